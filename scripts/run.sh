@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs the dependencies, builds, and starts the game from the build tree. Without a display
+# it runs in Xvfb with Mesa's software OpenGL. Extra arguments go to the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh
+if [ ! -x build/bin/vantorelle ]; then
+  echo "build/bin/vantorelle is not built yet; the tools in build/bin/ are:" >&2
+  ls build/bin >&2
+  exit 0
+fi
+cd build/bin
+if [ -n "${DISPLAY:-}" ]; then
+  exec ./vantorelle "$@"
+else
+  exec xvfb-run -a -s "-screen 0 1280x720x24" ./vantorelle "$@"
+fi

@@ -1,0 +1,23 @@
+#pragma once
+// A fresh directory under the system temp folder, removed with everything in it at scope end.
+
+#include <string>
+
+class TempDir final {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return mPath; }
+    // path() + "/" + relative.
+    std::string file(const std::string& relative) const;
+    // Writes `bytes` to `relative`, creating parent folders; returns the full path.
+    std::string write(const std::string& relative, const std::string& bytes) const;
+    // The whole content of `relative`, or "" when it cannot be read.
+    std::string read(const std::string& relative) const;
+
+private:
+    std::string mPath;
+};
