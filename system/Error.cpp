@@ -6,11 +6,11 @@
 
 #include <SDL.h>
 
+#include "system/ZOutput.h"
+
 namespace {
 
-void ShowFatalBox(const char* message) {
-    // The message is passed as text, never as a format.
-    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "%s", message);
+void ShowErrorBox(const char* message) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Fatal Error", message, nullptr);
 }
 
@@ -22,14 +22,15 @@ void ZExitFunc(int code, const char* format, ...) {
     va_start(args, format);
     vsnprintf(message, sizeof message, format, args);
     va_end(args);
-    if (code == -1) {
-        SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "%s", "Munge failed.");
-    }
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "%s", message);
     // The debug log is silent at SDL's default level and the box needs a display: a player or a
     // CI run must still see why the game ended.
     std::fprintf(stderr, "%s\n", message);
     std::fflush(stderr);
-    ShowFatalBox(message);
+    ShowErrorBox(message);
+    if (code == -1) {
+        SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "%s", "Munge failed.");
+    }
     std::exit(code);
 }
 
@@ -39,9 +40,42 @@ void ZMessageBox(const char* format, ...) {
     va_start(args, format);
     vsnprintf(message, sizeof message, format, args);
     va_end(args);
-    ShowFatalBox(message);
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "%s", message);
+    ShowErrorBox(message);
 }
 
 namespace Error {
+
+char g_lastErrorMsg[4096];
+
 void abort_fwd() { std::abort(); }
+
+bool HandleError(Level level, const char* condition, const char* file, int line,
+                 const char* format, ...) {
+    char message[3584] = "No message.";
+    if (format != nullptr) {
+        va_list args;
+        va_start(args, format);
+        vsnprintf(message, sizeof message, format, args);
+        va_end(args);
+    }
+    const char* heading = nullptr;
+    switch (level) {
+        case Warning: heading = "WARNING"; break;
+        case Assertion: heading = "ASSERT"; break;
+        case FatalError: heading = "FATAL ERROR"; break;
+    }
+    if (heading != nullptr) {
+        snprintf(g_lastErrorMsg, sizeof g_lastErrorMsg, "%s\r\nCondition: %s\r\n%s(%d)\r\n%s",
+                 heading, condition ? condition : "", file ? file : "", line, message);
+    }
+    ZOutputFunc("%s", g_lastErrorMsg);
+    ZOutputFunc("\n\n");
+    if (level == Warning) {
+        return true;
+    }
+    ShowErrorBox(g_lastErrorMsg);
+    return false;
+}
+
 }  // namespace Error

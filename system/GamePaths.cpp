@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "system/Path.h"
+
 namespace {
 
 struct PathSet {
@@ -16,10 +18,7 @@ struct PathSet {
 std::string TakeSdlPath(char* path) {
     std::string result = path ? path : "";
     SDL_free(path);
-    // Only one trailing separator is dropped, and never from a one-character path.
-    if (result.size() >= 2 && (result.back() == '/' || result.back() == '\\')) {
-        result.pop_back();
-    }
+    Path::TrimTrailingSlashes(&result);
     return result;
 }
 

@@ -1,9 +1,20 @@
 #include "system/LoadingAnimationScoped.h"
 
+#include "render/Renderer.h"
+#include "system/GameState.h"
+
 namespace GameState {
 
-// TODO: call Renderer::EnableLoadingAnimation / DisableLoadingAnimation once the renderer exists.
-LoadingAnimationScoped::LoadingAnimationScoped() = default;
-LoadingAnimationScoped::~LoadingAnimationScoped() = default;
+LoadingAnimationScoped::LoadingAnimationScoped() {
+    if (pRenderer != nullptr) {
+        pRenderer->EnableLoadingAnimation();
+    }
+}
+
+LoadingAnimationScoped::~LoadingAnimationScoped() {
+    if (pRenderer != nullptr) {
+        pRenderer->DisableLoadingAnimation();
+    }
+}
 
 }  // namespace GameState

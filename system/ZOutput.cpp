@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include <SDL.h>
+
 #include "system/GamePaths.h"
 
 namespace {
@@ -35,3 +37,11 @@ void EnableZOutput(bool on) { gZOutputOK = on; }
 bool GetZOutputEnabled() { return gZOutputOK; }
 void EnableZOutputLogToFile(bool on) { gZOutputLogToFile = on; }
 void EnableZOutputLogToConsole(bool on) { gZOutputLogToConsole = on; }
+
+void ZOutputToConsole(const char* text) {
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "%s", text);
+}
+
+void ZOutputToMessageBox(const char* text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Fatal Error", text, nullptr);
+}

@@ -8,3 +8,8 @@ void EnableZOutput(bool on);
 bool GetZOutputEnabled();
 void EnableZOutputLogToFile(bool on);
 void EnableZOutputLogToConsole(bool on);
+
+// Writes `text` to the SDL debug log, as text.
+void ZOutputToConsole(const char* text);
+// Shows `text` in an error box titled "Fatal Error" (fails quietly without a display).
+void ZOutputToMessageBox(const char* text);

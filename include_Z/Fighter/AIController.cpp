@@ -1,0 +1,3 @@
+#include "include_Z/Fighter/AIController.h"
+
+void AIController::Init(Scene* scene) { mScene = scene; }

@@ -1,0 +1,5 @@
+#include "include_Z/Modes/TrophySystem_STEAM.h"
+
+namespace TrophySystem_STEAM {
+bool initSuccess = false;
+}  // namespace TrophySystem_STEAM

@@ -1,0 +1,63 @@
+#pragma once
+// The central game object: scene state machine, fight set-up and loop, owner of the UI manager,
+// the network manager and the option containers. One instance, GameState::pScene.
+// Main thread only.
+
+#include <string>
+
+#include "system/Network/NetworkManager.h"
+#include "ui/views/VantorelleUI.h"
+
+class ZInput;
+
+// TODO: minimal scene for the frame loop: it keeps the fields the shell reads and advances the
+// sound frame, but has no states, art, fights or drawing; the scene subsystem replaces it.
+class Scene final {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // One-time set-up with the "-c" configuration name (empty when none).
+    void Init(std::string& configName);
+    // One scene frame with both players' inputs (an array of two).
+    void Update(bool advance, ZInput* inputs);
+    void UpdatePauseState(ZInput* inputs);
+    void UpdateReplayLoad();
+    void Render();
+    void RenderPauseScreen();
+    // The scene does not want the current frame drawn.
+    bool IsCurrentFrameSkipped() const;
+    bool IsInLobby() const;
+    bool IsOnlineFight() const;
+    bool IsOnlineSpectating() const;
+    bool IsReplayPlayback() const;
+    int GetReplayPlaybackSlowMoState() const;
+    void DoPauseGame(int player);
+    void HandleOnlineDisconnect();
+    void LoadGameOptions();
+    void SaveInputRecordOnGameCrash();
+    int PlayMenuAnnouncerSFX(unsigned int nameHash, unsigned int param, int volume);
+    void PlayMenuErrorSFX();
+    void RestoreDefaultKeys(int player);
+    void RestoreDefaultButtons(int player);
+    void ApplyButtonMapping(int player);
+
+    bool mPaused = false;
+    // 1 main menu, 3 loading a fight, 4 fight, 5 between rounds, 6 quick restart, 8 checking
+    // online, 9 story mode.
+    int mSceneState = 0;
+    // 1 online, 7 tutorials and trials, 8 practice, 9 scoreboard.
+    int mFightType = 0;
+    // 7 is the running fight; 5 to 15 the in-fight states.
+    int mMatchState = 0;
+    int mFightFrameNumber = 0;
+    // Speed codes 0-4.
+    int mPracticeSlowMotion = 0;
+    int mSlowMotionFrameCounter = 0;
+    std::string mScenarioName;
+    std::string mConfigName;
+    VantorelleUI mUI;
+    NetworkManager mNetworkManager;
+};

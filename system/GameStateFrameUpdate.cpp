@@ -1,0 +1,365 @@
+#include <deque>
+
+#include "include_Z/Character/ZInput.h"
+#include "include_Z/Controls/Controller.h"
+#include "include_Z/Controls/TrainingModeOptions.h"
+#include "include_Z/Scene/Scene.h"
+#include "include_Z/Sound/SoundEffect.h"
+#include "platform/steam_api.h"
+#include "render/DebugDraw.h"
+#include "render/Renderer.h"
+#include "system/FramePacing.h"
+#include "system/GameState.h"
+#include "system/GameStateCommandLine.h"
+#include "system/GameStateGGPO.h"
+#include "system/GameStateVideo.h"
+#include "system/InputManager.h"
+#include "system/Profiler.h"
+#include "system/SystemHelper.h"
+#include "ui/views/RemoteCharSelect2.h"
+#include "web/HttpManager.h"
+
+namespace GameState {
+namespace {
+
+constexpr Color32BGRA kWhite(255, 255, 255, 255);
+constexpr Color32BGRA kOrange(255, 165, 0, 255);
+constexpr Color32BGRA kGreen(0, 255, 0, 255);
+
+constexpr int kSceneStateFight = 4;
+constexpr int kMatchStateRunning = 7;
+constexpr int kFightTypeTrials = 7;
+constexpr int kFightTypePractice = 8;
+constexpr int kDebugKeySlower = 189;
+constexpr int kDebugKeyFaster = 187;
+constexpr int kDebugKeyToggle = 48;
+
+// 0 off, 1 slow motion, 2 stopped.
+int iSlowMoType = 0;
+int slowMoCount = 0;
+std::deque<ZInput> p1InputLag;
+std::deque<ZInput> p2InputLag;
+
+bool InOnlineFight() { return pScene != nullptr && pScene->IsOnlineFight(); }
+
+bool SlowMotionFightType() {
+    return pScene->mFightType == kFightTypeTrials || pScene->mFightType == kFightTypePractice ||
+           pScene->IsReplayPlayback();
+}
+
+bool RunningUnpausedFight() {
+    return !pScene->mPaused && pScene->mSceneState == kSceneStateFight &&
+           pScene->mMatchState == kMatchStateRunning;
+}
+
+// Debug slow motion ("-debugkeys"): false when this frame must not advance.
+bool DebugSlowMotionAdvances() {
+    if (InOnlineFight() || !SlowMotionFightType()) {
+        iSlowMoType = 0;
+        return true;
+    }
+    if (!RunningUnpausedFight() || bTheTypingOfTheVants) {
+        iSlowMoType = 0;
+        return true;
+    }
+    if (iSlowMoType == 1) {
+        if (!bScreenCaptureMode) {
+            DebugDraw::PrintDropShadow("DEBUG KEY: SLOW-MO", 640, 20, kWhite, 1, 5);
+        }
+        if (++slowMoCount > 9) {
+            slowMoCount = 0;
+            return true;
+        }
+        return false;
+    }
+    if (iSlowMoType == 2) {
+        if (!bScreenCaptureMode) {
+            DebugDraw::PrintDropShadow("DEBUG KEY: GAME STOPPED", 640, 20, kWhite, 1, 5);
+        }
+        if (slowMoCount != 0) {
+            slowMoCount = 0;
+            return true;
+        }
+        return false;
+    }
+    return true;
+}
+
+// The practice / tutorial / replay speed setting: true when this frame is held back.
+bool SlowMotionHolds() {
+    if (InOnlineFight() || !SlowMotionFightType() || !RunningUnpausedFight()) {
+        return false;
+    }
+    int speed = pScene->mFightType == kFightTypeTrials
+                    ? TrainingModeOptions::TrainingModeSlowMotionState
+                    : pScene->mPracticeSlowMotion;
+    if (pScene->IsReplayPlayback()) {
+        speed = pScene->GetReplayPlaybackSlowMoState();
+    }
+    const int counter = pScene->mSlowMotionFrameCounter + 1;
+    // {counter limit, hold while counting (true) or on the reset frame (false)}
+    struct Rule {
+        int limit;
+        bool holdWhileCounting;
+    };
+    static constexpr Rule kRules[] = {{3, false}, {1, true}, {3, true}, {9, true}};
+    if (speed < 1 || speed > 4) {
+        return false;
+    }
+    const Rule& rule = kRules[speed - 1];
+    if (counter > rule.limit) {
+        pScene->mSlowMotionFrameCounter = 0;
+        return !rule.holdWhileCounting;
+    }
+    pScene->mSlowMotionFrameCounter = counter;
+    return rule.holdWhileCounting;
+}
+
+// TODO: read "OPT_INT_OFFLINE_FRAME_DELAY" from the scene's game-options container once the
+// option containers exist; until then no delay is configured.
+int OfflineFrameDelay() { return 0; }
+
+// Pushes the fresh input and, once more than `delay` are queued, takes the oldest instead.
+void DelayInput(std::deque<ZInput>* queue, int delay, ZInput* input) {
+    queue->push_front(*input);
+    while (static_cast<int>(queue->size()) > delay) {
+        *input = queue->back();
+        queue->pop_back();
+    }
+}
+
+void SampleFightInputs(bool advance, ZInput inputs[2]) {
+    inputs[0].Init();
+    inputs[1].Init();
+    if (!advance && !(pScene != nullptr && pScene->mPaused)) {
+        return;
+    }
+    Controller::GetZInput(pInput, 0, inputs[0]);
+    Controller::GetZInput(pInput, 1, inputs[1]);
+    const int delay = OfflineFrameDelay();
+    if (delay > 0 && !InOnlineFight()) {
+        DelayInput(&p1InputLag, delay, &inputs[0]);
+        DelayInput(&p2InputLag, delay, &inputs[1]);
+    }
+    if (Controller::IsRemoteMultiP2Mode()) {
+        inputs[1] = inputs[0];
+        if (GGPOState == 1 && pScene != nullptr && pScene->mUI.GetActiveView("PingConfirm") == nullptr) {
+            inputs[0] = ZInput(8, false);
+        }
+    }
+}
+
+void OfflineStep(bool advance, bool held, ZInput inputs[2]) {
+    if (pScene == nullptr) {
+        return;
+    }
+    const bool sysUIOpen = theSystemHelper.IsSysUIOpen();
+    if (sysUIOpen && pScene->mSceneState == kSceneStateFight) {
+        const bool online = (theRCS2.mFirstPacketReceived && theRCS2.mLinkLive) ||
+                            InOnlineFight() || pScene->IsInLobby();
+        if (!online) {
+            if (pScene->mFightType != kFightTypeTrials && pScene->mFightType != kFightTypePractice) {
+                if (pScene->mPaused) {
+                    advance = false;
+                } else {
+                    pScene->DoPauseGame(0);
+                }
+            } else if (pScene->mMatchState == kMatchStateRunning) {
+                advance = false;
+            }
+        }
+    }
+    pScene->Update(advance, inputs);
+    pScene->UpdateReplayLoad();
+    if (!held && !sysUIOpen) {
+        pScene->UpdatePauseState(inputs);
+    }
+}
+
+void ClearFrameDrawing() {
+    if (pRenderer != nullptr) {
+        pRenderer->ClearRenderGroups();
+    }
+    if (pScene != nullptr) {
+        pScene->mUI.ClearDrawing();
+    }
+    DebugDraw::ClearDrawing();
+}
+
+void DrawFrame() {
+    if (pScene != nullptr) {
+        pScene->Render();
+        pScene->RenderPauseScreen();
+    }
+    if (pRenderer != nullptr) {
+        pRenderer->SubmitDrawCommands();
+    }
+}
+
+// The scene does not want this frame drawn and no time is being given back: true when the
+// drawing was dropped.
+bool DropFastForwardFrame() {
+    if (pScene == nullptr || !pScene->IsCurrentFrameSkipped()) {
+        return false;
+    }
+    if (accumulatedExtraFramesAheadForGGPO > 0) {
+        if (!InOnlineFight()) {
+            accumulatedExtraFramesAheadForGGPO = 0;
+        } else if (!bIgnoredPreviousSkipForGGPO) {
+            bIgnoredPreviousSkipForGGPO = true;
+            --accumulatedExtraFramesAheadForGGPO;
+            AddGGPOLogMessage(kGreen,
+                              "GGPO intentionally ignoring Turbo-skipped frame to resync! %d "
+                              "remaining",
+                              accumulatedExtraFramesAheadForGGPO);
+            return false;
+        }
+    }
+    bIgnoredPreviousSkipForGGPO = false;
+    ClearFrameDrawing();
+    return true;
+}
+
+void ApplyCurrentFromDesired() {
+    currentVideoModeInfo = desiredVideoModeInfo;
+    if (pRenderer != nullptr) {
+        pRenderer->ResetViewportRect();
+    }
+    OnSetCursorMsg();
+}
+
+void ChangeVideoModeIfWanted() {
+    if (bVsync != currentVideoModeInfo.vsync) {
+        desiredVideoModeInfo.vsync = bVsync;
+    }
+    const VideoModeInfo& want = desiredVideoModeInfo;
+    const VideoModeInfo& have = currentVideoModeInfo;
+    const bool windowChanges = want.screenMode != have.screenMode || want.width != have.width ||
+                               want.height != have.height;
+    const bool viewChanges =
+        want.modeIndex != have.modeIndex || want.scaleAmount != have.scaleAmount;
+    if (windowChanges || (viewChanges && want.vsync != have.vsync)) {
+        // A failed change leaves everything as it was; the next frame tries again.
+        if (pRenderer != nullptr && pRenderer->ChangeVideoMode(desiredVideoModeInfo, true)) {
+            ApplyCurrentFromDesired();
+        }
+    } else if (viewChanges) {
+        ApplyCurrentFromDesired();
+    }
+}
+
+void DrawWithPacing() {
+    const PacingDecision decision = PacingBeginFrame();
+    if (decision == PacingDecision::Skip) {
+        ClearFrameDrawing();
+        return;
+    }
+    DrawFrame();
+    PacingEndDrawnFrame();
+}
+
+void HandleDebugFrameKeys() {
+    if (!bAllowDebugFrameByFrameKeys || pScene == nullptr || pInput == nullptr) {
+        return;
+    }
+    if (InOnlineFight() || !SlowMotionFightType() || pScene->mPaused || bTheTypingOfTheVants) {
+        return;
+    }
+    if (pInput->GetRawKeyWasPressed(kDebugKeySlower)) {
+        if (iSlowMoType == 2) {
+            slowMoCount = 1;
+        } else {
+            iSlowMoType = iSlowMoType + 1 > 2 ? 2 : iSlowMoType + 1;
+        }
+    }
+    if (pInput->GetRawKeyWasPressed(kDebugKeyFaster)) {
+        iSlowMoType = iSlowMoType - 1 < 0 ? 0 : iSlowMoType - 1;
+    }
+    if (pInput->GetRawKeyWasPressed(kDebugKeyToggle)) {
+        iSlowMoType = iSlowMoType == 0 ? 2 : 0;
+    }
+}
+
+}  // namespace
+
+void FrameUpdate() {
+    if (Profiler::s_pProfiler != nullptr) {
+        Profiler::s_pProfiler->Tick();
+    }
+    if (ggpoLastRollbackStart >= 0) {
+        const int frame = pScene != nullptr ? pScene->mFightFrameNumber : 0;
+        AddGGPOLogMessage(kOrange, "GGPO rolled back %d frames, %d ms! (%d to %d)",
+                          frame - ggpoLastRollbackStart, ggpoLastRollbackTimeMS,
+                          ggpoLastRollbackStart, frame);
+        ggpoLastRollbackStart = -1;
+        ggpoLastRollbackTimeMS = -1;
+    }
+
+    bool advance = true;
+    SteamAPI_RunCallbacks();
+    bool held = false;
+    if (pScene != nullptr) {
+        if (bAllowDebugFrameByFrameKeys && !DebugSlowMotionAdvances()) {
+            advance = false;
+        }
+        if (SlowMotionHolds()) {
+            advance = false;
+            held = true;
+        }
+    }
+
+    // TODO: the content directories, remote storage and the three save objects tick here too
+    // once they exist (their ticks do nothing today).
+    theRCS2.Tick();
+    theSystemHelper.Tick();
+    if (pHttpManager != nullptr) {
+        pHttpManager->Tick();
+    }
+
+    const int soundFrame = SoundEffect::_gSoundFrameNumber;
+    SoundEffect::UpdateInternals(
+        soundFrame, ggpoLastRollbackSoundFrameNum > 0 ? ggpoLastRollbackSoundFrameNum : soundFrame);
+    ggpoLastRollbackSoundFrameNum = -1;
+
+    if (restorekeys && pScene != nullptr) {
+        ResetKeys();
+    }
+
+    // TODO: rollback-session housekeeping (idle poll in state 5, disconnect and shutdown, the
+    // return to the menu in state 6) comes with the rollback glue; no session can exist yet.
+
+    if (pInput != nullptr) {
+        pInput->SampleInputs();
+    }
+    if (pScene != nullptr && pScene->mPaused) {
+        advance = false;
+    }
+    if (!Controller::IsPlayerAssigned(0)) {
+        Controller::ReAssignPlayer(0);
+    }
+
+    ZInput inputs[2];
+    SampleFightInputs(advance, inputs);
+
+    // TODO: with a running rollback session (state 5) the online step replaces the offline one,
+    // and the start-button diagnostic watches the local input; neither can happen yet.
+    OfflineStep(advance, held, inputs);
+
+    if (!DropFastForwardFrame()) {
+        ChangeVideoModeIfWanted();
+        if (bNOFrameSkip && !InOnlineFight()) {
+            bAutoFrameSkipIsActive = false;
+            DrawFrame();
+            ResetPacing();
+        } else {
+            DrawWithPacing();
+        }
+    }
+
+    if (Profiler::s_pProfiler != nullptr) {
+        Profiler::s_pProfiler->UpdateStats();
+    }
+    HandleDebugFrameKeys();
+}
+
+}  // namespace GameState

@@ -1,0 +1,3 @@
+#include "web/MetricsManager.h"
+
+MetricsManager gMetricsManager;
