@@ -1,6 +1,7 @@
 #pragma once
 // One Fortuna random generator seeded from the system's entropy source. Each owner starts its own
-// and it lives only as long as the owner needs fresh bytes (the save path makes one per encryption).
+// and it lives only as long as the owner needs fresh bytes (the save path makes one per
+// encryption).
 
 #include <cstddef>
 #include <cstdint>

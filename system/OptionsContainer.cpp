@@ -20,9 +20,13 @@ std::string CutText(const std::string& text) {
 
 }  // namespace
 
-OptionsContainer::OptionsContainer() { SetOptionString("FirstOption", "for init purposes only"); }
+OptionsContainer::OptionsContainer() {
+    SetOptionString("FirstOption", "for init purposes only");
+}
 
-void OptionsContainer::ResetOptions() { mOptions.clear(); }
+void OptionsContainer::ResetOptions() {
+    mOptions.clear();
+}
 
 OptionsContainer::OptionData& OptionsContainer::Entry(const std::string& key) {
     OptionData& entry = mOptions[key];
@@ -67,8 +71,8 @@ bool OptionsContainer::GetOptionAsInt(const std::string& key, int32_t* value) co
     if (it == mOptions.end()) {
         return false;
     }
-    *value = it->second.type == OptionType::Integer ? it->second.number
-                                                    : TextToInt(it->second.text);
+    *value =
+        it->second.type == OptionType::Integer ? it->second.number : TextToInt(it->second.text);
     return true;
 }
 

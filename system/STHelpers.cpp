@@ -31,7 +31,8 @@ int32_t read_string(int32_t* position, const uint8_t* buffer, int32_t end, std::
 
 namespace {
 
-// Strings go out as C strings: a byte string with an inner 0 would split into two entries on reading.
+// Strings go out as C strings: a byte string with an inner 0 would split into two entries on
+// reading.
 bool WriteString(int32_t* position, uint8_t* buffer, int32_t capacity, const std::string& text) {
     return write_bytes(position, buffer, capacity, text.c_str(),
                        static_cast<int32_t>(std::strlen(text.c_str())) + 1);
@@ -63,9 +64,9 @@ bool DeSerialize(SaveTable* table, const uint8_t* buffer, int32_t length, bool /
     if (length < 4) {
         return false;
     }
-    const int32_t total = static_cast<int32_t>(uint32_t{buffer[0]} | uint32_t{buffer[1]} << 8 |
-                                               uint32_t{buffer[2]} << 16 |
-                                               uint32_t{buffer[3]} << 24);
+    const int32_t total =
+        static_cast<int32_t>(uint32_t{buffer[0]} | uint32_t{buffer[1]} << 8 |
+                             uint32_t{buffer[2]} << 16 | uint32_t{buffer[3]} << 24);
     if (total <= 4) {
         return true;
     }

@@ -24,9 +24,9 @@ OptionsContainer Filled() {
 TEST(GameOptions, GetAsInt) {
     const OptionsContainer options = Filled();
     const std::pair<const char*, int32_t> cases[] = {
-        {"OPT_INT_ROUNDS", 3},     {"OPT_STR_COUNT", 17},     {"OPT_STR_NAME", 0},
-        {"OPT_LOBBY_REGION", -1},  {"P1_OPT_INT_BUTTON", 4},  {"OTHER_KEY", -1},
-        {"OPT_INT_ABSENT", -1},    {"OPT_STR_ABSENT", -1},
+        {"OPT_INT_ROUNDS", 3},    {"OPT_STR_COUNT", 17},    {"OPT_STR_NAME", 0},
+        {"OPT_LOBBY_REGION", -1}, {"P1_OPT_INT_BUTTON", 4}, {"OTHER_KEY", -1},
+        {"OPT_INT_ABSENT", -1},   {"OPT_STR_ABSENT", -1},
     };
     for (const auto& [key, expected] : cases) {
         EXPECT_EQ(GameOptions::GetAsInt(options, key), expected) << key;
@@ -36,8 +36,8 @@ TEST(GameOptions, GetAsInt) {
 TEST(GameOptions, GetAsString) {
     const OptionsContainer options = Filled();
     const std::pair<const char*, const char*> cases[] = {
-        {"OPT_INT_ROUNDS", "3"},   {"OPT_STR_NAME", "Vant"},  {"OPT_LOBBY_REGION", "5"},
-        {"OTHER_KEY", "dflt"},     {"OPT_STR_ABSENT", "dflt"},
+        {"OPT_INT_ROUNDS", "3"}, {"OPT_STR_NAME", "Vant"},   {"OPT_LOBBY_REGION", "5"},
+        {"OTHER_KEY", "dflt"},   {"OPT_STR_ABSENT", "dflt"},
     };
     for (const auto& [key, expected] : cases) {
         EXPECT_EQ(GameOptions::GetAsString(options, key, "dflt"), expected) << key;

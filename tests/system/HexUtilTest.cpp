@@ -6,8 +6,8 @@
 #include <vector>
 
 TEST(HexUtil, CharValues) {
-    const std::pair<char, unsigned int> cases[] = {
-        {'0', 0}, {'9', 9}, {'a', 10}, {'A', 10}, {'f', 15}, {'F', 15}};
+    const std::pair<char, unsigned int> cases[] = {{'0', 0},  {'9', 9},  {'a', 10},
+                                                   {'A', 10}, {'f', 15}, {'F', 15}};
     for (const auto& [c, value] : cases) {
         EXPECT_EQ(HexUtil::HexCharToUint(c), value) << c;
     }

@@ -99,8 +99,8 @@ TEST(OptionsContainer, SavedValuesRoundTrip) {
     written.ForEachSavedValue([&read](const std::string& key, const std::string& value) {
         read.ApplySavedValue(key, value);
     });
-    EXPECT_EQ(Saved(read), (std::map<std::string, std::string>{{"OPT_INT_A", "I_-7"},
-                                                              {"OPT_STR_B", "S_text with spaces"}}));
+    EXPECT_EQ(Saved(read), (std::map<std::string, std::string>{
+                               {"OPT_INT_A", "I_-7"}, {"OPT_STR_B", "S_text with spaces"}}));
 }
 
 TEST(OptionsContainer, LongTextIsCutAtACharacterBoundary) {

@@ -17,7 +17,9 @@ std::vector<uint8_t> Flat(const SaveTable& table) {
     return buffer;
 }
 
-std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 }  // namespace
 
@@ -27,7 +29,11 @@ TEST(STHelpers, EmptyTableIsItsLengthAlone) {
 
 TEST(STHelpers, WritesEntriesInByteOrder) {
     const SaveTable table = {{"b", "2"}, {"a", "1"}, {"ab", ""}, {"\xC3", "x"}};
-    const std::string expected("\x14\0\0\0a\0" "1\0ab\0\0b\0" "2\0\xC3\0x\0", 20);
+    const std::string expected(
+        "\x14\0\0\0a\0"
+        "1\0ab\0\0b\0"
+        "2\0\xC3\0x\0",
+        20);
     EXPECT_EQ(Flat(table), Bytes(expected));
 }
 

@@ -22,8 +22,8 @@ TEST(SaveFileCodec, RoundTripPerUser) {
         ASSERT_TRUE(SaveFileCodec::Encode(kTable, true, user, &file)) << user;
         SaveTable read;
         int result = 1;
-        EXPECT_TRUE(SaveFileCodec::Decode(file.data(), static_cast<int32_t>(file.size()), true, user,
-                                          &read, &result))
+        EXPECT_TRUE(SaveFileCodec::Decode(file.data(), static_cast<int32_t>(file.size()), true,
+                                          user, &read, &result))
             << user;
         EXPECT_EQ(result, 0);
         EXPECT_EQ(read, kTable) << user;
@@ -89,8 +89,7 @@ TEST(SaveFileCodec, ReadsWholeFilesUpToTheBufferSize) {
     TempDir dir;
     std::vector<uint8_t> file;
     ASSERT_TRUE(SaveFileCodec::Encode(kTable, true, 8, &file));
-    const std::string path =
-        dir.write("savedata.bin", std::string(file.begin(), file.end()));
+    const std::string path = dir.write("savedata.bin", std::string(file.begin(), file.end()));
     std::FILE* stream = std::fopen(path.c_str(), "rb");
     ASSERT_NE(stream, nullptr);
     std::vector<uint8_t> bytes;

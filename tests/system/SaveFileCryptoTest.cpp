@@ -172,7 +172,7 @@ TEST(SaveFileCrypto, RefusesUnusableLengthsAndKeys) {
                             kBaseKey.data(), 16, 5),
               -1);
     int32_t length = 0;
-    EXPECT_EQ(EncryptBuffer(kTable.data(), plain.data(), 14, kCapacity, &length, kBaseKey.data(),
-                            31, 5),
-              -1);
+    EXPECT_EQ(
+        EncryptBuffer(kTable.data(), plain.data(), 14, kCapacity, &length, kBaseKey.data(), 31, 5),
+        -1);
 }
