@@ -80,7 +80,10 @@ int GetHexBytes(uint8_t* output, const char** cursor, int count) {
         int value = 0;
         for (int half = 0; half < 2; ++half) {
             const int digit = DigitValue(**cursor);
-            ++*cursor;
+            // Never step over the text's terminator, or the next read would leave the text.
+            if (**cursor != '\0') {
+                ++*cursor;
+            }
             if (digit < 0) {
                 std::puts("Parse error in GetHexBytes.");
                 return i;

@@ -57,4 +57,8 @@ TEST(HexUtil, PutAndGetBytes) {
     EXPECT_EQ(HexUtil::GetHexBytes(out, &bad, 2), 1);
     EXPECT_EQ(out[0], 0x0a);
     EXPECT_STREQ(bad, "Z");
+
+    const char* shortText = "ab";
+    EXPECT_EQ(HexUtil::GetHexBytes(out, &shortText, 2), 1);
+    EXPECT_EQ(*shortText, '\0');
 }
