@@ -18,8 +18,8 @@ void HexStrToBin(const char* text, uint8_t* output, int capacity);
 // per byte; the caller's buffer holds 2 * count + 1 bytes from the cursor.
 void PutHexBytes(const uint8_t* bytes, char** cursor, int count);
 // Reads two digits per byte from `*cursor`, advancing past each digit read; stops at the first
-// character that is not a hex digit (printing "Parse error in GetHexBytes."). Returns the bytes
-// stored.
+// character that is not a hex digit (printing "Parse error in GetHexBytes."), leaving the cursor
+// past it unless it is the terminator. Returns the bytes stored.
 int GetHexBytes(uint8_t* output, const char** cursor, int count);
 
 }  // namespace HexUtil
