@@ -162,20 +162,30 @@ int DecryptBuffer(const uint8_t* input, uint8_t* output, int32_t length, int32_t
     return 0;
 }
 
-int EncryptBuffer(const uint8_t* input, uint8_t* output, int32_t length, int32_t capacity,
-                  int32_t* outputLength, const uint8_t* key, int32_t keyLength, uint64_t userId) {
+namespace {
+
+// Runs `transform` with the key built for `userId`; -1 when it cannot be built.
+template <class Transform>
+int WithUserKey(const uint8_t* key, int32_t keyLength, uint64_t userId, Transform transform) {
     UserKey userKey;
     if (keyLength != kKeyBytes || !userKey.Build(key, userId)) {
         return -1;
     }
-    return EncryptBuffer(input, output, length, capacity, outputLength, userKey.data(), kKeyBytes);
+    return transform(userKey.data());
+}
+
+}  // namespace
+
+int EncryptBuffer(const uint8_t* input, uint8_t* output, int32_t length, int32_t capacity,
+                  int32_t* outputLength, const uint8_t* key, int32_t keyLength, uint64_t userId) {
+    return WithUserKey(key, keyLength, userId, [&](const uint8_t* userKey) {
+        return EncryptBuffer(input, output, length, capacity, outputLength, userKey, kKeyBytes);
+    });
 }
 
 int DecryptBuffer(const uint8_t* input, uint8_t* output, int32_t length, int32_t capacity,
                   const uint8_t* key, int32_t keyLength, uint64_t userId) {
-    UserKey userKey;
-    if (keyLength != kKeyBytes || !userKey.Build(key, userId)) {
-        return -1;
-    }
-    return DecryptBuffer(input, output, length, capacity, userKey.data(), kKeyBytes);
+    return WithUserKey(key, keyLength, userId, [&](const uint8_t* userKey) {
+        return DecryptBuffer(input, output, length, capacity, userKey, kKeyBytes);
+    });
 }

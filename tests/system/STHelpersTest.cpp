@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "system/ZRNG.h"
 #include "tests/system/SaveTableFixture.h"
 
 namespace {
@@ -122,4 +124,31 @@ TEST(STHelpers, ReadStringStopsAtTheEnd) {
     EXPECT_EQ(position, 3);
     EXPECT_EQ(STHelpers::read_string(&position, bytes.data(), 5, &text), 0);
     EXPECT_EQ(position, 3);
+}
+
+TEST(STHelpers, ArbitraryBytesNeverReadPastTheBuffer) {
+    // Random buffers with plausible length fields: reading always ends, and everything it
+    // added came from inside the buffer.
+    ZRNG rng(1234);
+    for (int round = 0; round < 2000; ++round) {
+        const int size = rng.IRange(0, 65);
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        for (uint8_t& byte : bytes) {
+            // Mostly letters and zeros, so strings and terminators both occur often.
+            const int pick = rng.IRange(0, 4);
+            byte = pick == 0 ? 0 : static_cast<uint8_t>('a' + rng.IRange(0, 26));
+        }
+        if (size >= 4) {
+            const int total = rng.IRange(0, size + 9);
+            bytes[0] = static_cast<uint8_t>(total);
+            bytes[1] = bytes[2] = bytes[3] = 0;
+        }
+        SaveTable table;
+        STHelpers::DeSerialize(&table, bytes.data(), size);
+        size_t used = 4;
+        for (const auto& [key, value] : table) {
+            used += key.size() + value.size() + 2;
+        }
+        EXPECT_LE(used, std::max<size_t>(4, bytes.size())) << "round " << round;
+    }
 }
