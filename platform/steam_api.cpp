@@ -25,6 +25,15 @@ HSteamUser SteamAPI_GetHSteamUser() {
     return PlatformRuntime::Get().IsRunning() ? 1 : 0;
 }
 
+bool SteamAPI_GetLocalUserId(uint64_t* id) {
+    ISteamUser* user = SteamUser();
+    if (user == nullptr) {
+        return false;
+    }
+    *id = user->GetSteamID().ConvertToUint64();
+    return true;
+}
+
 void SteamAPI_SetBreakpadAppID(uint32 appId) {
     CrashHandler::SetAppId(appId);
 }

@@ -27,6 +27,9 @@ void SteamAPI_Shutdown();
 bool SteamAPI_IsSteamRunning();
 // The running user session, 0 when not running.
 HSteamUser SteamAPI_GetHSteamUser();
+// The signed-in user's 64-bit id (SteamUser()->GetSteamID()); false, with `id` untouched, when the
+// user interface is not available.
+bool SteamAPI_GetLocalUserId(uint64_t* id);
 
 // The crash reporter. The application id goes into every report. UseBreakpadCrashHandler arms
 // handlers for fatal signals that write a text report (signal, version, build date and time,

@@ -43,6 +43,15 @@ TEST_F(SteamApi, IdentityComesFromTheSettings) {
     EXPECT_STREQ(SteamFriends()->GetPersonaName(), "Tester");
 }
 
+TEST_F(SteamApi, LocalUserIdNeedsARunningPlatform) {
+    uint64 id = 7;
+    EXPECT_FALSE(SteamAPI_GetLocalUserId(&id));
+    EXPECT_EQ(id, 7u);
+    ASSERT_TRUE(SteamAPI_Init());
+    ASSERT_TRUE(SteamAPI_GetLocalUserId(&id));
+    EXPECT_EQ(id, SteamUser()->GetSteamID().ConvertToUint64());
+}
+
 TEST_F(SteamApi, IdentityFallsBackToTheSystemUser) {
     ScopedEnv id("VANTORELLE_USER_ID", nullptr);
     ScopedEnv name("VANTORELLE_USER_NAME", nullptr);
