@@ -3,7 +3,6 @@
 #include "platform/impl/CallbackDispatcher.h"
 #include "platform/impl/CrashHandler.h"
 #include "platform/impl/PlatformRuntime.h"
-#include "system/GamePaths.h"
 
 bool SteamAPI_Init() {
     return PlatformRuntime::Get().Init();
