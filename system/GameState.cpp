@@ -13,7 +13,6 @@
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "platform/steam_api.h"
-#include "platform/steam_api_shell_needs.h"
 #include "render/DebugDraw.h"
 #include "render/Renderable.h"
 #include "render/Renderer.h"

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "platform/steam_api_shell_needs.h"
+#include "platform/steam_api.h"
 #include "system/GameState.h"
 #include "system/GameStateVideo.h"
 #include "system/InputManager.h"
