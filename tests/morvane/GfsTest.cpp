@@ -20,26 +20,12 @@
 
 namespace {
 
-boost::shared_ptr<void> Allocate(int size) {
-    std::shared_ptr<char[]> bytes(new char[size > 0 ? size : 1]);
-    return boost::shared_ptr<void>(bytes.get(), [bytes](void*) {});
-}
-
 // The package bytes as an input file held in memory.
 boost::shared_ptr<mv::input_file> MemoryFile(const std::string& bytes) {
-    auto cache = mv::create_input_file_cache(Allocate);
+    auto cache = mv::create_input_file_cache(HeapAllocate);
     mv::iterator_reader<const char*> source(bytes.data(), bytes.size());
     mv::cache_file(*cache, mv::name("package"), source, static_cast<int>(bytes.size()));
     return mv::open_cached_file(*cache, mv::name("package"));
-}
-
-std::string ReadAll(mv::binary_reader& reader) {
-    std::string out;
-    char chunk[3];
-    while (size_t count = reader.read(chunk, sizeof(chunk))) {
-        out.append(chunk, count);
-    }
-    return out;
 }
 
 using Record = std::tuple<std::string, unsigned long, unsigned long, int>;
