@@ -46,9 +46,13 @@ class fs final {
 public:
     // The entry of the most recently added package that holds `name`, or null.
     boost::shared_ptr<pkg_file> bind_file(const char* name);
+    // Puts a parsed package in front of the others.
+    void add(const boost::shared_ptr<package>& mounted) { mPackages.push_back(mounted); }
+    size_t package_count() const { return mPackages.size(); }
 
+private:
     // Newest last.
-    std::vector<boost::shared_ptr<package>> packages;
+    std::vector<boost::shared_ptr<package>> mPackages;
 };
 
 // Called for each opening of an entry: the entry name, 0 when it continued on the package's

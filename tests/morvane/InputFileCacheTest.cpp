@@ -8,6 +8,7 @@
 
 #include "morvane/binary_reader.h"
 #include "morvane/exception.h"
+#include "morvane/file_streams.h"
 #include "morvane/input_file.h"
 #include "morvane/iterator_reader.h"
 #include "morvane/name.h"
@@ -32,6 +33,7 @@ TEST(InputFileCache, OpensAtOffsets) {
     EXPECT_EQ(ReadAll(*file->open_read(4)), "456789");
     EXPECT_EQ(ReadAll(*file->open_read(10)), "");
     EXPECT_THROW(file->open_read(11), mv::x_eof);
+    EXPECT_EQ(mv::input_file_name(*file), "");
 }
 
 TEST(InputFileCache, NamesMatchByHash) {

@@ -7,7 +7,7 @@ namespace mv {
 namespace gfs {
 
 boost::shared_ptr<pkg_file> fs::bind_file(const char* name) {
-    for (auto it = packages.rbegin(); it != packages.rend(); ++it) {
+    for (auto it = mPackages.rbegin(); it != mPackages.rend(); ++it) {
         if (boost::shared_ptr<pkg_file> entry = (*it)->find(name)) {
             return entry;
         }
@@ -26,7 +26,7 @@ void add_package(fs& file_system, const boost::shared_ptr<input_file>& file,
                                     int) { mounted->register_pkg_file(offset, size, name); });
     mounted->sort_entries();
     mounted->self = mounted;
-    file_system.packages.push_back(mounted);
+    file_system.add(mounted);
 }
 
 boost::shared_ptr<input_file> bind_file(fs& file_system, const char* name) {
@@ -38,7 +38,7 @@ boost::shared_ptr<pkg_file> bind_pkg_file(fs& file_system, const char* name) {
 }
 
 unsigned long file_system_size(fs& file_system) {
-    return file_system.packages.size();
+    return file_system.package_count();
 }
 
 }  // namespace gfs
