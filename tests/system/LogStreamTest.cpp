@@ -9,55 +9,41 @@
 
 namespace {
 
-TEST(LogStream, FirstLineRotatesThePreviousLog) {
-    TempDir dir;
-    WorkingDirectory cwd(dir.path());
-    ASSERT_TRUE(cwd.Changed());
-    dir.write("vantorelle.log", "one\ntwo\nthree\n");
-    dir.write("vantorelle-prev.log", "older run\n");
+// The run log lives in the working directory: each test gets a fresh one.
+class LogStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(mCwd.Changed()); }
 
-    LogStream stream("");
-    stream.Log("new %d", 1);
-    stream.Log("%s", "second");
+    TempDir mDir;
+    WorkingDirectory mCwd{mDir.path()};
+    LogStream mStream{""};
+};
 
-    EXPECT_EQ(dir.read("vantorelle-prev.log"), "one\ntwo\nthree\n");
-    EXPECT_EQ(dir.read("vantorelle.log"), "new 1\nsecond\n");
+TEST_F(LogStreamTest, FirstLineRotatesThePreviousLog) {
+    mDir.write("vantorelle.log", "one\ntwo\nthree\n");
+    mDir.write("vantorelle-prev.log", "older run\n");
+    mStream.Log("new %d", 1);
+    mStream.Log("%s", "second");
+    EXPECT_EQ(mDir.read("vantorelle-prev.log"), "one\ntwo\nthree\n");
+    EXPECT_EQ(mDir.read("vantorelle.log"), "new 1\nsecond\n");
 }
 
-TEST(LogStream, WithoutPreviousLogKeepsAnOldPrevLog) {
-    TempDir dir;
-    WorkingDirectory cwd(dir.path());
-    ASSERT_TRUE(cwd.Changed());
-    dir.write("vantorelle-prev.log", "older run\n");
-
-    LogStream stream("");
-    stream.Log("line");
-
-    EXPECT_EQ(dir.read("vantorelle-prev.log"), "older run\n");
-    EXPECT_EQ(dir.read("vantorelle.log"), "line\n");
+TEST_F(LogStreamTest, WithoutPreviousLogKeepsAnOldPrevLog) {
+    mDir.write("vantorelle-prev.log", "older run\n");
+    mStream.Log("line");
+    EXPECT_EQ(mDir.read("vantorelle-prev.log"), "older run\n");
+    EXPECT_EQ(mDir.read("vantorelle.log"), "line\n");
 }
 
-TEST(LogStream, CutsLinesAt1023Characters) {
-    TempDir dir;
-    WorkingDirectory cwd(dir.path());
-    ASSERT_TRUE(cwd.Changed());
+TEST_F(LogStreamTest, CutsLinesAt1023Characters) {
     const std::string longLine(2000, 'x');
-
-    LogStream stream("");
-    stream.Log("%s", longLine.c_str());
-
-    EXPECT_EQ(dir.read("vantorelle.log"), std::string(1023, 'x') + "\n");
+    mStream.Log("%s", longLine.c_str());
+    EXPECT_EQ(mDir.read("vantorelle.log"), std::string(1023, 'x') + "\n");
 }
 
-TEST(LogStream, PercentSignsInArgumentsArePrintedLiterally) {
-    TempDir dir;
-    WorkingDirectory cwd(dir.path());
-    ASSERT_TRUE(cwd.Changed());
-
-    LogStream stream("");
-    stream.Log("Mounting pkg %s", "/games/100%s/dev");
-
-    EXPECT_EQ(dir.read("vantorelle.log"), "Mounting pkg /games/100%s/dev\n");
+TEST_F(LogStreamTest, PercentSignsInArgumentsArePrintedLiterally) {
+    mStream.Log("Mounting pkg %s", "/games/100%s/dev");
+    EXPECT_EQ(mDir.read("vantorelle.log"), "Mounting pkg /games/100%s/dev\n");
 }
 
 }  // namespace
