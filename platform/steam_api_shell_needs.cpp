@@ -8,4 +8,6 @@ void SteamAPI_UseBreakpadCrashHandler(const char* /*version*/, const char* /*dat
                                       const char* /*time*/, bool /*fullMemoryDumps*/,
                                       void* /*context*/, void* /*callback*/) {}
 
-bool SteamAPI_GetLocalUserId(uint64_t* /*id*/) { return false; }
+bool SteamAPI_GetLocalUserId(uint64_t* /*id*/) {
+    return false;
+}

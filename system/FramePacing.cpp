@@ -33,7 +33,9 @@ constexpr float kSkipThresholdSeconds = 0.0055f;
 constexpr float kSleepThresholdSeconds = -1.0f / 1200.0f;
 const Color32BGRA kRed(255, 0, 0, 255);
 
-int WholeMs(float seconds) { return static_cast<int>(seconds * 1000.0f); }
+int WholeMs(float seconds) {
+    return static_cast<int>(seconds * 1000.0f);
+}
 
 // A frame that fell behind and took long in some stage gets one line naming the stages.
 void ReportSlowFrame(float frameSeconds) {
@@ -50,7 +52,8 @@ void ReportSlowFrame(float frameSeconds) {
                           WholeMs(_rollbackProfiling_Render_RenderPauseScreen),
                           WholeMs(_rollbackProfiling_Render_SubmitDrawCommands),
                           WholeMs(_rollbackProfiling_WaitFrameskip),
-                          WholeMs(_rollbackProfiling_Inputs), WholeMs(_rollbackProfiling_GGPOUpdate),
+                          WholeMs(_rollbackProfiling_Inputs),
+                          WholeMs(_rollbackProfiling_GGPOUpdate),
                           WholeMs(_rollbackProfiling_Update), WholeMs(fAccumulatedDT));
     }
     _rollbackProfiling_Inputs = _rollbackProfiling_GGPOUpdate = _rollbackProfiling_Update = 0.0f;
@@ -98,8 +101,9 @@ PacingDecision PacingBeginFrame() {
     }
     if (fAccumulatedDT > kSkipThresholdSeconds) {
         ++iNumStillbornFrames;
-        AddGGPOLogMessage(kRed, "FRAMESKIP skipping a frame to catch up! %d ms acumulated DT "
-                                "reminaing",
+        AddGGPOLogMessage(kRed,
+                          "FRAMESKIP skipping a frame to catch up! %d ms acumulated DT "
+                          "reminaing",
                           WholeMs(fAccumulatedDT));
         return PacingDecision::Skip;
     }
@@ -110,8 +114,7 @@ void PacingEndDrawnFrame() {
     const float renderSeconds = TakeElapsedAndMark();
     fAccumulatedDT += renderSeconds;
     if (renderSeconds >= 0.02f) {
-        AddGGPOLogMessage(kRed, "FRAMESKIP: Rendering took %d ms!",
-                          WholeMs(renderSeconds));
+        AddGGPOLogMessage(kRed, "FRAMESKIP: Rendering took %d ms!", WholeMs(renderSeconds));
     }
     iNumStillbornFrames = 0;
     if (fAccumulatedDT < kSleepThresholdSeconds) {

@@ -50,9 +50,13 @@ float Lap(uint64_t* mark) {
     return static_cast<float>(static_cast<double>(ticks) / static_cast<double>(clock.frequency()));
 }
 
-uint64_t Now() { return GetFrameClock().counter(); }
+uint64_t Now() {
+    return GetFrameClock().counter();
+}
 
-bool InOnlineFight() { return pScene != nullptr && pScene->IsOnlineFight(); }
+bool InOnlineFight() {
+    return pScene != nullptr && pScene->IsOnlineFight();
+}
 
 bool SlowMotionFightType() {
     return pScene->mFightType == kFightTypeTrials || pScene->mFightType == kFightTypePractice ||
@@ -129,7 +133,9 @@ bool SlowMotionHolds() {
 
 // TODO: read "OPT_INT_OFFLINE_FRAME_DELAY" from the scene's game-options container once the
 // option containers exist; until then no delay is configured.
-int OfflineFrameDelay() { return 0; }
+int OfflineFrameDelay() {
+    return 0;
+}
 
 // Pushes the fresh input and, once more than `delay` are queued, takes the oldest instead.
 void DelayInput(std::deque<ZInput>* queue, int delay, ZInput* input) {
@@ -155,7 +161,8 @@ void SampleFightInputs(bool advance, ZInput inputs[2]) {
     }
     if (Controller::IsRemoteMultiP2Mode()) {
         inputs[1] = inputs[0];
-        if (GGPOState == 1 && pScene != nullptr && pScene->mUI.GetActiveView("PingConfirm") == nullptr) {
+        if (GGPOState == 1 && pScene != nullptr &&
+            pScene->mUI.GetActiveView("PingConfirm") == nullptr) {
             inputs[0] = ZInput(8, false);
         }
     }
@@ -170,7 +177,8 @@ void OfflineStep(bool advance, bool held, ZInput inputs[2]) {
         const bool online = (theRCS2.mFirstPacketReceived && theRCS2.mLinkLive) ||
                             InOnlineFight() || pScene->IsInLobby();
         if (!online) {
-            if (pScene->mFightType != kFightTypeTrials && pScene->mFightType != kFightTypePractice) {
+            if (pScene->mFightType != kFightTypeTrials &&
+                pScene->mFightType != kFightTypePractice) {
                 if (pScene->mPaused) {
                     advance = false;
                 } else {

@@ -17,9 +17,15 @@
 namespace {
 
 uint64_t gNow = 0;
-uint64_t Counter() { return gNow; }
-uint64_t Frequency() { return 1000000; }
-void Sleep(int ms) { gNow += static_cast<uint64_t>(ms) * 1000u; }
+uint64_t Counter() {
+    return gNow;
+}
+uint64_t Frequency() {
+    return 1000000;
+}
+void Sleep(int ms) {
+    gNow += static_cast<uint64_t>(ms) * 1000u;
+}
 
 void BM_FrameUpdate(benchmark::State& state) {
     GameState::SetFrameClock({&Counter, &Frequency, &Sleep});

@@ -5,7 +5,9 @@
 Scene::Scene() = default;
 Scene::~Scene() = default;
 
-void Scene::Init(std::string& configName) { mConfigName = configName; }
+void Scene::Init(std::string& configName) {
+    mConfigName = configName;
+}
 
 void Scene::Update(bool /*advance*/, ZInput* /*inputs*/) {
     ++SoundEffect::_gSoundFrameNumber;
@@ -18,12 +20,24 @@ void Scene::UpdatePauseState(ZInput* /*inputs*/) {}
 void Scene::UpdateReplayLoad() {}
 void Scene::Render() {}
 void Scene::RenderPauseScreen() {}
-bool Scene::IsCurrentFrameSkipped() const { return false; }
-bool Scene::IsInLobby() const { return false; }
-bool Scene::IsOnlineFight() const { return mFightType == 1 || mFightType == 9; }
-bool Scene::IsOnlineSpectating() const { return false; }
-bool Scene::IsReplayPlayback() const { return false; }
-int Scene::GetReplayPlaybackSlowMoState() const { return 0; }
+bool Scene::IsCurrentFrameSkipped() const {
+    return false;
+}
+bool Scene::IsInLobby() const {
+    return false;
+}
+bool Scene::IsOnlineFight() const {
+    return mFightType == 1 || mFightType == 9;
+}
+bool Scene::IsOnlineSpectating() const {
+    return false;
+}
+bool Scene::IsReplayPlayback() const {
+    return false;
+}
+int Scene::GetReplayPlaybackSlowMoState() const {
+    return 0;
+}
 
 void Scene::DoPauseGame(int /*player*/) {
     if (mSceneState == 4 && mMatchState == 7 && !mPaused) {
@@ -34,7 +48,9 @@ void Scene::DoPauseGame(int /*player*/) {
 void Scene::HandleOnlineDisconnect() {}
 void Scene::LoadGameOptions() {}
 void Scene::SaveInputRecordOnGameCrash() {}
-int Scene::PlayMenuAnnouncerSFX(unsigned int, unsigned int, int) { return 0; }
+int Scene::PlayMenuAnnouncerSFX(unsigned int, unsigned int, int) {
+    return 0;
+}
 void Scene::PlayMenuErrorSFX() {}
 void Scene::RestoreDefaultKeys(int) {}
 void Scene::RestoreDefaultButtons(int) {}

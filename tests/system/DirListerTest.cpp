@@ -12,7 +12,9 @@
 
 namespace {
 
-int RejectB(const char* path) { return std::strstr(path, "/b.") == nullptr; }
+int RejectB(const char* path) {
+    return std::strstr(path, "/b.") == nullptr;
+}
 
 class DirListerTest : public ::testing::Test {
 protected:

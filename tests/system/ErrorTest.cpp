@@ -19,8 +19,7 @@ TEST(ErrorDeathTest, ZExitFuncExitsWithItsCodeAndPrintsTheMessage) {
 TEST(ErrorDeathTest, MungeFailureCodeIsSeenAs255) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     NoDisplay noDisplay;
-    EXPECT_EXIT(ZExitFunc(-1, "bad motion %d", 7), ::testing::ExitedWithCode(255),
-                "bad motion 7");
+    EXPECT_EXIT(ZExitFunc(-1, "bad motion %d", 7), ::testing::ExitedWithCode(255), "bad motion 7");
 }
 
 TEST(ErrorDeathTest, AbortFwdAborts) {
@@ -37,7 +36,8 @@ TEST(Error, HandleErrorWarningBuildsTheReportWithoutABox) {
 TEST(Error, HandleErrorFatalLevelReportsFalse) {
     NoDisplay noDisplay;
     EXPECT_FALSE(Error::HandleError(Error::FatalError, "ok", "f", 3, "count %d", 5));
-    EXPECT_EQ(std::string(Error::g_lastErrorMsg), "FATAL ERROR\r\nCondition: ok\r\nf(3)\r\ncount 5");
+    EXPECT_EQ(std::string(Error::g_lastErrorMsg),
+              "FATAL ERROR\r\nCondition: ok\r\nf(3)\r\ncount 5");
 }
 
 }  // namespace

@@ -72,8 +72,9 @@ TEST_F(CommandLine, AppliesEachOptionByItsMatchingRule) {
         {"-resample_quality -3", [] { return resample_quality == 0; }, "", ""},
         {"-resample_quality 0x3", [] { return resample_quality == 3; }, "", ""},
         {"-defaultkeys", [] { return restorekeys; }, "", ""},
-        {"+connect_lobby 0x10", [] { return theSystemHelper.GetHasInvite() &&
-                                            theSystemHelper.mInviteLobby == 16; }, "", ""},
+        {"+connect_lobby 0x10",
+         [] { return theSystemHelper.GetHasInvite() && theSystemHelper.mInviteLobby == 16; }, "",
+         ""},
         {"-ascendhigher", [] { return isExtraOfflineDelayActive; }, "", ""},
         {"-debugkeys", [] { return bAllowDebugFrameByFrameKeys; }, "", ""},
         {"-SCREENCAPTURE", [] { return bScreenCaptureMode; }, "", ""},
@@ -86,15 +87,17 @@ TEST_F(CommandLine, AppliesEachOptionByItsMatchingRule) {
         {"-logtoconsole", [] { return !gLogManager.IsEnabled(); }, "", ""},
         {"-fs", [&want] { return want.screenMode == 1; }, "", ""},
         {"-fw", [&want] { return want.screenMode == 2; }, "", ""},
-        {"-res 1920x1080", [&want] {
+        {"-res 1920x1080",
+         [&want] {
              return want.width == 1920.0f && want.height == 1080.0f &&
                     bResolutionOverriddenFromCommandLine;
-         }, "", ""},
-        {"-res 1920,1080", [&want] { return want.width == 1920.0f && want.height == 1080.0f; },
+         },
          "", ""},
-        {"-res 1920 1080", [&want] {
-             return want.width == 1280.0f && !bResolutionOverriddenFromCommandLine;
-         }, "", ""},
+        {"-res 1920,1080", [&want] { return want.width == 1920.0f && want.height == 1080.0f; }, "",
+         ""},
+        {"-res 1920 1080",
+         [&want] { return want.width == 1280.0f && !bResolutionOverriddenFromCommandLine; }, "",
+         ""},
         {"-sc 85", [&want] { return want.scaleAmount == 0.85f; }, "", ""},
         {"-sc 50", [&want] { return want.scaleAmount == 0.7f; }, "", ""},
         {"-sc 120", [&want] { return want.scaleAmount == 1.0f; }, "", ""},
@@ -118,21 +121,18 @@ TEST_F(CommandLine, AppliesEachOptionByItsMatchingRule) {
         {"-ggpolog", [] { return bGGPOLoggingEnabled; }, "", ""},
         {"-showonlinebars", [] { return bDisplayOnlinePerformanceBorder; }, "", ""},
         {"-nomenuwrap", [] { return bDisableMenuWrap; }, "", ""},
-        {"-useclipboardsound", [] {
-             return bCopyImportantTextToClipboard && bMakeNoiseForTextToClipboard;
-         }, "", ""},
-        {"-useclipboard", [] {
-             return bCopyImportantTextToClipboard && !bMakeNoiseForTextToClipboard;
-         }, "", ""},
+        {"-useclipboardsound",
+         [] { return bCopyImportantTextToClipboard && bMakeNoiseForTextToClipboard; }, "", ""},
+        {"-useclipboard",
+         [] { return bCopyImportantTextToClipboard && !bMakeNoiseForTextToClipboard; }, "", ""},
         {"-enablecloudsaves", [] { return bAllowSteamCloudSave; }, "", ""},
         {"-savedatabughelp", [] { return bSavedataBUGHELP; }, "", ""},
         {"-ggpodebug", [] { return bGGPODebugOn; }, "", ""},
         {"-tourneyHUD", [] { return bHUDTournamentMode; }, "", ""},
         {"-tourneyHUDs", [] { return bHUDTournamentMode; }, "", ""},
         {"-tourneyH", [] { return !bHUDTournamentMode; }, "", ""},
-        {"-betafoo -n", [] {
-             return BetaUtil::sBetaMode && !TrophyManager::is_enabled && bNoMainMenu;
-         }, "", ""},
+        {"-betafoo -n",
+         [] { return BetaUtil::sBetaMode && !TrophyManager::is_enabled && bNoMainMenu; }, "", ""},
         // A value token is consumed and not read as an option.
         {"-s -n", [] { return !bNoMainMenu; }, "", "-n"},
         {"unknown -n", [] { return bNoMainMenu; }, "", ""},

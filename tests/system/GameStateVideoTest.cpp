@@ -16,10 +16,14 @@ TEST(GameStateVideo, ParseResolutionString) {
         float width, height;
     };
     const std::vector<Case> cases = {
-        {"1280x720", true, 1280, 720},   {"1280 by 720", true, 1280, 720},
-        {"1920,1080@60", true, 1920, 1080}, {"x720", false, 0, 0},
-        {"0x720", false, 0, 0},          {"1280x0", false, 0, 0},
-        {"1280", false, 0, 0},           {"", false, 0, 0},
+        {"1280x720", true, 1280, 720},
+        {"1280 by 720", true, 1280, 720},
+        {"1920,1080@60", true, 1920, 1080},
+        {"x720", false, 0, 0},
+        {"0x720", false, 0, 0},
+        {"1280x0", false, 0, 0},
+        {"1280", false, 0, 0},
+        {"", false, 0, 0},
         {"1280x", false, 0, 0},
     };
     for (const Case& c : cases) {

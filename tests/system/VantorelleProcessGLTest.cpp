@@ -42,8 +42,8 @@ TEST(VantorelleProcess, InterruptEndsARunningGameThroughTheNormalShutdown) {
     // TODO: build real packages with the package tool once mounting reads them; empty files
     // are enough while start-up only looks for them.
     for (const char* name : {"dev", "ui", "ui-win", "ui-storyart", "characters-art",
-                             "characters-art-pt", "characters-ruvur", "characters-win",
-                             "music-win", "levels", "levels-textures", "sprites"}) {
+                             "characters-art-pt", "characters-ruvur", "characters-win", "music-win",
+                             "levels", "levels-textures", "sprites"}) {
         install.write(std::string("data01/") + name + ".gfs", "");
     }
     GameProcess game(install.path(), "-log", true);
