@@ -9,10 +9,13 @@ void Scene::Init(std::string& configName) {
     mConfigName = configName;
 }
 
-void Scene::Update(bool /*advance*/, ZInput* /*inputs*/) {
+void Scene::Update(bool advance, ZInput* /*inputs*/) {
     ++SoundEffect::_gSoundFrameNumber;
     if (SoundEffect::_gSoundFrameNumber <= 0) {
         SoundEffect::_gSoundFrameNumber = 1;
+    }
+    if (advance && mSceneState == 4 && mMatchState == 7) {
+        ++mFightFrameNumber;
     }
 }
 

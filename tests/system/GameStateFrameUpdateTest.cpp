@@ -10,7 +10,9 @@
 #include "system/FrameSyncTimer.h"
 #include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
+#include "system/InputManager.h"
 #include "system/Profiler.h"
+#include "system/SystemHelper.h"
 #include "tests/system/FakeFrameClock.h"
 
 namespace {
@@ -19,19 +21,48 @@ class FrameUpdateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GameState::pScene = mScene.get();
+        GameState::pInput = mInput.get();
         GameState::_pFrameSyncTimer = mTimer.get();
         Profiler::s_pProfiler = mProfiler.get();
         GameState::ResetPacing();
     }
     void TearDown() override {
         GameState::pScene = nullptr;
+        GameState::pInput = nullptr;
         GameState::_pFrameSyncTimer = nullptr;
         Profiler::s_pProfiler = nullptr;
         GameState::bNOFrameSkip = false;
+        GameState::bAllowDebugFrameByFrameKeys = false;
+        theSystemHelper.SetOverlayActive(false);
+    }
+
+    // A running fight of `fightType`.
+    void StartFight(int fightType) {
+        mScene->mSceneState = 4;
+        mScene->mMatchState = 7;
+        mScene->mFightType = fightType;
+    }
+
+    // Runs `frames` frames of 16 ms; returns how many advanced the fight.
+    int RunFrames(int frames) {
+        const int before = mScene->mFightFrameNumber;
+        for (int frame = 0; frame < frames; ++frame) {
+            mClock.AdvanceMs(16.0);
+            GameState::FrameUpdate();
+        }
+        return mScene->mFightFrameNumber - before;
+    }
+
+    // One frame in which `key` is pressed, then released before the next.
+    void PressKey(int key) {
+        mInput->OnKeyDown(key, false);
+        RunFrames(1);
+        mInput->OnKeyUp(key, false);
     }
 
     FakeFrameClock mClock;
     std::unique_ptr<Scene> mScene = std::make_unique<Scene>();
+    std::unique_ptr<InputManager> mInput = std::make_unique<InputManager>();
     std::unique_ptr<FrameSyncTimer> mTimer = std::make_unique<FrameSyncTimer>();
     std::unique_ptr<Profiler> mProfiler = std::make_unique<Profiler>();
 };
@@ -70,22 +101,51 @@ TEST_F(FrameUpdateTest, NoFrameSkipDrawsEveryMenuFrameWithoutSleeping) {
     EXPECT_FALSE(GameState::bAutoFrameSkipIsActive);
 }
 
-TEST_F(FrameUpdateTest, PracticeSpeedFourAdvancesOneFrameInTen) {
-    mScene->mSceneState = 4;
-    mScene->mMatchState = 7;
-    mScene->mFightType = 8;
-    mScene->mPracticeSlowMotion = 4;
-    int counters[10];
-    for (int frame = 0; frame < 10; ++frame) {
-        mClock.AdvanceMs(16.0);
-        GameState::FrameUpdate();
-        counters[frame] = mScene->mSlowMotionFrameCounter;
+TEST_F(FrameUpdateTest, PracticeSpeedsAdvanceTheirShareOfFrames) {
+    struct Case {
+        int speed;
+        int advancedOf20;
+    };
+    const Case cases[] = {{0, 20}, {1, 15}, {2, 10}, {3, 5}, {4, 2}};
+    StartFight(8);
+    for (const Case& c : cases) {
+        mScene->mPracticeSlowMotion = c.speed;
+        mScene->mSlowMotionFrameCounter = 0;
+        EXPECT_EQ(RunFrames(20), c.advancedOf20) << "speed " << c.speed;
     }
-    // Nine held frames count up; the tenth resets the counter and advances.
-    for (int frame = 0; frame < 9; ++frame) {
-        EXPECT_EQ(counters[frame], frame + 1);
-    }
-    EXPECT_EQ(counters[9], 0);
+}
+
+TEST_F(FrameUpdateTest, DebugKeysStopTheGameAndStepSingleFrames) {
+    GameState::bAllowDebugFrameByFrameKeys = true;
+    StartFight(8);
+    EXPECT_EQ(RunFrames(10), 10);
+    PressKey(189);
+    // Slow motion: one frame in ten.
+    EXPECT_EQ(RunFrames(10), 1);
+    PressKey(189);
+    // The slow-motion count left over may release one last frame as the game stops.
+    RunFrames(1);
+    EXPECT_EQ(RunFrames(10), 0);
+    PressKey(189);
+    EXPECT_EQ(RunFrames(10), 1);
+    PressKey(48);
+    EXPECT_EQ(RunFrames(10), 10);
+}
+
+TEST_F(FrameUpdateTest, OverlayPausesAnOfflineFightButOnlyHoldsPractice) {
+    GameState::bWindowHasFocus = true;
+    theSystemHelper.SetOverlayActive(true);
+    StartFight(0);
+    RunFrames(1);
+    EXPECT_TRUE(mScene->mPaused);
+
+    mScene->mPaused = false;
+    StartFight(8);
+    EXPECT_EQ(RunFrames(3), 0);
+    EXPECT_FALSE(mScene->mPaused);
+
+    theSystemHelper.SetOverlayActive(false);
+    EXPECT_EQ(RunFrames(3), 3);
 }
 
 }  // namespace
