@@ -52,10 +52,14 @@ void DispatchWindowEvent(const SDL_WindowEvent& window) {
 
 int MouseButtonId(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_MIDDLE: return 1;
-        case SDL_BUTTON_RIGHT: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_MIDDLE:
+            return 1;
+        case SDL_BUTTON_RIGHT:
+            return 2;
+        default:
+            return -1;
     }
 }
 
