@@ -1,6 +1,7 @@
 #include "Libraries/ggpo/src/source/InputCoder.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "Libraries/ggpo/src/source/BitVector.h"
 
@@ -44,10 +45,13 @@ bool InputCoder::Encode(const GameInput& reference, const GameInput& input, UdpM
     if (body.num_bits > 0 && input.size != body.input_size) {
         return false;
     }
-    const int bit_count = input.size * 8;
+    // Most inputs repeat their reference; the rest change a bit or two.
+    const bool same = std::memcmp(input.bits, reference.bits, static_cast<size_t>(input.size)) == 0;
     int changed = 0;
-    for (int i = 0; i < bit_count; ++i) {
-        changed += input.value(i) != reference.value(i) ? 1 : 0;
+    for (int byte = 0; !same && byte < input.size; ++byte) {
+        for (unsigned diff = input.bits[byte] ^ reference.bits[byte]; diff != 0; diff &= diff - 1) {
+            ++changed;
+        }
     }
     if (body.num_bits + 1 + changed * kEntryBits > UdpMsg::kMaxBits) {
         return false;
@@ -57,18 +61,19 @@ bool InputCoder::Encode(const GameInput& reference, const GameInput& input, UdpM
         body.input_size = static_cast<uint8_t>(input.size);
     }
     int offset = body.num_bits;
-    for (int i = 0; i < bit_count; ++i) {
-        const bool bit = input.value(i);
-        if (bit == reference.value(i)) {
-            continue;
-        }
-        BitVector_SetBit(body.bits, &offset);
-        if (bit) {
+    for (int byte = 0; !same && byte < input.size; ++byte) {
+        unsigned diff = static_cast<unsigned>(input.bits[byte] ^ reference.bits[byte]);
+        while (diff != 0) {
+            const int i = byte * 8 + __builtin_ctz(diff);
+            diff &= diff - 1;
             BitVector_SetBit(body.bits, &offset);
-        } else {
-            BitVector_ClearBit(body.bits, &offset);
+            if (input.value(i)) {
+                BitVector_SetBit(body.bits, &offset);
+            } else {
+                BitVector_ClearBit(body.bits, &offset);
+            }
+            BitVector_WriteNibblet(body.bits, i, &offset);
         }
-        BitVector_WriteNibblet(body.bits, i, &offset);
     }
     BitVector_ClearBit(body.bits, &offset);
     body.num_bits = static_cast<uint16_t>(offset);

@@ -73,6 +73,10 @@ constexpr bool ggpo_is_disconnect_event(int code) {
            code <= GGPO_EVENTCODE_DISCONNECTED_STREAM_GAP;
 }
 
+// What the game shows when ggpo_add_local_input answers PREDICTION_THRESHOLD (frame count).
+constexpr const char* kGGPOPredictionThresholdFormat =
+    "GGPO - Prediction threshold hit!  Num frames: %d";
+
 // Filled by the caller, read by ggpo_add_player.
 struct GGPOPlayer {
     int32_t size;  // sizeof(GGPOPlayer); ignored

@@ -79,6 +79,7 @@ public:
     std::string started_game;
     std::vector<int> events;
     std::vector<int> saved_frames;
+    std::vector<int> saved_checksums;  // in save order
     std::vector<std::string> logged_files;
     // Where log_state writes (backslashes in the name become folders); empty: nowhere.
     std::string log_dir;
@@ -105,6 +106,7 @@ private:
         ++game->live_buffers;
         ++game->saves;
         game->saved_frames.push_back(frame);
+        game->saved_checksums.push_back(*checksum);
         return true;
     }
 
