@@ -24,11 +24,15 @@ uint32_t GGPOHost::NowMs() {
 }
 
 void GGPOHost::Print(const char* format, ...) {
-    char text[1024];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    Printv(format, args);
     va_end(args);
+}
+
+void GGPOHost::Printv(const char* format, va_list args) {
+    char text[1024];
+    std::vsnprintf(text, sizeof text, format, args);
     if (gConsole != nullptr) {
         gConsole(gConsoleContext, text);
         return;

@@ -4,6 +4,7 @@
 // disconnect lines and the sync test's messages) and the game's debug error number.
 // Main thread only.
 
+#include <cstdarg>
 #include <cstdint>
 
 namespace ggpo {
@@ -17,6 +18,7 @@ public:
     static uint32_t NowMs();
     // Formats and writes to standard output as given (the texts carry their own line ends).
     static void Print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    static void Printv(const char* format, va_list args);
     // Stores `value` into the game's debug error number, when one was given.
     static void ReportDebugError(int value);
 

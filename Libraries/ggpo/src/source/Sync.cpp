@@ -74,6 +74,14 @@ void Sync::AddRemoteInput(int queue, GameInput* input) {
 }
 
 int Sync::SynchronizeInputs(void* values, int size) {
+    return GatherInputs(values, size, mFrameCount, false);
+}
+
+int Sync::GetConfirmedInputs(void* values, int size, int frame) {
+    return GatherInputs(values, size, frame, true);
+}
+
+int Sync::GatherInputs(void* values, int size, int frame, bool confirmed_only) {
     size = size < 0 ? 0 : size;
     unsigned char* out = static_cast<unsigned char*>(values);
     std::memset(out, 0, static_cast<size_t>(size));
@@ -83,32 +91,16 @@ int Sync::SynchronizeInputs(void* values, int size) {
         if ((i + 1) * input_size > size) {
             break;
         }
-        if (mLocalConnectStatus != nullptr && mLocalConnectStatus[i].disconnected &&
-            mLocalConnectStatus[i].last_frame < mFrameCount) {
+        const bool left = mLocalConnectStatus != nullptr && mLocalConnectStatus[i].disconnected &&
+                          mLocalConnectStatus[i].last_frame < frame;
+        if (left) {
             flags |= 1 << i;
             continue;
         }
         GameInput input;
-        mInputQueues[i].GetInput(mFrameCount, &input);
-        std::memcpy(out + i * input_size, input.bits, static_cast<size_t>(input_size));
-    }
-    return flags;
-}
-
-int Sync::GetConfirmedInputs(void* values, int size, int frame) {
-    size = size < 0 ? 0 : size;
-    unsigned char* out = static_cast<unsigned char*>(values);
-    std::memset(out, 0, static_cast<size_t>(size));
-    int flags = 0;
-    const int input_size = mConfig.input_size;
-    for (int i = 0; i < static_cast<int>(mInputQueues.size()); ++i) {
-        if ((i + 1) * input_size > size) {
-            break;
-        }
-        GameInput input;
-        if ((mLocalConnectStatus != nullptr && mLocalConnectStatus[i].disconnected &&
-             mLocalConnectStatus[i].last_frame < frame) ||
-            !mInputQueues[i].GetConfirmedInput(frame, &input)) {
+        if (!confirmed_only) {
+            mInputQueues[i].GetInput(frame, &input);
+        } else if (!mInputQueues[i].GetConfirmedInput(frame, &input)) {
             flags |= 1 << i;
             continue;
         }

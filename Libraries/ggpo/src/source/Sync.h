@@ -80,6 +80,7 @@ public:
 
 private:
     int FindSavedFrame(int frame) const;
+    int GatherInputs(void* values, int size, int frame, bool confirmed_only);
 
     Config mConfig;
     const UdpMsg::connect_status* mLocalConnectStatus;

@@ -175,12 +175,10 @@ void SyncTestBackend::CompareReplayedFrame(SavedInfo* info) {
 }
 
 void SyncTestBackend::RaiseSyncError(const char* format, ...) {
-    char text[1024];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    GGPOHost::Printv(format, args);
     va_end(args);
-    GGPOHost::Print("%s", text);
 }
 
 }  // namespace ggpo
