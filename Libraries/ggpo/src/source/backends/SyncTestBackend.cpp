@@ -120,7 +120,9 @@ SyncTestBackend::SavedInfo* SyncTestBackend::OldestSavedInfo() {
 
 void SyncTestBackend::PushSavedInfo(int frame) {
     if (mSavedCount == kSavedInfos) {
-        --mSavedCount;  // unreachable with a rollback distance the ring holds; keep the newest
+        // Only when the game's advance hook skips ggpo_advance_frame, so replays fall short of
+        // the present: the oldest record gives way.
+        --mSavedCount;
     }
     const Sync::SavedFrame& saved = mSync.GetLastSavedFrame();
     SavedInfo& info = mSavedFrames[mSavedHead];

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Libraries/ggpo/src/source/BitVector.h"
+#include "system/ZRNG.h"
 
 using ggpo::GameInput;
 using ggpo::InputCoder;
@@ -222,4 +223,68 @@ TEST(InputCoder, SurvivesTheWire) {
               MsgRefusal::None);
     ASSERT_EQ(decoded.size(), 3u);
     EXPECT_TRUE(decoded[2].equal(run[2], false));
+}
+
+TEST(InputCoder, RandomWireBytesDecodeOnlyWithinTheirLimits) {
+    ZRNG rng(20261217);
+    MsgRefusals refusals;
+    int accepted_frames = 0;
+    std::vector<uint8_t> wire(UdpMsg::kMaxSize);
+    auto msg = std::make_unique<UdpMsg>();
+    for (int round = 0; round < 3000; ++round) {
+        // An Input header with random fields and a random stream, checksum made valid so the
+        // content checks are what is exercised.
+        const int bits_bytes = rng.IRange(0, 33);
+        const int length = UdpMsg::kInputHeaderSize + bits_bytes;
+        for (int i = 2; i < UdpMsg::kInputHeaderSize; ++i) {
+            wire[i] = static_cast<uint8_t>(rng.GetRand());
+        }
+        // Sparse streams: mostly zero bytes, so frames end and indices vary.
+        for (int i = UdpMsg::kInputHeaderSize; i < length; ++i) {
+            wire[i] = static_cast<uint8_t>(rng.IRange(0, 4) == 0 ? rng.GetRand() : 0);
+        }
+        wire[6] = UdpMsg::Input;
+        wire[36] = 0;
+        wire[37] = static_cast<uint8_t>(rng.IRange(0, 256));  // may claim more than arrived
+        wire[38] = static_cast<uint8_t>(rng.IRange(0, 5) == 0 ? rng.GetRand() : 48);
+        if (round % 2 == 0) {  // start frames near 0 so baselines are taken too
+            wire[27] = wire[28] = wire[29] = 0;
+            wire[30] = static_cast<uint8_t>(rng.IRange(0, 256));
+        }
+        const uint16_t checksum = UdpMsg::Checksum(wire.data(), length);
+        wire[0] = static_cast<uint8_t>(checksum >> 8);
+        wire[1] = static_cast<uint8_t>(checksum);
+        const MsgRefusal read = UdpMsg::Read(wire.data(), length, msg.get());
+        refusals.Count(read);
+        if (read != MsgRefusal::None) {
+            continue;
+        }
+        ASSERT_LE(msg->PacketSize(), length);
+        GameInput received;
+        received.init(round % 3 == 0 ? 5 : -1, nullptr, 1);
+        std::vector<GameInput> decoded;
+        const MsgRefusal decode = InputCoder::Decode(*msg, 0, 10, &received, Collect, &decoded);
+        refusals.Count(decode);
+        if (decode != MsgRefusal::None) {
+            ASSERT_TRUE(decoded.empty());
+            continue;
+        }
+        for (size_t i = 0; i < decoded.size(); ++i) {
+            ASSERT_EQ(decoded[i].size, msg->input.input_size);
+            if (i > 0) {
+                ASSERT_EQ(decoded[i].frame, decoded[i - 1].frame + 1);
+            }
+            for (int bit = msg->input.input_size * 8; bit < GameInput::kMaxBytes * 8; ++bit) {
+                ASSERT_FALSE(decoded[i].value(bit));
+            }
+        }
+        accepted_frames += static_cast<int>(decoded.size());
+    }
+    // Both sides of every check were reached.
+    EXPECT_GT(accepted_frames, 0);
+    EXPECT_GT(refusals.Get(MsgRefusal::Truncated), 0);
+    EXPECT_GT(refusals.Get(MsgRefusal::BadInputSize), 0);
+    EXPECT_GT(refusals.Get(MsgRefusal::BadBitIndex), 0);
+    EXPECT_GT(refusals.Get(MsgRefusal::StreamOverrun), 0);
+    EXPECT_GT(refusals.Get(MsgRefusal::BadStartFrame), 0);
 }
