@@ -6,8 +6,25 @@
 #include "morvane/exception.h"
 #include "morvane/name.h"
 #include "morvane/warp/impl/anm.h"
+#include "morvane/warp/impl/first_names.h"
 
 namespace mv::warp {
+
+namespace {
+
+// Runs one add call; a failure leaving it carries the track's name and key counts.
+template <class Add>
+void with_track_details(const name& track_name, int nscale, int nrot, int ntrans, Add add) {
+    try {
+        add();
+    } catch (x_warp& failure) {
+        failure << xt_track_name(track_name) << xt_nscale_keys(nscale) << xt_nrot_keys(nrot)
+                << xt_ntrans_keys(ntrans);
+        throw;
+    }
+}
+
+}  // namespace
 
 anm::anm(std::shared_ptr<dev> device, int num_float44_tracks, int num_float33_tracks,
          float duration)
@@ -80,24 +97,16 @@ std::shared_ptr<anm> create_anm(const std::shared_ptr<dev>& device, int num_floa
 
 void add_float44_track(anm& animation, const name& track_name, const float3* scale, int nscale,
                        const fquat* rot, int nrot, const float3* trans, int ntrans) {
-    try {
+    with_track_details(track_name, nscale, nrot, ntrans, [&] {
         animation.add_float44_track(track_name, scale, nscale, rot, nrot, trans, ntrans);
-    } catch (x_warp& failure) {
-        failure << xt_track_name(track_name) << xt_nscale_keys(nscale) << xt_nrot_keys(nrot)
-                << xt_ntrans_keys(ntrans);
-        throw;
-    }
+    });
 }
 
 void add_float33_track(anm& animation, const name& track_name, const float2* scale, int nscale,
                        const float* angle, int nangle, const float2* trans, int ntrans) {
-    try {
+    with_track_details(track_name, nscale, nangle, ntrans, [&] {
         animation.add_float33_track(track_name, scale, nscale, angle, nangle, trans, ntrans);
-    } catch (x_warp& failure) {
-        failure << xt_track_name(track_name) << xt_nscale_keys(nscale) << xt_nrot_keys(nangle)
-                << xt_ntrans_keys(ntrans);
-        throw;
-    }
+    });
 }
 
 std::shared_ptr<dev> device(const anm& animation) {
@@ -129,11 +138,7 @@ const name& track_name(const anm& animation, int index) {
 }
 
 int get_track_names(const anm& animation, name* out, int max) {
-    const int n = std::min(max, num_tracks(animation));
-    for (int i = 0; i < n; ++i) {
-        out[i] = animation.tracks()[static_cast<size_t>(i)].track_name;
-    }
-    return std::max(n, 0);
+    return copy_first_names(animation.tracks(), &anm::trk::track_name, out, max);
 }
 
 attr_set all_tracks(const anm& animation) {

@@ -5,6 +5,7 @@
 
 #include "morvane/exception.h"
 #include "morvane/warp/attr_mapping.h"
+#include "morvane/warp/impl/first_names.h"
 #include "morvane/warp/impl/skeleton.h"
 #include "morvane/warp/impl/state.h"
 #include "morvane/warp/state.h"
@@ -156,11 +157,7 @@ bool has_children(const skeleton& skel, int index) {
 }
 
 int get_joint_names(const skeleton& skel, name* out, int max) {
-    const int n = std::max(std::min(max, num_joints(skel)), 0);
-    for (int i = 0; i < n; ++i) {
-        out[i] = skel.joints()[static_cast<size_t>(i)].joint_name;
-    }
-    return n;
+    return copy_first_names(skel.joints(), &skeleton::joint::joint_name, out, max);
 }
 
 attr_set all_joints(const skeleton& skel) {

@@ -7,6 +7,7 @@
 #include "morvane/exception.h"
 #include "morvane/name.h"
 #include "morvane/warp/impl/anm.h"
+#include "morvane/warp/impl/first_names.h"
 #include "morvane/warp/impl/state.h"
 
 namespace mv::warp {
@@ -118,11 +119,7 @@ int num_attrs(const state& s) {
 }
 
 int get_attr_names(const state& s, name* out, int max) {
-    const int n = std::max(std::min(max, num_attrs(s)), 0);
-    for (int i = 0; i < n; ++i) {
-        out[i] = s.attrs()[static_cast<size_t>(i)].attr_name;
-    }
-    return n;
+    return copy_first_names(s.attrs(), &state::attr::attr_name, out, max);
 }
 
 attr_set all_attrs(const state& s) {

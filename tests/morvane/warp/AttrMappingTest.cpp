@@ -8,6 +8,7 @@
 
 #include "morvane/exception.h"
 #include "morvane/name.h"
+#include "tests/morvane/warp/WarpTestMappings.h"
 
 namespace {
 
@@ -15,22 +16,13 @@ using mv::warp::attr_mapping;
 using mv::warp::attr_set;
 using mv::warp::byte_string;
 
-attr_mapping Mapping(std::initializer_list<std::pair<int, int>> entries) {
-    byte_string attrs;
-    byte_string sources;
-    for (const auto& [a, s] : entries) {
-        attrs.push_back(static_cast<unsigned char>(a));
-        sources.push_back(static_cast<unsigned char>(s));
-    }
-    return attr_mapping(attrs, sources);
-}
-
 }  // namespace
 
 TEST(AttrMapping, FromSetPairsWithPositions) {
     EXPECT_EQ(mv::warp::make_attr_mapping(mv::warp::attr_set_all_n(3)),
-              Mapping({{0, 0}, {1, 1}, {2, 2}}));
-    EXPECT_EQ(mv::warp::make_attr_mapping(attr_set(byte_string{2, 9})), Mapping({{2, 0}, {9, 1}}));
+              MappingOf({{0, 0}, {1, 1}, {2, 2}}));
+    EXPECT_EQ(mv::warp::make_attr_mapping(attr_set(byte_string{2, 9})),
+              MappingOf({{2, 0}, {9, 1}}));
 }
 
 TEST(AttrMapping, UnequalStringsAreRefused) {
@@ -39,7 +31,7 @@ TEST(AttrMapping, UnequalStringsAreRefused) {
 
 TEST(AttrMapping, IsEmptyWhenItHasNoEntry) {
     EXPECT_TRUE(mv::warp::is_empty(attr_mapping()));
-    EXPECT_FALSE(mv::warp::is_empty(Mapping({{0, 0}})));
+    EXPECT_FALSE(mv::warp::is_empty(MappingOf({{0, 0}})));
 }
 
 TEST(AttrMapping, NameMatching) {
@@ -52,8 +44,8 @@ TEST(AttrMapping, NameMatching) {
         attr_mapping expected;
     };
     const std::vector<Case> cases = {
-        {tracks, 3, Mapping({{1, 1}, {2, 0}})},
-        {tracks, 1, Mapping({{2, 0}})},
+        {tracks, 3, MappingOf({{1, 1}, {2, 0}})},
+        {tracks, 1, MappingOf({{2, 0}})},
         {tracks, 0, attr_mapping()},
     };
     for (const Case& c : cases) {
@@ -66,7 +58,7 @@ TEST(AttrMapping, RepeatedSourceNameUsesTheFirst) {
     const mv::name sources[] = {"b", "a", "b"};
     const attr_mapping mapping =
         mv::warp::make_attr_mapping(mv::warp::attr_set_all_n(2), attrs, 2, sources, 3);
-    EXPECT_EQ(mapping, Mapping({{0, 1}, {1, 0}}));
+    EXPECT_EQ(mapping, MappingOf({{0, 1}, {1, 0}}));
 }
 
 TEST(AttrMapping, IndexBeyondTheNameTableIsRefused) {
@@ -91,14 +83,14 @@ TEST(AttrMapping, SourcePositionBeyondByteRangeIsRefused) {
 }
 
 TEST(AttrMapping, Flip) {
-    EXPECT_EQ(mv::warp::flip(Mapping({{0, 5}, {1, 2}, {2, 5}})), Mapping({{2, 1}, {5, 2}}));
+    EXPECT_EQ(mv::warp::flip(MappingOf({{0, 5}, {1, 2}, {2, 5}})), MappingOf({{2, 1}, {5, 2}}));
     EXPECT_EQ(mv::warp::flip(attr_mapping()), attr_mapping());
 }
 
 TEST(AttrMapping, Swap) {
-    attr_mapping a = Mapping({{1, 2}});
+    attr_mapping a = MappingOf({{1, 2}});
     attr_mapping b;
     swap(a, b);
     EXPECT_TRUE(mv::warp::is_empty(a));
-    EXPECT_EQ(b, Mapping({{1, 2}}));
+    EXPECT_EQ(b, MappingOf({{1, 2}}));
 }

@@ -225,3 +225,25 @@ TEST(Skeleton, HierarchyRefusesJointIndexPastTheSkeleton) {
     EXPECT_THROW(mv::warp::apply_hierarchy(*posed.state, wrong_size, *posed.skel),
                  mv::warp::x_bad_state_attr_size);
 }
+
+TEST(Skeleton, MoreJointsThanAFixedNameTableAreRefusedWhenMapped) {
+    // A caller keeping 64 names (the texture attribute and 63 joints) meets a 64-joint skeleton.
+    constexpr int kTable = 64;
+    std::vector<skeleton_joint> joints;
+    for (int i = 0; i < kTable; ++i) {
+        joints.emplace_back(mv::name("joint" + std::to_string(i)));
+    }
+    const auto skel = Make(joints);
+    const auto state = mv::warp::create_empty_state(mv::warp::device(*skel));
+    const int uv = mv::warp::bind_attr(*state, "uv_track", 9);
+    mv::warp::add_joints_attributes(*state, *skel);
+    mv::name attr_names[kTable];
+    mv::name joint_names[kTable];
+    const int num_attr_names = mv::warp::get_attr_names(*state, attr_names, kTable);
+    const int num_joint_names = mv::warp::get_joint_names(*skel, joint_names, kTable);
+    mv::warp::attr_set joint_attrs = mv::warp::all_attrs(*state);
+    mv::warp::remove(joint_attrs, uv);
+    EXPECT_THROW(mv::warp::make_attr_mapping(joint_attrs, attr_names, num_attr_names, joint_names,
+                                             num_joint_names),
+                 mv::warp::x_state_error);
+}

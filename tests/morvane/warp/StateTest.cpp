@@ -13,22 +13,13 @@
 #include "morvane/warp/anm.h"
 #include "morvane/warp/dev.h"
 #include "morvane/warp/state_values.h"
+#include "tests/morvane/warp/WarpTestMappings.h"
 
 namespace {
 
 using mv::warp::attr_mapping;
 using mv::warp::attr_set;
 using mv::warp::byte_string;
-
-attr_mapping Mapping(std::initializer_list<std::pair<int, int>> entries) {
-    byte_string attrs;
-    byte_string sources;
-    for (const auto& [a, s] : entries) {
-        attrs.push_back(static_cast<unsigned char>(a));
-        sources.push_back(static_cast<unsigned char>(s));
-    }
-    return attr_mapping(attrs, sources);
-}
 
 mv::float44 Sequence44(float first) {
     mv::float44 m;
@@ -154,7 +145,7 @@ TEST(State, ArrayGetLeavesUnnamedElements) {
     mv::warp::set_attr(*f.state, 0, mv::float3{1, 1, 1});
     mv::warp::set_attr(*f.state, 1, mv::float3{2, 2, 2});
     mv::float3 out[3] = {{9, 9, 9}, {9, 9, 9}, {9, 9, 9}};
-    mv::warp::get_attr_array(*f.state, Mapping({{0, 0}, {1, 2}}), out, 3);
+    mv::warp::get_attr_array(*f.state, MappingOf({{0, 0}, {1, 2}}), out, 3);
     EXPECT_EQ(out[0].x, 1.0f);
     EXPECT_EQ(out[1].x, 9.0f);
     EXPECT_EQ(out[2].z, 2.0f);
@@ -165,7 +156,7 @@ TEST(State, ArraySetReadsNamedElements) {
     mv::warp::bind_attr(*f.state, "a", 1);
     mv::warp::bind_attr(*f.state, "b", 1);
     const float in[3] = {5, 6, 7};
-    mv::warp::set_attr_array(*f.state, Mapping({{0, 2}, {1, 0}}), in, 3);
+    mv::warp::set_attr_array(*f.state, MappingOf({{0, 2}, {1, 0}}), in, 3);
     float a = 0;
     float b = 0;
     mv::warp::get_attr(*f.state, 0, &a);
@@ -179,12 +170,12 @@ TEST(State, ArrayPositionPastTheCallersCountIsRefused) {
     mv::warp::bind_attr(*f.state, "a", 16);
     mv::warp::bind_attr(*f.state, "b", 16);
     mv::float44 out[2] = {};
-    EXPECT_THROW(mv::warp::get_attr_array_col_major(*f.state, Mapping({{0, 0}, {1, 2}}), out, 2),
+    EXPECT_THROW(mv::warp::get_attr_array_col_major(*f.state, MappingOf({{0, 0}, {1, 2}}), out, 2),
                  mv::warp::x_bad_state_attr_index);
-    EXPECT_THROW(mv::warp::set_attr_array_col_major(*f.state, Mapping({{1, 64}}), out, 2),
+    EXPECT_THROW(mv::warp::set_attr_array_col_major(*f.state, MappingOf({{1, 64}}), out, 2),
                  mv::warp::x_bad_state_attr_index);
     float raw[16];
-    EXPECT_THROW(mv::warp::get_attr_array_raw(*f.state, Mapping({{0, 1}}), raw, 16, 16),
+    EXPECT_THROW(mv::warp::get_attr_array_raw(*f.state, MappingOf({{0, 1}}), raw, 16, 16),
                  mv::warp::x_bad_state_attr_index);
 }
 
@@ -195,12 +186,12 @@ TEST(State, MappingFailuresCarryAttributeAndSize) {
     const int nine = 9;
     ExpectAttrFailure<mv::warp::x_bad_state_attr_size>(
         [&] {
-            mv::warp::get_attr_array_col_major(*f.state, Mapping({{0, 0}}), out, 4);
+            mv::warp::get_attr_array_col_major(*f.state, MappingOf({{0, 0}}), out, 4);
         },
         0, &nine);
     ExpectAttrFailure<mv::warp::x_bad_state_attr_index>(
         [&] {
-            mv::warp::get_attr_array_col_major(*f.state, Mapping({{3, 0}}), out, 4);
+            mv::warp::get_attr_array_col_major(*f.state, MappingOf({{3, 0}}), out, 4);
         },
         3, &nine);
 }
@@ -290,7 +281,7 @@ TEST(State, AccumulatePlaysTracksIntoAttributes) {
 
 TEST(State, AccumulateWithZeroWeightTestsNothing) {
     AccumulateFixture f;
-    mv::warp::accumulate_attr(*f.state, Mapping({{200, 0}, {0, 9}}), *f.animation, 0.5f, 0.0f);
+    mv::warp::accumulate_attr(*f.state, MappingOf({{200, 0}, {0, 9}}), *f.animation, 0.5f, 0.0f);
     float raw[9];
     mv::warp::get_attr_raw(*f.state, 0, raw, 9);
     for (const float v : raw) {
@@ -301,10 +292,10 @@ TEST(State, AccumulateWithZeroWeightTestsNothing) {
 TEST(State, AccumulateChecksAttributesAndTracks) {
     AccumulateFixture f;
     // The 4x4 track into the 9-float attribute.
-    EXPECT_THROW(mv::warp::accumulate_attr(*f.state, Mapping({{0, 0}}), *f.animation, 0.5f, 1.0f),
+    EXPECT_THROW(mv::warp::accumulate_attr(*f.state, MappingOf({{0, 0}}), *f.animation, 0.5f, 1.0f),
                  mv::warp::x_bad_state_attr_size);
-    EXPECT_THROW(mv::warp::accumulate_attr(*f.state, Mapping({{5, 0}}), *f.animation, 0.5f, 1.0f),
+    EXPECT_THROW(mv::warp::accumulate_attr(*f.state, MappingOf({{5, 0}}), *f.animation, 0.5f, 1.0f),
                  mv::warp::x_bad_state_attr_index);
-    EXPECT_THROW(mv::warp::accumulate_attr(*f.state, Mapping({{1, 2}}), *f.animation, 0.5f, 1.0f),
+    EXPECT_THROW(mv::warp::accumulate_attr(*f.state, MappingOf({{1, 2}}), *f.animation, 0.5f, 1.0f),
                  mv::warp::x_bad_num_tracks);
 }
