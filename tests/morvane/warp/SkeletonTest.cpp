@@ -1,5 +1,6 @@
 #include "morvane/warp/skeleton.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 
 #include "morvane/exception.h"
 #include "morvane/name.h"
+#include "morvane/warp/anm.h"
 #include "morvane/warp/attr_mapping.h"
 #include "morvane/warp/dev.h"
 #include "morvane/warp/state.h"
@@ -246,4 +248,38 @@ TEST(Skeleton, MoreJointsThanAFixedNameTableAreRefusedWhenMapped) {
     EXPECT_THROW(mv::warp::make_attr_mapping(joint_attrs, attr_names, num_attr_names, joint_names,
                                              num_joint_names),
                  mv::warp::x_state_error);
+}
+
+TEST(Skeleton, AnimatedChainFromTracksToPalette) {
+    Posed posed(Make({{"tip", "root"}, skeleton_joint("root")}));
+    const auto animation = mv::warp::create_anm(mv::warp::device(*posed.skel), 2, 0, 1.0f);
+    const float h = std::sqrt(0.5f);
+    const mv::float3 scale[] = {{1, 1, 1}, {1, 1, 1}};
+    const mv::fquat still[] = {{1, 0, 0, 0}, {1, 0, 0, 0}};
+    const mv::fquat turning[] = {{1, 0, 0, 0}, {h, 0, 0, h}};
+    const mv::float3 origin[] = {{0, 0, 0}, {0, 0, 0}};
+    const mv::float3 reach[] = {{2, 0, 0}, {2, 0, 0}};
+    mv::warp::add_float44_track(*animation, "tip", scale, 2, still, 2, reach, 2);
+    mv::warp::add_float44_track(*animation, "root", scale, 2, turning, 2, origin, 2);
+
+    std::vector<mv::name> attr_names(3);
+    mv::warp::get_attr_names(*posed.state, attr_names.data(), 3);
+    mv::name track_names[2];
+    mv::warp::get_track_names(*animation, track_names, 2);
+    const mv::warp::attr_mapping tracks = mv::warp::make_attr_mapping(
+        mv::warp::all_attrs(*posed.state), attr_names.data(), 3, track_names, 2);
+
+    // The joint attributes follow the texture attribute.
+    mv::warp::attr_set joint_attrs = mv::warp::all_attrs(*posed.state);
+    mv::warp::remove(joint_attrs, 0);
+    mv::warp::clear_attr_array_col_major(*posed.state, joint_attrs, mv::float44{});
+    mv::warp::accumulate_attr(*posed.state, tracks, *animation, 1.0f, 1.0f);
+    mv::warp::apply_hierarchy(*posed.state, posed.mapping, *posed.skel);
+
+    mv::float44 palette[2] = {};
+    mv::warp::get_attr_array_col_major(*posed.state, posed.mapping, palette, 2);
+    // Skeleton order is root, tip: the tip's reach is turned from x to y by the root.
+    EXPECT_NEAR(palette[1].m[12], 0.0f, 1e-6f);
+    EXPECT_NEAR(palette[1].m[13], 2.0f, 1e-6f);
+    EXPECT_NEAR(palette[0].m[1], 1.0f, 1e-6f);
 }

@@ -299,3 +299,19 @@ TEST(State, AccumulateChecksAttributesAndTracks) {
     EXPECT_THROW(mv::warp::accumulate_attr(*f.state, MappingOf({{1, 2}}), *f.animation, 0.5f, 1.0f),
                  mv::warp::x_bad_num_tracks);
 }
+
+TEST(State, PlayingPastTheEndHoldsTheLastPose) {
+    AccumulateFixture f;
+    const attr_mapping mapping = MappingOf({{1, 0}});
+    mv::warp::accumulate_attr(*f.state, mapping, *f.animation, 1.0f, 1.0f);
+    mv::float44 at_end{};
+    mv::warp::get_attr_col_major(*f.state, 1, &at_end);
+    mv::warp::set_attr_col_major(*f.state, 1, mv::float44{});
+    mv::warp::accumulate_attr(*f.state, mapping, *f.animation, 1.25f, 1.0f);
+    mv::float44 past{};
+    mv::warp::get_attr_col_major(*f.state, 1, &past);
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_EQ(past.m[k], at_end.m[k]) << k;
+    }
+    EXPECT_EQ(past.m[0], 3.0f);
+}
