@@ -1,13 +1,11 @@
+// The device-independent half of the raw input: pending and sampled key and mouse state and the
+// queries. The controller stack and the key map live in InputManager_Posix.cpp.
 #include "system/InputManager.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include <SDL.h>
-
-// TODO: minimal raw input: keyboard, mouse and the key map are complete; the controller stack
-// (mapping database, four slots, hot-plugging, polling) comes with the raw-input work, so every
-// controller slot reads as not connected.
+#include "system/ZOutput.h"
 
 namespace {
 constexpr int kShift = 16;
@@ -16,62 +14,8 @@ constexpr int kLeftShift = 160;
 constexpr int kRightShift = 161;
 constexpr int kLeftControl = 162;
 constexpr int kRightControl = 163;
+constexpr float kDownThreshold = 0.5f;
 }  // namespace
-
-InputManager::InputManager() {
-    InitPlatformKeyMap();
-}
-
-InputManager::~InputManager() = default;
-
-void InputManager::InitPlatformKeyMap() {
-    // emplace keeps the first entry for a key, as the table is written.
-    const std::pair<int, int> fixed[] = {
-        {SDLK_CANCEL, 3},         {SDLK_BACKSPACE, 8},      {SDLK_TAB, 9},
-        {SDLK_CLEAR, 12},         {SDLK_RETURN, 13},        {SDLK_LSHIFT, 16},
-        {SDLK_RSHIFT, 16},        {SDLK_LCTRL, 17},         {SDLK_RCTRL, 17},
-        {SDLK_LALT, 18},          {SDLK_RALT, 18},          {SDLK_PAUSE, 19},
-        {SDLK_CAPSLOCK, 20},      {SDLK_ESCAPE, 27},        {SDLK_SPACE, 32},
-        {SDLK_PAGEUP, 33},        {SDLK_PAGEDOWN, 34},      {SDLK_END, 35},
-        {SDLK_HOME, 36},          {SDLK_LEFT, 37},          {SDLK_UP, 38},
-        {SDLK_RIGHT, 39},         {SDLK_DOWN, 40},          {SDLK_SELECT, 41},
-        {SDLK_EXECUTE, 43},       {SDLK_PRINTSCREEN, 44},   {SDLK_INSERT, 45},
-        {SDLK_DELETE, 46},        {SDLK_HELP, 47},          {SDLK_LGUI, 91},
-        {SDLK_RGUI, 92},          {SDLK_APPLICATION, 93},   {SDLK_SLEEP, 95},
-        {SDLK_KP_0, 96},          {SDLK_KP_MULTIPLY, 106},  {SDLK_KP_PLUS, 107},
-        {SDLK_KP_DIVIDE, 108},    {SDLK_KP_MINUS, 109},     {SDLK_KP_PERIOD, 110},
-        {SDLK_NUMLOCKCLEAR, 144}, {SDLK_SCROLLLOCK, 145},   {SDLK_SEMICOLON, 186},
-        {SDLK_PLUS, 187},         {SDLK_COMMA, 188},        {SDLK_LESS, 189},
-        {SDLK_PERIOD, 190},       {SDLK_SLASH, 191},        {SDLK_LEFTBRACKET, 219},
-        {SDLK_BACKSLASH, 220},    {SDLK_RIGHTBRACKET, 221}, {SDLK_QUOTE, 222},
-    };
-    for (const auto& entry : fixed) {
-        mKeyMap.emplace(entry.first, entry.second);
-    }
-    const int keypad[] = {SDLK_KP_1, SDLK_KP_2, SDLK_KP_3, SDLK_KP_4, SDLK_KP_5,
-                          SDLK_KP_6, SDLK_KP_7, SDLK_KP_8, SDLK_KP_9};
-    for (int i = 0; i < 9; ++i) {
-        mKeyMap.emplace(keypad[i], 97 + i);
-    }
-    const int functionKeys[] = {SDLK_F1,  SDLK_F2,  SDLK_F3,  SDLK_F4,  SDLK_F5,  SDLK_F6,
-                                SDLK_F7,  SDLK_F8,  SDLK_F9,  SDLK_F10, SDLK_F11, SDLK_F12,
-                                SDLK_F13, SDLK_F14, SDLK_F15, SDLK_F16, SDLK_F17, SDLK_F18,
-                                SDLK_F19, SDLK_F20, SDLK_F21, SDLK_F22, SDLK_F23, SDLK_F24};
-    for (int i = 0; i < 24; ++i) {
-        mKeyMap.emplace(functionKeys[i], 112 + i);
-    }
-    for (int i = 0; i < 10; ++i) {
-        mKeyMap.emplace(SDLK_0 + i, 48 + i);
-    }
-    for (int i = 0; i < 26; ++i) {
-        mKeyMap.emplace(SDLK_a + i, 65 + i);
-    }
-}
-
-int InputManager::TranslateKeyCode(int sdlKeycode) const {
-    const auto it = mKeyMap.find(sdlKeycode);
-    return it == mKeyMap.end() ? 0 : it->second;
-}
 
 void InputManager::SetPendingKey(int key, bool right, int state) {
     if (key == kShift) {
@@ -113,9 +57,6 @@ void InputManager::OnMouseWheelMove(int amount) {
     mPendingWheel = static_cast<float>(amount);
 }
 
-void InputManager::OnControllerAdded(int /*deviceIndex*/) {}
-void InputManager::OnControllerRemoved(int /*instanceId*/) {}
-
 void InputManager::ClearInputs() {
     std::memset(mKeys, 0, sizeof mKeys);
     std::memset(mPrevKeys, 0, sizeof mPrevKeys);
@@ -146,8 +87,7 @@ void InputManager::SampleInputs() {
     mMouseY = mPendingMouseY;
     mWheel = mPendingWheel;
     mPendingWheel = 0.0f;
-    std::fill(std::begin(mConnected), std::end(mConnected), false);
-    std::fill(std::begin(mAnyGamepadInput), std::end(mAnyGamepadInput), false);
+    PlatformUpdateGamepadStates();
     mKeyWentDown = mKeyDownPending;
     mKeyDownPending = false;
 }
@@ -180,11 +120,56 @@ bool InputManager::GetMouseButtonWasReleased(int button) const {
     return ValidButton(button) && mPrevButtons[button] != 0 && mButtons[button] == 0;
 }
 
+std::pair<float, float> InputManager::GetMousePosDelta() const {
+    return {mMouseX - mPrevMouseX, mMouseY - mPrevMouseY};
+}
+
+bool InputManager::ValidPadInput(int slot, int id) {
+    return slot >= 0 && slot < kNumGamepads && id >= 0 && id < kNumGamepadInputs;
+}
+
 float InputManager::GetRawGamepadInputState(int slot, int id) const {
-    if (!IsGamepadConnected(slot) || id < 0 || id >= kNumGamepadInputs) {
+    if (!ValidPadInput(slot, id) || !mConnected[slot]) {
         return 0.0f;
     }
     return mGamepad[slot][id];
+}
+
+bool InputManager::GetRawGamepadInputIsDown(int slot, int id) const {
+    return ValidPadInput(slot, id) && mConnected[slot] && mGamepad[slot][id] >= kDownThreshold;
+}
+
+bool InputManager::GetRawGamepadInputWasPressed(int slot, int id) const {
+    return ValidPadInput(slot, id) && mConnected[slot] &&
+           mPrevGamepad[slot][id] < kDownThreshold && mGamepad[slot][id] >= kDownThreshold;
+}
+
+bool InputManager::GetRawGamepadInputWasReleased(int slot, int id) const {
+    return ValidPadInput(slot, id) && mConnected[slot] &&
+           mPrevGamepad[slot][id] >= kDownThreshold && mGamepad[slot][id] < kDownThreshold;
+}
+
+int InputManager::GetGamepadDirectionEquivalent(int id) {
+    switch (id) {
+        case kPadUp:
+            return kPadLeftStickUp;
+        case kPadDown:
+            return kPadLeftStickDown;
+        case kPadLeft:
+            return kPadLeftStickLeft;
+        case kPadRight:
+            return kPadLeftStickRight;
+        case kPadLeftStickUp:
+            return kPadUp;
+        case kPadLeftStickDown:
+            return kPadDown;
+        case kPadLeftStickLeft:
+            return kPadLeft;
+        case kPadLeftStickRight:
+            return kPadRight;
+        default:
+            return id;
+    }
 }
 
 bool InputManager::IsGamepadConnected(int slot) const {
@@ -196,9 +181,45 @@ bool InputManager::AnyInput() const {
         return true;
     }
     for (int slot = 0; slot < kNumGamepads; ++slot) {
-        if (mConnected[slot] && mAnyGamepadInput[slot]) {
+        if (AnyGamepadInput(slot)) {
             return true;
         }
     }
     return false;
+}
+
+bool InputManager::AnyGamepadInput(int slot) const {
+    return IsGamepadConnected(slot) && mAnyGamepadInput[slot];
+}
+
+void InputManager::Test() const {
+    for (int key = 0; key < kNumKeys; ++key) {
+        if (GetRawKeyWasPressed(key)) {
+            ZOutputFunc("Key Pressed: 0x%x\n", key);
+        }
+        if (GetRawKeyWasReleased(key)) {
+            ZOutputFunc("Key Released: 0x%x\n", key);
+        }
+    }
+    for (int button = 0; button < kNumMouseButtons; ++button) {
+        if (GetMouseButtonWasPressed(button)) {
+            ZOutputFunc("MouseButton Pressed: 0x%x\n", button);
+        }
+        if (GetMouseButtonWasReleased(button)) {
+            ZOutputFunc("MouseButton Released: 0x%x\n", button);
+        }
+    }
+    if (mWheel != 0.0f) {
+        ZOutputFunc("MouseWheel: %f\n", static_cast<double>(mWheel));
+    }
+    for (int slot = 0; slot < kNumGamepads; ++slot) {
+        for (int id = 0; id < kNumGamepadInputs; ++id) {
+            if (GetRawGamepadInputWasPressed(slot, id)) {
+                ZOutputFunc("Gamepad[%d] input pressed: %d\n", slot, id);
+            }
+            if (GetRawGamepadInputWasReleased(slot, id)) {
+                ZOutputFunc("Gamepad[%d] input released: %d\n", slot, id);
+            }
+        }
+    }
 }

@@ -1,10 +1,15 @@
 #pragma once
 // Raw input: 225 keyboard keys (virtual-key numbering), the mouse, and four game-controller slots
-// of 42 analog inputs. SDL events write pending state; SampleInputs, once per frame, makes it the
-// current state and keeps the previous frame's for edges. One instance, GameState::pInput.
-// Main thread only.
+// of 42 analog inputs (0..1, stick axes -1..1; down at 0.5 or more). SDL events write pending
+// state; SampleInputs, once per frame, makes it the current state, keeps the previous frame's for
+// edges and polls the controllers. The manager owns the controller stack: the mapping database,
+// the four slots and hot-plugging. One instance, GameState::pInput. Main thread only; SDL's
+// joystick and game-controller subsystems must be up for controllers to appear.
 
 #include <map>
+#include <memory>
+#include <string>
+#include <utility>
 
 class InputManager final {
 public:
@@ -13,7 +18,39 @@ public:
     static constexpr int kNumGamepads = 4;
     static constexpr int kNumGamepadInputs = 42;
 
+    // Gamepad input ids. Not named here: 6/7 stick buttons, 8/9 shoulders, 12-15 A B X Y,
+    // 26-29 right stick left/right/down/up, 31-41 further plain-joystick buttons; 10, 11 unused.
+    enum GamepadInputId : int {
+        kPadUp = 0,
+        kPadDown = 1,
+        kPadLeft = 2,
+        kPadRight = 3,
+        kPadStart = 4,
+        kPadBack = 5,
+        kPadLeftTrigger = 16,
+        kPadRightTrigger = 17,
+        kPadLeftStickX = 18,
+        kPadLeftStickY = 19,
+        kPadRightStickX = 20,
+        kPadRightStickY = 21,
+        kPadLeftStickLeft = 22,
+        kPadLeftStickRight = 23,
+        kPadLeftStickDown = 24,
+        kPadLeftStickUp = 25,
+        kPadGuide = 30,
+    };
+
+    // Where the two "gamecontrollerdb.txt" files are looked for.
+    struct MappingDirs {
+        std::string installDir;
+        std::string userDir;
+    };
+
+    // The game's manager: mapping files from the install and user data directories.
     InputManager();
+    // Mapping files from `dirs` (tests).
+    explicit InputManager(const MappingDirs& dirs);
+    // Closes every controller slot.
     ~InputManager();
     InputManager(const InputManager&) = delete;
     InputManager& operator=(const InputManager&) = delete;
@@ -30,29 +67,62 @@ public:
     int TranslateKeyCode(int sdlKeycode) const;
 
     void SampleInputs();
+    // Every key, mouse and gamepad value (current, previous, pending) and the any-input flags to 0.
     void ClearInputs();
     void Enable(bool on) { mEnabled = on; }
 
     int GetRawKeyState(int key) const;
     bool GetRawKeyWasPressed(int key) const;
     bool GetRawKeyWasReleased(int key) const;
-    // Down in this frame and the previous one.
+    // Down in this frame and the previous one (a key pressed in this frame is not yet held).
     bool GetRawKeyIsDown(int key) const;
-    float GetMouseX() const { return mMouseX; }
-    float GetMouseY() const { return mMouseY; }
+    std::pair<float, float> GetMousePos() const { return {mMouseX, mMouseY}; }
+    std::pair<float, float> GetMousePosDelta() const;
     float GetMouseWheelDelta() const { return mWheel; }
     int GetMouseButtonState(int button) const;
     bool GetMouseButtonWasPressed(int button) const;
     bool GetMouseButtonWasReleased(int button) const;
+
+    // Current value; 0 when the slot is not connected or the id is out of range.
     float GetRawGamepadInputState(int slot, int id) const;
+    bool GetRawGamepadInputIsDown(int slot, int id) const;
+    bool GetRawGamepadInputWasPressed(int slot, int id) const;
+    bool GetRawGamepadInputWasReleased(int slot, int id) const;
+    // A d-pad direction and the same left-stick direction (0-25, 1-24, 2-22, 3-23) map to each
+    // other; any other id is returned unchanged.
+    static int GetGamepadDirectionEquivalent(int id);
+    static bool IsDpadDirection(int id) { return id < 4; }
     bool IsGamepadConnected(int slot) const;
-    // A key went down since the previous sample, or a connected controller had input.
+    // A key went down since the previous sample, or a connected controller had button input.
     bool AnyInput() const;
+    bool AnyInputButtonsOnly() const { return AnyInput(); }
+    bool AnyGamepadInput(int slot) const;
+    bool AnyGamepadInputButtonsOnly(int slot) const { return AnyGamepadInput(slot); }
+    // False when the slot has no name; else the name.
+    bool GetGamepadName(int slot, std::string& name) const;
+
+    // Controller stack.
+    void OpenController(int deviceIndex);
+    // Negative or too large slot numbers are ignored.
+    void CloseController(int slot);
+    // Slot of an in-use controller with that instance id, or -1.
+    int GetControllerIndex(int instanceId) const;
+    // Traces every change since the previous sample.
+    void Test() const;
 
 private:
+    struct Gamepad;
+
     static bool ValidKey(int key) { return key >= 0 && key < kNumKeys; }
     static bool ValidButton(int button) { return button >= 0 && button < kNumMouseButtons; }
+    static bool ValidPadInput(int slot, int id);
+    void PlatformInit(const MappingDirs& dirs);
+    void PlatformShutdown();
+    void InitializeSDLControllerStack(const MappingDirs& dirs);
     void InitPlatformKeyMap();
+    void PlatformUpdateGamepadStates();
+    void ReadGameController(int slot);
+    void ReadPlainJoystick(int slot);
     void SetPendingKey(int key, bool right, int state);
 
     bool mEnabled = true;
@@ -76,5 +146,8 @@ private:
     float mPrevGamepad[kNumGamepads][kNumGamepadInputs] = {};
     bool mConnected[kNumGamepads] = {};
     bool mAnyGamepadInput[kNumGamepads] = {};
+    // The platform overlay was open at the last poll; its closing re-opens every controller.
+    bool mOverlayWasOpen = false;
     std::map<int, int> mKeyMap;
+    std::unique_ptr<Gamepad> mGamepads[kNumGamepads];
 };

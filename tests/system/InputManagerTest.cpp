@@ -1,8 +1,15 @@
 #include "system/InputManager.h"
 
+#include <string>
+#include <vector>
+
 #include <SDL.h>
 
 #include <gtest/gtest.h>
+
+#include "system/GameStateCommandLine.h"
+#include "system/SystemHelper.h"
+#include "tests/common/TempDir.h"
 
 namespace {
 
@@ -34,10 +41,13 @@ TEST(InputManager, ShiftAndControlArriveAsTheirLeftVariants) {
     InputManager input;
     input.OnKeyDown(16, false);
     input.OnKeyDown(17, true);
+    input.OnKeyDown(225, false);
+    input.OnKeyDown(-1, false);
     input.SampleInputs();
     EXPECT_EQ(input.GetRawKeyState(160), 1);
     EXPECT_EQ(input.GetRawKeyState(163), 1);
     EXPECT_EQ(input.GetRawKeyState(16), 0);
+    EXPECT_EQ(input.GetRawKeyState(225), 0);
 }
 
 TEST(InputManager, KeyMap) {
@@ -62,10 +72,311 @@ TEST(InputManager, MouseButtonsAndWheel) {
     EXPECT_TRUE(input.GetMouseButtonWasPressed(2));
     EXPECT_EQ(input.GetMouseButtonState(3), 0);
     EXPECT_EQ(input.GetMouseWheelDelta(), -2.0f);
-    EXPECT_EQ(input.GetMouseX(), 10.0f);
+    EXPECT_EQ(input.GetMousePos().first, 10.0f);
+    input.OnMouseMove(15, 12);
     input.SampleInputs();
     EXPECT_EQ(input.GetMouseWheelDelta(), 0.0f);
     EXPECT_EQ(input.GetMouseButtonState(2), 1);
+    EXPECT_EQ(input.GetMousePosDelta(), std::make_pair(5.0f, -8.0f));
+}
+
+TEST(InputManager, DirectionEquivalents) {
+    const int pairs[][2] = {{0, 25}, {1, 24}, {2, 22}, {3, 23}};
+    for (const auto& pair : pairs) {
+        EXPECT_EQ(InputManager::GetGamepadDirectionEquivalent(pair[0]), pair[1]);
+        EXPECT_EQ(InputManager::GetGamepadDirectionEquivalent(pair[1]), pair[0]);
+        EXPECT_TRUE(InputManager::IsDpadDirection(pair[0]));
+        EXPECT_FALSE(InputManager::IsDpadDirection(pair[1]));
+    }
+    EXPECT_EQ(InputManager::GetGamepadDirectionEquivalent(12), 12);
+}
+
+// Controllers are SDL virtual joysticks under SDL's joystick and game-controller subsystems.
+// Mappings added to SDL stay for the process, so every device a test makes has its own product
+// id and hence its own GUID.
+class ControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0)
+            << SDL_GetError();
+        mDirs.installDir = mInstall.path();
+        mDirs.userDir = mUser.path();
+    }
+    void TearDown() override {
+        for (SDL_Joystick* handle : mHandles) {
+            SDL_JoystickClose(handle);
+        }
+        for (int index = SDL_NumJoysticks() - 1; index >= 0; --index) {
+            if (SDL_JoystickIsVirtual(index)) {
+                SDL_JoystickDetachVirtual(index);
+            }
+        }
+        SDL_SetHint(SDL_HINT_GAMECONTROLLERCONFIG, "");
+        GameState::bAllowLegacyJoystick = false;
+        theSystemHelper.SetOverlayActive(false);
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+    }
+
+    static uint16_t NextProduct() {
+        static uint16_t product = 0x100;
+        return ++product;
+    }
+
+    // A virtual device; returns its device index. Game-controller devices get SDL's own mapping
+    // (15 buttons A .. d-pad right, 6 axes with the triggers last); others have none.
+    int Attach(SDL_JoystickType type, int axes, int buttons, int hats,
+               uint16_t product = NextProduct()) {
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = static_cast<Uint16>(type);
+        desc.naxes = static_cast<Uint16>(axes);
+        desc.nbuttons = static_cast<Uint16>(buttons);
+        desc.nhats = static_cast<Uint16>(hats);
+        desc.vendor_id = 0x7e57;
+        desc.product_id = product;
+        desc.name = "Test Pad";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        return index;
+    }
+    int AttachPad() { return Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0); }
+
+    // The test's own handle to drive a device's virtual state.
+    SDL_Joystick* Handle(int deviceIndex) {
+        SDL_Joystick* handle = SDL_JoystickOpen(deviceIndex);
+        EXPECT_NE(handle, nullptr) << SDL_GetError();
+        mHandles.push_back(handle);
+        return handle;
+    }
+
+    static std::string Guid(int deviceIndex) {
+        char text[64];
+        SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(deviceIndex), text, sizeof text);
+        return text;
+    }
+
+    static std::string Name(const InputManager& input, int slot) {
+        std::string name;
+        return input.GetGamepadName(slot, name) ? name : "<none>";
+    }
+
+    TempDir mInstall;
+    TempDir mUser;
+    InputManager::MappingDirs mDirs;
+    std::vector<SDL_Joystick*> mHandles;
+};
+
+TEST_F(ControllerTest, ButtonsAndSticksOfAGameController) {
+    const int device = AttachPad();
+    InputManager input(mDirs);
+    SDL_Joystick* pad = Handle(device);
+    input.SampleInputs();
+    ASSERT_TRUE(input.IsGamepadConnected(0));
+    EXPECT_FALSE(input.IsGamepadConnected(1));
+    EXPECT_FALSE(input.AnyGamepadInput(0));
+
+    // Virtual button order: A B X Y Back Guide Start LS RS LB RB Up Down Left Right.
+    const int expectedIds[] = {12, 13, 14, 15, 5, 30, 4, 6, 7, 8, 9, 0, 1, 2, 3};
+    for (int button = 0; button < 15; ++button) {
+        SDL_JoystickSetVirtualButton(pad, button, SDL_PRESSED);
+        input.SampleInputs();
+        EXPECT_TRUE(input.GetRawGamepadInputWasPressed(0, expectedIds[button])) << button;
+        EXPECT_TRUE(input.AnyGamepadInput(0)) << button;
+        EXPECT_TRUE(input.AnyInput()) << button;
+        SDL_JoystickSetVirtualButton(pad, button, SDL_RELEASED);
+        input.SampleInputs();
+        EXPECT_TRUE(input.GetRawGamepadInputWasReleased(0, expectedIds[button])) << button;
+    }
+
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY, 16384);
+    input.SampleInputs();
+    EXPECT_FLOAT_EQ(input.GetRawGamepadInputState(0, 18), 1.0f);
+    // Up on the stick is positive.
+    EXPECT_FLOAT_EQ(input.GetRawGamepadInputState(0, 19), 1.0f);
+    EXPECT_FLOAT_EQ(input.GetRawGamepadInputState(0, 25), 1.0f);
+    EXPECT_FLOAT_EQ(input.GetRawGamepadInputState(0, 23), 1.0f);
+    EXPECT_FLOAT_EQ(input.GetRawGamepadInputState(0, 22), 0.0f);
+    EXPECT_NEAR(input.GetRawGamepadInputState(0, 21), -16384.0f / 32767.0f, 1e-6);
+    EXPECT_NEAR(input.GetRawGamepadInputState(0, 28), 16384.0f / 32767.0f, 1e-6);
+    EXPECT_TRUE(input.GetRawGamepadInputIsDown(0, 25));
+    // Sticks alone are not "any input".
+    EXPECT_FALSE(input.AnyGamepadInput(0));
+    EXPECT_EQ(input.GetRawGamepadInputState(0, 42), 0.0f);
+    EXPECT_EQ(input.GetRawGamepadInputState(4, 18), 0.0f);
+}
+
+TEST_F(ControllerTest, TriggerRestingAwayFromZeroReadsZeroUntilItMoves) {
+    const int device = AttachPad();
+    SDL_Joystick* pad = Handle(device);
+    // Half travel on the raw axis before the manager sees the controller.
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
+    InputManager input(mDirs);
+    input.SampleInputs();
+    input.SampleInputs();
+    EXPECT_EQ(input.GetRawGamepadInputState(0, 16), 0.0f);
+
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    input.SampleInputs();
+    EXPECT_FLOAT_EQ(input.GetRawGamepadInputState(0, 16), 1.0f);
+    EXPECT_TRUE(input.GetRawGamepadInputWasPressed(0, 16));
+    EXPECT_TRUE(input.AnyGamepadInput(0));
+    // Unchanged raw value: the previous value holds, and it is no new input.
+    input.SampleInputs();
+    EXPECT_FLOAT_EQ(input.GetRawGamepadInputState(0, 16), 1.0f);
+    EXPECT_TRUE(input.GetRawGamepadInputIsDown(0, 16));
+    EXPECT_FALSE(input.AnyGamepadInput(0));
+    EXPECT_EQ(input.GetRawGamepadInputState(0, 17), 0.0f);
+}
+
+TEST_F(ControllerTest, FourSlotsHotPlugAndOldSlotBack) {
+    InputManager input(mDirs);
+    std::vector<int> instances;
+    for (int i = 0; i < 5; ++i) {
+        const int device = AttachPad();
+        instances.push_back(SDL_JoystickGetDeviceInstanceID(device));
+        input.OnControllerAdded(device);
+    }
+    input.SampleInputs();
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_TRUE(input.IsGamepadConnected(slot));
+        EXPECT_EQ(input.GetControllerIndex(instances[slot]), slot);
+    }
+    // The fifth found no slot.
+    EXPECT_EQ(input.GetControllerIndex(instances[4]), -1);
+
+    // A second add of an attached device changes nothing.
+    input.OnControllerAdded(1);
+    EXPECT_EQ(input.GetControllerIndex(instances[1]), 1);
+
+    input.OnControllerRemoved(instances[0]);
+    input.SampleInputs();
+    EXPECT_FALSE(input.IsGamepadConnected(0));
+    EXPECT_EQ(Name(input, 0), "<none>");
+    EXPECT_TRUE(input.IsGamepadConnected(1));
+}
+
+TEST_F(ControllerTest, OverlayReadsReleasedAndReopensIntoRememberedSlots) {
+    const int first = AttachPad();
+    const int second = AttachPad();
+    const int secondInstance = SDL_JoystickGetDeviceInstanceID(second);
+    InputManager input(mDirs);
+    SDL_Joystick* pad = Handle(second);
+    SDL_JoystickSetVirtualButton(pad, 0, SDL_PRESSED);
+    input.SampleInputs();
+    EXPECT_TRUE(input.GetRawGamepadInputIsDown(1, 12));
+
+    theSystemHelper.SetOverlayActive(true);
+    input.SampleInputs();
+    EXPECT_TRUE(input.IsGamepadConnected(1));
+    EXPECT_EQ(input.GetRawGamepadInputState(1, 12), 0.0f);
+    EXPECT_FALSE(input.AnyGamepadInput(1));
+
+    // The first device goes away while the overlay is open; the second keeps its slot 1 when
+    // everything is re-opened, although slot 0 is free.
+    input.OnControllerRemoved(SDL_JoystickGetDeviceInstanceID(first));
+    SDL_JoystickDetachVirtual(first);
+    theSystemHelper.SetOverlayActive(false);
+    input.SampleInputs();
+    EXPECT_FALSE(input.IsGamepadConnected(0));
+    EXPECT_EQ(input.GetControllerIndex(secondInstance), 1);
+    EXPECT_TRUE(input.GetRawGamepadInputIsDown(1, 12));
+}
+
+TEST_F(ControllerTest, PlainJoysticksOnlyWithTheLegacySwitch) {
+    const int device = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, 4, 30, 1);
+    {
+        InputManager input(mDirs);
+        input.SampleInputs();
+        EXPECT_FALSE(input.IsGamepadConnected(0));
+    }
+    GameState::bAllowLegacyJoystick = true;
+    InputManager input(mDirs);
+    SDL_Joystick* stick = Handle(device);
+    input.SampleInputs();
+    ASSERT_TRUE(input.IsGamepadConnected(0));
+
+    struct Case {
+        int button;
+        int id;
+    };
+    const Case cases[] = {{0, 14}, {1, 12}, {2, 13}, {3, 15}, {4, 8},   {5, 9},
+                          {6, 16}, {7, 17}, {8, 5},  {9, 4},  {10, 30}, {21, 41}};
+    for (const Case& c : cases) {
+        SDL_JoystickSetVirtualButton(stick, c.button, SDL_PRESSED);
+        input.SampleInputs();
+        EXPECT_TRUE(input.GetRawGamepadInputWasPressed(0, c.id)) << c.button;
+        SDL_JoystickSetVirtualButton(stick, c.button, SDL_RELEASED);
+    }
+    // Buttons past 21 have no input id.
+    SDL_JoystickSetVirtualButton(stick, 22, SDL_PRESSED);
+    input.SampleInputs();
+    input.SampleInputs();
+    EXPECT_FALSE(input.AnyGamepadInput(0));
+    SDL_JoystickSetVirtualButton(stick, 22, SDL_RELEASED);
+
+    SDL_JoystickSetVirtualHat(stick, 0, SDL_HAT_LEFTUP);
+    SDL_JoystickSetVirtualAxis(stick, 3, 32767);
+    input.SampleInputs();
+    EXPECT_EQ(input.GetRawGamepadInputState(0, 0), 1.0f);
+    EXPECT_EQ(input.GetRawGamepadInputState(0, 2), 1.0f);
+    EXPECT_EQ(input.GetRawGamepadInputState(0, 1), 0.0f);
+    EXPECT_FLOAT_EQ(input.GetRawGamepadInputState(0, 21), -1.0f);
+    EXPECT_TRUE(input.AnyGamepadInput(0));
+}
+
+TEST_F(ControllerTest, PlainJoystickWithFewButtonsReadsOnlyThose) {
+    GameState::bAllowLegacyJoystick = true;
+    const int device = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
+    InputManager input(mDirs);
+    SDL_Joystick* stick = Handle(device);
+    SDL_JoystickSetVirtualButton(stick, 3, SDL_PRESSED);
+    SDL_JoystickSetVirtualAxis(stick, 1, 32767);
+    input.SampleInputs();
+    EXPECT_EQ(input.GetRawGamepadInputState(0, 15), 1.0f);
+    EXPECT_FLOAT_EQ(input.GetRawGamepadInputState(0, 19), -1.0f);
+    EXPECT_FLOAT_EQ(input.GetRawGamepadInputState(0, 24), 1.0f);
+}
+
+TEST_F(ControllerTest, MappingFilesAndHintInTheirOrder) {
+    struct Case {
+        bool install;
+        bool hint;
+        bool user;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {true, true, true, "User"},    {true, true, false, "Hint"},
+        {true, false, false, "Install"}, {false, true, false, "<none>"},
+        {false, true, true, "User"},   {false, false, false, "<none>"},
+    };
+    for (const Case& c : cases) {
+        const int device = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
+        const std::string guid = Guid(device);
+        const auto line = [&](const std::string& name, bool platform) {
+            return guid + "," + name + ",a:b0,b:b1,x:b2,y:b3,leftx:a0,lefty:a1," +
+                   (platform ? "platform:Linux," : "") + "\n";
+        };
+        TempDir install;
+        TempDir user;
+        if (c.install) {
+            install.write("gamecontrollerdb.txt", "# installed\n" + line("Install", true));
+        }
+        if (c.user) {
+            user.write("gamecontrollerdb.txt", line("User", true));
+        }
+        SDL_SetHint(SDL_HINT_GAMECONTROLLERCONFIG,
+                    c.hint ? ("\n" + line("Hint", false)).c_str() : "");
+        {
+            InputManager input(InputManager::MappingDirs{install.path(), user.path()});
+            input.SampleInputs();
+            EXPECT_EQ(Name(input, 0), c.expected)
+                << c.install << c.hint << c.user;
+        }
+        SDL_JoystickDetachVirtual(device);
+    }
 }
 
 }  // namespace
