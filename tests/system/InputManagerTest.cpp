@@ -10,6 +10,7 @@
 #include "system/GameStateCommandLine.h"
 #include "system/SystemHelper.h"
 #include "tests/common/TempDir.h"
+#include "tests/system/VirtualPads.h"
 
 namespace {
 
@@ -91,80 +92,34 @@ TEST(InputManager, DirectionEquivalents) {
     EXPECT_EQ(InputManager::GetGamepadDirectionEquivalent(12), 12);
 }
 
-// Controllers are SDL virtual joysticks under SDL's joystick and game-controller subsystems.
-// Mappings added to SDL stay for the process, so every device a test makes has its own product
-// id and hence its own GUID.
 class ControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0)
-            << SDL_GetError();
         mDirs.installDir = mInstall.path();
         mDirs.userDir = mUser.path();
     }
     void TearDown() override {
-        for (SDL_Joystick* handle : mHandles) {
-            SDL_JoystickClose(handle);
-        }
-        for (int index = SDL_NumJoysticks() - 1; index >= 0; --index) {
-            if (SDL_JoystickIsVirtual(index)) {
-                SDL_JoystickDetachVirtual(index);
-            }
-        }
         SDL_SetHint(SDL_HINT_GAMECONTROLLERCONFIG, "");
         GameState::bAllowLegacyJoystick = false;
         theSystemHelper.SetOverlayActive(false);
-        SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
     }
 
-    static uint16_t NextProduct() {
-        static uint16_t product = 0x100;
-        return ++product;
+    int Attach(SDL_JoystickType type, int axes, int buttons, int hats) {
+        return mPads.Attach(type, axes, buttons, hats);
     }
-
-    // A virtual device; returns its device index. Game-controller devices get SDL's own mapping
-    // (15 buttons A .. d-pad right, 6 axes with the triggers last); others have none.
-    int Attach(SDL_JoystickType type, int axes, int buttons, int hats,
-               uint16_t product = NextProduct()) {
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = static_cast<Uint16>(type);
-        desc.naxes = static_cast<Uint16>(axes);
-        desc.nbuttons = static_cast<Uint16>(buttons);
-        desc.nhats = static_cast<Uint16>(hats);
-        desc.vendor_id = 0x7e57;
-        desc.product_id = product;
-        desc.name = "Test Pad";
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        EXPECT_GE(index, 0) << SDL_GetError();
-        return index;
-    }
-    int AttachPad() { return Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0); }
-
-    // The test's own handle to drive a device's virtual state.
-    SDL_Joystick* Handle(int deviceIndex) {
-        SDL_Joystick* handle = SDL_JoystickOpen(deviceIndex);
-        EXPECT_NE(handle, nullptr) << SDL_GetError();
-        mHandles.push_back(handle);
-        return handle;
-    }
-
-    static std::string Guid(int deviceIndex) {
-        char text[64];
-        SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(deviceIndex), text, sizeof text);
-        return text;
-    }
+    int AttachPad() { return mPads.AttachPad(); }
+    SDL_Joystick* Handle(int deviceIndex) { return mPads.Handle(deviceIndex); }
+    static std::string Guid(int deviceIndex) { return VirtualPads::Guid(deviceIndex); }
 
     static std::string Name(const InputManager& input, int slot) {
         std::string name;
         return input.GetGamepadName(slot, name) ? name : "<none>";
     }
 
+    VirtualPads mPads;
     TempDir mInstall;
     TempDir mUser;
     InputManager::MappingDirs mDirs;
-    std::vector<SDL_Joystick*> mHandles;
 };
 
 TEST_F(ControllerTest, ButtonsAndSticksOfAGameController) {
