@@ -40,6 +40,7 @@ struct Renderer::Private {
     ViewportFn glViewport = nullptr;
     int glMajor = 0;
     int glMinor = 0;
+    bool vsync = false;
     float viewportX = 0.0f;
     float viewportY = 0.0f;
     float viewportWidth = 0.0f;
@@ -83,9 +84,16 @@ struct Renderer::Private {
         }
     }
 
-    void ApplySwapInterval(bool vsync) const {
-        if (context != nullptr) {
-            SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    void ApplySwapInterval(bool on) {
+        if (context == nullptr) {
+            return;
+        }
+        vsync = on;
+        // Some drivers (a virtual X server among them) cannot change it; the game still runs,
+        // paced by its own timer.
+        if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) {
+            gLogManager.Log("Could not set the swap interval to %d: %s", on ? 1 : 0,
+                            SDL_GetError());
         }
     }
 };
@@ -184,6 +192,10 @@ void Renderer::SubmitDrawCommands() {
     m->glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     m->glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(m->window);
+}
+
+bool Renderer::GetVsync() const {
+    return m->vsync;
 }
 
 int Renderer::GetGLMajorVersion() const {

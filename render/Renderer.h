@@ -30,6 +30,8 @@ public:
     // Draws the frame's render groups and presents the frame.
     void SubmitDrawCommands();
 
+    // The vertical sync the renderer last asked the driver for (false before Init).
+    bool GetVsync() const;
     // The GL version the context reported (0.0 before Init).
     int GetGLMajorVersion() const;
     int GetGLMinorVersion() const;

@@ -247,34 +247,6 @@ bool DropFastForwardFrame() {
     return true;
 }
 
-void ApplyCurrentFromDesired() {
-    currentVideoModeInfo = desiredVideoModeInfo;
-    if (pRenderer != nullptr) {
-        pRenderer->ResetViewportRect();
-    }
-    OnSetCursorMsg();
-}
-
-void ChangeVideoModeIfWanted() {
-    if (bVsync != currentVideoModeInfo.vsync) {
-        desiredVideoModeInfo.vsync = bVsync;
-    }
-    const VideoModeInfo& want = desiredVideoModeInfo;
-    const VideoModeInfo& have = currentVideoModeInfo;
-    const bool windowChanges = want.screenMode != have.screenMode || want.width != have.width ||
-                               want.height != have.height;
-    const bool viewChanges =
-        want.modeIndex != have.modeIndex || want.scaleAmount != have.scaleAmount;
-    if (windowChanges || (viewChanges && want.vsync != have.vsync)) {
-        // A failed change leaves everything as it was; the next frame tries again.
-        if (pRenderer != nullptr && pRenderer->ChangeVideoMode(desiredVideoModeInfo, true)) {
-            ApplyCurrentFromDesired();
-        }
-    } else if (viewChanges) {
-        ApplyCurrentFromDesired();
-    }
-}
-
 void DrawWithPacing() {
     const PacingDecision decision = PacingBeginFrame();
     if (decision == PacingDecision::Skip) {
@@ -376,7 +348,7 @@ void FrameUpdate() {
     _rollbackProfiling_Update = Lap(&stageMark);
 
     if (!DropFastForwardFrame()) {
-        ChangeVideoModeIfWanted();
+        ApplyDesiredVideoMode();
         if (bNOFrameSkip && !InOnlineFight()) {
             bAutoFrameSkipIsActive = false;
             DrawFrame();

@@ -7,7 +7,9 @@
 #include "include_Z/Scene/Scene.h"
 #include "render/Renderer.h"
 #include "system/GameState.h"
+#include "system/GameOptions.h"
 #include "system/GameStateCommandLine.h"
+#include "system/OptionsContainer.h"
 
 namespace GameState {
 
@@ -29,9 +31,39 @@ void UpdateVideoModeInfo() {
     OnSetCursorMsg();
 }
 
-// TODO: write the default video options into the scene's video-settings container and save them
-// once the option containers and save data exist; until then there is nothing to save into.
+namespace {
+
+constexpr int kDefaultWidth = 1280;
+constexpr int kDefaultHeight = 720;
+constexpr int kDefaultRefresh = 60;
+
+// A size the video settings lack (read as -1) or hold as nonsense falls back to the default the
+// settings start with.
+int SettingOr(const OptionsContainer& settings, const char* key, int fallback) {
+    const int value = GameOptions::GetAsInt(settings, key);
+    return value > 0 ? value : fallback;
+}
+
+}  // namespace
+
 bool InitializeVideoSettings() {
+    if (pScene == nullptr) {
+        return false;
+    }
+    OptionsContainer& settings = pScene->mVideoSettings;
+    settings.SetOptionInt("OPT_INT_VIDEO_SCREEN_MODE", 0);
+    settings.SetOptionInt("OPT_INT_VIDEO_WINDOWED_WIDTH", kDefaultWidth);
+    settings.SetOptionInt("OPT_INT_VIDEO_WINDOWED_HEIGHT", kDefaultHeight);
+    settings.SetOptionInt("OPT_INT_VIDEO_SCREEN_MODE_INDEX", -1);
+    settings.SetOptionString("OPT_STR_WINDOWED_VIDEO_RESOLUTION", "1280x720");
+    settings.SetOptionInt("OPT_INT_VIDEO_FULLSCREEN_WIDTH", kDefaultWidth);
+    settings.SetOptionInt("OPT_INT_VIDEO_FULLSCREEN_HEIGHT", kDefaultHeight);
+    settings.SetOptionInt("OPT_INT_VIDEO_FULLSCREEN_REFRESH", kDefaultRefresh);
+    settings.SetOptionString("OPT_STR_VIDEO_RESOLUTION", "1280x720 60Hz");
+    settings.SetOptionString("OPT_STR_USE_2D_BACKGROUNDS", "3D");
+    // TODO: save the container with theVideoSettingsSaveData.SaveOptionsContainer and return its
+    // result once the save data store is merged; until then nothing reaches the disk, which is
+    // reported as a failed save.
     return false;
 }
 
@@ -39,25 +71,58 @@ void ToggleFullscreen() {
     if (pScene != nullptr && pScene->IsOnlineFight() && pScene->mSceneState == 4) {
         return;
     }
-    // TODO: read the five sizes from the video-settings container once it exists; these are the
-    // defaults that container starts with.
-    const int fullscreenWidth = 1280;
-    const int fullscreenHeight = 720;
-    const int fullscreenRefresh = 60;
-    const int windowedWidth = 1280;
-    const int windowedHeight = 720;
+    OptionsContainer noSettings;
+    noSettings.ResetOptions();
+    const OptionsContainer& settings = pScene != nullptr ? pScene->mVideoSettings : noSettings;
     if (currentVideoModeInfo.screenMode != 0) {
         desiredVideoModeInfo.screenMode = 0;
-        desiredVideoModeInfo.width = static_cast<float>(windowedWidth);
-        desiredVideoModeInfo.height = static_cast<float>(windowedHeight);
+        desiredVideoModeInfo.width = static_cast<float>(
+            SettingOr(settings, "OPT_INT_VIDEO_WINDOWED_WIDTH", kDefaultWidth));
+        desiredVideoModeInfo.height = static_cast<float>(
+            SettingOr(settings, "OPT_INT_VIDEO_WINDOWED_HEIGHT", kDefaultHeight));
     } else {
         desiredVideoModeInfo.screenMode = 1;
-        desiredVideoModeInfo.width = static_cast<float>(fullscreenWidth);
-        desiredVideoModeInfo.height = static_cast<float>(fullscreenHeight);
-        desiredVideoModeInfo.refreshRate = fullscreenRefresh;
+        desiredVideoModeInfo.width = static_cast<float>(
+            SettingOr(settings, "OPT_INT_VIDEO_FULLSCREEN_WIDTH", kDefaultWidth));
+        desiredVideoModeInfo.height = static_cast<float>(
+            SettingOr(settings, "OPT_INT_VIDEO_FULLSCREEN_HEIGHT", kDefaultHeight));
+        desiredVideoModeInfo.refreshRate =
+            SettingOr(settings, "OPT_INT_VIDEO_FULLSCREEN_REFRESH", kDefaultRefresh);
     }
     desiredVideoModeInfo.InitializeViewport();
     desiredVideoModeInfo.vsync = bVsync;
+}
+
+VideoModeChange DecideVideoModeChange(const VideoModeInfo& desired, const VideoModeInfo& current) {
+    if (desired.screenMode != current.screenMode || desired.width != current.width ||
+        desired.height != current.height) {
+        return VideoModeChange::Window;
+    }
+    if (desired.vsync != current.vsync) {
+        return VideoModeChange::SwapInterval;
+    }
+    if (desired.modeIndex != current.modeIndex || desired.scaleAmount != current.scaleAmount) {
+        return VideoModeChange::ViewOnly;
+    }
+    return VideoModeChange::None;
+}
+
+void ApplyDesiredVideoMode() {
+    if (bVsync != currentVideoModeInfo.vsync) {
+        desiredVideoModeInfo.vsync = bVsync;
+    }
+    const VideoModeChange change = DecideVideoModeChange(desiredVideoModeInfo, currentVideoModeInfo);
+    if (change == VideoModeChange::None) {
+        return;
+    }
+    if (change == VideoModeChange::ViewOnly) {
+        UpdateVideoModeInfo();
+        return;
+    }
+    if (pRenderer != nullptr &&
+        pRenderer->ChangeVideoMode(desiredVideoModeInfo, change == VideoModeChange::Window)) {
+        UpdateVideoModeInfo();
+    }
 }
 
 bool ParseResolutionString(const std::string& text, float& width, float& height) {

@@ -26,6 +26,7 @@ void VideoModeInfo::InitializeViewport() {
 }
 
 void VideoModeInfo::SetScaleAmount(float factor) {
-    scaleAmount = std::clamp(factor, 0.7f, 1.0f);
+    // A factor that is not a number (a "-sc nan") counts as the smallest.
+    scaleAmount = factor >= 0.7f ? std::min(factor, 1.0f) : 0.7f;
     InitializeViewport();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "system/Network/NetworkManager.h"
+#include "system/OptionsContainer.h"
 #include "ui/views/VantorelleUI.h"
 
 class ZInput;
@@ -58,6 +59,9 @@ public:
     int mSlowMotionFrameCounter = 0;
     std::string mScenarioName;
     std::string mConfigName;
+    // TODO: the game-options and button-configuration containers join this one, filled by
+    // LoadGameOptions, when the scene subsystem replaces this minimal scene.
+    OptionsContainer mVideoSettings;
     VantorelleUI mUI;
     NetworkManager mNetworkManager;
 };
