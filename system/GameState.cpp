@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include "Libraries/ggpo/src/source/ggpo.h"
 #include "include_Z/Fighter/AIController.h"
 #include "include_Z/Modes/TrophySystem_STEAM.h"
 #include "include_Z/Scene/Scene.h"
@@ -207,6 +208,8 @@ bool Init(const std::string& commandLine) {
     pInput = gOwned.input.get();
     gLogManager.Log("Initialized Input Manager");
 
+    ggpo_set_debug_error_target(&iGGPODebugErrorNum);
+
     if (_pFrameSyncTimer == nullptr) {
         gOwned.frameSyncTimer = std::make_unique<FrameSyncTimer>();
         _pFrameSyncTimer = gOwned.frameSyncTimer.get();
@@ -269,9 +272,7 @@ void DeInit() {
     _pFrameSyncTimer = nullptr;
     gOwned.frameSyncTimer.reset();
 
-    // TODO: close a running rollback session (states 5 and 6) once the rollback glue exists; no
-    // session can be started yet, so the state is only set back.
-    GGPOState = 1;
+    DeInitGGPO();
     // TODO: terminate remote storage, the three save objects and the content directories once
     // they exist (their Terminate writes nothing).
     ThreadPool::Shutdown();

@@ -24,7 +24,8 @@ namespace GameState {
 namespace {
 
 constexpr Color32BGRA kWhite(255, 255, 255, 255);
-constexpr Color32BGRA kOrange(255, 165, 0, 255);
+constexpr Color32BGRA kOrange(255, 150, 0, 255);
+constexpr Color32BGRA kPink(255, 0, 255, 255);
 constexpr Color32BGRA kGreen(0, 255, 0, 255);
 
 constexpr int kSceneStateFight = 4;
@@ -196,6 +197,19 @@ void OfflineStep(bool advance, bool held, ZInput inputs[2]) {
     }
 }
 
+// A Start press during an online fight (or a sync test) means a menu opened where none should.
+void ReportLocalStartButton(const ZInput inputs[2]) {
+    const ZInput* watched = nullptr;
+    if (InOnlineFight() && (gghelp.localPlayerIndex == 0 || gghelp.localPlayerIndex == 1)) {
+        watched = &inputs[gghelp.localPlayerIndex];
+    } else if (bGGPOSyncTest) {
+        watched = &inputs[0];
+    }
+    if (watched != nullptr && watched->GetButton(12) == 0) {
+        AddGGPOLogMessage(kPink, "GGPO - Local player pressed START!  Something bad happened?");
+    }
+}
+
 void ClearFrameDrawing() {
     if (pRenderer != nullptr) {
         pRenderer->ClearRenderGroups();
@@ -324,8 +338,7 @@ void FrameUpdate() {
         ResetKeys();
     }
 
-    // TODO: rollback-session housekeeping (idle poll in state 5, disconnect and shutdown, the
-    // return to the menu in state 6) comes with the rollback glue; no session can exist yet.
+    TickGGPOSession();
 
     uint64_t stageMark = Now();
     if (pInput != nullptr) {
@@ -342,9 +355,13 @@ void FrameUpdate() {
     SampleFightInputs(advance, inputs);
     _rollbackProfiling_Inputs = Lap(&stageMark);
 
-    // TODO: with a running rollback session (state 5) the online step replaces the offline one,
-    // and the start-button diagnostic watches the local input; neither can happen yet.
-    OfflineStep(advance, held, inputs);
+    ReportLocalStartButton(inputs);
+    if (GGPOState == 5) {
+        UpdateGGPO(inputs, advance);
+        _rollbackProfiling_GGPOUpdate = Lap(&stageMark);
+    } else {
+        OfflineStep(advance, held, inputs);
+    }
     _rollbackProfiling_Update = Lap(&stageMark);
 
     if (!DropFastForwardFrame()) {

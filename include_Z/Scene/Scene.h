@@ -36,7 +36,19 @@ public:
     bool IsReplayPlayback() const;
     int GetReplayPlaybackSlowMoState() const;
     void DoPauseGame(int player);
+    // Ends the online match after a disconnect and closes the rollback session.
     void HandleOnlineDisconnect();
+    // TODO: the savestate of this minimal scene holds only its fight frame number; the modes
+    // subsystem's savestates copy the whole fight. A new buffer (freed by freeSaveStateBuffer)
+    // with its length and a checksum of the content.
+    bool createSaveState(unsigned char** buffer, int* length, int* checksum, int frame);
+    // False for a buffer of the wrong length.
+    bool loadSaveState(unsigned char* buffer, int length);
+    // Null is ignored.
+    void freeSaveStateBuffer(void* buffer);
+    void clearSaveStates();
+    // TODO: stores the round-start random seeds in the input record once replays exist.
+    void CaptureInputRecordingRandomSeeds();
     void LoadGameOptions();
     void SaveInputRecordOnGameCrash();
     int PlayMenuAnnouncerSFX(unsigned int nameHash, unsigned int param, int volume);

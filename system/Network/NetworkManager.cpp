@@ -1,6 +1,48 @@
 #include "system/Network/NetworkManager.h"
 
+#include <cstring>
+
+namespace {
+
+void CopyPeer(const NetworkManager::PeerInfo& peer, char* address, int& localPort,
+              int& remotePort) {
+    std::memcpy(address, peer.address, NetworkManager::kAddressBytes);
+    address[NetworkManager::kAddressBytes - 1] = '\0';
+    localPort = peer.localPort;
+    remotePort = peer.remotePort;
+}
+
+}  // namespace
+
 void NetworkManager::InitializeNetwork() {
     mShowNotice = false;
     mErrorText = "An Error Occured";
+}
+
+bool NetworkManager::GetConnectionInformation(char* address, int& localPort, int& remotePort,
+                                              bool& iAmPlayer2, int& seed) const {
+    if (!mConnection.known) {
+        return false;
+    }
+    CopyPeer(mConnection.peer, address, localPort, remotePort);
+    iAmPlayer2 = mConnection.iAmPlayer2;
+    seed = mConnection.seed;
+    return true;
+}
+
+void NetworkManager::GetSpectatorConnectionInformationByIndex(int i, char* address,
+                                                              int& localPort, int& remotePort,
+                                                              int& seed) const {
+    constexpr int kStored = sizeof(mConnection.spectators) / sizeof(mConnection.spectators[0]);
+    if (i < 0 || i >= kStored) {
+        return;
+    }
+    CopyPeer(mConnection.spectators[i], address, localPort, remotePort);
+    seed = mConnection.seed;
+}
+
+void NetworkManager::GetSpectatorTargetConnectionInformation(char* address, int& localPort,
+                                                             int& remotePort, int& seed) const {
+    CopyPeer(mConnection.peer, address, localPort, remotePort);
+    seed = mConnection.seed;
 }

@@ -1,14 +1,20 @@
 #pragma once
 // The peer link: one small shared record kept in step with the opponent. One global, theRCS2.
 
-// TODO: minimal peer link: never connected; the rollback subsystem replaces it.
+// TODO: minimal peer link: never connected and without platform sockets; the rollback subsystem
+// replaces it.
 class RemoteCharSelect2 final {
 public:
     // Once per frame keeps the shared record in step.
     void Tick();
+    // The link's two platform sockets; all bits set while there are none.
+    void GetSteamSockets(unsigned& listenSocket, unsigned& connectSocket) const;
+    // Marks the link as hung up and no longer live.
+    void HangUp(bool skipClosingPackets, bool);
 
     bool mFirstPacketReceived = false;
     bool mLinkLive = false;
+    bool mHungUp = false;
 };
 
 extern RemoteCharSelect2 theRCS2;

@@ -7,7 +7,8 @@
 class UIHandler;
 
 // TODO: minimal UI manager for the frame loop; the UI framework replaces it with the real
-// manager (view table, handler stack, drawing, messages).
+// manager (view table, handler stack, drawing, messages). The waiting banner is only recorded,
+// so the rollback glue's waits can be observed; nothing is drawn.
 class VantorelleUI final {
 public:
     // Drops the UI drawing queued for this frame.
@@ -16,4 +17,26 @@ public:
     UIHandler* GetActiveView(const std::string& view) const;
     // Back from an online fight to the menu that started it; with no such screen it only logs.
     void TEMPBackFromOldMenu();
+
+    // Queues the waiting banner with a countdown of `frames` unless the same banner already
+    // shows.
+    void ShowStayBannerAndTimer(const char* textKey, int frames, bool, bool);
+    // The same banner without a countdown.
+    void ShowStayBanner(const char* textKey, bool, bool);
+    void HideStayBannerAndTimer();
+    void HideCharTimer();
+    // Updates and draws the UI with neutral inputs while the game waits.
+    void UpdateDrawOnly(bool globalOnly);
+    // Only the always-present overlay is to be drawn.
+    bool DrawGlobalOnly() const { return false; }
+
+    // The banner's text key, "" while hidden; its countdown in frames (0 for none).
+    const std::string& GetStayBanner() const { return mBanner; }
+    int GetStayBannerFrames() const { return mBannerFrames; }
+    int GetDrawOnlyUpdates() const { return mDrawOnlyUpdates; }
+
+private:
+    std::string mBanner;
+    int mBannerFrames = 0;
+    int mDrawOnlyUpdates = 0;
 };
