@@ -49,6 +49,22 @@ void check_playable(const FAudioWaveFormatEx& f, uint32_t samples_per_block) {
     }
 }
 
+// FAudio indexes its 7-entry coefficient table with each block's predictor bytes (one per
+// channel) unchecked, so a wave whose whole blocks carry a larger predictor is refused.
+void check_adpcm_blocks(const FAudioWaveFormatEx& f, const char* data, uint64_t size) {
+    if (f.wFormatTag != FAUDIO_FORMAT_MSADPCM) {
+        return;
+    }
+    constexpr unsigned char kPredictors = 7;
+    for (uint64_t block = 0; block + f.nBlockAlign <= size; block += f.nBlockAlign) {
+        for (uint16_t channel = 0; channel < f.nChannels; ++channel) {
+            if (static_cast<unsigned char>(data[block + channel]) >= kPredictors) {
+                throw faudio_unsupported_wave_format();
+            }
+        }
+    }
+}
+
 FAudioWaveFormatEx common_record(const riff::wav_reader& w, uint16_t extra_size) {
     FAudioWaveFormatEx f;
     f.wFormatTag = static_cast<uint16_t>(riff::format_tag(w));
@@ -101,6 +117,7 @@ boost::shared_ptr<const wave> create_wave_wav(binary_reader& stream, char* desti
     } else {
         data = read_owned(samples, size);
     }
+    check_adpcm_blocks(record.wfx, data.get(), size);
     const uint32_t bytes = static_cast<uint32_t>(size);
     if (riff::is_adpcm(*w)) {
         return boost::make_shared<wave_adpcm>(data, bytes, record);
@@ -210,6 +227,7 @@ boost::shared_ptr<const wave> create_wave(wave_buffer& buffer) {
         throw faudio_unsupported_wave_format();
     }
     check_playable(f, samples_per_block);
+    check_adpcm_blocks(f, buffer.data.get(), bytes);
     return boost::make_shared<wave_xma2>(buffer.data, bytes, f);
 }
 

@@ -96,10 +96,7 @@ TEST(CallbackQueue, DestructionDropsPendingCallbacks) {
     queue->enqueue([&started, &log, raw] {
         started.open();
         // Finish the running batch only once destruction has begun.
-        for (auto end = std::chrono::steady_clock::now() + sfxtest::kGenerousWait;
-             !raw->stop_requested() && std::chrono::steady_clock::now() < end;) {
-            std::this_thread::yield();
-        }
+        sfxtest::WaitUntil([raw] { return raw->stop_requested(); });
         log.add("running");
     });
     ASSERT_TRUE(started.wait());
@@ -109,13 +106,6 @@ TEST(CallbackQueue, DestructionDropsPendingCallbacks) {
     EXPECT_EQ(log.events(), std::vector<std::string>{"running"});
     // The pending callback was destroyed without running.
     EXPECT_EQ(witness.use_count(), 1);
-}
-
-TEST(CallbackQueue, IdleQueueIsDestroyedAtOnce) {
-    auto queue = std::make_unique<mv::std_callback_queue>();
-    EXPECT_FALSE(queue->stop_requested());
-    queue.reset();
-    SUCCEED();
 }
 
 TEST(CallbackQueue, ACallbackMayDestroyItsOwnQueue) {

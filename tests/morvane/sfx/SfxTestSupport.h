@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace sfxtest {
@@ -62,6 +63,16 @@ private:
     bool mOpen = false;
 };
 
+// Waits, yielding, until `done` holds or the generous bound runs out; returns `done()`.
+template <class Predicate>
+bool WaitUntil(Predicate done) {
+    const auto end = std::chrono::steady_clock::now() + kGenerousWait;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::yield();
+    }
+    return done();
+}
+
 inline std::string ThreadName() {
     char name[32] = {};
     pthread_getname_np(pthread_self(), name, sizeof name);
@@ -92,6 +103,16 @@ private:
     std::string mName;
     std::string mOld;
     bool mHad = false;
+};
+
+// SDL's silent "dummy" audio driver for tests that need an output device, whatever the caller's
+// environment says.
+class DummyAudio final {
+public:
+    DummyAudio() : mDriver("SDL_AUDIODRIVER", "dummy") {}
+
+private:
+    ScopedEnv mDriver;
 };
 
 }  // namespace sfxtest

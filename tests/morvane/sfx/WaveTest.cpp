@@ -27,7 +27,7 @@ boost::shared_ptr<const sfx::wave> FromMemory(const std::string& file) {
 std::string AdpcmWav(uint32_t channels, uint32_t align, uint32_t samples_per_block,
                      size_t data_bytes) {
     return Riff("WAVE", {AdpcmFmt(channels, 22050, align, samples_per_block), Chunk("fact", U32(0)),
-                         Chunk("data", Pattern(data_bytes))});
+                         Chunk("data", AdpcmData(channels, align, data_bytes))});
 }
 
 }  // namespace
@@ -54,7 +54,8 @@ TEST(Wave, SizesAndFormatsOfPlayableWaves) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto w = FromMemory(c.file);
+        boost::shared_ptr<const sfx::wave> w;
+        ASSERT_NO_THROW(w = FromMemory(c.file));
         EXPECT_EQ(sfx::format(*w), c.format);
         EXPECT_EQ(sfx::channels(*w), c.channels);
         EXPECT_EQ(sfx::bits_per_sample(*w), c.bits);
@@ -64,7 +65,7 @@ TEST(Wave, SizesAndFormatsOfPlayableWaves) {
 }
 
 TEST(Wave, KeepsTheDataAndTheAdpcmRecord) {
-    const std::string samples = Pattern(1024, 3);
+    const std::string samples = AdpcmData(1, 512, 1024, 3);
     const std::string file = Riff("WAVE", {AdpcmFmt(1, 22050, 512, 1012), Chunk("data", samples)});
     const auto w = FromMemory(file);
     ASSERT_EQ(w->byte_count(), samples.size());
@@ -144,6 +145,14 @@ TEST(Wave, RefusesFormatsItCannotPlay) {
         // Refused on the header: none of the samples were read.
         EXPECT_EQ(stream.remaining(), 4096u);
     }
+}
+
+TEST(Wave, RefusesAdpcmBlocksWhosePredictorIsBeyondTheTable) {
+    const std::string good = AdpcmData(1, 512, 2048);
+    const std::string bad = good + std::string(1, 7) + AdpcmData(1, 512, 511);
+    EXPECT_NO_THROW(FromMemory(Riff("WAVE", {AdpcmFmt(1, 22050, 512, 1012), Chunk("data", good)})));
+    EXPECT_THROW(FromMemory(Riff("WAVE", {AdpcmFmt(1, 22050, 512, 1012), Chunk("data", bad)})),
+                 faudio_unsupported_wave_format);
 }
 
 TEST(Wave, ShortDataIsAnEndOfDataFailure) {

@@ -80,6 +80,17 @@ inline std::string Pattern(size_t n, unsigned seed = 1) {
     return out;
 }
 
+// MS-ADPCM data: the pattern with every block's predictor bytes (one per channel) in 0..6.
+inline std::string AdpcmData(uint32_t channels, uint32_t align, size_t n, unsigned seed = 1) {
+    std::string out = Pattern(n, seed);
+    for (size_t block = 0; block < n; block += align) {
+        for (uint32_t c = 0; c < channels && block + c < n; ++c) {
+            out[block + c] = char((block / align + c) % 7);
+        }
+    }
+    return out;
+}
+
 // A whole PCM WAV file.
 inline std::string PcmWav(uint32_t channels, uint32_t rate, uint32_t bits,
                           const std::string& data) {
