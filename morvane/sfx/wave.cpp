@@ -77,17 +77,26 @@ FAudioWaveFormatEx common_record(const riff::wav_reader& w, uint16_t extra_size)
     return f;
 }
 
-// n bytes of the data stream into a new array that only grows as the data arrives.
-boost::shared_ptr<const char> read_owned(binary_reader& stream, uint64_t n) {
+// n bytes of the data stream into a new array. When the input is a memory range, what is left of
+// it bounds the claim and the array is made once; otherwise it grows only as the data arrives.
+boost::shared_ptr<const char> read_owned(binary_reader& stream, uint64_t n,
+                                         const iterator_reader<const char*>* memory) {
+    if (memory != nullptr) {
+        if (n > memory->remaining()) {
+            MV_FAIL(mv::x_eof());
+        }
+        boost::shared_ptr<char> bytes(new char[n], std::default_delete<char[]>());
+        read_bytes(stream, bytes.get(), static_cast<size_t>(n));
+        return bytes;
+    }
     auto bytes = boost::make_shared<std::vector<char>>();
     riff::read_growing(stream, n, bytes.get());
     return boost::shared_ptr<const char>(bytes, bytes->data());
 }
 
-}  // namespace
-
-boost::shared_ptr<const wave> create_wave_wav(binary_reader& stream, char* destination,
-                                              size_t destination_size) {
+boost::shared_ptr<const wave> create_from_stream(binary_reader& stream, char* destination,
+                                                 size_t destination_size,
+                                                 const iterator_reader<const char*>* memory) {
     const boost::shared_ptr<riff::wav_reader> w = riff::wav_open(stream);
     if (!riff::is_pcm(*w) && !riff::is_adpcm(*w)) {
         throw faudio_unsupported_wave_format();
@@ -115,7 +124,7 @@ boost::shared_ptr<const wave> create_wave_wav(binary_reader& stream, char* desti
         read_bytes(samples, destination, static_cast<size_t>(size));
         data.reset(destination, null_deleter());
     } else {
-        data = read_owned(samples, size);
+        data = read_owned(samples, size, memory);
     }
     check_adpcm_blocks(record.wfx, data.get(), size);
     const uint32_t bytes = static_cast<uint32_t>(size);
@@ -125,6 +134,13 @@ boost::shared_ptr<const wave> create_wave_wav(binary_reader& stream, char* desti
     return boost::make_shared<wave_classic>(data, bytes, record);
 }
 
+}  // namespace
+
+boost::shared_ptr<const wave> create_wave_wav(binary_reader& stream, char* destination,
+                                              size_t destination_size) {
+    return create_from_stream(stream, destination, destination_size, nullptr);
+}
+
 boost::shared_ptr<const wave> create_wave_wav(const char* path) {
     const boost::shared_ptr<binary_reader> file = file_reader(path, "rb");
     return create_wave_wav(*file);
@@ -132,7 +148,7 @@ boost::shared_ptr<const wave> create_wave_wav(const char* path) {
 
 boost::shared_ptr<const wave> create_wave_wav(const void* data, unsigned long size) {
     iterator_reader<const char*> stream(static_cast<const char*>(data), size);
-    return create_wave_wav(stream);
+    return create_from_stream(stream, nullptr, 0, &stream);
 }
 
 boost::shared_ptr<const wave> create_wave_mp3(binary_reader&, int) {

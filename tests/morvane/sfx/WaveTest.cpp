@@ -160,6 +160,8 @@ TEST(Wave, ShortDataIsAnEndOfDataFailure) {
     const std::string body = "WAVE" + PcmFmt(1, 8000, 16) + "data" + U32(1u << 30) + Pattern(10);
     const std::string file = Chunk("RIFF", body, 4 + 24 + 8 + (int64_t(1) << 30));
     EXPECT_THROW(FromMemory(file), mv::x_eof);
+    mv::iterator_reader<const char*> stream(file.data(), file.size());
+    EXPECT_THROW(sfx::create_wave_wav(stream), mv::x_eof);
 }
 
 TEST(Wave, ReadsFilesByPath) {
