@@ -1,6 +1,7 @@
 #include "morvane/sfx/voice.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <vector>
 
@@ -233,10 +234,12 @@ void voice::Voice_Internal_OnVoiceProcessingPassEnd(FAudioVoiceCallback*) {}
 void voice::Voice_Internal_OnVoiceProcessingPassStart(FAudioVoiceCallback*, uint32_t) {}
 
 boost::shared_ptr<voice> create_voice(const boost::shared_ptr<device>& d) {
+    assert(d && "create_voice needs a device");
     return boost::make_shared<voice>(d, 0);
 }
 
 boost::shared_ptr<voice> create_background_music_voice(const boost::shared_ptr<device>& d) {
+    assert(d && "create_background_music_voice needs a device");
     return boost::make_shared<voice>(d, FAUDIO_VOICE_MUSIC);
 }
 

@@ -24,6 +24,7 @@ constexpr size_t kMaxOutputChannels = 64;
 // Flag of queue(): the sound ends the stream, so the queue-end callback fires after it.
 constexpr uint32_t kQueueEndOfStream = 1;
 
+// `d` must exist (a silent game has no device and makes no voices).
 // An effect voice (it may swap its source voice for one at a new rate while idle).
 boost::shared_ptr<voice> create_voice(const boost::shared_ptr<device>& d);
 // A music voice: keeps its source voice and changes its rate while nothing is queued.

@@ -63,13 +63,17 @@ void skip_to_padded_end(reader& r, const chunk& c) {
     skip_bytes(r.stream(), static_cast<size_t>(target - r.position()));
 }
 
+// A "RIFF" or "LIST" header and its type; `expected_type` (when given) must match the type.
 template <class Chunk>
-Chunk descend_typed(reader& r, uint32_t container) {
+Chunk descend_typed(reader& r, uint32_t container, const uint32_t* expected_type) {
     Chunk c;
     c.id = read_tag(r, container);
     c.size = read_u32(r);
     c.offset = r.position();
     c.type = read_u32(r);
+    if (expected_type != nullptr && c.type != *expected_type) {
+        fail_tag(*expected_type, c.type);
+    }
     return c;
 }
 
@@ -124,27 +128,19 @@ chunk descend(reader& r, uint32_t expected) {
 }
 
 chunk_riff descend_riff(reader& r) {
-    return descend_typed<chunk_riff>(r, make_id('R', 'I', 'F', 'F'));
+    return descend_typed<chunk_riff>(r, make_id('R', 'I', 'F', 'F'), nullptr);
 }
 
 chunk_riff descend_riff(reader& r, uint32_t expected_form) {
-    chunk_riff c = descend_riff(r);
-    if (c.type != expected_form) {
-        fail_tag(expected_form, c.type);
-    }
-    return c;
+    return descend_typed<chunk_riff>(r, make_id('R', 'I', 'F', 'F'), &expected_form);
 }
 
 chunk_list descend_list(reader& r) {
-    return descend_typed<chunk_list>(r, make_id('L', 'I', 'S', 'T'));
+    return descend_typed<chunk_list>(r, make_id('L', 'I', 'S', 'T'), nullptr);
 }
 
 chunk_list descend_list(reader& r, uint32_t expected_type) {
-    chunk_list c = descend_list(r);
-    if (c.type != expected_type) {
-        fail_tag(expected_type, c.type);
-    }
-    return c;
+    return descend_typed<chunk_list>(r, make_id('L', 'I', 'S', 'T'), &expected_type);
 }
 
 void ascend(reader& r, const chunk& c) {
