@@ -70,7 +70,8 @@ wav_reader::wav_reader(const boost::shared_ptr<reader>& riff) : mRiff(riff) {
 
     chunk current = next();
     if (current.id == kFact) {
-        field_reader fields(*data_reader(r, current));
+        const boost::shared_ptr<binary_reader> stream = data_reader(r, current);
+        field_reader fields(*stream);
         mFact = fields.u32();
         mHasFact = true;
         ascend(r, current);

@@ -19,11 +19,10 @@ constexpr std::chrono::seconds kGenerousWait{20};
 
 class EventLog final {
 public:
+    // Notifies under the lock: a waiter may destroy the log as soon as it sees the event.
     void add(const std::string& event) {
-        {
-            std::lock_guard<std::mutex> hold(mLock);
-            mEvents.push_back(event);
-        }
+        std::lock_guard<std::mutex> hold(mLock);
+        mEvents.push_back(event);
         mChanged.notify_all();
     }
     // Waits until at least n events arrived; false when the bound ran out first.
@@ -46,10 +45,8 @@ private:
 class Gate final {
 public:
     void open() {
-        {
-            std::lock_guard<std::mutex> hold(mLock);
-            mOpen = true;
-        }
+        std::lock_guard<std::mutex> hold(mLock);
+        mOpen = true;
         mChanged.notify_all();
     }
     bool wait() {

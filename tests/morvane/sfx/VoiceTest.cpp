@@ -76,6 +76,15 @@ TEST_F(Voice, QueueHoldsAtMost64Sounds) {
 }
 
 TEST(VoiceBuffer, TakesTheClampedRegions) {
+    // FAudio's fields in the order of its buffer record.
+    struct Fields {
+        uint32_t flags, play_begin, play_length, loop_begin, loop_length, loop_count;
+        bool operator==(const Fields& o) const {
+            return flags == o.flags && play_begin == o.play_begin && play_length == o.play_length &&
+                   loop_begin == o.loop_begin && loop_length == o.loop_length &&
+                   loop_count == o.loop_count;
+        }
+    };
     struct Case {
         const char* name;
         uint64_t play_begin, play_end, loop_begin, loop_end;
@@ -83,42 +92,16 @@ TEST(VoiceBuffer, TakesTheClampedRegions) {
         uint64_t offset;
         uint32_t flags;
         bool ok;
-        FAudioBuffer expect;  // Flags, bytes and data are checked separately.
+        Fields expect;
     };
     const uint32_t frames = 1000;
+    const uint32_t kEnd = FAUDIO_END_OF_STREAM;
     const std::vector<Case> cases = {
-        {"whole", 0, frames, 0, 0, 0, 0, 0, true, {0, 0, nullptr, 0, 1000, 0, 0, 0, nullptr}},
-        {"offset", 100, 600, 0, 0, 0, 50, 0, true, {0, 0, nullptr, 150, 450, 0, 0, 0, nullptr}},
-        {"offset beyond",
-         100,
-         600,
-         0,
-         0,
-         0,
-         700,
-         0,
-         false,
-         {0, 0, nullptr, 600, 0, 0, 0, 0, nullptr}},
-        {"end beyond data",
-         0,
-         5000,
-         0,
-         0,
-         0,
-         0,
-         1,
-         true,
-         {FAUDIO_END_OF_STREAM, 0, nullptr, 0, 1000, 0, 0, 0, nullptr}},
-        {"loop for ever",
-         0,
-         frames,
-         100,
-         300,
-         -1,
-         0,
-         0,
-         true,
-         {0, 0, nullptr, 0, 1000, 100, 200, 255, nullptr}},
+        {"whole", 0, frames, 0, 0, 0, 0, 0, true, {0, 0, 1000, 0, 0, 0}},
+        {"offset", 100, 600, 0, 0, 0, 50, 0, true, {0, 150, 450, 0, 0, 0}},
+        {"offset beyond", 100, 600, 0, 0, 0, 700, 0, false, {0, 600, 0, 0, 0, 0}},
+        {"end beyond data", 0, 5000, 0, 0, 0, 0, 1, true, {kEnd, 0, 1000, 0, 0, 0}},
+        {"loop for ever", 0, frames, 100, 300, -1, 0, 0, true, {0, 0, 1000, 100, 200, 255}},
         {"loop count 0 drops the region",
          0,
          frames,
@@ -128,28 +111,10 @@ TEST(VoiceBuffer, TakesTheClampedRegions) {
          0,
          0,
          true,
-         {0, 0, nullptr, 0, 1000, 0, 0, 0, nullptr}},
-        {"loop beyond data",
-         0,
-         5000,
-         900,
-         3000,
-         2,
-         0,
-         0,
-         true,
-         {0, 0, nullptr, 0, 1000, 900, 100, 2, nullptr}},
-        {"huge count",
-         0,
-         frames,
-         0,
-         500,
-         1000,
-         0,
-         0,
-         true,
-         {0, 0, nullptr, 0, 1000, 0, 500, 254, nullptr}},
-        {"empty region", 300, 300, 0, 0, 0, 0, 0, false, {0, 0, nullptr, 300, 0, 0, 0, 0, nullptr}},
+         {0, 0, 1000, 0, 0, 0}},
+        {"loop beyond data", 0, 5000, 900, 3000, 2, 0, 0, true, {0, 0, 1000, 900, 100, 2}},
+        {"huge count", 0, frames, 0, 500, 1000, 0, 0, true, {0, 0, 1000, 0, 500, 254}},
+        {"empty region", 300, 300, 0, 0, 0, 0, 0, false, {0, 300, 0, 0, 0, 0}},
     };
     const auto s = Sound(2, 44100, frames);
     for (const Case& c : cases) {
@@ -158,15 +123,18 @@ TEST(VoiceBuffer, TakesTheClampedRegions) {
         sfx::set_loop_count(s.get(), c.count);
         FAudioBuffer b;
         EXPECT_EQ(sfx::fill_buffer(*s, c.flags, c.offset, &b), c.ok);
-        EXPECT_EQ(b.Flags, c.expect.Flags);
-        EXPECT_EQ(b.AudioBytes, frames * 4);
-        EXPECT_EQ(b.pAudioData, reinterpret_cast<const uint8_t*>(s->mWave->data().get()));
-        EXPECT_EQ(b.PlayBegin, c.expect.PlayBegin);
-        EXPECT_EQ(b.PlayLength, c.expect.PlayLength);
-        EXPECT_EQ(b.LoopBegin, c.expect.LoopBegin);
-        EXPECT_EQ(b.LoopLength, c.expect.LoopLength);
-        EXPECT_EQ(b.LoopCount, c.expect.LoopCount);
-        EXPECT_EQ(b.pContext, s.get());
+        // The record is packed: copy its fields before comparing them.
+        const Fields got = {b.Flags,     b.PlayBegin,  b.PlayLength,
+                            b.LoopBegin, b.LoopLength, b.LoopCount};
+        EXPECT_TRUE(got == c.expect)
+            << got.flags << " " << got.play_begin << " " << got.play_length << " " << got.loop_begin
+            << " " << got.loop_length << " " << got.loop_count;
+        const uint32_t bytes = b.AudioBytes;
+        const uint8_t* data = b.pAudioData;
+        void* context = b.pContext;
+        EXPECT_EQ(bytes, frames * 4);
+        EXPECT_EQ(data, reinterpret_cast<const uint8_t*>(s->mWave->data().get()));
+        EXPECT_EQ(context, s.get());
     }
 }
 

@@ -228,3 +228,34 @@ TEST(Wave, CreateWaveFromBuffers) {
     image.kind = 4;
     EXPECT_THROW(sfx::create_wave(image), faudio_unsupported_wave_format);
 }
+
+TEST(Wave, DamagedFilesFailCleanly) {
+    const std::string good = Riff(
+        "WAVE", {AdpcmFmt(1, 22050, 512, 1012), Chunk("fact", U32(2024)),
+                 Chunk("LIST", "INFOINAM" + U32(3) + "ab" + '\0' + '\0'),
+                 Chunk("data", AdpcmData(1, 512, 1024))});
+    int accepted = 0;
+    auto attempt = [&](const std::string& file) {
+        try {
+            const auto w = FromMemory(file);
+            ++accepted;
+            EXPECT_LE(uint64_t(w->byte_count()), file.size());
+        } catch (const mv::x_exception&) {
+        } catch (const faudio_core_exception&) {
+        }
+    };
+    for (size_t length = 0; length < good.size(); ++length) {
+        attempt(good.substr(0, length));
+    }
+    EXPECT_EQ(accepted, 0);
+    // Every header byte set to a few hostile values, one at a time.
+    const size_t header = good.size() - 1024;
+    for (size_t at = 0; at < header; ++at) {
+        for (const char value : {'\0', '\x07', '\x7f', '\xff'}) {
+            std::string damaged = good;
+            damaged[at] = value;
+            attempt(damaged);
+        }
+    }
+    EXPECT_GT(accepted, 0);
+}
