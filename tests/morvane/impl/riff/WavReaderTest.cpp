@@ -141,6 +141,9 @@ TEST(WavReader, DataStreamDeliversExactlyTheData) {
     EXPECT_EQ(riff::data_reader(*w)->read(out, 16), 5u);
     EXPECT_EQ(std::string(out, 5), "hello");
     EXPECT_THROW(riff::data_reader(*w)->read(out, 1), riff::x_eof);
+    // Ascending leaves the stream at the first byte after the RIFF chunk (past the data's pad).
+    riff::ascend(*w);
+    EXPECT_EQ(stream.remaining(), 16u);
 }
 
 TEST(WavReader, RefusesMalformedHeaders) {
