@@ -1,46 +1,14 @@
 #include "system/BufferedReader.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "system/GamePaths.h"
+#include "tests/common/TempDir.h"
 
 namespace {
-
-// File sizes are measured relative to the install directory, so the files live inside it.
-class InstallTempDir final {
-public:
-    InstallTempDir() {
-        std::string pattern = GamePaths::GetBaseDirPath() + "/buffered-reader-test-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed for " + pattern);
-        }
-        mPath = pattern;
-    }
-    ~InstallTempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    InstallTempDir(const InstallTempDir&) = delete;
-    InstallTempDir& operator=(const InstallTempDir&) = delete;
-
-    std::string write(const std::string& name, const std::string& bytes) const {
-        const std::string full = mPath + "/" + name;
-        std::ofstream(full, std::ios::binary)
-            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return full;
-    }
-
-private:
-    std::string mPath;
-};
 
 std::vector<std::string> AllLines(BufferedReader* reader) {
     std::vector<std::string> lines;
@@ -62,7 +30,7 @@ TEST(BufferedReader, LinesKeepTheirBreaksAndLoseComments) {
         {"last", {"last"}},         {"\n\nx\n", {"\n", "\n", "x\n"}},
         {"#only\n#comments", {}},
     };
-    InstallTempDir dir;
+    const TempDir dir(GamePaths::GetBaseDirPath());
     for (const Case& c : cases) {
         BufferedReader reader(dir.write("lines.txt", c.text));
         ASSERT_TRUE(reader.FileExists());
@@ -71,7 +39,7 @@ TEST(BufferedReader, LinesKeepTheirBreaksAndLoseComments) {
 }
 
 TEST(BufferedReader, LongLinesComeInPiecesOf1024) {
-    InstallTempDir dir;
+    const TempDir dir(GamePaths::GetBaseDirPath());
     const std::string text = std::string(1024, 'a') + std::string(976, 'b') + "\n";
     BufferedReader reader(dir.write("long.txt", text));
     const std::vector<std::string> lines = AllLines(&reader);
@@ -81,7 +49,7 @@ TEST(BufferedReader, LongLinesComeInPiecesOf1024) {
 }
 
 TEST(BufferedReader, MissingOrEmptyFileIsAbsent) {
-    InstallTempDir dir;
+    const TempDir dir(GamePaths::GetBaseDirPath());
     const std::string paths[] = {dir.write("empty.txt", ""),
                                  GamePaths::GetBaseDirPath() + "/no-such-file.txt"};
     for (const std::string& path : paths) {
@@ -95,7 +63,7 @@ TEST(BufferedReader, MissingOrEmptyFileIsAbsent) {
 }
 
 TEST(BufferedReader, PositionMovesBackButNeverBelowZero) {
-    InstallTempDir dir;
+    const TempDir dir(GamePaths::GetBaseDirPath());
     BufferedReader reader(dir.write("pos.txt", "ab\ncd\n"));
     EXPECT_EQ(std::string(reader.ReadLine()), "ab\n");
     EXPECT_EQ(reader.GetPosition(), 3);

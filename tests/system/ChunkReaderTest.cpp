@@ -16,13 +16,17 @@ const std::string kBytes1To8("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
 
 }  // namespace
 
-TEST(ChunkReader, MissingFileReadsNothing) {
+TEST(ChunkReader, NothingToReadGivesNoData) {
     TempDir dir;
-    ChunkReader reader;
-    reader.Open(dir.file("absent.bin"));
-    EXPECT_FALSE(reader.FileExists());
-    uint8_t byte = 0;
-    EXPECT_EQ(reader.Read(&byte, 1), 0u);
+    ChunkReader missing;
+    missing.Open(dir.file("absent.bin"));
+    ChunkReader nullStream;
+    nullStream.Open(boost::shared_ptr<mv::binary_reader>());
+    for (ChunkReader* reader : {&missing, &nullStream}) {
+        EXPECT_FALSE(reader->FileExists());
+        uint8_t byte = 0;
+        EXPECT_EQ(reader->Read(&byte, 1), 0u);
+    }
 }
 
 TEST(ChunkReader, TypedReadsTakeWholeElementsOnly) {
@@ -165,14 +169,6 @@ TEST(ChunkReader, StreamThatReportsItsEndAsFailureEndsQuietly) {
     EXPECT_EQ(reader.Read(text, 16), 6u);
     EXPECT_EQ(std::string(text), "abcdef");
     EXPECT_EQ(reader.Read(text, 1), 0u);
-}
-
-TEST(ChunkReader, NullStreamGivesNoData) {
-    ChunkReader reader;
-    reader.Open(boost::shared_ptr<mv::binary_reader>());
-    EXPECT_FALSE(reader.FileExists());
-    char c = 0;
-    EXPECT_EQ(reader.Read(&c, 1), 0u);
 }
 
 TEST(ChunkReader, OversizedElementRequestIsRefused) {

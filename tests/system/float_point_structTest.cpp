@@ -4,37 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include "system/BufferedWriter.h"
-#include "system/ChunkReader.h"
-#include "tests/common/TempDir.h"
+#include "tests/system/RecordFile.h"
 
-TEST(float_point_struct, RoundTripsThroughTheFileInFieldOrder) {
-    TempDir dir;
-    const float_point_struct written = {1.5f, -0.25f};
-    {
-        BufferedWriter writer(dir.file("record.bin"), 0, false);
-        written.WriteToFile(writer);
-    }
-    EXPECT_EQ(dir.read("record.bin").size(), 8u);
-    ChunkReader reader;
-    reader.Open(dir.file("record.bin"));
-    float_point_struct read;
-    read.ReadFromFile(reader);
-    EXPECT_EQ(read.x, written.x);
-    EXPECT_EQ(read.y, written.y);
+TEST(float_point_struct, RoundTripsInFieldOrder) {
+    ExpectRoundTrip<float_point_struct>({1.5f, -0.25f});
 }
 
 TEST(float_point_struct, ReadHonoursByteSwap) {
-    TempDir dir;
-    ChunkReader reader;
-    reader.mByteSwap = true;
-    reader.Open(dir.write("record.bin", std::string("\x3F\x80\x00\x00", 4) + std::string(4, '\0')));
-    float_point_struct value;
-    value.ReadFromFile(reader);
-    EXPECT_EQ(value.x, 1.0f);
+    const float_point_struct read =
+        ReadSwapped<float_point_struct>(std::string(4, '\0') + std::string("\x3F\x80\x00\x00", 4));
+    EXPECT_EQ(read.y, 1.0f);
+    EXPECT_EQ(read.x, 0);
 }
 
 TEST(float_point_struct, ZeroIsAllZero) {
-    EXPECT_EQ(float_point_struct::Zero.x, 0);
-    EXPECT_EQ(float_point_struct::Zero.y, 0);
+    EXPECT_TRUE(float_point_struct::Zero.x == 0 && float_point_struct::Zero.y == 0);
 }

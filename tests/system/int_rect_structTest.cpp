@@ -4,42 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include "system/BufferedWriter.h"
-#include "system/ChunkReader.h"
-#include "tests/common/TempDir.h"
+#include "tests/system/RecordFile.h"
 
-TEST(int_rect_struct, RoundTripsThroughTheFileInFieldOrder) {
-    TempDir dir;
-    const int_rect_struct written = {10, -20, 30, 40};
-    {
-        BufferedWriter writer(dir.file("record.bin"), 0, false);
-        written.WriteToFile(writer);
-    }
-    EXPECT_EQ(dir.read("record.bin").size(), 16u);
-    ChunkReader reader;
-    reader.Open(dir.file("record.bin"));
-    int_rect_struct read;
-    read.ReadFromFile(reader);
-    EXPECT_EQ(read.top, written.top);
-    EXPECT_EQ(read.bottom, written.bottom);
-    EXPECT_EQ(read.left, written.left);
-    EXPECT_EQ(read.right, written.right);
+TEST(int_rect_struct, RoundTripsInFieldOrder) {
+    ExpectRoundTrip<int_rect_struct>({10, -20, 30, 40});
 }
 
 TEST(int_rect_struct, ReadHonoursByteSwap) {
-    TempDir dir;
-    ChunkReader reader;
-    reader.mByteSwap = true;
-    reader.Open(
-        dir.write("record.bin", std::string("\x00\x00\x01\x02", 4) + std::string(12, '\0')));
-    int_rect_struct value;
-    value.ReadFromFile(reader);
-    EXPECT_EQ(value.top, 0x0102);
+    const int_rect_struct read =
+        ReadSwapped<int_rect_struct>(std::string(12, '\0') + std::string("\x00\x00\x01\x02", 4));
+    EXPECT_EQ(read.right, 0x0102);
+    EXPECT_EQ(read.top, 0);
 }
 
 TEST(int_rect_struct, ZeroIsAllZero) {
-    EXPECT_EQ(int_rect_struct::Zero.top, 0);
-    EXPECT_EQ(int_rect_struct::Zero.bottom, 0);
-    EXPECT_EQ(int_rect_struct::Zero.left, 0);
-    EXPECT_EQ(int_rect_struct::Zero.right, 0);
+    EXPECT_TRUE(int_rect_struct::Zero.top == 0 && int_rect_struct::Zero.bottom == 0 &&
+                int_rect_struct::Zero.left == 0 && int_rect_struct::Zero.right == 0);
 }
