@@ -21,7 +21,7 @@ void ChunkReader::FileCloser::operator()(FILE* file) const {
 ChunkReader::ChunkReader() : ChunkReader(kDefaultBufferSize) {}
 
 ChunkReader::ChunkReader(uint32_t bufferSize)
-    : mBuffer(new uint8_t[bufferSize == 0 ? 1 : bufferSize]), mBufferSize(bufferSize) {}
+    : mBuffer(std::make_unique<uint8_t[]>(bufferSize)), mBufferSize(bufferSize) {}
 
 ChunkReader::~ChunkReader() = default;
 

@@ -33,6 +33,8 @@ public:
 
     // A stream or a file is attached.
     bool FileExists() const;
+    // The name of the open file; empty for a stream or a closed reader.
+    const std::string& GetFileName() const { return mFileName; }
     // Offset of the next unread byte from the start of the file (or of the stream).
     uint32_t GetPosition() const;
     // Moves within the buffered window without touching the file, else seeks and refills. A

@@ -32,8 +32,10 @@ TEST(ChunkReader, NothingToReadGivesNoData) {
 TEST(ChunkReader, TypedReadsTakeWholeElementsOnly) {
     TempDir dir;
     ChunkReader reader;
-    reader.Open(dir.write("data.bin", kBytes1To8));
+    const std::string path = dir.write("data.bin", kBytes1To8);
+    reader.Open(path);
     ASSERT_TRUE(reader.FileExists());
+    EXPECT_EQ(reader.GetFileName(), path);
 
     uint32_t u32 = 0xDEADBEEF;
     EXPECT_EQ(reader.Read(&u32, 3), 0u);
@@ -156,6 +158,7 @@ TEST(ChunkReader, ReadsFromAStream) {
     reader.SetPosition(9);
     EXPECT_EQ(reader.Read(text, 16), 1u);
     EXPECT_EQ(text[0], '9');
+    EXPECT_EQ(reader.GetFileName(), "");
     reader.Close();
     EXPECT_FALSE(reader.FileExists());
 }
