@@ -92,9 +92,15 @@ void mount_all_packages() {
     }
 }
 
-bool ArePackagesMounted() { return false; }
-bool HasArtGalleryPackage() { return gHasArtGalleryPackage; }
-bool HasVOPackage() { return gHasVOPackage; }
+bool ArePackagesMounted() {
+    return false;
+}
+bool HasArtGalleryPackage() {
+    return gHasArtGalleryPackage;
+}
+bool HasVOPackage() {
+    return gHasVOPackage;
+}
 
 // TODO: track the largest music entry and pick memory-cache entries with the package mounting.
 void FoundFileInPKG(std::string /*name*/, int /*size*/) {}

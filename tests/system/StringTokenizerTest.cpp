@@ -32,6 +32,7 @@ TEST(StringTokenizer, SplitsAtDividersWhitespaceAndHighBytes) {
         {"x=1", "=", {"x", "1"}},
         {"\ta\r\n\v\fb", nullptr, {"a", "b"}},
         {",,,", ",", {}},
+        {"   ", nullptr, {}},
         {"", ",", {}},
         {nullptr, ",", {}},
     };
