@@ -1,5 +1,6 @@
 #include "morvane/file_bundle.h"
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,55 +20,73 @@ std::string Header(const std::string& name) {
     return "Chunk2.0" + mv::to_string(mv::compute_crc32(name));
 }
 
-// Real files held in memory; opening counts how often each was opened.
-struct Files {
-    std::map<std::string, std::string> contents;
-    std::map<std::string, int> opens;
-
-    mv::file_opener Opener() {
-        return [this](const char* name) -> boost::shared_ptr<mv::binary_reader> {
-            ++opens[name];
-            return boost::make_shared<RecordingReader>(contents.at(name));
-        };
-    }
-};
-
 std::string Read(mv::binary_reader& reader, size_t n) {
     std::string out(n, '\0');
     out.resize(reader.read(&out[0], n));
     return out;
 }
 
+// A recording bundle over real files held in memory.
+struct Recorder {
+    using Contents = std::map<std::string, std::string>;
+    explicit Recorder(std::initializer_list<Contents::value_type> file_contents)
+        : contents(file_contents),
+          recording(boost::make_shared<RecordingWriter>()),
+          bundle(mv::create_file_bundle(
+              [this](const char* name) -> boost::shared_ptr<mv::binary_reader> {
+                  ++opens[name];
+                  return boost::make_shared<RecordingReader>(contents.at(name));
+              },
+              recording)) {}
+    // The opener refers to this object.
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    boost::shared_ptr<mv::binary_reader> Open(const char* name) {
+        return mv::open_file(*bundle, name);
+    }
+    // A playback bundle over what was recorded, delivered `piece` bytes per read at the most.
+    boost::shared_ptr<mv::file_bundle> Playback(size_t piece = ~size_t(0)) const {
+        return mv::open_file_bundle(boost::make_shared<RecordingReader>(recording->bytes, piece));
+    }
+
+    Contents contents;
+    std::map<std::string, int> opens;
+    boost::shared_ptr<RecordingWriter> recording;
+    boost::shared_ptr<mv::file_bundle> bundle;
+};
+
+// A recording of the file "A" opened and read whole in one read.
+std::string RecordWhole(const std::string& contents) {
+    Recorder recorder({{"A", contents}});
+    Read(*recorder.Open("A"), contents.size() + 1);
+    return recorder.recording->bytes;
+}
+
 }  // namespace
 
 TEST(FileBundle, ConsecutiveReadsFormOneRecord) {
-    Files files;
-    files.contents["A"] = "0123456789abcdefghij";
-    auto recording = boost::make_shared<RecordingWriter>();
-    auto bundle = mv::create_file_bundle(files.Opener(), recording);
-    auto a = mv::open_file(*bundle, "A");
-    EXPECT_EQ(recording->bytes, Header("A"));
+    Recorder recorder({{"A", "0123456789abcdefghij"}});
+    auto a = recorder.Open("A");
+    EXPECT_EQ(recorder.recording->bytes, Header("A"));
     EXPECT_EQ(Read(*a, 10), "0123456789");
     EXPECT_EQ(Read(*a, 5), "abcde");
-    EXPECT_EQ(recording->bytes, Header("A") + "0123456789abcde");
-    EXPECT_EQ(files.opens["A"], 1);
+    EXPECT_EQ(recorder.recording->bytes, Header("A") + "0123456789abcde");
+    EXPECT_EQ(recorder.opens["A"], 1);
 }
 
 TEST(FileBundle, HeaderAtEverySwitch) {
-    Files files;
-    files.contents = {{"temp/a.bin", "aaaaaa"}, {"temp/b.bin", "bbbbbb"}};
-    auto recording = boost::make_shared<RecordingWriter>();
-    auto bundle = mv::create_file_bundle(files.Opener(), recording);
-    auto a = mv::open_file(*bundle, "temp/a.bin");
-    auto b = mv::open_file(*bundle, "temp/b.bin");
+    Recorder recorder({{"temp/a.bin", "aaaaaa"}, {"temp/b.bin", "bbbbbb"}});
+    auto a = recorder.Open("temp/a.bin");
+    auto b = recorder.Open("temp/b.bin");
     EXPECT_EQ(Read(*a, 2), "aa");
     EXPECT_EQ(Read(*b, 3), "bbb");
     EXPECT_EQ(Read(*a, 1), "a");
     const std::string ha = Header("temp/a.bin");
     const std::string hb = Header("temp/b.bin");
-    EXPECT_EQ(recording->bytes, ha + hb + ha + "aa" + hb + "bbb" + ha + "a");
+    EXPECT_EQ(recorder.recording->bytes, ha + hb + ha + "aa" + hb + "bbb" + ha + "a");
 
-    auto playback = mv::open_file_bundle(boost::make_shared<RecordingReader>(recording->bytes));
+    auto playback = recorder.Playback();
     auto pa = mv::open_file(*playback, "temp/a.bin");
     auto pb = mv::open_file(*playback, "temp/b.bin");
     EXPECT_EQ(Read(*pa, 2), "aa");
@@ -76,14 +95,7 @@ TEST(FileBundle, HeaderAtEverySwitch) {
 }
 
 TEST(FileBundle, PlaybackRefusesAnotherFile) {
-    Files files;
-    files.contents = {{"A", "aaaa"}, {"B", "bbbb"}};
-    auto recording = boost::make_shared<RecordingWriter>();
-    auto bundle = mv::create_file_bundle(files.Opener(), recording);
-    auto a = mv::open_file(*bundle, "A");
-    Read(*a, 4);
-
-    auto playback = mv::open_file_bundle(boost::make_shared<RecordingReader>(recording->bytes));
+    auto playback = mv::open_file_bundle(boost::make_shared<RecordingReader>(RecordWhole("aa")));
     EXPECT_THROW(mv::open_file(*playback, "B"), mv::x_data);
 
     auto garbage = mv::open_file_bundle(boost::make_shared<RecordingReader>("Chunk1.0ABCDEF01"));
@@ -93,32 +105,26 @@ TEST(FileBundle, PlaybackRefusesAnotherFile) {
 }
 
 TEST(FileBundle, ModesAreTold) {
-    Files files;
-    auto recording = boost::make_shared<RecordingWriter>();
-    auto maker = mv::create_file_bundle(files.Opener(), recording);
-    EXPECT_FALSE(mv::is_bundled(*maker));
-    EXPECT_EQ(mv::output(*maker), recording);
-    auto player = mv::open_file_bundle(boost::make_shared<RecordingReader>(""));
+    Recorder recorder({});
+    EXPECT_FALSE(mv::is_bundled(*recorder.bundle));
+    EXPECT_EQ(mv::output(*recorder.bundle), recorder.recording);
+    auto player = recorder.Playback();
     EXPECT_TRUE(mv::is_bundled(*player));
     EXPECT_FALSE(mv::output(*player));
 }
 
 TEST(FileBundle, ShortReadsNeverDeliverTheNextHeader) {
-    Files files;
-    files.contents = {{"small", "12345"}, {"other", "xyz"}};
-    auto recording = boost::make_shared<RecordingWriter>();
-    auto bundle = mv::create_file_bundle(files.Opener(), recording);
-    auto small = mv::open_file(*bundle, "small");
+    Recorder recorder({{"small", "12345"}, {"other", "xyz"}});
+    auto small = recorder.Open("small");
     EXPECT_EQ(Read(*small, 64), "12345");
     EXPECT_EQ(Read(*small, 64), "");
-    auto other = mv::open_file(*bundle, "other");
+    auto other = recorder.Open("other");
     EXPECT_EQ(Read(*other, 64), "xyz");
 
     // Delivered in pieces of 3, so headers arrive split across reads of the recording.
     for (size_t piece : {size_t(3), size_t(1000)}) {
         SCOPED_TRACE(piece);
-        auto playback =
-            mv::open_file_bundle(boost::make_shared<RecordingReader>(recording->bytes, piece));
+        auto playback = recorder.Playback(piece);
         auto ps = mv::open_file(*playback, "small");
         std::string got;
         for (std::string part = Read(*ps, 64); !part.empty(); part = Read(*ps, 64)) {
@@ -134,48 +140,36 @@ TEST(FileBundle, ShortReadsNeverDeliverTheNextHeader) {
 }
 
 TEST(FileBundle, DataResemblingAHeader) {
-    Files files;
-    files.contents = {{"A", "Chunk2.0 is not a header, Chunk2.0DEADBEEF is one"}};
-    auto recording = boost::make_shared<RecordingWriter>();
-    auto bundle = mv::create_file_bundle(files.Opener(), recording);
-    auto a = mv::open_file(*bundle, "A");
-    Read(*a, 100);
-
-    auto playback = mv::open_file_bundle(boost::make_shared<RecordingReader>(recording->bytes));
-    auto pa = mv::open_file(*playback, "A");
-    // A whole header in the data ends the record: it is never handed out as data.
-    EXPECT_EQ(Read(*pa, 100), "Chunk2.0 is not a header, ");
-    EXPECT_EQ(Read(*pa, 100), "");
-}
-
-TEST(FileBundle, TailThatMightBeAHeaderIsDataAtTheEnd) {
-    Files files;
-    files.contents = {{"A", "data Chunk2.0AB"}};
-    auto recording = boost::make_shared<RecordingWriter>();
-    auto bundle = mv::create_file_bundle(files.Opener(), recording);
-    auto a = mv::open_file(*bundle, "A");
-    Read(*a, 100);
-
-    auto playback = mv::open_file_bundle(boost::make_shared<RecordingReader>(recording->bytes));
-    auto pa = mv::open_file(*playback, "A");
-    const std::string before = Read(*pa, 100);
-    EXPECT_EQ(before, "data ");
-    EXPECT_EQ(before + Read(*pa, 100), "data Chunk2.0AB");
-    EXPECT_EQ(Read(*pa, 100), "");
+    struct Case {
+        std::string data;
+        std::vector<std::string> reads;
+    };
+    const std::vector<Case> cases = {
+        // A whole header in the data ends the record: it is never handed out as data.
+        {"Chunk2.0 is not a header, Chunk2.0DEADBEEF is one", {"Chunk2.0 is not a header, ", ""}},
+        // What might begin a header turns out to be data when the recording ends.
+        {"data Chunk2.0AB", {"data ", "Chunk2.0AB", ""}},
+        {"Chunk2.0deadbeef", {"Chunk2.0deadbeef", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        auto playback =
+            mv::open_file_bundle(boost::make_shared<RecordingReader>(RecordWhole(c.data)));
+        auto pa = mv::open_file(*playback, "A");
+        for (const std::string& expected : c.reads) {
+            EXPECT_EQ(Read(*pa, 100), expected);
+        }
+    }
 }
 
 TEST(FileBundle, SkipsAreRecordedAndReplayed) {
-    Files files;
-    files.contents = {{"A", std::string(10000, 'x') + "tail"}};
-    auto recording = boost::make_shared<RecordingWriter>();
-    auto bundle = mv::create_file_bundle(files.Opener(), recording);
-    auto a = mv::open_file(*bundle, "A");
+    Recorder recorder({{"A", std::string(10000, 'x') + "tail"}});
+    auto a = recorder.Open("A");
     mv::skip_bytes(*a, 10000);
     EXPECT_EQ(Read(*a, 4), "tail");
-    EXPECT_EQ(recording->bytes.size(), 16u + 10004u);
+    EXPECT_EQ(recorder.recording->bytes.size(), 16u + 10004u);
 
-    auto playback = mv::open_file_bundle(boost::make_shared<RecordingReader>(recording->bytes));
-    auto pa = mv::open_file(*playback, "A");
+    auto pa = mv::open_file(*recorder.Playback(), "A");
     mv::skip_bytes(*pa, 10000);
     char tail[4];
     mv::read_bytes(*pa, tail, 4);
@@ -183,14 +177,7 @@ TEST(FileBundle, SkipsAreRecordedAndReplayed) {
 }
 
 TEST(FileBundle, PlaybackEndsAsItsInputDoes) {
-    Files files;
-    files.contents = {{"A", "abc"}};
-    auto recording = boost::make_shared<RecordingWriter>();
-    auto bundle = mv::create_file_bundle(files.Opener(), recording);
-    auto a = mv::open_file(*bundle, "A");
-    Read(*a, 3);
-
-    auto memory = boost::make_shared<RecordingReader>(recording->bytes);
+    auto memory = boost::make_shared<RecordingReader>(RecordWhole("abc"));
     auto buffered = boost::make_shared<mv::buffered_reader>(memory, 8);
     auto playback = mv::open_file_bundle(buffered);
     auto pa = mv::open_file(*playback, "A");
@@ -200,13 +187,12 @@ TEST(FileBundle, PlaybackEndsAsItsInputDoes) {
 }
 
 TEST(FileBundle, ReadersKeepTheirBundle) {
-    Files files;
-    files.contents = {{"A", "abcdef"}};
-    auto recording = boost::make_shared<RecordingWriter>();
     boost::shared_ptr<mv::binary_reader> a;
+    boost::shared_ptr<RecordingWriter> recording;
     {
-        auto bundle = mv::create_file_bundle(files.Opener(), recording);
-        a = mv::open_file(*bundle, "A");
+        Recorder recorder({{"A", "abcdef"}});
+        a = recorder.Open("A");
+        recording = recorder.recording;
     }
     EXPECT_EQ(Read(*a, 6), "abcdef");
     EXPECT_EQ(recording->bytes, Header("A") + "abcdef");

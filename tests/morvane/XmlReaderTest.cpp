@@ -16,35 +16,15 @@
 #include "morvane/exception.h"
 #include "morvane/float_types.h"
 #include "morvane/name.h"
-#include "morvane/text_reader.h"
-#include "morvane/text_writer.h"
-#include "morvane/xml_writer.h"
-#include "tests/morvane/TestStreams.h"
+#include "tests/morvane/TestXml.h"
 
 namespace {
-
-// Reads `text` with `calls`; the reader sees the bytes exactly as given.
-void ReadXml(const std::string& text, const std::function<void(mv::xml_reader&)>& calls) {
-    RecordingReader source(text);
-    mv::text_reader characters(source);
-    mv::xml_reader in(characters);
-    calls(in);
-}
 
 template <class T>
 T ReadToken(const std::string& text) {
     T value{};
     ReadXml(text, [&value](mv::xml_reader& in) { in.read(value); });
     return value;
-}
-
-std::string WriteXml(const std::function<void(mv::xml_writer&)>& calls) {
-    RecordingWriter sink;
-    mv::text_writer characters(sink);
-    mv::xml_writer out(characters, "\t", "\n");
-    calls(out);
-    out.flush();
-    return sink.bytes;
 }
 
 // The failure `calls` raise on `text`; fails the test when none is raised.

@@ -9,20 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "morvane/exception.h"
-#include "morvane/text_writer.h"
-#include "tests/morvane/TestStreams.h"
+#include "tests/morvane/TestXml.h"
 
 namespace {
-
-// The text that `calls` write through a writer indenting with TAB and ending lines with LF.
-std::string Written(const std::function<void(mv::xml_writer&)>& calls) {
-    RecordingWriter sink;
-    mv::text_writer text(sink);
-    mv::xml_writer out(text, "\t", "\n");
-    calls(out);
-    out.flush();
-    return sink.bytes;
-}
 
 struct Case {
     const char* label;
@@ -106,7 +95,7 @@ TEST(XmlWriter, Layout) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(Written(c.calls), c.text);
+        EXPECT_EQ(WriteXml(c.calls), c.text);
     }
 }
 
@@ -145,12 +134,12 @@ TEST(XmlWriter, ValueTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(Written(c.calls), c.text);
+        EXPECT_EQ(WriteXml(c.calls), c.text);
     }
 }
 
 TEST(XmlWriter, LargestDoublesAreWrittenInFull) {
-    const std::string text = Written([](mv::xml_writer& w) { w.write(1e300); });
+    const std::string text = WriteXml([](mv::xml_writer& w) { w.write(1e300); });
     EXPECT_EQ(text.size(), 301u + 7u);
     EXPECT_EQ(text.substr(text.size() - 7), ".000000");
 }
@@ -175,7 +164,7 @@ TEST(XmlWriter, TextEscaping) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(Written(c.calls), c.text);
+        EXPECT_EQ(WriteXml(c.calls), c.text);
     }
 }
 
@@ -184,16 +173,16 @@ TEST(XmlWriter, BlocksAreHexLastByteFirst) {
     for (int i = 0; i < 16; ++i) {
         block16[i] = static_cast<unsigned char>(i);
     }
-    EXPECT_EQ(Written([&](mv::xml_writer& w) { mv::write(w, block16); }),
+    EXPECT_EQ(WriteXml([&](mv::xml_writer& w) { mv::write(w, block16); }),
               "0F0E0D0C0B0A09080706050403020100");
     unsigned char block32[32] = {0xAB};
     block32[31] = 0xC4;
-    EXPECT_EQ(Written([&](mv::xml_writer& w) { mv::write(w, block32); }),
+    EXPECT_EQ(WriteXml([&](mv::xml_writer& w) { mv::write(w, block32); }),
               "C4" + std::string(60, '0') + "AB");
 }
 
 TEST(XmlWriter, RefusesBadCalls) {
-    EXPECT_THROW(Written([](mv::xml_writer& w) { w.element_end(); }), mv::x_argument);
-    EXPECT_THROW(Written([](mv::xml_writer& w) { w.write_text(L"\xD800", 1); }),
+    EXPECT_THROW(WriteXml([](mv::xml_writer& w) { w.element_end(); }), mv::x_argument);
+    EXPECT_THROW(WriteXml([](mv::xml_writer& w) { w.write_text(L"\xD800", 1); }),
                  mv::x_utf8_code_position);
 }
