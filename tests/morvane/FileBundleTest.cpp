@@ -202,3 +202,35 @@ TEST(FileBundle, RecordingWithoutOpenerFails) {
     auto bundle = mv::create_file_bundle(mv::file_opener(), boost::make_shared<RecordingWriter>());
     EXPECT_THROW(mv::open_file(*bundle, "A"), boost::bad_function_call);
 }
+
+TEST(FileBundle, DamagedRecordingsFailCleanly) {
+    Recorder recorder({{"A", "first file"}, {"B", "second"}});
+    auto a = recorder.Open("A");
+    auto b = recorder.Open("B");
+    Read(*a, 5);
+    Read(*b, 6);
+    Read(*a, 5);
+    const std::string good = recorder.recording->bytes;
+    for (size_t i = 0; i <= good.size(); ++i) {
+        std::vector<std::string> damaged = {good.substr(0, i)};
+        if (i < good.size()) {
+            for (char c : {'C', '0', 'F', 'z', '\0'}) {
+                std::string changed = good;
+                changed[i] = c;
+                damaged.push_back(changed);
+            }
+        }
+        for (const std::string& stream : damaged) {
+            try {
+                auto playback = mv::open_file_bundle(boost::make_shared<RecordingReader>(stream));
+                auto pa = mv::open_file(*playback, "A");
+                auto pb = mv::open_file(*playback, "B");
+                EXPECT_LE(Read(*pa, 5).size(), 5u);
+                EXPECT_LE(Read(*pb, 6).size(), 6u);
+                EXPECT_LE(Read(*pa, 64).size(), 5u);
+            } catch (const mv::x_exception&) {
+                // Refused through the library's failures.
+            }
+        }
+    }
+}

@@ -108,3 +108,30 @@ TEST(GfsStats, BadDocumentsFail) {
     larger.replace(larger.find("<size>1<") + 6, 1, "2");
     EXPECT_THROW(ReadBack(larger), mv::x_data);
 }
+
+TEST(GfsStats, DamagedDocumentsFailCleanly) {
+    const auto log = mv::gfs::new_stats();
+    mv::gfs::notify_opening_file(*log, "temp/a&b.ini", 3);
+    mv::gfs::notify_opening_file(*log, "x", 0);
+    const std::string good = Written(*log);
+    const std::string replacements("<>&/; #\0x9", 10);
+    for (size_t i = 0; i <= good.size(); ++i) {
+        std::vector<std::string> damaged = {good.substr(0, i)};
+        if (i < good.size()) {
+            for (char c : replacements) {
+                std::string changed = good;
+                changed[i] = c;
+                damaged.push_back(changed);
+            }
+        }
+        for (const std::string& document : damaged) {
+            try {
+                ReadBack(document);
+            } catch (const mv::x_exception&) {
+                // Refused through the library's failures, as it should be.
+            } catch (const std::exception& other) {
+                ADD_FAILURE() << "position " << i << ": " << other.what();
+            }
+        }
+    }
+}
