@@ -1,7 +1,6 @@
 // Lives under impl/ so that the reader's own failures name this source file.
 #include "morvane/xml_reader.h"
 
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <deque>
