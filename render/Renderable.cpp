@@ -2,5 +2,9 @@
 
 bool Renderable::sStaticsReady = false;
 
-void Renderable::StaticInit() { sStaticsReady = true; }
-void Renderable::StaticDeinit() { sStaticsReady = false; }
+void Renderable::StaticInit() {
+    sStaticsReady = true;
+}
+void Renderable::StaticDeinit() {
+    sStaticsReady = false;
+}

@@ -50,9 +50,9 @@ struct Renderer::Private {
         if (!GameState::bDisableHighDPI) {
             flags |= SDL_WINDOW_ALLOW_HIGHDPI;
         }
-        window = SDL_CreateWindow("Vantorelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  static_cast<int>(mode.width), static_cast<int>(mode.height),
-                                  flags);
+        window =
+            SDL_CreateWindow("Vantorelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             static_cast<int>(mode.width), static_cast<int>(mode.height), flags);
         if (window == nullptr) {
             ZExitFunc(1, "Could not create the game window: %s", SDL_GetError());
         }
@@ -141,8 +141,8 @@ void Renderer::Init(VideoModeInfo& mode) {
 }
 
 bool Renderer::ChangeVideoMode(VideoModeInfo& mode, bool adjustWindow) {
-    gLogManager.Log("Changing video mode to %d x %d, screen mode %d",
-                    static_cast<int>(mode.width), static_cast<int>(mode.height), mode.screenMode);
+    gLogManager.Log("Changing video mode to %d x %d, screen mode %d", static_cast<int>(mode.width),
+                    static_cast<int>(mode.height), mode.screenMode);
     if (adjustWindow) {
         if (m->window == nullptr) {
             m->CreateWindow(mode);
@@ -186,5 +186,9 @@ void Renderer::SubmitDrawCommands() {
     SDL_GL_SwapWindow(m->window);
 }
 
-int Renderer::GetGLMajorVersion() const { return m->glMajor; }
-int Renderer::GetGLMinorVersion() const { return m->glMinor; }
+int Renderer::GetGLMajorVersion() const {
+    return m->glMajor;
+}
+int Renderer::GetGLMinorVersion() const {
+    return m->glMinor;
+}

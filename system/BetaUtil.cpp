@@ -6,7 +6,9 @@ namespace BetaUtil {
 
 bool sBetaMode = false;
 
-bool IsBetaAllowed() { return true; }
+bool IsBetaAllowed() {
+    return true;
+}
 
 // TODO: minimal until the package mounting and the relaunch exist: a switch after mounting must
 // relaunch the program with "-beta" added or removed, and a switch with a scene tells the global

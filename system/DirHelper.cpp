@@ -44,7 +44,9 @@ void FoldParentDirs(std::string* path) {
 }
 
 // The working directory, or "" when it is too long to be saved.
-std::string SavedCopyOfCwd() { return gCWD.size() <= DirHelper::kMaxSavedDir ? gCWD : ""; }
+std::string SavedCopyOfCwd() {
+    return gCWD.size() <= DirHelper::kMaxSavedDir ? gCWD : "";
+}
 
 }  // namespace
 
@@ -76,7 +78,9 @@ void DirHelper::ChangeToNewDir() {
     }
 }
 
-void DirHelper::ChangeToOldDir() { ChangeDirectory(saved_dir, true); }
+void DirHelper::ChangeToOldDir() {
+    ChangeDirectory(saved_dir, true);
+}
 
 void DirHelper::SetBaseDirFromFileName() {
     ChangeToNewDir();
@@ -132,9 +136,13 @@ int DirHelper::GetWorkingDirectory(char* buffer, size_t size) {
     return 0;
 }
 
-std::string DirHelper::GetWorkingDirectory() { return gCWD; }
+std::string DirHelper::GetWorkingDirectory() {
+    return gCWD;
+}
 
-void DirHelper::SetBaseDir(const std::string& path) { _baseDir = path; }
+void DirHelper::SetBaseDir(const std::string& path) {
+    _baseDir = path;
+}
 
 bool DirHelper::CreateDirectoryUnderBase(const std::string& name) {
     if (!_baseDir) {

@@ -7,9 +7,13 @@
 
 DirLister::SelectFunc DirLister::_selectFunc = nullptr;
 
-DirLister::DirLister() { _selectFunc = nullptr; }
+DirLister::DirLister() {
+    _selectFunc = nullptr;
+}
 
-DirLister::DirLister(SelectFunc select) { _selectFunc = select; }
+DirLister::DirLister(SelectFunc select) {
+    _selectFunc = select;
+}
 
 bool DirLister::hasEnding(const std::string& text, const std::string& ending) {
     return text.size() > ending.size() &&

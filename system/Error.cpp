@@ -48,10 +48,12 @@ namespace Error {
 
 char g_lastErrorMsg[4096];
 
-void abort_fwd() { std::abort(); }
+void abort_fwd() {
+    std::abort();
+}
 
-bool HandleError(Level level, const char* condition, const char* file, int line,
-                 const char* format, ...) {
+bool HandleError(Level level, const char* condition, const char* file, int line, const char* format,
+                 ...) {
     char message[3584] = "No message.";
     if (format != nullptr) {
         va_list args;
@@ -61,9 +63,15 @@ bool HandleError(Level level, const char* condition, const char* file, int line,
     }
     const char* heading = nullptr;
     switch (level) {
-        case Warning: heading = "WARNING"; break;
-        case Assertion: heading = "ASSERT"; break;
-        case FatalError: heading = "FATAL ERROR"; break;
+        case Warning:
+            heading = "WARNING";
+            break;
+        case Assertion:
+            heading = "ASSERT";
+            break;
+        case FatalError:
+            heading = "FATAL ERROR";
+            break;
     }
     if (heading != nullptr) {
         snprintf(g_lastErrorMsg, sizeof g_lastErrorMsg, "%s\r\nCondition: %s\r\n%s(%d)\r\n%s",

@@ -4,7 +4,8 @@
 // "Fatal Error" (skipped quietly without a display), then exit(code), so exit handlers run.
 // Messages are always passed on as text, never as formats.
 
-[[noreturn]] void ZExitFunc(int code, const char* format, ...) __attribute__((format(printf, 2, 3)));
+[[noreturn]] void ZExitFunc(int code, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 void ZMessageBox(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 namespace Error {
@@ -19,7 +20,7 @@ extern char g_lastErrorMsg[4096];
 
 // Builds a report into g_lastErrorMsg and writes it to the trace; levels above Warning also show
 // it in a "Fatal Error" box. True for Warning, false otherwise; never ends the process.
-bool HandleError(Level level, const char* condition, const char* file, int line,
-                 const char* format, ...) __attribute__((format(printf, 5, 6)));
+bool HandleError(Level level, const char* condition, const char* file, int line, const char* format,
+                 ...) __attribute__((format(printf, 5, 6)));
 
 }  // namespace Error

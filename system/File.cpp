@@ -39,6 +39,8 @@ bool Exists(const std::string& path) {
     return true;
 }
 
-bool GetLastWriteTime(const std::string& /*path*/, time_t* /*time*/) { return false; }
+bool GetLastWriteTime(const std::string& /*path*/, time_t* /*time*/) {
+    return false;
+}
 
 }  // namespace File

@@ -19,8 +19,14 @@ FrameClock gClock = kSystemClock;
 
 }  // namespace
 
-const FrameClock& GetFrameClock() { return gClock; }
-void SetFrameClock(const FrameClock& clock) { gClock = clock; }
-void ResetFrameClock() { gClock = kSystemClock; }
+const FrameClock& GetFrameClock() {
+    return gClock;
+}
+void SetFrameClock(const FrameClock& clock) {
+    gClock = clock;
+}
+void ResetFrameClock() {
+    gClock = kSystemClock;
+}
 
 }  // namespace GameState

@@ -18,11 +18,49 @@ bool bAutoFrameSkipIsActive = false;
 int accumulatedExtraFramesAheadForGGPO = 0;
 bool bIgnoredPreviousSkipForGGPO = false;
 
+float _rollbackProfiling_Inputs = 0.0f;
+float _rollbackProfiling_GGPOUpdate = 0.0f;
+float _rollbackProfiling_Update = 0.0f;
+float _rollbackProfiling_WaitFrameskip = 0.0f;
+float _rollbackProfiling_Render = 0.0f;
+float _rollbackProfiling_Render_Render = 0.0f;
+float _rollbackProfiling_Render_RenderPauseScreen = 0.0f;
+float _rollbackProfiling_Render_SubmitDrawCommands = 0.0f;
+
 namespace {
 
 constexpr float kSkipThresholdSeconds = 0.0055f;
 constexpr float kSleepThresholdSeconds = -1.0f / 1200.0f;
 const Color32BGRA kRed(255, 0, 0, 255);
+
+int WholeMs(float seconds) {
+    return static_cast<int>(seconds * 1000.0f);
+}
+
+// A frame that fell behind and took long in some stage gets one line naming the stages.
+void ReportSlowFrame(float frameSeconds) {
+    const float stages = _rollbackProfiling_Inputs + _rollbackProfiling_GGPOUpdate +
+                         _rollbackProfiling_Update + _rollbackProfiling_Render +
+                         _rollbackProfiling_WaitFrameskip;
+    if (fAccumulatedDT > kSkipThresholdSeconds && stages >= 0.02f) {
+        AddGGPOLogMessage(kRed,
+                          "FRAMESKIP: Frame took %d ms! Render prev frame: %d ms (%d/%d/%d), "
+                          "Wait: %d ms, Input: %d ms, UpdateGGPO: %d ms, Update: %d ms, "
+                          "accumulatedDT: %d ms",
+                          WholeMs(frameSeconds), WholeMs(_rollbackProfiling_Render),
+                          WholeMs(_rollbackProfiling_Render_Render),
+                          WholeMs(_rollbackProfiling_Render_RenderPauseScreen),
+                          WholeMs(_rollbackProfiling_Render_SubmitDrawCommands),
+                          WholeMs(_rollbackProfiling_WaitFrameskip),
+                          WholeMs(_rollbackProfiling_Inputs),
+                          WholeMs(_rollbackProfiling_GGPOUpdate),
+                          WholeMs(_rollbackProfiling_Update), WholeMs(fAccumulatedDT));
+    }
+    _rollbackProfiling_Inputs = _rollbackProfiling_GGPOUpdate = _rollbackProfiling_Update = 0.0f;
+    _rollbackProfiling_WaitFrameskip = _rollbackProfiling_Render = 0.0f;
+    _rollbackProfiling_Render_Render = _rollbackProfiling_Render_RenderPauseScreen = 0.0f;
+    _rollbackProfiling_Render_SubmitDrawCommands = 0.0f;
+}
 
 // Seconds since the last mark, then marks again. Without a timer (before start-up) nothing passes.
 float TakeElapsedAndMark() {
@@ -39,7 +77,9 @@ float TakeElapsedAndMark() {
 PacingDecision PacingBeginFrame() {
     fAccumulatedDT -= FRAME_DT;
     bAutoFrameSkipIsActive = true;
-    fAccumulatedDT += TakeElapsedAndMark();
+    const float frameSeconds = TakeElapsedAndMark();
+    fAccumulatedDT += frameSeconds;
+    ReportSlowFrame(frameSeconds);
 
     if (iNumStillbornFrames >= MAX_STILLBORN_FRAMES) {
         AddGGPOLogMessage(kRed,
@@ -61,9 +101,10 @@ PacingDecision PacingBeginFrame() {
     }
     if (fAccumulatedDT > kSkipThresholdSeconds) {
         ++iNumStillbornFrames;
-        AddGGPOLogMessage(kRed, "FRAMESKIP skipping a frame to catch up! %d ms acumulated DT "
-                                "reminaing",
-                          static_cast<int>(fAccumulatedDT * 1000.0f));
+        AddGGPOLogMessage(kRed,
+                          "FRAMESKIP skipping a frame to catch up! %d ms acumulated DT "
+                          "reminaing",
+                          WholeMs(fAccumulatedDT));
         return PacingDecision::Skip;
     }
     return PacingDecision::Draw;
@@ -73,8 +114,7 @@ void PacingEndDrawnFrame() {
     const float renderSeconds = TakeElapsedAndMark();
     fAccumulatedDT += renderSeconds;
     if (renderSeconds >= 0.02f) {
-        AddGGPOLogMessage(kRed, "FRAMESKIP: Rendering took %d ms!",
-                          static_cast<int>(renderSeconds * 1000.0f));
+        AddGGPOLogMessage(kRed, "FRAMESKIP: Rendering took %d ms!", WholeMs(renderSeconds));
     }
     iNumStillbornFrames = 0;
     if (fAccumulatedDT < kSleepThresholdSeconds) {
@@ -84,6 +124,7 @@ void PacingEndDrawnFrame() {
         }
         // The slept time is charged to the next frame's measured time, not taken off here.
         GetFrameClock().sleepMs(sleepMs);
+        _rollbackProfiling_WaitFrameskip = static_cast<float>(sleepMs) / 1000.0f;
     }
 }
 

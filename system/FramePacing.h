@@ -20,6 +20,18 @@ extern bool bAutoFrameSkipIsActive;
 extern int accumulatedExtraFramesAheadForGGPO;
 extern bool bIgnoredPreviousSkipForGGPO;
 
+// Stage times in seconds, only for the slow-frame diagnostic line: this frame's input sampling,
+// online and offline simulation step, and the previous frame's drawing (with its three parts)
+// and sleep. Cleared after every paced drawing decision.
+extern float _rollbackProfiling_Inputs;
+extern float _rollbackProfiling_GGPOUpdate;
+extern float _rollbackProfiling_Update;
+extern float _rollbackProfiling_WaitFrameskip;
+extern float _rollbackProfiling_Render;
+extern float _rollbackProfiling_Render_Render;
+extern float _rollbackProfiling_Render_RenderPauseScreen;
+extern float _rollbackProfiling_Render_SubmitDrawCommands;
+
 enum class PacingDecision {
     Draw,
     // Drawn although behind: three frames in a row were skipped; the debt is forgotten.

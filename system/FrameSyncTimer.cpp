@@ -2,7 +2,9 @@
 
 #include "system/FrameClock.h"
 
-FrameSyncTimer::FrameSyncTimer() { Mark(); }
+FrameSyncTimer::FrameSyncTimer() {
+    Mark();
+}
 
 void FrameSyncTimer::Mark() {
     const GameState::FrameClock& clock = GameState::GetFrameClock();

@@ -40,11 +40,23 @@ const PathSet& Paths() {
 
 namespace GamePaths {
 
-const std::string& GetBaseDirPath() { return Paths().base; }
-const std::string& GetUserDirPath() { return Paths().user; }
-const std::string& GetSaveDirPath() { return Paths().save; }
-const std::string& GetReplayDirPath() { return Paths().replay; }
-const std::string& GetLogFilePath() { return Paths().log; }
-const std::string& GetIconFilePath() { return Paths().icon; }
+const std::string& GetBaseDirPath() {
+    return Paths().base;
+}
+const std::string& GetUserDirPath() {
+    return Paths().user;
+}
+const std::string& GetSaveDirPath() {
+    return Paths().save;
+}
+const std::string& GetReplayDirPath() {
+    return Paths().replay;
+}
+const std::string& GetLogFilePath() {
+    return Paths().log;
+}
+const std::string& GetIconFilePath() {
+    return Paths().icon;
+}
 
 }  // namespace GamePaths

@@ -13,21 +13,20 @@
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "platform/steam_api.h"
-#include "platform/steam_api_shell_needs.h"
 #include "render/DebugDraw.h"
 #include "render/Renderable.h"
 #include "render/Renderer.h"
 #include "system/DJB2Hash.h"
 #include "system/DirHelper.h"
-#include "system/Error.h"
 #include "system/Directory.h"
+#include "system/Error.h"
 #include "system/File/FileIO.h"
 #include "system/FrameSyncTimer.h"
+#include "system/GamePaths.h"
 #include "system/GameStateCommandLine.h"
 #include "system/GameStateFiles.h"
 #include "system/GameStateGGPO.h"
 #include "system/GameStateVideo.h"
-#include "system/GamePaths.h"
 #include "system/InputManager.h"
 #include "system/LogManager.h"
 #include "system/ProcessUtil.h"
@@ -283,10 +282,16 @@ void DeInit() {
     SteamAPI_Shutdown();
 }
 
-bool IsShuttingDown() { return bShuttingDown; }
+bool IsShuttingDown() {
+    return bShuttingDown;
+}
 
-bool DoJPCharacterVoicesExist() { return bHaveJPCharacterVoices; }
-bool DoJPStoryVoicesExist() { return bHaveJPStoryVoices; }
+bool DoJPCharacterVoicesExist() {
+    return bHaveJPCharacterVoices;
+}
+bool DoJPStoryVoicesExist() {
+    return bHaveJPStoryVoices;
+}
 
 bool DoesJPVoiceExistForCharacter(std::string name) {
     if (!bHaveJPCharacterVoices) {
@@ -308,9 +313,13 @@ bool CreateReplaySaveFolder() {
     return true;
 }
 
-std::string GetReplaySaveFolderLocation() { return gReplaySaveFolder; }
+std::string GetReplaySaveFolderLocation() {
+    return gReplaySaveFolder;
+}
 
-bool AreReplaysEnabled() { return bEnableReplays && !gReplaySaveFolder.empty(); }
+bool AreReplaysEnabled() {
+    return bEnableReplays && !gReplaySaveFolder.empty();
+}
 
 void SavePartialReplayOnCrash() {
     if (pScene != nullptr) {
@@ -353,12 +362,18 @@ void SleepMilliseconds(int ms) {
 }
 
 void ShowLoadingText(const char* /*text*/) {}
-bool WantBlindHelpSoundsFromSprites() { return false; }
-bool PlatformSpecific_CheckForWifi() { return false; }
+bool WantBlindHelpSoundsFromSprites() {
+    return false;
+}
+bool PlatformSpecific_CheckForWifi() {
+    return false;
+}
 
 // This platform never reports a wireless link, so the cached answer is always no and there is
 // nothing to refresh or share with the ping thread.
-bool AreWeOnWifi() { return false; }
+bool AreWeOnWifi() {
+    return false;
+}
 
 void DrawWifiIndicator() {}
 

@@ -1,8 +1,8 @@
 #include "system/GameStateCommandLine.h"
 
+#include <strings.h>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include <SDL.h>
 
@@ -59,9 +59,9 @@ struct Outputs {
 };
 
 enum class Match {
-    Prefix,      // the token begins with the option, in any case
-    Exact,       // the whole token, in any case
-    FirstTen,    // only the option's first ten characters are compared
+    Prefix,    // the token begins with the option, in any case
+    Exact,     // the whole token, in any case
+    FirstTen,  // only the option's first ten characters are compared
 };
 
 struct Option {
@@ -73,14 +73,19 @@ struct Option {
 
 bool Matches(const char* token, const char* text, Match match) {
     switch (match) {
-        case Match::Prefix: return strncasecmp(token, text, std::strlen(text)) == 0;
-        case Match::Exact: return strcasecmp(token, text) == 0;
-        case Match::FirstTen: return strncasecmp(token, text, 10) == 0;
+        case Match::Prefix:
+            return strncasecmp(token, text, std::strlen(text)) == 0;
+        case Match::Exact:
+            return strcasecmp(token, text) == 0;
+        case Match::FirstTen:
+            return strncasecmp(token, text, 10) == 0;
     }
     return false;
 }
 
-void SetFlag(bool* flag, bool value) { *flag = value; }
+void SetFlag(bool* flag, bool value) {
+    *flag = value;
+}
 
 void ApplyResolution(const char* value) {
     float width = 0.0f;
@@ -133,7 +138,9 @@ const Option kOptions[] = {
     {"-defaultkeys", Match::Prefix, false,
      [](const Outputs&, const char*) { SetFlag(&restorekeys, true); }},
     {"+connect_lobby", Match::Prefix, true,
-     [](const Outputs&, const char* v) { theSystemHelper.SetInvite(std::strtoull(v, nullptr, 0)); }},
+     [](const Outputs&, const char* v) {
+         theSystemHelper.SetInvite(std::strtoull(v, nullptr, 0));
+     }},
     {"-ascendhigher", Match::Prefix, false,
      [](const Outputs&, const char*) { SetFlag(&isExtraOfflineDelayActive, true); }},
     {"-debugkeys", Match::Prefix, false,
@@ -144,7 +151,8 @@ const Option kOptions[] = {
      [](const Outputs&, const char*) { SetFlag(&bDisableHighDPI, true); }},
     {"-logtoconsole", Match::Prefix, false,
      [](const Outputs&, const char*) { EnableZOutputLogToConsole(true); }},
-    {"-log", Match::Prefix, false, [](const Outputs&, const char*) { gLogManager.SetEnabled(true); }},
+    {"-log", Match::Prefix, false,
+     [](const Outputs&, const char*) { gLogManager.SetEnabled(true); }},
     {"-fs", Match::Prefix, false,
      [](const Outputs&, const char*) { desiredVideoModeInfo.screenMode = 1; }},
     {"-fw", Match::Prefix, false,
@@ -173,7 +181,8 @@ const Option kOptions[] = {
      [](const Outputs&, const char*) { SetFlag(&bSkipOnlineTeamConfirm, true); }},
     {"-disableggpotimingfix", Match::Prefix, false,
      [](const Outputs&, const char*) { SetFlag(&bSubtractGGPOTimeSyncAmountForFrameskip, false); }},
-    {"-novsync", Match::Prefix, false, [](const Outputs&, const char*) { SetFlag(&bVsync, false); }},
+    {"-novsync", Match::Prefix, false,
+     [](const Outputs&, const char*) { SetFlag(&bVsync, false); }},
     {"-forcevsync", Match::Prefix, false,
      [](const Outputs&, const char*) { SetFlag(&bVsync, true); }},
     {"-noframeskip", Match::Prefix, false,
@@ -238,14 +247,32 @@ void ProcessCommandLineArgs(const std::string& commandLine, std::string& configN
     }
 }
 
-bool ShouldVSync() { return bVsync; }
-bool AlwaysPollJoystickPOVHats() { return bAlwaysPollJoystickPOVHats; }
-bool AllowSteamCloudSave() { return bAllowSteamCloudSave; }
-bool DoSavedataBUGHELP() { return bSavedataBUGHELP; }
-bool DontMakeCrashDumps() { return bDontMakeCrashDumps; }
-bool SkipOnlineTeamConfirm() { return bSkipOnlineTeamConfirm; }
-bool IsNoMainMenuMode() { return bNoMainMenu; }
-bool TheTypingOfTheVantsEnabled() { return bTheTypingOfTheVants; }
-void EnableTheTypingOfTheVants(bool on) { bTheTypingOfTheVants = on; }
+bool ShouldVSync() {
+    return bVsync;
+}
+bool AlwaysPollJoystickPOVHats() {
+    return bAlwaysPollJoystickPOVHats;
+}
+bool AllowSteamCloudSave() {
+    return bAllowSteamCloudSave;
+}
+bool DoSavedataBUGHELP() {
+    return bSavedataBUGHELP;
+}
+bool DontMakeCrashDumps() {
+    return bDontMakeCrashDumps;
+}
+bool SkipOnlineTeamConfirm() {
+    return bSkipOnlineTeamConfirm;
+}
+bool IsNoMainMenuMode() {
+    return bNoMainMenu;
+}
+bool TheTypingOfTheVantsEnabled() {
+    return bTheTypingOfTheVants;
+}
+void EnableTheTypingOfTheVants(bool on) {
+    bTheTypingOfTheVants = on;
+}
 
 }  // namespace GameState

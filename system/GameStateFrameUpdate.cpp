@@ -8,6 +8,7 @@
 #include "platform/steam_api.h"
 #include "render/DebugDraw.h"
 #include "render/Renderer.h"
+#include "system/FrameClock.h"
 #include "system/FramePacing.h"
 #include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
@@ -40,7 +41,22 @@ int slowMoCount = 0;
 std::deque<ZInput> p1InputLag;
 std::deque<ZInput> p2InputLag;
 
-bool InOnlineFight() { return pScene != nullptr && pScene->IsOnlineFight(); }
+// Seconds on the frame clock since `*mark`; moves the mark to now.
+float Lap(uint64_t* mark) {
+    const FrameClock& clock = GetFrameClock();
+    const uint64_t now = clock.counter();
+    const uint64_t ticks = now >= *mark ? now - *mark : 0;
+    *mark = now;
+    return static_cast<float>(static_cast<double>(ticks) / static_cast<double>(clock.frequency()));
+}
+
+uint64_t Now() {
+    return GetFrameClock().counter();
+}
+
+bool InOnlineFight() {
+    return pScene != nullptr && pScene->IsOnlineFight();
+}
 
 bool SlowMotionFightType() {
     return pScene->mFightType == kFightTypeTrials || pScene->mFightType == kFightTypePractice ||
@@ -117,7 +133,9 @@ bool SlowMotionHolds() {
 
 // TODO: read "OPT_INT_OFFLINE_FRAME_DELAY" from the scene's game-options container once the
 // option containers exist; until then no delay is configured.
-int OfflineFrameDelay() { return 0; }
+int OfflineFrameDelay() {
+    return 0;
+}
 
 // Pushes the fresh input and, once more than `delay` are queued, takes the oldest instead.
 void DelayInput(std::deque<ZInput>* queue, int delay, ZInput* input) {
@@ -143,7 +161,8 @@ void SampleFightInputs(bool advance, ZInput inputs[2]) {
     }
     if (Controller::IsRemoteMultiP2Mode()) {
         inputs[1] = inputs[0];
-        if (GGPOState == 1 && pScene != nullptr && pScene->mUI.GetActiveView("PingConfirm") == nullptr) {
+        if (GGPOState == 1 && pScene != nullptr &&
+            pScene->mUI.GetActiveView("PingConfirm") == nullptr) {
             inputs[0] = ZInput(8, false);
         }
     }
@@ -158,7 +177,8 @@ void OfflineStep(bool advance, bool held, ZInput inputs[2]) {
         const bool online = (theRCS2.mFirstPacketReceived && theRCS2.mLinkLive) ||
                             InOnlineFight() || pScene->IsInLobby();
         if (!online) {
-            if (pScene->mFightType != kFightTypeTrials && pScene->mFightType != kFightTypePractice) {
+            if (pScene->mFightType != kFightTypeTrials &&
+                pScene->mFightType != kFightTypePractice) {
                 if (pScene->mPaused) {
                     advance = false;
                 } else {
@@ -187,13 +207,20 @@ void ClearFrameDrawing() {
 }
 
 void DrawFrame() {
+    uint64_t mark = Now();
     if (pScene != nullptr) {
         pScene->Render();
+        _rollbackProfiling_Render_Render = Lap(&mark);
         pScene->RenderPauseScreen();
+        _rollbackProfiling_Render_RenderPauseScreen = Lap(&mark);
     }
     if (pRenderer != nullptr) {
         pRenderer->SubmitDrawCommands();
+        _rollbackProfiling_Render_SubmitDrawCommands = Lap(&mark);
     }
+    _rollbackProfiling_Render = _rollbackProfiling_Render_Render +
+                                _rollbackProfiling_Render_RenderPauseScreen +
+                                _rollbackProfiling_Render_SubmitDrawCommands;
 }
 
 // The scene does not want this frame drawn and no time is being given back: true when the
@@ -328,6 +355,7 @@ void FrameUpdate() {
     // TODO: rollback-session housekeeping (idle poll in state 5, disconnect and shutdown, the
     // return to the menu in state 6) comes with the rollback glue; no session can exist yet.
 
+    uint64_t stageMark = Now();
     if (pInput != nullptr) {
         pInput->SampleInputs();
     }
@@ -340,10 +368,12 @@ void FrameUpdate() {
 
     ZInput inputs[2];
     SampleFightInputs(advance, inputs);
+    _rollbackProfiling_Inputs = Lap(&stageMark);
 
     // TODO: with a running rollback session (state 5) the online step replaces the offline one,
     // and the start-button diagnostic watches the local input; neither can happen yet.
     OfflineStep(advance, held, inputs);
+    _rollbackProfiling_Update = Lap(&stageMark);
 
     if (!DropFastForwardFrame()) {
         ChangeVideoModeIfWanted();

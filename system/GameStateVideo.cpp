@@ -31,7 +31,9 @@ void UpdateVideoModeInfo() {
 
 // TODO: write the default video options into the scene's video-settings container and save them
 // once the option containers and save data exist; until then there is nothing to save into.
-bool InitializeVideoSettings() { return false; }
+bool InitializeVideoSettings() {
+    return false;
+}
 
 void ToggleFullscreen() {
     if (pScene != nullptr && pScene->IsOnlineFight() && pScene->mSceneState == 4) {

@@ -18,30 +18,32 @@ constexpr int kLeftControl = 162;
 constexpr int kRightControl = 163;
 }  // namespace
 
-InputManager::InputManager() { InitPlatformKeyMap(); }
+InputManager::InputManager() {
+    InitPlatformKeyMap();
+}
 
 InputManager::~InputManager() = default;
 
 void InputManager::InitPlatformKeyMap() {
     // emplace keeps the first entry for a key, as the table is written.
     const std::pair<int, int> fixed[] = {
-        {SDLK_CANCEL, 3},       {SDLK_BACKSPACE, 8},     {SDLK_TAB, 9},
-        {SDLK_CLEAR, 12},       {SDLK_RETURN, 13},       {SDLK_LSHIFT, 16},
-        {SDLK_RSHIFT, 16},      {SDLK_LCTRL, 17},        {SDLK_RCTRL, 17},
-        {SDLK_LALT, 18},        {SDLK_RALT, 18},         {SDLK_PAUSE, 19},
-        {SDLK_CAPSLOCK, 20},    {SDLK_ESCAPE, 27},       {SDLK_SPACE, 32},
-        {SDLK_PAGEUP, 33},      {SDLK_PAGEDOWN, 34},     {SDLK_END, 35},
-        {SDLK_HOME, 36},        {SDLK_LEFT, 37},         {SDLK_UP, 38},
-        {SDLK_RIGHT, 39},       {SDLK_DOWN, 40},         {SDLK_SELECT, 41},
-        {SDLK_EXECUTE, 43},     {SDLK_PRINTSCREEN, 44},  {SDLK_INSERT, 45},
-        {SDLK_DELETE, 46},      {SDLK_HELP, 47},         {SDLK_LGUI, 91},
-        {SDLK_RGUI, 92},        {SDLK_APPLICATION, 93},  {SDLK_SLEEP, 95},
-        {SDLK_KP_0, 96},        {SDLK_KP_MULTIPLY, 106}, {SDLK_KP_PLUS, 107},
-        {SDLK_KP_DIVIDE, 108},  {SDLK_KP_MINUS, 109},    {SDLK_KP_PERIOD, 110},
-        {SDLK_NUMLOCKCLEAR, 144}, {SDLK_SCROLLLOCK, 145}, {SDLK_SEMICOLON, 186},
-        {SDLK_PLUS, 187},       {SDLK_COMMA, 188},       {SDLK_LESS, 189},
-        {SDLK_PERIOD, 190},     {SDLK_SLASH, 191},       {SDLK_LEFTBRACKET, 219},
-        {SDLK_BACKSLASH, 220},  {SDLK_RIGHTBRACKET, 221}, {SDLK_QUOTE, 222},
+        {SDLK_CANCEL, 3},         {SDLK_BACKSPACE, 8},      {SDLK_TAB, 9},
+        {SDLK_CLEAR, 12},         {SDLK_RETURN, 13},        {SDLK_LSHIFT, 16},
+        {SDLK_RSHIFT, 16},        {SDLK_LCTRL, 17},         {SDLK_RCTRL, 17},
+        {SDLK_LALT, 18},          {SDLK_RALT, 18},          {SDLK_PAUSE, 19},
+        {SDLK_CAPSLOCK, 20},      {SDLK_ESCAPE, 27},        {SDLK_SPACE, 32},
+        {SDLK_PAGEUP, 33},        {SDLK_PAGEDOWN, 34},      {SDLK_END, 35},
+        {SDLK_HOME, 36},          {SDLK_LEFT, 37},          {SDLK_UP, 38},
+        {SDLK_RIGHT, 39},         {SDLK_DOWN, 40},          {SDLK_SELECT, 41},
+        {SDLK_EXECUTE, 43},       {SDLK_PRINTSCREEN, 44},   {SDLK_INSERT, 45},
+        {SDLK_DELETE, 46},        {SDLK_HELP, 47},          {SDLK_LGUI, 91},
+        {SDLK_RGUI, 92},          {SDLK_APPLICATION, 93},   {SDLK_SLEEP, 95},
+        {SDLK_KP_0, 96},          {SDLK_KP_MULTIPLY, 106},  {SDLK_KP_PLUS, 107},
+        {SDLK_KP_DIVIDE, 108},    {SDLK_KP_MINUS, 109},     {SDLK_KP_PERIOD, 110},
+        {SDLK_NUMLOCKCLEAR, 144}, {SDLK_SCROLLLOCK, 145},   {SDLK_SEMICOLON, 186},
+        {SDLK_PLUS, 187},         {SDLK_COMMA, 188},        {SDLK_LESS, 189},
+        {SDLK_PERIOD, 190},       {SDLK_SLASH, 191},        {SDLK_LEFTBRACKET, 219},
+        {SDLK_BACKSLASH, 220},    {SDLK_RIGHTBRACKET, 221}, {SDLK_QUOTE, 222},
     };
     for (const auto& entry : fixed) {
         mKeyMap.emplace(entry.first, entry.second);
@@ -86,7 +88,9 @@ void InputManager::OnKeyDown(int key, bool right) {
     SetPendingKey(key, right, 1);
 }
 
-void InputManager::OnKeyUp(int key, bool right) { SetPendingKey(key, right, 0); }
+void InputManager::OnKeyUp(int key, bool right) {
+    SetPendingKey(key, right, 0);
+}
 
 void InputManager::OnMouseMove(int x, int y) {
     mPendingMouseX = static_cast<float>(x);
@@ -105,7 +109,9 @@ void InputManager::OnMouseButtonUp(int button) {
     }
 }
 
-void InputManager::OnMouseWheelMove(int amount) { mPendingWheel = static_cast<float>(amount); }
+void InputManager::OnMouseWheelMove(int amount) {
+    mPendingWheel = static_cast<float>(amount);
+}
 
 void InputManager::OnControllerAdded(int /*deviceIndex*/) {}
 void InputManager::OnControllerRemoved(int /*instanceId*/) {}
@@ -146,7 +152,9 @@ void InputManager::SampleInputs() {
     mKeyDownPending = false;
 }
 
-int InputManager::GetRawKeyState(int key) const { return ValidKey(key) ? mKeys[key] : 0; }
+int InputManager::GetRawKeyState(int key) const {
+    return ValidKey(key) ? mKeys[key] : 0;
+}
 
 bool InputManager::GetRawKeyWasPressed(int key) const {
     return ValidKey(key) && mPrevKeys[key] == 0 && mKeys[key] != 0;

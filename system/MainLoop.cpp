@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "platform/steam_api_shell_needs.h"
+#include "platform/steam_api.h"
 #include "system/GameState.h"
 #include "system/GameStateVideo.h"
 #include "system/InputManager.h"
@@ -52,10 +52,14 @@ void DispatchWindowEvent(const SDL_WindowEvent& window) {
 
 int MouseButtonId(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_MIDDLE: return 1;
-        case SDL_BUTTON_RIGHT: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_MIDDLE:
+            return 1;
+        case SDL_BUTTON_RIGHT:
+            return 2;
+        default:
+            return -1;
     }
 }
 

@@ -23,9 +23,13 @@ void ConvertSlashes(char* text) {
     }
 }
 
-void ConvertSlashes(std::string* text) { std::replace(text->begin(), text->end(), '\\', '/'); }
+void ConvertSlashes(std::string* text) {
+    std::replace(text->begin(), text->end(), '\\', '/');
+}
 
-void ConvertToForwardSlashes(std::string* text) { ConvertSlashes(text); }
+void ConvertToForwardSlashes(std::string* text) {
+    ConvertSlashes(text);
+}
 
 void TrimTrailingSlashes(std::string* text) {
     if (text->size() >= 2 && (text->back() == '/' || text->back() == '\\')) {

@@ -25,7 +25,8 @@ void Profiler::Tick() {
     const GameState::FrameClock& clock = GameState::GetFrameClock();
     const uint64_t now = clock.counter();
     const uint64_t ticks = now >= mCounter ? now - mCounter : 0;
-    const float dt = static_cast<float>(static_cast<double>(ticks) / static_cast<double>(mFrequency));
+    const float dt =
+        static_cast<float>(static_cast<double>(ticks) / static_cast<double>(mFrequency));
     mFrequency = clock.frequency();
     mCounter = now;
     mResetCountdown -= dt;

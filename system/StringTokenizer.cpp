@@ -44,7 +44,12 @@ bool StringTokenizer::IsTokenDivider(char c) const {
         return true;
     }
     switch (byte) {
-        case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
+        case ' ':
+        case '\t':
+        case '\n':
+        case '\v':
+        case '\f':
+        case '\r':
             return true;
         default:
             break;

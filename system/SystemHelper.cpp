@@ -64,4 +64,6 @@ void SystemHelper::SetOverlayActive(bool active) {
     GameState::OnSetCursorMsg();
 }
 
-void SystemHelper::QuitGame() { GameState::ShutdownRequest = true; }
+void SystemHelper::QuitGame() {
+    GameState::ShutdownRequest = true;
+}

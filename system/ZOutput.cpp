@@ -33,10 +33,18 @@ void ZOutputFunc(const char* format, ...) {
     std::fclose(file);
 }
 
-void EnableZOutput(bool on) { gZOutputOK = on; }
-bool GetZOutputEnabled() { return gZOutputOK; }
-void EnableZOutputLogToFile(bool on) { gZOutputLogToFile = on; }
-void EnableZOutputLogToConsole(bool on) { gZOutputLogToConsole = on; }
+void EnableZOutput(bool on) {
+    gZOutputOK = on;
+}
+bool GetZOutputEnabled() {
+    return gZOutputOK;
+}
+void EnableZOutputLogToFile(bool on) {
+    gZOutputLogToFile = on;
+}
+void EnableZOutputLogToConsole(bool on) {
+    gZOutputLogToConsole = on;
+}
 
 void ZOutputToConsole(const char* text) {
     SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "%s", text);

@@ -32,7 +32,9 @@ void ZInput::SetButton(int button, int code) {
     }
 }
 
-void ZInput::CopyTo(ZInput* target, bool /*deep*/) const { *target = *this; }
+void ZInput::CopyTo(ZInput* target, bool /*deep*/) const {
+    *target = *this;
+}
 
 void ZInput::Serialize(unsigned char*& cursor) const {
     *cursor++ = static_cast<unsigned char>(mDirection);

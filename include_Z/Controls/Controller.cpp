@@ -7,6 +7,12 @@ bool Controller::GetZInput(InputManager* /*input*/, int /*player*/, ZInput& out)
     return true;
 }
 
-bool Controller::IsPlayerAssigned(int /*player*/) { return true; }
-bool Controller::ReAssignPlayer(int /*player*/) { return true; }
-bool Controller::IsRemoteMultiP2Mode() { return false; }
+bool Controller::IsPlayerAssigned(int /*player*/) {
+    return true;
+}
+bool Controller::ReAssignPlayer(int /*player*/) {
+    return true;
+}
+bool Controller::IsRemoteMultiP2Mode() {
+    return false;
+}

@@ -1,3 +1,5 @@
 #include "include_Z/Fighter/AIController.h"
 
-void AIController::Init(Scene* scene) { mScene = scene; }
+void AIController::Init(Scene* scene) {
+    mScene = scene;
+}

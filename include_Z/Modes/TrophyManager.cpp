@@ -3,4 +3,6 @@
 TrophyManager* TrophyManager::instance = nullptr;
 bool TrophyManager::is_enabled = true;
 
-int TrophyManager::Setup() { return 0; }
+int TrophyManager::Setup() {
+    return 0;
+}

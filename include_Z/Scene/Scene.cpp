@@ -5,12 +5,17 @@
 Scene::Scene() = default;
 Scene::~Scene() = default;
 
-void Scene::Init(std::string& configName) { mConfigName = configName; }
+void Scene::Init(std::string& configName) {
+    mConfigName = configName;
+}
 
-void Scene::Update(bool /*advance*/, ZInput* /*inputs*/) {
+void Scene::Update(bool advance, ZInput* /*inputs*/) {
     ++SoundEffect::_gSoundFrameNumber;
     if (SoundEffect::_gSoundFrameNumber <= 0) {
         SoundEffect::_gSoundFrameNumber = 1;
+    }
+    if (advance && mSceneState == 4 && mMatchState == 7) {
+        ++mFightFrameNumber;
     }
 }
 
@@ -18,12 +23,24 @@ void Scene::UpdatePauseState(ZInput* /*inputs*/) {}
 void Scene::UpdateReplayLoad() {}
 void Scene::Render() {}
 void Scene::RenderPauseScreen() {}
-bool Scene::IsCurrentFrameSkipped() const { return false; }
-bool Scene::IsInLobby() const { return false; }
-bool Scene::IsOnlineFight() const { return mFightType == 1 || mFightType == 9; }
-bool Scene::IsOnlineSpectating() const { return false; }
-bool Scene::IsReplayPlayback() const { return false; }
-int Scene::GetReplayPlaybackSlowMoState() const { return 0; }
+bool Scene::IsCurrentFrameSkipped() const {
+    return false;
+}
+bool Scene::IsInLobby() const {
+    return false;
+}
+bool Scene::IsOnlineFight() const {
+    return mFightType == 1 || mFightType == 9;
+}
+bool Scene::IsOnlineSpectating() const {
+    return false;
+}
+bool Scene::IsReplayPlayback() const {
+    return false;
+}
+int Scene::GetReplayPlaybackSlowMoState() const {
+    return 0;
+}
 
 void Scene::DoPauseGame(int /*player*/) {
     if (mSceneState == 4 && mMatchState == 7 && !mPaused) {
@@ -34,7 +51,9 @@ void Scene::DoPauseGame(int /*player*/) {
 void Scene::HandleOnlineDisconnect() {}
 void Scene::LoadGameOptions() {}
 void Scene::SaveInputRecordOnGameCrash() {}
-int Scene::PlayMenuAnnouncerSFX(unsigned int, unsigned int, int) { return 0; }
+int Scene::PlayMenuAnnouncerSFX(unsigned int, unsigned int, int) {
+    return 0;
+}
 void Scene::PlayMenuErrorSFX() {}
 void Scene::RestoreDefaultKeys(int) {}
 void Scene::RestoreDefaultButtons(int) {}

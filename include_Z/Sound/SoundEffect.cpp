@@ -3,7 +3,9 @@
 int SoundEffect::_gSoundFrameNumber = 1;
 bool SoundEffect::sMusicMuted = false;
 
-void SoundEffect::StaticInit(bool musicMuted) { sMusicMuted = musicMuted; }
+void SoundEffect::StaticInit(bool musicMuted) {
+    sMusicMuted = musicMuted;
+}
 
 // Without a sound device there is no channel to update.
 void SoundEffect::UpdateInternals(int /*currentFrame*/, int /*earliestFrame*/) {}

@@ -5,7 +5,9 @@
 #include "system/ZOutput.h"
 
 // TODO: resolve through the content directories once they exist.
-FILE* fs_open(const char* path, const char* mode) { return fs_open_impl(path, mode); }
+FILE* fs_open(const char* path, const char* mode) {
+    return fs_open_impl(path, mode);
+}
 
 FILE* fs_open_impl(const char* path, const char* mode) {
     FILE* file = std::fopen(path, mode);

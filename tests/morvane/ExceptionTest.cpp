@@ -124,3 +124,13 @@ TEST(Exception, StandardFailuresGoThroughTheSink) {
         EXPECT_NE(dynamic_cast<const boost::exception*>(&failure), nullptr);
     }
 }
+
+TEST(Exception, FailureWithoutCloneWrapperStillThrowsItsDetails) {
+    mv::x_data plain;
+    try {
+        mv::do_not_throw(plain) << mv::xt_from_string("kept");
+        FAIL();
+    } catch (const mv::x_exception& failure) {
+        EXPECT_EQ(*boost::get_error_info<mv::xt_from_string>(failure), "kept");
+    }
+}

@@ -7,17 +7,7 @@
 #include "morvane/file_streams.h"
 #include "morvane/input_file.h"
 #include "tests/common/TempDir.h"
-
-namespace {
-std::string ReadAll(mv::binary_reader& reader) {
-    std::string out;
-    char chunk[64];
-    while (size_t count = reader.read(chunk, sizeof(chunk))) {
-        out.append(chunk, count);
-    }
-    return out;
-}
-}  // namespace
+#include "tests/morvane/TestStreams.h"
 
 TEST(FileInputFile, IndependentReadersAtOffsets) {
     TempDir dir;

@@ -8,27 +8,14 @@
 
 #include "morvane/binary_reader.h"
 #include "morvane/exception.h"
+#include "morvane/file_streams.h"
 #include "morvane/input_file.h"
 #include "morvane/iterator_reader.h"
 #include "morvane/name.h"
 #include "morvane/temp_mem.h"
+#include "tests/morvane/TestStreams.h"
 
 namespace {
-
-// Heap blocks that free themselves.
-boost::shared_ptr<void> Allocate(int size) {
-    boost::shared_array<char> array(new char[size > 0 ? size : 1]);
-    return boost::shared_ptr<void>(array.get(), [array](void*) {});
-}
-
-std::string ReadAll(mv::binary_reader& reader) {
-    std::string out;
-    char chunk[4];
-    while (size_t count = reader.read(chunk, sizeof(chunk))) {
-        out.append(chunk, count);
-    }
-    return out;
-}
 
 void Add(mv::input_file_cache& cache, const char* name, const std::string& bytes) {
     mv::iterator_reader<const char*> source(bytes.data(), bytes.size());
@@ -38,7 +25,7 @@ void Add(mv::input_file_cache& cache, const char* name, const std::string& bytes
 }  // namespace
 
 TEST(InputFileCache, OpensAtOffsets) {
-    auto cache = mv::create_input_file_cache(Allocate);
+    auto cache = mv::create_input_file_cache(HeapAllocate);
     Add(*cache, "ten", "0123456789");
     auto file = mv::open_cached_file(*cache, mv::name("ten"));
     ASSERT_TRUE(file);
@@ -46,10 +33,11 @@ TEST(InputFileCache, OpensAtOffsets) {
     EXPECT_EQ(ReadAll(*file->open_read(4)), "456789");
     EXPECT_EQ(ReadAll(*file->open_read(10)), "");
     EXPECT_THROW(file->open_read(11), mv::x_eof);
+    EXPECT_EQ(mv::input_file_name(*file), "");
 }
 
 TEST(InputFileCache, NamesMatchByHash) {
-    auto cache = mv::create_input_file_cache(Allocate);
+    auto cache = mv::create_input_file_cache(HeapAllocate);
     Add(*cache, "FOO", "first");
     Add(*cache, "foo", "second");
     auto file = mv::open_cached_file(*cache, mv::name("Foo"));
@@ -58,14 +46,14 @@ TEST(InputFileCache, NamesMatchByHash) {
 }
 
 TEST(InputFileCache, MissIsAnEmptyPointer) {
-    auto cache = mv::create_input_file_cache(Allocate);
+    auto cache = mv::create_input_file_cache(HeapAllocate);
     EXPECT_FALSE(mv::open_cached_file(*cache, mv::name("none")));
     Add(*cache, "a", "x");
     EXPECT_FALSE(mv::open_cached_file(*cache, mv::name("b")));
 }
 
 TEST(InputFileCache, EmptyFile) {
-    auto cache = mv::create_input_file_cache(Allocate);
+    auto cache = mv::create_input_file_cache(HeapAllocate);
     Add(*cache, "empty", "");
     auto file = mv::open_cached_file(*cache, mv::name("empty"));
     ASSERT_TRUE(file);
@@ -76,7 +64,7 @@ TEST(InputFileCache, EmptyFile) {
 TEST(InputFileCache, FilesOutliveTheCache) {
     boost::shared_ptr<mv::input_file> file;
     {
-        auto cache = mv::create_input_file_cache(Allocate);
+        auto cache = mv::create_input_file_cache(HeapAllocate);
         Add(*cache, "kept", "bytes");
         file = mv::open_cached_file(*cache, mv::name("kept"));
     }
@@ -84,7 +72,7 @@ TEST(InputFileCache, FilesOutliveTheCache) {
 }
 
 TEST(InputFileCache, ShortSourceAddsNothing) {
-    auto cache = mv::create_input_file_cache(Allocate);
+    auto cache = mv::create_input_file_cache(HeapAllocate);
     const std::string bytes = "abc";
     mv::iterator_reader<const char*> source(bytes.data(), bytes.size());
     EXPECT_THROW(mv::cache_file(*cache, mv::name("short"), source, 5), mv::x_eof);
@@ -92,7 +80,7 @@ TEST(InputFileCache, ShortSourceAddsNothing) {
 }
 
 TEST(InputFileCache, BadRequestsAreRefused) {
-    auto cache = mv::create_input_file_cache(Allocate);
+    auto cache = mv::create_input_file_cache(HeapAllocate);
     const std::string bytes = "abc";
     mv::iterator_reader<const char*> source(bytes.data(), bytes.size());
     EXPECT_THROW(mv::cache_file(*cache, mv::name("negative"), source, -1), mv::x_argument);

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <boost/shared_ptr.hpp>
 
 #include "morvane/binary_reader.h"
 #include "morvane/binary_writer.h"
@@ -60,4 +63,20 @@ inline std::string Bytes(std::initializer_list<int> values) {
         out += static_cast<char>(v);
     }
     return out;
+}
+
+// Everything left in `reader`, read in small pieces until it returns 0.
+inline std::string ReadAll(mv::binary_reader& reader) {
+    std::string out;
+    char chunk[3];
+    while (size_t count = reader.read(chunk, sizeof(chunk))) {
+        out.append(chunk, count);
+    }
+    return out;
+}
+
+// Heap blocks for in-memory file caches, freed with their last holder.
+inline boost::shared_ptr<void> HeapAllocate(int size) {
+    std::shared_ptr<char[]> bytes(new char[size > 0 ? size : 1]);
+    return boost::shared_ptr<void>(bytes.get(), [bytes](void*) {});
 }

@@ -4,7 +4,9 @@
 
 void VantorelleUI::ClearDrawing() {}
 
-UIHandler* VantorelleUI::GetActiveView(const std::string& /*view*/) const { return nullptr; }
+UIHandler* VantorelleUI::GetActiveView(const std::string& /*view*/) const {
+    return nullptr;
+}
 
 void VantorelleUI::TEMPBackFromOldMenu() {
     gLogManager.Log("TEMPBackFromOldMenu: no screen to return to");

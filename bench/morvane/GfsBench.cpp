@@ -1,0 +1,102 @@
+// Package parsing and lookup with 10 000 entries.
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include "morvane/gfs.h"
+#include "morvane/input_file_cache.h"
+#include "morvane/iterator_reader.h"
+#include "morvane/name.h"
+#include "tools/gfs/GfsPacker.h"
+
+namespace {
+
+constexpr int kEntries = 10000;
+
+std::string EntryName(int i) {
+    return "temp/chars/char" + std::to_string(i % 97) + "/file" + std::to_string(i) + ".dat";
+}
+
+boost::shared_ptr<void> Allocate(int size) {
+    std::shared_ptr<char[]> bytes(new char[size > 0 ? size : 1]);
+    return boost::shared_ptr<void>(bytes.get(), [bytes](void*) {});
+}
+
+// A package of kEntries small entries, held in memory so the file system is measured, not disk.
+boost::shared_ptr<mv::input_file> PackageFile() {
+    static const boost::shared_ptr<mv::input_file> file = [] {
+        GfsPacker packer(16);
+        for (int i = 0; i < kEntries; ++i) {
+            packer.AddBytes(EntryName(i), std::string(i % 64, 'x'));
+        }
+        const std::string path = "/tmp/vantorelle_bench_gfs_" + std::to_string(::getpid());
+        std::string error;
+        if (!packer.Write(path, &error)) {
+            std::abort();
+        }
+        std::string bytes;
+        if (FILE* f = std::fopen(path.c_str(), "rb")) {
+            char chunk[65536];
+            while (size_t n = std::fread(chunk, 1, sizeof(chunk), f)) {
+                bytes.append(chunk, n);
+            }
+            std::fclose(f);
+        }
+        std::remove(path.c_str());
+        auto cache = mv::create_input_file_cache(Allocate);
+        mv::iterator_reader<const char*> source(bytes.data(), bytes.size());
+        mv::cache_file(*cache, mv::name("package"), source, static_cast<int>(bytes.size()));
+        return mv::open_cached_file(*cache, mv::name("package"));
+    }();
+    return file;
+}
+
+void BM_GfsParseAndMount(benchmark::State& state) {
+    const auto file = PackageFile();
+    for (auto _ : state) {
+        auto file_system = mv::gfs::new_file_system();
+        mv::gfs::add_package(*file_system, file, mv::gfs::open_callback());
+        benchmark::DoNotOptimize(file_system.get());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kEntries);
+}
+BENCHMARK(BM_GfsParseAndMount)->Unit(benchmark::kMillisecond);
+
+void BM_GfsLookupHit(benchmark::State& state) {
+    auto file_system = mv::gfs::new_file_system();
+    mv::gfs::add_package(*file_system, PackageFile(), mv::gfs::open_callback());
+    std::vector<std::string> names;
+    for (int i = 0; i < kEntries; i += 7) {
+        names.push_back(EntryName(i));
+    }
+    size_t next = 0;
+    for (auto _ : state) {
+        auto entry = file_system->bind_file(names[next].c_str());
+        benchmark::DoNotOptimize(entry.get());
+        next = next + 1 == names.size() ? 0 : next + 1;
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_GfsLookupHit);
+
+void BM_GfsLookupMissAcrossPackages(benchmark::State& state) {
+    auto file_system = mv::gfs::new_file_system();
+    for (int i = 0; i < 4; ++i) {
+        mv::gfs::add_package(*file_system, PackageFile(), mv::gfs::open_callback());
+    }
+    for (auto _ : state) {
+        auto entry = file_system->bind_file("temp/chars/char5/missing.dat");
+        benchmark::DoNotOptimize(entry.get());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_GfsLookupMissAcrossPackages);
+
+}  // namespace

@@ -1,0 +1,7 @@
+#include "platform/impl/LocalSteamClient.h"
+
+#include "platform/impl/PlatformRuntime.h"
+
+void LocalSteamClient::SetWarningMessageHook(SteamAPIWarningMessageHook_t hook) {
+    mRuntime->SetWarningHook(hook);
+}

@@ -1,0 +1,5 @@
+#include "system/Debug.h"
+
+void Debug::Output(const char* /*format*/, ...) {}
+
+void DumpMemStats(int /*tag*/, bool /*verbose*/) {}

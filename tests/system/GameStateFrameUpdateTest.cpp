@@ -1,0 +1,151 @@
+// GameState::FrameUpdate driven with a fake clock and a scene, without a window.
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Scene/Scene.h"
+#include "include_Z/Sound/SoundEffect.h"
+#include "system/FramePacing.h"
+#include "system/FrameSyncTimer.h"
+#include "system/GameState.h"
+#include "system/GameStateCommandLine.h"
+#include "system/InputManager.h"
+#include "system/Profiler.h"
+#include "system/SystemHelper.h"
+#include "tests/system/FakeFrameClock.h"
+
+namespace {
+
+class FrameUpdateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameState::pScene = mScene.get();
+        GameState::pInput = mInput.get();
+        GameState::_pFrameSyncTimer = mTimer.get();
+        Profiler::s_pProfiler = mProfiler.get();
+        GameState::ResetPacing();
+    }
+    void TearDown() override {
+        GameState::pScene = nullptr;
+        GameState::pInput = nullptr;
+        GameState::_pFrameSyncTimer = nullptr;
+        Profiler::s_pProfiler = nullptr;
+        GameState::bNOFrameSkip = false;
+        GameState::bAllowDebugFrameByFrameKeys = false;
+        theSystemHelper.SetOverlayActive(false);
+    }
+
+    // A running fight of `fightType`.
+    void StartFight(int fightType) {
+        mScene->mSceneState = 4;
+        mScene->mMatchState = 7;
+        mScene->mFightType = fightType;
+    }
+
+    // Runs `frames` frames of 16 ms; returns how many advanced the fight.
+    int RunFrames(int frames) {
+        const int before = mScene->mFightFrameNumber;
+        for (int frame = 0; frame < frames; ++frame) {
+            mClock.AdvanceMs(16.0);
+            GameState::FrameUpdate();
+        }
+        return mScene->mFightFrameNumber - before;
+    }
+
+    // One frame in which `key` is pressed, then released before the next.
+    void PressKey(int key) {
+        mInput->OnKeyDown(key, false);
+        RunFrames(1);
+        mInput->OnKeyUp(key, false);
+    }
+
+    FakeFrameClock mClock;
+    std::unique_ptr<Scene> mScene = std::make_unique<Scene>();
+    std::unique_ptr<InputManager> mInput = std::make_unique<InputManager>();
+    std::unique_ptr<FrameSyncTimer> mTimer = std::make_unique<FrameSyncTimer>();
+    std::unique_ptr<Profiler> mProfiler = std::make_unique<Profiler>();
+};
+
+TEST_F(FrameUpdateTest, EachCallIsOneSceneFrame) {
+    const int before = SoundEffect::_gSoundFrameNumber;
+    for (int frame = 0; frame < 5; ++frame) {
+        mClock.AdvanceMs(4.0);
+        GameState::FrameUpdate();
+    }
+    EXPECT_EQ(SoundEffect::_gSoundFrameNumber, before + 5);
+}
+
+TEST_F(FrameUpdateTest, FastFramesSleepAndLateFramesSkipDrawing) {
+    mClock.AdvanceMs(10.0);
+    GameState::FrameUpdate();
+    ASSERT_EQ(mClock.Sleeps().size(), 1u);
+    EXPECT_EQ(mClock.Sleeps().back(), 6);
+    EXPECT_TRUE(GameState::bAutoFrameSkipIsActive);
+
+    mClock.AdvanceMs(45.0);
+    GameState::FrameUpdate();
+    EXPECT_EQ(GameState::iNumStillbornFrames, 1);
+    EXPECT_EQ(mClock.Sleeps().size(), 1u);
+}
+
+TEST_F(FrameUpdateTest, NoFrameSkipDrawsEveryMenuFrameWithoutSleeping) {
+    GameState::bNOFrameSkip = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        mClock.AdvanceMs(frame == 1 ? 60.0 : 1.0);
+        GameState::FrameUpdate();
+        EXPECT_EQ(GameState::iNumStillbornFrames, 0);
+        EXPECT_EQ(GameState::fAccumulatedDT, 0.0f);
+    }
+    EXPECT_TRUE(mClock.Sleeps().empty());
+    EXPECT_FALSE(GameState::bAutoFrameSkipIsActive);
+}
+
+TEST_F(FrameUpdateTest, PracticeSpeedsAdvanceTheirShareOfFrames) {
+    struct Case {
+        int speed;
+        int advancedOf20;
+    };
+    const Case cases[] = {{0, 20}, {1, 15}, {2, 10}, {3, 5}, {4, 2}};
+    StartFight(8);
+    for (const Case& c : cases) {
+        mScene->mPracticeSlowMotion = c.speed;
+        mScene->mSlowMotionFrameCounter = 0;
+        EXPECT_EQ(RunFrames(20), c.advancedOf20) << "speed " << c.speed;
+    }
+}
+
+TEST_F(FrameUpdateTest, DebugKeysStopTheGameAndStepSingleFrames) {
+    GameState::bAllowDebugFrameByFrameKeys = true;
+    StartFight(8);
+    EXPECT_EQ(RunFrames(10), 10);
+    PressKey(189);
+    // Slow motion: one frame in ten.
+    EXPECT_EQ(RunFrames(10), 1);
+    PressKey(189);
+    // The slow-motion count left over may release one last frame as the game stops.
+    RunFrames(1);
+    EXPECT_EQ(RunFrames(10), 0);
+    PressKey(189);
+    EXPECT_EQ(RunFrames(10), 1);
+    PressKey(48);
+    EXPECT_EQ(RunFrames(10), 10);
+}
+
+TEST_F(FrameUpdateTest, OverlayPausesAnOfflineFightButOnlyHoldsPractice) {
+    GameState::bWindowHasFocus = true;
+    theSystemHelper.SetOverlayActive(true);
+    StartFight(0);
+    RunFrames(1);
+    EXPECT_TRUE(mScene->mPaused);
+
+    mScene->mPaused = false;
+    StartFight(8);
+    EXPECT_EQ(RunFrames(3), 0);
+    EXPECT_FALSE(mScene->mPaused);
+
+    theSystemHelper.SetOverlayActive(false);
+    EXPECT_EQ(RunFrames(3), 3);
+}
+
+}  // namespace
