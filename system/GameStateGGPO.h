@@ -133,10 +133,9 @@ void ClearGGPOLogMessages();
 const std::vector<LogMessage>& GetGGPOLogMessages();
 // Draws the newest lines first, at most 11, in online fights.
 void PrintGGPOLogMessages();
-// The bytes an online replay file ends with: "\n\nGGPO log:\n\n", then each line and a line feed.
-// Empty when there is nothing to write (no lines, or not in an online fight).
-std::string GetGGPOLogBlock();
-// Appends GetGGPOLogBlock() to `writer` (when not null).
+// Appends the log block an online replay file ends with: two line feeds, "GGPO log:", two line
+// feeds, then each line followed by a line feed. Nothing without lines, without a writer or
+// outside an online fight.
 void WriteGGPOLogMessages(BufferedWriter* writer);
 
 }  // namespace GameState

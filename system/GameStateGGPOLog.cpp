@@ -1,11 +1,13 @@
 // The netcode log: coloured lines kept during online fights, drawn on screen on request and
 // appended to online replay files.
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "include_Z/Scene/Scene.h"
 #include "render/DebugDraw.h"
+#include "system/BufferedWriter.h"
 #include "system/GameState.h"
 #include "system/GameStateGGPO.h"
 
@@ -58,16 +60,18 @@ void PrintGGPOLogMessages() {
     }
 }
 
-std::string GetGGPOLogBlock() {
-    if (ggpoInfo.messages.empty() || pScene == nullptr || !pScene->IsOnlineFight()) {
-        return std::string();
+void WriteGGPOLogMessages(BufferedWriter* writer) {
+    if (ggpoInfo.messages.empty() || writer == nullptr || pScene == nullptr ||
+        !pScene->IsOnlineFight()) {
+        return;
     }
-    std::string block = "\n\nGGPO log:\n\n";
+    static const char kHeader[] = "\n\nGGPO log:\n\n";
+    writer->Write(kHeader, sizeof kHeader - 1);
     for (const LogMessage& message : ggpoInfo.messages) {
-        block += message.text;
-        block += '\n';
+        // Each text is at most one formatted line plus its frame prefix.
+        writer->Write(message.text.data(), static_cast<uint32_t>(message.text.size()));
+        writer->Write("\n", 1);
     }
-    return block;
 }
 
 }  // namespace GameState
