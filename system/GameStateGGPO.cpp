@@ -9,8 +9,8 @@
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundEffect.h"
-#include "system/GameState.h"
 #include "system/FramePacing.h"
+#include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
 #include "system/Network/NetworkManager.h"
 #include "system/ZOutput.h"
@@ -124,9 +124,9 @@ void AddSpectators(const NetworkManager& network) {
     const int wanted = network.GetNumSpectators();
     ZOutputFunc("GameState thinks there are %d spectators.\n", wanted);
     // The table has room for 32; the session itself admits fewer.
-    const int count = wanted < 0 ? 0 : (wanted > GGPOHelper::kMaxSpectators
-                                            ? GGPOHelper::kMaxSpectators
-                                            : wanted);
+    const int count =
+        wanted < 0 ? 0
+                   : (wanted > GGPOHelper::kMaxSpectators ? GGPOHelper::kMaxSpectators : wanted);
     gghelp.numSpectators = 0;
     for (int i = 0; i < count; ++i) {
         char address[NetworkManager::kAddressBytes] = {};
@@ -347,9 +347,10 @@ void UpdateGGPO(ZInput* inputs, bool& advance) {
     const bool ready = ArePlayersReady();
     if (!ready || bGGPODisconnect) {
         if (IsSpectating() && !AnyPlayerStaying()) {
-            ZOutputFunc("ArePlayersReady()=%s, bGGPODisconnect=%s, but everybody was "
-                        "disconnecting so we're getting the heck out of here.\n",
-                        TF(ready), TF(bGGPODisconnect));
+            ZOutputFunc(
+                "ArePlayersReady()=%s, bGGPODisconnect=%s, but everybody was "
+                "disconnecting so we're getting the heck out of here.\n",
+                TF(ready), TF(bGGPODisconnect));
             ui.HideStayBannerAndTimer();
             HangUpAfterGivingUp();
         } else {
@@ -366,8 +367,8 @@ void UpdateGGPO(ZInput* inputs, bool& advance) {
         unsigned char* cursor = buffer;
         const int local = gghelp.localPlayerIndex == 1 ? 1 : 0;
         inputs[local].Serialize(cursor);
-        result = ggpo_add_local_input(ggpo, ggpo_handle_from_int(gghelp.localPlayerHandle),
-                                      buffer, inputBufSize);
+        result = ggpo_add_local_input(ggpo, ggpo_handle_from_int(gghelp.localPlayerHandle), buffer,
+                                      inputBufSize);
     }
 
     if (result == GGPO_ERRORCODE_SUCCESS || !hasLocalPlayer) {
@@ -382,9 +383,10 @@ void UpdateGGPO(ZInput* inputs, bool& advance) {
                 ggpo_advance_frame(ggpo);
                 return;
             }
-            ZOutputFunc("UpdateGGPO: Didn't advance because GGPO state is %d instead of "
-                        "GGPO_STATE_READY\n",
-                        GGPOState);
+            ZOutputFunc(
+                "UpdateGGPO: Didn't advance because GGPO state is %d instead of "
+                "GGPO_STATE_READY\n",
+                GGPOState);
         } else if (synced == GGPO_ERRORCODE_NOT_SYNCHRONIZED) {
             ZOutputFunc("UpdateGGPO: GGPO_ERRORCODE_NOT_SYNCHRONIZED from Second.\n");
             ui.ShowStayBannerAndTimer(kWaitingBanner, kWaitingBannerFrames, false, true);
@@ -454,9 +456,10 @@ bool gTESTggpoAdvance(int /*flags*/) {
     ZInput inputs[2];
     const GGPOErrorCode result = SynchronizeInputs(inputs);
     if (result != GGPO_ERRORCODE_SUCCESS) {
-        ZOutputFunc("gTESTggpoAdvance: GGPO_SUCCEEDED did not succeed this frame. Result is %d. "
-                    "Updating Draw Only\n",
-                    result);
+        ZOutputFunc(
+            "gTESTggpoAdvance: GGPO_SUCCEEDED did not succeed this frame. Result is %d. "
+            "Updating Draw Only\n",
+            result);
         if (pScene != nullptr) {
             pScene->mUI.UpdateDrawOnly(false);
         }

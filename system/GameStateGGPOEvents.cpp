@@ -88,21 +88,24 @@ void OnDisconnected(int code, int64_t handle) {
     accumulatedExtraFramesAheadForGGPO = 0;
     const bool spectating = IsSpectating();
     if (!spectating && code == GGPO_EVENTCODE_DISCONNECTED_SPECTATOR) {
-        ZOutputFunc(" !!Player-vs-spectator!! GGPO_EVENTCODE_DISCONNECTED_FROM_PEER: A player "
-                    "has had a spectator Disconect from them!\n");
+        ZOutputFunc(
+            " !!Player-vs-spectator!! GGPO_EVENTCODE_DISCONNECTED_FROM_PEER: A player "
+            "has had a spectator Disconect from them!\n");
         ZOutputFunc("We are...completely ignoring this GGPO event, is that correct?");
         return;
     }
     if (!spectating && gghelp.IsPlayerHandle(handle)) {
-        ZOutputFunc(" !!!! GGPO_EVENTCODE_DISCONNECTED_FROM_PEER: Disconected from opponent. "
-                    "Handle is %d!\n",
-                    static_cast<int>(handle));
+        ZOutputFunc(
+            " !!!! GGPO_EVENTCODE_DISCONNECTED_FROM_PEER: Disconected from opponent. "
+            "Handle is %d!\n",
+            static_cast<int>(handle));
         ZOutputFunc("HangUp call from: GGPO Disconnect 1\n");
     } else if (spectating) {
         // The scene's disconnect handling closes the session, which must not happen inside one
         // of its callbacks: the disconnect flag makes the next frame update run it.
-        ZOutputFunc(" !!Spectator !! GGPO_EVENTCODE_DISCONNECTED_FROM_PEER: Disconected from "
-                    "opponent!\n");
+        ZOutputFunc(
+            " !!Spectator !! GGPO_EVENTCODE_DISCONNECTED_FROM_PEER: Disconected from "
+            "opponent!\n");
         ZOutputFunc("HangUp call from: GGPO Disconnect 2\n");
     } else {
         ZOutputFunc(" !!!! GGPO_EVENTCODE_DISCONNECTED_FROM_PEER: How did we get here?!\n");
@@ -127,10 +130,11 @@ void OnTimeSync(int framesAhead) {
             fAccumulatedDT -= covered;
             accumulatedExtraFramesAheadForGGPO =
                 static_cast<int>((seconds - covered) * 60.0f + 0.5f);
-            ZOutputFunc("sleeplength %f, deducted %f from accumulatedDT, %i remaining frames to "
-                        "skip\n",
-                        static_cast<double>(seconds), static_cast<double>(covered),
-                        accumulatedExtraFramesAheadForGGPO);
+            ZOutputFunc(
+                "sleeplength %f, deducted %f from accumulatedDT, %i remaining frames to "
+                "skip\n",
+                static_cast<double>(seconds), static_cast<double>(covered),
+                accumulatedExtraFramesAheadForGGPO);
             AddGGPOLogMessage(kGreen,
                               "GGPO TIMESYNC: frames to skip: %d, new accumulatedDT: %d ms, old "
                               "DT: %d ms",

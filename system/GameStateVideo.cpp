@@ -6,8 +6,8 @@
 
 #include "include_Z/Scene/Scene.h"
 #include "render/Renderer.h"
-#include "system/GameState.h"
 #include "system/GameOptions.h"
+#include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
 #include "system/OptionsContainer.h"
 
@@ -76,8 +76,8 @@ void ToggleFullscreen() {
     const OptionsContainer& settings = pScene != nullptr ? pScene->mVideoSettings : noSettings;
     if (currentVideoModeInfo.screenMode != 0) {
         desiredVideoModeInfo.screenMode = 0;
-        desiredVideoModeInfo.width = static_cast<float>(
-            SettingOr(settings, "OPT_INT_VIDEO_WINDOWED_WIDTH", kDefaultWidth));
+        desiredVideoModeInfo.width =
+            static_cast<float>(SettingOr(settings, "OPT_INT_VIDEO_WINDOWED_WIDTH", kDefaultWidth));
         desiredVideoModeInfo.height = static_cast<float>(
             SettingOr(settings, "OPT_INT_VIDEO_WINDOWED_HEIGHT", kDefaultHeight));
     } else {
@@ -111,7 +111,8 @@ void ApplyDesiredVideoMode() {
     if (bVsync != currentVideoModeInfo.vsync) {
         desiredVideoModeInfo.vsync = bVsync;
     }
-    const VideoModeChange change = DecideVideoModeChange(desiredVideoModeInfo, currentVideoModeInfo);
+    const VideoModeChange change =
+        DecideVideoModeChange(desiredVideoModeInfo, currentVideoModeInfo);
     if (change == VideoModeChange::None) {
         return;
     }

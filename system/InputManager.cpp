@@ -140,8 +140,8 @@ bool InputManager::GetRawGamepadInputIsDown(int slot, int id) const {
 }
 
 bool InputManager::GetRawGamepadInputWasPressed(int slot, int id) const {
-    return ValidPadInput(slot, id) && mConnected[slot] &&
-           mPrevGamepad[slot][id] < kDownThreshold && mGamepad[slot][id] >= kDownThreshold;
+    return ValidPadInput(slot, id) && mConnected[slot] && mPrevGamepad[slot][id] < kDownThreshold &&
+           mGamepad[slot][id] >= kDownThreshold;
 }
 
 bool InputManager::GetRawGamepadInputWasReleased(int slot, int id) const {

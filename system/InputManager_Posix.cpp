@@ -200,7 +200,8 @@ void InputManager::OnControllerRemoved(int instanceId) {
 
 int InputManager::GetControllerIndex(int instanceId) const {
     for (int slot = 0; slot < kNumGamepads; ++slot) {
-        if (mGamepads[slot] && mGamepads[slot]->inUse && mGamepads[slot]->instanceId == instanceId) {
+        if (mGamepads[slot] && mGamepads[slot]->inUse &&
+            mGamepads[slot]->instanceId == instanceId) {
             return slot;
         }
     }
@@ -340,8 +341,8 @@ void InputManager::ReadPlainJoystick(int slot) {
     SDL_Joystick* joystick = mGamepads[slot]->joystick;
     float* values = mGamepad[slot];
 
-    const int buttons = std::min(SDL_JoystickNumButtons(joystick),
-                                 10 + (kNumGamepadInputs - kFirstExtraId));
+    const int buttons =
+        std::min(SDL_JoystickNumButtons(joystick), 10 + (kNumGamepadInputs - kFirstExtraId));
     for (int button = 0; button < buttons; ++button) {
         if (SDL_JoystickGetButton(joystick, button) == 0) {
             continue;

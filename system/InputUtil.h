@@ -13,6 +13,5 @@ public:
     // combined value after the change plus or minus one; callers use the signs. `fightInput` is
     // not read.
     static void ParseMenuInput(const InputManager* input, const ZInput* fightInput, bool* accept,
-                               bool* back, int* vertical, int* horizontal, bool* start,
-                               int* page);
+                               bool* back, int* vertical, int* horizontal, bool* start, int* page);
 };

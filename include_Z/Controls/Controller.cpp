@@ -64,9 +64,8 @@ int Controller::GetFirstKeyButtonPressed(const InputManager* input) {
 }
 
 int Controller::GetFirstMappablePadButtonPressed(const InputManager* input, int player) {
-    static const int kOrder[] = {8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 0,  1,  2,  3,  4,
-                                 5,  29, 28, 22, 23, 24, 25, 30, 31, 32, 33, 34, 35, 36, 37,
-                                 38, 39};
+    static const int kOrder[] = {8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 0,  1,  2,  3,  4,  5,
+                                 29, 28, 22, 23, 24, 25, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39};
     const int slot = GetPadNum(player);
     if (!input->IsGamepadConnected(slot)) {
         return kNoPadInput;

@@ -30,9 +30,8 @@ bool NetworkManager::GetConnectionInformation(char* address, int& localPort, int
     return true;
 }
 
-void NetworkManager::GetSpectatorConnectionInformationByIndex(int i, char* address,
-                                                              int& localPort, int& remotePort,
-                                                              int& seed) const {
+void NetworkManager::GetSpectatorConnectionInformationByIndex(int i, char* address, int& localPort,
+                                                              int& remotePort, int& seed) const {
     constexpr int kStored = sizeof(mConnection.spectators) / sizeof(mConnection.spectators[0]);
     if (i < 0 || i >= kStored) {
         return;

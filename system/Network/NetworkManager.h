@@ -34,8 +34,8 @@ public:
     bool IsSpectating() const { return mConnection.spectating; }
     // The opponent's address (32 bytes), the two ports, the local player's side and the shared
     // seed; false when no connection data is known.
-    bool GetConnectionInformation(char* address, int& localPort, int& remotePort,
-                                  bool& iAmPlayer2, int& seed) const;
+    bool GetConnectionInformation(char* address, int& localPort, int& remotePort, bool& iAmPlayer2,
+                                  int& seed) const;
     int GetNumSpectators() const { return mConnection.numSpectators; }
     void GetSpectatorConnectionInformationByIndex(int i, char* address, int& localPort,
                                                   int& remotePort, int& seed) const;

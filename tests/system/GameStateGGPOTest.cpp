@@ -153,8 +153,7 @@ TEST_F(GGPOGlueTest, SynchronisingProgressNeverDividesByZero) {
         event.u.synchronizing.count = c.count;
         event.u.synchronizing.total = c.total;
         Send(event);
-        EXPECT_EQ(GameState::gghelp.players[1].progress, c.progress)
-            << c.count << "/" << c.total;
+        EXPECT_EQ(GameState::gghelp.players[1].progress, c.progress) << c.count << "/" << c.total;
     }
     // A handle nobody has changes nothing.
     GGPOEvent stranger = Event(GGPO_EVENTCODE_SYNCHRONIZING_WITH_PEER, 9);
@@ -233,8 +232,8 @@ TEST_F(GGPOGlueTest, LogLinesOnlyInOnlineFights) {
     mScene->mFightFrameNumber = 812;
     GameState::AddGGPOLogMessage(red, "GGPO connected!");
     GameState::AddGGPOLogMessage(red, "count %d", 3);
-    EXPECT_EQ(LogTexts(), (std::vector<std::string>{"[Frame 812]GGPO connected!",
-                                                    "[Frame 812]count 3"}));
+    EXPECT_EQ(LogTexts(),
+              (std::vector<std::string>{"[Frame 812]GGPO connected!", "[Frame 812]count 3"}));
     EXPECT_EQ(GameState::GetGGPOLogMessages()[0].colour.r, 255);
 
     // Outside the fight states the lines vanish, also in online play.

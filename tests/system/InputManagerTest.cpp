@@ -303,9 +303,9 @@ TEST_F(ControllerTest, MappingFilesAndHintInTheirOrder) {
         std::string expected;
     };
     const Case cases[] = {
-        {true, true, true, "User"},    {true, true, false, "Hint"},
+        {true, true, true, "User"},      {true, true, false, "Hint"},
         {true, false, false, "Install"}, {false, true, false, "<none>"},
-        {false, true, true, "User"},   {false, false, false, "<none>"},
+        {false, true, true, "User"},     {false, false, false, "<none>"},
     };
     for (const Case& c : cases) {
         const int device = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
@@ -327,8 +327,7 @@ TEST_F(ControllerTest, MappingFilesAndHintInTheirOrder) {
         {
             InputManager input(InputManager::MappingDirs{install.path(), user.path()});
             input.SampleInputs();
-            EXPECT_EQ(Name(input, 0), c.expected)
-                << c.install << c.hint << c.user;
+            EXPECT_EQ(Name(input, 0), c.expected) << c.install << c.hint << c.user;
         }
         SDL_JoystickDetachVirtual(device);
     }

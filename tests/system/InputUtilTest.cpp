@@ -61,8 +61,8 @@ protected:
         SetUpMaps();
         mPadHandles[0] = mPads.Handle(mPads.AttachPad());
         mPadHandles[1] = mPads.Handle(mPads.AttachPad());
-        mInput = std::make_unique<InputManager>(
-            InputManager::MappingDirs{mDirs.path(), mDirs.path()});
+        mInput =
+            std::make_unique<InputManager>(InputManager::MappingDirs{mDirs.path(), mDirs.path()});
         mInput->SampleInputs();
     }
     void TearDown() override { SetUpMaps(); }
@@ -84,8 +84,8 @@ protected:
         int horizontal[3];
         bool start[3];
         int page[3] = {7, 7, 7};
-        InputUtil::ParseMenuInput(mInput.get(), nullptr, accept, back, vertical, horizontal,
-                                  start, withPage ? page : nullptr);
+        InputUtil::ParseMenuInput(mInput.get(), nullptr, accept, back, vertical, horizontal, start,
+                                  withPage ? page : nullptr);
         for (int i = 0; i < 3; ++i) {
             r.accept[i] = accept[i];
             r.back[i] = back[i];
@@ -148,7 +148,8 @@ TEST_F(ParseMenuInputTest, Table) {
         {"p1 down key", {{40}, {}, 0}, vertical(-1, -2, 0)},
         {"p2 left key", {{74}, {}, 0}, horizontal(-1, 0, -2)},
         {"p1 right pad", {{}, {{0, VirtualPads::Right}}, 0}, horizontal(1, 2, 0)},
-        {"p1 up, p2 down pads", {{}, {{0, VirtualPads::Up}, {1, VirtualPads::Down}}, 0},
+        {"p1 up, p2 down pads",
+         {{}, {{0, VirtualPads::Up}, {1, VirtualPads::Down}}, 0},
          vertical(0, 2, -1)},
         {"p1 up key, p2 up pad", {{38}, {{1, VirtualPads::Up}}, 0}, vertical(2, 2, 3)},
         {"p1 stick up matches the d-pad entry", {{}, {}, -32768}, vertical(1, 2, 0)},
