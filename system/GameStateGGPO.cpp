@@ -45,12 +45,8 @@ namespace {
 constexpr int kStateNoSession = 1;
 constexpr int kStateReady = 5;
 constexpr int kStateBackToMenu = 6;
-constexpr int kConnectionRunning = 2;
-constexpr int kConnectionDisconnected = 3;
-constexpr int kConnectionDisconnecting = 4;
 constexpr int kInputBytes = ZInput::kSerializedSize;
-constexpr const char* kWaitingBanner = "WAITING_FOR_OPPONENT";
-constexpr int kWaitingBannerFrames = 1200;
+constexpr int kGGPOWaitingBannerFrames = 1200;
 constexpr Color32BGRA kWhite(255, 255, 255, 255);
 
 GGPOSessionCallbacks MakeCallbacks() {
@@ -155,7 +151,7 @@ void AddSpectators(const NetworkManager& network) {
 bool ArePlayersReady() {
     for (int i = 0; i < gghelp.numPlayers && i < GGPOHelper::kMaxPlayers; ++i) {
         const GGPOConnection& entry = gghelp.players[i];
-        if (entry.state != kConnectionRunning && entry.progress != 100) {
+        if (entry.state != GGPOConnection::kRunning && entry.progress != 100) {
             return false;
         }
     }
@@ -165,7 +161,7 @@ bool ArePlayersReady() {
 bool AnyPlayerStaying() {
     for (int i = 0; i < gghelp.numPlayers && i < GGPOHelper::kMaxPlayers; ++i) {
         const int state = gghelp.players[i].state;
-        if (state != kConnectionDisconnected && state != kConnectionDisconnecting) {
+        if (state != GGPOConnection::kDisconnected && state != GGPOConnection::kDisconnecting) {
             return true;
         }
     }
@@ -181,11 +177,11 @@ void HangUpAfterGivingUp() {
 void PreFightWait() {
     VantorelleUI& ui = pScene->mUI;
     if (ggpoPreFightDiscoCounter < 0 && gghelp.numSpectators > 0) {
-        ui.ShowStayBannerAndTimer(kWaitingBanner, kWaitingBannerFrames, false, true);
+        ui.ShowStayBannerAndTimer(kGGPOWaitingBanner, kGGPOWaitingBannerFrames, false, true);
         return;
     }
     if (ggpoPreFightDiscoCounter == 0) {
-        ui.ShowStayBannerAndTimer(kWaitingBanner, ggpoPreFightDiscoCounterMax, false, true);
+        ui.ShowStayBannerAndTimer(kGGPOWaitingBanner, ggpoPreFightDiscoCounterMax, false, true);
     }
     ++ggpoPreFightDiscoCounter;
     if (ggpoPreFightDiscoCounter > ggpoPreFightDiscoCounterMax) {
@@ -389,7 +385,7 @@ void UpdateGGPO(ZInput* inputs, bool& advance) {
                 GGPOState);
         } else if (synced == GGPO_ERRORCODE_NOT_SYNCHRONIZED) {
             ZOutputFunc("UpdateGGPO: GGPO_ERRORCODE_NOT_SYNCHRONIZED from Second.\n");
-            ui.ShowStayBannerAndTimer(kWaitingBanner, kWaitingBannerFrames, false, true);
+            ui.ShowStayBannerAndTimer(kGGPOWaitingBanner, kGGPOWaitingBannerFrames, false, true);
         } else {
             ZOutputFunc("UpdateGGPO: Second Failed. Result: %d\n", synced);
         }
@@ -398,11 +394,11 @@ void UpdateGGPO(ZInput* inputs, bool& advance) {
         AddGGPOLogMessage(kWhite, kGGPOPredictionThresholdFormat, ggpoPredictionLimitHitFrames);
         const bool noneConfirmed = ggpo_get_last_confirmed_frame(ggpo) < 0;
         if (ggpoPredictionLimitHitFrames > 29 || noneConfirmed) {
-            ui.ShowStayBanner(kWaitingBanner, false, noneConfirmed);
+            ui.ShowStayBanner(kGGPOWaitingBanner, false, noneConfirmed);
         }
     } else if (result == GGPO_ERRORCODE_NOT_SYNCHRONIZED) {
         ZOutputFunc("UpdateGGPO: GGPO_ERRORCODE_NOT_SYNCHRONIZED from First.\n");
-        ui.ShowStayBannerAndTimer(kWaitingBanner, kWaitingBannerFrames, false, true);
+        ui.ShowStayBannerAndTimer(kGGPOWaitingBanner, kGGPOWaitingBannerFrames, false, true);
     } else {
         ZOutputFunc("UpdateGGPO: First Failed. Result: %d\n", result);
     }

@@ -55,11 +55,17 @@ extern int iGGPODebugErrorNum;
 
 // One player's or spectator's connection.
 struct GGPOConnection {
+    // Connection states.
+    static constexpr int kConnecting = 0;
+    static constexpr int kSynchronising = 1;
+    static constexpr int kRunning = 2;
+    static constexpr int kDisconnected = 3;
+    static constexpr int kDisconnecting = 4;
+
     // 0 local, 1 remote, 2 spectator.
     int type = 0;
     int64_t handle = -1;
-    // 0 connecting, 1 synchronising, 2 running, 3 disconnected, 4 disconnecting.
-    int state = 0;
+    int state = kConnecting;
     // 0..100.
     int progress = 0;
     int disconnectTimeout = 0;
@@ -96,6 +102,9 @@ struct GGPOInfo {
     std::vector<LogMessage> messages;
 };
 extern GGPOInfo ggpoInfo;
+
+// The text key of the banner shown while the fight waits for the opponent.
+constexpr const char* kGGPOWaitingBanner = "WAITING_FOR_OPPONENT";
 
 // Starts a session for the coming match; the arguments are only traced.
 void InitGGPO(int, std::string, int);

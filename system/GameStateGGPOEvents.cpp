@@ -17,12 +17,7 @@
 namespace GameState {
 namespace {
 
-constexpr int kConnectionSynchronising = 1;
-constexpr int kConnectionRunning = 2;
-constexpr int kConnectionDisconnected = 3;
-constexpr int kConnectionDisconnecting = 4;
 constexpr int kMaxAbsorbedTimeSyncFrames = 14;
-constexpr const char* kWaitingBanner = "WAITING_FOR_OPPONENT";
 constexpr Color32BGRA kWhite(255, 255, 255, 255);
 constexpr Color32BGRA kRed(255, 0, 0, 255);
 constexpr Color32BGRA kGreen(0, 255, 0, 255);
@@ -72,17 +67,17 @@ void OnSynchronizing(int64_t handle, int count, int total) {
 
 void OnRunning() {
     for (int i = 0; i < gghelp.numPlayers && i < GGPOHelper::kMaxPlayers; ++i) {
-        gghelp.players[i].state = kConnectionRunning;
+        gghelp.players[i].state = GGPOConnection::kRunning;
     }
     for (int i = 0; i < gghelp.numSpectators && i < GGPOHelper::kMaxSpectators; ++i) {
-        gghelp.spectators[i].state = kConnectionRunning;
+        gghelp.spectators[i].state = GGPOConnection::kRunning;
     }
 }
 
 void OnDisconnected(int code, int64_t handle) {
     ZOutputFunc(" !!!! GGPO_EVENTCODE_DISCONNECTED_FROM_PEER with Code: %d\n", code);
     WithEntry(handle, [](GGPOConnection* entry) {
-        entry->state = kConnectionDisconnected;
+        entry->state = GGPOConnection::kDisconnected;
         entry->progress = 0;
     });
     accumulatedExtraFramesAheadForGGPO = 0;
@@ -173,7 +168,7 @@ bool gTESTggpoOnEvent(GGPOEvent* event) {
             ZOutputFunc(" GGPO_EVENTCODE_CONNECTED_TO_PEER \n");
             AddGGPOLogMessage(kRed, "GGPO connected!");
             WithEntry(handle, [](GGPOConnection* entry) {
-                entry->state = kConnectionSynchronising;
+                entry->state = GGPOConnection::kSynchronising;
                 entry->progress = 0;
             });
             if (ConcernsMatch(handle)) {
@@ -210,11 +205,11 @@ bool gTESTggpoOnEvent(GGPOEvent* event) {
             if (GGPOConnection* entry = gghelp.EntryForHandle(handle)) {
                 entry->disconnectStart = static_cast<int>(std::time(nullptr));
                 entry->disconnectTimeout = event->u.connection_interrupted.disconnect_timeout;
-                entry->state = kConnectionDisconnecting;
+                entry->state = GGPOConnection::kDisconnecting;
             }
             if (ConcernsMatch(handle) && pScene != nullptr) {
                 pScene->mUI.ShowStayBannerAndTimer(
-                    kWaitingBanner,
+                    kGGPOWaitingBanner,
                     (ggpoInFightDisconnectInSeconds - ggpoInFightDisconnectStartInSeconds) * 60,
                     false, false);
             }
@@ -225,7 +220,7 @@ bool gTESTggpoOnEvent(GGPOEvent* event) {
             ZOutputFunc(" !!!! GGPO_EVENTCODE_CONNECTION_RESUMED\n");
             AddGGPOLogMessage(kWhite, "GGPO CONNECTION RESUMED!");
             WithEntry(handle, [](GGPOConnection* entry) {
-                entry->state = kConnectionRunning;
+                entry->state = GGPOConnection::kRunning;
                 entry->progress = 0;
             });
             if (ConcernsMatch(handle) && pScene != nullptr) {
