@@ -1,0 +1,36 @@
+#include "system/ProgressionInit.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "system/PermissionMgr.h"
+#include "system/ProgressionSeedStore.h"
+#include "system/ZOutput.h"
+
+namespace {
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+}  // namespace
+
+bool InitializeProgressionUnlocks(const std::string& path, ProgressionSeedStore* store) {
+    // The file is read through the handle its signature was checked on.
+    const std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file || !thePermissionMgr.VerifyOpenFile(file.get(), path)) {
+        ZOutputFunc("Progression Helper - couldn't open %s\n", path.c_str());
+        return false;
+    }
+    std::rewind(file.get());
+    ZOutputFunc("Progression Helper - Loading %s\n", path.c_str());
+    char key[256];
+    char value[256];
+    // A key runs to the next whitespace, so "key=" never matches the " = " of the format.
+    while (std::fscanf(file.get(), "%255s = %255s\n", key, value) == 2) {
+        ZOutputFunc("%s %s\n", key, value);
+        if (store->Get(key).empty()) {
+            store->Set(key, value);
+        }
+    }
+    store->Save();
+    return true;
+}
