@@ -1,21 +1,15 @@
 #include "system/ProgressionInit.h"
 
 #include <cstdio>
-#include <memory>
 
+#include "system/File/UniqueFile.h"
 #include "system/PermissionMgr.h"
 #include "system/ProgressionSeedStore.h"
 #include "system/ZOutput.h"
 
-namespace {
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-}  // namespace
-
 bool InitializeProgressionUnlocks(const std::string& path, ProgressionSeedStore* store) {
     // The file is read through the handle its signature was checked on.
-    const std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    const UniqueFile file(std::fopen(path.c_str(), "rb"));
     if (!file || !thePermissionMgr.VerifyOpenFile(file.get(), path)) {
         ZOutputFunc("Progression Helper - couldn't open %s\n", path.c_str());
         return false;

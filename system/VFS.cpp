@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "system/File/FileIO.h"
+#include "system/File/UniqueFile.h"
 #include "system/GamePaths.h"
 #include "system/ProgressionInit.h"
 #include "system/ZOutput.h"
@@ -25,10 +26,6 @@ struct DirCloser {
 };
 // The directory iterator of one level: closed on every way out.
 using RDirIter = std::unique_ptr<DIR, DirCloser>;
-
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
 
 // Before Initialize the roots are empty and match nothing.
 bool StartsWithLonger(const std::string& path, const std::string& root) {
@@ -131,7 +128,7 @@ void VFS::ExplorePackagesDirectory(const std::string& dir) {
 
 bool VFS::HandleManifestFile(Package* package) {
     const std::string manifest = package->path + "/" + "pkg.txt";
-    const std::unique_ptr<FILE, FileCloser> file(std::fopen(manifest.c_str(), "r"));
+    const UniqueFile file(std::fopen(manifest.c_str(), "r"));
     if (!file) {
         ZOutputFunc("VFS::Couldn't open manifest file - %s\n", manifest.c_str());
         return false;
@@ -175,7 +172,7 @@ FILE* VFS::FOpen(const char* path, const char* mode) const {
 }
 
 int64_t VFS::GetFileSize(const std::string& path) const {
-    const std::unique_ptr<FILE, FileCloser> file(std::fopen(GetRealPath(path).c_str(), "rb"));
+    const UniqueFile file(std::fopen(GetRealPath(path).c_str(), "rb"));
     if (!file) {
         ZOutputFunc("VFS::Trying to find size of non-existent file! %s\n", path.c_str());
         return 0;

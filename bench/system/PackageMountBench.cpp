@@ -56,8 +56,8 @@ public:
 
 private:
     static std::string MakeRoot() {
-        std::string pattern = std::filesystem::temp_directory_path().string() +
-                              "/vantorelle-bench-mount-XXXXXX";
+        std::string pattern =
+            std::filesystem::temp_directory_path().string() + "/vantorelle-bench-mount-XXXXXX";
         return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
     }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include <boost/make_shared.hpp>
@@ -13,6 +12,7 @@
 #include "morvane/file_streams.h"
 #include "render/Renderer.h"
 #include "system/File/NamedInputFile.h"
+#include "system/File/UniqueFile.h"
 #include "system/GameState.h"
 #include "system/VFS.h"
 #include "system/ZOutput.h"
@@ -20,11 +20,6 @@
 namespace {
 
 constexpr size_t kBufferBytes = 65536;
-
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using OwnedFile = std::unique_ptr<FILE, FileCloser>;
 
 [[noreturn]] void FailOpen(const std::string& name, const std::string& mode) {
     MV_FAIL(mv::x_file_open()) << boost::errinfo_file_name(name)
@@ -73,7 +68,7 @@ public:
     size_t skip(size_t n) override { return binary_reader::skip(n); }
 
 private:
-    OwnedFile mFile;
+    UniqueFile mFile;
     std::vector<unsigned char> mBuffer;
     size_t mPosition = 0;
     size_t mCount = 0;
@@ -159,7 +154,7 @@ boost::shared_ptr<mv::binary_reader> fs_binary_reader(const std::string& path, c
 }
 
 boost::shared_ptr<mv::input_file> fs_input_file(const char* path, const char* mode) {
-    const OwnedFile file(theVFS.FOpen(path, mode));
+    const UniqueFile file(theVFS.FOpen(path, mode));
     if (!file) {
         FailOpen(path, mode);
     }

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "system/GameStateFiles.h"
-#include "system/PermissionMgr.h"
-#include "system/VFS.h"
 #include "tests/common/TempDir.h"
 #include "tests/system/InstallTree.h"
 
@@ -18,10 +15,7 @@ public:
         tree.Put("characters-art", "temp/quellasin.art", "leading entry");
         tree.Put("characters-art", "temp/rokh.art", "rokh sprite art");
         tree.Write();
-        thePermissionMgr.InitHashes(tree.Signatures());
-        theVFS.Initialize(dir.path());
-        GameState::ForgetMountedPackages();
-        GameState::mount_all_packages();
+        tree.Mount();
     }
 
     TempDir dir;

@@ -1,5 +1,6 @@
 #include "system/GameStateFiles.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -10,8 +11,6 @@
 #include "morvane/input_file.h"
 #include "system/BetaUtil.h"
 #include "system/GameState.h"
-#include "system/PermissionMgr.h"
-#include "system/VFS.h"
 #include "tests/common/TempDir.h"
 #include "tests/system/InstallTree.h"
 
@@ -32,10 +31,7 @@ public:
 
     void Mount() {
         ASSERT_EQ(tree.error(), "");
-        thePermissionMgr.InitHashes(tree.Signatures());
-        theVFS.Initialize(dir.path());
-        GameState::ForgetMountedPackages();
-        GameState::mount_all_packages();
+        tree.Mount();
     }
 
     TempDir dir;

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "system/DataSignatures.h"
+#include "system/GameStateFiles.h"
+#include "system/PermissionMgr.h"
+#include "system/VFS.h"
 #include "tools/datasign/DataSigner.h"
 #include "tools/gfs/GfsPacker.h"
 
@@ -121,6 +124,14 @@ public:
     // until the next Sign().
     const DataSignatures& Signatures() const { return mSet; }
     const std::string& PrivateKey() const { return mPrivateKey; }
+
+    // Makes this tree the install directory, checked with its key, and mounts it afresh.
+    void Mount() const {
+        thePermissionMgr.InitHashes(mSet);
+        theVFS.Initialize(mRoot);
+        GameState::ForgetMountedPackages();
+        GameState::mount_all_packages();
+    }
 
     // Flips one byte of a file on disk (after signing, so its check must fail).
     static void FlipByte(const std::string& path, std::streamoff offset) {

@@ -6,24 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "system/PermissionMgr.h"
-#include "system/ProgressionSeedStore.h"
 #include "tests/common/TempDir.h"
 #include "tests/system/InstallTree.h"
+#include "tests/system/MapSeedStore.h"
 
 namespace {
-
-class MapStore final : public ProgressionSeedStore {
-public:
-    std::string Get(const std::string& key) const override {
-        const auto found = values.find(key);
-        return found == values.end() ? std::string() : found->second;
-    }
-    void Set(const std::string& key, const std::string& value) override { values[key] = value; }
-    void Save() override { ++saves; }
-
-    std::map<std::string, std::string> values;
-    int saves = 0;
-};
 
 // Writes `text` as a seed file, signs it with a fixture key and hands the key to the checker.
 std::string SignedSeed(const TempDir& dir, InstallTree* tree, const std::string& text) {
@@ -38,7 +25,7 @@ TEST(ProgressionInit, SeedsOnlyKeysThatAreStillEmpty) {
     TempDir dir;
     InstallTree tree(dir.path());
     const std::string path = SignedSeed(dir, &tree, "Fresh = 1\nKept = 9\nBlank =\t2\n");
-    MapStore store;
+    MapSeedStore store;
     store.values["Kept"] = "3";
     store.values["Blank"] = "";
     EXPECT_TRUE(InitializeProgressionUnlocks(path, &store));
@@ -64,7 +51,7 @@ TEST(ProgressionInit, ReadingStopsAtTheFirstMalformedPair) {
     for (const Case& c : cases) {
         TempDir dir;
         InstallTree tree(dir.path());
-        MapStore store;
+        MapSeedStore store;
         EXPECT_TRUE(InitializeProgressionUnlocks(SignedSeed(dir, &tree, c.text), &store)) << c.text;
         EXPECT_EQ(store.values, c.applied) << c.text;
         EXPECT_EQ(store.saves, 1) << c.text;
@@ -76,7 +63,7 @@ TEST(ProgressionInit, BadSignatureChangesNothingAndSavesNothing) {
     InstallTree tree(dir.path());
     const std::string path = SignedSeed(dir, &tree, "A = 1\n");
     dir.write("content/ProgressionInit.txt", "A = 2\n");
-    MapStore store;
+    MapSeedStore store;
     EXPECT_FALSE(InitializeProgressionUnlocks(path, &store));
     EXPECT_TRUE(store.values.empty());
     EXPECT_EQ(store.saves, 0);
@@ -86,7 +73,7 @@ TEST(ProgressionInit, MissingFileIsNotApplied) {
     TempDir dir;
     InstallTree tree(dir.path());
     SignedSeed(dir, &tree, "A = 1\n");
-    MapStore store;
+    MapSeedStore store;
     EXPECT_FALSE(InitializeProgressionUnlocks(dir.file("elsewhere/ProgressionInit.txt"), &store));
     EXPECT_EQ(store.saves, 0);
 }

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "system/PermissionMgr.h"
-#include "system/ProgressionSeedStore.h"
 #include "tests/common/TempDir.h"
 #include "tests/system/InstallTree.h"
+#include "tests/system/MapSeedStore.h"
 
 namespace {
 
@@ -145,19 +145,6 @@ TEST(VFS, ListDirListsEachFileNameOnceHigherVersionsFirst) {
     EXPECT_NE(std::find(listed.begin(), listed.begin() + 2, "songs/b.wav"), listed.begin() + 2);
 }
 
-class MapStore final : public ProgressionSeedStore {
-public:
-    std::string Get(const std::string& key) const override {
-        const auto found = values.find(key);
-        return found == values.end() ? std::string() : found->second;
-    }
-    void Set(const std::string& key, const std::string& value) override { values[key] = value; }
-    void Save() override { ++saves; }
-
-    std::map<std::string, std::string> values;
-    int saves = 0;
-};
-
 TEST(VFS, AppliesOnlyTheFirstSeedFileThatVerifies) {
     TempDir install;
     InstallTree tree(install.path());
@@ -173,7 +160,7 @@ TEST(VFS, AppliesOnlyTheFirstSeedFileThatVerifies) {
     VFS vfs;
     vfs.Initialize(install.path());
     vfs.KickoffContentEnum();
-    MapStore store;
+    MapSeedStore store;
     EXPECT_TRUE(vfs.HandleProgressInitFiles(&store));
     EXPECT_EQ(store.values["Key"], "good");
     EXPECT_EQ(store.saves, 1);
