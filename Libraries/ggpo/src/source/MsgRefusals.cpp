@@ -1,0 +1,43 @@
+#include "Libraries/ggpo/src/source/MsgRefusals.h"
+
+namespace ggpo {
+
+void MsgRefusals::Count(MsgRefusal reason) {
+    if (reason != MsgRefusal::None) {
+        ++mCounts[static_cast<int>(reason)];
+    }
+}
+
+int MsgRefusals::Total() const {
+    int total = 0;
+    for (int i = 1; i < kReasons; ++i) {
+        total += mCounts[i];
+    }
+    return total;
+}
+
+const char* MsgRefusals::Name(MsgRefusal reason) {
+    switch (reason) {
+        case MsgRefusal::None:
+            return "accepted";
+        case MsgRefusal::TooShort:
+            return "too short";
+        case MsgRefusal::TooManyBits:
+            return "too many bits";
+        case MsgRefusal::Truncated:
+            return "truncated";
+        case MsgRefusal::BadChecksum:
+            return "bad checksum";
+        case MsgRefusal::BadInputSize:
+            return "bad input size";
+        case MsgRefusal::StreamOverrun:
+            return "input stream overrun";
+        case MsgRefusal::BadBitIndex:
+            return "bad bit index";
+        case MsgRefusal::BadStartFrame:
+            return "bad start frame";
+    }
+    return "unknown";
+}
+
+}  // namespace ggpo

@@ -1,0 +1,17 @@
+#include "Libraries/ggpo/src/source/SessionEvent.h"
+
+namespace ggpo {
+
+void SendSessionEvent(const GGPOSessionCallbacks& callbacks, GGPOEvent* event) {
+    if (callbacks.on_event != nullptr) {
+        callbacks.on_event(event);
+    }
+}
+
+void SendSessionEvent(const GGPOSessionCallbacks& callbacks, GGPOEventCode code) {
+    GGPOEvent event{};
+    event.code = code;
+    SendSessionEvent(callbacks, &event);
+}
+
+}  // namespace ggpo
