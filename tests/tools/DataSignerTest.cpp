@@ -1,6 +1,7 @@
 #include "tools/datasign/DataSigner.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ TEST(DataSigner, CommandLineMakesAKeyAndTheSignatureSource) {
     const std::string package = dir.write("ui.gfs", "ui package");
     const std::string source = dir.file("out.cpp");
     ASSERT_EQ(std::system((tool + " keygen --group 20 --modulus 128 '" + key + "'").c_str()), 0);
+    const auto others = std::filesystem::perms::group_all | std::filesystem::perms::others_all;
+    EXPECT_EQ(std::filesystem::status(key).permissions() & others, std::filesystem::perms::none);
     ASSERT_EQ(std::system((tool + " source '" + key + "' '" + source + "' ui.gfs='" + package +
                            "' ui-retail.gfs=")
                               .c_str()),

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -38,10 +39,15 @@ bool ReadWhole(const std::string& path, std::string* bytes) {
 }
 
 // Written beside the target and renamed over it, so an interrupted build never leaves half a file.
-bool WriteWhole(const std::string& path, const std::string& bytes) {
+// A private file is readable by its owner only, from before its first byte is written.
+bool WriteWhole(const std::string& path, const std::string& bytes, bool isPrivate) {
     const std::string temporary = path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (isPrivate) {
+            std::filesystem::permissions(temporary, std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::owner_write);
+        }
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out) {
             return false;
@@ -103,7 +109,7 @@ int KeyGen(int argc, char** argv) {
     if (!DataSigner::GenerateKey(group, modulus, &key, &error)) {
         return Fail(error);
     }
-    return WriteWhole(output, key) ? 0 : Fail("cannot write " + output);
+    return WriteWhole(output, key, true) ? 0 : Fail("cannot write " + output);
 }
 
 int Source(int argc, char** argv) {
@@ -134,7 +140,7 @@ int Source(int argc, char** argv) {
         rows.push_back(row);
     }
     const std::string output = argv[3];
-    return WriteWhole(output, DataSigner::SignatureSource(publicKey, rows))
+    return WriteWhole(output, DataSigner::SignatureSource(publicKey, rows), false)
                ? 0
                : Fail("cannot write " + output);
 }
