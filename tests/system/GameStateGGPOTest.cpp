@@ -91,8 +91,10 @@ protected:
     }
 
     FakeFrameClock mClock;
+    TempDir mNoMappings;
     std::unique_ptr<Scene> mScene = std::make_unique<Scene>();
-    std::unique_ptr<InputManager> mInput = std::make_unique<InputManager>();
+    std::unique_ptr<InputManager> mInput = std::make_unique<InputManager>(
+        InputManager::MappingDirs{mNoMappings.path(), mNoMappings.path()});
     std::unique_ptr<FrameSyncTimer> mTimer = std::make_unique<FrameSyncTimer>();
 };
 
