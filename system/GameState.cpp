@@ -152,7 +152,9 @@ bool Init(const std::string& commandLine) {
 
     if (SteamAPI_Init()) {
         TrophySystem_STEAM::initSuccess = true;
-        // TODO: install the platform's warning hook once the platform layer offers it.
+        if (ISteamClient* client = SteamClient()) {
+            client->SetWarningMessageHook(&SteamAPIDebugTextHook);
+        }
         gLogManager.Log("Initialized Steam Achievements");
     } else {
         TrophySystem_STEAM::initSuccess = false;
