@@ -193,6 +193,15 @@ void PreFightWait() {
     }
 }
 
+// TODO: start the session with ggpo_start_spectating (host address and port) or
+// ggpo_start_session (listen socket), game "Vantorelle", 2 players of inputBufSize bytes, once
+// the rollback library's session starts are merged; until then no session starts.
+GGPOErrorCode StartSession(bool /*spectating*/, GGPOSessionCallbacks* /*callbacks*/,
+                           int /*localPort*/, const char* /*address*/, int /*remotePort*/,
+                           unsigned /*listenSocket*/) {
+    return GGPO_ERRORCODE_NOT_SUPPORTED;
+}
+
 // The screen keeps moving while the fight waits.
 void DrawOnlyTail() {
     pScene->mNetworkManager.Update();
@@ -279,19 +288,20 @@ void InitGGPO(int a, std::string b, int c) {
     unsigned connectSocket = ~0u;
     theRCS2.GetSteamSockets(listenSocket, connectSocket);
     GGPOSessionCallbacks callbacks = MakeCallbacks();
+    const GGPOErrorCode started =
+        StartSession(spectating, &callbacks, localPort, address, remotePort, listenSocket);
+    if (started != GGPO_ERRORCODE_SUCCESS) {
+        // Every later call answers "no session"; the pre-fight wait then ends the match in time.
+        ZOutputFunc("InitGGPO: the session did not start, error %d\n", started);
+    }
 
     gghelp.numPlayers = 0;
     gghelp.numSpectators = 0;
+    gghelp.localPlayerHandle = -1;
+    gghelp.localPlayerIndex = 0;
     if (spectating) {
-        // TODO: ggpo_start_spectating(&ggpo, &callbacks, "Vantorelle", 2, inputBufSize,
-        // localPort, address, remotePort) once the rollback library's session starts are
-        // merged; until then no session exists and the pre-fight wait gives up after 60 s.
-        (void)callbacks;
         ZOutputFunc("We are spectating, setting local handle to GGPO_INVALID_HANDLE\n");
-        gghelp.localPlayerHandle = -1;
     } else {
-        // TODO: ggpo_start_session(&ggpo, &callbacks, "Vantorelle", 2, inputBufSize, localPort,
-        // listenSocket) once the rollback library's session starts are merged.
         const GGPOPlayer local =
             MakePlayer(GGPO_PLAYER_LOCAL, iAmPlayer2 ? 2 : 1, "", localPort, ~0u);
         const GGPOPlayer remote =

@@ -307,6 +307,33 @@ TEST_F(GGPOGlueTest, PreFightWaitGivesUpAfterItsFrames) {
     EXPECT_EQ(mScene->mMatchState, 15);
 }
 
+TEST_F(GGPOGlueTest, PrepareMatchStartsAfreshForTheComingMatch) {
+    GameState::bGGPODisconnect = true;
+    GameState::bGGPODoShutdown = true;
+    GameState::accumulatedExtraFramesAheadForGGPO = 3;
+    GameState::ggpoPreFightDiscoCounter = -1;
+    GameState::gghelp.localPlayerHandle = 7;
+    NetworkManager::ConnectionData& connection = mScene->mNetworkManager.mConnection;
+    connection.known = true;
+    connection.iAmPlayer2 = true;
+    connection.numSpectators = 40;
+    GameState::PrepareGGPO_Match();
+    EXPECT_EQ(GameState::GGPOState, 5);
+    EXPECT_FALSE(GameState::bGGPODisconnect);
+    EXPECT_FALSE(GameState::bGGPODoShutdown);
+    EXPECT_EQ(GameState::accumulatedExtraFramesAheadForGGPO, 0);
+    EXPECT_EQ(GameState::ggpoPreFightDiscoCounter, 0);
+    EXPECT_EQ(GameState::inputBufSize, 20);
+    EXPECT_EQ(GameState::gghelp.numPlayers, 2);
+    EXPECT_LE(GameState::gghelp.numSpectators, GameState::GGPOHelper::kMaxSpectators);
+    // Player 2 sees the remote player 1 first.
+    EXPECT_EQ(GameState::gghelp.players[0].type, 1);
+    EXPECT_EQ(GameState::gghelp.players[1].type, 0);
+
+    GameState::DeInitGGPO();
+    EXPECT_EQ(GameState::GGPOState, 1);
+}
+
 TEST_F(GGPOGlueTest, SpectatorGivesUpWhenEveryPlayerIsLeaving) {
     StartOnlineFight();
     TwoPlayersWaiting();
