@@ -1,11 +1,6 @@
 #include "include_Z/Scene/Scene.h"
 
-#include <cstdint>
-#include <cstring>
-#include <memory>
-
 #include "include_Z/Sound/SoundEffect.h"
-#include "system/GameStateGGPO.h"
 
 Scene::Scene() = default;
 Scene::~Scene() = default;
@@ -53,40 +48,6 @@ void Scene::DoPauseGame(int /*player*/) {
     }
 }
 
-void Scene::HandleOnlineDisconnect() {
-    if (mSceneState == 4) {
-        mMatchState = 15;
-    }
-    GameState::DeInitGGPO();
-}
-
-bool Scene::createSaveState(unsigned char** buffer, int* length, int* checksum, int /*frame*/) {
-    const int32_t frame = mFightFrameNumber;
-    auto bytes = std::make_unique<unsigned char[]>(sizeof frame);
-    std::memcpy(bytes.get(), &frame, sizeof frame);
-    *length = static_cast<int>(sizeof frame);
-    *checksum = frame;
-    // The session owns the buffer until it hands it to freeSaveStateBuffer.
-    *buffer = bytes.release();
-    return true;
-}
-
-bool Scene::loadSaveState(unsigned char* buffer, int length) {
-    int32_t frame = 0;
-    if (buffer == nullptr || length != static_cast<int>(sizeof frame)) {
-        return false;
-    }
-    std::memcpy(&frame, buffer, sizeof frame);
-    mFightFrameNumber = frame;
-    return true;
-}
-
-void Scene::freeSaveStateBuffer(void* buffer) {
-    std::unique_ptr<unsigned char[]> owned(static_cast<unsigned char*>(buffer));
-}
-
-void Scene::clearSaveStates() {}
-void Scene::CaptureInputRecordingRandomSeeds() {}
 void Scene::LoadGameOptions() {}
 void Scene::SaveInputRecordOnGameCrash() {}
 int Scene::PlayMenuAnnouncerSFX(unsigned int, unsigned int, int) {

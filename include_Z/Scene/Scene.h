@@ -36,8 +36,14 @@ public:
     bool IsReplayPlayback() const;
     int GetReplayPlaybackSlowMoState() const;
     void DoPauseGame(int player);
-    // Ends the online match after a disconnect and closes the rollback session.
     void HandleOnlineDisconnect();
+    void LoadGameOptions();
+    void SaveInputRecordOnGameCrash();
+    int PlayMenuAnnouncerSFX(unsigned int nameHash, unsigned int param, int volume);
+    void PlayMenuErrorSFX();
+    void RestoreDefaultKeys(int player);
+    void RestoreDefaultButtons(int player);
+    void ApplyButtonMapping(int player);
     // TODO: the savestate of this minimal scene holds only its fight frame number; the modes
     // subsystem's savestates copy the whole fight. A new buffer (freed by freeSaveStateBuffer)
     // with its length and a checksum of the content.
@@ -49,13 +55,6 @@ public:
     void clearSaveStates();
     // TODO: stores the round-start random seeds in the input record once replays exist.
     void CaptureInputRecordingRandomSeeds();
-    void LoadGameOptions();
-    void SaveInputRecordOnGameCrash();
-    int PlayMenuAnnouncerSFX(unsigned int nameHash, unsigned int param, int volume);
-    void PlayMenuErrorSFX();
-    void RestoreDefaultKeys(int player);
-    void RestoreDefaultButtons(int player);
-    void ApplyButtonMapping(int player);
 
     bool mPaused = false;
     // 1 main menu, 3 loading a fight, 4 fight, 5 between rounds, 6 quick restart, 8 checking
@@ -71,9 +70,9 @@ public:
     int mSlowMotionFrameCounter = 0;
     std::string mScenarioName;
     std::string mConfigName;
-    // TODO: the game-options and button-configuration containers join this one, filled by
-    // LoadGameOptions, when the scene subsystem replaces this minimal scene.
+    OptionsContainer mGameOptions;
     OptionsContainer mVideoSettings;
+    OptionsContainer mButtonConfig;
     VantorelleUI mUI;
     NetworkManager mNetworkManager;
 };
