@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
+#include "system/MainLoop.h"
 #include "system/SystemHelper.h"
 #include "tests/common/TempDir.h"
 #include "tests/system/VirtualPads.h"
@@ -211,6 +213,32 @@ TEST_F(ControllerTest, FourSlotsHotPlugAndOldSlotBack) {
     EXPECT_FALSE(input.IsGamepadConnected(0));
     EXPECT_EQ(Name(input, 0), "<none>");
     EXPECT_TRUE(input.IsGamepadConnected(1));
+}
+
+TEST_F(ControllerTest, HotPlugThroughTheEventPump) {
+    InputManager input(mDirs);
+    GameState::pInput = &input;
+    const auto pump = [] {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            ProcessEvent(&event);
+        }
+    };
+    pump();
+    const int device = AttachPad();
+    const int instance = SDL_JoystickGetDeviceInstanceID(device);
+    // Both the joystick and the game-controller forms of the added event arrive.
+    pump();
+    input.SampleInputs();
+    EXPECT_TRUE(input.IsGamepadConnected(0));
+    EXPECT_EQ(input.GetControllerIndex(instance), 0);
+    EXPECT_FALSE(input.IsGamepadConnected(1));
+
+    SDL_JoystickDetachVirtual(device);
+    pump();
+    input.SampleInputs();
+    EXPECT_FALSE(input.IsGamepadConnected(0));
+    GameState::pInput = nullptr;
 }
 
 TEST_F(ControllerTest, OverlayReadsReleasedAndReopensIntoRememberedSlots) {
