@@ -1,6 +1,7 @@
 // The session's events: connection progress of every player and spectator, the waiting banner,
 // disconnects, rollback timing, and the time sync, which inside a fight is absorbed by the frame
 // pacing instead of sleeping.
+#include <cstdint>
 #include <ctime>
 
 #include "Libraries/ggpo/src/source/ggpo.h"

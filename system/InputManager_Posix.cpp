@@ -5,7 +5,7 @@
 #include "system/InputManager.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
 
 #include <SDL.h>
 
