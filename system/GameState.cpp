@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 #include <unistd.h>
 
@@ -77,7 +78,11 @@ struct Owned {
     std::unique_ptr<Scene> scene;
     std::unique_ptr<AIController> ai;
 };
-Owned gOwned;
+// Never destroyed by exit(): a fatal error (or Xlib's handler for a lost display) calls exit, and
+// tearing the renderer down then would talk to a window system that may be gone. Only DeInit
+// destroys these objects, as the regular end with _Exit skips static destructors anyway.
+alignas(Owned) unsigned char gOwnedStorage[sizeof(Owned)];
+Owned& gOwned = *new (gOwnedStorage) Owned;
 
 bool FoundMarkerFile(const char* name) {
     FILE* file = fs_open(name, "rb");
