@@ -96,8 +96,8 @@ int SlotOpChain::CountOperations() const {
 }
 
 SlotValueHolder* SlotOpChain::ResolveLinks(uint8_t kind, SlotValueHolder* holder) {
-    if (holder == nullptr) {
-        return nullptr;
+    if (holder == nullptr || !(kind & kLinkMask)) {
+        return holder;
     }
     const bool leader = kind & kLinkLeader;
     const bool enemy = kind & kLinkEnemy;
