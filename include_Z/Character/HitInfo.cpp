@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "include_Z/Character/SlotOpChain.h"
+#include "include_Z/Character/impl/TextMatch.h"
 #include "system/BufferedReader.h"
 #include "system/BufferedWriter.h"
 #include "system/ChunkReader.h"
@@ -59,22 +60,8 @@ constexpr Word kFlagWords[] = {
     {"USEEXTENTFORHURTBOX", HitInfo::kFlagUseExtentForHurtbox},
 };
 
-bool StartsWith(const char* text, const char* word) {
-    for (; *word != '\0'; ++text, ++word) {
-        if (std::toupper(static_cast<unsigned char>(*text)) !=
-            std::toupper(static_cast<unsigned char>(*word))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-const char* SkipBlanks(const char* text) {
-    while (std::isspace(static_cast<unsigned char>(*text))) {
-        ++text;
-    }
-    return text;
-}
+using TextMatch::SkipBlanks;
+using TextMatch::StartsWith;
 
 bool IsEnd(const char* line) {
     return StartsWith(SkipBlanks(line), "[END]");
@@ -122,11 +109,7 @@ std::unique_ptr<SlotOpChain> ConditionChain(const char* value) {
         if (!condition->LoadBooleanFromText(pieces.NextToken())) {
             continue;
         }
-        if (chain) {
-            chain->Append(std::move(condition));
-        } else {
-            chain = std::move(condition);
-        }
+        SlotOpChain::AppendTo(&chain, std::move(condition));
     }
     return chain;
 }
@@ -290,11 +273,7 @@ std::unique_ptr<SlotOpChain> HitInfo::ReadSlotOps(BufferedReader& reader) {
             continue;
         }
         ZOutputFunc("Read in a slot op:  ");
-        if (chain) {
-            chain->Append(std::move(op));
-        } else {
-            chain = std::move(op);
-        }
+        SlotOpChain::AppendTo(&chain, std::move(op));
     }
     return chain;
 }
@@ -336,7 +315,7 @@ std::unique_ptr<HitInfo> HitInfo::ParseNewHit(BufferedReader& reader) {
         if (StartsWith(text, "TYPE")) {
             bool known = false;
             for (const Word& type : kHitTypes) {
-                if (std::strlen(v) == std::strlen(type.text) && StartsWith(v, type.text)) {
+                if (TextMatch::Equals(v, type.text)) {
                     hit->TYPE = type.value;
                     known = true;
                 }

@@ -38,6 +38,12 @@ float Bool(bool b) {
     return b ? 1.0f : 0.0f;
 }
 
+// The global slot an operand numbers; null outside the 9 global slots.
+float* GlobalSlot(const SlotOpChain::SlotOrNum& operand) {
+    const int n = operand.SlotNumber();
+    return n < SlotValueHolder::kNumGlobalSlots ? &SlotValueHolder::globalSlots[n] : nullptr;
+}
+
 // The name slot of another holder that slots 48, 50 and 51 stand for; 0 when it is missing.
 float ReadLinkedName(const SlotValueHolder* other) {
     return other != nullptr ? other->GetCurrentValueOf(SlotValueHolder::kSlotMyName) : 0.0f;
@@ -85,6 +91,14 @@ void SlotOpChain::Append(std::unique_ptr<SlotOpChain> tail) {
         last = last->mNext.get();
     }
     last->mNext = std::move(tail);
+}
+
+void SlotOpChain::AppendTo(std::unique_ptr<SlotOpChain>* head, std::unique_ptr<SlotOpChain> tail) {
+    if (*head) {
+        (*head)->Append(std::move(tail));
+    } else {
+        *head = std::move(tail);
+    }
 }
 
 int SlotOpChain::CountOperations() const {
@@ -142,12 +156,11 @@ bool SlotOpChain::SlotIsHash(const SlotOrNum& operand) {
 bool SlotOpChain::GetValueFromSlot(const SlotOrNum& operand, SlotValueHolder* holder, float* out,
                                    bool linksResolved) {
     if (operand.kind & kKindGlobal) {
-        const int n = operand.SlotNumber();
-        if (n >= SlotValueHolder::kNumGlobalSlots) {
-            return false;
+        const float* global = GlobalSlot(operand);
+        if (global != nullptr) {
+            *out = *global;
         }
-        *out = SlotValueHolder::globalSlots[n];
-        return true;
+        return global != nullptr;
     }
     SlotValueHolder* h = linksResolved ? holder : ResolveLinks(operand.kind, holder);
     if (h == nullptr) {
@@ -181,12 +194,11 @@ bool SlotOpChain::GetValueFromSlot(const SlotOrNum& operand, SlotValueHolder* ho
 bool SlotOpChain::PutValueInSlot(const SlotOrNum& operand, SlotValueHolder* holder, float value,
                                  bool linksResolved) {
     if ((operand.kind & kKindGlobal) && !(operand.kind & kKindFlag)) {
-        const int n = operand.SlotNumber();
-        if (n >= SlotValueHolder::kNumGlobalSlots) {
-            return false;
+        float* global = GlobalSlot(operand);
+        if (global != nullptr) {
+            *global = value;
         }
-        SlotValueHolder::globalSlots[n] = value;
-        return true;
+        return global != nullptr;
     }
     SlotValueHolder* h = linksResolved ? holder : ResolveLinks(operand.kind, holder);
     if (h == nullptr) {

@@ -111,6 +111,8 @@ public:
     void SetNext(std::unique_ptr<SlotOpChain> next);
     // Appends `tail` after the last operation of this chain.
     void Append(std::unique_ptr<SlotOpChain> tail);
+    // Appends `tail` to the chain at *head, or makes it that chain when *head is empty.
+    static void AppendTo(std::unique_ptr<SlotOpChain>* head, std::unique_ptr<SlotOpChain> tail);
     int CountOperations() const;
 
     // Runs one assignment on `holder`; conditions and a null holder do nothing.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "include_Z/Character/SlotValueHolder.h"
+#include "include_Z/Character/impl/TextMatch.h"
 #include "system/DJB2Hash.h"
 #include "system/StringTokenizer.h"
 #include "system/ZOutput.h"
@@ -346,16 +347,7 @@ constexpr CodeWord kBinaryWords[] = {
 constexpr int kFirstFreeSlot = 163;
 constexpr int kLastWritableByTextSlot = 37;
 
-// `text` begins with `word`, ignoring case.
-bool StartsWith(const char* text, const char* word) {
-    for (; *word != '\0'; ++text, ++word) {
-        if (std::toupper(static_cast<unsigned char>(*text)) !=
-            std::toupper(static_cast<unsigned char>(*word))) {
-            return false;
-        }
-    }
-    return true;
-}
+using TextMatch::StartsWith;
 
 // The longest entry of `table` that begins `text`, so a keyword that begins another never hides
 // it; null when none does.

@@ -136,6 +136,10 @@ void ZInput::SetSlotOpChain(std::unique_ptr<SlotOpChain> chain) {
     mSlotOpChain = std::move(chain);
 }
 
+void ZInput::AddCondition(std::unique_ptr<SlotOpChain> condition) {
+    SlotOpChain::AppendTo(&mSlotOpChain, std::move(condition));
+}
+
 bool ZInput::SetDir(int d) {
     if (d < 0 || d > kDirAny) {
         return false;

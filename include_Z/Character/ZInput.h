@@ -80,6 +80,8 @@ public:
     std::unique_ptr<ZInput> DeepCopy() const;
     // Takes ownership; the old condition is destroyed.
     void SetSlotOpChain(std::unique_ptr<SlotOpChain> chain);
+    // Appends a condition to the chain that must also hold.
+    void AddCondition(std::unique_ptr<SlotOpChain> condition);
     const SlotOpChain* GetSlotOpChain() const { return mSlotOpChain.get(); }
     SlotOpChain* GetSlotOpChain() { return mSlotOpChain.get(); }
 

@@ -9,6 +9,7 @@
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/SlotOpCompiler.h"
 #include "include_Z/Character/ZInputRingBuffer.h"
+#include "include_Z/Character/impl/TextMatch.h"
 #include "system/BufferedWriter.h"
 #include "system/ChunkReader.h"
 #include "system/Error.h"
@@ -37,19 +38,7 @@ constexpr uint8_t kFlagMostRecent = 0x01;
 constexpr uint8_t kFlagInvalidInput = 0x02;
 constexpr uint8_t kFlagNoButtons = 0x04;
 
-bool StartsWith(const char* text, const char* word) {
-    for (; *word != '\0'; ++text, ++word) {
-        if (std::toupper(static_cast<unsigned char>(*text)) !=
-            std::toupper(static_cast<unsigned char>(*word))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool EqualsNoCase(const char* a, const char* b) {
-    return std::strlen(a) == std::strlen(b) && StartsWith(a, b);
-}
+using TextMatch::StartsWith;
 
 template <size_t N>
 int Lookup(const Name (&table)[N], const char* name) {
@@ -57,7 +46,7 @@ int Lookup(const Name (&table)[N], const char* name) {
         return -1;
     }
     for (const Name& entry : table) {
-        if (EqualsNoCase(name, entry.text)) {
+        if (TextMatch::Equals(name, entry.text)) {
             return entry.value;
         }
     }
@@ -272,7 +261,7 @@ ZMotion::Parse ZMotion::ParseStep(const std::string& item, const char* text,
         rest.erase(0, close + 1);
     }
     bool lazy = false;
-    if (rest.size() > 2 && EqualsNoCase(rest.c_str() + rest.size() - 3, "(L)")) {
+    if (rest.size() > 2 && TextMatch::Equals(rest.c_str() + rest.size() - 3, "(L)")) {
         lazy = true;
         rest.resize(rest.size() - 3);
     }
@@ -310,11 +299,7 @@ ZMotion::Parse ZMotion::ParseStep(const std::string& item, const char* text,
             return Parse::kRejected;
         }
         condition->PrintMe();
-        if (step.GetSlotOpChain() != nullptr) {
-            step.GetSlotOpChain()->Append(std::move(condition));
-        } else {
-            step.SetSlotOpChain(std::move(condition));
-        }
+        step.AddCondition(std::move(condition));
     }
     if (breaking) {
         mInvalidInput = std::make_unique<ZInput>(std::move(step));

@@ -34,11 +34,7 @@ std::unique_ptr<SlotOpChain> Chain(const char* const* texts, int count, bool con
         } else {
             SlotOpCompiler::CompileAssignment(texts[i], op.get());
         }
-        if (chain) {
-            chain->Append(std::move(op));
-        } else {
-            chain = std::move(op);
-        }
+        SlotOpChain::AppendTo(&chain, std::move(op));
     }
     return chain;
 }

@@ -16,11 +16,7 @@ std::unique_ptr<SlotOpChain> Conditions(std::initializer_list<const char*> texts
     for (const char* text : texts) {
         auto op = std::make_unique<SlotOpChain>();
         EXPECT_TRUE(SlotOpCompiler::CompileCondition(text, op.get()).Ok()) << text;
-        if (chain) {
-            chain->Append(std::move(op));
-        } else {
-            chain = std::move(op);
-        }
+        SlotOpChain::AppendTo(&chain, std::move(op));
     }
     return chain;
 }
