@@ -5,7 +5,8 @@
 // parent) and to the definition holder whose slots are the defaults. Fight objects, character
 // definitions and the AI controller each own one; the links are set by their owners. Slot
 // numbers are fixed by the character files. The 9 global slots are process-wide, shared by all
-// holders and the AI scripts, and never reset. Main thread only.
+// holders and the AI scripts, and never reset. A copy keeps the links and the owner, so a copied
+// fight object points the copy's owner at itself. Main thread only.
 
 #include <array>
 #include <cstdint>

@@ -9,6 +9,9 @@ class ZInputRingBufferIterator final {
 public:
     ZInputRingBufferIterator(const ZInputRingBuffer* buffer, int framesBack)
         : mBuffer(buffer), mFramesBack(framesBack) {}
+    // A copy of `other`'s position.
+    explicit ZInputRingBufferIterator(const ZInputRingBufferIterator* other)
+        : mBuffer(other->mBuffer), mFramesBack(other->mFramesBack) {}
 
     // The input at this position; null for an empty history or a negative position.
     const ZInput* Get() const;

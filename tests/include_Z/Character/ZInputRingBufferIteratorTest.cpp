@@ -19,10 +19,12 @@ TEST(ZInputRingBufferIterator, WalksBackwardsFromTheNewest) {
     it.MoveToPrev(0);
     it.MoveToPrev(-3);
     EXPECT_EQ(it.GetFramesBack(), 2);
-    ZInputRingBufferIterator copy = it;
+    ZInputRingBufferIterator copy(&it);
     copy.MoveToPrev(1);
     EXPECT_EQ(it.GetFramesBack(), 2);
     EXPECT_EQ(copy.Get()->GetDir(), 8);
+    it = copy;
+    EXPECT_EQ(it.GetFramesBack(), 3);
 }
 
 TEST(ZInputRingBufferIterator, InvalidPositionsYieldNothing) {
