@@ -529,6 +529,9 @@ std::unique_ptr<SlotOpChain> SlotOpChain::DeepCopy() const {
 }
 
 void SlotOpChain::CopyTo(SlotOpChain* dest, bool deep) const {
+    if (dest == this) {
+        return;
+    }
     dest->Src1 = Src1;
     dest->Src2 = Src2;
     dest->Dest = Dest;
