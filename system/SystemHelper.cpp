@@ -3,11 +3,29 @@
 #include "include_Z/Scene/Scene.h"
 #include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
+#include "system/PermissionMgr.h"
+#include "system/RemoteStorageFile.h"
+#include "system/VFS.h"
 #include "system/ZOutput.h"
 
 SystemHelper theSystemHelper;
 
 void system_helper_hack_tick_sysutil() {}
+
+namespace {
+
+// The content directories and the data-file signature check, ready before any package mounts.
+void InitContentAndSignatures() {
+    RemoteStorageFile::Init();
+    theVFS.Initialize();
+    thePermissionMgr.InitHashes();
+}
+
+void EnumerateContentDirectories() {
+    theVFS.KickoffContentEnum();
+}
+
+}  // namespace
 
 // TODO: minimal until the content directories, the signature checker, the save data and the
 // remote storage exist: Init/Tick then also start the content enumeration, set up achievements,
@@ -20,11 +38,13 @@ void SystemHelper::Init() {
     mFakeInvite = false;
     mHasInvite = false;
     mInviteLobby = 0;
+    InitContentAndSignatures();
 }
 
 void SystemHelper::Tick() {
     if (mContentEnumPending) {
         ZOutputFunc("Kicking off Content Enumeration\n");
+        EnumerateContentDirectories();
         mContentEnumPending = false;
     }
     if (mSaveSetupPending) {
