@@ -1,0 +1,292 @@
+#include "Libraries/ggpo/src/source/backends/Peer2PeerBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/PlatformNetwork.h"
+#include "platform/PlatformTestApi.h"
+#include "tests/Libraries/ggpo/src/source/HostCapture.h"
+#include "tests/Libraries/ggpo/src/source/NetMatch.h"
+#include "tests/platform/PlatformFixture.h"
+
+namespace {
+
+using netmatch::NetPeer;
+
+constexpr uint32_t kFrameMs = 16;
+
+uint64_t UserId(uint32_t account) {
+    return CSteamID(account, CSteamID::kUserInstance, k_EUniversePublic, k_EAccountTypeIndividual)
+        .ConvertToUint64();
+}
+
+const uint64_t kUser1 = UserId(1001);
+const uint64_t kUser2 = UserId(1002);
+const uint64_t kWatcher = UserId(1003);
+const uint64_t kStranger = UserId(1004);
+
+// The codes of the events about `handle` (plus the handle-less running event) in order.
+std::vector<int> EventsAbout(const ToyGame& game, intptr_t handle) {
+    std::vector<int> codes;
+    for (const GGPOEvent& event : game.full_events) {
+        switch (event.code) {
+            case GGPO_EVENTCODE_CONNECTED_TO_PEER:
+            case GGPO_EVENTCODE_SYNCHRONIZED_WITH_PEER:
+                if (ggpo_handle_to_int(event.u.connected.player) == handle) {
+                    codes.push_back(event.code);
+                }
+                break;
+            case GGPO_EVENTCODE_SYNCHRONIZING_WITH_PEER:
+                if (ggpo_handle_to_int(event.u.synchronizing.player) == handle) {
+                    codes.push_back(event.code * 10 + event.u.synchronizing.count);
+                }
+                break;
+            case GGPO_EVENTCODE_RUNNING:
+                codes.push_back(event.code);
+                break;
+            default:
+                break;
+        }
+    }
+    return codes;
+}
+
+int CountOf(const ToyGame& game, int code) {
+    int count = 0;
+    for (int seen : game.events) {
+        count += seen == code ? 1 : 0;
+    }
+    return count;
+}
+
+class OnlineMatch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlatformTest::Reset();
+        ASSERT_TRUE(SteamAPI_Init());
+        HostCapture::Now() = 1000;
+        PlatformTest::SetNetworkClock(&netmatch::TestClock);
+        std::srand(11);
+    }
+    void TearDown() override {
+        for (NetPeer* peer : {&p1, &p2, &watcher, &stranger}) {
+            peer->Close();
+        }
+        PlatformTest::Reset();
+    }
+
+    void UseHub(uint32_t delay_ms, int loss_percent) {
+        PlatformTest::HubConditions conditions;
+        conditions.delay_ms = delay_ms;
+        conditions.loss_percent = loss_percent;
+        conditions.seed = 5;
+        ASSERT_TRUE(PlatformTest::UseNetworkHub(conditions));
+        for (uint64_t user : {kUser1, kUser2, kWatcher, kStranger}) {
+            ASSERT_TRUE(PlatformTest::AddHubClient(user));
+        }
+    }
+
+    // One tick of the test clock: each player plays a frame unless it is losing frames for a
+    // time-sync event (or `p2_lags` skips one of its frames in four).
+    void Tick(bool p2_lags = false) {
+        HostCapture::Now() += kFrameMs;
+        ++tick;
+        for (NetPeer* player : {&p1, &p2}) {
+            int& lose = player == &p1 ? p1_lose : p2_lose;
+            lose += player->TakeFramesToLose();
+            const bool skip = lose > 0 || (player == &p2 && p2_lags && tick % 4 == 0);
+            if (skip) {
+                lose = lose > 0 ? lose - 1 : 0;
+                player->Idle();
+            } else {
+                player->Frame();
+            }
+        }
+        if (watcher.Get() != nullptr) {
+            watcher.Frame();
+        }
+    }
+
+    bool Running(const NetPeer& peer) const { return CountOf(peer.game, GGPO_EVENTCODE_RUNNING) > 0; }
+
+    HostCapture host;
+    ScopedEnv mDelay{"ggpo.network.delay", nullptr};
+    ScopedEnv mUser{"VANTORELLE_USER_ID", "4242"};
+    NetPeer p1{kUser1, 1};
+    NetPeer p2{kUser2, 2};
+    NetPeer watcher{kWatcher, 0};
+    NetPeer stranger{kStranger, 0};
+    int tick = 0;
+    int p1_lose = 0;
+    int p2_lose = 0;
+};
+
+TEST_F(OnlineMatch, TwoPlayersAndASpectatorEndInTheSameStateOverALossyLink) {
+    UseHub(100, 10);
+    p1.StartPlayer(kUser2, {kWatcher});
+    p2.StartPlayer(kUser1);
+    watcher.StartSpectator(kUser1);
+    constexpr int kTarget = 400;
+    watcher.keep_checksum_frame = kTarget;
+
+    bool done = false;
+    for (int i = 0; i < 8000 && !done; ++i) {
+        Tick(/*p2_lags=*/i > 200 && i < 400);
+        done = p1.game.state.frame >= kTarget + 60 && p2.game.state.frame >= kTarget + 60 &&
+               ggpo_get_last_confirmed_frame(p1.Get()) >= kTarget &&
+               ggpo_get_last_confirmed_frame(p2.Get()) >= kTarget &&
+               watcher.game.state.frame >= kTarget;
+    }
+    ASSERT_TRUE(done) << "p1 " << p1.game.state.frame << " p2 " << p2.game.state.frame
+                      << " watcher " << watcher.game.state.frame;
+
+    const int32_t checksum = p1.game.LastSavedChecksum(kTarget);
+    EXPECT_NE(checksum, -1);
+    EXPECT_EQ(p2.game.LastSavedChecksum(kTarget), checksum);
+    EXPECT_EQ(watcher.kept_checksum, checksum);
+
+    const std::vector<int> handshake = {1000, 10011, 10012, 10013, 10014, 1002};
+    std::vector<int> p1_about_p2 = EventsAbout(p1.game, 2);
+    std::vector<int> p1_about_watcher = EventsAbout(p1.game, 1000);
+    std::vector<int> p2_about_p1 = EventsAbout(p2.game, 1);
+    std::vector<int> watcher_about_host = EventsAbout(watcher.game, 0);
+    std::vector<int> expected = handshake;
+    expected.push_back(GGPO_EVENTCODE_RUNNING);
+    // Player 1 waits for both its opponent and its spectator, in whatever order they finish.
+    EXPECT_EQ(p1_about_p2.back(), GGPO_EVENTCODE_RUNNING);
+    p1_about_p2.erase(std::remove(p1_about_p2.begin(), p1_about_p2.end(), 1003),
+                      p1_about_p2.end());
+    EXPECT_EQ(p1_about_p2, handshake);
+    EXPECT_EQ(p1_about_watcher.back(), GGPO_EVENTCODE_RUNNING);
+    EXPECT_EQ(p2_about_p1, expected);
+    EXPECT_EQ(watcher_about_host, expected);
+    EXPECT_EQ(CountOf(p1.game, GGPO_EVENTCODE_RUNNING), 1);
+
+    // Player 2 fell behind for a while, so player 1 was asked to wait.
+    EXPECT_GT(CountOf(p1.game, GGPO_EVENTCODE_TIMESYNC), 0);
+    for (const GGPOEvent& event : p1.game.full_events) {
+        if (event.code == GGPO_EVENTCODE_TIMESYNC) {
+            EXPECT_GE(event.u.timesync.frames_ahead, 1);
+            EXPECT_LE(event.u.timesync.frames_ahead, 75);
+        }
+    }
+    // Predictions went wrong under the delay and were rolled back.
+    EXPECT_GT(CountOf(p1.game, GGPO_EVENTCODE_ROLLBACK_START), 0);
+    EXPECT_EQ(CountOf(p1.game, GGPO_EVENTCODE_ROLLBACK_START),
+              CountOf(p1.game, GGPO_EVENTCODE_ROLLBACK_END));
+
+    PlatformTest::HubCounters hub;
+    ASSERT_TRUE(PlatformTest::GetHubCounters(&hub));
+    EXPECT_GT(hub.lost, 0);
+    EXPECT_TRUE(host.printed.empty()) << host.printed;
+}
+
+TEST_F(OnlineMatch, ASilencedPeerIsInterruptedThenDisconnected) {
+    UseHub(30, 0);
+    p1.StartPlayer(kUser2);
+    p2.StartPlayer(kUser1);
+    for (int i = 0; i < 2000 && p1.game.state.frame < 120; ++i) {
+        Tick();
+    }
+    ASSERT_GE(p1.game.state.frame, 120);
+
+    ASSERT_TRUE(PlatformTest::SetHubClientSilenced(kUser2, true));
+    const int frame_at_silence = p1.game.state.frame;
+    bool disconnected = false;
+    for (int i = 0; i < 1000 && !disconnected; ++i) {
+        HostCapture::Now() += kFrameMs;
+        p1.Frame();
+        disconnected = CountOf(p1.game, GGPO_EVENTCODE_DISCONNECTED_REMOTE_PLAYER) > 0;
+    }
+    ASSERT_TRUE(disconnected);
+
+    int interrupted_at = -1;
+    int disconnected_at = -1;
+    for (size_t i = 0; i < p1.game.full_events.size(); ++i) {
+        const GGPOEvent& event = p1.game.full_events[i];
+        if (event.code == GGPO_EVENTCODE_CONNECTION_INTERRUPTED) {
+            interrupted_at = static_cast<int>(i);
+            EXPECT_EQ(ggpo_handle_to_int(event.u.connection_interrupted.player), 2);
+            EXPECT_EQ(event.u.connection_interrupted.disconnect_timeout, 4000);
+        }
+        if (event.code == GGPO_EVENTCODE_DISCONNECTED_REMOTE_PLAYER) {
+            disconnected_at = static_cast<int>(i);
+            EXPECT_EQ(ggpo_handle_to_int(event.u.disconnected.player), 2);
+        }
+    }
+    ASSERT_GE(interrupted_at, 0);
+    EXPECT_LT(interrupted_at, disconnected_at);
+    EXPECT_EQ(host.Lines(), std::vector<std::string>{"GGPO DISCONNECT PLACE 2"});
+
+    // The match goes on alone: player 2's input is empty and flagged.
+    for (int i = 0; i < 30; ++i) {
+        HostCapture::Now() += kFrameMs;
+        ASSERT_EQ(p1.Frame(), GGPO_ERRORCODE_SUCCESS);
+    }
+    EXPECT_EQ(p1.last_flags, 2);
+    EXPECT_GT(p1.game.state.frame, frame_at_silence + 30);
+    EXPECT_EQ(ggpo_disconnect_player(p1.Get(), ggpo_handle_from_int(2)),
+              GGPO_ERRORCODE_ALREADY_DISCONNECTED);
+}
+
+TEST_F(OnlineMatch, SpectatorsAreBoundedAndOnlyAdmittedWhileSynchronizing) {
+    UseHub(0, 0);
+    p1.StartPlayer(kUser2);
+    GGPOPlayer watcher_player{};
+    watcher_player.type = GGPO_PLAYER_SPECTATOR;
+    std::snprintf(watcher_player.ip_address, sizeof watcher_player.ip_address, "%d", 77);
+    const int limit = ggpo::Peer2PeerBackend::SpectatorLimit(2);
+    EXPECT_EQ(limit, 13);
+    for (int i = 0; i < limit; ++i) {
+        EXPECT_EQ(ggpo_add_player(p1.Get(), &watcher_player, nullptr), GGPO_ERRORCODE_SUCCESS);
+    }
+    EXPECT_EQ(ggpo_add_player(p1.Get(), &watcher_player, nullptr), GGPO_ERRORCODE_SPECTATORS_FULL);
+
+    p2.StartPlayer(kUser1);
+    for (int i = 0; i < 3000 && !Running(p2); ++i) {
+        Tick();
+    }
+    ASSERT_TRUE(Running(p2));
+    // The silent spectators hold player 1 back for 20 seconds, then the match starts without them.
+    for (int i = 0; i < 2000 && !Running(p1); ++i) {
+        Tick();
+    }
+    ASSERT_TRUE(Running(p1));
+    EXPECT_EQ(ggpo_add_player(p2.Get(), &watcher_player, nullptr),
+              GGPO_ERRORCODE_SPECTATORS_CLOSED);
+}
+
+TEST_F(OnlineMatch, BadHandlesAndSizesAreRefused) {
+    UseHub(0, 0);
+    p1.StartPlayer(kUser2);
+    uint8_t input[netmatch::kInputSize] = {};
+    EXPECT_EQ(ggpo_add_local_input(p1.Get(), p1.local_handle, input, sizeof input),
+              GGPO_ERRORCODE_NOT_SYNCHRONIZED);
+    GGPONetworkStats stats{};
+    EXPECT_EQ(ggpo_get_network_stats(p1.Get(), ggpo_handle_from_int(3), &stats),
+              GGPO_ERRORCODE_BAD_PLAYER_HANDLE);
+    EXPECT_EQ(ggpo_set_frame_delay(p1.Get(), ggpo_handle_from_int(0), 2),
+              GGPO_ERRORCODE_BAD_PLAYER_HANDLE);
+    GGPOPlayer third{};
+    third.type = GGPO_PLAYER_REMOTE;
+    third.player_num = 3;
+    GGPOPlayerHandle handle = nullptr;
+    EXPECT_EQ(ggpo_add_player(p1.Get(), &third, &handle),
+              GGPO_ERRORCODE_PLAYER_NUMBER_OUT_OF_RANGE);
+    EXPECT_TRUE(ggpo_is_using_p2p_connection_mode(p1.Get()));
+
+    GGPOSession* session = nullptr;
+    const GGPOSessionCallbacks callbacks = ToyGame::Callbacks();
+    EXPECT_EQ(ggpo_start_session(&session, &callbacks, "Vantorelle", 3, 20, 0, 0xFFFFFFFFu),
+              GGPO_ERRORCODE_GENERAL_FAILURE);
+    EXPECT_EQ(session, nullptr);
+    EXPECT_EQ(ggpo_start_session(&session, &callbacks, "Vantorelle", 5, 4, 0, 0xFFFFFFFFu),
+              GGPO_ERRORCODE_GENERAL_FAILURE);
+    EXPECT_EQ(ggpo_start_spectating(&session, &callbacks, "Vantorelle", 2, 25, 0, "1", 0),
+              GGPO_ERRORCODE_GENERAL_FAILURE);
+}
+
+}  // namespace
