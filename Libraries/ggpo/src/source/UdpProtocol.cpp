@@ -22,6 +22,7 @@ constexpr uint32_t kKeepAliveMs = 200;
 constexpr uint32_t kShutdownMs = 5000;
 constexpr int kUdpHeaderBytes = 28;
 constexpr int kSpectatorAheadLimit = 98;
+constexpr uint32_t kMaxRoundTripMs = 60000;
 
 // now is later than `time` (wrapping).
 bool After(uint32_t now, uint32_t time) {
@@ -303,6 +304,15 @@ void UdpProtocol::SendInputAck() {
 }
 
 void UdpProtocol::DropAcked(int ack_frame) {
+    // A peer can only acknowledge what was sent: anything later is not a real peer's answer and
+    // would throw away inputs it never received.
+    if (mPendingCount > 0 && ack_frame > mPendingOutput[static_cast<size_t>(
+                                               (mPendingHead + mPendingCount - 1) %
+                                               kPendingOutputSize)]
+                                                   .frame +
+                                               1) {
+        return;
+    }
     while (mPendingCount > 0) {
         const GameInput& oldest = mPendingOutput[static_cast<size_t>(mPendingHead)];
         if (oldest.frame >= ack_frame) {
@@ -474,7 +484,11 @@ bool UdpProtocol::OnQualityReport(const UdpMsg& msg) {
 }
 
 bool UdpProtocol::OnQualityReply(const UdpMsg& msg) {
-    mRoundTripTime = static_cast<int>(GGPOHost::NowMs() - msg.quality_reply.pong);
+    // The pong is our own ping echoed; one from the future or from long ago is not.
+    const uint32_t round_trip = GGPOHost::NowMs() - msg.quality_reply.pong;
+    if (round_trip <= kMaxRoundTripMs) {
+        mRoundTripTime = static_cast<int>(round_trip);
+    }
     return true;
 }
 

@@ -290,3 +290,122 @@ TEST_F(OnlineMatch, BadHandlesAndSizesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sends raw bytes to `to` on the players' channel as `from` would.
+void SendAs(uint64_t from, uint64_t to, const uint8_t* data, int length) {
+    ASSERT_TRUE(PlatformTest::SetActiveNetworkClient(from));
+    ASSERT_TRUE(SteamNetworking()->SendP2PPacket(CSteamID(to), data, static_cast<uint32>(length),
+                                                 k_EP2PSendUnreliableNoDelay, 1));
+}
+
+TEST_F(OnlineMatch, MalformedAndForeignMessagesAreDroppedWithoutHarm) {
+    UseHub(20, 0);
+    p1.StartPlayer(kUser2);
+    p2.StartPlayer(kUser1);
+    for (int i = 0; i < 2000 && p1.game.state.frame < 60; ++i) {
+        Tick();
+    }
+    ASSERT_GE(p1.game.state.frame, 60);
+    auto* backend1 = static_cast<ggpo::Peer2PeerBackend*>(p1.Get());
+    auto* backend2 = static_cast<ggpo::Peer2PeerBackend*>(p2.Get());
+    const ggpo::UdpProtocol* p2_to_p1 = backend2->PlayerEndpoint(1);
+    const ggpo::UdpProtocol* p1_from_p2 = backend1->PlayerEndpoint(2);
+
+    // Messages carrying player 2's own magic and a current sequence number.
+    auto make = [&](uint8_t type) {
+        ggpo::UdpMsg msg(type);
+        msg.magic = p2_to_p1->GetMagicNumber();
+        msg.sequence_number = p1_from_p2->GetLastReceivedSequence();
+        return msg;
+    };
+    uint8_t bytes[ggpo::UdpMsg::kMaxSize];
+    struct Case {
+        const char* name;
+        ggpo::UdpMsg msg;
+        int cut;          // bytes to send, 0 = all
+        int flip;         // byte to flip after writing, -1 = none
+    };
+    std::vector<Case> cases;
+    {
+        ggpo::UdpMsg oversized = make(ggpo::UdpMsg::Input);
+        oversized.input.input_size = 49;
+        oversized.input.num_bits = 1;
+        cases.push_back({"oversized input", oversized, 0, -1});
+        ggpo::UdpMsg absurd = make(ggpo::UdpMsg::Input);
+        absurd.input.start_frame = 2000000000;
+        absurd.input.ack_frame = 2000000000;
+        absurd.input.input_size = netmatch::kInputSize;
+        absurd.input.num_bits = 3;  // three unchanged inputs
+        cases.push_back({"absurd frames", absurd, 0, -1});
+        ggpo::UdpMsg ack = make(ggpo::UdpMsg::InputAck);
+        ack.input_ack.ack_frame = 1999999999;
+        cases.push_back({"absurd ack", ack, 0, -1});
+        ggpo::UdpMsg reply = make(ggpo::UdpMsg::QualityReply);
+        reply.quality_reply.pong = HostCapture::Now() + 100000;
+        cases.push_back({"pong from the future", reply, 0, -1});
+        cases.push_back({"truncated input", make(ggpo::UdpMsg::Input), 20, -1});
+        cases.push_back({"wrong checksum", make(ggpo::UdpMsg::KeepAlive), 0, 4});
+        ggpo::UdpMsg unknown = make(200);
+        cases.push_back({"unknown type", unknown, 0, -1});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int size = c.msg.Write(bytes, sizeof bytes);
+        ASSERT_GT(size, 0);
+        if (c.flip >= 0) {
+            bytes[c.flip] ^= 0x40;
+        }
+        SendAs(kUser2, kUser1, bytes, c.cut > 0 ? c.cut : size);
+    }
+    // A stranger speaks the protocol too, and is not listened to.
+    ggpo::UdpMsg request(ggpo::UdpMsg::SyncRequest);
+    request.magic = 99;
+    const int request_size = request.Write(bytes, sizeof bytes);
+    SendAs(kStranger, kUser1, bytes, request_size);
+    // Below the protocol: a runt, an oversized datagram and one from nobody's address.
+    const uint8_t runt[5] = {'V', 'T', 1, 1, 0};
+    ASSERT_TRUE(PlatformTest::InjectHubDatagram(kUser2, kUser1, runt, sizeof runt));
+    const std::vector<uint8_t> huge(9000, 0x55);
+    ASSERT_TRUE(PlatformTest::InjectHubDatagram(kUser2, kUser1, huge.data(), huge.size()));
+    // A well-formed datagram that claims to come from player 2, once from an address nobody has
+    // and once from the stranger's.
+    std::vector<uint8_t> claim = {'V', 'T', 1, 1, 1, 0};
+    for (int shift = 56; shift >= 0; shift -= 8) {
+        claim.push_back(static_cast<uint8_t>(kUser2 >> shift));
+    }
+    claim.insert(claim.end(), {0, 0, 0, 1, 0, 0, 0, 0, 0, static_cast<uint8_t>(request_size)});
+    claim.insert(claim.end(), bytes, bytes + request_size);
+    ASSERT_TRUE(PlatformTest::InjectHubDatagram(0, kUser1, claim.data(), claim.size()));
+    ASSERT_TRUE(PlatformTest::InjectHubDatagram(kStranger, kUser1, claim.data(), claim.size()));
+
+    constexpr int kTarget = 200;
+    bool done = false;
+    for (int i = 0; i < 3000 && !done; ++i) {
+        Tick();
+        done = p1.game.state.frame >= kTarget + 20 && p2.game.state.frame >= kTarget + 20 &&
+               ggpo_get_last_confirmed_frame(p1.Get()) >= kTarget &&
+               ggpo_get_last_confirmed_frame(p2.Get()) >= kTarget;
+    }
+    ASSERT_TRUE(done);
+    EXPECT_EQ(p1.game.LastSavedChecksum(kTarget), p2.game.LastSavedChecksum(kTarget));
+    EXPECT_EQ(CountOf(p1.game, GGPO_EVENTCODE_DISCONNECTED_REMOTE_PLAYER), 0);
+
+    const ggpo::MsgRefusals& refusals = backend1->PlayerTransport().Refusals();
+    EXPECT_EQ(refusals.Get(ggpo::MsgRefusal::BadInputSize), 1);
+    EXPECT_EQ(refusals.Get(ggpo::MsgRefusal::TooShort), 1);
+    EXPECT_EQ(refusals.Get(ggpo::MsgRefusal::BadChecksum), 1);
+    PlatformTest::NetworkCounters counters;
+    ASSERT_TRUE(PlatformTest::GetNetworkCounters(kUser1, &counters));
+    EXPECT_EQ(counters.dropped_short, 1);
+    EXPECT_EQ(counters.dropped_long, 1);
+    EXPECT_EQ(counters.dropped_unknown_address, 1);
+    EXPECT_EQ(counters.dropped_wrong_sender, 1);
+    // Player 1 never answered the stranger.
+    ASSERT_TRUE(PlatformTest::SetActiveNetworkClient(kStranger));
+    uint32 waiting = 0;
+    EXPECT_FALSE(SteamNetworking()->IsP2PPacketAvailable(&waiting, 1));
+}
+
+}  // namespace
