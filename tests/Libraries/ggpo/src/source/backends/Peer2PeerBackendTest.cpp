@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -406,6 +409,92 @@ TEST_F(OnlineMatch, MalformedAndForeignMessagesAreDroppedWithoutHarm) {
     ASSERT_TRUE(PlatformTest::SetActiveNetworkClient(kStranger));
     uint32 waiting = 0;
     EXPECT_FALSE(SteamNetworking()->IsP2PPacketAvailable(&waiting, 1));
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kUdpTarget = 300;
+
+// One side of a match over this process's own UDP socket on 127.0.0.1. The two sides swap their
+// ports through the pipes. Answers the checksum of frame kUdpTarget once confirmed, or -1.
+int32_t PlayOverUdp(int player_num, int write_fd, int read_fd) {
+    const uint64_t self = player_num == 1 ? kUser1 : kUser2;
+    const uint64_t opponent = player_num == 1 ? kUser2 : kUser1;
+    ScopedEnv user("VANTORELLE_USER_ID", player_num == 1 ? "1001" : "1002");
+    ScopedEnv delay("ggpo.network.delay", nullptr);
+    HostCapture host;
+    HostCapture::Now() = 1000;
+    PlatformTest::Reset();
+    if (!SteamAPI_Init()) {
+        return -1;
+    }
+    PlatformTest::SetNetworkClock(&netmatch::TestClock);
+    uint16_t port = SteamNetworking_GetLocalPort();
+    uint16_t other = 0;
+    if (port == 0 || write(write_fd, &port, sizeof port) != sizeof port ||
+        read(read_fd, &other, sizeof other) != sizeof other ||
+        !SteamNetworking_RegisterPeer(opponent, "127.0.0.1", other)) {
+        return -1;
+    }
+    int32_t checksum = -1;
+    {
+        NetPeer peer(self, player_num);
+        peer.StartPlayer(opponent);
+        // The other process may be descheduled for a while: silence must not end the match.
+        ggpo_set_disconnect_timeout(peer.Get(), 0);
+        ggpo_set_disconnect_notify_start(peer.Get(), 0);
+        int lose = 0;
+        int linger = 150;  // passes after the goal, so the other side gets what it still needs
+        for (int i = 0; i < 6000 && linger > 0; ++i) {
+            HostCapture::Now() += kFrameMs;
+            PlatformTest::WaitForNetwork(2);
+            lose += peer.TakeFramesToLose();
+            if (lose > 0) {
+                --lose;
+                peer.Idle();
+            } else {
+                peer.Frame();
+            }
+            if (peer.game.state.frame >= kUdpTarget + 30 &&
+                ggpo_get_last_confirmed_frame(peer.Get()) >= kUdpTarget) {
+                --linger;
+            }
+        }
+        if (ggpo_get_last_confirmed_frame(peer.Get()) >= kUdpTarget) {
+            checksum = peer.game.LastSavedChecksum(kUdpTarget);
+        }
+    }
+    PlatformTest::Reset();
+    return checksum;
+}
+
+TEST(Peer2PeerBackend, TwoProcessesPlayTheSameMatchOverLoopbackUdp) {
+    int to_child[2];
+    int to_parent[2];
+    ASSERT_EQ(pipe(to_child), 0);
+    ASSERT_EQ(pipe(to_parent), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int32_t checksum = PlayOverUdp(2, to_parent[1], to_child[0]);
+        const bool written = write(to_parent[1], &checksum, sizeof checksum) == sizeof checksum;
+        _exit(written ? 0 : 1);
+    }
+    close(to_child[0]);
+    close(to_parent[1]);
+    const int32_t mine = PlayOverUdp(1, to_child[1], to_parent[0]);
+    int32_t theirs = -2;
+    const ssize_t got = read(to_parent[0], &theirs, sizeof theirs);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(to_child[1]);
+    close(to_parent[0]);
+    ASSERT_EQ(got, static_cast<ssize_t>(sizeof theirs));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(mine, -1);
+    EXPECT_EQ(theirs, mine);
 }
 
 }  // namespace
