@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,8 +15,10 @@
 
 #include "Libraries/ggpo/src/source/ggpo.h"
 #include "platform/PlatformTestApi.h"
+#include "platform/steam_api.h"
 #include "tests/Libraries/ggpo/src/source/HostCapture.h"
 #include "tests/Libraries/ggpo/src/source/ToyGame.h"
+#include "tests/platform/PlatformFixture.h"
 
 namespace netmatch {
 
@@ -179,6 +182,89 @@ private:
         game.Step(inputs, kPlayers, kInputSize);
         ASSERT_EQ(ggpo_advance_frame(Get()), GGPO_ERRORCODE_SUCCESS);
     }
+};
+
+constexpr uint32_t kFrameMs = 16;
+
+inline uint64_t UserId(uint32_t account) {
+    return CSteamID(account, CSteamID::kUserInstance, k_EUniversePublic, k_EAccountTypeIndividual)
+        .ConvertToUint64();
+}
+
+inline const uint64_t kUser1 = UserId(1001);
+inline const uint64_t kUser2 = UserId(1002);
+inline const uint64_t kWatcher = UserId(1003);
+inline const uint64_t kStranger = UserId(1004);
+
+inline int CountOf(const ToyGame& game, int code) {
+    int count = 0;
+    for (int seen : game.events) {
+        count += seen == code ? 1 : 0;
+    }
+    return count;
+}
+
+// Sessions of up to four users (two players, a spectator, a stranger) on the in-process hub.
+class OnlineMatch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlatformTest::Reset();
+        ASSERT_TRUE(SteamAPI_Init());
+        HostCapture::Now() = 1000;
+        PlatformTest::SetNetworkClock(&netmatch::TestClock);
+        std::srand(11);
+    }
+    void TearDown() override {
+        for (NetPeer* peer : {&p1, &p2, &watcher, &stranger}) {
+            peer->Close();
+        }
+        PlatformTest::Reset();
+    }
+
+    void UseHub(uint32_t delay_ms, int loss_percent) {
+        PlatformTest::HubConditions conditions;
+        conditions.delay_ms = delay_ms;
+        conditions.loss_percent = loss_percent;
+        conditions.seed = 5;
+        ASSERT_TRUE(PlatformTest::UseNetworkHub(conditions));
+        for (uint64_t user : {kUser1, kUser2, kWatcher, kStranger}) {
+            ASSERT_TRUE(PlatformTest::AddHubClient(user));
+        }
+    }
+
+    // One tick of the test clock: each player plays a frame unless it is losing frames for a
+    // time-sync event (or `p2_lags` skips one of its frames in four).
+    void Tick(bool p2_lags = false) {
+        HostCapture::Now() += kFrameMs;
+        ++tick;
+        for (NetPeer* player : {&p1, &p2}) {
+            int& lose = player == &p1 ? p1_lose : p2_lose;
+            lose += player->TakeFramesToLose();
+            const bool skip = lose > 0 || (player == &p2 && p2_lags && tick % 4 == 0);
+            if (skip) {
+                lose = lose > 0 ? lose - 1 : 0;
+                player->Idle();
+            } else {
+                player->Frame();
+            }
+        }
+        if (watcher.Get() != nullptr) {
+            watcher.Frame();
+        }
+    }
+
+    bool Running(const NetPeer& peer) const { return CountOf(peer.game, GGPO_EVENTCODE_RUNNING) > 0; }
+
+    HostCapture host;
+    ScopedEnv mDelay{"ggpo.network.delay", nullptr};
+    ScopedEnv mUser{"VANTORELLE_USER_ID", "4242"};
+    NetPeer p1{kUser1, 1};
+    NetPeer p2{kUser2, 2};
+    NetPeer watcher{kWatcher, 0};
+    NetPeer stranger{kStranger, 0};
+    int tick = 0;
+    int p1_lose = 0;
+    int p2_lose = 0;
 };
 
 }  // namespace netmatch

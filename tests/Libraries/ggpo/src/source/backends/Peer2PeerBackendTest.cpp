@@ -17,19 +17,14 @@
 
 namespace {
 
+using netmatch::CountOf;
+using netmatch::kFrameMs;
+using netmatch::kStranger;
+using netmatch::kUser1;
+using netmatch::kUser2;
+using netmatch::kWatcher;
 using netmatch::NetPeer;
-
-constexpr uint32_t kFrameMs = 16;
-
-uint64_t UserId(uint32_t account) {
-    return CSteamID(account, CSteamID::kUserInstance, k_EUniversePublic, k_EAccountTypeIndividual)
-        .ConvertToUint64();
-}
-
-const uint64_t kUser1 = UserId(1001);
-const uint64_t kUser2 = UserId(1002);
-const uint64_t kWatcher = UserId(1003);
-const uint64_t kStranger = UserId(1004);
+using netmatch::OnlineMatch;
 
 // The codes of the events about `handle` (plus the handle-less running event) in order.
 std::vector<int> EventsAbout(const ToyGame& game, intptr_t handle) {
@@ -56,76 +51,6 @@ std::vector<int> EventsAbout(const ToyGame& game, intptr_t handle) {
     }
     return codes;
 }
-
-int CountOf(const ToyGame& game, int code) {
-    int count = 0;
-    for (int seen : game.events) {
-        count += seen == code ? 1 : 0;
-    }
-    return count;
-}
-
-class OnlineMatch : public ::testing::Test {
-protected:
-    void SetUp() override {
-        PlatformTest::Reset();
-        ASSERT_TRUE(SteamAPI_Init());
-        HostCapture::Now() = 1000;
-        PlatformTest::SetNetworkClock(&netmatch::TestClock);
-        std::srand(11);
-    }
-    void TearDown() override {
-        for (NetPeer* peer : {&p1, &p2, &watcher, &stranger}) {
-            peer->Close();
-        }
-        PlatformTest::Reset();
-    }
-
-    void UseHub(uint32_t delay_ms, int loss_percent) {
-        PlatformTest::HubConditions conditions;
-        conditions.delay_ms = delay_ms;
-        conditions.loss_percent = loss_percent;
-        conditions.seed = 5;
-        ASSERT_TRUE(PlatformTest::UseNetworkHub(conditions));
-        for (uint64_t user : {kUser1, kUser2, kWatcher, kStranger}) {
-            ASSERT_TRUE(PlatformTest::AddHubClient(user));
-        }
-    }
-
-    // One tick of the test clock: each player plays a frame unless it is losing frames for a
-    // time-sync event (or `p2_lags` skips one of its frames in four).
-    void Tick(bool p2_lags = false) {
-        HostCapture::Now() += kFrameMs;
-        ++tick;
-        for (NetPeer* player : {&p1, &p2}) {
-            int& lose = player == &p1 ? p1_lose : p2_lose;
-            lose += player->TakeFramesToLose();
-            const bool skip = lose > 0 || (player == &p2 && p2_lags && tick % 4 == 0);
-            if (skip) {
-                lose = lose > 0 ? lose - 1 : 0;
-                player->Idle();
-            } else {
-                player->Frame();
-            }
-        }
-        if (watcher.Get() != nullptr) {
-            watcher.Frame();
-        }
-    }
-
-    bool Running(const NetPeer& peer) const { return CountOf(peer.game, GGPO_EVENTCODE_RUNNING) > 0; }
-
-    HostCapture host;
-    ScopedEnv mDelay{"ggpo.network.delay", nullptr};
-    ScopedEnv mUser{"VANTORELLE_USER_ID", "4242"};
-    NetPeer p1{kUser1, 1};
-    NetPeer p2{kUser2, 2};
-    NetPeer watcher{kWatcher, 0};
-    NetPeer stranger{kStranger, 0};
-    int tick = 0;
-    int p1_lose = 0;
-    int p2_lose = 0;
-};
 
 TEST_F(OnlineMatch, TwoPlayersAndASpectatorEndInTheSameStateOverALossyLink) {
     UseHub(100, 10);
