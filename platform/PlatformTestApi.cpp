@@ -1,9 +1,9 @@
 #include "platform/PlatformTestApi.h"
 
+#include "platform/ISteamNetworking.h"
 #include "platform/ISteamRemoteStorage.h"
 #include "platform/SteamCallbackTypes.h"
 #include "platform/impl/CallbackDispatcher.h"
-#include "platform/ISteamNetworking.h"
 #include "platform/impl/LocalRemoteStorage.h"
 #include "platform/impl/LocalSteamNetworking.h"
 #include "platform/impl/LocaleSource.h"
@@ -117,18 +117,7 @@ bool GetNetworkCounters(uint64_t user, NetworkCounters* counters) {
     if (node == nullptr) {
         return false;
     }
-    const P2PNode::Counters& in = node->GetCounters();
-    counters->datagrams_sent = in.datagrams_sent;
-    counters->datagrams_received = in.datagrams_received;
-    counters->resent = in.resent;
-    counters->dropped_short = in.dropped_short;
-    counters->dropped_long = in.dropped_long;
-    counters->dropped_malformed = in.dropped_malformed;
-    counters->dropped_unknown_address = in.dropped_unknown_address;
-    counters->dropped_wrong_sender = in.dropped_wrong_sender;
-    counters->dropped_overflow = in.dropped_overflow;
-    counters->dropped_unread = in.dropped_unread;
-    counters->duplicates = in.duplicates;
+    *counters = node->GetCounters();
     return true;
 }
 
@@ -142,13 +131,7 @@ bool UseNetworkHub(const HubConditions& conditions) {
     if (networking == nullptr) {
         return false;
     }
-    PacketHub::Conditions hub;
-    hub.delay_ms = conditions.delay_ms;
-    hub.loss_percent = conditions.loss_percent;
-    hub.duplicate_percent = conditions.duplicate_percent;
-    hub.reorder_percent = conditions.reorder_percent;
-    hub.seed = conditions.seed;
-    networking->EnableHub()->SetConditions(hub);
+    networking->EnableHub()->SetConditions(conditions);
     return true;
 }
 
@@ -197,12 +180,7 @@ bool GetHubCounters(HubCounters* counters) {
     if (networking == nullptr || networking->Hub() == nullptr) {
         return false;
     }
-    const PacketHub::Counters& in = networking->Hub()->GetCounters();
-    counters->carried = in.carried;
-    counters->lost = in.lost;
-    counters->duplicated = in.duplicated;
-    counters->reordered = in.reordered;
-    counters->undeliverable = in.undeliverable;
+    *counters = networking->Hub()->GetCounters();
     return true;
 }
 

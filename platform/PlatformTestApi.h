@@ -49,7 +49,8 @@ void SetCrashReportDir(const std::string& dir);
 // clock).
 void SetNetworkClock(uint32_t (*clock)());
 
-// What one networking client took in and dropped.
+// What one networking client took in and dropped ("dropped_unread": larger than the reader's
+// buffer; "dropped_wrong_sender": the header names another user than the address's).
 struct NetworkCounters {
     int datagrams_sent = 0;
     int datagrams_received = 0;
@@ -73,6 +74,7 @@ bool WaitForNetwork(int timeout_ms);
 // every datagram sent from then on; the seed makes losses, duplicates and reordering repeat.
 struct HubConditions {
     uint32_t delay_ms = 0;
+    // Reordered datagrams are held back by up to a further delay_ms + 20 ms.
     int loss_percent = 0;
     int duplicate_percent = 0;
     int reorder_percent = 0;
@@ -80,6 +82,7 @@ struct HubConditions {
 };
 struct HubCounters {
     int carried = 0;
+    // undeliverable: no client at the address, or silenced
     int lost = 0;
     int duplicated = 0;
     int reordered = 0;

@@ -23,7 +23,7 @@ LocalSteamNetworking::~LocalSteamNetworking() {
 }
 
 LocalSteamNetworking::Client LocalSteamNetworking::MakeClient(uint64_t user,
-                                                             std::unique_ptr<PacketWire> wire) {
+                                                              std::unique_ptr<PacketWire> wire) {
     Client client;
     client.node = std::make_unique<P2PNode>(user, std::move(wire), &NetworkSettings::Now);
     client.sockets = std::make_unique<P2PSocketTable>(client.node.get(), &NetworkSettings::Now);
@@ -220,8 +220,8 @@ bool LocalSteamNetworking::IsDataAvailableOnSocket(SNetSocket_t socket, uint32* 
     return client != nullptr && client->sockets->Peek(socket, size);
 }
 
-bool LocalSteamNetworking::RetrieveDataFromSocket(SNetSocket_t socket, void* dest,
-                                                  uint32 capacity, uint32* size) {
+bool LocalSteamNetworking::RetrieveDataFromSocket(SNetSocket_t socket, void* dest, uint32 capacity,
+                                                  uint32* size) {
     Client* client = Pumped();
     return client != nullptr && client->sockets->Retrieve(socket, dest, capacity, size);
 }

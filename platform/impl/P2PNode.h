@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/ISteamNetworking.h"
+#include "platform/PlatformTestApi.h"
 #include "platform/impl/P2PFrame.h"
 #include "platform/impl/PacketWire.h"
 
@@ -21,19 +22,8 @@ class P2PSocketTable;
 
 class P2PNode final {
 public:
-    struct Counters {
-        int datagrams_sent = 0;
-        int datagrams_received = 0;  // taken in
-        int resent = 0;
-        int dropped_short = 0;
-        int dropped_long = 0;
-        int dropped_malformed = 0;        // bad magic, kind or length
-        int dropped_unknown_address = 0;  // no registered user at the source address
-        int dropped_wrong_sender = 0;     // the header names another user than the address's
-        int dropped_overflow = 0;         // inbox or hold-back full
-        int dropped_unread = 0;           // larger than the reader's buffer
-        int duplicates = 0;
-    };
+    // The test API shows these as they are.
+    using Counters = PlatformTest::NetworkCounters;
     using ClockFn = uint32_t (*)();
 
     static constexpr uint32_t kResendMs = 250;

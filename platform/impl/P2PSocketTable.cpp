@@ -42,8 +42,9 @@ bool P2PSocketTable::DestroySocket(SNetSocket_t handle, bool notify_remote) {
 }
 
 bool P2PSocketTable::DestroyListenSocket(SNetListenSocket_t handle, bool notify_remote) {
-    const auto listen = std::find_if(mListens.begin(), mListens.end(),
-                                     [handle](const Listen& entry) { return entry.handle == handle; });
+    const auto listen =
+        std::find_if(mListens.begin(), mListens.end(),
+                     [handle](const Listen& entry) { return entry.handle == handle; });
     if (handle == k_HSNetSocketInvalid || listen == mListens.end()) {
         return false;
     }
@@ -89,8 +90,7 @@ bool P2PSocketTable::Peek(SNetSocket_t handle, uint32_t* size) const {
     return true;
 }
 
-bool P2PSocketTable::Retrieve(SNetSocket_t handle, void* dest, uint32_t capacity,
-                              uint32_t* size) {
+bool P2PSocketTable::Retrieve(SNetSocket_t handle, void* dest, uint32_t capacity, uint32_t* size) {
     Socket* socket = Find(handle);
     if (socket == nullptr || socket->queued.empty()) {
         return false;
@@ -241,8 +241,9 @@ void P2PSocketTable::SetState(Socket* socket, int state) {
 }
 
 void P2PSocketTable::Remove(SNetSocket_t handle, bool notify_remote) {
-    const auto it = std::find_if(mSockets.begin(), mSockets.end(),
-                                 [handle](const Socket& socket) { return socket.handle == handle; });
+    const auto it = std::find_if(mSockets.begin(), mSockets.end(), [handle](const Socket& socket) {
+        return socket.handle == handle;
+    });
     if (it == mSockets.end()) {
         return;
     }

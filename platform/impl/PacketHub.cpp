@@ -2,30 +2,13 @@
 
 #include <cstring>
 
+#include "platform/impl/HubWire.h"
+
 namespace {
 
 constexpr uint32_t kLoopbackIp = 0x7F000001;
 constexpr uint32_t kReorderExtraMs = 20;
 constexpr size_t kMaxInFlight = 65536;
-
-// A wire that hands everything to the hub under its own address.
-class HubWire final : public PacketWire {
-public:
-    HubWire(PacketHub* hub, WireAddress local) : mHub(hub), mLocal(local) {}
-    bool SendTo(const WireAddress& to, const uint8_t* data, int length) override {
-        return mHub->Send(mLocal, to, data, length);
-    }
-    int ReceiveFrom(uint8_t* buffer, int capacity, WireAddress* from) override {
-        return mHub->Receive(mLocal, buffer, capacity, from);
-    }
-    WireAddress LocalAddress() const override { return mLocal; }
-    // The hub's time only moves with the test's clock, so there is nothing to wait for.
-    bool WaitReadable(int) override { return mHub->HasDue(mLocal); }
-
-private:
-    PacketHub* mHub;
-    WireAddress mLocal;
-};
 
 // Wrapping millisecond times: a is not later than b.
 bool NotLater(uint32_t a, uint32_t b) {

@@ -10,24 +10,13 @@
 #include <set>
 #include <vector>
 
+#include "platform/PlatformTestApi.h"
 #include "platform/impl/PacketWire.h"
 
 class PacketHub final {
 public:
-    struct Conditions {
-        uint32_t delay_ms = 0;
-        int loss_percent = 0;
-        int duplicate_percent = 0;
-        int reorder_percent = 0;  // held back by up to a further delay_ms + 20 ms
-        uint32_t seed = 1;
-    };
-    struct Counters {
-        int carried = 0;
-        int lost = 0;
-        int duplicated = 0;
-        int reordered = 0;
-        int undeliverable = 0;  // no client at the address, or silenced
-    };
+    using Conditions = PlatformTest::HubConditions;
+    using Counters = PlatformTest::HubCounters;
     using ClockFn = uint32_t (*)();
 
     explicit PacketHub(ClockFn clock);

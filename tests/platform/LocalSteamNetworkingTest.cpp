@@ -59,9 +59,8 @@ protected:
 
     void Send(uint64_t from, uint64_t to, const std::string& text, EP2PSend type, int channel) {
         PlatformTest::SetActiveNetworkClient(from);
-        ASSERT_TRUE(SteamNetworking()->SendP2PPacket(CSteamID(to), text.data(),
-                                                     static_cast<uint32>(text.size()), type,
-                                                     channel));
+        ASSERT_TRUE(SteamNetworking()->SendP2PPacket(
+            CSteamID(to), text.data(), static_cast<uint32>(text.size()), type, channel));
     }
 };
 
@@ -171,8 +170,7 @@ TEST_F(Networking, ConnectionSocketsConnectCarryDataAndReportTheRemoteClosing) {
     EXPECT_EQ(state, k_ESNetSocketStateConnected);
 
     PlatformTest::SetActiveNetworkClient(kAlice);
-    EXPECT_EQ(SteamNetworking()->GetSocketConnectionType(socket),
-              k_ESNetSocketConnectionTypeUDP);
+    EXPECT_EQ(SteamNetworking()->GetSocketConnectionType(socket), k_ESNetSocketConnectionTypeUDP);
     PlatformTest::SetActiveNetworkClient(kBob);
     ASSERT_TRUE(SteamNetworking()->DestroyListenSocket(listen, true));
     PlatformTest::SetActiveNetworkClient(kAlice);

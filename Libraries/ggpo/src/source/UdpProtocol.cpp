@@ -178,8 +178,7 @@ bool UdpProtocol::GetPeerConnectStatus(int id, int* frame) const {
 
 void UdpProtocol::SetLocalFrameNumber(int local_frame) {
     mLocalFrame = local_frame;
-    mLocalFrameAdvantage =
-        mLastReceivedInput.frame + mRoundTripTime * 60 / 1000 - local_frame;
+    mLocalFrameAdvantage = mLastReceivedInput.frame + mRoundTripTime * 60 / 1000 - local_frame;
 }
 
 int UdpProtocol::RecommendFrameDelay() const {
@@ -267,8 +266,7 @@ bool UdpProtocol::SendPendingOutput() {
             mPendingOutput[static_cast<size_t>((mPendingHead + i) % kPendingOutputSize)];
         const uint16_t bits_before = msg.input.num_bits;
         // What a receiver can read back must fit its 4096-byte buffer.
-        if (!InputCoder::Encode(previous, input, &msg) ||
-            msg.PacketSize() > Udp::kReadCapacity) {
+        if (!InputCoder::Encode(previous, input, &msg) || msg.PacketSize() > Udp::kReadCapacity) {
             msg.input.num_bits = bits_before;
             break;
         }
@@ -306,11 +304,11 @@ void UdpProtocol::SendInputAck() {
 void UdpProtocol::DropAcked(int ack_frame) {
     // A peer can only acknowledge what was sent: anything later is not a real peer's answer and
     // would throw away inputs it never received.
-    if (mPendingCount > 0 && ack_frame > mPendingOutput[static_cast<size_t>(
-                                               (mPendingHead + mPendingCount - 1) %
-                                               kPendingOutputSize)]
-                                                   .frame +
-                                               1) {
+    if (mPendingCount > 0 &&
+        ack_frame > mPendingOutput[static_cast<size_t>((mPendingHead + mPendingCount - 1) %
+                                                       kPendingOutputSize)]
+                            .frame +
+                        1) {
         return;
     }
     while (mPendingCount > 0) {
@@ -417,8 +415,7 @@ bool UdpProtocol::OnSyncReply(const UdpMsg& msg) {
         Event event;
         event.type = Event::Synchronizing;
         event.synchronizing.total = kNumSyncPackets;
-        event.synchronizing.count =
-            kNumSyncPackets - static_cast<int>(mSync.roundtrips_remaining);
+        event.synchronizing.count = kNumSyncPackets - static_cast<int>(mSync.roundtrips_remaining);
         QueueEvent(event);
         SendSyncRequest();
     }

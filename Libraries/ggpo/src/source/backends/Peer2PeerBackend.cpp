@@ -95,8 +95,8 @@ GGPOErrorCode Peer2PeerBackend::AddPlayer(const GGPOPlayer* player, GGPOPlayerHa
         const int index = mNumSpectators;
         auto spectator = std::make_unique<UdpProtocol>();
         if (!spectator->Init(&mSpectatorUdp, &mPoll, kSpectatorHandleBase + index,
-                             ParsePlayerUserId(*player), Udp::kNoSocket,
-                             mLocalConnectStatus.data(), mInputSize * mNumPlayers)) {
+                             ParsePlayerUserId(*player), Udp::kNoSocket, mLocalConnectStatus.data(),
+                             mInputSize * mNumPlayers)) {
             return GGPO_ERRORCODE_SPECTATORS_FULL;
         }
         spectator->SetDisconnectTimeout(mDisconnectTimeout);
@@ -299,8 +299,7 @@ int Peer2PeerBackend::PollNPlayers() {
         if (queue_connected) {
             total = std::min(total, queue_min);
         } else if (!status.disconnected || status.last_frame > queue_min) {
-            DisconnectPlayerQueue(queue, queue_min,
-                                  GGPO_EVENTCODE_DISCONNECTED_REMOTE_REPORTED_N);
+            DisconnectPlayerQueue(queue, queue_min, GGPO_EVENTCODE_DISCONNECTED_REMOTE_REPORTED_N);
         }
     }
     return total;

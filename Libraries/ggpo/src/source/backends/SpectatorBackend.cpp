@@ -19,8 +19,8 @@ SpectatorBackend::SpectatorBackend(const GGPOSessionCallbacks& callbacks, const 
         input.frame = -1;
     }
     mUdp.Init(local_port, &mPoll, this, true);
-    mHost.Init(&mUdp, &mPoll, 0, ParseUserIdText(host_address), socket,
-               mHostConnectStatus.data(), input_size * num_players);
+    mHost.Init(&mUdp, &mPoll, 0, ParseUserIdText(host_address), socket, mHostConnectStatus.data(),
+               input_size * num_players);
     mHost.SetReceiveOnly(true);
     mHost.SetDisconnectTimeout(mDisconnectTimeout);
     mHost.SetDisconnectNotifyStart(mDisconnectNotifyStart);

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,8 +68,8 @@ public:
         Activate();
         GGPOSession* started = nullptr;
         const GGPOSessionCallbacks callbacks = ToyGame::Callbacks();
-        ASSERT_EQ(ggpo_start_session(&started, &callbacks, "Vantorelle", kPlayers, kInputSize,
-                                     7000, 0xFFFFFFFFu),
+        ASSERT_EQ(ggpo_start_session(&started, &callbacks, "Vantorelle", kPlayers, kInputSize, 7000,
+                                     0xFFFFFFFFu),
                   GGPO_ERRORCODE_SUCCESS);
         session.reset(started);
         GGPOPlayer local{};
@@ -253,7 +253,9 @@ protected:
         }
     }
 
-    bool Running(const NetPeer& peer) const { return CountOf(peer.game, GGPO_EVENTCODE_RUNNING) > 0; }
+    bool Running(const NetPeer& peer) const {
+        return CountOf(peer.game, GGPO_EVENTCODE_RUNNING) > 0;
+    }
 
     HostCapture host;
     ScopedEnv mDelay{"ggpo.network.delay", nullptr};

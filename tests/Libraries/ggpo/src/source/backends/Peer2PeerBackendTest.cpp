@@ -85,8 +85,7 @@ TEST_F(OnlineMatch, TwoPlayersAndASpectatorEndInTheSameStateOverALossyLink) {
     expected.push_back(GGPO_EVENTCODE_RUNNING);
     // Player 1 waits for both its opponent and its spectator, in whatever order they finish.
     EXPECT_EQ(p1_about_p2.back(), GGPO_EVENTCODE_RUNNING);
-    p1_about_p2.erase(std::remove(p1_about_p2.begin(), p1_about_p2.end(), 1003),
-                      p1_about_p2.end());
+    p1_about_p2.erase(std::remove(p1_about_p2.begin(), p1_about_p2.end(), 1003), p1_about_p2.end());
     EXPECT_EQ(p1_about_p2, handshake);
     EXPECT_EQ(p1_about_watcher.back(), GGPO_EVENTCODE_RUNNING);
     EXPECT_EQ(p2_about_p1, expected);
@@ -252,8 +251,8 @@ TEST_F(OnlineMatch, MalformedAndForeignMessagesAreDroppedWithoutHarm) {
     struct Case {
         const char* name;
         ggpo::UdpMsg msg;
-        int cut;          // bytes to send, 0 = all
-        int flip;         // byte to flip after writing, -1 = none
+        int cut;   // bytes to send, 0 = all
+        int flip;  // byte to flip after writing, -1 = none
     };
     std::vector<Case> cases;
     {
