@@ -159,6 +159,37 @@ TEST_F(OnlineMatch, ASilencedPeerIsInterruptedThenDisconnected) {
               GGPO_ERRORCODE_ALREADY_DISCONNECTED);
 }
 
+TEST_F(OnlineMatch, DisconnectingTheRemotePlayerReplaysFromItsLastFrameWithEmptyInput) {
+    UseHub(30, 0);
+    p1.StartPlayer(kUser2);
+    p2.StartPlayer(kUser1);
+    for (int i = 0; i < 2000 && p1.game.state.frame < 100; ++i) {
+        Tick();
+    }
+    // Player 2 stops; player 1 runs on predicting for a few frames.
+    for (int i = 0; i < 5; ++i) {
+        HostCapture::Now() += kFrameMs;
+        ASSERT_EQ(p1.Frame(), GGPO_ERRORCODE_SUCCESS);
+    }
+    const auto* backend = static_cast<ggpo::Peer2PeerBackend*>(p1.Get());
+    const int last_remote = backend->PlayerEndpoint(2)->GetLastReceivedFrame();
+    const int current = ggpo_get_current_frame(p1.Get());
+    ASSERT_LT(last_remote, current);
+    const int advances_before = p1.game.advances;
+    const size_t events_before = p1.game.events.size();
+
+    p1.Activate();
+    ASSERT_EQ(ggpo_disconnect_player(p1.Get(), ggpo_handle_from_int(2)), GGPO_ERRORCODE_SUCCESS);
+    EXPECT_EQ(p1.game.advances - advances_before, current - last_remote);
+    EXPECT_EQ(std::vector<int>(p1.game.events.begin() + static_cast<long>(events_before),
+                               p1.game.events.end()),
+              (std::vector<int>{GGPO_EVENTCODE_ROLLBACK_START, GGPO_EVENTCODE_ROLLBACK_END,
+                                GGPO_EVENTCODE_DISCONNECTED_REMOTE_PLAYER}));
+    EXPECT_EQ(p1.game.full_events.back().u.disconnected.player, ggpo_handle_from_int(2));
+    EXPECT_EQ(host.Lines(), std::vector<std::string>{"GGPO DISCONNECT PLACE 2"});
+    EXPECT_EQ(ggpo_get_current_frame(p1.Get()), current);
+}
+
 TEST_F(OnlineMatch, SpectatorsAreBoundedAndOnlyAdmittedWhileSynchronizing) {
     UseHub(0, 0);
     p1.StartPlayer(kUser2);
