@@ -109,8 +109,7 @@ protected:
         uint8_t bytes[UdpMsg::kMaxSize];
         const int size = msg.Write(bytes, sizeof bytes);
         PlatformTest::SetActiveNetworkClient(from);
-        ASSERT_TRUE(SteamNetworking()->SendP2PPacket(CSteamID(to), bytes,
-                                                     static_cast<uint32>(size),
+        ASSERT_TRUE(SteamNetworking()->SendP2PPacket(CSteamID(to), bytes, static_cast<uint32>(size),
                                                      k_EP2PSendUnreliableNoDelay, 1));
     }
 };
