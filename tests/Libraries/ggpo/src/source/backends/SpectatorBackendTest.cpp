@@ -75,4 +75,61 @@ TEST_F(SpectatorSession, AHostThatLeavesIsReportedOnceItsFramesAreShown) {
     EXPECT_EQ(lines.back(), "GGPO DISCONNECT PLACE 5");
 }
 
+TEST_F(SpectatorSession, PlayBeginsWithFrameZeroOnceSixtyFramesAreBuffered) {
+    UseHub(20, 0);
+    p1.StartPlayer(kUser2, {kWatcher});
+    p2.StartPlayer(kUser1);
+    watcher.StartSpectator(kUser1);
+    uint8_t values[netmatch::kPlayers * netmatch::kInputSize];
+    GGPOErrorCode result = GGPO_ERRORCODE_NOT_SYNCHRONIZED;
+    int received_when_playing = -1;
+    for (int i = 0; i < 3000 && result != GGPO_ERRORCODE_SUCCESS; ++i) {
+        HostCapture::Now() += kFrameMs;
+        p1.Frame();
+        p2.Frame();
+        watcher.Idle();
+        const int received =
+            static_cast<ggpo::SpectatorBackend*>(watcher.Get())->Host().GetLastReceivedFrame();
+        result = ggpo_synchronize_input(watcher.Get(), values, sizeof values, nullptr);
+        if (result != GGPO_ERRORCODE_SUCCESS) {
+            EXPECT_EQ(result, GGPO_ERRORCODE_NOT_SYNCHRONIZED);
+            EXPECT_LT(received, 60);
+            EXPECT_EQ(CountOf(watcher.game, GGPO_EVENTCODE_RUNNING), 0);
+        } else {
+            received_when_playing = received;
+        }
+    }
+    ASSERT_EQ(result, GGPO_ERRORCODE_SUCCESS);
+    EXPECT_GE(received_when_playing, 60);
+    EXPECT_EQ(CountOf(watcher.game, GGPO_EVENTCODE_RUNNING), 1);
+    // Frame 0 holds both players' first inputs: nothing before the input delay.
+    uint8_t expected[netmatch::kPlayers * netmatch::kInputSize] = {};
+    EXPECT_EQ(std::vector<uint8_t>(values, values + sizeof values),
+              std::vector<uint8_t>(expected, expected + sizeof expected));
+}
+
+TEST_F(SpectatorSession, AFrameOverwrittenByOneARingLaterIsAGap) {
+    UseHub(0, 0);
+    p1.StartPlayer(kUser2, {kWatcher});
+    p2.StartPlayer(kUser1);
+    watcher.StartSpectator(kUser1);
+    // The watcher takes every frame in but plays none, so the ring laps.
+    const auto* spectator = static_cast<ggpo::SpectatorBackend*>(watcher.Get());
+    for (int i = 0; i < 6000 && spectator->Host().GetLastReceivedFrame() <
+                                    ggpo::SpectatorBackend::kInputRing + 70;
+         ++i) {
+        HostCapture::Now() += kFrameMs;
+        p1.Frame();
+        p2.Frame();
+        watcher.Idle();
+    }
+    ASSERT_GE(spectator->Host().GetLastReceivedFrame(), ggpo::SpectatorBackend::kInputRing + 70);
+    uint8_t values[netmatch::kPlayers * netmatch::kInputSize];
+    watcher.Activate();
+    EXPECT_EQ(ggpo_synchronize_input(watcher.Get(), values, sizeof values, nullptr),
+              GGPO_ERRORCODE_GENERAL_FAILURE);
+    EXPECT_EQ(CountOf(watcher.game, GGPO_EVENTCODE_DISCONNECTED_STREAM_GAP), 1);
+    EXPECT_EQ(host.Lines(), std::vector<std::string>{"GGPO DISCONNECT PLACE 6"});
+}
+
 }  // namespace
