@@ -16,6 +16,7 @@
 #include "render/DebugDraw.h"
 #include "render/Renderable.h"
 #include "render/Renderer.h"
+#include "system/ButtonConfigSaveData.h"
 #include "system/DJB2Hash.h"
 #include "system/DirHelper.h"
 #include "system/Directory.h"
@@ -31,8 +32,10 @@
 #include "system/LogManager.h"
 #include "system/ProcessUtil.h"
 #include "system/Profiler.h"
+#include "system/SaveData.h"
 #include "system/SystemHelper.h"
 #include "system/ThreadPool.h"
+#include "system/VideoSettingsSaveData.h"
 #include "system/ZOutput.h"
 #include "ui/views/Localizer.h"
 #include "web/HttpManager.h"
@@ -272,8 +275,11 @@ void DeInit() {
     // TODO: close a running rollback session (states 5 and 6) once the rollback glue exists; no
     // session can be started yet, so the state is only set back.
     GGPOState = 1;
-    // TODO: terminate remote storage, the three save objects and the content directories once
-    // they exist (their Terminate writes nothing).
+    // TODO: RemoteStorageFile::Terminate before and theVFS.Terminate after the save objects,
+    // once the content directories exist.
+    theSaveData.Terminate();
+    theVideoSettingsSaveData.Terminate();
+    theButtonConfigSaveData.Terminate();
     ThreadPool::Shutdown();
 
     Profiler::s_pProfiler = nullptr;
@@ -327,7 +333,8 @@ void SavePartialReplayOnCrash() {
     }
 }
 
-void ResetKeys() {
+bool ResetKeys() {
+    bool saved = false;
     if (pScene != nullptr) {
         for (int player = 0; player < 2; ++player) {
             pScene->RestoreDefaultKeys(player);
@@ -338,10 +345,10 @@ void ResetKeys() {
         for (int player = 0; player < 2; ++player) {
             pScene->ApplyButtonMapping(player);
         }
-        // TODO: save the scene's button-configuration container into theButtonConfigSaveData
-        // once the option containers and save data exist.
+        saved = theButtonConfigSaveData.SaveOptionsContainer(pScene->mButtonConfig);
     }
     restorekeys = false;
+    return saved;
 }
 
 void OnSetCursorMsg() {

@@ -1,17 +1,26 @@
 #include "system/SystemHelper.h"
 
+#include "include_Z/Modes/TrophyManager.h"
 #include "include_Z/Scene/Scene.h"
+#include "system/ButtonConfigSaveData.h"
 #include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
+#include "system/SaveData.h"
+#include "system/StupidGameOverlaySteamCallbackClass.h"
+#include "system/VideoSettingsSaveData.h"
 #include "system/ZOutput.h"
 
 SystemHelper theSystemHelper;
 
+namespace {
+// Defined here, beside theSystemHelper, so the linker keeps it.
+StupidGameOverlaySteamCallbackClass sOverlayCallback;
+}  // namespace
+
 void system_helper_hack_tick_sysutil() {}
 
-// TODO: minimal until the content directories, the signature checker, the save data and the
-// remote storage exist: Init/Tick then also start the content enumeration, set up achievements,
-// load the three save files and seed progression. Today the options step runs at once.
+// TODO: Init also starts the remote content stubs, the content directories and the signature
+// checker, and Tick the content enumeration and the progression seeding, once they exist.
 void SystemHelper::Init() {
     mContentEnumPending = true;
     mSaveSetupPending = true;
@@ -28,17 +37,35 @@ void SystemHelper::Tick() {
         mContentEnumPending = false;
     }
     if (mSaveSetupPending) {
-        ZOutputFunc("Setting up SaveData\n");
+        SetUpSaveData();
         mSaveSetupPending = false;
         return;
     }
-    if (mOptionsPending) {
+    if (mOptionsPending && (theSaveData.mLoaded || !theSaveData.mSaveEnabled)) {
         mOptionsPending = false;
         if (GameState::pScene != nullptr) {
             GameState::pScene->LoadGameOptions();
         }
         mOptionsLoaded = true;
     }
+}
+
+void SystemHelper::SetUpSaveData() {
+    if (TrophyManager::instance != nullptr) {
+        TrophyManager::instance->Setup();
+    }
+    ZOutputFunc("Setting up SaveData\n");
+    theSaveData.SetSaveEnabled(true);
+    theSaveData.mBugHelpEnabled = true;
+    theSaveData.mRotateBackups = true;
+    theSaveData.Initialize();
+    theSaveData.Load();
+    theVideoSettingsSaveData.SetSaveEnabled(true);
+    theVideoSettingsSaveData.Initialize();
+    theVideoSettingsSaveData.Load();
+    theButtonConfigSaveData.SetSaveEnabled(true);
+    theButtonConfigSaveData.Initialize();
+    theButtonConfigSaveData.Load();
 }
 
 void SystemHelper::SetInvite(uint64_t lobby) {

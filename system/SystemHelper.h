@@ -10,7 +10,8 @@ class SystemHelper final {
 public:
     // Arms the start-up sequence that Tick runs over the first frames.
     void Init();
-    // Once per frame update.
+    // Once per frame update: the first call enumerates the content directories and loads the
+    // three save files, the next one in which the main save data is ready loads the options.
     void Tick();
     void Terminate() {}
     bool AreOptionsLoaded() const { return mOptionsLoaded; }
@@ -31,6 +32,8 @@ public:
     uint64_t mInviteLobby = 0;
 
 private:
+    void SetUpSaveData();
+
     bool mContentEnumPending = false;
     bool mSaveSetupPending = false;
     bool mOptionsPending = false;
