@@ -129,8 +129,10 @@ bool SaveData::Save() {
         }
         bytes = encrypted.data();
     }
-    int error = 0;
-    if (!AtomicFile::Write(mSaveFilePath, bytes, static_cast<size_t>(length), &error)) {
+    // Before Initialize there is no path: the temporary file would land in the working folder.
+    int error = ENOENT;
+    if (mSaveFilePath.empty() ||
+        !AtomicFile::Write(mSaveFilePath, bytes, static_cast<size_t>(length), &error)) {
         ZOutputFunc("WTF? Can't create a save file :: %s :: %i ::.\r\n", mSaveFilePath.c_str(),
                     error);
         errno = error;

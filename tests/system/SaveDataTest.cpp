@@ -41,6 +41,19 @@ protected:
             ASSERT_TRUE(save.Save());
         }
     }
+    // Flips the bits of `mask` in one byte of the main file.
+    void DamageMain(size_t offset, uint8_t mask) {
+        std::string bytes = Read(MainPath());
+        ASSERT_LT(offset, bytes.size());
+        bytes[offset] = static_cast<char>(bytes[offset] ^ mask);
+        WriteFile(MainPath(), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    }
+    // A start with `scene` as the game's scene, which the new-file path saves options from.
+    static void StartWithScene(SaveData* save, Scene* scene, bool rotate) {
+        GameState::pScene = scene;
+        Start(save, rotate);
+        GameState::pScene = nullptr;
+    }
     static void SwitchUser(const char* id) {
         SteamAPI_Shutdown();
         setenv("VANTORELLE_USER_ID", id, 1);
@@ -114,9 +127,7 @@ TEST_F(SaveDataTest, DamagedMainFileNeverRotatesOverGoodBackups) {
     for (int generation = 1; generation <= 5; ++generation) {
         backups.push_back(Read(BackupPath(generation)));
     }
-    std::string damaged = Read(MainPath());
-    damaged[30] ^= 0x40;
-    WriteFile(MainPath(), std::vector<uint8_t>(damaged.begin(), damaged.end()));
+    DamageMain(30, 0x40);
 
     SaveData save;
     Start(&save, true);
@@ -129,15 +140,10 @@ TEST_F(SaveDataTest, DamagedMainFileNeverRotatesOverGoodBackups) {
 TEST_F(SaveDataTest, DamagedFileWithoutBackupOrCloudStartsAfresh) {
     PlatformTest::SetCloudEnabledForAccount(false);
     WriteMain({{"BUILD", SaveData::kBuildTag}, {"START", "1"}});
-    std::string damaged = Read(MainPath());
-    damaged[50] ^= 0x01;
-    WriteFile(MainPath(), std::vector<uint8_t>(damaged.begin(), damaged.end()));
+    DamageMain(50, 0x01);
     Scene scene;
-    GameState::pScene = &scene;
-
     SaveData save;
-    Start(&save, true);
-    GameState::pScene = nullptr;
+    StartWithScene(&save, &scene, true);
     EXPECT_TRUE(save.mLoaded);
     EXPECT_EQ(save.Get("START"), "");
     const SaveTable written = Decode(Read(MainPath()));
@@ -232,11 +238,8 @@ TEST_F(SaveDataTest, FirstRunTakesTheCloudValuesOverFreshDefaults) {
     Scene scene;
     scene.mGameOptions.SetOptionString("OPT_STR_NAME", "default");
     scene.mGameOptions.SetOptionString("OPT_STR_ONLY_DEFAULT", "kept");
-    GameState::pScene = &scene;
-
     SaveData save;
-    Start(&save, false);
-    GameState::pScene = nullptr;
+    StartWithScene(&save, &scene, false);
     EXPECT_TRUE(save.mLoaded);
     EXPECT_EQ(save.Get("OPT_STR_NAME"), "S_player");
     EXPECT_EQ(save.Get("Gallery1"), "1");
@@ -347,6 +350,12 @@ TEST_F(SaveDataTest, DisabledSaveWritesNothingAndSucceeds) {
     save.Set("A", "1");
     EXPECT_TRUE(save.Save());
     EXPECT_FALSE(Exists(MainPath()));
+}
+
+TEST_F(SaveDataTest, SaveBeforeInitializeFails) {
+    SaveData save;
+    save.Set("A", "1");
+    EXPECT_FALSE(save.Save());
 }
 
 TEST_F(SaveDataTest, UnwritableFolderFailsTheSave) {
