@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "morvane/file_streams.h"
+#include "morvane/input_file.h"
 #include "system/BetaUtil.h"
 #include "system/Error.h"
 #include "system/File/FileIO.h"
@@ -102,6 +104,17 @@ bool HasVOPackage() {
 
 // TODO: track the largest music entry and pick memory-cache entries with the package mounting.
 void FoundFileInPKG(std::string /*name*/, int /*size*/) {}
+
+// TODO: look the path up in the memory cache, the packages and the replay folder once the package
+// mounting fills them; until then a game path names a loose file.
+boost::shared_ptr<mv::input_file> bind_file(const std::string& gamePath) {
+    FILE* probe = fs_open(gamePath.c_str(), "rb");
+    if (probe == nullptr) {
+        return nullptr;
+    }
+    std::fclose(probe);
+    return mv::file_input_file(gamePath, "rb");
+}
 
 // TODO: look the path up in the memory cache, the packages and the replay folder once they
 // exist; until then nothing is bound.

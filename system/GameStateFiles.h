@@ -5,6 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include <boost/shared_ptr.hpp>
+
+namespace mv {
+class input_file;
+}
+
 namespace GameState {
 
 // Where a game file's bytes lie on disk; disk_path empty and size 0 when absent.
@@ -26,6 +32,8 @@ bool HasVOPackage();
 // Called by the package parser once for every entry of a package being mounted, in entry order.
 void FoundFileInPKG(std::string name, int size);
 
+// The file a game path names, or null when it is not found.
+boost::shared_ptr<mv::input_file> bind_file(const std::string& gamePath);
 physical_file bind_physical_file(const std::string& gamePath);
 
 }  // namespace GameState

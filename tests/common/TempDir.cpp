@@ -6,9 +6,19 @@
 #include <sstream>
 #include <stdexcept>
 
-TempDir::TempDir() {
+namespace {
+
+std::string SystemTempFolder() {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/vantorelle-test-XXXXXX";
+    return base && *base ? base : "/tmp";
+}
+
+}  // namespace
+
+TempDir::TempDir() : TempDir(SystemTempFolder()) {}
+
+TempDir::TempDir(const std::string& parent) {
+    std::string pattern = parent + "/vantorelle-test-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("mkdtemp failed for " + pattern);
     }
@@ -20,7 +30,9 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(mPath, ignored);
 }
 
-std::string TempDir::file(const std::string& relative) const { return mPath + "/" + relative; }
+std::string TempDir::file(const std::string& relative) const {
+    return mPath + "/" + relative;
+}
 
 std::string TempDir::write(const std::string& relative, const std::string& bytes) const {
     const std::string full = file(relative);

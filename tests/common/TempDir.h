@@ -6,6 +6,9 @@
 class TempDir final {
 public:
     TempDir();
+    // Inside `parent` instead of the system temp folder (for example the install directory, where
+    // File::GetSize finds files by their full path).
+    explicit TempDir(const std::string& parent);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

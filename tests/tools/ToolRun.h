@@ -1,0 +1,13 @@
+#pragma once
+// Runs a command-line tool from the build's bin folder and collects its standard output.
+
+#include <string>
+#include <vector>
+
+struct ToolResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs build/bin/<tool> with the arguments (each passed as one word).
+ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args);
