@@ -122,8 +122,6 @@ public:
     bool mRotateBackups = false;
 
 private:
-    struct LocalFile;
-
     // Rotates the generations when the main file loads; returns the backup to fall back on when
     // "BUILD" does not match.
     std::string RotateBackups();

@@ -135,7 +135,9 @@ void SaveData::Load() {
         ZOutputFunc(
             "No base save directory for POSIX was set. Something is wrong in posix_pc_main.");
     } else {
-        local.reset(std::fopen(mSaveFilePath.c_str(), "rb+"));
+        // Read only: a save file the player made read-only must not look absent and be
+        // replaced by a new one.
+        local.reset(std::fopen(mSaveFilePath.c_str(), "rb"));
         if (!local) {
             ZOutputFunc(
                 "Calculated path to save file but could not open file, or file not existing yet "

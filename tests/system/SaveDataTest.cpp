@@ -352,6 +352,15 @@ TEST_F(SaveDataTest, DisabledSaveWritesNothingAndSucceeds) {
     EXPECT_FALSE(Exists(MainPath()));
 }
 
+TEST_F(SaveDataTest, ReadOnlySaveFileIsLoadedNotReplaced) {
+    WriteMain({{"BUILD", SaveData::kBuildTag}, {"K", "kept"}});
+    ASSERT_EQ(chmod(MainPath().c_str(), 0400), 0);
+    SaveData save;
+    Start(&save, true);
+    EXPECT_EQ(save.Get("K"), "kept");
+    chmod(MainPath().c_str(), 0600);
+}
+
 TEST_F(SaveDataTest, SaveBeforeInitializeFails) {
     SaveData save;
     save.Set("A", "1");
