@@ -19,8 +19,9 @@ StupidGameOverlaySteamCallbackClass sOverlayCallback;
 
 void system_helper_hack_tick_sysutil() {}
 
-// TODO: Init also starts the remote content stubs, the content directories and the signature
-// checker, and Tick the content enumeration and the progression seeding, once they exist.
+// TODO: minimal until the content directories, the signature checker, the save data and the
+// remote storage exist: Init/Tick then also start the content enumeration, set up achievements,
+// load the three save files and seed progression. Today the options step runs at once.
 void SystemHelper::Init() {
     mContentEnumPending = true;
     mSaveSetupPending = true;
@@ -42,6 +43,8 @@ void SystemHelper::Tick() {
         return;
     }
     if (mOptionsPending && (theSaveData.mLoaded || !theSaveData.mSaveEnabled)) {
+        // TODO: seed progression here first (theVFS.HandleProgressInitFiles()) once the content
+        // directories exist.
         mOptionsPending = false;
         if (GameState::pScene != nullptr) {
             GameState::pScene->LoadGameOptions();
