@@ -122,6 +122,14 @@ public:
     bool mRotateBackups = false;
 
 private:
+    enum class Outcome {
+        Loaded,    // the table is usable; go on to the format check
+        Finished,  // nothing to load and nothing written (no scene, saving off); done
+        Failed,    // even a new file did not load; the table is not usable
+    };
+
+    // Cloud copy (when given), backups, then a new file, for a main file that did not load.
+    Outcome RecoverDamagedFile(const uint8_t* cloud, int32_t cloudLength, bool useBackups);
     // Rotates the generations when the main file loads; returns the backup to fall back on when
     // "BUILD" does not match.
     std::string RotateBackups();

@@ -16,12 +16,6 @@
 
 namespace {
 
-enum class Outcome {
-    Loaded,    // the table is usable; go on to the format check
-    Finished,  // nothing to load and nothing written (no scene, saving off); done
-    Failed,    // even a new file did not load; the table is not usable
-};
-
 // The file's modification time in whole seconds; false when it cannot be read.
 bool ModificationTime(std::FILE* file, int64_t* seconds) {
     struct stat status;
@@ -118,6 +112,37 @@ void SaveData::FinishWithoutFile() {
     Print();
 }
 
+SaveData::Outcome SaveData::RecoverDamagedFile(const uint8_t* cloud, int32_t cloudLength,
+                                               bool useBackups) {
+    if (cloud != nullptr) {
+        ZOutputFunc(
+            "Attempting to use cloud save as backup to local save which appears corrupt.  Tell "
+            "Tam V this message if your savedata was wiped.");
+        ZOutputFunc(
+            "Trying to use Steam Cloud save as a backup because the local save file appears to "
+            "be corrupt...\n");
+        mTable.clear();
+        if (DecryptAndProcessSaveFileBuffer(cloud, cloudLength)) {
+            return Outcome::Loaded;
+        }
+    }
+    if (useBackups && LoadFromBackups()) {
+        return Outcome::Loaded;
+    }
+    ZOutputFunc("Savedata appears to be corrupt, trying to create new savedata\n");
+    BUGHELPPrint(
+        "Savedata appears to be corrupt, creating new savedata.  Tell Tam V this message if your "
+        "savedata was wiped.");
+    // Entries read from the damaged sources must not reach the new file.
+    mTable.clear();
+    FilePtr fresh = CreateNewSaveData(mSaveFilePath);
+    if (!fresh) {
+        FinishWithoutFile();
+        return Outcome::Finished;
+    }
+    return LoadSaveGameFromFile(std::move(fresh)) ? Outcome::Loaded : Outcome::Failed;
+}
+
 void SaveData::Load() {
     ZOutputFunc("ATTEMPTING TO LOAD SAVEDATA!\n");
     mLoaded = false;
@@ -196,36 +221,8 @@ void SaveData::Load() {
             ZOutputFunc(
                 "Failed to decrypt HDD save data.  Tell Tam V this message if your savedata was "
                 "wiped.");
-            if (haveCloud) {
-                ZOutputFunc(
-                    "Attempting to use cloud save as backup to local save which appears "
-                    "corrupt.  Tell Tam V this message if your savedata was wiped.");
-                ZOutputFunc(
-                    "Trying to use Steam Cloud save as a backup because the local save file "
-                    "appears to be corrupt...\n");
-                mTable.clear();
-                if (DecryptAndProcessSaveFileBuffer(cloud.data(), cloudLength)) {
-                    outcome = Outcome::Loaded;
-                }
-            }
-            if (outcome != Outcome::Loaded && rotateAtEntry && LoadFromBackups()) {
-                outcome = Outcome::Loaded;
-            }
-            if (outcome != Outcome::Loaded) {
-                ZOutputFunc("Savedata appears to be corrupt, trying to create new savedata\n");
-                BUGHELPPrint(
-                    "Savedata appears to be corrupt, creating new savedata.  Tell Tam V this "
-                    "message if your savedata was wiped.");
-                // Entries read from the damaged sources must not reach the new file.
-                mTable.clear();
-                FilePtr fresh = CreateNewSaveData(mSaveFilePath);
-                if (!fresh) {
-                    FinishWithoutFile();
-                    return;
-                }
-                outcome =
-                    LoadSaveGameFromFile(std::move(fresh)) ? Outcome::Loaded : Outcome::Failed;
-            }
+            outcome =
+                RecoverDamagedFile(haveCloud ? cloud.data() : nullptr, cloudLength, rotateAtEntry);
         }
     }
     if (outcome != Outcome::Loaded) {
