@@ -1,5 +1,8 @@
 #include "system/SystemHelper.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "include_Z/Modes/TrophyManager.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/ButtonConfigSaveData.h"
@@ -7,6 +10,7 @@
 #include "system/GameStateCommandLine.h"
 #include "system/SaveData.h"
 #include "system/StupidGameOverlaySteamCallbackClass.h"
+#include "system/SysMsgBox.h"
 #include "system/VideoSettingsSaveData.h"
 #include "system/ZOutput.h"
 
@@ -15,6 +19,7 @@ SystemHelper theSystemHelper;
 namespace {
 // Defined here, beside theSystemHelper, so the linker keeps it.
 StupidGameOverlaySteamCallbackClass sOverlayCallback;
+SysMsgBox sMsgBox;
 }  // namespace
 
 void system_helper_hack_tick_sysutil() {}
@@ -97,3 +102,24 @@ void SystemHelper::SetOverlayActive(bool active) {
 void SystemHelper::QuitGame() {
     GameState::ShutdownRequest = true;
 }
+
+void SystemHelper::ShowPeerDisconnectNotif() {
+    sMsgBox.SetText("peer_disconnect_text", false);
+}
+
+bool CheckSysErrorImpl(int result, const char* function, const char* file, int line, bool fatal) {
+    if (result >= 0) {
+        return false;
+    }
+    ZOutputFunc("%s() failed: %x - %s %d\n", function, static_cast<unsigned>(result), file, line);
+    if (fatal) {
+        std::abort();
+    }
+    return true;
+}
+
+void tty_vprintf(int, const char* format, va_list args) {
+    std::vprintf(format, args);
+}
+
+void tty_printf(unsigned int, const char*, ...) {}

@@ -56,6 +56,29 @@ TEST(SystemHelper, QuitGameRequestsShutdown) {
     GameState::ShutdownRequest = false;
 }
 
+TEST(SystemHelper, PlatformAnswersAreConstantHere) {
+    SystemHelper helper;
+    EXPECT_TRUE(helper.ReadyToPlay(false));
+    EXPECT_FALSE(helper.IsOffline());
+    EXPECT_TRUE(helper.IsLoggedIn());
+    EXPECT_TRUE(helper.IsConnectedToService());
+    EXPECT_FALSE(helper.IsBannedFromOnline());
+    EXPECT_TRUE(helper.VerifyCanPlayOnline(0, true));
+    EXPECT_TRUE(helper.VerifyCanViewLeaderboards());
+    GameState::ShutdownRequest = false;
+    helper.ShowPeerDisconnectNotif();
+    helper.ShowMothershipDisconnectNotif();
+    helper.SetPresence(SystemHelper::PresenceMode{4});
+    EXPECT_FALSE(GameState::ShutdownRequest);
+}
+
+TEST(SystemHelper, NegativePlatformResultsAreReported) {
+    EXPECT_FALSE(CheckSysErrorImpl(0, "Call", "file.cpp", 1, true));
+    EXPECT_FALSE(CheckSysErrorImpl(5, "Call", "file.cpp", 1, false));
+    EXPECT_TRUE(CheckSysErrorImpl(-3, "Call", "file.cpp", 1, false));
+    EXPECT_DEATH(CheckSysErrorImpl(-3, "Call", "file.cpp", 1, true), "");
+}
+
 // Start-up over the first frame updates with the game's own three save objects, a scene and the
 // platform either running or failed.
 class SystemHelperStartUp : public SaveDataFixture {
