@@ -115,6 +115,8 @@ TEST_F(SystemHelperStartUp, LoadsSaveDataOnTheFirstTickAndOptionsOnTheSecond) {
     // The button file is new: written from the defaults, "BUILD" repaired in memory.
     EXPECT_TRUE(Exists(UserDir() + "/buttonsettings.bin"));
     EXPECT_EQ(theButtonConfigSaveData.Get("BUILD"), SaveData::kBuildTag);
+    EXPECT_EQ(Decode(Read(UserDir() + "/buttonsettings.bin")).count("BUILD"), 0u);
+    EXPECT_EQ(Decode(Read(UserDir() + "/buttonsettings.bin")).count("FirstOption"), 1u);
     // The main file existed, so its backups rotated once.
     EXPECT_EQ(Read(BackupPath(1)), Read(MainPath()));
     std::string name;
