@@ -20,14 +20,6 @@
 
 namespace {
 
-// The package bytes as an input file held in memory.
-boost::shared_ptr<mv::input_file> MemoryFile(const std::string& bytes) {
-    auto cache = mv::create_input_file_cache(HeapAllocate);
-    mv::iterator_reader<const char*> source(bytes.data(), bytes.size());
-    mv::cache_file(*cache, mv::name("package"), source, static_cast<int>(bytes.size()));
-    return mv::open_cached_file(*cache, mv::name("package"));
-}
-
 using Record = std::tuple<std::string, unsigned long, unsigned long, int>;
 
 std::vector<Record> Parse(const std::string& bytes) {

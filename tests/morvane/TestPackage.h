@@ -5,9 +5,23 @@
 #include <string>
 #include <vector>
 
+#include <boost/shared_ptr.hpp>
+
 #include "morvane/archive_write.h"
+#include "morvane/input_file.h"
+#include "morvane/input_file_cache.h"
+#include "morvane/iterator_reader.h"
 #include "morvane/msb_writer.h"
+#include "morvane/name.h"
 #include "tests/morvane/TestStreams.h"
+
+// The package bytes as an input file held in memory.
+inline boost::shared_ptr<mv::input_file> MemoryFile(const std::string& bytes) {
+    auto cache = mv::create_input_file_cache(HeapAllocate);
+    mv::iterator_reader<const char*> source(bytes.data(), bytes.size());
+    mv::cache_file(*cache, mv::name("package"), source, static_cast<int>(bytes.size()));
+    return mv::open_cached_file(*cache, mv::name("package"));
+}
 
 struct TestEntry {
     std::string name;
