@@ -1,11 +1,13 @@
 #include "system/ProcessUtil.h"
 
 #include <cstdlib>
+#include <system_error>
 #include <thread>
 
 #include <unistd.h>
 
 #include "system/SystemHelper.h"
+#include "system/ZOutput.h"
 
 namespace ProcessUtil {
 
@@ -90,7 +92,12 @@ std::string MakeLaunchCommand(const std::string& path, const std::string& args) 
 }
 
 void* LaunchLinuxApp(const std::string& path, const std::string& args) {
-    std::thread([command = MakeLaunchCommand(path, args)] { LaunchCommand(command); }).detach();
+    try {
+        std::thread([command = MakeLaunchCommand(path, args)] { LaunchCommand(command); }).detach();
+    } catch (const std::system_error& error) {
+        // The relaunch is lost, but this instance still quits as asked.
+        ZOutputFunc("LaunchLinuxApp: no thread for the launch: %s\n", error.what());
+    }
     return nullptr;
 }
 
