@@ -47,12 +47,15 @@ endfunction()
 
 function(vt_add_test_executable exe files label)
   add_executable(${exe} ${files})
+  # Test discovery splits a list-valued ENVIRONMENT property, so the drivers are set by running
+  # each test executable (discovery included) through env.
+  set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR "env;${ARGN}")
   target_link_libraries(${exe} PRIVATE vt_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   vt_link_game(${exe})
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${label}" ENVIRONMENT "${ARGN}")
+    PROPERTIES LABELS "${label}")
 endfunction()
 
 function(vt_finish_components)

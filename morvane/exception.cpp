@@ -20,6 +20,7 @@ gfs::x_gfs_format::x_gfs_format(const x_gfs_format&) = default;
 gfs::x_gfs_file_eof::x_gfs_file_eof(const x_gfs_file_eof&) = default;
 gfs::x_gfs_file_not_found::x_gfs_file_not_found(const x_gfs_file_not_found&) = default;
 riff::x_chunk_not_found::x_chunk_not_found(const x_chunk_not_found&) = default;
+riff::x_data::x_data() = default;
 riff::x_data::x_data(const x_data&) = default;
 riff::x_bad_xma2::x_bad_xma2(const x_bad_xma2&) = default;
 riff::x_eof::x_eof(const x_eof&) = default;

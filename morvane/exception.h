@@ -113,7 +113,7 @@ public:
 };
 class x_data : public virtual x_riff, public virtual mv::x_data {
 public:
-    x_data() = default;
+    x_data();
     x_data(const x_data& other);
 };
 class x_bad_xma2 : public virtual x_data {

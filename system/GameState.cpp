@@ -32,9 +32,11 @@
 #include "system/LogManager.h"
 #include "system/ProcessUtil.h"
 #include "system/Profiler.h"
+#include "system/RemoteStorageFile.h"
 #include "system/SaveData.h"
 #include "system/SystemHelper.h"
 #include "system/ThreadPool.h"
+#include "system/VFS.h"
 #include "system/VideoSettingsSaveData.h"
 #include "system/ZOutput.h"
 #include "ui/views/Localizer.h"
@@ -275,11 +277,11 @@ void DeInit() {
     // TODO: close a running rollback session (states 5 and 6) once the rollback glue exists; no
     // session can be started yet, so the state is only set back.
     GGPOState = 1;
-    // TODO: RemoteStorageFile::Terminate before and theVFS.Terminate after the save objects,
-    // once the content directories exist.
+    RemoteStorageFile::Terminate();
     theSaveData.Terminate();
     theVideoSettingsSaveData.Terminate();
     theButtonConfigSaveData.Terminate();
+    theVFS.Terminate();
     ThreadPool::Shutdown();
 
     Profiler::s_pProfiler = nullptr;

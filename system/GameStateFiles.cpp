@@ -1,20 +1,50 @@
 #include "system/GameStateFiles.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
-#include "morvane/file_streams.h"
+#include <boost/make_shared.hpp>
+
+#include "morvane/binary_reader.h"
+#include "morvane/gfs.h"
 #include "morvane/input_file.h"
+#include "morvane/input_file_cache.h"
+#include "morvane/name.h"
 #include "system/BetaUtil.h"
 #include "system/Error.h"
 #include "system/File/FileIO.h"
-#include "system/GamePaths.h"
+#include "system/File/HeldInputFile.h"
+#include "system/GameState.h"
 #include "system/LogManager.h"
+#include "system/PermissionMgr.h"
+#include "system/VFS.h"
+#include "system/ZOutput.h"
+#include "ui/views/Localizer.h"
 
 namespace GameState {
 namespace {
 
-bool gHasArtGalleryPackage = false;
-bool gHasVOPackage = false;
+constexpr int kMaxCachedIniBytes = 10000;
+constexpr int kMaxCachedOptionsBytes = 99999;
+constexpr char kReplayPrefix[] = "/Replays/round_";
+
+struct packaging_system {
+    boost::shared_ptr<mv::gfs::fs> file_system = mv::gfs::new_file_system();
+};
+
+packaging_system& the_packaging_system() {
+    static packaging_system system;
+    return system;
+}
+
+std::vector<std::string> MemCachedFileNames;
+boost::shared_ptr<mv::input_file_cache> MemCachedFiles;
+int64_t totalIniFileSize = 0;
+int32_t largestMusicFileSize = 0;
+bool bHasArtGalleryPackage = false;
+bool bHasVOPackage = false;
 
 struct PackageRow {
     const char* name;
@@ -44,84 +74,227 @@ constexpr PackageRow kPackages[] = {
     {"sprites", false, true, false},
 };
 
-bool FileOpens(const std::string& path) {
-    FILE* file = fs_open_impl(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    std::fclose(file);
-    return true;
+bool Contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
 }
 
-// TODO: open the package, check its signature when `verify` and add it to the package file
-// system once the engine library's package parser exists; today a present package is found
-// but not mounted.
-bool mount_package(const std::string& base, bool optional, bool /*verify*/) {
+bool EndsWith(const std::string& text, const char* ending) {
+    const std::string tail(ending);
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// An open stream that closes with its last holder; empty when `path` does not open.
+boost::shared_ptr<FILE> OpenShared(const std::string& path) {
+    FILE* file = fs_open(path.c_str(), "rb");
+    return file != nullptr ? boost::shared_ptr<FILE>(file, &std::fclose)
+                           : boost::shared_ptr<FILE>();
+}
+
+// The package is read through the very handle its signature was checked on.
+bool mount_package(const std::string& base, bool optional, bool verify) {
     std::string opened;
-    if (BetaUtil::IsBetaAllowed() && !BetaUtil::sBetaMode && FileOpens(base + "-retail.gfs")) {
+    boost::shared_ptr<FILE> file;
+    if (BetaUtil::IsBetaAllowed() && !BetaUtil::sBetaMode) {
         opened = base + "-retail.gfs";
-    } else if (FileOpens(base + ".gfs")) {
-        opened = base + ".gfs";
+        file = OpenShared(opened);
     }
-    if (opened.empty()) {
+    if (!file) {
+        opened = base + ".gfs";
+        file = OpenShared(opened);
+    }
+    const boost::shared_ptr<mv::input_file> package = held_input_file(file, opened);
+    if (!package) {
         if (optional) {
             return false;
         }
         ZExitFunc(1, "Package %s.gfs not found.", base.c_str());
     }
+    if (verify && !thePermissionMgr.VerifyOpenFile(file.get(), opened)) {
+        if (optional) {
+            return false;
+        }
+        ZExitFunc(1, "Package %s.gfs not verfied.", base.c_str());
+    }
     gLogManager.Log("Mounting pkg %s", base.c_str());
+    mv::gfs::add_package(packages(), package, mv::gfs::open_callback());
     return true;
+}
+
+// "/Replays/round_" + digits + ".rnd" or ".ini": only then can the path name a replay file, and
+// the digits keep the file inside the replay folder.
+bool IsReplayPath(const std::string& path, std::string* fileName) {
+    const size_t prefix = sizeof kReplayPrefix - 1;
+    if (path.compare(0, prefix, kReplayPrefix) != 0 ||
+        !(EndsWith(path, ".rnd") || EndsWith(path, ".ini")) || path.size() <= prefix + 4) {
+        return false;
+    }
+    for (size_t i = prefix; i < path.size() - 4; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(path[i]))) {
+            return false;
+        }
+    }
+    *fileName = path.substr(sizeof "/Replays/" - 1);
+    return true;
+}
+
+boost::shared_ptr<mv::input_file> bind_file_(const std::string& path, bool* fromPackage) {
+    *fromPackage = false;
+    if (MemCachedFiles) {
+        if (boost::shared_ptr<mv::input_file> cached =
+                mv::open_cached_file(*MemCachedFiles, mv::name(path))) {
+            ZOutputFunc("FOUND MEM CACHED FILE %s\n", path.c_str());
+            return cached;
+        }
+    }
+    if (boost::shared_ptr<mv::input_file> entry = mv::gfs::bind_file(packages(), path.c_str())) {
+        *fromPackage = true;
+        return entry;
+    }
+    std::string replayName;
+    const std::string folder = GetReplaySaveFolderLocation();
+    if (!folder.empty() && IsReplayPath(path, &replayName)) {
+        const std::string full = folder + replayName;
+        ZOutputFunc("Replay file requested, opening %s\n", full.c_str());
+        return qz_input_file(full);
+    }
+    return boost::shared_ptr<mv::input_file>();
+}
+
+void FillMemoryCache() {
+    MemCachedFiles = mv::create_input_file_cache(&MemCacheAlloc);
+    for (const std::string& name : MemCachedFileNames) {
+        bool fromPackage = false;
+        const boost::shared_ptr<mv::input_file> file = bind_file_(name, &fromPackage);
+        if (!file) {
+            ZOutputFunc("UNABLE to add file to cache: %s\n", name.c_str());
+            continue;
+        }
+        ZOutputFunc("Adding file to cache:  %s\n", name.c_str());
+        const int size = static_cast<int>(file->size());
+        const boost::shared_ptr<mv::binary_reader> reader = file->open_read(0);
+        mv::cache_file(*MemCachedFiles, mv::name(name), *reader, size);
+    }
+    MemCachedFileNames.clear();
 }
 
 }  // namespace
 
 void mount_all_packages() {
-    // TODO: the install directory stands in for the content directories' game-update path.
-    const std::string folder = GamePaths::GetBaseDirPath() + "/data01/";
+    const std::string folder = theVFS.GetGameUpdatePath() + "/data01/";
+    int32_t musicSize = 0;
     for (const PackageRow& row : kPackages) {
-        const std::string base = folder + row.name + (row.platformSuffix ? "-win" : "");
+        const std::string name = row.name;
+        const std::string base = folder + name + (row.platformSuffix ? "-win" : "");
         const bool mounted = mount_package(base, !row.required, row.verify);
-        if (row.name == std::string("ui-artgallery")) {
-            gHasArtGalleryPackage = mounted;
+        if (name == "ui-artgallery") {
+            bHasArtGalleryPackage = mounted;
             gLogManager.Log(mounted ? "We have the art gallery!"
                                     : "We don't have the art gallery. :^(");
-        } else if (row.name == std::string("story_vo-win")) {
-            gHasVOPackage = mounted;
+        } else if (name == "story_vo-win") {
+            bHasVOPackage = mounted;
             gLogManager.Log(mounted ? "We have story voices!" : "We don't have story voices. :^(");
+        } else if (name == "characters") {
+            largestMusicFileSize = 0;
+        } else if (name == "music") {
+            musicSize = largestMusicFileSize;
+        } else if (name == "sprites") {
+            largestMusicFileSize = musicSize;
+            gLogManager.Log("Largest music file: %d", largestMusicFileSize);
         }
     }
+    FillMemoryCache();
 }
 
 bool ArePackagesMounted() {
-    return false;
+    return mv::gfs::file_system_size(packages()) != 0;
 }
 bool HasArtGalleryPackage() {
-    return gHasArtGalleryPackage;
+    return bHasArtGalleryPackage;
 }
 bool HasVOPackage() {
-    return gHasVOPackage;
+    return bHasVOPackage;
+}
+uint32_t GetLargestMusicFileSize() {
+    return static_cast<uint32_t>(largestMusicFileSize);
 }
 
-// TODO: track the largest music entry and pick memory-cache entries with the package mounting.
-void FoundFileInPKG(std::string /*name*/, int /*size*/) {}
-
-// TODO: look the path up in the memory cache, the packages and the replay folder once the package
-// mounting fills them; until then a game path names a loose file.
-boost::shared_ptr<mv::input_file> bind_file(const std::string& gamePath) {
-    FILE* probe = fs_open(gamePath.c_str(), "rb");
-    if (probe == nullptr) {
-        return nullptr;
+void FoundFileInPKG(std::string name, int size) {
+    if (size > largestMusicFileSize) {
+        largestMusicFileSize = size;
     }
-    std::fclose(probe);
-    return mv::file_input_file(gamePath, "rb");
+    // A negative size is an entry beyond 2 GiB, never a small file.
+    if (size < 0) {
+        return;
+    }
+    const bool uiIni = Contains(name, ".ini") && Contains(name, "UI/Common") &&
+                       !Contains(name, "Credits") && size <= kMaxCachedIniBytes;
+    const bool options = !uiIni && Contains(name, "localization") &&
+                         Contains(name, "Options.lua") &&
+                         Contains(name, ("/" + Localizer::GetLocale() + "/").c_str()) &&
+                         size <= kMaxCachedOptionsBytes;
+    if (!uiIni && !options) {
+        return;
+    }
+    totalIniFileSize += size;
+    MemCachedFileNames.push_back(name);
+    ZOutputFunc("Found file for mem cache %s, size %d, total size %lld, num files %d\n",
+                name.c_str(), size, static_cast<long long>(totalIniFileSize),
+                static_cast<int>(MemCachedFileNames.size()));
 }
 
-// TODO: look the path up in the memory cache, the packages and the replay folder once they
-// exist; until then nothing is bound.
+boost::shared_ptr<void> MemCacheAlloc(int size) {
+    void* block = size >= 0 ? std::malloc(size > 0 ? static_cast<size_t>(size) : 1) : nullptr;
+    if (block == nullptr) {
+        return boost::shared_ptr<void>();
+    }
+    return boost::shared_ptr<void>(block, &std::free);
+}
+
+boost::shared_ptr<mv::input_file> bind_file(const std::string& gamePath) {
+    bool fromPackage = false;
+    return bind_file_(gamePath, &fromPackage);
+}
+
+boost::shared_ptr<mv::binary_reader> read_file(const std::string& gamePath) {
+    const boost::shared_ptr<mv::input_file> file = bind_file(gamePath);
+    return file ? file->open_read(0) : boost::shared_ptr<mv::binary_reader>();
+}
+
 physical_file bind_physical_file(const std::string& gamePath) {
     physical_file result;
     result.game_path = gamePath;
+    bool fromPackage = false;
+    const boost::shared_ptr<mv::input_file> file = bind_file_(gamePath, &fromPackage);
+    if (!file) {
+        return result;
+    }
+    result.size = file->size();
+    if (!fromPackage) {
+        result.disk_path = file_name(*file);
+        return result;
+    }
+    const boost::shared_ptr<mv::gfs::pkg_file> entry =
+        mv::gfs::bind_pkg_file(packages(), gamePath.c_str());
+    result.disk_path = file_name(*mv::gfs::package_file(*entry));
+    result.offset = mv::gfs::offset_within_package(*entry);
     return result;
+}
+
+mv::gfs::fs& packages() {
+    return *the_packaging_system().file_system;
+}
+
+void write_package_stats() {}
+
+void ForgetMountedPackages() {
+    the_packaging_system().file_system = mv::gfs::new_file_system();
+    MemCachedFileNames.clear();
+    MemCachedFiles.reset();
+    totalIniFileSize = 0;
+    largestMusicFileSize = 0;
+    bHasArtGalleryPackage = false;
+    bHasVOPackage = false;
 }
 
 }  // namespace GameState

@@ -17,8 +17,10 @@
 #include "system/GameStateVideo.h"
 #include "system/InputManager.h"
 #include "system/Profiler.h"
+#include "system/RemoteStorageFile.h"
 #include "system/SaveData.h"
 #include "system/SystemHelper.h"
+#include "system/VFS.h"
 #include "system/VideoSettingsSaveData.h"
 #include "ui/views/RemoteCharSelect2.h"
 #include "web/HttpManager.h"
@@ -338,8 +340,8 @@ void FrameUpdate() {
         }
     }
 
-    // TODO: the content directories and remote storage tick before the peer link once they
-    // exist.
+    theVFS.Tick();
+    RemoteStorageFile::Tick();
     theRCS2.Tick();
     theSaveData.Tick();
     theVideoSettingsSaveData.Tick();

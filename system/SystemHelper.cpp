@@ -8,25 +8,39 @@
 #include "system/ButtonConfigSaveData.h"
 #include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
+#include "system/PermissionMgr.h"
+#include "system/RemoteStorageFile.h"
 #include "system/SaveData.h"
+#include "system/SaveDataSeedStore.h"
 #include "system/StupidGameOverlaySteamCallbackClass.h"
 #include "system/SysMsgBox.h"
+#include "system/VFS.h"
 #include "system/VideoSettingsSaveData.h"
 #include "system/ZOutput.h"
 
 SystemHelper theSystemHelper;
 
+void system_helper_hack_tick_sysutil() {}
+
 namespace {
+
 // Defined here, beside theSystemHelper, so the linker keeps it.
 StupidGameOverlaySteamCallbackClass sOverlayCallback;
 SysMsgBox sMsgBox;
+
+// The content directories and the data-file signature check, ready before any package mounts.
+void InitContentAndSignatures() {
+    RemoteStorageFile::Init();
+    theVFS.Initialize();
+    thePermissionMgr.InitHashes();
+}
+
+void EnumerateContentDirectories() {
+    theVFS.KickoffContentEnum();
+}
+
 }  // namespace
 
-void system_helper_hack_tick_sysutil() {}
-
-// TODO: minimal until the content directories, the signature checker, the save data and the
-// remote storage exist: Init/Tick then also start the content enumeration, set up achievements,
-// load the three save files and seed progression. Today the options step runs at once.
 void SystemHelper::Init() {
     mContentEnumPending = true;
     mSaveSetupPending = true;
@@ -35,11 +49,13 @@ void SystemHelper::Init() {
     mFakeInvite = false;
     mHasInvite = false;
     mInviteLobby = 0;
+    InitContentAndSignatures();
 }
 
 void SystemHelper::Tick() {
     if (mContentEnumPending) {
         ZOutputFunc("Kicking off Content Enumeration\n");
+        EnumerateContentDirectories();
         mContentEnumPending = false;
     }
     if (mSaveSetupPending) {
@@ -48,8 +64,8 @@ void SystemHelper::Tick() {
         return;
     }
     if (mOptionsPending && (theSaveData.mLoaded || !theSaveData.mSaveEnabled)) {
-        // TODO: seed progression here first (theVFS.HandleProgressInitFiles()) once the content
-        // directories exist.
+        SaveDataSeedStore seeds(&theSaveData);
+        theVFS.HandleProgressInitFiles(&seeds);
         mOptionsPending = false;
         if (GameState::pScene != nullptr) {
             GameState::pScene->LoadGameOptions();

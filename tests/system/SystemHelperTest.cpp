@@ -6,7 +6,10 @@
 #include "system/ButtonConfigSaveData.h"
 #include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
+#include "system/PermissionMgr.h"
+#include "system/VFS.h"
 #include "system/VideoSettingsSaveData.h"
+#include "tests/system/InstallTree.h"
 #include "tests/system/SaveDataFixture.h"
 
 namespace {
@@ -137,6 +140,31 @@ TEST_F(SystemHelperStartUp, LoadsSaveDataOnTheFirstTickAndOptionsOnTheSecond) {
     EXPECT_TRUE(mScene.mGameOptions.GetOptionString("OPT_STR_NAME", &name));
     EXPECT_EQ(name, "changed");
     EXPECT_EQ(Read(MainPath()), before);
+}
+
+TEST_F(SystemHelperStartUp, SecondTickSeedsProgressionBeforeTheOptions) {
+    {
+        SaveData earlier;
+        Start(&earlier, false);
+        earlier.Set("Kept", "player");
+        ASSERT_TRUE(earlier.Save());
+    }
+    TempDir install;
+    InstallTree tree(install.path());
+    tree.SetSeedFile(install.write("ProgressionInit.txt", "Fresh = 1\nKept = 9\n"));
+    tree.Sign();
+    mHelper.Init();
+    theVFS.Initialize(install.path());
+    thePermissionMgr.InitHashes(tree.Signatures());
+
+    mHelper.Tick();
+    EXPECT_EQ(theSaveData.Get("Fresh"), "");
+    mHelper.Tick();
+    EXPECT_EQ(theSaveData.Get("Fresh"), "1");
+    EXPECT_EQ(theSaveData.Get("Kept"), "player");
+    EXPECT_EQ(Decode(Read(MainPath())).at("Fresh"), "1");
+    theVFS.Initialize();
+    thePermissionMgr.InitHashes();
 }
 
 TEST_F(SystemHelperStartUp, CompletesWhenThePlatformFailsToStart) {

@@ -1,11 +1,12 @@
-// Runs the real game executable on the X display through its whole life: start-up with every
-// required package file present, the frame loop, and SIGINT ending it through the normal
+// Runs the real game executable on the X display through its whole life: start-up mounting the
+// build's signed sample packages, the frame loop, and SIGINT ending it through the normal
 // shutdown with exit code 0.
 
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -39,13 +40,8 @@ bool WaitForLogLine(const TempDir& dir, const std::string& text, int timeoutMs) 
 
 TEST(VantorelleProcess, InterruptEndsARunningGameThroughTheNormalShutdown) {
     TempDir install;
-    // TODO: build real packages with the package tool once mounting reads them; empty files
-    // are enough while start-up only looks for them.
-    for (const char* name : {"dev", "ui", "ui-win", "ui-storyart", "characters-art",
-                             "characters-art-pt", "characters-ruvur", "characters-win", "music-win",
-                             "levels", "levels-textures", "sprites"}) {
-        install.write(std::string("data01/") + name + ".gfs", "");
-    }
+    // The packages the build laid out beside the executable, checked with its compiled-in key.
+    std::filesystem::copy(std::string(VT_BINARY_DIR) + "/bin/data01", install.file("data01"));
     GameProcess game(install.path(), "-log", true);
     ASSERT_TRUE(game.Started());
 
@@ -57,7 +53,12 @@ TEST(VantorelleProcess, InterruptEndsARunningGameThroughTheNormalShutdown) {
     EXPECT_EQ(game.Wait(&standardError), 0) << standardError;
     const std::string log = install.read("vantorelle.log");
     EXPECT_NE(log.find("Initialized Renderer"), std::string::npos) << log;
-    EXPECT_NE(log.find("We don't have the art gallery. :^("), std::string::npos) << log;
+    for (const char* package : {"dev", "ui", "ui-win", "characters-ruvur", "sprites"}) {
+        const std::string line = "Mounting pkg " + install.file("data01/") + package + "\n";
+        EXPECT_NE(log.find(line), std::string::npos) << line << log;
+    }
+    EXPECT_NE(log.find("We have the art gallery!"), std::string::npos) << log;
+    EXPECT_NE(log.find("Largest music file: "), std::string::npos) << log;
 }
 
 }  // namespace

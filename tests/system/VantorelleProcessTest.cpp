@@ -1,6 +1,8 @@
-// Runs the real game executable from an install directory without data packages: start-up must
-// reach package mounting and end there with the missing-package fatal error.
+// Runs the real game executable from install directories whose data packages are missing or
+// damaged: start-up must reach package mounting and end there with the fatal error.
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -25,6 +27,29 @@ TEST(VantorelleProcess, MissingDataPackagesEndStartUpWithExitCode1) {
     EXPECT_NE(log.find("Processed Command Line Arguements"), std::string::npos) << log;
     EXPECT_NE(log.find("Mounting Game Data Packages"), std::string::npos) << log;
     EXPECT_EQ(log.find("Initializing Renderer"), std::string::npos) << log;
+}
+
+TEST(VantorelleProcess, OneFlippedByteInTheUiPackageEndsStartUpWithExitCode1) {
+    TempDir install;
+    std::filesystem::copy(std::string(VT_BINARY_DIR) + "/bin/data01", install.file("data01"));
+    {
+        std::fstream ui(install.file("data01/ui.gfs"),
+                        std::ios::in | std::ios::out | std::ios::binary);
+        ui.seekg(-1, std::ios::end);
+        const char last = static_cast<char>(ui.get());
+        ui.seekp(-1, std::ios::end);
+        ui.put(static_cast<char>(last ^ 0x20));
+    }
+    GameProcess game(install.path(), "-log", false);
+    ASSERT_TRUE(game.Started());
+
+    std::string standardError;
+    EXPECT_EQ(game.Wait(&standardError), 1);
+    const std::string expected = "Package " + install.path() + "/data01/ui.gfs not verfied.";
+    EXPECT_NE(standardError.find(expected), std::string::npos) << standardError;
+    const std::string log = install.read("vantorelle.log");
+    EXPECT_NE(log.find("Mounting pkg " + install.path() + "/data01/dev\n"), std::string::npos)
+        << log;
 }
 
 }  // namespace

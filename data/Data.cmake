@@ -1,0 +1,65 @@
+# The build's own sample data. Included from vt_data_targets(), after every library, test and tool
+# target exists.
+#  - A DSA key pair is made once per build directory (build/keys/, never committed); the private
+#    half never leaves the build directory.
+#  - Each folder under data/packages/ is packed into build/bin/data01/<folder>.gfs, again only when
+#    one of its files changes, so the game starts from the build tree.
+#  - The packages whose signature the game checks, and data/ProgressionInit.txt, are signed, and
+#    the source holding the public key and the signature table is generated. It is compiled into
+#    the game and the shell's test and benchmark executables, never into a library: the signer and
+#    the packer link every library, so a library holding it would depend on itself.
+
+set(data_dir ${CMAKE_SOURCE_DIR}/data)
+set(key_dir ${CMAKE_BINARY_DIR}/keys)
+set(install_data ${CMAKE_BINARY_DIR}/bin/data01)
+set(private_key ${key_dir}/data_dsa_private.der)
+set(signature_source ${CMAKE_BINARY_DIR}/generated/DataSignatures.cpp)
+
+# The tools run by name only: a rebuilt tool does not make a new key or repack unchanged data.
+add_custom_command(OUTPUT ${private_key}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${key_dir}
+  COMMAND datasign keygen ${private_key}
+  COMMENT "Making the data-signing key pair in ${key_dir}"
+  VERBATIM)
+
+file(GLOB package_dirs LIST_DIRECTORIES true ${data_dir}/packages/*)
+set(packages "")
+foreach(dir ${package_dirs})
+  if(IS_DIRECTORY ${dir})
+    get_filename_component(package ${dir} NAME)
+    file(GLOB_RECURSE package_sources CONFIGURE_DEPENDS ${dir}/*)
+    add_custom_command(OUTPUT ${install_data}/${package}.gfs
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${install_data}
+      COMMAND gfspack ${dir} ${install_data}/${package}.gfs
+      DEPENDS ${package_sources} ${CMAKE_SOURCE_DIR}/tools/gfs/GfsPacker.cpp
+      COMMENT "Packing ${package}.gfs"
+      VERBATIM)
+    list(APPEND packages ${install_data}/${package}.gfs)
+  endif()
+endforeach()
+
+# Rows in the game's table order; a row without a file gets no signature and rejects every file.
+add_custom_command(OUTPUT ${signature_source}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND datasign source ${private_key} ${signature_source}
+          ProgressionInit.txt=${data_dir}/ProgressionInit.txt
+          characters-ruvur.gfs=${install_data}/characters-ruvur.gfs
+          characters-ruvur-retail.gfs=
+          dev.gfs=${install_data}/dev.gfs
+          dev-retail.gfs=
+          ui.gfs=${install_data}/ui.gfs
+          ui-retail.gfs=
+  DEPENDS ${private_key} ${data_dir}/ProgressionInit.txt ${install_data}/characters-ruvur.gfs
+          ${install_data}/dev.gfs ${install_data}/ui.gfs
+          ${CMAKE_SOURCE_DIR}/tools/datasign/DataSigner.cpp
+  COMMENT "Signing the data files"
+  VERBATIM)
+
+add_custom_target(vt_data ALL DEPENDS ${packages} ${signature_source})
+
+foreach(target vantorelle system_tests system_gl_tests bench_system)
+  if(TARGET ${target})
+    target_sources(${target} PRIVATE ${signature_source})
+    add_dependencies(${target} vt_data)
+  endif()
+endforeach()
