@@ -17,6 +17,7 @@
 #include "render/DebugDraw.h"
 #include "render/Renderable.h"
 #include "render/Renderer.h"
+#include "system/ButtonConfigSaveData.h"
 #include "system/DJB2Hash.h"
 #include "system/DirHelper.h"
 #include "system/Directory.h"
@@ -32,8 +33,12 @@
 #include "system/LogManager.h"
 #include "system/ProcessUtil.h"
 #include "system/Profiler.h"
+#include "system/RemoteStorageFile.h"
+#include "system/SaveData.h"
 #include "system/SystemHelper.h"
 #include "system/ThreadPool.h"
+#include "system/VFS.h"
+#include "system/VideoSettingsSaveData.h"
 #include "system/ZOutput.h"
 #include "ui/views/Localizer.h"
 #include "web/HttpManager.h"
@@ -277,8 +282,11 @@ void DeInit() {
     // TODO: close a running rollback session (states 5 and 6) once the rollback glue exists; no
     // session can be started yet, so the state is only set back.
     GGPOState = 1;
-    // TODO: terminate remote storage, the three save objects and the content directories once
-    // they exist (their Terminate writes nothing).
+    RemoteStorageFile::Terminate();
+    theSaveData.Terminate();
+    theVideoSettingsSaveData.Terminate();
+    theButtonConfigSaveData.Terminate();
+    theVFS.Terminate();
     ThreadPool::Shutdown();
 
     Profiler::s_pProfiler = nullptr;
@@ -332,7 +340,8 @@ void SavePartialReplayOnCrash() {
     }
 }
 
-void ResetKeys() {
+bool ResetKeys() {
+    bool saved = false;
     if (pScene != nullptr) {
         for (int player = 0; player < 2; ++player) {
             pScene->RestoreDefaultKeys(player);
@@ -343,10 +352,10 @@ void ResetKeys() {
         for (int player = 0; player < 2; ++player) {
             pScene->ApplyButtonMapping(player);
         }
-        // TODO: save the scene's button-configuration container into theButtonConfigSaveData
-        // once the option containers and save data exist.
+        saved = theButtonConfigSaveData.SaveOptionsContainer(pScene->mButtonConfig);
     }
     restorekeys = false;
+    return saved;
 }
 
 void OnSetCursorMsg() {

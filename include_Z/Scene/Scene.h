@@ -6,6 +6,7 @@
 #include <string>
 
 #include "system/Network/NetworkManager.h"
+#include "system/OptionsContainer.h"
 #include "ui/views/VantorelleUI.h"
 
 class ZInput;
@@ -36,6 +37,8 @@ public:
     int GetReplayPlaybackSlowMoState() const;
     void DoPauseGame(int player);
     void HandleOnlineDisconnect();
+    // TODO: minimal: loads the three containers from the three save objects; the scene
+    // subsystem writes the option defaults first and applies the loaded values afterwards.
     void LoadGameOptions();
     void SaveInputRecordOnGameCrash();
     int PlayMenuAnnouncerSFX(unsigned int nameHash, unsigned int param, int volume);
@@ -58,6 +61,9 @@ public:
     int mSlowMotionFrameCounter = 0;
     std::string mScenarioName;
     std::string mConfigName;
+    OptionsContainer mGameOptions;
+    OptionsContainer mVideoSettings;
+    OptionsContainer mButtonConfig;
     VantorelleUI mUI;
     NetworkManager mNetworkManager;
 };
