@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "render/DebugDraw.h"
 #include "render/Renderable.h"
 #include "render/Renderer.h"
+#include "system/ButtonConfigSaveData.h"
 #include "system/DJB2Hash.h"
 #include "system/DirHelper.h"
 #include "system/Directory.h"
@@ -32,8 +34,12 @@
 #include "system/LogManager.h"
 #include "system/ProcessUtil.h"
 #include "system/Profiler.h"
+#include "system/RemoteStorageFile.h"
+#include "system/SaveData.h"
 #include "system/SystemHelper.h"
 #include "system/ThreadPool.h"
+#include "system/VFS.h"
+#include "system/VideoSettingsSaveData.h"
 #include "system/ZOutput.h"
 #include "ui/views/Localizer.h"
 #include "web/HttpManager.h"
@@ -78,7 +84,11 @@ struct Owned {
     std::unique_ptr<Scene> scene;
     std::unique_ptr<AIController> ai;
 };
-Owned gOwned;
+// Never destroyed by exit(): a fatal error (or Xlib's handler for a lost display) calls exit, and
+// tearing the renderer down then would talk to a window system that may be gone. Only DeInit
+// destroys these objects, as the regular end with _Exit skips static destructors anyway.
+alignas(Owned) unsigned char gOwnedStorage[sizeof(Owned)];
+Owned& gOwned = *new (gOwnedStorage) Owned;
 
 bool FoundMarkerFile(const char* name) {
     FILE* file = fs_open(name, "rb");
@@ -275,8 +285,11 @@ void DeInit() {
     gOwned.frameSyncTimer.reset();
 
     DeInitGGPO();
-    // TODO: terminate remote storage, the three save objects and the content directories once
-    // they exist (their Terminate writes nothing).
+    RemoteStorageFile::Terminate();
+    theSaveData.Terminate();
+    theVideoSettingsSaveData.Terminate();
+    theButtonConfigSaveData.Terminate();
+    theVFS.Terminate();
     ThreadPool::Shutdown();
 
     Profiler::s_pProfiler = nullptr;
@@ -330,7 +343,8 @@ void SavePartialReplayOnCrash() {
     }
 }
 
-void ResetKeys() {
+bool ResetKeys() {
+    bool saved = false;
     if (pScene != nullptr) {
         for (int player = 0; player < 2; ++player) {
             pScene->RestoreDefaultKeys(player);
@@ -341,10 +355,10 @@ void ResetKeys() {
         for (int player = 0; player < 2; ++player) {
             pScene->ApplyButtonMapping(player);
         }
-        // TODO: save the scene's button-configuration container into theButtonConfigSaveData
-        // once the option containers and save data exist.
+        saved = theButtonConfigSaveData.SaveOptionsContainer(pScene->mButtonConfig);
     }
     restorekeys = false;
+    return saved;
 }
 
 void OnSetCursorMsg() {

@@ -59,8 +59,9 @@ std::string GetReplaySaveFolderLocation();
 bool AreReplaysEnabled();
 void SavePartialReplayOnCrash();
 
-// Restores both players' default keys and buttons, applies and saves them.
-void ResetKeys();
+// Restores both players' default keys and buttons, applies and saves them; the save's result,
+// false without a scene (nothing saved).
+bool ResetKeys();
 // Hides the mouse cursor in fullscreen while no system overlay is open, else shows it.
 void OnSetCursorMsg();
 void PlayMenuErrorSFX();

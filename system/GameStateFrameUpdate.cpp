@@ -8,6 +8,7 @@
 #include "platform/steam_api.h"
 #include "render/DebugDraw.h"
 #include "render/Renderer.h"
+#include "system/ButtonConfigSaveData.h"
 #include "system/FrameClock.h"
 #include "system/FramePacing.h"
 #include "system/GameState.h"
@@ -16,7 +17,11 @@
 #include "system/GameStateVideo.h"
 #include "system/InputManager.h"
 #include "system/Profiler.h"
+#include "system/RemoteStorageFile.h"
+#include "system/SaveData.h"
 #include "system/SystemHelper.h"
+#include "system/VFS.h"
+#include "system/VideoSettingsSaveData.h"
 #include "ui/views/RemoteCharSelect2.h"
 #include "web/HttpManager.h"
 
@@ -321,9 +326,12 @@ void FrameUpdate() {
         }
     }
 
-    // TODO: the content directories, remote storage and the three save objects tick here too
-    // once they exist (their ticks do nothing today).
+    theVFS.Tick();
+    RemoteStorageFile::Tick();
     theRCS2.Tick();
+    theSaveData.Tick();
+    theVideoSettingsSaveData.Tick();
+    theButtonConfigSaveData.Tick();
     theSystemHelper.Tick();
     if (pHttpManager != nullptr) {
         pHttpManager->Tick();

@@ -1,11 +1,21 @@
 #include "system/SystemHelper.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "include_Z/Modes/TrophyManager.h"
 #include "include_Z/Scene/Scene.h"
+#include "system/ButtonConfigSaveData.h"
 #include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
 #include "system/PermissionMgr.h"
 #include "system/RemoteStorageFile.h"
+#include "system/SaveData.h"
+#include "system/SaveDataSeedStore.h"
+#include "system/StupidGameOverlaySteamCallbackClass.h"
+#include "system/SysMsgBox.h"
 #include "system/VFS.h"
+#include "system/VideoSettingsSaveData.h"
 #include "system/ZOutput.h"
 
 SystemHelper theSystemHelper;
@@ -13,6 +23,10 @@ SystemHelper theSystemHelper;
 void system_helper_hack_tick_sysutil() {}
 
 namespace {
+
+// Defined here, beside theSystemHelper, so the linker keeps it.
+StupidGameOverlaySteamCallbackClass sOverlayCallback;
+SysMsgBox sMsgBox;
 
 // The content directories and the data-file signature check, ready before any package mounts.
 void InitContentAndSignatures() {
@@ -27,9 +41,6 @@ void EnumerateContentDirectories() {
 
 }  // namespace
 
-// TODO: minimal until the content directories, the signature checker, the save data and the
-// remote storage exist: Init/Tick then also start the content enumeration, set up achievements,
-// load the three save files and seed progression. Today the options step runs at once.
 void SystemHelper::Init() {
     mContentEnumPending = true;
     mSaveSetupPending = true;
@@ -48,17 +59,37 @@ void SystemHelper::Tick() {
         mContentEnumPending = false;
     }
     if (mSaveSetupPending) {
-        ZOutputFunc("Setting up SaveData\n");
+        SetUpSaveData();
         mSaveSetupPending = false;
         return;
     }
-    if (mOptionsPending) {
+    if (mOptionsPending && (theSaveData.mLoaded || !theSaveData.mSaveEnabled)) {
+        SaveDataSeedStore seeds(&theSaveData);
+        theVFS.HandleProgressInitFiles(&seeds);
         mOptionsPending = false;
         if (GameState::pScene != nullptr) {
             GameState::pScene->LoadGameOptions();
         }
         mOptionsLoaded = true;
     }
+}
+
+void SystemHelper::SetUpSaveData() {
+    if (TrophyManager::instance != nullptr) {
+        TrophyManager::instance->Setup();
+    }
+    ZOutputFunc("Setting up SaveData\n");
+    theSaveData.SetSaveEnabled(true);
+    theSaveData.mBugHelpEnabled = true;
+    theSaveData.mRotateBackups = true;
+    theSaveData.Initialize();
+    theSaveData.Load();
+    theVideoSettingsSaveData.SetSaveEnabled(true);
+    theVideoSettingsSaveData.Initialize();
+    theVideoSettingsSaveData.Load();
+    theButtonConfigSaveData.SetSaveEnabled(true);
+    theButtonConfigSaveData.Initialize();
+    theButtonConfigSaveData.Load();
 }
 
 void SystemHelper::SetInvite(uint64_t lobby) {
@@ -87,3 +118,24 @@ void SystemHelper::SetOverlayActive(bool active) {
 void SystemHelper::QuitGame() {
     GameState::ShutdownRequest = true;
 }
+
+void SystemHelper::ShowPeerDisconnectNotif() {
+    sMsgBox.SetText("peer_disconnect_text", false);
+}
+
+bool CheckSysErrorImpl(int result, const char* function, const char* file, int line, bool fatal) {
+    if (result >= 0) {
+        return false;
+    }
+    ZOutputFunc("%s() failed: %x - %s %d\n", function, static_cast<unsigned>(result), file, line);
+    if (fatal) {
+        std::abort();
+    }
+    return true;
+}
+
+void tty_vprintf(int, const char* format, va_list args) {
+    std::vprintf(format, args);
+}
+
+void tty_printf(unsigned int, const char*, ...) {}

@@ -1,6 +1,9 @@
 #include "include_Z/Scene/Scene.h"
 
 #include "include_Z/Sound/SoundEffect.h"
+#include "system/ButtonConfigSaveData.h"
+#include "system/SaveData.h"
+#include "system/VideoSettingsSaveData.h"
 
 Scene::Scene() = default;
 Scene::~Scene() = default;
@@ -48,7 +51,11 @@ void Scene::DoPauseGame(int /*player*/) {
     }
 }
 
-void Scene::LoadGameOptions() {}
+void Scene::LoadGameOptions() {
+    theSaveData.LoadOptionsContainer(&mGameOptions);
+    theVideoSettingsSaveData.LoadOptionsContainer(&mVideoSettings);
+    theButtonConfigSaveData.LoadOptionsContainer(&mButtonConfig);
+}
 void Scene::SaveInputRecordOnGameCrash() {}
 int Scene::PlayMenuAnnouncerSFX(unsigned int, unsigned int, int) {
     return 0;

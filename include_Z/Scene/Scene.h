@@ -37,6 +37,8 @@ public:
     int GetReplayPlaybackSlowMoState() const;
     void DoPauseGame(int player);
     void HandleOnlineDisconnect();
+    // TODO: minimal: loads the three containers from the three save objects; the scene
+    // subsystem writes the option defaults first and applies the loaded values afterwards.
     void LoadGameOptions();
     void SaveInputRecordOnGameCrash();
     int PlayMenuAnnouncerSFX(unsigned int nameHash, unsigned int param, int volume);

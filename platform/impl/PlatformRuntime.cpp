@@ -8,6 +8,7 @@
 #include "platform/impl/LocalRemoteStorage.h"
 #include "platform/impl/LocalSteamClient.h"
 #include "platform/impl/LocalSteamFriends.h"
+#include "platform/impl/LocalSteamNetworking.h"
 #include "platform/impl/LocalSteamUser.h"
 #include "system/GamePaths.h"
 
@@ -81,6 +82,7 @@ const InterfaceFactory kInterfaceFactories[] = {
     {STEAMUSER_INTERFACE_VERSION, &Make<LocalSteamUser, ISteamUser>},
     {STEAMFRIENDS_INTERFACE_VERSION, &Make<LocalSteamFriends, ISteamFriends>},
     {STEAMREMOTESTORAGE_INTERFACE_VERSION, &Make<LocalRemoteStorage, ISteamRemoteStorage>},
+    {STEAMNETWORKING_INTERFACE_VERSION, &Make<LocalSteamNetworking, ISteamNetworking>},
 };
 
 }  // namespace

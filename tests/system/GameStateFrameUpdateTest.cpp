@@ -6,13 +6,18 @@
 
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundEffect.h"
+#include "platform/PlatformTestApi.h"
+#include "platform/steam_api.h"
 #include "system/FramePacing.h"
 #include "system/FrameSyncTimer.h"
 #include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
 #include "system/InputManager.h"
 #include "system/Profiler.h"
+#include "system/SaveData.h"
 #include "system/SystemHelper.h"
+#include "tests/common/TempDir.h"
+#include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
 
 namespace {
@@ -146,6 +151,28 @@ TEST_F(FrameUpdateTest, OverlayPausesAnOfflineFightButOnlyHoldsPractice) {
 
     theSystemHelper.SetOverlayActive(false);
     EXPECT_EQ(RunFrames(3), 3);
+}
+
+TEST_F(FrameUpdateTest, SaveDataAndOptionsArriveOverTheFirstTwoFrames) {
+    TempDir dir;
+    ScopedEnv user("VANTORELLE_USER_ID", "4242");
+    PlatformTest::Reset();
+    PlatformTest::SetRemoteStorageRoot(dir.file("cloud"));
+    ASSERT_TRUE(SteamAPI_Init());
+    SaveData::SetSaveRootOverride(dir.file("saves"));
+    mScene->mGameOptions.SetOptionString("OPT_STR_NAME", "default");
+    theSystemHelper.Init();
+
+    RunFrames(1);
+    EXPECT_TRUE(theSaveData.mLoaded);
+    EXPECT_FALSE(theSystemHelper.AreOptionsLoaded());
+    RunFrames(1);
+    EXPECT_TRUE(theSystemHelper.AreOptionsLoaded());
+    // The first run wrote the scene's options into the new main file.
+    EXPECT_EQ(theSaveData.Get("OPT_STR_NAME"), "S_default");
+
+    SaveData::SetSaveRootOverride("");
+    PlatformTest::Reset();
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include <SDL.h>
+#include "system/LocaleUtil.h"
 
 std::string Localizer::sDefaultLocale;
 std::string Localizer::sOverrideLocale;
@@ -12,24 +12,14 @@ std::string Localizer::GetLocale() {
 }
 
 void Localizer::SetDefaultLocale() {
-    static const char* const kSupported[] = {"en", "de", "es", "it", "fr", "ja", "pt"};
-    sDefaultLocale = "en";
-    SDL_Locale* locales = SDL_GetPreferredLocales();
-    if (locales == nullptr) {
-        return;
+    static const char* kSupported[] = {"en", "de", "es", "it", "fr", "ja", "pt"};
+    const char* best = PickBestLanguage(kSupported, 7);
+    if (best == nullptr) {
+        sDefaultLocale = "en";
+    } else {
+        // The game's own code for Japanese.
+        sDefaultLocale = std::strcmp(best, "ja") == 0 ? "jp" : best;
     }
-    bool found = false;
-    for (const SDL_Locale* locale = locales; !found && locale->language != nullptr; ++locale) {
-        for (const char* supported : kSupported) {
-            if (std::strcmp(locale->language, supported) == 0) {
-                // The game's own code for Japanese.
-                sDefaultLocale = std::strcmp(supported, "ja") == 0 ? "jp" : supported;
-                found = true;
-                break;
-            }
-        }
-    }
-    SDL_free(locales);
 }
 
 void Localizer::LoadLocalization() {}

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 #include <SDL_timer.h>
 
@@ -39,6 +40,10 @@ void GGPOHost::Printv(const char* format, va_list args) {
     }
     std::fputs(text, stdout);
     std::fflush(stdout);
+}
+
+int GGPOHost::Random() {
+    return std::rand();
 }
 
 void GGPOHost::ReportDebugError(int value) {

@@ -19,6 +19,9 @@ public:
     // Formats and writes to standard output as given (the texts carry their own line ends).
     static void Print(const char* format, ...) __attribute__((format(printf, 1, 2)));
     static void Printv(const char* format, va_list args);
+    // The C library's random numbers (0 .. RAND_MAX): magic numbers, sync-request values and the
+    // simulated send latency.
+    static int Random();
     // Stores `value` into the game's debug error number, when one was given.
     static void ReportDebugError(int value);
 

@@ -1,6 +1,6 @@
 #pragma once
 // The session behind the `ggpo_` functions: one abstract class, one back end per kind of session
-// (sync test here; peer-to-peer and spectator sessions derive from it the same way). The base
+// (peer-to-peer, spectator and sync test, in backends/). The base
 // answers for the operations a back end leaves alone: Chat, DisconnectPlayer, GetNetworkStats and
 // Logv succeed and do nothing, the three setters are NOT_SUPPORTED, the frame queries answer -1,
 // -1 and false, and the packet-path switch is ignored and reported on.

@@ -4,13 +4,28 @@
 #include <cstring>
 
 namespace ggpo {
+namespace {
 
-uint64_t ParsePlayerUserId(const GGPOPlayer& player) {
-    char text[sizeof player.ip_address + 1] = {};
-    std::memcpy(text, player.ip_address, sizeof player.ip_address);
+constexpr size_t kAddressChars = sizeof(GGPOPlayer::ip_address);
+
+uint64_t ParseBounded(const char* source) {
+    char text[kAddressChars + 1] = {};
+    if (source != nullptr) {
+        std::strncpy(text, source, kAddressChars);
+    }
     char* end = nullptr;
     const unsigned long long id = std::strtoull(text, &end, 0);
     return end == text ? 0 : static_cast<uint64_t>(id);
+}
+
+}  // namespace
+
+uint64_t ParsePlayerUserId(const GGPOPlayer& player) {
+    return ParseBounded(player.ip_address);
+}
+
+uint64_t ParseUserIdText(const char* text) {
+    return ParseBounded(text);
 }
 
 }  // namespace ggpo

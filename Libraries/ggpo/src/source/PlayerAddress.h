@@ -11,5 +11,7 @@
 namespace ggpo {
 
 uint64_t ParsePlayerUserId(const GGPOPlayer& player);
+// The same for a user id given as text (a spectator's host); read no further than 32 characters.
+uint64_t ParseUserIdText(const char* text);
 
 }  // namespace ggpo

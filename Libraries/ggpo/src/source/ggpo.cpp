@@ -4,7 +4,43 @@
 
 #include "Libraries/ggpo/src/source/GGPOHost.h"
 #include "Libraries/ggpo/src/source/GGPOSession.h"
+#include "Libraries/ggpo/src/source/backends/Peer2PeerBackend.h"
+#include "Libraries/ggpo/src/source/backends/SpectatorBackend.h"
 #include "Libraries/ggpo/src/source/backends/SyncTestBackend.h"
+
+GGPOErrorCode ggpo_start_session(GGPOSession** session, const GGPOSessionCallbacks* callbacks,
+                                 const char* game, int num_players, int input_size, int local_port,
+                                 unsigned int listen_socket) {
+    if (session == nullptr) {
+        return GGPO_ERRORCODE_NO_SESSION;
+    }
+    *session = nullptr;
+    if (callbacks == nullptr || !ggpo::Peer2PeerBackend::CanStart(num_players, input_size)) {
+        return GGPO_ERRORCODE_GENERAL_FAILURE;
+    }
+    // Ownership passes to the caller until ggpo_close_session.
+    *session = std::make_unique<ggpo::Peer2PeerBackend>(*callbacks, game, local_port, num_players,
+                                                        input_size, listen_socket)
+                   .release();
+    return GGPO_ERRORCODE_SUCCESS;
+}
+
+GGPOErrorCode ggpo_start_spectating(GGPOSession** session, const GGPOSessionCallbacks* callbacks,
+                                    const char* game, int num_players, int input_size,
+                                    int local_port, const char* host_address, int host_port) {
+    if (session == nullptr) {
+        return GGPO_ERRORCODE_NO_SESSION;
+    }
+    *session = nullptr;
+    if (callbacks == nullptr || !ggpo::Peer2PeerBackend::CanStart(num_players, input_size)) {
+        return GGPO_ERRORCODE_GENERAL_FAILURE;
+    }
+    *session = std::make_unique<ggpo::SpectatorBackend>(*callbacks, game, local_port, num_players,
+                                                        input_size, host_address, host_port, 0,
+                                                        ggpo::Udp::kNoSocket)
+                   .release();
+    return GGPO_ERRORCODE_SUCCESS;
+}
 
 GGPOErrorCode ggpo_start_synctest(GGPOSession** session, const GGPOSessionCallbacks* callbacks,
                                   const char* game, int num_players, int, int check_distance,

@@ -159,6 +159,21 @@ inline intptr_t ggpo_handle_to_int(GGPOPlayerHandle handle) {
 // The game's local handle while it only spectates.
 inline const GGPOPlayerHandle GGPO_INVALID_HANDLE = ggpo_handle_from_int(-1);
 
+// Starts a peer-to-peer session between `num_players` players of `input_size` bytes each, with
+// optional spectators, over the platform's peer-to-peer networking. `listen_socket` is the
+// platform listen socket on which the opponent's connection-socket data arrives, all bits set for
+// none. `local_port` serves diagnostics only. Needs 1..4 players whose inputs fit 48 bytes
+// together; otherwise answers GENERAL_FAILURE and creates nothing. A two-player session admits up
+// to 13 spectators (a 14th answers SPECTATORS_FULL).
+GGPOErrorCode ggpo_start_session(GGPOSession** session, const GGPOSessionCallbacks* callbacks,
+                                 const char* game, int num_players, int input_size, int local_port,
+                                 unsigned int listen_socket);
+// Starts watching the match of the player whose platform user id is the text `host_address`
+// (decimal, 0x hexadecimal or leading-zero octal). Same size rules as ggpo_start_session.
+GGPOErrorCode ggpo_start_spectating(GGPOSession** session, const GGPOSessionCallbacks* callbacks,
+                                    const char* game, int num_players, int input_size,
+                                    int local_port, const char* host_address, int host_port);
+
 // Starts a local determinism check: every frame's state checksum is recorded, and once
 // `rollback_distance` frames (and at least `check_distance`) have passed since the last check the
 // session loads the state that far back, re-simulates to the present with the recorded inputs and

@@ -34,6 +34,17 @@ public:
     ToyGame& operator=(const ToyGame&) = delete;
 
     static ToyGame* Active() { return ActiveSlot(); }
+    // The callbacks act on this game from now on (several games share one process).
+    void MakeActive() { ActiveSlot() = this; }
+    // The checksum of the last state saved for `frame`, or -1 when none was.
+    int32_t LastSavedChecksum(int frame) const {
+        for (size_t i = saved_frames.size(); i-- > 0;) {
+            if (saved_frames[i] == frame) {
+                return saved_checksums[i];
+            }
+        }
+        return -1;
+    }
 
     // Runs one frame with `players` inputs of `input_size` bytes side by side.
     void Step(const uint8_t* inputs, int players, int input_size) {
@@ -78,6 +89,7 @@ public:
     int advances = 0;
     std::string started_game;
     std::vector<int> events;
+    std::vector<GGPOEvent> full_events;
     std::vector<int> saved_frames;
     std::vector<int> saved_checksums;  // in save order
     std::vector<std::string> logged_files;
@@ -157,6 +169,7 @@ private:
 
     static bool OnEvent(GGPOEvent* event) {
         Active()->events.push_back(event->code);
+        Active()->full_events.push_back(*event);
         return true;
     }
 

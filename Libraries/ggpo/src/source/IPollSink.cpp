@@ -1,0 +1,21 @@
+#include "Libraries/ggpo/src/source/IPollSink.h"
+
+namespace ggpo {
+
+bool IPollSink::OnHandlePoll(void*) {
+    return true;
+}
+
+bool IPollSink::OnMsgPoll(void*) {
+    return true;
+}
+
+bool IPollSink::OnPeriodicPoll(void*, int) {
+    return true;
+}
+
+bool IPollSink::OnLoopPoll(void*) {
+    return true;
+}
+
+}  // namespace ggpo

@@ -1,0 +1,113 @@
+#pragma once
+// The variable set all character logic works on: 172 float slots (a slot may hold a name hash's
+// 32-bit pattern, never converted numerically) and 96 flags in three groups of 32, plus weak
+// links to the holders that slot-op prefixes reach (leader, enemy, throw victim, attacker,
+// parent) and to the definition holder whose slots are the defaults. Fight objects, character
+// definitions and the AI controller each own one; the links are set by their owners. Slot
+// numbers are fixed by the character files. The 9 global slots are process-wide, shared by all
+// holders and the AI scripts, and never reset. A copy keeps the links and the owner, so a copied
+// fight object points the copy's owner at itself. Main thread only.
+
+#include <array>
+#include <cstdint>
+
+class SlotOpChain;
+class SlotValueOwner;
+struct SlotPointF;
+struct SlotPointI;
+
+class SlotValueHolder final {
+public:
+    static constexpr int kNumSlots = 172;
+    static constexpr int kNumFlags = 96;
+    static constexpr int kNumFlagGroups = 3;
+    static constexpr int kNumGlobalSlots = 9;
+    // Slots 0..36 are read-only to running slot ops.
+    static constexpr int kLastReadOnlySlot = 36;
+    static constexpr int kSlotPlayerNum = 25;
+    static constexpr int kSlotMyName = 47;
+    static constexpr int kSlotPointName = 48;
+    static constexpr int kSlotEnemyName = 50;
+    static constexpr int kSlotAttackerName = 51;
+
+    explicit SlotValueHolder(bool isFightObject);
+
+    void ResetAllSlotValuesToZero();
+    void ResetAllFlagsToZero();
+    // g 0..2; other values do nothing.
+    void ResetFlagGroupToZero(int g);
+    // Copies every slot of the defaults holder; nothing without one.
+    void ResetCurrentSlotsToDefaultValues();
+    void CopyAllFlagsFrom(const SlotValueHolder& other);
+
+    // Runs every operation of the chain in link order; null does nothing.
+    void DoArithmeticOps(const SlotOpChain* chain);
+    // True when every condition holds, stopping at the first false; null is false.
+    bool AndAllBooleanOps(const SlotOpChain* chain);
+
+    // Slots outside 0..171 read 0 and are never written.
+    float GetCurrentValueOf(int n) const;
+    void SetCurrentValueOf(int n, float v);
+    float GetDefaultValueOf(int n) const;
+    uint32_t GetAsHashCurrentValueOf(int n) const;
+    uint32_t GetAsHashDefaultValueOf(int n) const;
+    void SetAsHashCurrentValueOf(int n, uint32_t h);
+    // Flags 0..95; others read false and are never written.
+    bool GetCurrentValueOfFlag(int n) const;
+    void SetCurrentValueOfFlag(int n, bool on);
+    uint32_t GetFlagGroup(int g) const;
+    void SetFlagGroup(int g, uint32_t bits);
+
+    // Queries forwarded to the owning fight object or the scene; 0 or false unless the holder
+    // is a fight object's with an owner set.
+    SlotPointF GetThrowVictimPt(const uint32_t* pointHash) const;
+    SlotPointF GetGenericPtOffset(const uint32_t* pointHash) const;
+    SlotPointI GetGenericPtRawValue(const uint32_t* pointHash) const;
+    float GetColorByPaletteSlot(int entry, int channel) const;
+    bool CurrentSpriteStateHasTag(uint32_t tag) const;
+    bool SpriteStateHasTag(int state, uint32_t tag) const;
+    int GetCurrentPaletteNumber() const;
+    bool HasLastHitSlotOps() const;
+    bool ClearLastHitSlotOps();
+    int GetPaletteFXCycleCount(int effect) const;
+    bool IsAnyAssistAttacking() const;
+    bool DoesAnyAssistHaveTag(uint32_t tag) const;
+    int GetNumCharactersOnMyTeam() const;
+
+    bool IsFightObject() const { return mIsFightObject; }
+    SlotValueOwner* GetOwner() const { return mOwner; }
+    void SetOwner(SlotValueOwner* owner) { mOwner = owner; }
+
+    SlotValueHolder* GetLeader() const { return mLeader; }
+    SlotValueHolder* GetEnemy() const { return mEnemy; }
+    SlotValueHolder* GetThrowVictim() const { return mThrowVictim; }
+    SlotValueHolder* GetAttacker() const { return mAttacker; }
+    SlotValueHolder* GetParent() const { return mParent; }
+    const SlotValueHolder* GetDefaults() const { return mDefaults; }
+    void SetLeader(SlotValueHolder* h) { mLeader = h; }
+    void SetEnemy(SlotValueHolder* h) { mEnemy = h; }
+    void SetThrowVictim(SlotValueHolder* h) { mThrowVictim = h; }
+    void SetAttacker(SlotValueHolder* h) { mAttacker = h; }
+    void SetParent(SlotValueHolder* h) { mParent = h; }
+    // The definition's own holder, whose slots are this holder's defaults.
+    void SetDefaults(const SlotValueHolder* h) { mDefaults = h; }
+
+    // Global slots 0..8, shared by every holder.
+    static std::array<float, kNumGlobalSlots> globalSlots;
+
+private:
+    // The side's team positions visited in order; true at the first member `test` accepts.
+    template <typename Test>
+    bool AnyTeamMember(Test test) const;
+
+    std::array<float, kNumSlots> mSlots{};
+    std::array<uint32_t, kNumFlagGroups> mFlags{};
+    bool mIsFightObject;
+    SlotValueHolder* mLeader = nullptr;
+    SlotValueHolder* mEnemy = nullptr;
+    SlotValueHolder* mThrowVictim = nullptr;
+    SlotValueHolder* mAttacker = nullptr;
+    SlotValueHolder* mParent = nullptr;
+    const SlotValueHolder* mDefaults = nullptr;
+    SlotValueOwner* mOwner = nullptr;
+};

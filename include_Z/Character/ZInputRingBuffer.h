@@ -1,0 +1,34 @@
+#pragma once
+// A fight object's input history: a fixed-length ring of inputs in which each new frame
+// overwrites the oldest. Searched backwards, counted in frames from the newest input (0). The
+// length changes only through ResizeAndFill and Clear. Main thread only.
+
+#include <cstddef>
+#include <vector>
+
+#include "include_Z/Character/ZInput.h"
+
+class ZInputRingBuffer final {
+public:
+    ZInputRingBuffer() = default;
+    ZInputRingBuffer(unsigned long n, const ZInput& fill);
+
+    // Length n, every input a copy of `fill` (which carries no condition), newest index 0.
+    void ResizeAndFill(unsigned long n, const ZInput& fill);
+    void SetAll(const ZInput& fill);
+    void Clear();
+    void Restart() { mNewest = 0; }
+    size_t Size() const { return mInputs.size(); }
+
+    // Advances the newest index and stores a copy of `in` there; false for an empty history.
+    bool Enqueue(const ZInput& in);
+    // The input n frames back (n of the length or more wraps to newer inputs); null for a
+    // negative n or an empty history.
+    const ZInput* GetNth(int n) const;
+    // Like GetNth, but null for n of the length or more.
+    const ZInput* GetNthNoWrap(int n) const;
+
+private:
+    std::vector<ZInput> mInputs;
+    int mNewest = 0;
+};

@@ -1,0 +1,280 @@
+// Loading a save object at start-up: the local file, the cloud copy when it is newer, and the
+// fall-backs for a corrupt file (cloud copy, backup generations, a new file), then the "BUILD"
+// format check. Backups rotate only over a main file that loads, so a damaged file never pushes
+// good generations out.
+
+#include "system/SaveData.h"
+
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "platform/steam_api.h"
+#include "system/AtomicFile.h"
+#include "system/SaveFileCodec.h"
+#include "system/ZOutput.h"
+
+namespace {
+
+// The file's modification time in whole seconds; false when it cannot be read.
+bool ModificationTime(std::FILE* file, int64_t* seconds) {
+    struct stat status;
+    if (fstat(fileno(file), &status) != 0) {
+        return false;
+    }
+    *seconds = static_cast<int64_t>(status.st_mtime);
+    return true;
+}
+
+}  // namespace
+
+bool SaveData::FileLoads(const std::string& path) {
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    std::vector<uint8_t> bytes;
+    if (!file || !SaveFileCodec::ReadFile(file.get(), &bytes)) {
+        return false;
+    }
+    uint64_t userId = 0;
+    SteamAPI_GetLocalUserId(&userId);
+    SaveTable scratch;
+    int result = 0;
+    return SaveFileCodec::Decode(bytes.data(), static_cast<int32_t>(bytes.size()),
+                                 IsSaveEncryptionEnabled(), userId, &scratch, &result);
+}
+
+std::string SaveData::RotateBackups() {
+    if (!FileLoads(mSaveFilePath)) {
+        // Generation 1 is then what generation 2 would have become: the last good main file.
+        ZOutputFunc("Not rotating backups, %s does not load\n", mSaveFilePath.c_str());
+        return GetBackupPath(1);
+    }
+    std::string backupName;
+    for (int i = kBackupGenerations - 1; i >= 0; --i) {
+        const std::string source = i == 0 ? mSaveFilePath : GetBackupPath(i);
+        const std::string target = GetBackupPath(i + 1);
+        if (i == 1) {
+            backupName = target;
+            ZOutputFunc("Keeping backup name %s\n", backupName.c_str());
+        }
+        ZOutputFunc("Copying %s to %s\n", source.c_str(), target.c_str());
+        // A missing source leaves its target as it was.
+        AtomicFile::Copy(source, target);
+    }
+    return backupName;
+}
+
+bool SaveData::LoadFromCloud(const uint8_t* bytes, int32_t length, bool overFreshDefaults) {
+    if (!overFreshDefaults) {
+        return DecryptAndProcessSaveFileBuffer(bytes, length);
+    }
+    SaveTable defaults;
+    defaults.swap(mTable);
+    if (!DecryptAndProcessSaveFileBuffer(bytes, length)) {
+        mTable = std::move(defaults);
+        return false;
+    }
+    // The player's values win; the defaults only fill keys the cloud copy lacks.
+    mTable.insert(defaults.begin(), defaults.end());
+    // The local file holds only the defaults and is newer than the cloud copy: unless it gets the
+    // merged table now, the next start would prefer it and the cloud values would be lost.
+    Save();
+    return true;
+}
+
+bool SaveData::LoadFromBackups() {
+    for (int generation = 1; generation <= kBackupGenerations; ++generation) {
+        const std::string backup = GetBackupPath(generation);
+        FilePtr file(std::fopen(backup.c_str(), "rb"));
+        if (!file) {
+            continue;
+        }
+        if (LoadSaveGameFromFile(std::move(file))) {
+            ZOutputFunc("Restoring savedata from backup, copying %s to %s\n", backup.c_str(),
+                        mSaveFilePath.c_str());
+            BUGHELPPrint(
+                "Savedata appears to be corrupt, restored it from backup %s.  Tell Tam V this "
+                "message if your savedata was wiped.",
+                backup.c_str());
+            AtomicFile::Copy(backup, mSaveFilePath);
+            return true;
+        }
+        ZOutputFunc("Backup %s does not load either\n", backup.c_str());
+    }
+    mTable.clear();
+    return false;
+}
+
+void SaveData::FinishWithoutFile() {
+    mLoaded = true;
+    if (!mSaveEnabled) {
+        ZOutputFunc("Save was disabled.  Do you have Steam running?\n");
+    }
+    Print();
+}
+
+SaveData::Outcome SaveData::RecoverDamagedFile(const uint8_t* cloud, int32_t cloudLength,
+                                               bool useBackups) {
+    if (cloud != nullptr) {
+        ZOutputFunc(
+            "Attempting to use cloud save as backup to local save which appears corrupt.  Tell "
+            "Tam V this message if your savedata was wiped.");
+        ZOutputFunc(
+            "Trying to use Steam Cloud save as a backup because the local save file appears to "
+            "be corrupt...\n");
+        mTable.clear();
+        if (DecryptAndProcessSaveFileBuffer(cloud, cloudLength)) {
+            return Outcome::Loaded;
+        }
+    }
+    if (useBackups && LoadFromBackups()) {
+        return Outcome::Loaded;
+    }
+    ZOutputFunc("Savedata appears to be corrupt, trying to create new savedata\n");
+    BUGHELPPrint(
+        "Savedata appears to be corrupt, creating new savedata.  Tell Tam V this message if your "
+        "savedata was wiped.");
+    // Entries read from the damaged sources must not reach the new file.
+    mTable.clear();
+    FilePtr fresh = CreateNewSaveData(mSaveFilePath);
+    if (!fresh) {
+        FinishWithoutFile();
+        return Outcome::Finished;
+    }
+    return LoadSaveGameFromFile(std::move(fresh)) ? Outcome::Loaded : Outcome::Failed;
+}
+
+void SaveData::Load() {
+    ZOutputFunc("ATTEMPTING TO LOAD SAVEDATA!\n");
+    mLoaded = false;
+    std::vector<uint8_t> cloud(STHelpers::kSaveBufferBytes);
+    int32_t cloudLength = 0;
+    const int64_t cloudTime = CloudLoad(cloud.data(), &cloudLength);
+    const bool haveCloud = IsCloudSaveEnabled() && cloudLength != 0;
+    const bool rotateAtEntry = mRotateBackups;
+    std::string backupName;
+
+    FilePtr local;
+    int64_t localTime = 0;
+    bool localTimeKnown = false;
+    if (mSaveFilePath.empty()) {
+        ZOutputFunc(
+            "No base save directory for POSIX was set. Something is wrong in posix_pc_main.");
+    } else {
+        // Read only: a save file the player made read-only must not look absent and be
+        // replaced by a new one.
+        local.reset(std::fopen(mSaveFilePath.c_str(), "rb"));
+        if (!local) {
+            ZOutputFunc(
+                "Calculated path to save file but could not open file, or file not existing yet "
+                ":: %s\r\n",
+                mSaveFilePath.c_str());
+            mRotateBackups = false;
+        } else {
+            localTimeKnown = ModificationTime(local.get(), &localTime);
+            if (!localTimeKnown) {
+                ZOutputFunc("Could not stat the file opened in fp :: %s\r\n",
+                            mSaveFilePath.c_str());
+            }
+            if (mRotateBackups) {
+                backupName = RotateBackups();
+                mRotateBackups = false;
+            }
+        }
+    }
+
+    // No earlier local file: write a new one; a cloud copy then takes precedence over it.
+    const bool localIsNew = !local;
+    if (localIsNew) {
+        ZOutputFunc("No save file found, trying to create new savedata\n");
+        local = CreateNewSaveData(mSaveFilePath);
+        // Nothing written (no scene yet, saving off): only a cloud copy can still fill the table.
+        if (!local && !haveCloud) {
+            FinishWithoutFile();
+            return;
+        }
+        localTimeKnown = local && ModificationTime(local.get(), &localTime);
+    }
+
+    Outcome outcome = Outcome::Failed;
+    if (haveCloud && (localIsNew || (localTimeKnown && localTime < cloudTime))) {
+        ZOutputFunc("Trying to use cloud save as it is newer or there is no local save file...\n");
+        if (LoadFromCloud(cloud.data(), cloudLength, localIsNew)) {
+            BUGHELPPrint(
+                "Steam Cloud save is newer, used that.  Tell Tam V this message if your savedata "
+                "was wiped.");
+            local.reset();
+            outcome = Outcome::Loaded;
+        } else {
+            BUGHELPPrint(
+                "Steam Cloud save is newer but we failed to decrypt it properly.  Tell Tam V "
+                "this message if your savedata was wiped.");
+        }
+    }
+    if (outcome != Outcome::Loaded && !local) {
+        FinishWithoutFile();
+        return;
+    }
+    if (outcome != Outcome::Loaded) {
+        if (LoadSaveGameFromFile(std::move(local))) {
+            outcome = Outcome::Loaded;
+        } else {
+            ZOutputFunc(
+                "Failed to decrypt HDD save data.  Tell Tam V this message if your savedata was "
+                "wiped.");
+            outcome =
+                RecoverDamagedFile(haveCloud ? cloud.data() : nullptr, cloudLength, rotateAtEntry);
+        }
+    }
+    if (outcome != Outcome::Loaded) {
+        return;
+    }
+
+    mLoaded = true;
+    Print();
+    CheckBuild(rotateAtEntry, backupName);
+}
+
+void SaveData::CheckBuild(bool rotateAtEntry, const std::string& backupName) {
+    std::string build = Get("BUILD");
+    if (build != kBuildTag && rotateAtEntry) {
+        ZOutputFunc("Build didn't match, trying to load backup %s\n", backupName.c_str());
+        FilePtr backup(std::fopen(backupName.c_str(), "rb"));
+        if (!backup) {
+            ZOutputFunc("UNABLE to load backup %s, your savedata is proooobably gone...\n",
+                        backupName.c_str());
+        } else {
+            ZOutputFunc("Loaded backup %s\n", backupName.c_str());
+            SaveTable current;
+            current.swap(mTable);
+            if (LoadSaveGameFromFile(std::move(backup))) {
+                ZOutputFunc("Replacing savedata with backup02, copying %s to %s\n",
+                            backupName.c_str(), mSaveFilePath.c_str());
+                AtomicFile::Copy(backupName, mSaveFilePath);
+            } else {
+                // A backup that does not load must not cost the table just loaded.
+                mTable = std::move(current);
+            }
+        }
+        build = Get("BUILD");
+    }
+    if (build == kBuildTag) {
+        return;
+    }
+    if (build.size() <= 2) {
+        Set("BUILD", kBuildTag);
+        const char* text =
+            "Loaded savedata OK but BUILD was blank, your savedata would have been wiped right now "
+            "but was not! Yay. Tell Tam V this message so he can be happy.";
+        BUGHELPPrint("%s", text);
+        ZOutputFunc("%s", text);
+    } else {
+        InitializeSaveData();
+        Set("BUILD", kBuildTag);
+        const char* text =
+            "Loaded savedata OK but BUILD was the wrong version (beta savedata + real game or vice "
+            "versa), your savedata HAS been wiped. Tell Tam V this message and cry yourself to "
+            "sleep.";
+        BUGHELPPrint("%s", text);
+        ZOutputFunc("%s", text);
+    }
+}

@@ -1,0 +1,504 @@
+#include "system/SaveData.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "include_Z/Scene/Scene.h"
+#include "system/AtomicFile.h"
+#include "system/OptionsContainer.h"
+#include "tests/system/SaveDataFixture.h"
+#include "tests/system/SaveTableFixture.h"
+
+namespace {
+
+class SaveDataTest : public SaveDataFixture {
+protected:
+    // A first start that writes `table` as the main file (and its cloud copy).
+    void WriteMain(const SaveTable& table) {
+        SaveData save;
+        Start(&save, false);
+        for (const auto& [key, value] : table) {
+            save.Set(key, value);
+        }
+        ASSERT_TRUE(save.Save());
+    }
+    // Starts with rotation, the way the game starts theSaveData, `count` times; start i saves
+    // "START" = i.
+    void StartTimes(int count) {
+        for (int i = 1; i <= count; ++i) {
+            SaveData save;
+            Start(&save, true);
+            save.Set("BUILD", SaveData::kBuildTag);
+            save.Set("START", std::to_string(i));
+            ASSERT_TRUE(save.Save());
+        }
+    }
+    // Flips the bits of `mask` in one byte of the main file.
+    void DamageMain(size_t offset, uint8_t mask) {
+        std::string bytes = Read(MainPath());
+        ASSERT_LT(offset, bytes.size());
+        bytes[offset] = static_cast<char>(bytes[offset] ^ mask);
+        WriteFile(MainPath(), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    }
+    // A start with `scene` as the game's scene, which the new-file path saves options from.
+    static void StartWithScene(SaveData* save, Scene* scene, bool rotate) {
+        GameState::pScene = scene;
+        Start(save, rotate);
+        GameState::pScene = nullptr;
+    }
+    static void SwitchUser(const char* id) {
+        SteamAPI_Shutdown();
+        setenv("VANTORELLE_USER_ID", id, 1);
+        ASSERT_TRUE(SteamAPI_Init());
+    }
+};
+
+TEST_F(SaveDataTest, RoundTripPerUserId) {
+    for (const char* id : {"7", "4242", "76561197960265729"}) {
+        SwitchUser(id);
+        {
+            SaveData save;
+            Start(&save, false);
+            save.Set("BUILD", SaveData::kBuildTag);
+            save.Set("Gallery7", id);
+            ASSERT_TRUE(save.Save());
+        }
+        SaveData again;
+        Start(&again, false);
+        EXPECT_TRUE(again.mLoaded);
+        EXPECT_EQ(again.GetSaveFilePath(), UserDir() + "/savedata.bin");
+        EXPECT_EQ(again.Get("Gallery7"), id);
+        EXPECT_EQ(Decode(Read(MainPath())), again.GetTable()) << id;
+    }
+}
+
+TEST_F(SaveDataTest, GetOfAnAbsentKeyAddsNothing) {
+    SaveData save;
+    save.Set("A", "1");
+    save.Set("A", "2");
+    EXPECT_EQ(save.Get("A"), "2");
+    EXPECT_EQ(save.Get("B"), "");
+    EXPECT_EQ(save.GetTable().size(), 1u);
+}
+
+TEST_F(SaveDataTest, DamagedOrForeignMainFileFallsBackToTheBackup) {
+    PlatformTest::SetCloudEnabledForAccount(false);
+    const uint64_t owner = User();
+    StartTimes(2);  // generation 1 now holds START = 1, the main file START = 2
+    const std::string good = Read(MainPath());
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+    };
+    std::vector<Case> cases;
+    for (const size_t offset : {size_t(0), size_t(20), size_t(60), good.size() - 1}) {
+        std::vector<uint8_t> damaged(good.begin(), good.end());
+        damaged[offset] ^= 0x01;
+        cases.push_back({"flipped byte", damaged});
+    }
+    cases.push_back(
+        {"other user", Encode({{"BUILD", SaveData::kBuildTag}, {"START", "9"}}, owner + 1)});
+    cases.push_back({"truncated", std::vector<uint8_t>(good.begin(), good.begin() + 40)});
+
+    for (const Case& c : cases) {
+        WriteFile(MainPath(), c.file);
+        SaveData save;
+        Start(&save, true);
+        EXPECT_TRUE(save.mLoaded) << c.name;
+        EXPECT_EQ(save.Get("START"), "1") << c.name;
+        // The main file is mended from the backup, which stays where it was.
+        EXPECT_EQ(Decode(Read(MainPath())).at("START"), "1") << c.name;
+        EXPECT_EQ(Decode(Read(BackupPath(1))).at("START"), "1") << c.name;
+    }
+}
+
+TEST_F(SaveDataTest, DamagedMainFileNeverRotatesOverGoodBackups) {
+    PlatformTest::SetCloudEnabledForAccount(false);
+    StartTimes(6);
+    std::vector<std::string> backups;
+    for (int generation = 1; generation <= 5; ++generation) {
+        backups.push_back(Read(BackupPath(generation)));
+    }
+    DamageMain(30, 0x40);
+
+    SaveData save;
+    Start(&save, true);
+    EXPECT_EQ(save.Get("START"), "5");
+    for (int generation = 1; generation <= 5; ++generation) {
+        EXPECT_EQ(Read(BackupPath(generation)), backups[generation - 1]) << generation;
+    }
+}
+
+TEST_F(SaveDataTest, DamagedFileWithoutBackupOrCloudStartsAfresh) {
+    PlatformTest::SetCloudEnabledForAccount(false);
+    WriteMain({{"BUILD", SaveData::kBuildTag}, {"START", "1"}});
+    DamageMain(50, 0x01);
+    Scene scene;
+    SaveData save;
+    StartWithScene(&save, &scene, true);
+    EXPECT_TRUE(save.mLoaded);
+    EXPECT_EQ(save.Get("START"), "");
+    const SaveTable written = Decode(Read(MainPath()));
+    EXPECT_EQ(written.at("BUILD"), SaveData::kBuildTag);
+    EXPECT_EQ(written.at("FirstOption"), "S_for init purposes only");
+}
+
+TEST_F(SaveDataTest, TableLimitIs32720SerialisedBytes) {
+    SaveData save;
+    Start(&save, false);
+    save.UnLoad();
+    const SaveTable fits = TableOfSerialisedSize(32720);
+    for (const auto& [key, value] : fits) {
+        save.Set(key, value);
+    }
+    ASSERT_TRUE(save.Save());
+    const std::string full = Read(MainPath());
+    EXPECT_EQ(full.size(), 32768u);
+    EXPECT_EQ(Decode(full), fits);
+
+    save.UnLoad();
+    for (const auto& [key, value] : TableOfSerialisedSize(32721)) {
+        save.Set(key, value);
+    }
+    EXPECT_FALSE(save.Save());
+    EXPECT_EQ(Read(MainPath()), full);
+}
+
+TEST_F(SaveDataTest, SixStartsLeaveFiveBackupGenerations) {
+    StartTimes(6);
+    for (int generation = 1; generation <= 5; ++generation) {
+        ASSERT_TRUE(Exists(BackupPath(generation))) << generation;
+        EXPECT_EQ(Decode(Read(BackupPath(generation))).at("START"), std::to_string(6 - generation));
+    }
+    EXPECT_EQ(Decode(Read(MainPath())).at("START"), "6");
+    // The seventh start drops the oldest generation.
+    StartTimes(1);
+    EXPECT_EQ(Decode(Read(BackupPath(5))).at("START"), "2");
+}
+
+TEST_F(SaveDataTest, FewerStartsRotateOnlyExistingGenerations) {
+    StartTimes(3);
+    EXPECT_TRUE(Exists(BackupPath(2)));
+    EXPECT_FALSE(Exists(BackupPath(3)));
+    EXPECT_FALSE(Exists(BackupPath(5)));
+}
+
+TEST_F(SaveDataTest, CloudCopyWinsOnlyWhenNewer) {
+    struct Case {
+        int cloudOffsetSeconds;
+        const char* expected;
+    };
+    const Case cases[] = {{1, "cloud"}, {0, "local"}, {-1, "local"}, {100, "cloud"}};
+    const int64_t localTime = 1700000000;
+    for (const Case& c : cases) {
+        WriteMain({{"BUILD", SaveData::kBuildTag}, {"FROM", "local"}});
+        WriteCloud(Encode({{"BUILD", SaveData::kBuildTag}, {"FROM", "cloud"}}),
+                   localTime + c.cloudOffsetSeconds);
+        SetModificationTime(MainPath(), localTime);
+        SaveData save;
+        Start(&save, false);
+        EXPECT_EQ(save.Get("FROM"), c.expected) << c.cloudOffsetSeconds;
+    }
+}
+
+TEST_F(SaveDataTest, NewerCloudCopyThatFailsItsCheckLeavesTheLocalFile) {
+    WriteMain({{"BUILD", SaveData::kBuildTag}, {"FROM", "local"}});
+    std::vector<uint8_t> cloud = Encode({{"BUILD", SaveData::kBuildTag}, {"FROM", "cloud"}});
+    cloud[49] ^= 0x08;
+    WriteCloud(cloud, 2000000000);
+    SetModificationTime(MainPath(), 1700000000);
+    SaveData save;
+    Start(&save, false);
+    EXPECT_TRUE(save.mLoaded);
+    EXPECT_EQ(save.Get("FROM"), "local");
+}
+
+TEST_F(SaveDataTest, DamagedMainFileUsesTheCloudCopy) {
+    WriteMain({{"BUILD", SaveData::kBuildTag}, {"FROM", "local"}});
+    WriteCloud(Encode({{"BUILD", SaveData::kBuildTag}, {"FROM", "cloud"}}), 1000);
+    WriteFile(MainPath(), std::vector<uint8_t>(100, 0x55));
+    SaveData save;
+    Start(&save, false);
+    EXPECT_TRUE(save.mLoaded);
+    EXPECT_EQ(save.Get("FROM"), "cloud");
+}
+
+TEST_F(SaveDataTest, FirstRunTakesTheCloudValuesOverFreshDefaults) {
+    WriteCloud(
+        Encode({{"BUILD", SaveData::kBuildTag}, {"OPT_STR_NAME", "S_player"}, {"Gallery1", "1"}}),
+        1000);
+    Scene scene;
+    scene.mGameOptions.SetOptionString("OPT_STR_NAME", "default");
+    scene.mGameOptions.SetOptionString("OPT_STR_ONLY_DEFAULT", "kept");
+    SaveData save;
+    StartWithScene(&save, &scene, false);
+    EXPECT_TRUE(save.mLoaded);
+    EXPECT_EQ(save.Get("OPT_STR_NAME"), "S_player");
+    EXPECT_EQ(save.Get("Gallery1"), "1");
+    EXPECT_EQ(save.Get("OPT_STR_ONLY_DEFAULT"), "S_kept");
+    // The local file carries the merged table at once, so the next start cannot lose it.
+    EXPECT_EQ(Decode(Read(MainPath())), save.GetTable());
+}
+
+TEST_F(SaveDataTest, OversizedCloudFileIsRefusedUnread) {
+    std::vector<uint8_t> huge(40000, 0x11);
+    WriteCloud(huge, 1000);
+    SaveData save;
+    save.SetSaveEnabled(true);
+    std::vector<uint8_t> buffer(STHelpers::kSaveBufferBytes);
+    int32_t length = -7;
+    EXPECT_EQ(save.CloudLoad(buffer.data(), &length), 0);
+    EXPECT_EQ(length, -7);
+}
+
+TEST_F(SaveDataTest, CloudCopyNeedsTheAccountSwitchAndARunningPlatform) {
+    const std::vector<uint8_t> bytes = Encode({{"A", "1"}});
+    SaveData save;
+    save.SetSaveEnabled(true);
+    EXPECT_TRUE(save.CloudSave(bytes.data(), static_cast<int32_t>(bytes.size())));
+    PlatformTest::SetCloudEnabledForAccount(false);
+    EXPECT_FALSE(save.CloudSave(bytes.data(), static_cast<int32_t>(bytes.size())));
+    PlatformTest::SetCloudEnabledForAccount(true);
+    SteamAPI_Shutdown();
+    EXPECT_FALSE(save.CloudSave(bytes.data(), static_cast<int32_t>(bytes.size())));
+    std::vector<uint8_t> buffer(STHelpers::kSaveBufferBytes);
+    int32_t length = 0;
+    EXPECT_EQ(save.CloudLoad(buffer.data(), &length), 0);
+}
+
+TEST_F(SaveDataTest, SaveWritesTheSameBytesToTheCloudCopy) {
+    WriteMain({{"BUILD", SaveData::kBuildTag}, {"K", "v"}});
+    EXPECT_EQ(Read(PlatformTest::RemoteStorageDir() + "/savedata.bin"), Read(MainPath()));
+}
+
+TEST_F(SaveDataTest, WrongBuildLoadsTheSecondGenerationBackup) {
+    PlatformTest::SetCloudEnabledForAccount(false);
+    StartTimes(2);  // generation 1 holds START = 1
+    // The other build rewrote the main file.
+    WriteFile(MainPath(), Encode({{"BUILD", "3001-BETA"}, {"START", "beta"}}));
+    SaveData save;
+    Start(&save, true);  // rotation: generation 1 = the beta file, generation 2 = START 1
+    EXPECT_EQ(save.Get("BUILD"), SaveData::kBuildTag);
+    EXPECT_EQ(save.Get("START"), "1");
+    EXPECT_EQ(Read(MainPath()), Read(BackupPath(2)));
+}
+
+TEST_F(SaveDataTest, WrongBuildWithoutBackupResetsAndKeepsTheRest) {
+    PlatformTest::SetCloudEnabledForAccount(false);
+    WriteMain({{"BUILD", "3001-BETA"}, {"Gallery3", "1"}});
+    SaveData save;
+    Start(&save, true);
+    EXPECT_TRUE(save.mLoaded);
+    EXPECT_EQ(save.Get("BUILD"), SaveData::kBuildTag);
+    EXPECT_EQ(save.Get("Gallery3"), "1");
+}
+
+TEST_F(SaveDataTest, BackupThatFailsDuringTheBuildCheckKeepsTheLoadedTable) {
+    PlatformTest::SetCloudEnabledForAccount(false);
+    StartTimes(2);
+    WriteFile(BackupPath(1), std::vector<uint8_t>(64, 0x33));  // becomes generation 2
+    WriteFile(MainPath(), Encode({{"BUILD", "3001-BETA"}, {"Gallery3", "1"}}));
+    SaveData save;
+    Start(&save, true);
+    EXPECT_EQ(save.Get("Gallery3"), "1");
+    EXPECT_EQ(save.Get("BUILD"), SaveData::kBuildTag);
+}
+
+TEST_F(SaveDataTest, BlankBuildIsRepairedInMemoryOnly) {
+    WriteMain({{"Gallery3", "1"}});
+    const std::string onDisk = Read(MainPath());
+    SaveData save;
+    Start(&save, false);
+    EXPECT_EQ(save.Get("BUILD"), SaveData::kBuildTag);
+    EXPECT_EQ(Read(MainPath()), onDisk);
+    ASSERT_TRUE(save.Save());
+    EXPECT_EQ(Decode(Read(MainPath())).at("BUILD"), SaveData::kBuildTag);
+}
+
+TEST_F(SaveDataTest, FirstRunWithoutASceneWritesNothing) {
+    SaveData save;
+    Start(&save, true);
+    EXPECT_TRUE(save.mLoaded);
+    EXPECT_EQ(save.Get("BUILD"), SaveData::kBuildTag);
+    EXPECT_FALSE(Exists(MainPath()));
+}
+
+TEST_F(SaveDataTest, WithoutAPlatformUserSavingTurnsItselfOff) {
+    SteamAPI_Shutdown();
+    SaveData save;
+    Start(&save, false);
+    EXPECT_EQ(save.GetSaveDirPath(), mSaves.path() + "/");
+    save.Set("A", "1");
+    EXPECT_TRUE(save.Save());
+    EXPECT_FALSE(save.mSaveEnabled);
+    EXPECT_FALSE(Exists(mSaves.file("savedata.bin")));
+    EXPECT_TRUE(save.Save());
+}
+
+TEST_F(SaveDataTest, DisabledSaveWritesNothingAndSucceeds) {
+    SaveData save;
+    Start(&save, false);
+    save.SetSaveEnabled(false);
+    save.Set("A", "1");
+    EXPECT_TRUE(save.Save());
+    EXPECT_FALSE(Exists(MainPath()));
+}
+
+TEST_F(SaveDataTest, ReadOnlySaveFileIsLoadedNotReplaced) {
+    WriteMain({{"BUILD", SaveData::kBuildTag}, {"K", "kept"}});
+    ASSERT_EQ(chmod(MainPath().c_str(), 0400), 0);
+    SaveData save;
+    Start(&save, true);
+    EXPECT_EQ(save.Get("K"), "kept");
+    chmod(MainPath().c_str(), 0600);
+}
+
+TEST_F(SaveDataTest, SaveBeforeInitializeFails) {
+    SaveData save;
+    save.Set("A", "1");
+    EXPECT_FALSE(save.Save());
+}
+
+TEST_F(SaveDataTest, UnwritableFolderFailsTheSave) {
+    SaveData save;
+    Start(&save, false);
+    ASSERT_EQ(chmod(UserDir().c_str(), 0500), 0);
+    save.Set("A", "1");
+    const bool saved = save.Save();
+    ASSERT_EQ(chmod(UserDir().c_str(), 0700), 0);
+    if (geteuid() != 0) {  // root writes anyway
+        EXPECT_FALSE(saved);
+        EXPECT_FALSE(Exists(MainPath()));
+    }
+}
+
+TEST_F(SaveDataTest, StaleTemporaryFileFromAnInterruptedSaveIsHarmless) {
+    WriteMain({{"BUILD", SaveData::kBuildTag}, {"K", "before"}});
+    WriteFile(AtomicFile::TemporaryPath(MainPath()), std::vector<uint8_t>(20, 0x7f));
+    SaveData save;
+    Start(&save, false);
+    EXPECT_EQ(save.Get("K"), "before");
+    save.Set("K", "after");
+    ASSERT_TRUE(save.Save());
+    EXPECT_EQ(Decode(Read(MainPath())).at("K"), "after");
+    EXPECT_FALSE(Exists(AtomicFile::TemporaryPath(MainPath())));
+}
+
+TEST_F(SaveDataTest, ProcessKilledDuringSavesLeavesALoadableFile) {
+    WriteMain({{"BUILD", SaveData::kBuildTag}, {"ROUND", "0"}});
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            SaveData save;
+            Start(&save, false);
+            // Tables of different sizes, so a torn write could not pass for a whole file.
+            for (int round = 1;; ++round) {
+                save.Set("ROUND", std::to_string(round));
+                save.Set("PAD", std::string(static_cast<size_t>(round % 7) * 300, 'p'));
+                save.Save();
+                const char tick = 1;
+                if (write(ready[1], &tick, 1) != 1) {
+                    _exit(0);
+                }
+            }
+        }
+        close(ready[1]);
+        // Let the child finish a few saves, then kill it wherever it is.
+        char ticks[8];
+        size_t seen = 0;
+        while (seen < sizeof ticks) {
+            const ssize_t got = read(ready[0], ticks, sizeof ticks - seen);
+            ASSERT_GT(got, 0);
+            seen += static_cast<size_t>(got);
+        }
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        close(ready[0]);
+
+        SaveData save;
+        Start(&save, false);
+        EXPECT_TRUE(save.mLoaded);
+        EXPECT_NE(save.Get("ROUND"), "") << attempt;
+        EXPECT_EQ(save.Get("BUILD"), SaveData::kBuildTag);
+    }
+}
+
+TEST_F(SaveDataTest, OptionsTravelThroughTheSaveTable) {
+    OptionsContainer options;
+    options.SetOptionInt("OPT_INT_ROUNDS", 3);
+    options.SetOptionString("OPT_STR_NAME", "Ruvur");
+    options.SetOptionString("OPT_STR_SESSION_NO_SAVE", "x");
+    SaveData save;
+    Start(&save, false);
+    ASSERT_TRUE(save.SaveOptionsContainer(options));
+    EXPECT_EQ(save.Get("OPT_INT_ROUNDS"), "I_3");
+    EXPECT_EQ(save.Get("OPT_STR_NAME"), "S_Ruvur");
+    EXPECT_EQ(save.Get("OPT_STR_SESSION_NO_SAVE"), "");
+    EXPECT_EQ(Decode(Read(MainPath())).at("OPT_STR_NAME"), "S_Ruvur");
+
+    save.Set("OPT_STR_BROKEN", "Z_value");
+    OptionsContainer loaded;
+    loaded.SetOptionInt("OPT_INT_OTHER", 9);
+    save.LoadOptionsContainer(&loaded);
+    int32_t rounds = 0;
+    std::string text;
+    EXPECT_TRUE(loaded.GetOptionInt("OPT_INT_ROUNDS", &rounds));
+    EXPECT_EQ(rounds, 3);
+    EXPECT_TRUE(loaded.GetOptionString("OPT_STR_NAME", &text));
+    EXPECT_EQ(text, "Ruvur");
+    EXPECT_FALSE(loaded.GetOptionString("OPT_STR_BROKEN", &text));
+    EXPECT_TRUE(loaded.GetOptionInt("OPT_INT_OTHER", &rounds));
+    EXPECT_EQ(rounds, 9);
+}
+
+TEST_F(SaveDataTest, DiagnosticsNeedTheRunFlagAndShowOncePerProcess) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_SetClipboardText("untouched");
+    SaveData save;
+    EXPECT_FALSE(save.BUGHELPPrint("first %d", 1));  // object not allowed
+    save.mBugHelpEnabled = true;
+    EXPECT_FALSE(save.BUGHELPPrint("first %d", 2));  // run flag off
+    GameState::bSavedataBUGHELP = true;
+    GameState::bCopyImportantTextToClipboard = false;
+    EXPECT_TRUE(save.BUGHELPPrint("first %d", 3));
+    char* clipboard = SDL_GetClipboardText();
+    EXPECT_STREQ(clipboard, "first 3");
+    SDL_free(clipboard);
+    EXPECT_FALSE(GameState::bCopyImportantTextToClipboard);
+    SaveData other;
+    other.mBugHelpEnabled = true;
+    EXPECT_FALSE(other.BUGHELPPrint("second"));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST_F(SaveDataTest, CorruptFileGivesTheDecryptionDiagnostic) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    PlatformTest::SetCloudEnabledForAccount(false);
+    WriteMain({{"BUILD", SaveData::kBuildTag}});
+    WriteFile(MainPath(), std::vector<uint8_t>(80, 0x01));
+    GameState::bSavedataBUGHELP = true;
+    SDL_SetClipboardText("untouched");
+    SaveData save;
+    save.mBugHelpEnabled = true;
+    Start(&save, false);
+    char* clipboard = SDL_GetClipboardText();
+    EXPECT_STREQ(clipboard,
+                 "Failed to properly decrypt savedata, return value was -9. Tell Ostrand Works "
+                 "this message if your savedata was wiped.");
+    SDL_free(clipboard);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
