@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Libraries/ggpo/src/source/ggpo.h"
+#include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundEffect.h"
@@ -13,6 +14,7 @@
 #include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
 #include "system/Network/NetworkManager.h"
+#include "system/SystemHelper.h"
 #include "system/ZOutput.h"
 #include "ui/views/RemoteCharSelect2.h"
 #include "ui/views/VantorelleUI.h"
@@ -187,19 +189,21 @@ void PreFightWait() {
     if (ggpoPreFightDiscoCounter > ggpoPreFightDiscoCounterMax) {
         ggpoPreFightDiscoCounter = -1;
         ui.HideStayBannerAndTimer();
-        // TODO: SystemHelper::ShowPeerDisconnectNotif() when SystemHelper::IsConnectedToService(),
-        // once the platform service layer offers the notice.
+        if (theSystemHelper.IsConnectedToService()) {
+            theSystemHelper.ShowPeerDisconnectNotif();
+        }
         HangUpAfterGivingUp();
     }
 }
 
-// TODO: start the session with ggpo_start_spectating (host address and port) or
-// ggpo_start_session (listen socket), game "Vantorelle", 2 players of inputBufSize bytes, once
-// the rollback library's session starts are merged; until then no session starts.
-GGPOErrorCode StartSession(bool /*spectating*/, GGPOSessionCallbacks* /*callbacks*/,
-                           int /*localPort*/, const char* /*address*/, int /*remotePort*/,
-                           unsigned /*listenSocket*/) {
-    return GGPO_ERRORCODE_NOT_SUPPORTED;
+GGPOErrorCode StartSession(bool spectating, const GGPOSessionCallbacks* callbacks, int localPort,
+                           const char* address, int remotePort, unsigned listenSocket) {
+    if (spectating) {
+        return ggpo_start_spectating(&ggpo, callbacks, "Vantorelle", 2, inputBufSize, localPort,
+                                     address, remotePort);
+    }
+    return ggpo_start_session(&ggpo, callbacks, "Vantorelle", 2, inputBufSize, localPort,
+                              listenSocket);
 }
 
 // The screen keeps moving while the fight waits.
@@ -280,7 +284,7 @@ void InitGGPO(int a, std::string b, int c) {
     address[sizeof address - 1] = '\0';
     ZOutputFunc("Retrieved seed of: %d\n", seed);
     ZOutputFunc("Remote port 0x%04x, address %s\n", remotePort, address);
-    // TODO: SlotOpChain::SetCurrentRandomSeed(seed) once the slot-op language is merged.
+    SlotOpChain::SetCurrentRandomSeed(seed);
     pScene->CaptureInputRecordingRandomSeeds();
 
     inputBufSize = ZInput::CalcSerializedSize();

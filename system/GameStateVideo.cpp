@@ -10,6 +10,7 @@
 #include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
 #include "system/OptionsContainer.h"
+#include "system/VideoSettingsSaveData.h"
 
 namespace GameState {
 
@@ -61,10 +62,7 @@ bool InitializeVideoSettings() {
     settings.SetOptionInt("OPT_INT_VIDEO_FULLSCREEN_REFRESH", kDefaultRefresh);
     settings.SetOptionString("OPT_STR_VIDEO_RESOLUTION", "1280x720 60Hz");
     settings.SetOptionString("OPT_STR_USE_2D_BACKGROUNDS", "3D");
-    // TODO: save the container with theVideoSettingsSaveData.SaveOptionsContainer and return its
-    // result once the save data store is merged; until then nothing reaches the disk, which is
-    // reported as a failed save.
-    return false;
+    return theVideoSettingsSaveData.SaveOptionsContainer(settings);
 }
 
 void ToggleFullscreen() {

@@ -10,6 +10,9 @@
 #include "system/GameOptions.h"
 #include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
+#include "system/SaveData.h"
+#include "system/VideoSettingsSaveData.h"
+#include "tests/system/SaveDataFixture.h"
 
 namespace {
 
@@ -153,12 +156,26 @@ TEST_F(GameStateVideoTest, ToggleFullscreenIsRefusedDuringAnOnlineFight) {
     EXPECT_EQ(GameState::desiredVideoModeInfo.screenMode, 1);
 }
 
-TEST_F(GameStateVideoTest, InitializeVideoSettingsWritesTheDefaults) {
+TEST_F(GameStateVideoTest, InitializeVideoSettingsNeedsAScene) {
     EXPECT_FALSE(GameState::InitializeVideoSettings());
+}
+
+// A first start without "videosettings.bin": the save object asks for the defaults, which land in
+// the scene's container and in the new file.
+class VideoSettingsDefaultsTest : public SaveDataFixture {
+protected:
+    void TearDown() override {
+        GameState::pScene = nullptr;
+        theVideoSettingsSaveData.UnLoad();
+        SaveDataFixture::TearDown();
+    }
+};
+
+TEST_F(VideoSettingsDefaultsTest, FirstStartWritesAndSavesTheDefaults) {
     auto scene = std::make_unique<Scene>();
     GameState::pScene = scene.get();
-    GameState::InitializeVideoSettings();
-    const OptionsContainer& settings = scene->mVideoSettings;
+    Start(&theVideoSettingsSaveData, false);
+    const SaveTable saved = Decode(Read(UserDir() + "/videosettings.bin"));
     struct Case {
         const char* key;
         std::string value;
@@ -176,7 +193,12 @@ TEST_F(GameStateVideoTest, InitializeVideoSettingsWritesTheDefaults) {
         {"OPT_STR_USE_2D_BACKGROUNDS", "3D"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(GameOptions::GetAsString(settings, c.key, "<absent>"), c.value) << c.key;
+        EXPECT_EQ(GameOptions::GetAsString(scene->mVideoSettings, c.key, "<absent>"), c.value)
+            << c.key;
+        const bool integer = std::string(c.key).rfind("OPT_INT", 0) == 0;
+        const auto it = saved.find(c.key);
+        ASSERT_NE(it, saved.end()) << c.key;
+        EXPECT_EQ(it->second, (integer ? "I_" : "S_") + c.value) << c.key;
     }
 }
 
