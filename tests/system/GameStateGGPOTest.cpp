@@ -3,6 +3,7 @@
 
 #include "system/GameStateGGPO.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -312,26 +313,47 @@ TEST_F(GGPOGlueTest, PrepareMatchStartsAfreshForTheComingMatch) {
     GameState::bGGPODoShutdown = true;
     GameState::accumulatedExtraFramesAheadForGGPO = 3;
     GameState::ggpoPreFightDiscoCounter = -1;
-    GameState::gghelp.localPlayerHandle = 7;
     NetworkManager::ConnectionData& connection = mScene->mNetworkManager.mConnection;
     connection.known = true;
     connection.iAmPlayer2 = true;
+    std::snprintf(connection.peer.address, sizeof connection.peer.address, "%s", "4243");
+    // More spectators than the table holds; the session itself admits fewer still.
     connection.numSpectators = 40;
+    for (int i = 0; i < 40; ++i) {
+        std::snprintf(connection.spectators[i].address, sizeof connection.spectators[i].address,
+                      "%d", 5000 + i);
+    }
     GameState::PrepareGGPO_Match();
     EXPECT_EQ(GameState::GGPOState, 5);
+    ASSERT_NE(GameState::ggpo, nullptr);
     EXPECT_FALSE(GameState::bGGPODisconnect);
     EXPECT_FALSE(GameState::bGGPODoShutdown);
     EXPECT_EQ(GameState::accumulatedExtraFramesAheadForGGPO, 0);
     EXPECT_EQ(GameState::ggpoPreFightDiscoCounter, 0);
     EXPECT_EQ(GameState::inputBufSize, 20);
     EXPECT_EQ(GameState::gghelp.numPlayers, 2);
+    EXPECT_GT(GameState::gghelp.numSpectators, 0);
     EXPECT_LE(GameState::gghelp.numSpectators, GameState::GGPOHelper::kMaxSpectators);
-    // Player 2 sees the remote player 1 first.
+    // Player 2 sees the remote player 1 first; the local entry is ready from the start.
     EXPECT_EQ(GameState::gghelp.players[0].type, 1);
+    EXPECT_EQ(GameState::gghelp.players[0].progress, 0);
     EXPECT_EQ(GameState::gghelp.players[1].type, 0);
+    EXPECT_EQ(GameState::gghelp.players[1].progress, 100);
+    EXPECT_EQ(GameState::gghelp.localPlayerIndex, 1);
+    EXPECT_EQ(GameState::gghelp.localPlayerHandle, GameState::gghelp.players[1].handle);
+    EXPECT_NE(GameState::gghelp.players[0].handle, GameState::gghelp.players[1].handle);
+
+    // Without the opponent the fight waits and does not advance.
+    StartOnlineFight();
+    ZInput inputs[2];
+    bool advance = true;
+    GameState::UpdateGGPO(inputs, advance);
+    EXPECT_EQ(mScene->mUI.GetStayBanner(), "WAITING_FOR_OPPONENT");
+    EXPECT_EQ(mScene->mFightFrameNumber, 0);
 
     GameState::DeInitGGPO();
     EXPECT_EQ(GameState::GGPOState, 1);
+    EXPECT_EQ(GameState::ggpo, nullptr);
 }
 
 TEST_F(GGPOGlueTest, SpectatorGivesUpWhenEveryPlayerIsLeaving) {
