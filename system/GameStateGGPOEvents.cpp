@@ -36,9 +36,10 @@ bool ConcernsMatch(int64_t handle) {
     return IsSpectating() || gghelp.IsPlayerHandle(handle);
 }
 
-void WithEntry(int64_t handle, void (*change)(GGPOConnection*)) {
+void SetConnection(int64_t handle, int state, int progress) {
     if (GGPOConnection* entry = gghelp.EntryForHandle(handle)) {
-        change(entry);
+        entry->state = state;
+        entry->progress = progress;
     }
 }
 
@@ -77,10 +78,7 @@ void OnRunning() {
 
 void OnDisconnected(int code, int64_t handle) {
     ZOutputFunc(" !!!! GGPO_EVENTCODE_DISCONNECTED_FROM_PEER with Code: %d\n", code);
-    WithEntry(handle, [](GGPOConnection* entry) {
-        entry->state = GGPOConnection::kDisconnected;
-        entry->progress = 0;
-    });
+    SetConnection(handle, GGPOConnection::kDisconnected, 0);
     accumulatedExtraFramesAheadForGGPO = 0;
     const bool spectating = IsSpectating();
     if (!spectating && code == GGPO_EVENTCODE_DISCONNECTED_SPECTATOR) {
@@ -168,10 +166,7 @@ bool gTESTggpoOnEvent(GGPOEvent* event) {
             const int64_t handle = ggpo_handle_to_int(event->u.connected.player);
             ZOutputFunc(" GGPO_EVENTCODE_CONNECTED_TO_PEER \n");
             AddGGPOLogMessage(kRed, "GGPO connected!");
-            WithEntry(handle, [](GGPOConnection* entry) {
-                entry->state = GGPOConnection::kSynchronising;
-                entry->progress = 0;
-            });
+            SetConnection(handle, GGPOConnection::kSynchronising, 0);
             if (ConcernsMatch(handle)) {
                 ggpoPreFightDiscoCounter = -1;
                 if (pScene != nullptr) {
@@ -188,8 +183,10 @@ bool gTESTggpoOnEvent(GGPOEvent* event) {
         case GGPO_EVENTCODE_SYNCHRONIZED_WITH_PEER:
             ZOutputFunc(" GGPO_EVENTCODE_SYNCHRONIZED_WITH_PEER \n");
             AddGGPOLogMessage(kRed, "GGPO synchronized!");
-            WithEntry(ggpo_handle_to_int(event->u.synchronized.player),
-                      [](GGPOConnection* entry) { entry->progress = 100; });
+            if (GGPOConnection* entry =
+                    gghelp.EntryForHandle(ggpo_handle_to_int(event->u.synchronized.player))) {
+                entry->progress = 100;
+            }
             break;
         case GGPO_EVENTCODE_RUNNING:
             ZOutputFunc(" GGPO_EVENTCODE_RUNNING \n");
@@ -220,10 +217,7 @@ bool gTESTggpoOnEvent(GGPOEvent* event) {
             const int64_t handle = ggpo_handle_to_int(event->u.connection_resumed.player);
             ZOutputFunc(" !!!! GGPO_EVENTCODE_CONNECTION_RESUMED\n");
             AddGGPOLogMessage(kWhite, "GGPO CONNECTION RESUMED!");
-            WithEntry(handle, [](GGPOConnection* entry) {
-                entry->state = GGPOConnection::kRunning;
-                entry->progress = 0;
-            });
+            SetConnection(handle, GGPOConnection::kRunning, 0);
             if (ConcernsMatch(handle) && pScene != nullptr) {
                 pScene->mUI.HideStayBannerAndTimer();
             }
