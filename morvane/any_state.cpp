@@ -25,7 +25,9 @@ any_state::any_state() = default;
 any_state::~any_state() = default;
 
 void any_state::set(const boost::shared_ptr<polymorphic>& object) const {
-    const std::type_info& type = typeid(*object);
+    // Through the raw pointer: typeid of a null pointer's target is a defined std::bad_typeid,
+    // while dereferencing an empty shared pointer is not.
+    const std::type_info& type = typeid(*object.get());
     if (!mTable) {
         mTable = boost::make_shared<table>();
     }

@@ -26,7 +26,8 @@ boost::shared_ptr<binary_writer> file_writer(const char* name, const char* mode)
 boost::shared_ptr<binary_writer> file_writer(const std::string& name, const char* mode);
 
 // An openable physical file whose size is measured now (a missing file raises x_file_open here);
-// each open_read opens its own stream. Later changes of the file's length are not seen.
+// each open_read opens its own stream (past the end, one that meets the end at once). Later
+// changes of the file's length are not seen.
 boost::shared_ptr<input_file> file_input_file(const char* name, const char* mode);
 boost::shared_ptr<input_file> file_input_file(const std::string& name, const char* mode);
 // The name given to file_input_file; empty for input files made any other way.

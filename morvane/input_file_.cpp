@@ -3,7 +3,6 @@
 
 #include <boost/make_shared.hpp>
 
-#include "morvane/exception.h"
 #include "morvane/file_reader_.h"
 #include "morvane/file_streams.h"
 #include "morvane/input_file.h"
@@ -24,9 +23,7 @@ public:
     uint64_t size() const override { return mSize; }
 
     boost::shared_ptr<binary_reader> open_read(unsigned long offset) override {
-        if (offset > mSize) {
-            MV_FAIL(x_file_eof());
-        }
+        // An offset past the end is no error: the reader meets the end of the file at once.
         const boost::shared_ptr<FILE> stream = mv::fopen(mName.c_str(), mMode.c_str());
         mv::fseek(stream, static_cast<long>(offset), SEEK_SET);
         return boost::make_shared<file_reader_>(stream);

@@ -28,12 +28,9 @@ boost::shared_ptr<FILE> fopen(const char* name, const char* mode) {
                                << boost::errinfo_file_name(name)
                                << boost::errinfo_file_open_mode(mode);
     }
-    try {
-        return boost::shared_ptr<FILE>(file, close_stream);
-    } catch (...) {
-        std::fclose(file);
-        throw;
-    }
+    // When the count cannot be allocated, shared_ptr itself runs close_stream before the failure
+    // goes on, so the stream is closed exactly once.
+    return boost::shared_ptr<FILE>(file, close_stream);
 }
 
 size_t fread(void* buffer, size_t size, size_t count, const boost::shared_ptr<FILE>& file) {

@@ -71,7 +71,8 @@ char32_t decode_sequence(const unsigned char* bytes, size_t length) {
         }
         value = (value << 6) | (bytes[i] & 0x3F);
     }
-    if (value < kSmallest[length] || is_surrogate(value) || value > kMaxCodePoint) {
+    // Four-byte forms up to 0x1FFFFF pass: only encoding is held to 0x10FFFF.
+    if (value < kSmallest[length] || is_surrogate(value)) {
         throw_utf8_code_position();
     }
     return value;

@@ -27,7 +27,7 @@ TEST(FileInputFile, IndependentReadersAtOffsets) {
     EXPECT_EQ(ReadAll(*first), bytes.substr(600));
     EXPECT_EQ(first->read(out, 10), 0u);
     EXPECT_EQ(ReadAll(*file->open_read(1000)), "");
-    EXPECT_THROW(file->open_read(1001), mv::x_eof);
+    EXPECT_EQ(ReadAll(*file->open_read(1001)), "");
 }
 
 TEST(FileInputFile, MissingFileFailsAtCreation) {
