@@ -195,10 +195,11 @@ bool HitInfo::ReadFromFile(ChunkReader& reader) {
     ONGROUNDHIT = reactions[2];
     ONGROUNDBLOCK = reactions[3];
     mFlags = static_cast<uint8_t>((flags[1] << 3) | (flags[0] >> 5));
-    whole = whole && ReadChain(reader, flags[0] & kHasAir, &AIR);
-    whole = whole && ReadChain(reader, flags[0] & kHasGround, &GROUND);
-    whole = whole && ReadChain(reader, flags[0] & kHasUnblk, &mUnblkChain);
-    whole = whole && ReadChain(reader, flags[0] & kHasOnHitCreate, &mOnHitCreateChain);
+    // Every chain is replaced: one the stream did not reach becomes none, never the old one.
+    whole = ReadChain(reader, whole && (flags[0] & kHasAir), &AIR) && whole;
+    whole = ReadChain(reader, whole && (flags[0] & kHasGround), &GROUND) && whole;
+    whole = ReadChain(reader, whole && (flags[0] & kHasUnblk), &mUnblkChain) && whole;
+    whole = ReadChain(reader, whole && (flags[0] & kHasOnHitCreate), &mOnHitCreateChain) && whole;
     mOnHitProjectileType = kNoProjectile;
     if (whole && (flags[0] & kHasProjectileType)) {
         whole = reader.Read(&mOnHitProjectileType, 2) == 2;

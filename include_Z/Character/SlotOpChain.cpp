@@ -220,8 +220,9 @@ bool SlotOpChain::PutValueInSlot(const SlotOrNum& operand, SlotValueHolder* hold
         const int32_t flag = SlotToInt(operand.AsFloat());
         const bool on = SlotToInt(value) != 0;
         if (base & kKindGlobal) {
+            // Integer division truncates, so flag numbers -31..-1 still name group 0.
             const int32_t group = flag / 32;
-            if (flag < 0 || group >= SlotValueHolder::kNumFlagGroups) {
+            if (group < 0 || group >= SlotValueHolder::kNumFlagGroups) {
                 return false;
             }
             h->SetFlagGroup(group, on ? 0xFFFFFFFFu : 0u);

@@ -491,8 +491,11 @@ bool ZMotion::ReadFromFile(ChunkReader& reader) {
     bool whole = reader.Read(&mTimeWindow, 2) == 2 &&
                  reader.Read(&mValidAfterEnteredFrames, 2) == 2 &&
                  reader.Read(&stepCount, 2) == 2 && reader.Read(&flags, 1) == 1;
-    mMostRecent = flags & kFlagMostRecent;
-    mNoButtons = flags & kFlagNoButtons;
+    // Fields the stream did not reach keep their defaults.
+    if (whole) {
+        mMostRecent = flags & kFlagMostRecent;
+        mNoButtons = flags & kFlagNoButtons;
+    }
     if (whole && (flags & kFlagInvalidInput)) {
         mInvalidInput = std::make_unique<ZInput>();
         whole = !mInvalidInput->ReadFromFile(reader);

@@ -159,6 +159,16 @@ TEST(HitInfo, ShortOrMalformedRecordsAreRefused) {
     badGlobal[29 + 5] = 40;  // the AIR chain's global slot number
     HitInfo refused;
     EXPECT_FALSE(refused.ReadFromFile(*file.Reader(badGlobal)));
+    // A record read over an older one keeps none of the older chains it did not reach.
+    HitInfo reused;
+    reused.GROUND = Assignment("S1 = 2");
+    reused.mOnHitCreateChain = Condition("ONGROUND");
+    EXPECT_FALSE(reused.ReadFromFile(*file.Reader(bytes.substr(0, 20))));
+    EXPECT_EQ(reused.GROUND, nullptr);
+    EXPECT_EQ(reused.mOnHitCreateChain, nullptr);
+    reused.GROUND = Assignment("S1 = 2");
+    EXPECT_FALSE(reused.ReadFromFile(*file.Reader(badGlobal)));
+    EXPECT_EQ(reused.GROUND, nullptr);
 }
 
 TEST(HitInfo, DizzyTable) {

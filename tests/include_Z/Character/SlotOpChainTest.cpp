@@ -208,6 +208,24 @@ TEST(SlotOpChain, FlagsAndGroupsAreWrittenByTruncatedValue) {
     EXPECT_TRUE(holder.GetCurrentValueOfFlag(5));
     holder.DoArithmeticOps(Assignment("S0 = FLAG5").get());
     EXPECT_EQ(holder.GetCurrentValueOf(kS0), 1.0f);
+    // A group operand names its group by flag number / 32, truncated toward zero.
+    struct GroupCase {
+        float flag;
+        int group;  // -1: no group is written
+    };
+    for (const GroupCase& c : {GroupCase{-5.0f, 0}, GroupCase{-31.9f, 0}, GroupCase{-32.0f, -1},
+                               GroupCase{95.0f, 2}, GroupCase{96.0f, -1}}) {
+        SlotValueHolder groups(false);
+        SlotOpChain op;
+        op.mOpcode = SlotOpChain::kOpCopy;
+        op.Src1 = Number(1.0f);
+        op.Dest = Number(c.flag);
+        op.Dest.kind = SlotOpChain::kKindFlag | SlotOpChain::kKindGlobal;
+        groups.DoArithmeticOps(&op);
+        for (int g = 0; g < SlotValueHolder::kNumFlagGroups; ++g) {
+            EXPECT_EQ(groups.GetFlagGroup(g), g == c.group ? 0xFFFFFFFFu : 0u) << c.flag;
+        }
+    }
     // A whole-group operand reads global slot 0.
     SlotValueHolder::globalSlots[0] = 42.0f;
     holder.DoArithmeticOps(Assignment("S0 = ALLFLAGS").get());

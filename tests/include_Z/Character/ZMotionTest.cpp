@@ -290,6 +290,12 @@ TEST(ZMotion, RecordsRoundTripAndRefuseShortData) {
         ZMotion partial;
         EXPECT_FALSE(partial.ReadFromFile(*file.Reader(bytes.substr(0, cut)))) << cut;
     }
+    // A stream that ends before the flags byte leaves the default of "no buttons".
+    ZMotion headerOnly;
+    EXPECT_FALSE(headerOnly.ReadFromFile(*file.Reader(bytes.substr(0, 6))));
+    EXPECT_TRUE(headerOnly.HasNoButtons());
+    EXPECT_FALSE(headerOnly.IsMostRecent());
+    EXPECT_EQ(headerOnly.GetValidAfterEnteredFrames(), 4);
     // A step count far beyond the data stops at the end of the stream.
     std::string huge = bytes;
     huge[4] = '\xFF';
