@@ -134,8 +134,11 @@ bool P2PNode::CheckIncarnation(Peer* peer, const P2PFrame& frame) {
         return false;
     }
     if (peer->incarnation != frame.incarnation) {
-        if (peer->incarnation != 0 && !Later(frame.incarnation, peer->incarnation)) {
-            return false;  // late traffic of the peer's former self
+        // An earlier incarnation is late traffic of the peer's former self, unless the one we
+        // know has gone quiet: then the peer's clock went back between two starts.
+        const bool quiet = peer->heard && mClock() - peer->last_heard_ms >= kSilentMs;
+        if (peer->incarnation != 0 && !Later(frame.incarnation, peer->incarnation) && !quiet) {
+            return false;
         }
         if (peer->incarnation != 0) {
             // The peer restarted: nothing of the old streams means anything to it now.

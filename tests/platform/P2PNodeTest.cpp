@@ -87,6 +87,8 @@ TEST_F(Nodes, APeerThatRestartedIsReachedAgainBothWays) {
 }
 
 TEST_F(Nodes, LateTrafficOfAFormerIncarnationIsDropped) {
+    // Started first, so its incarnation is the earliest; it speaks only at the end.
+    std::unique_ptr<P2PNode> earliest_bob = Make(kBob, 21014);
     std::unique_ptr<P2PNode> alice = Make(kAlice, 21011);
     std::unique_ptr<P2PNode> old_bob = Make(kBob, 21012);
     std::unique_ptr<P2PNode> new_bob = Make(kBob, 21013);
@@ -100,6 +102,13 @@ TEST_F(Nodes, LateTrafficOfAFormerIncarnationIsDropped) {
     SendReliable(old_bob.get(), kAlice, "old");
     EXPECT_TRUE(Drain(alice.get()).empty());
     EXPECT_EQ(alice->GetCounters().dropped_stale, 1);
+    // Once the later one has been quiet a while, an earlier incarnation is a start after the
+    // peer's clock went back, and is heard.
+    Now() += P2PNode::kSilentMs;
+    alice->SetPeer(kBob, earliest_bob->Wire().LocalAddress());
+    earliest_bob->SetPeer(kAlice, alice->Wire().LocalAddress());
+    SendReliable(earliest_bob.get(), kAlice, "clock went back");
+    EXPECT_EQ(Drain(alice.get()), std::vector<std::string>{"clock went back"});
 }
 
 TEST_F(Nodes, ASilentPeerIsOnlyProbedWithTheOldestFrame) {
