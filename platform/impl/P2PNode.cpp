@@ -146,6 +146,9 @@ bool P2PNode::CheckIncarnation(Peer* peer, const P2PFrame& frame) {
             peer->next_receive_sequence = 1;
             peer->unacked.clear();
             peer->held.clear();
+            if (mSockets != nullptr) {
+                mSockets->OnPeerRestarted(frame.sender);
+            }
         }
         peer->incarnation = frame.incarnation;
     }

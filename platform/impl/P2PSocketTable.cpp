@@ -190,6 +190,15 @@ void P2PSocketTable::Tick() {
     }
 }
 
+void P2PSocketTable::OnPeerRestarted(uint64_t remote) {
+    for (Socket& socket : mSockets) {
+        if (socket.remote == remote && (socket.state == k_ESNetSocketStateConnected ||
+                                        socket.state == k_ESNetSocketStateInitiated)) {
+            SetState(&socket, k_ESNetSocketStateConnectionBroken);
+        }
+    }
+}
+
 P2PSocketTable::Socket* P2PSocketTable::Find(SNetSocket_t handle) {
     for (Socket& socket : mSockets) {
         if (handle != k_HSNetSocketInvalid && socket.handle == handle) {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/impl/P2PSocketTable.h"
 #include "platform/impl/PacketHub.h"
+#include "tests/platform/PlatformFixture.h"
 
 namespace {
 
@@ -23,9 +25,13 @@ uint32_t Clock() {
     return Now();
 }
 
-class Nodes : public ::testing::Test {
+// Socket tables post their reports; the fixture keeps them out of other tests.
+class Nodes : public PlatformFixture {
 protected:
-    void SetUp() override { Now() = 1000; }
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        Now() = 1000;
+    }
 
     std::unique_ptr<P2PNode> Make(uint64_t user, uint16_t port) {
         return std::make_unique<P2PNode>(user, hub.AddClient(port), &Clock);
@@ -131,6 +137,33 @@ TEST_F(Nodes, ASilentPeerIsOnlyProbedWithTheOldestFrame) {
         bob->Pump();
     }
     EXPECT_EQ(Drain(bob.get()), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+}
+
+TEST_F(Nodes, SocketsWithAPeerThatRestartedBreak) {
+    std::unique_ptr<P2PNode> alice = Make(kAlice, 21031);
+    std::unique_ptr<P2PNode> bob = Make(kBob, 21032);
+    P2PSocketTable alice_sockets(alice.get(), &Clock);
+    alice->SetSocketTable(&alice_sockets);
+    P2PSocketTable bob_sockets(bob.get(), &Clock);
+    bob->SetSocketTable(&bob_sockets);
+    Meet(alice.get(), bob.get());
+    ASSERT_NE(bob_sockets.CreateListenSocket(2), k_HSNetSocketInvalid);
+    const SNetSocket_t socket = alice_sockets.CreateConnectionSocket(kBob, 2, 300);
+    bob->Pump();
+    alice->Pump();
+    uint64_t remote = 0;
+    int state = 0;
+    ASSERT_TRUE(alice_sockets.GetInfo(socket, &remote, &state));
+    ASSERT_EQ(state, k_ESNetSocketStateConnected);
+
+    bob->SetSocketTable(nullptr);
+    bob = Make(kBob, 21033);
+    Meet(alice.get(), bob.get());
+    SendReliable(bob.get(), kAlice, "back again");
+    alice->Pump();
+    ASSERT_TRUE(alice_sockets.GetInfo(socket, &remote, &state));
+    EXPECT_EQ(state, k_ESNetSocketStateConnectionBroken);
+    EXPECT_EQ(Drain(alice.get()), std::vector<std::string>{"back again"});
 }
 
 }  // namespace
