@@ -63,6 +63,7 @@ struct NetworkCounters {
     int dropped_overflow = 0;
     int dropped_unread = 0;
     int duplicates = 0;
+    int dropped_stale = 0;  // from or to a former incarnation
 };
 // The counters of `user`'s client (0: the active one); false when there is none.
 bool GetNetworkCounters(uint64_t user, NetworkCounters* counters);

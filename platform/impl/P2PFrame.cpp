@@ -6,7 +6,7 @@ namespace {
 
 constexpr uint8_t kMagic0 = 'V';
 constexpr uint8_t kMagic1 = 'T';
-constexpr uint8_t kVersion = 1;
+constexpr uint8_t kVersion = 2;
 
 void Put(uint8_t* out, uint64_t value, int bytes) {
     for (int i = bytes - 1; i >= 0; --i) {
@@ -39,6 +39,8 @@ int P2PFrame::Write(uint8_t* out) const {
     Put(out + 14, static_cast<uint32_t>(channel), 4);
     Put(out + 18, sequence, 4);
     Put(out + 22, static_cast<uint64_t>(length), 2);
+    Put(out + 24, incarnation, 4);
+    Put(out + 28, peer_incarnation, 4);
     if (length > 0) {
         std::memcpy(out + kHeaderSize, payload, static_cast<size_t>(length));
     }
@@ -68,6 +70,8 @@ P2PFrame::Refusal P2PFrame::Read(const uint8_t* data, int length, P2PFrame* fram
     frame->sender = Get(data + 6, 8);
     frame->channel = static_cast<int32_t>(static_cast<uint32_t>(Get(data + 14, 4)));
     frame->sequence = static_cast<uint32_t>(Get(data + 18, 4));
+    frame->incarnation = static_cast<uint32_t>(Get(data + 24, 4));
+    frame->peer_incarnation = static_cast<uint32_t>(Get(data + 28, 4));
     frame->payload = data + kHeaderSize;
     frame->length = payload_length;
     return Refusal::None;

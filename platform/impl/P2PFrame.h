@@ -2,11 +2,15 @@
 // The small header our networking puts before every payload in a UDP datagram, all numbers
 // big-endian:
 //   0  2  magic "VT"             6  8  sender user id
-//   2  1  version (1)            14 4  channel, or virtual port for socket frames
+//   2  1  version (2)            14 4  channel, or virtual port for socket frames
 //   3  1  kind                   18 4  reliable sequence number (0: unreliable), or for an Ack
 //   4  1  send type                    the next sequence number the receiver expects
 //   5  1  flags                  22 2  payload length, which must equal the bytes that follow
-// Internal to the platform library.
+//                                24 4  the sender node's incarnation
+//                                28 4  the receiver's incarnation as the sender knows it (0: not
+//                                      yet known)
+// Incarnations tell a restarted process from its former self: each node draws one at start,
+// later nodes drawing later values. Internal to the platform library.
 
 #include <cstdint>
 
@@ -34,7 +38,7 @@ public:
         BadKind,
     };
 
-    static constexpr int kHeaderSize = 24;
+    static constexpr int kHeaderSize = 32;
     static constexpr int kMaxPayload = 8192;
     static constexpr int kMaxDatagram = kHeaderSize + kMaxPayload;
 
@@ -49,6 +53,8 @@ public:
     uint64_t sender = 0;
     int32_t channel = 0;
     uint32_t sequence = 0;
+    uint32_t incarnation = 0;
+    uint32_t peer_incarnation = 0;
     const uint8_t* payload = nullptr;
     int length = 0;
 };

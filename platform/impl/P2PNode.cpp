@@ -1,11 +1,40 @@
 #include "platform/impl/P2PNode.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "platform/impl/P2PSocketTable.h"
 
+namespace {
+
+// a is later than b (wrapping).
+bool Later(uint32_t a, uint32_t b) {
+    return static_cast<int32_t>(a - b) > 0;
+}
+
+// Milliseconds of the wall clock, never 0 and rising from one node to the next, so a node
+// started after another (in this process or a later one) has the later incarnation.
+uint32_t NextIncarnation() {
+    static uint32_t last = 0;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    uint32_t next = static_cast<uint32_t>(ms);
+    if (last != 0 && !Later(next, last)) {
+        next = last + 1;
+    }
+    if (next == 0) {
+        next = 1;
+    }
+    last = next;
+    return next;
+}
+
+}  // namespace
+
 P2PNode::P2PNode(uint64_t self, std::unique_ptr<PacketWire> wire, ClockFn clock)
-    : mSelf(self), mWire(std::move(wire)), mClock(clock) {}
+    : mSelf(self), mIncarnation(NextIncarnation()), mWire(std::move(wire)), mClock(clock) {}
 
 P2PNode::~P2PNode() = default;
 
@@ -38,6 +67,8 @@ bool P2PNode::SendFrame(uint64_t user, P2PFrame frame, bool reliable) {
     }
     frame.sender = mSelf;
     frame.sequence = reliable ? peer.next_send_sequence++ : 0;
+    frame.incarnation = mIncarnation;
+    frame.peer_incarnation = peer.incarnation;
     std::vector<uint8_t> datagram(static_cast<size_t>(P2PFrame::kHeaderSize + frame.length));
     const int size = frame.Write(datagram.data());
     peer.active = true;
@@ -86,10 +117,49 @@ void P2PNode::TakeIn(const uint8_t* data, int length, const WireAddress& source)
         ++mCounters.dropped_wrong_sender;
         return;
     }
-    ++mCounters.datagrams_received;
     Peer& peer = mPeers[frame.sender];
+    if (!CheckIncarnation(&peer, frame)) {
+        ++mCounters.dropped_stale;
+        return;
+    }
+    ++mCounters.datagrams_received;
     peer.active = true;
+    peer.heard = true;
+    peer.last_heard_ms = mClock();
     Accept(&peer, frame);
+}
+
+bool P2PNode::CheckIncarnation(Peer* peer, const P2PFrame& frame) {
+    if (frame.incarnation == 0) {
+        return false;
+    }
+    if (peer->incarnation != frame.incarnation) {
+        // An earlier incarnation is late traffic of the peer's former self, unless the one we
+        // know has gone quiet: then the peer's clock went back between two starts.
+        const bool quiet = peer->heard && mClock() - peer->last_heard_ms >= kSilentMs;
+        if (peer->incarnation != 0 && !Later(frame.incarnation, peer->incarnation) && !quiet) {
+            return false;
+        }
+        if (peer->incarnation != 0) {
+            // The peer restarted: nothing of the old streams means anything to it now.
+            peer->next_send_sequence = 1;
+            peer->next_receive_sequence = 1;
+            peer->unacked.clear();
+            peer->held.clear();
+            if (mSockets != nullptr) {
+                mSockets->OnPeerRestarted(frame.sender);
+            }
+        }
+        peer->incarnation = frame.incarnation;
+    }
+    if (frame.peer_incarnation != 0 && frame.peer_incarnation != mIncarnation) {
+        // Meant for this node's former self: tell the peer who answers now.
+        if (frame.kind != P2PFrame::Ack) {
+            SendAck(*peer);
+        }
+        return false;
+    }
+    return true;
 }
 
 void P2PNode::Accept(Peer* peer, const P2PFrame& frame) {
@@ -161,6 +231,8 @@ void P2PNode::SendAck(const Peer& peer) {
     ack.kind = P2PFrame::Ack;
     ack.sender = mSelf;
     ack.sequence = peer.next_receive_sequence;
+    ack.incarnation = mIncarnation;
+    ack.peer_incarnation = peer.incarnation;
     uint8_t datagram[P2PFrame::kHeaderSize];
     mWire->SendTo(peer.address, datagram, ack.Write(datagram));
     ++mCounters.datagrams_sent;
@@ -169,7 +241,11 @@ void P2PNode::SendAck(const Peer& peer) {
 void P2PNode::Resend() {
     const uint32_t now = mClock();
     for (auto& [user, peer] : mPeers) {
-        for (Unacked& entry : peer.unacked) {
+        // A silent peer only gets the oldest frame: enough to reach it once it is back.
+        const bool silent = !peer.heard || now - peer.last_heard_ms >= kSilentMs;
+        const size_t count = silent ? std::min<size_t>(1, peer.unacked.size()) : peer.unacked.size();
+        for (size_t i = 0; i < count; ++i) {
+            Unacked& entry = peer.unacked[i];
             if (now - entry.last_sent_ms >= kResendMs) {
                 entry.last_sent_ms = now;
                 mWire->SendTo(peer.address, entry.datagram.data(),

@@ -5,6 +5,13 @@
 // with a bounded hold-back for early arrivals). A datagram is taken in only when it parses, comes
 // from a registered address and names the user registered there; everything else is dropped and
 // counted. Socket frames are passed on to the socket table. Internal to the platform library.
+//
+// Every frame carries this node's incarnation and the peer's as last heard. A peer that shows a
+// later incarnation has restarted: both streams with it start over (what was unacknowledged was
+// meant for its former self). Frames of a former incarnation, or addressed to this node's former
+// self, are dropped; the latter are answered with an Ack, so a peer that restarted learns of it.
+// While a peer is silent (never heard, or not for kSilentMs) only its oldest unacknowledged frame
+// is resent, so a peer that left is not flooded.
 
 #include <array>
 #include <cstdint>
@@ -27,6 +34,7 @@ public:
     using ClockFn = uint32_t (*)();
 
     static constexpr uint32_t kResendMs = 250;
+    static constexpr uint32_t kSilentMs = 2000;
     static constexpr size_t kMaxInbox = 4096;
     static constexpr size_t kMaxUnacked = 2048;
     static constexpr size_t kMaxHeld = 256;
@@ -37,6 +45,7 @@ public:
     P2PNode& operator=(const P2PNode&) = delete;
 
     uint64_t Self() const { return mSelf; }
+    uint32_t Incarnation() const { return mIncarnation; }
     PacketWire& Wire() { return *mWire; }
     const Counters& GetCounters() const { return mCounters; }
     void SetSocketTable(P2PSocketTable* sockets) { mSockets = sockets; }
@@ -67,6 +76,9 @@ private:
     struct Peer {
         WireAddress address;
         bool active = false;  // something was exchanged
+        uint32_t incarnation = 0;  // the peer's, 0 until heard
+        bool heard = false;
+        uint32_t last_heard_ms = 0;
         uint32_t next_send_sequence = 1;
         uint32_t next_receive_sequence = 1;
         std::deque<Unacked> unacked;
@@ -83,10 +95,13 @@ private:
     void DeliverReliable(Peer* peer, const P2PFrame& frame);
     void Deliver(const P2PFrame& frame);
     void SendAck(const Peer& peer);
+    // False when the frame belongs to a former incarnation of either side.
+    bool CheckIncarnation(Peer* peer, const P2PFrame& frame);
     void Resend();
     int FindInbound(int channel) const;
 
     uint64_t mSelf;
+    uint32_t mIncarnation;
     std::unique_ptr<PacketWire> mWire;
     ClockFn mClock;
     P2PSocketTable* mSockets = nullptr;

@@ -29,6 +29,9 @@ SNetSocket_t P2PSocketTable::CreateConnectionSocket(uint64_t target, int virtual
     socket.created_ms = mClock();
     socket.timeout_ms = static_cast<uint32_t>(std::clamp(timeout_sec, 1, 3600)) * 1000u;
     mSockets.push_back(socket);
+    // The owner learns from this report that its socket is under way; only then does it treat a
+    // later failure report as the loss of a connection it made.
+    SetState(&mSockets.back(), k_ESNetSocketStateInitiated);
     SendControl(mSockets.back(), P2PFrame::SocketConnect);
     return socket.handle;
 }
@@ -183,6 +186,15 @@ void P2PSocketTable::Tick() {
         if (socket.listen == 0 && socket.state == k_ESNetSocketStateInitiated &&
             now - socket.created_ms >= socket.timeout_ms) {
             SetState(&socket, k_ESNetSocketStateTimeoutDuringConnect);
+        }
+    }
+}
+
+void P2PSocketTable::OnPeerRestarted(uint64_t remote) {
+    for (Socket& socket : mSockets) {
+        if (socket.remote == remote && (socket.state == k_ESNetSocketStateConnected ||
+                                        socket.state == k_ESNetSocketStateInitiated)) {
+            SetState(&socket, k_ESNetSocketStateConnectionBroken);
         }
     }
 }

@@ -36,6 +36,8 @@ public:
     void OnFrame(const P2PFrame& frame);
     // Times out connection sockets that were never accepted.
     void Tick();
+    // `remote` restarted: its sockets with this client are broken.
+    void OnPeerRestarted(uint64_t remote);
 
 private:
     struct Socket {

@@ -182,8 +182,11 @@ TEST_F(Networking, ConnectionSocketsConnectCarryDataAndReportTheRemoteClosing) {
     for (const SocketStatusCallback_t& report : reports.reports) {
         states.push_back(report.m_eSNetSocketState);
     }
-    EXPECT_EQ(states, (std::vector<int>{k_ESNetSocketStateConnected, k_ESNetSocketStateConnected,
+    EXPECT_EQ(states, (std::vector<int>{k_ESNetSocketStateInitiated, k_ESNetSocketStateConnected,
+                                        k_ESNetSocketStateConnected,
                                         k_ESNetSocketStateRemoteEndDisconnected}));
+    EXPECT_EQ(reports.reports[0].m_hSocket, socket);
+    EXPECT_EQ(reports.reports[0].m_hListenSocket, 0u);
 }
 
 TEST_F(Networking, AConnectionNobodyAcceptsTimesOut) {
@@ -202,8 +205,10 @@ TEST_F(Networking, AConnectionNobodyAcceptsTimesOut) {
     ASSERT_TRUE(SteamNetworking()->GetSocketInfo(socket, nullptr, &state, nullptr, nullptr));
     EXPECT_EQ(state, k_ESNetSocketStateTimeoutDuringConnect);
     SteamAPI_RunCallbacks();
-    ASSERT_EQ(reports.reports.size(), 1u);
-    EXPECT_EQ(reports.reports[0].m_hSocket, socket);
+    ASSERT_EQ(reports.reports.size(), 2u);
+    EXPECT_EQ(reports.reports[0].m_eSNetSocketState, k_ESNetSocketStateInitiated);
+    EXPECT_EQ(reports.reports[1].m_eSNetSocketState, k_ESNetSocketStateTimeoutDuringConnect);
+    EXPECT_EQ(reports.reports[1].m_hSocket, socket);
 }
 
 TEST_F(Networking, TheUdpSocketOnlyHearsRegisteredAddresses) {

@@ -20,6 +20,8 @@ P2PFrame Sample(const uint8_t* payload, int length) {
     frame.sender = 0x0110000100000042ull;
     frame.channel = 999;
     frame.sequence = 77;
+    frame.incarnation = 0x01020304;
+    frame.peer_incarnation = 0xA0B0C0D0;
     frame.payload = payload;
     frame.length = length;
     return frame;
@@ -38,6 +40,10 @@ TEST(P2PFrame, ReadsBackWhatItWrote) {
     EXPECT_EQ(read.sender, 0x0110000100000042ull);
     EXPECT_EQ(read.channel, 999);
     EXPECT_EQ(read.sequence, 77u);
+    EXPECT_EQ(read.incarnation, 0x01020304u);
+    EXPECT_EQ(read.peer_incarnation, 0xA0B0C0D0u);
+    EXPECT_EQ(bytes[24], 0x01);
+    EXPECT_EQ(bytes[31], 0xD0);
     ASSERT_EQ(read.length, 3);
     EXPECT_EQ(read.payload[2], 7);
 }

@@ -88,7 +88,9 @@ void UdpProtocol::Synchronize() {
 }
 
 bool UdpProtocol::HandlesMsg(const CSteamID& from) const {
-    return mUdp != nullptr && from.ConvertToUint64() == mPeerUserId;
+    // User id 0 names nobody: an address that was no number, or a sender the platform could not
+    // name.
+    return mUdp != nullptr && mPeerUserId != 0 && from.ConvertToUint64() == mPeerUserId;
 }
 
 void UdpProtocol::SendSyncRequest() {

@@ -276,3 +276,18 @@ TEST_F(UdpProtocolLink, ASpectatorIsStreamedAtMostNinetyEightFramesPastItsAcknow
 }
 
 }  // namespace
+
+TEST(UdpProtocol, AnAddressThatIsNoNumberMatchesNoSender) {
+    Poll poll;
+    Udp udp;
+    udp.Init(0, &poll, nullptr, false);
+    UdpProtocol nobody;
+    ASSERT_TRUE(nobody.Init(&udp, &poll, 0, 0, Udp::kNoSocket, nullptr, kSize));
+    // Socket data whose sender the platform cannot name arrives as user 0.
+    EXPECT_FALSE(nobody.HandlesMsg(CSteamID()));
+    EXPECT_FALSE(nobody.HandlesMsg(CSteamID(0)));
+    UdpProtocol somebody;
+    ASSERT_TRUE(somebody.Init(&udp, &poll, 0, kUser2, Udp::kNoSocket, nullptr, kSize));
+    EXPECT_TRUE(somebody.HandlesMsg(CSteamID(kUser2)));
+    EXPECT_FALSE(somebody.HandlesMsg(CSteamID()));
+}

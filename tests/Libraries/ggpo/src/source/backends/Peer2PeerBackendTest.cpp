@@ -323,17 +323,18 @@ TEST_F(OnlineMatch, MalformedAndForeignMessagesAreDroppedWithoutHarm) {
     const int request_size = request.Write(bytes, sizeof bytes);
     SendAs(kStranger, kUser1, bytes, request_size);
     // Below the protocol: a runt, an oversized datagram and one from nobody's address.
-    const uint8_t runt[5] = {'V', 'T', 1, 1, 0};
+    const uint8_t runt[5] = {'V', 'T', 2, 1, 0};
     ASSERT_TRUE(PlatformTest::InjectHubDatagram(kUser2, kUser1, runt, sizeof runt));
     const std::vector<uint8_t> huge(9000, 0x55);
     ASSERT_TRUE(PlatformTest::InjectHubDatagram(kUser2, kUser1, huge.data(), huge.size()));
     // A well-formed datagram that claims to come from player 2, once from an address nobody has
     // and once from the stranger's.
-    std::vector<uint8_t> claim = {'V', 'T', 1, 1, 1, 0};
+    std::vector<uint8_t> claim = {'V', 'T', 2, 1, 1, 0};
     for (int shift = 56; shift >= 0; shift -= 8) {
         claim.push_back(static_cast<uint8_t>(kUser2 >> shift));
     }
     claim.insert(claim.end(), {0, 0, 0, 1, 0, 0, 0, 0, 0, static_cast<uint8_t>(request_size)});
+    claim.insert(claim.end(), {0, 0, 0, 1, 0, 0, 0, 0});  // incarnations
     claim.insert(claim.end(), bytes, bytes + request_size);
     ASSERT_TRUE(PlatformTest::InjectHubDatagram(0, kUser1, claim.data(), claim.size()));
     ASSERT_TRUE(PlatformTest::InjectHubDatagram(kStranger, kUser1, claim.data(), claim.size()));
