@@ -100,6 +100,10 @@ void CrashHandler::Arm(const std::string& reportDir, const char* version, const 
                   version ? version : "", date ? date : "", time ? time : "");
     sContext = context;
     sCallback = callback;
+    // backtrace loads the unwinder on its first call, which allocates: a crash inside malloc
+    // would then hang in the handler instead of ending. Take that first call now.
+    void* warmUp[1];
+    ::backtrace(warmUp, 1);
 
     stack_t stack{};
     stack.ss_sp = sAlternateStack;

@@ -6,6 +6,7 @@
 
 #include "include_Z/Modes/TrophyManager.h"
 #include "system/GameState.h"
+#include "system/GameStateFiles.h"
 #include "system/ProcessUtil.h"
 
 namespace {
@@ -22,6 +23,8 @@ protected:
     void SetUp() override {
         gLaunches = 0;
         ProcessUtil::SetAppLauncher(&CountLaunch);
+        // "Before mounting" must not depend on what an earlier test of this process mounted.
+        GameState::ForgetMountedPackages();
         BetaUtil::sBetaMode = false;
         TrophyManager::is_enabled = true;
         GameState::ShutdownRequest = false;

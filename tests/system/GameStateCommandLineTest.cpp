@@ -8,8 +8,10 @@
 
 #include "include_Z/Modes/TrophyManager.h"
 #include "system/BetaUtil.h"
+#include "system/GameStateFiles.h"
 #include "system/GameStateVideo.h"
 #include "system/LogManager.h"
+#include "system/ProcessUtil.h"
 #include "system/SystemHelper.h"
 
 namespace {
@@ -46,10 +48,24 @@ struct Case {
     std::string scenario;
 };
 
+// "-beta" after mounting relaunches the program: a test must never start a real process.
+void* RefuseLaunch(const std::string&, const std::string&) {
+    ADD_FAILURE() << "the command line relaunched the program";
+    return nullptr;
+}
+
 class CommandLine : public ::testing::Test {
 protected:
-    void SetUp() override { ResetRunState(); }
-    void TearDown() override { ResetRunState(); }
+    void SetUp() override {
+        ResetRunState();
+        // The options act before any package is mounted, whatever earlier tests mounted.
+        GameState::ForgetMountedPackages();
+        ProcessUtil::SetAppLauncher(&RefuseLaunch);
+    }
+    void TearDown() override {
+        ProcessUtil::SetAppLauncher(nullptr);
+        ResetRunState();
+    }
 };
 
 TEST_F(CommandLine, AppliesEachOptionByItsMatchingRule) {
