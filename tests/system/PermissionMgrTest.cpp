@@ -1,5 +1,6 @@
 #include "system/PermissionMgr.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,35 @@ TEST(PermissionMgr, OpenFileIsCheckedFromItsFirstByte) {
     std::fseek(file, 5, SEEK_SET);
     EXPECT_TRUE(files.checker.VerifyOpenFile(file, path));
     std::fclose(file);
+}
+
+// A file that opens but cannot be read hashes like an empty one; the check must fail on the read
+// error, not compare that digest with a row signed over empty content.
+TEST(PermissionMgr, FileThatCannotBeReadIsRejected) {
+    TempDir dir;
+    std::string privateKey;
+    std::string publicKey;
+    std::string signature;
+    std::string error;
+    ASSERT_TRUE(DataSigner::GenerateKey(20, 128, &privateKey, &error)) << error;
+    ASSERT_TRUE(DataSigner::PublicKey(privateKey, &publicKey, &error)) << error;
+    ASSERT_TRUE(DataSigner::SignFile(privateKey, dir.write("empty", ""), &signature, &error))
+        << error;
+    const DataSignatureRow row{"ProgressionInit.txt", static_cast<unsigned long>(signature.size()),
+                               reinterpret_cast<const unsigned char*>(signature.data())};
+    PermissionMgr checker;
+    checker.InitHashes({reinterpret_cast<const unsigned char*>(publicKey.data()),
+                        static_cast<unsigned long>(publicKey.size()), &row, 1});
+    EXPECT_TRUE(checker.VerifyFile(dir.write("seed/ProgressionInit.txt", "")));
+
+    // A folder opens for reading, but every read of it fails.
+    const std::string folder = dir.file("folder/ProgressionInit.txt");
+    dir.write("folder/ProgressionInit.txt/inside", "x");
+    FILE* stream = std::fopen(folder.c_str(), "rb");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_FALSE(checker.VerifyOpenFile(stream, folder));
+    std::fclose(stream);
+    EXPECT_FALSE(checker.VerifyFile(folder));
 }
 
 TEST(PermissionMgr, WithoutAKeyEveryCheckFails) {
