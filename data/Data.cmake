@@ -22,16 +22,20 @@ add_custom_command(OUTPUT ${private_key}
   COMMENT "Making the data-signing key pair in ${key_dir}"
   VERBATIM)
 
-file(GLOB package_dirs LIST_DIRECTORIES true ${data_dir}/packages/*)
+file(GLOB package_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${data_dir}/packages/*)
 set(packages "")
 foreach(dir ${package_dirs})
   if(IS_DIRECTORY ${dir})
     get_filename_component(package ${dir} NAME)
     file(GLOB_RECURSE package_sources CONFIGURE_DEPENDS ${dir}/*)
+    # Rewritten only when a file is added or removed: a removed file leaves no newer input
+    # behind, so the list is what makes the package repack without it.
+    set(package_list ${CMAKE_BINARY_DIR}/data_lists/${package}.txt)
+    file(GENERATE OUTPUT ${package_list} CONTENT "${package_sources}\n")
     add_custom_command(OUTPUT ${install_data}/${package}.gfs
       COMMAND ${CMAKE_COMMAND} -E make_directory ${install_data}
       COMMAND gfspack ${dir} ${install_data}/${package}.gfs
-      DEPENDS ${package_sources} ${CMAKE_SOURCE_DIR}/tools/gfs/GfsPacker.cpp
+      DEPENDS ${package_sources} ${package_list} ${CMAKE_SOURCE_DIR}/tools/gfs/GfsPacker.cpp
       COMMENT "Packing ${package}.gfs"
       VERBATIM)
     list(APPEND packages ${install_data}/${package}.gfs)
