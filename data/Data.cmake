@@ -18,7 +18,7 @@ set(signature_source ${CMAKE_BINARY_DIR}/generated/DataSignatures.cpp)
 # The tools run by name only: a rebuilt tool does not make a new key or repack unchanged data.
 add_custom_command(OUTPUT ${private_key}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${key_dir}
-  COMMAND datasign keygen ${private_key}
+  COMMAND datasign keygen --public-bytes 1600 ${private_key}
   COMMENT "Making the data-signing key pair in ${key_dir}"
   VERBATIM)
 
@@ -42,16 +42,17 @@ foreach(dir ${package_dirs})
   endif()
 endforeach()
 
-# Rows in the game's table order; a row without a file gets no signature and rejects every file.
+# Rows in the game's table order, each with its signature length; a row without a file gets no
+# signature and rejects every file.
 add_custom_command(OUTPUT ${signature_source}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
   COMMAND datasign source ${private_key} ${signature_source}
-          ProgressionInit.txt=${data_dir}/ProgressionInit.txt
-          characters-ruvur.gfs=${install_data}/characters-ruvur.gfs
+          ProgressionInit.txt:87=${data_dir}/ProgressionInit.txt
+          characters-ruvur.gfs:87=${install_data}/characters-ruvur.gfs
           characters-ruvur-retail.gfs=
-          dev.gfs=${install_data}/dev.gfs
+          dev.gfs:86=${install_data}/dev.gfs
           dev-retail.gfs=
-          ui.gfs=${install_data}/ui.gfs
+          ui.gfs:87=${install_data}/ui.gfs
           ui-retail.gfs=
   DEPENDS ${private_key} ${data_dir}/ProgressionInit.txt ${install_data}/characters-ruvur.gfs
           ${install_data}/dev.gfs ${install_data}/ui.gfs

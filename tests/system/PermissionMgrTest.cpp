@@ -173,6 +173,12 @@ TEST(PermissionMgr, BuildsOwnPackagesPassWithTheCompiledInKey) {
     builtIn.SetBuiltInSignatures(&BuiltInDataSignatures());
     builtIn.InitHashes();
     ASSERT_EQ(builtIn.Table().size(), 7u);
+    // The key and the signatures of the files the build has keep the table's fixed lengths.
+    EXPECT_EQ(BuiltInDataSignatures().publicKeyLength, 1600u);
+    const size_t lengths[] = {87, 87, 0, 86, 0, 87, 0};
+    for (size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(builtIn.Table()[i].signature.size(), lengths[i]) << builtIn.Table()[i].fileName;
+    }
     const std::string data = std::string(VT_BINARY_DIR) + "/bin/data01/";
     for (const char* name : {"dev.gfs", "ui.gfs", "characters-ruvur.gfs"}) {
         EXPECT_TRUE(builtIn.VerifyFile(data + name)) << name;

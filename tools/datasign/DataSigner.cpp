@@ -10,6 +10,11 @@ namespace {
 // Large enough for a DER key with a 4096-bit modulus.
 constexpr unsigned long kKeyBufferBytes = 8192;
 constexpr unsigned long kSignatureBufferBytes = 1024;
+// The DER lengths of y, g, r and s vary with their top bits, so a fixed length takes a few draws;
+// these bounds only stop a length that cannot be reached.
+constexpr int kDrawsPerGenerator = 16;
+constexpr int kGenerators = 64;
+constexpr int kSignatureDraws = 256;
 
 // A LibTomCrypt key that frees itself once made or imported.
 class Key final {
@@ -81,20 +86,43 @@ void AppendBytes(const std::string& bytes, std::string* source) {
 }  // namespace
 
 bool DataSigner::GenerateKey(int groupBytes, int modulusBytes, std::string* privateKey,
-                             std::string* error) {
+                             std::string* error, unsigned long publicKeyBytes) {
     int prng = 0;
     int sha = 0;
     if (!Setup(&prng, &sha, error)) {
         return false;
     }
     Key key;
-    const int err = dsa_make_key(nullptr, prng, groupBytes, modulusBytes, key.get());
+    int err = dsa_generate_pqg(nullptr, prng, groupBytes, modulusBytes, key.get());
     if (err != CRYPT_OK) {
         *error = std::string("cannot make a key: ") + error_to_string(err);
         return false;
     }
     key.set_valid();
-    return Export(&key, PK_PRIVATE, privateKey, error);
+    for (int generator = 0; generator < kGenerators; ++generator) {
+        for (int draw = 0; draw < kDrawsPerGenerator; ++draw) {
+            err = dsa_generate_key(nullptr, prng, key.get());
+            if (err != CRYPT_OK) {
+                *error = std::string("cannot make a key: ") + error_to_string(err);
+                return false;
+            }
+            std::string publicKey;
+            if (!Export(&key, PK_PUBLIC, &publicKey, error)) {
+                return false;
+            }
+            if (publicKeyBytes == 0 || publicKey.size() == publicKeyBytes) {
+                return Export(&key, PK_PRIVATE, privateKey, error);
+            }
+        }
+        // g squared generates the same subgroup of prime order q; only its length differs.
+        err = ltc_mp.mulmod(key.get()->g, key.get()->g, key.get()->p, key.get()->g);
+        if (err != CRYPT_OK) {
+            *error = std::string("cannot make a key: ") + error_to_string(err);
+            return false;
+        }
+    }
+    *error = "no key with a public half of " + std::to_string(publicKeyBytes) + " bytes";
+    return false;
 }
 
 bool DataSigner::PublicKey(const std::string& privateKey, std::string* publicKey,
@@ -107,7 +135,8 @@ bool DataSigner::PublicKey(const std::string& privateKey, std::string* publicKey
 }
 
 bool DataSigner::SignFile(const std::string& privateKey, const std::string& path,
-                          std::string* signature, std::string* error) {
+                          std::string* signature, std::string* error,
+                          unsigned long signatureBytes) {
     int prng = 0;
     int sha = 0;
     Key key;
@@ -121,15 +150,21 @@ bool DataSigner::SignFile(const std::string& privateKey, const std::string& path
         *error = "cannot hash " + path + ": " + error_to_string(err);
         return false;
     }
-    unsigned char out[kSignatureBufferBytes];
-    unsigned long outLength = sizeof out;
-    err = dsa_sign_hash(digest, digestLength, out, &outLength, nullptr, prng, key.get());
-    if (err != CRYPT_OK) {
-        *error = std::string("cannot sign: ") + error_to_string(err);
-        return false;
+    for (int draw = 0; draw < kSignatureDraws; ++draw) {
+        unsigned char out[kSignatureBufferBytes];
+        unsigned long outLength = sizeof out;
+        err = dsa_sign_hash(digest, digestLength, out, &outLength, nullptr, prng, key.get());
+        if (err != CRYPT_OK) {
+            *error = std::string("cannot sign: ") + error_to_string(err);
+            return false;
+        }
+        if (signatureBytes == 0 || outLength == signatureBytes) {
+            signature->assign(reinterpret_cast<const char*>(out), outLength);
+            return true;
+        }
     }
-    signature->assign(reinterpret_cast<const char*>(out), outLength);
-    return true;
+    *error = "no signature of " + std::to_string(signatureBytes) + " bytes for " + path;
+    return false;
 }
 
 std::string DataSigner::SignatureSource(const std::string& publicKey,
