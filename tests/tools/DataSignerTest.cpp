@@ -42,8 +42,6 @@ TEST(DataSigner, KeysAndSignaturesCanBeMadeToAFixedLength) {
     std::string privateKey;
     std::string publicKey;
     std::string error;
-    ASSERT_TRUE(DataSigner::GenerateKey(20, 128, &privateKey, &error)) << error;
-    ASSERT_TRUE(DataSigner::PublicKey(privateKey, &publicKey, &error)) << error;
     // y and g each take one more byte when their top bit is set.
     const unsigned long shortest = 425;
     for (const unsigned long length : {shortest, shortest + 2}) {

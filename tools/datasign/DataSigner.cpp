@@ -14,7 +14,8 @@ constexpr unsigned long kSignatureBufferBytes = 1024;
 // these bounds only stop a length that cannot be reached.
 constexpr int kDrawsPerGenerator = 16;
 constexpr int kGenerators = 64;
-constexpr int kSignatureDraws = 256;
+constexpr int kGroups = 32;
+constexpr int kSignatureDraws = 1024;
 
 // A LibTomCrypt key that frees itself once made or imported.
 class Key final {
@@ -30,6 +31,13 @@ public:
 
     dsa_key* get() { return &mKey; }
     void set_valid() { mValid = true; }
+    void reset() {
+        if (mValid) {
+            dsa_free(&mKey);
+        }
+        mKey = dsa_key{};
+        mValid = false;
+    }
 
 private:
     dsa_key mKey{};
@@ -83,6 +91,15 @@ void AppendBytes(const std::string& bytes, std::string* source) {
     *source += "\n";
 }
 
+// r and s lie below q; with q's second bit set, each has its top bit set often enough (at least
+// a third of the time) that every DER length of a signature comes within a few draws.
+bool SpreadsSignatureLengths(dsa_key* key) {
+    unsigned char q[kKeyBufferBytes];
+    const unsigned long size = ltc_mp.unsigned_size(key->q);
+    return size > 0 && size <= sizeof q && ltc_mp.unsigned_write(key->q, q) == CRYPT_OK &&
+           (q[0] & 0x40) != 0;
+}
+
 }  // namespace
 
 bool DataSigner::GenerateKey(int groupBytes, int modulusBytes, std::string* privateKey,
@@ -93,12 +110,23 @@ bool DataSigner::GenerateKey(int groupBytes, int modulusBytes, std::string* priv
         return false;
     }
     Key key;
-    int err = dsa_generate_pqg(nullptr, prng, groupBytes, modulusBytes, key.get());
-    if (err != CRYPT_OK) {
-        *error = std::string("cannot make a key: ") + error_to_string(err);
-        return false;
+    int err = CRYPT_OK;
+    for (int group = 0;; ++group) {
+        err = dsa_generate_pqg(nullptr, prng, groupBytes, modulusBytes, key.get());
+        if (err != CRYPT_OK) {
+            *error = std::string("cannot make a key: ") + error_to_string(err);
+            return false;
+        }
+        key.set_valid();
+        if (publicKeyBytes == 0 || SpreadsSignatureLengths(key.get())) {
+            break;
+        }
+        if (group + 1 == kGroups) {
+            *error = "no group whose signatures take every length";
+            return false;
+        }
+        key.reset();
     }
-    key.set_valid();
     for (int generator = 0; generator < kGenerators; ++generator) {
         for (int draw = 0; draw < kDrawsPerGenerator; ++draw) {
             err = dsa_generate_key(nullptr, prng, key.get());
