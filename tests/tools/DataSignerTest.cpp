@@ -106,8 +106,8 @@ TEST(DataSigner, CommandLineMakesAKeyAndTheSignatureSource) {
     ASSERT_EQ(std::system((tool + " keygen --group 20 --modulus 128 '" + key + "'").c_str()), 0);
     const auto others = std::filesystem::perms::group_all | std::filesystem::perms::others_all;
     EXPECT_EQ(std::filesystem::status(key).permissions() & others, std::filesystem::perms::none);
-    ASSERT_EQ(std::system((tool + " source '" + key + "' '" + source + "' ui.gfs:47='" +
-                           package + "' ui-retail.gfs=")
+    ASSERT_EQ(std::system((tool + " source '" + key + "' '" + source + "' ui.gfs:47='" + package +
+                           "' ui-retail.gfs=")
                               .c_str()),
               0);
     const std::string text = dir.read("out.cpp");
