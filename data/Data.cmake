@@ -42,6 +42,14 @@ foreach(dir ${package_dirs})
   endif()
 endforeach()
 
+# A package whose folder is gone must not stay behind to be mounted from the build tree.
+file(GLOB built_packages ${install_data}/*.gfs)
+foreach(built ${built_packages})
+  if(NOT built IN_LIST packages)
+    file(REMOVE ${built})
+  endif()
+endforeach()
+
 # Rows in the game's table order, each with its signature length; a row without a file gets no
 # signature and rejects every file.
 add_custom_command(OUTPUT ${signature_source}
