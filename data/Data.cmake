@@ -18,36 +18,49 @@ set(signature_source ${CMAKE_BINARY_DIR}/generated/DataSignatures.cpp)
 # The tools run by name only: a rebuilt tool does not make a new key or repack unchanged data.
 add_custom_command(OUTPUT ${private_key}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${key_dir}
-  COMMAND datasign keygen ${private_key}
+  COMMAND datasign keygen --public-bytes 1600 ${private_key}
   COMMENT "Making the data-signing key pair in ${key_dir}"
   VERBATIM)
 
-file(GLOB package_dirs LIST_DIRECTORIES true ${data_dir}/packages/*)
+file(GLOB package_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${data_dir}/packages/*)
 set(packages "")
 foreach(dir ${package_dirs})
   if(IS_DIRECTORY ${dir})
     get_filename_component(package ${dir} NAME)
     file(GLOB_RECURSE package_sources CONFIGURE_DEPENDS ${dir}/*)
+    # Rewritten only when a file is added or removed: a removed file leaves no newer input
+    # behind, so the list is what makes the package repack without it.
+    set(package_list ${CMAKE_BINARY_DIR}/data_lists/${package}.txt)
+    file(GENERATE OUTPUT ${package_list} CONTENT "${package_sources}\n")
     add_custom_command(OUTPUT ${install_data}/${package}.gfs
       COMMAND ${CMAKE_COMMAND} -E make_directory ${install_data}
       COMMAND gfspack ${dir} ${install_data}/${package}.gfs
-      DEPENDS ${package_sources} ${CMAKE_SOURCE_DIR}/tools/gfs/GfsPacker.cpp
+      DEPENDS ${package_sources} ${package_list} ${CMAKE_SOURCE_DIR}/tools/gfs/GfsPacker.cpp
       COMMENT "Packing ${package}.gfs"
       VERBATIM)
     list(APPEND packages ${install_data}/${package}.gfs)
   endif()
 endforeach()
 
-# Rows in the game's table order; a row without a file gets no signature and rejects every file.
+# A package whose folder is gone must not stay behind to be mounted from the build tree.
+file(GLOB built_packages ${install_data}/*.gfs)
+foreach(built ${built_packages})
+  if(NOT built IN_LIST packages)
+    file(REMOVE ${built})
+  endif()
+endforeach()
+
+# Rows in the game's table order, each with its signature length; a row without a file gets no
+# signature and rejects every file.
 add_custom_command(OUTPUT ${signature_source}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
   COMMAND datasign source ${private_key} ${signature_source}
-          ProgressionInit.txt=${data_dir}/ProgressionInit.txt
-          characters-ruvur.gfs=${install_data}/characters-ruvur.gfs
+          ProgressionInit.txt:87=${data_dir}/ProgressionInit.txt
+          characters-ruvur.gfs:87=${install_data}/characters-ruvur.gfs
           characters-ruvur-retail.gfs=
-          dev.gfs=${install_data}/dev.gfs
+          dev.gfs:86=${install_data}/dev.gfs
           dev-retail.gfs=
-          ui.gfs=${install_data}/ui.gfs
+          ui.gfs:87=${install_data}/ui.gfs
           ui-retail.gfs=
   DEPENDS ${private_key} ${data_dir}/ProgressionInit.txt ${install_data}/characters-ruvur.gfs
           ${install_data}/dev.gfs ${install_data}/ui.gfs

@@ -31,10 +31,12 @@ int LoadKeyFromBuffer(dsa_key* key, const unsigned char* buffer, unsigned long l
     return 0;
 }
 
-// SHA-256 of the file from its current position to its end.
+// SHA-256 of the file from its current position to its end. hash_filehandle stops at a read
+// error as at the end, so the stream's error flag tells a digest of part of the file apart.
 int HashFile(FILE* file, unsigned char* out, unsigned long* length) {
     const int sha = find_hash("sha256");
-    if (sha < 0 || hash_filehandle(sha, file, out, length) != CRYPT_OK) {
+    std::clearerr(file);
+    if (sha < 0 || hash_filehandle(sha, file, out, length) != CRYPT_OK || std::ferror(file)) {
         return -1;
     }
     return 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <boost/make_shared.hpp>
@@ -35,8 +36,10 @@ public:
             FailOpen(name, mode);
         }
         if (offset != 0) {
-            std::fseek(mFile.get(), static_cast<long>(offset), SEEK_SET);
-            if (std::ferror(mFile.get())) {
+            // A refused seek leaves the error flag clear, so its result is checked as well.
+            if (offset > static_cast<uint64_t>(std::numeric_limits<long>::max()) ||
+                std::fseek(mFile.get(), static_cast<long>(offset), SEEK_SET) != 0 ||
+                std::ferror(mFile.get())) {
                 FailOpen(name, mode);
             }
         }

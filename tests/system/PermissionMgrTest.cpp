@@ -1,5 +1,6 @@
 #include "system/PermissionMgr.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,35 @@ TEST(PermissionMgr, OpenFileIsCheckedFromItsFirstByte) {
     std::fclose(file);
 }
 
+// A file that opens but cannot be read hashes like an empty one; the check must fail on the read
+// error, not compare that digest with a row signed over empty content.
+TEST(PermissionMgr, FileThatCannotBeReadIsRejected) {
+    TempDir dir;
+    std::string privateKey;
+    std::string publicKey;
+    std::string signature;
+    std::string error;
+    ASSERT_TRUE(DataSigner::GenerateKey(20, 128, &privateKey, &error)) << error;
+    ASSERT_TRUE(DataSigner::PublicKey(privateKey, &publicKey, &error)) << error;
+    ASSERT_TRUE(DataSigner::SignFile(privateKey, dir.write("empty", ""), &signature, &error))
+        << error;
+    const DataSignatureRow row{"ProgressionInit.txt", static_cast<unsigned long>(signature.size()),
+                               reinterpret_cast<const unsigned char*>(signature.data())};
+    PermissionMgr checker;
+    checker.InitHashes({reinterpret_cast<const unsigned char*>(publicKey.data()),
+                        static_cast<unsigned long>(publicKey.size()), &row, 1});
+    EXPECT_TRUE(checker.VerifyFile(dir.write("seed/ProgressionInit.txt", "")));
+
+    // A folder opens for reading, but every read of it fails.
+    const std::string folder = dir.file("folder/ProgressionInit.txt");
+    dir.write("folder/ProgressionInit.txt/inside", "x");
+    FILE* stream = std::fopen(folder.c_str(), "rb");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_FALSE(checker.VerifyOpenFile(stream, folder));
+    std::fclose(stream);
+    EXPECT_FALSE(checker.VerifyFile(folder));
+}
+
 TEST(PermissionMgr, WithoutAKeyEveryCheckFails) {
     SignedFiles files;
     const std::string path = files.dir.write("k/ui.gfs", "plain bytes");
@@ -143,6 +173,12 @@ TEST(PermissionMgr, BuildsOwnPackagesPassWithTheCompiledInKey) {
     builtIn.SetBuiltInSignatures(&BuiltInDataSignatures());
     builtIn.InitHashes();
     ASSERT_EQ(builtIn.Table().size(), 7u);
+    // The key and the signatures of the files the build has keep the table's fixed lengths.
+    EXPECT_EQ(BuiltInDataSignatures().publicKeyLength, 1600u);
+    const size_t lengths[] = {87, 87, 0, 86, 0, 87, 0};
+    for (size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(builtIn.Table()[i].signature.size(), lengths[i]) << builtIn.Table()[i].fileName;
+    }
     const std::string data = std::string(VT_BINARY_DIR) + "/bin/data01/";
     for (const char* name : {"dev.gfs", "ui.gfs", "characters-ruvur.gfs"}) {
         EXPECT_TRUE(builtIn.VerifyFile(data + name)) << name;

@@ -36,6 +36,38 @@ TEST(DataSigner, SignaturesVerifyWithThePublicHalfOnly) {
     EXPECT_FALSE(checker.VerifyFile(file));
 }
 
+// The game's key and each row's signature have fixed lengths; the signer draws until it has them.
+TEST(DataSigner, KeysAndSignaturesCanBeMadeToAFixedLength) {
+    TempDir dir;
+    std::string privateKey;
+    std::string publicKey;
+    std::string error;
+    // y and g each take one more byte when their top bit is set.
+    const unsigned long shortest = 425;
+    for (const unsigned long length : {shortest, shortest + 2}) {
+        ASSERT_TRUE(DataSigner::GenerateKey(20, 128, &privateKey, &error, length)) << error;
+        ASSERT_TRUE(DataSigner::PublicKey(privateKey, &publicKey, &error)) << error;
+        EXPECT_EQ(publicKey.size(), length);
+    }
+    EXPECT_FALSE(DataSigner::GenerateKey(20, 128, &privateKey, &error, 100));
+
+    const std::string file = dir.write("ui.gfs", "package bytes");
+    PermissionMgr checker;
+    // r and s are 20 bytes, one more when their top bit is set.
+    for (const unsigned long length : {46ul, 47ul, 48ul}) {
+        std::string signature;
+        ASSERT_TRUE(DataSigner::SignFile(privateKey, file, &signature, &error, length)) << error;
+        EXPECT_EQ(signature.size(), length);
+        const DataSignatureRow row{"ui.gfs", static_cast<unsigned long>(signature.size()),
+                                   reinterpret_cast<const unsigned char*>(signature.data())};
+        checker.InitHashes({reinterpret_cast<const unsigned char*>(publicKey.data()),
+                            static_cast<unsigned long>(publicKey.size()), &row, 1});
+        EXPECT_TRUE(checker.VerifyFile(file)) << length;
+    }
+    std::string signature;
+    EXPECT_FALSE(DataSigner::SignFile(privateKey, file, &signature, &error, 10));
+}
+
 TEST(DataSigner, RefusesBadKeysAndMissingFiles) {
     TempDir dir;
     std::string out;
@@ -74,12 +106,12 @@ TEST(DataSigner, CommandLineMakesAKeyAndTheSignatureSource) {
     ASSERT_EQ(std::system((tool + " keygen --group 20 --modulus 128 '" + key + "'").c_str()), 0);
     const auto others = std::filesystem::perms::group_all | std::filesystem::perms::others_all;
     EXPECT_EQ(std::filesystem::status(key).permissions() & others, std::filesystem::perms::none);
-    ASSERT_EQ(std::system((tool + " source '" + key + "' '" + source + "' ui.gfs='" + package +
+    ASSERT_EQ(std::system((tool + " source '" + key + "' '" + source + "' ui.gfs:47='" + package +
                            "' ui-retail.gfs=")
                               .c_str()),
               0);
     const std::string text = dir.read("out.cpp");
-    EXPECT_NE(text.find("{\"ui.gfs\", "), std::string::npos) << text;
+    EXPECT_NE(text.find("{\"ui.gfs\", 47, kSignature0}"), std::string::npos) << text;
     EXPECT_NE(text.find("{\"ui-retail.gfs\", 0, nullptr}"), std::string::npos) << text;
     // Row names become string literals, so only plain file names are taken.
     const std::string bad = tool + " source '" + key + "' '" + source + "' 'a\"b=' 2> /dev/null";

@@ -10,6 +10,12 @@ namespace {
 // Large enough for a DER key with a 4096-bit modulus.
 constexpr unsigned long kKeyBufferBytes = 8192;
 constexpr unsigned long kSignatureBufferBytes = 1024;
+// The DER lengths of y, g, r and s vary with their top bits, so a fixed length takes a few draws;
+// these bounds only stop a length that cannot be reached.
+constexpr int kDrawsPerGenerator = 16;
+constexpr int kGenerators = 64;
+constexpr int kGroups = 32;
+constexpr int kSignatureDraws = 1024;
 
 // A LibTomCrypt key that frees itself once made or imported.
 class Key final {
@@ -25,6 +31,13 @@ public:
 
     dsa_key* get() { return &mKey; }
     void set_valid() { mValid = true; }
+    void reset() {
+        if (mValid) {
+            dsa_free(&mKey);
+        }
+        mKey = dsa_key{};
+        mValid = false;
+    }
 
 private:
     dsa_key mKey{};
@@ -78,23 +91,66 @@ void AppendBytes(const std::string& bytes, std::string* source) {
     *source += "\n";
 }
 
+// r and s lie below q; with q's second bit set, each has its top bit set often enough (at least
+// a third of the time) that every DER length of a signature comes within a few draws.
+bool SpreadsSignatureLengths(dsa_key* key) {
+    unsigned char q[kKeyBufferBytes];
+    const unsigned long size = ltc_mp.unsigned_size(key->q);
+    return size > 0 && size <= sizeof q && ltc_mp.unsigned_write(key->q, q) == CRYPT_OK &&
+           (q[0] & 0x40) != 0;
+}
+
 }  // namespace
 
 bool DataSigner::GenerateKey(int groupBytes, int modulusBytes, std::string* privateKey,
-                             std::string* error) {
+                             std::string* error, unsigned long publicKeyBytes) {
     int prng = 0;
     int sha = 0;
     if (!Setup(&prng, &sha, error)) {
         return false;
     }
     Key key;
-    const int err = dsa_make_key(nullptr, prng, groupBytes, modulusBytes, key.get());
-    if (err != CRYPT_OK) {
-        *error = std::string("cannot make a key: ") + error_to_string(err);
-        return false;
+    int err = CRYPT_OK;
+    for (int group = 0;; ++group) {
+        err = dsa_generate_pqg(nullptr, prng, groupBytes, modulusBytes, key.get());
+        if (err != CRYPT_OK) {
+            *error = std::string("cannot make a key: ") + error_to_string(err);
+            return false;
+        }
+        key.set_valid();
+        if (publicKeyBytes == 0 || SpreadsSignatureLengths(key.get())) {
+            break;
+        }
+        if (group + 1 == kGroups) {
+            *error = "no group whose signatures take every length";
+            return false;
+        }
+        key.reset();
     }
-    key.set_valid();
-    return Export(&key, PK_PRIVATE, privateKey, error);
+    for (int generator = 0; generator < kGenerators; ++generator) {
+        for (int draw = 0; draw < kDrawsPerGenerator; ++draw) {
+            err = dsa_generate_key(nullptr, prng, key.get());
+            if (err != CRYPT_OK) {
+                *error = std::string("cannot make a key: ") + error_to_string(err);
+                return false;
+            }
+            std::string publicKey;
+            if (!Export(&key, PK_PUBLIC, &publicKey, error)) {
+                return false;
+            }
+            if (publicKeyBytes == 0 || publicKey.size() == publicKeyBytes) {
+                return Export(&key, PK_PRIVATE, privateKey, error);
+            }
+        }
+        // g squared generates the same subgroup of prime order q; only its length differs.
+        err = ltc_mp.mulmod(key.get()->g, key.get()->g, key.get()->p, key.get()->g);
+        if (err != CRYPT_OK) {
+            *error = std::string("cannot make a key: ") + error_to_string(err);
+            return false;
+        }
+    }
+    *error = "no key with a public half of " + std::to_string(publicKeyBytes) + " bytes";
+    return false;
 }
 
 bool DataSigner::PublicKey(const std::string& privateKey, std::string* publicKey,
@@ -107,7 +163,8 @@ bool DataSigner::PublicKey(const std::string& privateKey, std::string* publicKey
 }
 
 bool DataSigner::SignFile(const std::string& privateKey, const std::string& path,
-                          std::string* signature, std::string* error) {
+                          std::string* signature, std::string* error,
+                          unsigned long signatureBytes) {
     int prng = 0;
     int sha = 0;
     Key key;
@@ -121,15 +178,21 @@ bool DataSigner::SignFile(const std::string& privateKey, const std::string& path
         *error = "cannot hash " + path + ": " + error_to_string(err);
         return false;
     }
-    unsigned char out[kSignatureBufferBytes];
-    unsigned long outLength = sizeof out;
-    err = dsa_sign_hash(digest, digestLength, out, &outLength, nullptr, prng, key.get());
-    if (err != CRYPT_OK) {
-        *error = std::string("cannot sign: ") + error_to_string(err);
-        return false;
+    for (int draw = 0; draw < kSignatureDraws; ++draw) {
+        unsigned char out[kSignatureBufferBytes];
+        unsigned long outLength = sizeof out;
+        err = dsa_sign_hash(digest, digestLength, out, &outLength, nullptr, prng, key.get());
+        if (err != CRYPT_OK) {
+            *error = std::string("cannot sign: ") + error_to_string(err);
+            return false;
+        }
+        if (signatureBytes == 0 || outLength == signatureBytes) {
+            signature->assign(reinterpret_cast<const char*>(out), outLength);
+            return true;
+        }
     }
-    signature->assign(reinterpret_cast<const char*>(out), outLength);
-    return true;
+    *error = "no signature of " + std::to_string(signatureBytes) + " bytes for " + path;
+    return false;
 }
 
 std::string DataSigner::SignatureSource(const std::string& publicKey,

@@ -17,15 +17,18 @@ public:
     };
 
     // A new private key: q of `groupBytes` bytes, p of `modulusBytes` bytes (DER, LibTomCrypt's
-    // private-key layout). False with a reason on failure.
+    // private-key layout). With `publicKeyBytes` not 0, the key's public half is exactly that
+    // long (the game's key has a fixed length). False with a reason on failure.
     static bool GenerateKey(int groupBytes, int modulusBytes, std::string* privateKey,
-                            std::string* error);
+                            std::string* error, unsigned long publicKeyBytes = 0);
     // The public half of a private key, in the layout the game imports.
     static bool PublicKey(const std::string& privateKey, std::string* publicKey,
                           std::string* error);
-    // Signs the SHA-256 of the whole file at `path`.
+    // Signs the SHA-256 of the whole file at `path`. With `signatureBytes` not 0 the signature
+    // is exactly that long (each row of the game's table has a fixed length).
     static bool SignFile(const std::string& privateKey, const std::string& path,
-                         std::string* signature, std::string* error);
+                         std::string* signature, std::string* error,
+                         unsigned long signatureBytes = 0);
     // The C++ source defining BuiltInDataSignatures() with this key and these rows, in order.
     static std::string SignatureSource(const std::string& publicKey, const std::vector<Row>& rows);
 };

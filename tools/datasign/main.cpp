@@ -1,9 +1,11 @@
 // datasign: the build's data-file signer.
-//   datasign keygen [--group BYTES] [--modulus BYTES] <private.der>
-//       makes a DSA key pair (default q 40 bytes, p 512 bytes) and writes its private half
-//   datasign source <private.der> <out.cpp> NAME=FILE|NAME= ...
-//       signs each FILE and writes the source of the game's signature table, rows in the given
-//       order; NAME= makes a row without a signature
+//   datasign keygen [--group BYTES] [--modulus BYTES] [--public-bytes BYTES] <private.der>
+//       makes a DSA key pair (default q 40 bytes, p 512 bytes; with --public-bytes its public
+//       half has exactly that length) and writes its private half
+//   datasign source <private.der> <out.cpp> NAME[:BYTES]=FILE|NAME= ...
+//       signs each FILE (with :BYTES, into a signature of exactly that length) and writes the
+//       source of the game's signature table, rows in the given order; NAME= makes a row without
+//       a signature
 // The private key never leaves the build directory.
 
 #include <cstdio>
@@ -20,8 +22,9 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: datasign keygen [--group BYTES] [--modulus BYTES] <private.der>\n"
-                 "       datasign source <private.der> <out.cpp> NAME=FILE|NAME= ...\n");
+                 "usage: datasign keygen [--group BYTES] [--modulus BYTES] [--public-bytes "
+                 "BYTES] <private.der>\n"
+                 "       datasign source <private.der> <out.cpp> NAME[:BYTES]=FILE|NAME= ...\n");
     return 2;
 }
 
@@ -56,10 +59,19 @@ bool WriteWhole(const std::string& path, const std::string& bytes, bool isPrivat
     return std::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
-bool ParseBytes(const char* text, int* value) {
+bool ParseCount(const char* text, long low, long high, long* value) {
     char* end = nullptr;
     const long parsed = std::strtol(text, &end, 10);
-    if (*text == '\0' || *end != '\0' || parsed < 16 || parsed > 512) {
+    if (*text == '\0' || *end != '\0' || parsed < low || parsed > high) {
+        return false;
+    }
+    *value = parsed;
+    return true;
+}
+
+bool ParseBytes(const char* text, int* value) {
+    long parsed = 0;
+    if (!ParseCount(text, 16, 512, &parsed)) {
         return false;
     }
     *value = static_cast<int>(parsed);
@@ -84,6 +96,7 @@ bool PlainFileName(const std::string& name) {
 int KeyGen(int argc, char** argv) {
     int group = 40;
     int modulus = 512;
+    long publicBytes = 0;
     std::string output;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -93,6 +106,10 @@ int KeyGen(int argc, char** argv) {
             }
         } else if (arg == "--modulus" && i + 1 < argc) {
             if (!ParseBytes(argv[++i], &modulus)) {
+                return Usage();
+            }
+        } else if (arg == "--public-bytes" && i + 1 < argc) {
+            if (!ParseCount(argv[++i], 1, 65536, &publicBytes)) {
                 return Usage();
             }
         } else if (output.empty() && !arg.empty() && arg[0] != '-') {
@@ -106,7 +123,8 @@ int KeyGen(int argc, char** argv) {
     }
     std::string key;
     std::string error;
-    if (!DataSigner::GenerateKey(group, modulus, &key, &error)) {
+    if (!DataSigner::GenerateKey(group, modulus, &key, &error,
+                                 static_cast<unsigned long>(publicBytes))) {
         return Fail(error);
     }
     return WriteWhole(output, key, true) ? 0 : Fail("cannot write " + output);
@@ -129,12 +147,25 @@ int Source(int argc, char** argv) {
     for (int i = 4; i < argc; ++i) {
         const std::string arg = argv[i];
         const size_t equals = arg.find('=');
-        if (equals == std::string::npos || !PlainFileName(arg.substr(0, equals))) {
+        if (equals == std::string::npos) {
             return Usage();
         }
-        DataSigner::Row row{arg.substr(0, equals), std::string()};
+        std::string name = arg.substr(0, equals);
+        long length = 0;
+        const size_t colon = name.find(':');
+        if (colon != std::string::npos) {
+            if (!ParseCount(name.c_str() + colon + 1, 1, 1024, &length)) {
+                return Usage();
+            }
+            name.resize(colon);
+        }
+        if (!PlainFileName(name)) {
+            return Usage();
+        }
+        DataSigner::Row row{name, std::string()};
         const std::string file = arg.substr(equals + 1);
-        if (!file.empty() && !DataSigner::SignFile(privateKey, file, &row.signature, &error)) {
+        if (!file.empty() && !DataSigner::SignFile(privateKey, file, &row.signature, &error,
+                                                   static_cast<unsigned long>(length))) {
             return Fail(error);
         }
         rows.push_back(row);

@@ -1,5 +1,6 @@
 #include "system/File/FileIO.h"
 
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,13 @@ TEST(FileIO, InputFileKeepsTheSizeItMeasuredAndReadsFromAnOffset) {
     EXPECT_EQ(file->size(), 10u);
     EXPECT_EQ(ReadAll(*file, 4), "456789");
     EXPECT_EQ(file_name(*file), path);
+}
+
+// An offset the file cannot be positioned at must not quietly read from the start.
+TEST(FileIO, ReaderAtAnOffsetThatCannotBeSoughtFails) {
+    TempDir dir;
+    const auto file = fs_input_file(dir.write("short.txt", "0123456789"), "rb");
+    EXPECT_THROW(file->open_read(std::numeric_limits<unsigned long>::max()), mv::x_file_open);
 }
 
 TEST(FileIO, QzInputFileIsNullForAMissingFileAndNamesItsPath) {
