@@ -164,14 +164,19 @@ int dds_next_mipmap_height(const dds_read_info& info) {
 bool dds_read_next_mipmap(dds_read_info& info, int, void* dest, int dest_pitch) {
     dds_read_wrapper& state = *info.state;
     const int row_size = state.row_size();
-    if (dest_pitch != 0 && dest_pitch != row_size) {
-        char* row = static_cast<char*>(dest);
-        for (int i = 0; i < state.row_count(); ++i) {
-            read_bytes(*state.reader, row, static_cast<size_t>(row_size));
-            row += dest_pitch;
+    try {
+        if (dest_pitch != 0 && dest_pitch != row_size) {
+            char* row = static_cast<char*>(dest);
+            for (int i = 0; i < state.row_count(); ++i) {
+                read_bytes(*state.reader, row, static_cast<size_t>(row_size));
+                row += dest_pitch;
+            }
+        } else {
+            read_bytes(*state.reader, dest, static_cast<size_t>(state.level_size()));
         }
-    } else {
-        read_bytes(*state.reader, dest, static_cast<size_t>(state.level_size()));
+    } catch (const x_eof&) {
+        // The header claimed more level data than the stream holds.
+        MV_FAIL(x_data());
     }
     if (state.level >= info.mipmap_count - 1) {
         return false;

@@ -3,8 +3,8 @@
 // pixel formats (0..4 DXT1..DXT5 in 4x4 blocks of 8 or 16 bytes, 5 A8R8G8B8, 6 A4R4G4B4,
 // 7 A1R5G5B5, 8 R8G8B8, 9 X1R5G5B5, 10 R5G6B5, 11 8-bit); the levels follow largest first, each
 // as big as dds_next_mipmap_size says, which never exceeds the size of level 0. A malformed
-// header raises x_data; a stream that ends inside the header or a level raises what read_bytes
-// raises there (x_eof). An open stream belongs to one thread.
+// header raises x_data (a truncated one x_eof); a level the stream holds less of than the header
+// claims raises x_data. An open stream belongs to one thread.
 
 #include <cstdint>
 

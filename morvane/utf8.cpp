@@ -71,8 +71,7 @@ char32_t decode_sequence(const unsigned char* bytes, size_t length) {
         }
         value = (value << 6) | (bytes[i] & 0x3F);
     }
-    // Four-byte forms up to 0x1FFFFF pass: only encoding is held to 0x10FFFF.
-    if (value < kSmallest[length] || is_surrogate(value)) {
+    if (value < kSmallest[length] || is_surrogate(value) || value > kMaxCodePoint) {
         throw_utf8_code_position();
     }
     return value;

@@ -1,8 +1,7 @@
 #pragma once
 // UTF-8 text in std::string and wide text (one 32-bit wchar_t per code point) converted both ways.
-// Decoding and checking accept only the shortest form of each value, surrogates (0xD800..0xDFFF)
-// excluded; four-byte forms pass up to 0x1FFFFF. Encoding refuses surrogates and values past
-// 0x10FFFF.
+// Decoding and checking accept only the shortest form of each code point from 0 to 0x10FFFF,
+// surrogates (0xD800..0xDFFF) excluded; encoding refuses surrogates and values past 0x10FFFF.
 // Every invalid input raises x_utf8_code_position. No state; any thread.
 
 #include <cstddef>
@@ -34,7 +33,8 @@ namespace utf8_detail {
 // The byte count of the sequence that `lead` starts: 1 to 4, or 0 when it starts none.
 size_t sequence_length(unsigned char lead);
 // The code point of the `length` bytes at `bytes` (length from sequence_length of the first);
-// raises x_utf8_code_position for a bad trailing byte, an overlong form or a surrogate.
+// raises x_utf8_code_position for a bad trailing byte, an overlong form, a surrogate or a value
+// past 0x10FFFF.
 char32_t decode_sequence(const unsigned char* bytes, size_t length);
 }  // namespace utf8_detail
 

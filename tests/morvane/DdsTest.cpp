@@ -315,7 +315,7 @@ TEST(Dds, RowsGoToThePitch) {
     EXPECT_EQ(whole.requests.back(), 900u);
 }
 
-TEST(Dds, LevelDataShorterThanClaimedFailsAsTheStreamDoes) {
+TEST(Dds, LevelDataShorterThanClaimedIsADataFailure) {
     DdsHeader h = Compressed("DXT1");
     h.width = 16;
     h.height = 16;
@@ -325,7 +325,7 @@ TEST(Dds, LevelDataShorterThanClaimedFailsAsTheStreamDoes) {
     std::string first(128, '\0');
     EXPECT_TRUE(mv::dds_read_next_mipmap(info, 0, &first[0], 0));
     std::string second(static_cast<size_t>(mv::dds_next_mipmap_size(info)) + 4, '#');
-    EXPECT_THROW(mv::dds_read_next_mipmap(info, 0, &second[0], 0), mv::x_eof);
+    EXPECT_THROW(mv::dds_read_next_mipmap(info, 0, &second[0], 0), mv::x_data);
     EXPECT_EQ(second.substr(0, 10), LevelBytes(1, 10));
     EXPECT_EQ(second.substr(32), "####");
 }

@@ -317,6 +317,7 @@ TEST(XmlReader, MalformedDocumentsFail) {
     const std::vector<Case> utf8_failures = {
         {"\xC0\x80xx", wide3},
         {"\xED\xA0\x80", wide3},
+        {"\xF4\x90\x80\x80", wide3},
         {"\x80xx", wide3},
         {"<string>\xC3</string>", wstring},
     };
@@ -360,15 +361,6 @@ TEST(XmlReader, EntityInWideTextIsASignedByte) {
         in.read_text(got, 2);
         EXPECT_EQ(got[0], wchar_t(-23));
         EXPECT_EQ(got[1], L'A');
-    });
-}
-
-TEST(XmlReader, WideTextTakesFourByteFormsPast10FFFF) {
-    ReadXml("\xF4\x90\x80\x80\xF7\xBF\xBF\xBF", [](mv::xml_reader& in) {
-        wchar_t got[2];
-        in.read_text(got, 2);
-        EXPECT_EQ(got[0], wchar_t(0x110000));
-        EXPECT_EQ(got[1], wchar_t(0x1FFFFF));
     });
 }
 
