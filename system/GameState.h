@@ -9,6 +9,7 @@
 
 class AIController;
 class FrameSyncTimer;
+class ZInput;
 class HttpManager;
 class InputManager;
 class Localizer;
@@ -25,6 +26,9 @@ void DeInit();
 // One frame: services, input, simulation, drawing and pacing.
 void FrameUpdate();
 bool IsShuttingDown();
+// The offline input delay ("-ascendhigher"): with "OPT_INT_OFFLINE_FRAME_DELAY" = N > 0 in the
+// scene's game options and no online fight, each player's input comes out N frames late.
+void ApplyOfflineInputDelay(ZInput inputs[2]);
 
 extern Scene* pScene;
 extern Renderer* pRenderer;

@@ -13,6 +13,7 @@
 #include "system/FramePacing.h"
 #include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
+#include "system/GameOptions.h"
 #include "system/GameStateGGPO.h"
 #include "system/GameStateVideo.h"
 #include "system/InputManager.h"
@@ -137,10 +138,12 @@ bool SlowMotionHolds() {
     return rule.holdWhileCounting;
 }
 
-// TODO: read "OPT_INT_OFFLINE_FRAME_DELAY" from the scene's game-options container once the
-// option containers exist; until then no delay is configured.
+// The "-ascendhigher" input delay in frames; absent or not positive means none.
 int OfflineFrameDelay() {
-    return 0;
+    if (pScene == nullptr) {
+        return 0;
+    }
+    return GameOptions::GetAsInt(pScene->mGameOptions, "OPT_INT_OFFLINE_FRAME_DELAY");
 }
 
 // Pushes the fresh input and, once more than `delay` are queued, takes the oldest instead.
@@ -160,11 +163,7 @@ void SampleFightInputs(bool advance, ZInput inputs[2]) {
     }
     Controller::GetZInput(pInput, 0, inputs[0]);
     Controller::GetZInput(pInput, 1, inputs[1]);
-    const int delay = OfflineFrameDelay();
-    if (delay > 0 && !InOnlineFight()) {
-        DelayInput(&p1InputLag, delay, &inputs[0]);
-        DelayInput(&p2InputLag, delay, &inputs[1]);
-    }
+    ApplyOfflineInputDelay(inputs);
     if (Controller::IsRemoteMultiP2Mode()) {
         inputs[1] = inputs[0];
         if (GGPOState == 1 && pScene != nullptr &&
@@ -299,6 +298,14 @@ void HandleDebugFrameKeys() {
 }
 
 }  // namespace
+
+void ApplyOfflineInputDelay(ZInput inputs[2]) {
+    const int delay = OfflineFrameDelay();
+    if (delay > 0 && !InOnlineFight()) {
+        DelayInput(&p1InputLag, delay, &inputs[0]);
+        DelayInput(&p2InputLag, delay, &inputs[1]);
+    }
+}
 
 void FrameUpdate() {
     if (Profiler::s_pProfiler != nullptr) {

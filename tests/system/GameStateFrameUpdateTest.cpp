@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "include_Z/Character/ZInput.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "platform/PlatformTestApi.h"
 #include "platform/steam_api.h"
 #include "system/FramePacing.h"
 #include "system/FrameSyncTimer.h"
+#include "system/GameOptions.h"
 #include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
 #include "system/InputManager.h"
@@ -176,3 +178,44 @@ TEST_F(FrameUpdateTest, SaveDataAndOptionsArriveOverTheFirstTwoFrames) {
 }
 
 }  // namespace
+
+TEST_F(FrameUpdateTest, OfflineInputDelayHoldsInputsBackByTheOptionsFrames) {
+    StartFight(0);
+    GameOptions::Set(&mScene->mGameOptions, "OPT_INT_OFFLINE_FRAME_DELAY", "2");
+    // Frame f feeds direction f % 8 for player 1 and (f + 4) % 8 for player 2.
+    struct Expect {
+        int p1;
+        int p2;
+    };
+    // The first two frames pass the fresh input while the queue fills; from then on the input of
+    // two frames earlier comes out.
+    const Expect expected[] = {{0, 4}, {1, 5}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    for (int frame = 0; frame < 6; ++frame) {
+        ZInput inputs[2] = {ZInput(frame % 8, false), ZInput((frame + 4) % 8, false)};
+        GameState::ApplyOfflineInputDelay(inputs);
+        EXPECT_EQ(inputs[0].GetDir(), expected[frame].p1) << "frame " << frame;
+        EXPECT_EQ(inputs[1].GetDir(), expected[frame].p2) << "frame " << frame;
+    }
+}
+
+TEST_F(FrameUpdateTest, NoOfflineInputDelayWithoutTheOptionOrOnline) {
+    struct Case {
+        const char* value;  // null: option absent
+        int fightType;
+    };
+    const Case cases[] = {{nullptr, 0}, {"0", 0}, {"-3", 0}, {"2", 1}};
+    for (const Case& c : cases) {
+        mScene = std::make_unique<Scene>();
+        GameState::pScene = mScene.get();
+        StartFight(c.fightType);
+        if (c.value != nullptr) {
+            GameOptions::Set(&mScene->mGameOptions, "OPT_INT_OFFLINE_FRAME_DELAY", c.value);
+        }
+        for (int frame = 0; frame < 4; ++frame) {
+            ZInput inputs[2] = {ZInput(frame, false), ZInput(7 - frame, false)};
+            GameState::ApplyOfflineInputDelay(inputs);
+            EXPECT_EQ(inputs[0].GetDir(), frame) << (c.value ? c.value : "absent");
+            EXPECT_EQ(inputs[1].GetDir(), 7 - frame);
+        }
+    }
+}
