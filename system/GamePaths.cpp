@@ -27,6 +27,11 @@ const PathSet& Paths() {
         PathSet p;
         p.base = TakeSdlPath(SDL_GetBasePath());
         p.user = TakeSdlPath(SDL_GetPrefPath("", "Vantorelle"));
+        // Without a preference folder (no home directory) the user data stays beside the game
+        // rather than landing in the filesystem root.
+        if (p.user.empty()) {
+            p.user = p.base.empty() ? std::string(".") : p.base;
+        }
         p.save = p.user + "/SaveData";
         p.replay = p.user + "/Replays";
         p.log = p.save + "/vantorelle.log";
