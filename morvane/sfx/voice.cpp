@@ -182,6 +182,11 @@ void voice::play(const boost::shared_ptr<const sound>& s, uint64_t offset) {
     mStarted = false;
     if (mSource) {
         FlushSourceBuffers(mSource);
+        // Nothing of the old layout plays any more, so a source voice for the new one replaces
+        // it; the flushed entries still queued leave with the new sound's buffer end.
+        if (!same_layout(mSourceFormat, *s->mWave->GetWaveFormatEx())) {
+            mSource.reset();
+        }
     }
     if (!queue(s, kQueueEndOfStream, offset)) {
         return;

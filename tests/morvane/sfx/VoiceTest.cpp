@@ -259,6 +259,25 @@ TEST_F(Voice, PlayReportsBeginEndAndQueueEndInOrderOnTheCallbackThread) {
     EXPECT_FALSE(sfx::is_started(*v));
 }
 
+TEST_F(Voice, PlayReplacesAQueuedSoundOfAnotherLayout) {
+    const auto v = sfx::create_voice(device);
+    EventLog log;
+    // Queued on a stopped voice, the mono buffer is still pending when play() flushes it.
+    const auto mono = Sound(1, 22050, 22050);
+    sfx::set_end_callback(mono.get(), [&] { log.add("end mono"); });
+    ASSERT_TRUE(sfx::queue(v.get(), mono, 0));
+    const auto stereo = Sound(2, 22050, 500);
+    sfx::set_end_callback(stereo.get(), [&] { log.add("end stereo"); });
+    sfx::set_queue_end_callback(v.get(), [&] { log.add("queue end"); });
+    sfx::play(v.get(), stereo);
+    EXPECT_TRUE(sfx::is_started(*v));
+    EXPECT_EQ(v->mSourceChannels, 2u);
+    ASSERT_TRUE(log.wait_for(3));
+    EXPECT_EQ(log.events(),
+              (std::vector<std::string>{"end mono", "end stereo", "queue end"}));
+    EXPECT_EQ(sfx::num_currently_queued(*v), 0u);
+}
+
 TEST_F(Voice, PlaysAdpcmAsStored) {
     const std::string file =
         wavtest::Riff("WAVE", {wavtest::AdpcmFmt(2, 22050, 1024, 1012),
