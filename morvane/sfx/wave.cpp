@@ -136,6 +136,10 @@ boost::shared_ptr<const wave> create_from_stream(binary_reader& stream, char* de
 
 }  // namespace
 
+boost::shared_ptr<const wave> create_wave_wav(binary_reader& stream) {
+    return create_from_stream(stream, nullptr, 0, nullptr);
+}
+
 boost::shared_ptr<const wave> create_wave_wav(binary_reader& stream, char* destination,
                                               size_t destination_size) {
     return create_from_stream(stream, destination, destination_size, nullptr);

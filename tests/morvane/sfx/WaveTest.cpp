@@ -3,6 +3,8 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <FAudio.h>
@@ -90,6 +92,17 @@ TEST(Wave, PcmRecordHasTheAdpcmShape) {
     EXPECT_EQ(record->nAvgBytesPerSec, 22050u);
     EXPECT_EQ(reinterpret_cast<const FAudioADPCMWaveFormat*>(record)->wNumCoef, 0);
 }
+
+// A destination given without its size would be refused at run time for any data at all.
+template <class Reader, class = void>
+struct TakesDestinationWithoutSize : std::false_type {};
+template <class Reader>
+struct TakesDestinationWithoutSize<
+    Reader, std::void_t<decltype(sfx::create_wave_wav(std::declval<Reader&>(),
+                                                      std::declval<char*>()))>>
+    : std::true_type {};
+static_assert(!TakesDestinationWithoutSize<mv::binary_reader>::value,
+              "a destination buffer must come with its size");
 
 TEST(Wave, DestinationBufferIsBorrowedAndBounded) {
     const std::string samples = Pattern(64);
