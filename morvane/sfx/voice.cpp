@@ -107,12 +107,15 @@ void voice::make_source(const FAudioWaveFormatEx& format) {
                                 &mCallbacks.table, nullptr, nullptr);
     mSourceFormat = format;
     mSourceChannels = format.nChannels;
+    mSourceStopped = true;
+    mDrained = false;
     SetVolume(mSource, mVolume, FAUDIO_COMMIT_NOW);
     if (mSourceChannels == 1) {
         apply_output_matrix(FAUDIO_COMMIT_NOW);
     }
     if (mStarted) {
         Start(mSource, 0, FAUDIO_COMMIT_NOW);
+        mSourceStopped = false;
     }
 }
 
@@ -149,7 +152,13 @@ bool voice::queue(const boost::shared_ptr<const sound>& s, uint32_t flags, uint6
                 mSource.reset();
             }
         } else if (!layout) {
-            return false;
+            // A source voice flushed while stopped is not idle until FAudio reports the flushed
+            // buffers, but nothing of the old layout can play on it any more: a new source voice
+            // takes over and the stale entries leave the queue with the new sound's buffer end.
+            if (!mDrained) {
+                return false;
+            }
+            mSource.reset();
         }
     }
     if (!mSource) {
@@ -172,27 +181,34 @@ bool voice::queue(const boost::shared_ptr<const sound>& s, uint32_t flags, uint6
         }
         mQueue.push_back(s);
     }
+    mDrained = false;
     return FAudioSourceVoice_SubmitSourceBuffer(mSource.get(), &buffer, nullptr) == 0;
 }
 
 void voice::play(const boost::shared_ptr<const sound>& s, uint64_t offset) {
     if (mSource) {
         Stop(mSource, 0, FAUDIO_COMMIT_NOW);
+        mSourceStopped = true;
     }
     mStarted = false;
-    if (mSource) {
-        FlushSourceBuffers(mSource);
-        // Nothing of the old layout plays any more, so a source voice for the new one replaces
-        // it; the flushed entries still queued leave with the new sound's buffer end.
-        if (!same_layout(mSourceFormat, *s->mWave->GetWaveFormatEx())) {
-            mSource.reset();
-        }
-    }
+    flush();
     if (!queue(s, kQueueEndOfStream, offset)) {
         return;
     }
     Start(mSource, 0, FAUDIO_COMMIT_NOW);
+    mSourceStopped = false;
     mStarted = true;
+}
+
+void voice::flush() {
+    if (!mSource) {
+        return;
+    }
+    FlushSourceBuffers(mSource);
+    // FAudio keeps the current buffer of a running source voice; a stopped one keeps nothing.
+    if (mSourceStopped) {
+        mDrained = true;
+    }
 }
 
 void voice::Voice_Internal_OnBufferEnd(FAudioVoiceCallback* callback, void* context) {
@@ -262,6 +278,7 @@ void start(voice* v, uint32_t flags) {
     api_guard hold(v->mApiLock);
     if (v->mSource) {
         Start(v->mSource, flags, FAUDIO_COMMIT_NOW);
+        v->mSourceStopped = false;
     }
     v->mStarted = true;
 }
@@ -270,15 +287,14 @@ void stop(voice* v, uint32_t flags) {
     api_guard hold(v->mApiLock);
     if (v->mSource) {
         Stop(v->mSource, flags, FAUDIO_COMMIT_NOW);
+        v->mSourceStopped = true;
     }
     v->mStarted = false;
 }
 
 void purge_queue(voice* v) {
     api_guard hold(v->mApiLock);
-    if (v->mSource) {
-        FlushSourceBuffers(v->mSource);
-    }
+    v->flush();
 }
 
 size_t currently_queued(const voice& v, boost::shared_ptr<const sound>* out, size_t n) {

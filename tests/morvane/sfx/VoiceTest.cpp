@@ -278,6 +278,27 @@ TEST_F(Voice, PlayReplacesAQueuedSoundOfAnotherLayout) {
     EXPECT_EQ(sfx::num_currently_queued(*v), 0u);
 }
 
+TEST_F(Voice, StoppedAndPurgedVoiceTakesASoundOfAnotherLayout) {
+    const auto v = sfx::create_voice(device);
+    EventLog log;
+    const auto mono = Sound(1, 22050, 22050);
+    sfx::set_end_callback(mono.get(), [&] { log.add("end mono"); });
+    ASSERT_TRUE(sfx::queue(v.get(), mono, 0));
+    sfx::start(v.get(), 0);
+    // The channels' way of replacing a sound: stop, purge, queue, start.
+    sfx::stop(v.get(), 0);
+    sfx::purge_queue(v.get());
+    const auto stereo = Sound(2, 22050, 500);
+    sfx::set_end_callback(stereo.get(), [&] { log.add("end stereo"); });
+    sfx::set_queue_end_callback(v.get(), [&] { log.add("queue end"); });
+    ASSERT_TRUE(sfx::queue(v.get(), stereo, sfx::kQueueEndOfStream));
+    EXPECT_EQ(v->mSourceChannels, 2u);
+    sfx::start(v.get(), 0);
+    ASSERT_TRUE(log.wait_for(3));
+    EXPECT_EQ(log.events(),
+              (std::vector<std::string>{"end mono", "end stereo", "queue end"}));
+}
+
 TEST_F(Voice, PlaysAdpcmAsStored) {
     const std::string file =
         wavtest::Riff("WAVE", {wavtest::AdpcmFmt(2, 22050, 1024, 1012),
