@@ -139,9 +139,13 @@ bool voice::queue(const boost::shared_ptr<const sound>& s, uint32_t flags, uint6
     const wave& w = *s->mWave;
     const FAudioWaveFormatEx& format = *w.GetWaveFormatEx();
 
+    // A source voice flushed while stopped has nothing left to play, like an idle one, even while
+    // FAudio still counts the flushed buffers it has to report; their entries leave the queue with
+    // the next buffer end.
+    const bool drained = mDrained;
     if (mSource) {
         const bool layout = same_layout(mSourceFormat, format);
-        if (is_idle()) {
+        if (drained || is_idle()) {
             bool keep = layout;
             if (keep && mCreationFlags == 0) {
                 FAudioVoiceDetails details;
@@ -152,13 +156,7 @@ bool voice::queue(const boost::shared_ptr<const sound>& s, uint32_t flags, uint6
                 mSource.reset();
             }
         } else if (!layout) {
-            // A source voice flushed while stopped is not idle until FAudio reports the flushed
-            // buffers, but nothing of the old layout can play on it any more: a new source voice
-            // takes over and the stale entries leave the queue with the new sound's buffer end.
-            if (!mDrained) {
-                return false;
-            }
-            mSource.reset();
+            return false;
         }
     }
     if (!mSource) {
@@ -166,7 +164,7 @@ bool voice::queue(const boost::shared_ptr<const sound>& s, uint32_t flags, uint6
     }
     FAudioVoiceState state;
     FAudioSourceVoice_GetState(mSource.get(), &state, FAUDIO_VOICE_NOSAMPLESPLAYED);
-    if (state.BuffersQueued == 0) {
+    if (drained || state.BuffersQueued == 0) {
         FAudioSourceVoice_SetSourceSampleRate(mSource.get(), format.nSamplesPerSec);
     }
 

@@ -299,6 +299,19 @@ TEST_F(Voice, StoppedAndPurgedVoiceTakesASoundOfAnotherLayout) {
               (std::vector<std::string>{"end mono", "end stereo", "queue end"}));
 }
 
+TEST_F(Voice, StoppedAndPurgedVoicePlaysTheNextSoundAtItsOwnRate) {
+    for (const bool music : {false, true}) {
+        SCOPED_TRACE(music ? "music voice" : "effect voice");
+        const auto v = music ? sfx::create_background_music_voice(device) : sfx::create_voice(device);
+        ASSERT_TRUE(sfx::queue(v.get(), Sound(1, 44100, 44100), 0));
+        sfx::start(v.get(), 0);
+        sfx::stop(v.get(), 0);
+        sfx::purge_queue(v.get());
+        ASSERT_TRUE(sfx::queue(v.get(), Sound(1, 22050, 500), sfx::kQueueEndOfStream));
+        EXPECT_EQ(SourceRate(*v), 22050u);
+    }
+}
+
 TEST_F(Voice, PlaysAdpcmAsStored) {
     const std::string file =
         wavtest::Riff("WAVE", {wavtest::AdpcmFmt(2, 22050, 1024, 1012),
