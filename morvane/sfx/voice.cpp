@@ -140,8 +140,7 @@ bool voice::queue(const boost::shared_ptr<const sound>& s, uint32_t flags, uint6
     const FAudioWaveFormatEx& format = *w.GetWaveFormatEx();
 
     // A source voice flushed while stopped has nothing left to play, like an idle one, even while
-    // FAudio still counts the flushed buffers it has to report; their entries leave the queue with
-    // the next buffer end.
+    // FAudio still counts the flushed buffers it has to report.
     const bool drained = mDrained;
     if (mSource) {
         const bool layout = same_layout(mSourceFormat, format);
@@ -154,6 +153,10 @@ bool voice::queue(const boost::shared_ptr<const sound>& s, uint32_t flags, uint6
             }
             if (!keep) {
                 mSource.reset();
+                if (drained) {
+                    // FAudio reports nothing more of a destroyed voice: its flushed buffers end here.
+                    retire_entries(nullptr);
+                }
             }
         } else if (!layout) {
             return false;
@@ -209,24 +212,27 @@ void voice::flush() {
     }
 }
 
-void voice::Voice_Internal_OnBufferEnd(FAudioVoiceCallback* callback, void* context) {
-    voice* v = owner_of(callback);
-    // Entries ahead of the finished one (buffers FAudio refused) leave the queue with it.
+void voice::retire_entries(const void* last) {
     for (;;) {
         boost::shared_ptr<const sound> front;
         {
-            queue_guard hold(*v->mQueueLock);
-            if (v->mQueue.empty()) {
+            queue_guard hold(*mQueueLock);
+            if (mQueue.empty()) {
                 return;
             }
-            front.swap(v->mQueue.front());
-            v->mQueue.pop_front();
+            front.swap(mQueue.front());
+            mQueue.pop_front();
         }
-        v->post(front->mEndCallback);
-        if (front.get() == context) {
+        post(front->mEndCallback);
+        if (front.get() == last) {
             return;
         }
     }
+}
+
+void voice::Voice_Internal_OnBufferEnd(FAudioVoiceCallback* callback, void* context) {
+    // Entries ahead of the finished one (buffers FAudio refused) leave the queue with it.
+    owner_of(callback)->retire_entries(context);
 }
 
 void voice::Voice_Internal_OnBufferStart(FAudioVoiceCallback* callback, void* context) {

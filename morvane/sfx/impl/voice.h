@@ -48,6 +48,9 @@ public:
     void apply_output_matrix(uint32_t commit_id);
     // Flushes the source voice's pending buffers.
     void flush();
+    // Removes queue entries front first, handing each one's end callback to the callback thread,
+    // up to and including the entry of `last` (all of them when no entry is `last`).
+    void retire_entries(const void* last);
     // Hands a user callback to the device's callback thread.
     void post(const boost::function<void()>& callback) const;
 

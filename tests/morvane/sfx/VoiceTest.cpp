@@ -284,12 +284,16 @@ TEST_F(Voice, ReplacingASoundByOneOfAnotherLayoutPlaysIt) {
         sfx::set_end_callback(mono.get(), [&] { log.add("end mono"); });
         ASSERT_TRUE(sfx::queue(v.get(), mono, 0));
         sfx::start(v.get(), 0);
-        const auto stereo = Sound(2, 22050, 500);
+        const auto stereo = Sound(2, 22050, 11025);
         sfx::set_end_callback(stereo.get(), [&] { log.add("end stereo"); });
         sfx::set_queue_end_callback(v.get(), [&] { log.add("queue end"); });
         replace(v.get(), stereo);
         EXPECT_TRUE(sfx::is_started(*v));
         EXPECT_EQ(v->mSourceChannels, 2u);
+        // The replaced voice reports nothing more: the mono entry has left with it.
+        boost::shared_ptr<const sfx::sound> front;
+        EXPECT_EQ(sfx::currently_queued(*v, &front, 1), 1u);
+        EXPECT_EQ(front, stereo);
         ASSERT_TRUE(log.wait_for(3));
         EXPECT_EQ(log.events(),
                   (std::vector<std::string>{"end mono", "end stereo", "queue end"}));
