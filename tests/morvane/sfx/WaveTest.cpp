@@ -222,6 +222,10 @@ TEST(Wave, CreateWaveFromBuffers) {
     EXPECT_EQ(raw->GetWaveFormatEx()->nAvgBytesPerSec, 88200u);
     EXPECT_EQ(sfx::num_samples(*raw), 100u);
     EXPECT_EQ(sfx::format(*raw), 1);
+    // A record whose block align would not fit an int is refused before it is computed.
+    sfx::wave_buffer huge = pcm;
+    huge.bits_per_sample = 1 << 30;
+    EXPECT_THROW(sfx::create_wave(huge), faudio_unsupported_wave_format);
 
     const std::string samples = Pattern(40);
     const std::string file = PcmWav(1, 8000, 16, samples);
