@@ -107,12 +107,15 @@ void voice::make_source(const FAudioWaveFormatEx& format) {
                                 &mCallbacks.table, nullptr, nullptr);
     mSourceFormat = format;
     mSourceChannels = format.nChannels;
+    mSourceStopped = true;
+    mDrained = false;
     SetVolume(mSource, mVolume, FAUDIO_COMMIT_NOW);
     if (mSourceChannels == 1) {
         apply_output_matrix(FAUDIO_COMMIT_NOW);
     }
     if (mStarted) {
         Start(mSource, 0, FAUDIO_COMMIT_NOW);
+        mSourceStopped = false;
     }
 }
 
@@ -136,9 +139,12 @@ bool voice::queue(const boost::shared_ptr<const sound>& s, uint32_t flags, uint6
     const wave& w = *s->mWave;
     const FAudioWaveFormatEx& format = *w.GetWaveFormatEx();
 
+    // A source voice flushed while stopped has nothing left to play, like an idle one, even while
+    // FAudio still counts the flushed buffers it has to report.
+    const bool drained = mDrained;
     if (mSource) {
         const bool layout = same_layout(mSourceFormat, format);
-        if (is_idle()) {
+        if (drained || is_idle()) {
             bool keep = layout;
             if (keep && mCreationFlags == 0) {
                 FAudioVoiceDetails details;
@@ -147,6 +153,10 @@ bool voice::queue(const boost::shared_ptr<const sound>& s, uint32_t flags, uint6
             }
             if (!keep) {
                 mSource.reset();
+                if (drained) {
+                    // FAudio reports nothing more of a destroyed voice: its flushed buffers end here.
+                    retire_entries(nullptr);
+                }
             }
         } else if (!layout) {
             return false;
@@ -157,7 +167,7 @@ bool voice::queue(const boost::shared_ptr<const sound>& s, uint32_t flags, uint6
     }
     FAudioVoiceState state;
     FAudioSourceVoice_GetState(mSource.get(), &state, FAUDIO_VOICE_NOSAMPLESPLAYED);
-    if (state.BuffersQueued == 0) {
+    if (drained || state.BuffersQueued == 0) {
         FAudioSourceVoice_SetSourceSampleRate(mSource.get(), format.nSamplesPerSec);
     }
 
@@ -172,42 +182,57 @@ bool voice::queue(const boost::shared_ptr<const sound>& s, uint32_t flags, uint6
         }
         mQueue.push_back(s);
     }
+    mDrained = false;
     return FAudioSourceVoice_SubmitSourceBuffer(mSource.get(), &buffer, nullptr) == 0;
 }
 
 void voice::play(const boost::shared_ptr<const sound>& s, uint64_t offset) {
     if (mSource) {
         Stop(mSource, 0, FAUDIO_COMMIT_NOW);
+        mSourceStopped = true;
     }
     mStarted = false;
-    if (mSource) {
-        FlushSourceBuffers(mSource);
-    }
+    flush();
     if (!queue(s, kQueueEndOfStream, offset)) {
         return;
     }
     Start(mSource, 0, FAUDIO_COMMIT_NOW);
+    mSourceStopped = false;
     mStarted = true;
 }
 
-void voice::Voice_Internal_OnBufferEnd(FAudioVoiceCallback* callback, void* context) {
-    voice* v = owner_of(callback);
-    // Entries ahead of the finished one (buffers FAudio refused) leave the queue with it.
+void voice::flush() {
+    if (!mSource) {
+        return;
+    }
+    FlushSourceBuffers(mSource);
+    // FAudio keeps the current buffer of a running source voice; a stopped one keeps nothing.
+    if (mSourceStopped) {
+        mDrained = true;
+    }
+}
+
+void voice::retire_entries(const void* last) {
     for (;;) {
         boost::shared_ptr<const sound> front;
         {
-            queue_guard hold(*v->mQueueLock);
-            if (v->mQueue.empty()) {
+            queue_guard hold(*mQueueLock);
+            if (mQueue.empty()) {
                 return;
             }
-            front.swap(v->mQueue.front());
-            v->mQueue.pop_front();
+            front.swap(mQueue.front());
+            mQueue.pop_front();
         }
-        v->post(front->mEndCallback);
-        if (front.get() == context) {
+        post(front->mEndCallback);
+        if (front.get() == last) {
             return;
         }
     }
+}
+
+void voice::Voice_Internal_OnBufferEnd(FAudioVoiceCallback* callback, void* context) {
+    // Entries ahead of the finished one (buffers FAudio refused) leave the queue with it.
+    owner_of(callback)->retire_entries(context);
 }
 
 void voice::Voice_Internal_OnBufferStart(FAudioVoiceCallback* callback, void* context) {
@@ -257,6 +282,7 @@ void start(voice* v, uint32_t flags) {
     api_guard hold(v->mApiLock);
     if (v->mSource) {
         Start(v->mSource, flags, FAUDIO_COMMIT_NOW);
+        v->mSourceStopped = false;
     }
     v->mStarted = true;
 }
@@ -265,15 +291,14 @@ void stop(voice* v, uint32_t flags) {
     api_guard hold(v->mApiLock);
     if (v->mSource) {
         Stop(v->mSource, flags, FAUDIO_COMMIT_NOW);
+        v->mSourceStopped = true;
     }
     v->mStarted = false;
 }
 
 void purge_queue(voice* v) {
     api_guard hold(v->mApiLock);
-    if (v->mSource) {
-        FlushSourceBuffers(v->mSource);
-    }
+    v->flush();
 }
 
 size_t currently_queued(const voice& v, boost::shared_ptr<const sound>* out, size_t n) {

@@ -32,7 +32,8 @@ boost::shared_ptr<voice> create_background_music_voice(const boost::shared_ptr<d
 
 // Queues the sound (from `offset` frames into its play region). False, with nothing submitted,
 // when the queue holds 64 sounds, the wave is over FAudio's buffer limit, the region is empty, or
-// a busy voice plays data of another layout; false after queueing when FAudio refuses the buffer.
+// a busy voice has data of another layout still to play (a voice stopped and purged has none);
+// false after queueing when FAudio refuses the buffer.
 bool queue(voice* v, const boost::shared_ptr<const sound>& s, uint32_t flags, uint64_t offset = 0);
 // Replaces everything the voice plays with this sound and starts it; the voice stays stopped
 // when the sound cannot be queued.

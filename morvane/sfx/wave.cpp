@@ -136,6 +136,10 @@ boost::shared_ptr<const wave> create_from_stream(binary_reader& stream, char* de
 
 }  // namespace
 
+boost::shared_ptr<const wave> create_wave_wav(binary_reader& stream) {
+    return create_from_stream(stream, nullptr, 0, nullptr);
+}
+
 boost::shared_ptr<const wave> create_wave_wav(binary_reader& stream, char* destination,
                                               size_t destination_size) {
     return create_from_stream(stream, destination, destination_size, nullptr);
@@ -209,6 +213,11 @@ boost::shared_ptr<const wave> create_wave(wave_buffer& buffer) {
     uint32_t samples_per_block = 0;
     uint32_t bytes = 0;
     if (buffer.kind == kFormatPcm) {
+        // Bounded first, so the block align below cannot overflow.
+        if (buffer.channels <= 0 || buffer.channels > FAUDIO_MAX_AUDIO_CHANNELS ||
+            buffer.bits_per_sample <= 0 || buffer.bits_per_sample > 32 || buffer.size < 0) {
+            throw faudio_unsupported_wave_format();
+        }
         f.wFormatTag = FAUDIO_FORMAT_PCM;
         f.nChannels = static_cast<uint16_t>(buffer.channels);
         f.nSamplesPerSec = static_cast<uint32_t>(buffer.samples_per_second);
@@ -216,10 +225,6 @@ boost::shared_ptr<const wave> create_wave(wave_buffer& buffer) {
         f.nAvgBytesPerSec = f.nBlockAlign * f.nSamplesPerSec;
         f.wBitsPerSample = static_cast<uint16_t>(buffer.bits_per_sample);
         f.cbSize = 0;
-        if (buffer.channels <= 0 || buffer.channels > FAUDIO_MAX_AUDIO_CHANNELS ||
-            buffer.size < 0) {
-            throw faudio_unsupported_wave_format();
-        }
         bytes = static_cast<uint32_t>(buffer.size);
     } else if (buffer.kind == kFormatXma2) {
         if (buffer.size < 0 || !buffer.data) {

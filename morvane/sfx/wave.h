@@ -71,8 +71,10 @@ typedef boost::error_info<struct xt_destination_size_, uint64_t> xt_destination_
 // WAV data from a stream. With a destination, the samples are read into it and the wave borrows
 // it (the caller keeps it alive as long as the wave); a data chunk larger than destination_size is
 // an x_data failure carrying both sizes. Without one, the wave owns a copy.
-boost::shared_ptr<const wave> create_wave_wav(binary_reader& stream, char* destination = nullptr,
-                                              size_t destination_size = 0);
+// A destination always comes with its size, so a call that forgets the size cannot compile.
+boost::shared_ptr<const wave> create_wave_wav(binary_reader& stream);
+boost::shared_ptr<const wave> create_wave_wav(binary_reader& stream, char* destination,
+                                              size_t destination_size);
 // A WAV file; a file that cannot be opened is x_file_open.
 boost::shared_ptr<const wave> create_wave_wav(const char* path);
 // A WAV image in memory; the samples are copied.

@@ -90,7 +90,11 @@ attr_set set_difference(const attr_set& a, const attr_set& b) {
 }
 
 attr_set attr_set_all_n(int n) {
-    if (n < 0 || n > k_max_indices) {
+    if (n < 0) {
+        // The byte string's own length failure.
+        throw std::length_error("basic_string::_S_create");
+    }
+    if (n > k_max_indices) {
         throw std::length_error("mv::warp::attr_set_all_n(" + std::to_string(n) +
                                 "): byte indices hold 0..256 entries");
     }

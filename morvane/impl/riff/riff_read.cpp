@@ -45,35 +45,32 @@ uint32_t read_u32(reader& r) {
            uint32_t(bytes[3]) << 24;
 }
 
-[[noreturn]] void fail_tag(uint32_t expected, uint32_t got) {
-    MV_FAIL(riff::x_data()) << xt_expected_tag(expected) << xt_got_tag(got);
-}
+// An identifier mismatch, raised at the public function's own site so that the failure names it.
+#define MV_RIFF_FAIL_TAG(expected, got) \
+    MV_FAIL(riff::x_data()) << xt_expected_tag(expected) << xt_got_tag(got)
 
 uint64_t chunk_end(const chunk& c) {
     return c.offset + c.size;
 }
 
-// The padded end of c; the reader must not be past the unpadded end.
+bool beyond_end(reader& r, const chunk& c) {
+    return r.position() > chunk_end(c);
+}
+
+// To the padded end of c, from a position not beyond its unpadded end.
 void skip_to_padded_end(reader& r, const chunk& c) {
-    const uint64_t end = chunk_end(c);
-    if (r.position() > end) {
-        MV_FAIL(riff::x_data());
-    }
-    const uint64_t target = (end + 1) & ~uint64_t(1);
+    const uint64_t target = (chunk_end(c) + 1) & ~uint64_t(1);
     skip_bytes(r.stream(), static_cast<size_t>(target - r.position()));
 }
 
-// A "RIFF" or "LIST" header and its type; `expected_type` (when given) must match the type.
+// A "RIFF" or "LIST" header and its type.
 template <class Chunk>
-Chunk descend_typed(reader& r, uint32_t container, const uint32_t* expected_type) {
+Chunk descend_typed(reader& r, uint32_t container) {
     Chunk c;
     c.id = read_tag(r, container);
     c.size = read_u32(r);
     c.offset = r.position();
     c.type = read_u32(r);
-    if (expected_type != nullptr && c.type != *expected_type) {
-        fail_tag(*expected_type, c.type);
-    }
     return c;
 }
 
@@ -106,7 +103,7 @@ uint32_t read_tag(reader& r) {
 uint32_t read_tag(reader& r, uint32_t expected) {
     const uint32_t got = read_u32(r);
     if (got != expected) {
-        fail_tag(expected, got);
+        MV_RIFF_FAIL_TAG(expected, got);
     }
     return got;
 }
@@ -128,26 +125,38 @@ chunk descend(reader& r, uint32_t expected) {
 }
 
 chunk_riff descend_riff(reader& r) {
-    return descend_typed<chunk_riff>(r, make_id('R', 'I', 'F', 'F'), nullptr);
+    return descend_typed<chunk_riff>(r, make_id('R', 'I', 'F', 'F'));
 }
 
 chunk_riff descend_riff(reader& r, uint32_t expected_form) {
-    return descend_typed<chunk_riff>(r, make_id('R', 'I', 'F', 'F'), &expected_form);
+    const chunk_riff c = descend_riff(r);
+    if (c.type != expected_form) {
+        MV_RIFF_FAIL_TAG(expected_form, c.type);
+    }
+    return c;
 }
 
 chunk_list descend_list(reader& r) {
-    return descend_typed<chunk_list>(r, make_id('L', 'I', 'S', 'T'), nullptr);
+    return descend_typed<chunk_list>(r, make_id('L', 'I', 'S', 'T'));
 }
 
 chunk_list descend_list(reader& r, uint32_t expected_type) {
-    return descend_typed<chunk_list>(r, make_id('L', 'I', 'S', 'T'), &expected_type);
+    const chunk_list c = descend_list(r);
+    if (c.type != expected_type) {
+        MV_RIFF_FAIL_TAG(expected_type, c.type);
+    }
+    return c;
 }
 
 void ascend(reader& r, const chunk& c) {
+    if (beyond_end(r, c)) {
+        MV_FAIL(riff::x_data());
+    }
     skip_to_padded_end(r, c);
 }
 
 chunk skip(reader& r) {
+    // Right after its header the reader is at the chunk's start, never beyond its end.
     const chunk c = descend(r);
     skip_to_padded_end(r, c);
     return c;
@@ -156,13 +165,13 @@ chunk skip(reader& r) {
 chunk skip(reader& r, uint32_t expected) {
     const chunk c = skip(r);
     if (c.id != expected) {
-        fail_tag(expected, c.id);
+        MV_RIFF_FAIL_TAG(expected, c.id);
     }
     return c;
 }
 
 uint64_t left(reader& r, const chunk& c) {
-    if (r.position() > chunk_end(c)) {
+    if (beyond_end(r, c)) {
         MV_FAIL(riff::x_data());
     }
     return chunk_end(c) - r.position();

@@ -65,7 +65,9 @@ wav_reader::wav_reader(const boost::shared_ptr<reader>& riff) : mRiff(riff) {
     if (fmt.id != kFmt) {
         MV_FAIL(riff::x_data()) << xt_expected_tag(kFmt) << xt_got_tag(fmt.id);
     }
-    read_format(fmt);
+    if (!read_format(fmt)) {
+        MV_FAIL(x_bad_xma2());
+    }
     ascend(r, fmt);
 
     chunk current = next();
@@ -100,7 +102,7 @@ wav_reader::wav_reader(const boost::shared_ptr<reader>& riff) : mRiff(riff) {
     mDataStream = riff::data_reader(r, mData);
 }
 
-void wav_reader::read_format(const chunk& fmt) {
+bool wav_reader::read_format(const chunk& fmt) {
     const boost::shared_ptr<binary_reader> stream = riff::data_reader(*mRiff, fmt);
     field_reader fields(*stream);
     mFormatTag = fields.u16();
@@ -117,7 +119,7 @@ void wav_reader::read_format(const chunk& fmt) {
         mBitsPerSample = fields.u16();
         const uint32_t extra = fields.u16();
         if (mBitsPerSample != 16 || extra != kXma2ExtraSize) {
-            MV_FAIL(x_bad_xma2());
+            return false;
         }
         mXma2NumStreams = fields.u16();
         mXma2ChannelMask = fields.u32();
@@ -136,7 +138,7 @@ void wav_reader::read_format(const chunk& fmt) {
         mSamplesPerBlock = fields.u16();
         const uint32_t pairs = fields.u16();
         if (extra != kAdpcmExtraSize || pairs > kMaxCoefficients) {
-            MV_FAIL(x_bad_xma2());
+            return false;
         }
         mNumCoef = pairs;
         for (uint32_t i = 0; i < pairs; ++i) {
@@ -146,6 +148,7 @@ void wav_reader::read_format(const chunk& fmt) {
     } else if (mIsPcm || mIsXwma) {
         mBitsPerSample = fields.u16();
     }
+    return true;
 }
 
 boost::shared_ptr<wav_reader> wav_open(binary_reader& source) {

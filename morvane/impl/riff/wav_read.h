@@ -61,7 +61,8 @@ public:
     boost::shared_ptr<binary_reader> mDataStream;
 
 private:
-    void read_format(const chunk& fmt);
+    // Reads the format chunk; false when its XMA2 or MS-ADPCM part is malformed.
+    bool read_format(const chunk& fmt);
 };
 
 // The caller keeps `source` alive while the reader or its data stream is used.

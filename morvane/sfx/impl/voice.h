@@ -46,6 +46,11 @@ public:
     bool is_idle() const;
     void make_source(const FAudioWaveFormatEx& format);
     void apply_output_matrix(uint32_t commit_id);
+    // Flushes the source voice's pending buffers.
+    void flush();
+    // Removes queue entries front first, handing each one's end callback to the callback thread,
+    // up to and including the entry of `last` (all of them when no entry is `last`).
+    void retire_entries(const void* last);
     // Hands a user callback to the device's callback thread.
     void post(const boost::function<void()>& callback) const;
 
@@ -72,6 +77,11 @@ public:
     float mVolume = 1.0f;
     float mOutputVolumes[kMaxOutputChannels];
     uint32_t mSourceChannels = 1;
+    // The last start or stop sent to the source voice was a stop (or none was sent).
+    bool mSourceStopped = true;
+    // Every buffer submitted to the source voice was flushed while it was stopped: nothing of its
+    // layout can play on it any more, even while FAudio still has to report the flushed buffers.
+    bool mDrained = false;
     std::atomic<bool> mStarted{false};
 };
 

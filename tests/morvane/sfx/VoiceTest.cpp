@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <FAudio.h>
@@ -257,6 +259,59 @@ TEST_F(Voice, PlayReportsBeginEndAndQueueEndInOrderOnTheCallbackThread) {
     EXPECT_EQ(log.events(), expected);
     EXPECT_EQ(sfx::num_currently_queued(*v), 0u);
     EXPECT_FALSE(sfx::is_started(*v));
+}
+
+TEST_F(Voice, ReplacingASoundByOneOfAnotherLayoutPlaysIt) {
+    // The two ways of replacing what a voice plays: play(), and the channels' stop, purge, queue,
+    // start. Either way the flushed mono buffer is still unreported when the stereo sound comes.
+    const std::vector<std::pair<const char*, std::function<void(sfx::voice*,
+                                                                 const boost::shared_ptr<sfx::sound>&)>>>
+        replacements = {
+            {"play", [](sfx::voice* v, const boost::shared_ptr<sfx::sound>& s) { sfx::play(v, s); }},
+            {"stop, purge, queue, start",
+             [](sfx::voice* v, const boost::shared_ptr<sfx::sound>& s) {
+                 sfx::stop(v, 0);
+                 sfx::purge_queue(v);
+                 ASSERT_TRUE(sfx::queue(v, s, sfx::kQueueEndOfStream));
+                 sfx::start(v, 0);
+             }},
+        };
+    for (const auto& [name, replace] : replacements) {
+        SCOPED_TRACE(name);
+        const auto v = sfx::create_voice(device);
+        EventLog log;
+        const auto mono = Sound(1, 22050, 22050);
+        sfx::set_end_callback(mono.get(), [&] { log.add("end mono"); });
+        ASSERT_TRUE(sfx::queue(v.get(), mono, 0));
+        sfx::start(v.get(), 0);
+        const auto stereo = Sound(2, 22050, 11025);
+        sfx::set_end_callback(stereo.get(), [&] { log.add("end stereo"); });
+        sfx::set_queue_end_callback(v.get(), [&] { log.add("queue end"); });
+        replace(v.get(), stereo);
+        EXPECT_TRUE(sfx::is_started(*v));
+        EXPECT_EQ(v->mSourceChannels, 2u);
+        // The replaced voice reports nothing more: the mono entry has left with it.
+        boost::shared_ptr<const sfx::sound> front;
+        EXPECT_EQ(sfx::currently_queued(*v, &front, 1), 1u);
+        EXPECT_EQ(front, stereo);
+        ASSERT_TRUE(log.wait_for(3));
+        EXPECT_EQ(log.events(),
+                  (std::vector<std::string>{"end mono", "end stereo", "queue end"}));
+        EXPECT_EQ(sfx::num_currently_queued(*v), 0u);
+    }
+}
+
+TEST_F(Voice, StoppedAndPurgedVoicePlaysTheNextSoundAtItsOwnRate) {
+    for (const bool music : {false, true}) {
+        SCOPED_TRACE(music ? "music voice" : "effect voice");
+        const auto v = music ? sfx::create_background_music_voice(device) : sfx::create_voice(device);
+        ASSERT_TRUE(sfx::queue(v.get(), Sound(1, 44100, 44100), 0));
+        sfx::start(v.get(), 0);
+        sfx::stop(v.get(), 0);
+        sfx::purge_queue(v.get());
+        ASSERT_TRUE(sfx::queue(v.get(), Sound(1, 22050, 500), sfx::kQueueEndOfStream));
+        EXPECT_EQ(SourceRate(*v), 22050u);
+    }
 }
 
 TEST_F(Voice, PlaysAdpcmAsStored) {

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <FAudio.h>
@@ -90,6 +92,17 @@ TEST(Wave, PcmRecordHasTheAdpcmShape) {
     EXPECT_EQ(record->nAvgBytesPerSec, 22050u);
     EXPECT_EQ(reinterpret_cast<const FAudioADPCMWaveFormat*>(record)->wNumCoef, 0);
 }
+
+// A destination given without its size would be refused at run time for any data at all.
+template <class Reader, class = void>
+struct TakesDestinationWithoutSize : std::false_type {};
+template <class Reader>
+struct TakesDestinationWithoutSize<
+    Reader, std::void_t<decltype(sfx::create_wave_wav(std::declval<Reader&>(),
+                                                      std::declval<char*>()))>>
+    : std::true_type {};
+static_assert(!TakesDestinationWithoutSize<mv::binary_reader>::value,
+              "a destination buffer must come with its size");
 
 TEST(Wave, DestinationBufferIsBorrowedAndBounded) {
     const std::string samples = Pattern(64);
@@ -209,6 +222,10 @@ TEST(Wave, CreateWaveFromBuffers) {
     EXPECT_EQ(raw->GetWaveFormatEx()->nAvgBytesPerSec, 88200u);
     EXPECT_EQ(sfx::num_samples(*raw), 100u);
     EXPECT_EQ(sfx::format(*raw), 1);
+    // A record whose block align would not fit an int is refused before it is computed.
+    sfx::wave_buffer huge = pcm;
+    huge.bits_per_sample = 1 << 30;
+    EXPECT_THROW(sfx::create_wave(huge), faudio_unsupported_wave_format);
 
     const std::string samples = Pattern(40);
     const std::string file = PcmWav(1, 8000, 16, samples);

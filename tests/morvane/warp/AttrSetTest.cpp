@@ -83,7 +83,12 @@ TEST(AttrSet, AllN) {
     const attr_set all = mv::warp::attr_set_all_n(256);
     EXPECT_EQ(all.size(), 256);
     EXPECT_TRUE(mv::warp::contains(all, 255));
-    EXPECT_THROW(mv::warp::attr_set_all_n(-1), std::length_error);
+    try {
+        mv::warp::attr_set_all_n(-1);
+        ADD_FAILURE() << "a negative count must fail";
+    } catch (const std::length_error& failure) {
+        EXPECT_STREQ(failure.what(), "basic_string::_S_create");
+    }
     EXPECT_THROW(mv::warp::attr_set_all_n(257), std::length_error);
 }
 

@@ -37,6 +37,12 @@ std::string TagText(const boost::exception& x, bool expected) {
     return tag ? riff::to_string(*tag) : "<none>";
 }
 
+// The signature text of the function that raised the failure.
+std::string RaisedBy(const boost::exception& x) {
+    const char* const* function = boost::get_error_info<boost::throw_function>(x);
+    return function == nullptr ? std::string() : std::string(*function);
+}
+
 }  // namespace
 
 TEST(RiffReader, IdentifiersAreLittleEndianCharacterCodes) {
@@ -67,7 +73,12 @@ TEST(RiffReader, BeingBeyondAChunkIsADataFailure) {
     const riff::chunk c = riff::descend(*m.reader);
     char bytes[4];
     mv::read_bytes(m.reader->stream(), bytes, 4);
-    EXPECT_THROW(riff::ascend(*m.reader, c), riff::x_data);
+    try {
+        riff::ascend(*m.reader, c);
+        ADD_FAILURE() << "no failure";
+    } catch (const riff::x_data& x) {
+        EXPECT_NE(RaisedBy(x).find(" mv::riff::ascend("), std::string::npos) << RaisedBy(x);
+    }
     EXPECT_THROW(riff::left(*m.reader, c), riff::x_data);
 }
 
@@ -77,13 +88,14 @@ TEST(RiffReader, TagMismatchesNameBothTags) {
         std::string bytes;
         std::string expected;
         std::string got;
+        std::string raised_by;  // the public function named by the failure
     };
     const std::vector<Case> cases = {
-        {"descend", Chunk("LIST", "abcd"), "fmt ", "LIST"},
-        {"descend_riff", Chunk("RIFX", "WAVE"), "RIFF", "RIFX"},
-        {"descend_riff form", Chunk("RIFF", "AVI "), "WAVE", "AVI "},
-        {"descend_list", Chunk("LIST", "INFO"), "adtl", "INFO"},
-        {"skip", Chunk("LIST", "abcd"), "fmt ", "LIST"},
+        {"descend", Chunk("LIST", "abcd"), "fmt ", "LIST", "read_tag"},
+        {"descend_riff", Chunk("RIFX", "WAVE"), "RIFF", "RIFX", "read_tag"},
+        {"descend_riff form", Chunk("RIFF", "AVI "), "WAVE", "AVI ", "descend_riff"},
+        {"descend_list", Chunk("LIST", "INFO"), "adtl", "INFO", "descend_list"},
+        {"skip", Chunk("LIST", "abcd"), "fmt ", "LIST", "skip"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,6 +119,8 @@ TEST(RiffReader, TagMismatchesNameBothTags) {
         } catch (const riff::x_data& x) {
             EXPECT_EQ(TagText(x, true), c.expected);
             EXPECT_EQ(TagText(x, false), c.got);
+            EXPECT_NE(RaisedBy(x).find(" mv::riff::" + c.raised_by + "("), std::string::npos)
+                << RaisedBy(x);
             if (what == "skip") {
                 EXPECT_EQ(r.position(), 12u);
             }

@@ -169,15 +169,22 @@ TEST(WavReader, RefusesMalformedHeaders) {
             EXPECT_EQ(riff::to_string(*boost::get_error_info<riff::xt_got_tag>(x)), got);
         };
     };
+    // A refused format is a failure of the reader's construction itself.
+    auto bad_format = [](const boost::exception& x) {
+        EXPECT_NE(dynamic_cast<const riff::x_bad_xma2*>(&x), nullptr);
+        const char* const* function = boost::get_error_info<boost::throw_function>(x);
+        ASSERT_NE(function, nullptr);
+        EXPECT_NE(std::string(*function).find("wav_reader::wav_reader("), std::string::npos)
+            << *function;
+    };
     const std::vector<Case> cases = {
         {"not riff", "RIFX" + U32(4) + "WAVE", tags("RIFF", "RIFX")},
         {"list first", Riff("WAVE", {Chunk("LIST", "INFO"), pcm}), tags("fmt ", "LIST")},
-        {"xma2 bits", Riff("WAVE", {Xma2Fmt(2, 48000, 8), Chunk("data", "")}),
-         is((riff::x_bad_xma2*)nullptr)},
+        {"xma2 bits", Riff("WAVE", {Xma2Fmt(2, 48000, 8), Chunk("data", "")}), bad_format},
         {"xma2 extra", Riff("WAVE", {Xma2Fmt(2, 48000, 16, 22), Chunk("data", "")}),
-         is((riff::x_bad_xma2*)nullptr)},
-        {"adpcm extra", Adpcm(StandardCoefficients(), 30), is((riff::x_bad_xma2*)nullptr)},
-        {"adpcm eight pairs", Adpcm(eight, 32), is((riff::x_bad_xma2*)nullptr)},
+         bad_format},
+        {"adpcm extra", Adpcm(StandardCoefficients(), 30), bad_format},
+        {"adpcm eight pairs", Adpcm(eight, 32), bad_format},
         {"fmt too short", Riff("WAVE", {Chunk("fmt ", FmtCommon(1, 1, 8000, 8000, 1))}),
          is((riff::x_eof*)nullptr)},
         {"no data", Riff("WAVE", {pcm, Chunk("LIST", "INFO")}),
