@@ -155,10 +155,12 @@ bool Init(const std::string& commandLine) {
     theSystemHelper.Init();
     system_helper_hack_tick_sysutil();
 
+    InputManager::HoldBackMappingHint();
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK |
                  SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         ZExitFunc(1, "Could not start SDL: %s", SDL_GetError());
     }
+    InputManager::RestoreMappingHint();
 
     if (SteamAPI_Init()) {
         TrophySystem_STEAM::initSuccess = true;

@@ -110,6 +110,14 @@ public:
     // Traces every change since the previous sample.
     void Test() const;
 
+    // SDL adds the mappings of the SDL_GAMECONTROLLERCONFIG hint (the environment) by itself when
+    // its joystick subsystem starts, ranked above every mapping added later, so neither mapping
+    // file could replace them and they would apply without the installed file. Hold the hint
+    // back across that start and restore it afterwards: the manager then adds it in its place,
+    // and the hint reads as before for everyone else.
+    static void HoldBackMappingHint();
+    static void RestoreMappingHint();
+
 private:
     struct Gamepad;
 

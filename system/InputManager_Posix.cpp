@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include <SDL.h>
 
@@ -69,7 +70,33 @@ void AddHintMappings() {
     }
 }
 
+// The hint's text while SDL's start is kept from seeing it; none when the hint was not set.
+std::optional<std::string> sHeldMappingHint;
+bool sMappingHintHeld = false;
+
 }  // namespace
+
+void InputManager::HoldBackMappingHint() {
+    const char* hint = SDL_GetHint(SDL_HINT_GAMECONTROLLERCONFIG);
+    sHeldMappingHint = hint != nullptr ? std::optional<std::string>(hint) : std::nullopt;
+    sMappingHintHeld = true;
+    SDL_SetHintWithPriority(SDL_HINT_GAMECONTROLLERCONFIG, "", SDL_HINT_OVERRIDE);
+}
+
+void InputManager::RestoreMappingHint() {
+    if (!sMappingHintHeld) {
+        return;
+    }
+    sMappingHintHeld = false;
+    // Back to the environment's value; a hint the program had set itself is set again.
+    SDL_ResetHint(SDL_HINT_GAMECONTROLLERCONFIG);
+    const char* now = SDL_GetHint(SDL_HINT_GAMECONTROLLERCONFIG);
+    if (sHeldMappingHint && (now == nullptr || *sHeldMappingHint != now)) {
+        SDL_SetHintWithPriority(SDL_HINT_GAMECONTROLLERCONFIG, sHeldMappingHint->c_str(),
+                                SDL_HINT_OVERRIDE);
+    }
+    sHeldMappingHint.reset();
+}
 
 InputManager::InputManager()
     : InputManager(MappingDirs{GamePaths::GetBaseDirPath(), GamePaths::GetUserDirPath()}) {}

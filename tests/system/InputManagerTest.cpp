@@ -1,5 +1,6 @@
 #include "system/InputManager.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -358,6 +359,86 @@ TEST_F(ControllerTest, MappingFilesAndHintInTheirOrder) {
             EXPECT_EQ(Name(input, 0), c.expected) << c.install << c.hint << c.user;
         }
         SDL_JoystickDetachVirtual(device);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A device whose GUID is known before SDL's joystick subsystem starts: the same description
+// always gives the same GUID.
+int AttachHintPad() {
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+    desc.naxes = 2;
+    desc.nbuttons = 4;
+    desc.vendor_id = 0x7e57;
+    desc.product_id = 0x7001;
+    desc.name = "Hint Pad";
+    return SDL_JoystickAttachVirtualEx(&desc);
+}
+
+std::string HintPadGuid() {
+    EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    const int device = AttachHintPad();
+    const std::string guid = VirtualPads::Guid(device);
+    SDL_JoystickDetachVirtual(device);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    return guid;
+}
+
+// The hint given in the environment, as players give it: SDL reads it when its joystick
+// subsystem starts, so the start is held as the game holds it.
+TEST(InputManagerMappingHint, EnvironmentHintKeepsItsPlaceAmongTheMappingFiles) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+    const std::string guid = HintPadGuid();
+    const auto line = [&](const std::string& name) {
+        return guid + "," + name + ",a:b0,b:b1,x:b2,y:b3,leftx:a0,lefty:a1,platform:Linux,\n";
+    };
+    const std::string hint = line("Hint");
+    struct Case {
+        bool install;
+        bool user;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {false, false, "<none>"},
+        {true, false, "Hint"},
+        {true, true, "User"},
+        {false, true, "User"},
+    };
+    for (const Case& c : cases) {
+        TempDir install;
+        TempDir user;
+        if (c.install) {
+            install.write("gamecontrollerdb.txt", line("Install"));
+        }
+        if (c.user) {
+            user.write("gamecontrollerdb.txt", line("User"));
+        }
+        ASSERT_EQ(setenv("SDL_GAMECONTROLLERCONFIG", hint.c_str(), 1), 0);
+        InputManager::HoldBackMappingHint();
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0)
+            << SDL_GetError();
+        InputManager::RestoreMappingHint();
+        // "-copymappings" still finds the hint.
+        const char* restored = SDL_GetHint(SDL_HINT_GAMECONTROLLERCONFIG);
+        EXPECT_EQ(std::string(restored != nullptr ? restored : ""), hint);
+        const int device = AttachHintPad();
+        {
+            InputManager input(InputManager::MappingDirs{install.path(), user.path()});
+            input.SampleInputs();
+            std::string name = "<none>";
+            input.GetGamepadName(0, name);
+            EXPECT_EQ(name, c.expected) << c.install << c.user;
+        }
+        SDL_JoystickDetachVirtual(device);
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+        unsetenv("SDL_GAMECONTROLLERCONFIG");
+        SDL_ResetHint(SDL_HINT_GAMECONTROLLERCONFIG);
     }
 }
 
