@@ -125,12 +125,15 @@ void ApplyDesiredVideoMode() {
 }
 
 bool ParseResolutionString(const std::string& text, float& width, float& height) {
+    // The renderer turns the sizes back into ints; a float holds whole numbers up to 2^24
+    // exactly, and anything larger (or an overflowing number) is no window size.
+    constexpr long kLargestSize = 1L << 24;
     const size_t separator = text.find_first_not_of("0123456789");
     if (separator == std::string::npos) {
         return false;
     }
     const long a = std::strtol(text.substr(0, separator).c_str(), nullptr, 10);
-    if (a <= 0) {
+    if (a <= 0 || a > kLargestSize) {
         return false;
     }
     const size_t second = text.find_first_of("0123456789", separator);
@@ -138,7 +141,7 @@ bool ParseResolutionString(const std::string& text, float& width, float& height)
         return false;
     }
     const long b = std::strtol(text.c_str() + second, nullptr, 10);
-    if (b <= 0) {
+    if (b <= 0 || b > kLargestSize) {
         return false;
     }
     width = static_cast<float>(a);

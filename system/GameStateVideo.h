@@ -46,7 +46,7 @@ bool InitializeVideoSettings();
 // Alt+Return: windowed <-> fullscreen through the wanted mode (not during an online fight), with
 // the sizes of the video settings.
 void ToggleFullscreen();
-// "<a><non-digits><b>" with a, b > 0 gives width a and height b; false otherwise.
+// "<a><non-digits><b>" with 0 < a, b <= 2^24 gives width a and height b; false otherwise.
 bool ParseResolutionString(const std::string& text, float& width, float& height);
 // Appends every display mode of every display to videoModes.
 void GetAllVideoDisplayModes();

@@ -47,6 +47,10 @@ TEST(GameStateVideo, ParseResolutionString) {
         {"1280", false, 0, 0},
         {"", false, 0, 0},
         {"1280x", false, 0, 0},
+        // Sizes no window can have would overflow the renderer's int conversion.
+        {"99999999999999999999x720", false, 0, 0},
+        {"1280x4294967296", false, 0, 0},
+        {"16777216x16777216", true, 16777216, 16777216},
     };
     for (const Case& c : cases) {
         float width = -1.0f;
