@@ -76,8 +76,10 @@ const char* TF(bool value) {
     return value ? "T" : "F";
 }
 
+// Other screens may set the state to 0 or 4 while a session is still open; it is closed all
+// the same rather than leaked when the handle is replaced or forgotten.
 void CloseSession() {
-    if (GGPOState == kStateReady || GGPOState == kStateBackToMenu) {
+    if (ggpo != nullptr) {
         ggpo_close_session(ggpo);
         ggpo = nullptr;
     }

@@ -356,6 +356,22 @@ TEST_F(GGPOGlueTest, PrepareMatchStartsAfreshForTheComingMatch) {
     EXPECT_EQ(GameState::ggpo, nullptr);
 }
 
+TEST_F(GGPOGlueTest, SessionLeftInAnotherScreensStateIsStillClosed) {
+    GGPOSessionCallbacks callbacks{};
+    callbacks.save_state = &GameState::gcreateSaveState;
+    callbacks.load_state = &GameState::gloadSaveState;
+    callbacks.free_state = &GameState::gfreeSaveStateBuffer;
+    callbacks.advance_frame = &GameState::gTESTggpoAdvance;
+    for (const int otherState : {0, 4}) {
+        ASSERT_EQ(ggpo_start_synctest(&GameState::ggpo, &callbacks, "Vantorelle", 2, 20, 2, 2),
+                  GGPO_ERRORCODE_SUCCESS);
+        GameState::GGPOState = otherState;
+        GameState::DeInitGGPO();
+        EXPECT_EQ(GameState::ggpo, nullptr) << otherState;
+        EXPECT_EQ(GameState::GGPOState, 1);
+    }
+}
+
 TEST_F(GGPOGlueTest, SpectatorGivesUpWhenEveryPlayerIsLeaving) {
     StartOnlineFight();
     TwoPlayersWaiting();
