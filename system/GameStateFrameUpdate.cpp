@@ -304,6 +304,10 @@ void ApplyOfflineInputDelay(ZInput inputs[2]) {
     if (delay > 0 && !InOnlineFight()) {
         DelayInput(&p1InputLag, delay, &inputs[0]);
         DelayInput(&p2InputLag, delay, &inputs[1]);
+    } else {
+        // Inputs queued before the delay went off must not come out when it is switched on again.
+        p1InputLag.clear();
+        p2InputLag.clear();
     }
 }
 

@@ -198,6 +198,27 @@ TEST_F(FrameUpdateTest, OfflineInputDelayHoldsInputsBackByTheOptionsFrames) {
     }
 }
 
+TEST_F(FrameUpdateTest, OfflineInputDelaySwitchedOnAgainStartsWithFreshInputs) {
+    StartFight(0);
+    int frame = 0;
+    const auto next = [&frame] {
+        ZInput inputs[2] = {ZInput(frame % 8, false), ZInput(frame % 8, false)};
+        ++frame;
+        GameState::ApplyOfflineInputDelay(inputs);
+        return inputs[0].GetDir();
+    };
+    GameOptions::Set(&mScene->mGameOptions, "OPT_INT_OFFLINE_FRAME_DELAY", "2");
+    for (int i = 0; i < 3; ++i) {
+        next();
+    }
+    GameOptions::Set(&mScene->mGameOptions, "OPT_INT_OFFLINE_FRAME_DELAY", "0");
+    EXPECT_EQ(next(), 3);
+    GameOptions::Set(&mScene->mGameOptions, "OPT_INT_OFFLINE_FRAME_DELAY", "2");
+    EXPECT_EQ(next(), 4);
+    EXPECT_EQ(next(), 5);
+    EXPECT_EQ(next(), 4);
+}
+
 TEST_F(FrameUpdateTest, NoOfflineInputDelayWithoutTheOptionOrOnline) {
     struct Case {
         const char* value;  // null: option absent
