@@ -83,6 +83,19 @@ protected:
     }
     static void Send(GGPOEvent event) { EXPECT_TRUE(GameState::gTESTggpoOnEvent(&event)); }
 
+    // The glue's callbacks, for sessions the test starts itself.
+    static GGPOSessionCallbacks GlueCallbacks() {
+        GGPOSessionCallbacks callbacks{};
+        callbacks.start_game = &GameState::gTESTggpoBegin;
+        callbacks.save_state = &GameState::gcreateSaveState;
+        callbacks.load_state = &GameState::gloadSaveState;
+        callbacks.log_state = &GameState::gGGPOLogGameState;
+        callbacks.free_state = &GameState::gfreeSaveStateBuffer;
+        callbacks.advance_frame = &GameState::gTESTggpoAdvance;
+        callbacks.on_event = &GameState::gTESTggpoOnEvent;
+        return callbacks;
+    }
+
     std::vector<std::string> LogTexts() const {
         std::vector<std::string> texts;
         for (const GameState::LogMessage& message : GameState::GetGGPOLogMessages()) {
@@ -357,11 +370,7 @@ TEST_F(GGPOGlueTest, PrepareMatchStartsAfreshForTheComingMatch) {
 }
 
 TEST_F(GGPOGlueTest, SessionLeftInAnotherScreensStateIsStillClosed) {
-    GGPOSessionCallbacks callbacks{};
-    callbacks.save_state = &GameState::gcreateSaveState;
-    callbacks.load_state = &GameState::gloadSaveState;
-    callbacks.free_state = &GameState::gfreeSaveStateBuffer;
-    callbacks.advance_frame = &GameState::gTESTggpoAdvance;
+    const GGPOSessionCallbacks callbacks = GlueCallbacks();
     for (const int otherState : {0, 4}) {
         ASSERT_EQ(ggpo_start_synctest(&GameState::ggpo, &callbacks, "Vantorelle", 2, 20, 2, 2),
                   GGPO_ERRORCODE_SUCCESS);
@@ -389,14 +398,7 @@ TEST_F(GGPOGlueTest, SpectatorGivesUpWhenEveryPlayerIsLeaving) {
 // A sync-test session stands in for the peer-to-peer one: it re-simulates every two frames, so
 // the frame loop's online step, the advance callback and the rollback report all run.
 TEST_F(GGPOGlueTest, OnlineFramesRunThroughTheSession) {
-    GGPOSessionCallbacks callbacks{};
-    callbacks.start_game = &GameState::gTESTggpoBegin;
-    callbacks.save_state = &GameState::gcreateSaveState;
-    callbacks.load_state = &GameState::gloadSaveState;
-    callbacks.log_state = &GameState::gGGPOLogGameState;
-    callbacks.free_state = &GameState::gfreeSaveStateBuffer;
-    callbacks.advance_frame = &GameState::gTESTggpoAdvance;
-    callbacks.on_event = &GameState::gTESTggpoOnEvent;
+    const GGPOSessionCallbacks callbacks = GlueCallbacks();
     ASSERT_EQ(ggpo_start_synctest(&GameState::ggpo, &callbacks, "Vantorelle", 2, 20, 2, 2),
               GGPO_ERRORCODE_SUCCESS);
     GameState::inputBufSize = 20;
