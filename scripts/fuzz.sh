@@ -51,7 +51,8 @@ run_target() {
   local t="$1"
   mkdir -p "$out/corpus/$t" "$out/findings/$t"
   local rc=0
-  "$out/bin/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # 8 KiB covers the largest session message (4135 bytes) and a package with a few entries.
+  "$out/bin/fuzz_$t" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$out/findings/$t/" \
     "$out/corpus/$t" "$out/seeds/$t" >"$out/logs/$t.log" 2>&1 || rc=$?
   echo "$rc" >"$out/logs/$t.rc"
