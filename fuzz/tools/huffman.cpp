@@ -59,5 +59,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         FUZZ_CHECK(info.mByteIndex <= stream.size());
     }
+    // Decoding stopped: no code may spell the bits that are left, or a symbol was missed.
+    for (int byte = 0; byte < 256; ++byte) {
+        const uint32_t code = decoder.GetCodeFor(static_cast<uint8_t>(byte));
+        if (code == HuffmanDecoder::kNoCode) {
+            continue;
+        }
+        const int length = CodeLength(code);
+        if (bit + length > totalBits) {
+            continue;
+        }
+        bool spelled = true;
+        for (int i = 0; i < length && spelled; ++i) {
+            spelled = StreamBit(stream, bit + i) == (((code >> (length - 1 - i)) & 1) != 0);
+        }
+        FUZZ_CHECK(!spelled);
+    }
     return 0;
 }

@@ -1,10 +1,11 @@
 // The vote counter over an arbitrary ballot file, counted to the end as the tool does. Every round
-// must remove exactly one candidate, ballots may only name running candidates, and the count must
-// end after as many rounds as there were candidates.
+// must remove exactly one candidate, one with the fewest first choices; ballots may only name
+// running candidates, and the count must end after as many rounds as there were candidates.
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz/FuzzSupport.h"
 #include "tools/vote/IRVElection.h"
@@ -33,8 +34,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     election.PrintCurrentStandings(true);
     while (election.GetCandidates().size() > 1) {
         const size_t running = election.GetCandidates().size();
+        const std::vector<VoteSort> standings = election.GetCurrentStandings(false);
+        FUZZ_CHECK(standings.size() == running);
         election.EliminateLastPlace();
         FUZZ_CHECK(election.GetCandidates().size() == running - 1);
+        // The candidate who goes has the fewest first choices.
+        const std::string& loser = election.GetEliminated().back();
+        int fewest = standings.front().mVotes;
+        int loserVotes = -1;
+        for (const VoteSort& standing : standings) {
+            fewest = std::min(fewest, standing.mVotes);
+            if (standing.mCandidate == loser) {
+                loserVotes = standing.mVotes;
+            }
+        }
+        FUZZ_CHECK(loserVotes == fewest);
         FUZZ_CHECK(++rounds < candidates);
         election.PrintCurrentStandings(rounds % 2 == 0);
         const auto& names = election.GetCandidates();
