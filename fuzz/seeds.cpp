@@ -126,6 +126,25 @@ bool PackageSeeds(const std::string& root) {
     return ok;
 }
 
+// Packer inputs: default alignment, a rule, then records of name, data length and data.
+bool PackSeeds(const std::string& root) {
+    SeedFolder folder(root, "gfs_pack");
+    auto record = [](const std::string& name, const std::string& bytes) {
+        Bytes out = {static_cast<uint8_t>(name.size())};
+        out.insert(out.end(), name.begin(), name.end());
+        out.push_back(static_cast<uint8_t>(bytes.size()));
+        out.push_back(static_cast<uint8_t>(bytes.size() >> 8));
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        return out;
+    };
+    const Bytes rule = {4, 16, 3, '*', '.', 'b'};
+    bool ok = folder.Add(Concat(Concat(rule, record("a.txt", "text")), record("b.b", "xyz")));
+    ok = folder.Add(Concat(Concat(Concat(Bytes{1, 1, 0}, record("z", "")), record("y/x", "1")),
+                           record("m", std::string(300, 'm')))) &&
+         ok;
+    return ok;
+}
+
 bool SaveSeeds(const std::string& root) {
     SeedFolder folder(root, "save_file");
     const SaveTable tables[] = {
@@ -278,7 +297,7 @@ int main(int argc, char** argv) {
     }
     const std::string root = argv[1];
     const fuzz::ScratchFile scratch("seeds");
-    const bool ok = MsbSeeds(root) && PackageSeeds(root) && SaveSeeds(root) &&
+    const bool ok = MsbSeeds(root) && PackageSeeds(root) && PackSeeds(root) && SaveSeeds(root) &&
                     ChunkSeeds(root, scratch.Path()) && TextSeeds(root) && VoteSeeds(root) &&
                     MessageSeeds(root) && HuffmanSeeds(root, scratch.Path());
     if (!ok) {

@@ -52,7 +52,9 @@ run_target() {
   mkdir -p "$out/corpus/$t" "$out/findings/$t"
   local rc=0
   # 8 KiB covers the largest session message (4135 bytes) and a package with a few entries.
+  # The targets' standard output (the readers' own trace lines) is closed to keep the runs fast.
   "$out/bin/fuzz_$t" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+    -close_fd_mask=1 \
     -print_final_stats=1 -artifact_prefix="$out/findings/$t/" \
     "$out/corpus/$t" "$out/seeds/$t" >"$out/logs/$t.log" 2>&1 || rc=$?
   echo "$rc" >"$out/logs/$t.rc"
