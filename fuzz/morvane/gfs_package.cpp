@@ -1,6 +1,7 @@
 // The package parser over arbitrary bytes, held in memory (the input-file cache) or, for every
 // eighth input, in a file on disk. A package that parses must mount, and every entry it reported
-// must then be found by name and read back byte for byte from where the parser placed it.
+// must then be found by name and read back byte for byte from where the parser placed it; an
+// entry that starts where the previous one read ended continues on the package's reader.
 // x_gfs_format and the x_eof family are the documented refusals.
 
 #include <cstdint>
@@ -76,16 +77,17 @@ void Mount(const boost::shared_ptr<mv::input_file>& file, const uint8_t* data, s
     }
 
     const boost::shared_ptr<mv::gfs::fs> file_system = mv::gfs::new_file_system();
-    int opens = 0;
-    mv::gfs::add_package(*file_system, file, [&opens](const char*, unsigned int code) {
-        FUZZ_CHECK(code == 0 || code == 3);
-        ++opens;
-    });
+    std::vector<unsigned int> opens;
+    mv::gfs::add_package(*file_system, file,
+                         [&opens](const char*, unsigned int code) { opens.push_back(code); });
     FUZZ_CHECK(mv::gfs::file_system_size(*file_system) == 1);
 
     // Reading the entries one after another lets the package reuse its reader; reading them in
     // small pieces walks the entry readers' end handling.
-    int checked = 0;
+    size_t checked = 0;
+    // Where the package's reader stopped: an entry starting there continues on it (code 0).
+    uint64_t reader_end = 0;
+    bool have_reader = false;
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
         if (e.name.find('\0') != std::string::npos) {
@@ -96,7 +98,10 @@ void Mount(const boost::shared_ptr<mv::input_file>& file, const uint8_t* data, s
         FUZZ_CHECK(found != nullptr);
         FUZZ_CHECK(found->name() == e.name);
         CheckEntry(*found, data, size, i % 2 == 0 ? 4096 : 1 + i % 7);
-        ++checked;
+        FUZZ_CHECK(opens.size() == ++checked);
+        FUZZ_CHECK(opens.back() == (have_reader && found->offset() == reader_end ? 0u : 3u));
+        reader_end = found->offset() + found->size();
+        have_reader = true;
         try {
             found->open_read(static_cast<unsigned long>(found->size() + 1));
             FUZZ_CHECK(false && "an offset past the entry must be refused");
@@ -104,7 +109,7 @@ void Mount(const boost::shared_ptr<mv::input_file>& file, const uint8_t* data, s
         }
     }
     // Every opening of an entry is announced once.
-    FUZZ_CHECK(opens == checked);
+    FUZZ_CHECK(opens.size() == checked);
 }
 
 }  // namespace
