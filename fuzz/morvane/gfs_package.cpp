@@ -90,9 +90,6 @@ void Mount(const boost::shared_ptr<mv::input_file>& file, const uint8_t* data, s
     bool have_reader = false;
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
-        if (e.name.find('\0') != std::string::npos) {
-            continue;  // not reachable through a C-string name
-        }
         const boost::shared_ptr<mv::gfs::pkg_file> found =
             mv::gfs::bind_pkg_file(*file_system, e.name.c_str());
         FUZZ_CHECK(found != nullptr);

@@ -1,7 +1,7 @@
 // The package packer and the package parser against each other: entries (names, bytes and
 // alignments) taken from the input are packed, and the package must then parse to exactly the
 // packer's layout and serve every entry's bytes back. The packer may only refuse what it
-// documents: an empty or duplicate name. Input: default alignment, an alignment rule (its
+// documents: an empty or duplicate name; the parser only a name with a 0 byte. Input: default alignment, an alignment rule (its
 // alignment, pattern length and pattern), then records of name length, name, data length
 // (2 bytes, little-endian) and data; each length is cut to what is left.
 
@@ -91,14 +91,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const boost::shared_ptr<mv::input_file> file = mv::file_input_file(scratch.Path(), "rb");
     std::vector<GfsPacker::Placement> parsed;
-    mv::gfs::parse_package(*file, [&parsed](const char* name, unsigned long offset,
-                                            unsigned long entrySize, int alignment) {
+    const auto report = [&parsed](const char* name, unsigned long offset, unsigned long entrySize,
+                                  int alignment) {
         parsed.push_back({name, offset, entrySize, alignment});
+    };
+    // The packer takes any name; the parser refuses a name with a 0 byte, which no C-string
+    // lookup could find.
+    const bool zeroInName = std::any_of(sources.begin(), sources.end(), [](const Packed& p) {
+        return p.name.find('\0') != std::string::npos;
     });
+    if (zeroInName) {
+        try {
+            mv::gfs::parse_package(*file, report);
+            FUZZ_CHECK(false && "a name with a 0 byte must be refused");
+        } catch (const mv::gfs::x_gfs_format&) {
+        }
+        return 0;
+    }
+    mv::gfs::parse_package(*file, report);
     FUZZ_CHECK(parsed.size() == layout.size());
     for (size_t i = 0; i < layout.size(); ++i) {
-        // Names with a 0 byte come back cut at it through the C-string callback.
-        FUZZ_CHECK(parsed[i].name == layout[i].name.c_str());
+        FUZZ_CHECK(parsed[i].name == layout[i].name);
         FUZZ_CHECK(parsed[i].offset == layout[i].offset && parsed[i].size == layout[i].size &&
                    parsed[i].alignment == layout[i].alignment);
         FUZZ_CHECK(layout[i].offset % static_cast<uint64_t>(layout[i].alignment) == 0);
@@ -107,9 +120,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const boost::shared_ptr<mv::gfs::fs> fileSystem = mv::gfs::new_file_system();
     mv::gfs::add_package(*fileSystem, file, mv::gfs::open_callback());
     for (const Packed& source : sources) {
-        if (source.name.find('\0') != std::string::npos) {
-            continue;
-        }
         const boost::shared_ptr<mv::gfs::pkg_file> entry =
             mv::gfs::bind_pkg_file(*fileSystem, source.name.c_str());
         FUZZ_CHECK(entry != nullptr);
