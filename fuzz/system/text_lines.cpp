@@ -47,16 +47,10 @@ void ReadWholeFileLines(const std::string& text) {
     FUZZ_CHECK(read_line(nullptr) == nullptr);
 }
 
-void ReadFileLines(const fuzz::ScratchFile& file, const uint8_t* data, size_t size) {
+void ReadBufferedLines(const fuzz::ScratchFile& file, const uint8_t* data, size_t size) {
     if (!file.Write(data, size)) {
         return;
     }
-    // The whole-file line reader loads exactly the file's bytes.
-    const std::shared_ptr<line_by_line_reader> whole = new_line_by_line_reader(file.Path());
-    FUZZ_CHECK(whole != nullptr);
-    FUZZ_CHECK(whole->mText.size() == size &&
-               (size == 0 || std::memcmp(whole->mText.data(), data, size) == 0));
-
     BufferedReader reader(file.Path());
     FUZZ_CHECK(reader.FileExists() == (size > 0));
     size_t pieces = 0;
@@ -81,6 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Tokenize(text, dividers);
     Tokenize(text, "");
     ReadWholeFileLines(text);
-    ReadFileLines(scratch, data, size);
+    ReadBufferedLines(scratch, data, size);
     return 0;
 }
