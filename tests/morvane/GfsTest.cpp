@@ -102,6 +102,18 @@ TEST(Gfs, MalformedPackagesAreRefused) {
     }
 }
 
+// A name is reported and looked up as a C string, so "a\0b" would have been mounted as a second
+// "a" and could be found in place of the real one.
+TEST(Gfs, NameWithAZeroByteIsAFormatFailure) {
+    TestPackage package;
+    package.entries = {{"a", ""}, {std::string("a\0b", 3), "xyz"}};
+    const std::string bytes = package.Build();
+    EXPECT_THROW(Parse(bytes), mv::gfs::x_gfs_format);
+    auto file_system = mv::gfs::new_file_system();
+    EXPECT_THROW(mv::gfs::add_package(*file_system, MemoryFile(bytes), {}), mv::gfs::x_gfs_format);
+    EXPECT_EQ(mv::gfs::file_system_size(*file_system), 0u);
+}
+
 TEST(Gfs, DataOffsetOutsideTheFileIsAFormatFailure) {
     TestPackage package;
     std::string bytes = package.Build();

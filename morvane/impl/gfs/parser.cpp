@@ -109,6 +109,11 @@ void parse_package(input_file& file, const entry_callback& on_entry) {
             MV_FAIL(x_gfs_format());
         }
         const std::string name = reader->read_string("name", left_for_name - kMinRecordBytes);
+        // Entries are reported and looked up as C strings: a name with a 0 byte would be cut
+        // there and could stand in for another entry.
+        if (name.find('\0') != std::string::npos) {
+            MV_FAIL(x_gfs_format());
+        }
         unsigned long size = 0;
         int alignment = 0;
         reader->archive().element_begin("size");

@@ -1,0 +1,61 @@
+#pragma once
+// Shared pieces of the fuzz targets: a check that stops the run when a reader breaks its own
+// contract (the fuzzer records the input), and a scratch file for readers that take a path.
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "system/DirHelper.h"
+
+// A broken promise of the code under test: report it and abort, so libFuzzer keeps the input.
+#define FUZZ_CHECK(condition)                                                               \
+    do {                                                                                    \
+        if (!(condition)) {                                                                 \
+            std::fprintf(stderr, "%s:%d: fuzz check failed: %s\n", __FILE__, __LINE__,   \
+                         #condition);                                                      \
+            std::abort();                                                                   \
+        }                                                                                   \
+    } while (false)
+
+namespace fuzz {
+
+// The platform user whose save files the save-file target decodes (the seed writer encrypts for
+// the same one).
+constexpr uint64_t kSaveUserId = 76561197960287930ull;
+
+// One file per process under the temp directory, rewritten for every input and removed at exit.
+class ScratchFile final {
+public:
+    explicit ScratchFile(const char* tag) {
+        // The shell resolves file paths against its own working directory; as in the command-line
+        // tools, the root makes absolute paths resolve to themselves.
+        DirHelper::ChangeDirectory("/", true);
+        const char* dir = std::getenv("TMPDIR");
+        mPath = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/vt_fuzz_" + tag +
+                "_" + std::to_string(static_cast<long>(getpid()));
+    }
+    ~ScratchFile() { std::remove(mPath.c_str()); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    // Replaces the file's contents; false when it cannot be written.
+    bool Write(const uint8_t* data, size_t size) const {
+        std::FILE* file = std::fopen(mPath.c_str(), "wb");
+        if (file == nullptr) {
+            return false;
+        }
+        const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+        return std::fclose(file) == 0 && written;
+    }
+    const std::string& Path() const { return mPath; }
+
+private:
+    std::string mPath;
+};
+
+}  // namespace fuzz

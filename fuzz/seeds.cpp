@@ -1,0 +1,308 @@
+// fuzz_seeds <folder>: writes a small seed corpus for every fuzz target into <folder>/<target>/,
+// made with the system's own writers (the msb writer, the package packer, the save codec, the
+// message writer and input coder, the Huffman encoder, the buffered writer), so each target starts
+// from inputs its reader accepts.
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Libraries/ggpo/src/source/GameInput.h"
+#include "Libraries/ggpo/src/source/InputCoder.h"
+#include "Libraries/ggpo/src/source/UdpMsg.h"
+#include "fuzz/FuzzSupport.h"
+#include "morvane/archive_write.h"
+#include "morvane/binary_writer.h"
+#include "morvane/float_types.h"
+#include "morvane/msb_writer.h"
+#include "system/BufferedWriter.h"
+#include "system/STHelpers.h"
+#include "system/SaveFileCodec.h"
+#include "system/int_point_struct.h"
+#include "system/int_rect_struct.h"
+#include "tools/gfs/GfsPacker.h"
+#include "tools/huffman/HuffmanEncoder.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class MemoryWriter final : public mv::binary_writer {
+public:
+    size_t write(const void* buffer, size_t n) override {
+        const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
+        mBytes.insert(mBytes.end(), bytes, bytes + n);
+        return n;
+    }
+    void flush() override {}
+    Bytes mBytes;
+};
+
+class SeedFolder final {
+public:
+    SeedFolder(const std::string& root, const char* target) : mPath(root + "/" + target) {
+        mkdir(root.c_str(), 0755);
+        mkdir(mPath.c_str(), 0755);
+    }
+    std::string NextPath() { return mPath + "/seed_" + std::to_string(mCount++); }
+    bool Add(const Bytes& bytes) {
+        std::FILE* file = std::fopen(NextPath().c_str(), "wb");
+        if (file == nullptr) {
+            return false;
+        }
+        const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) ==
+                                                  bytes.size();
+        return std::fclose(file) == 0 && written;
+    }
+    bool Add(const std::string& text) { return Add(Bytes(text.begin(), text.end())); }
+
+private:
+    std::string mPath;
+    int mCount = 0;
+};
+
+Bytes ReadWhole(const std::string& path) {
+    Bytes bytes;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        uint8_t block[4096];
+        for (size_t got = 0; (got = std::fread(block, 1, sizeof block, file)) != 0;) {
+            bytes.insert(bytes.end(), block, block + got);
+        }
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+Bytes Concat(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// An msb program: op count and source shape, the ops, then the values they read.
+bool MsbSeeds(const std::string& root) {
+    SeedFolder folder(root, "msb_reader");
+    bool ok = true;
+    for (uint8_t shape = 0; shape < 4; ++shape) {
+        MemoryWriter out;
+        mv::msb_writer ar(out);
+        ar.write(true);                                     // 0: bool
+        ar.write(static_cast<short>(-1234));                // 3: short
+        ar.write(3.5f);                                     // 7: float
+        const float floats[3] = {1.0f, -2.0f, 0.25f};
+        ar.write_array(floats, 3);                          // 12 with n = 3
+        mv::write(ar, std::string("Morvane"));              // 17: string
+        mv::write(ar, std::vector<float>{4.0f, 5.0f});      // 19: float vector
+        mv::write(ar, std::vector<std::string>{"a", "bc"});  // 21: string vector
+        mv::float44 matrix{};
+        matrix.m[0] = matrix.m[5] = matrix.m[10] = matrix.m[15] = 1.0f;
+        mv::write(ar, matrix);                              // 22: float44
+        ar.write_size(2);                                   // 15: size
+        const Bytes ops = {0, 3, 7, 12 | (3 << 3), 17, 19, 21, 22, 15};
+        Bytes seed = {static_cast<uint8_t>(ops.size() | (shape << 5))};
+        ok = folder.Add(Concat(Concat(seed, ops), out.mBytes)) && ok;
+    }
+    return ok;
+}
+
+bool PackageSeeds(const std::string& root) {
+    SeedFolder folder(root, "gfs_package");
+    std::string error;
+    GfsPacker empty;
+    bool ok = empty.Write(folder.NextPath(), &error);
+    GfsPacker packer;
+    packer.AddBytes("data/readme.txt", "hello package\n");
+    packer.AddBytes("sprites/a.bin", std::string(40, '\x7f'));
+    packer.AddBytes("z", "");
+    ok = packer.AddAlignmentRule("sprites/*", 16, &error) && ok;
+    ok = packer.Write(folder.NextPath(), &error) && ok;
+    GfsPacker aligned(4);
+    aligned.AddBytes("one", "1");
+    aligned.AddBytes("two", "22");
+    ok = aligned.Write(folder.NextPath(), &error) && ok;
+    return ok;
+}
+
+// Packer inputs: default alignment, a rule, then records of name, data length and data.
+bool PackSeeds(const std::string& root) {
+    SeedFolder folder(root, "gfs_pack");
+    auto record = [](const std::string& name, const std::string& bytes) {
+        Bytes out = {static_cast<uint8_t>(name.size())};
+        out.insert(out.end(), name.begin(), name.end());
+        out.push_back(static_cast<uint8_t>(bytes.size()));
+        out.push_back(static_cast<uint8_t>(bytes.size() >> 8));
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        return out;
+    };
+    const Bytes rule = {4, 16, 3, '*', '.', 'b'};
+    bool ok = folder.Add(Concat(Concat(rule, record("a.txt", "text")), record("b.b", "xyz")));
+    ok = folder.Add(Concat(Concat(Concat(Bytes{1, 1, 0}, record("z", "")), record("y/x", "1")),
+                           record("m", std::string(300, 'm')))) &&
+         ok;
+    return ok;
+}
+
+bool SaveSeeds(const std::string& root) {
+    SeedFolder folder(root, "save_file");
+    const SaveTable tables[] = {
+        {},
+        {{"Volume", "80"}},
+        {{"Controls", "0,1,2,3"}, {"Name", "Player"}, {"Rank", ""}},
+    };
+    bool ok = true;
+    for (const SaveTable& table : tables) {
+        for (const bool encrypt : {false, true}) {
+            Bytes file;
+            ok = SaveFileCodec::Encode(table, encrypt, fuzz::kSaveUserId, &file) && ok;
+            ok = folder.Add(file) && ok;
+        }
+    }
+    return ok;
+}
+
+// Chunk reader programs over rectangles and points written by their own writers.
+bool ChunkSeeds(const std::string& root, const std::string& scratch) {
+    SeedFolder folder(root, "chunk_reader");
+    {
+        BufferedWriter writer(scratch, 64, true);
+        int_rect_struct rect;
+        rect.top = 10;
+        rect.bottom = -10;
+        rect.left = 3;
+        rect.right = 300;
+        rect.WriteToFile(writer);
+        int_point_struct point;
+        point.x = 7;
+        point.y = -7;
+        point.WriteToFile(writer);
+        const uint16_t shorts[3] = {1, 0x8000, 0xffff};
+        writer.Write(shorts, sizeof shorts);
+        if (!writer.Flush(0)) {
+            return false;
+        }
+    }
+    const Bytes content = ReadWhole(scratch);
+    std::remove(scratch.c_str());
+    // Ops: typed reads, a byte-order switch, a seek back, whole structures, element reads.
+    const Bytes ops = {10, 0, 4, 6, 9, 0, 7, 0, 1, 16, 7, 2, 6, 0x32, 0, 5, 8, 0, 11, 0, 12, 3};
+    bool ok = true;
+    for (const uint8_t source : {0, 1, 2, 5}) {
+        for (const uint8_t buffer : {0, 4, 9}) {
+            Bytes seed = {buffer, source, static_cast<uint8_t>(ops.size() / 2)};
+            ok = folder.Add(Concat(Concat(seed, ops), content)) && ok;
+        }
+    }
+    return ok;
+}
+
+bool TextSeeds(const std::string& root) {
+    SeedFolder folder(root, "text_lines");
+    bool ok = folder.Add(std::string(",;\nname,value;other\r\n# comment\nkey = 12 # trailing\n"));
+    ok = folder.Add(std::string("one line without a feed")) && ok;
+    ok = folder.Add(std::string("\n\n#\n") + std::string(1100, 'x') + "\n\xc3\xa9t\xc3\xa9\n") && ok;
+    return ok;
+}
+
+bool VoteSeeds(const std::string& root) {
+    SeedFolder folder(root, "vote");
+    bool ok = folder.Add(std::string("Vantorelle,Morvane,Qz\n1,2,3\n2,1,3\n3,1,2\n1,3,2\n,1,\n"));
+    ok = folder.Add(std::string("A,B,A\n# a comment\n1,2,3\n3,2,1\nx,y,z\n2\n")) && ok;
+    return ok;
+}
+
+bool MessageSeeds(const std::string& root) {
+    SeedFolder folder(root, "udp_msg");
+    const Bytes receiverState = {1, 4, 0xff, 0, 0, 0, 0, 0};
+    bool ok = true;
+    uint16_t sequence = 1;
+    auto add = [&](const ggpo::UdpMsg& msg) {
+        Bytes wire(ggpo::UdpMsg::kMaxSize);
+        const int size = msg.Write(wire.data(), static_cast<int>(wire.size()));
+        wire.resize(static_cast<size_t>(size));
+        ok = size > 0 && folder.Add(Concat(wire, receiverState)) && ok;
+    };
+    for (const uint8_t type :
+         {ggpo::UdpMsg::SyncRequest, ggpo::UdpMsg::SyncReply, ggpo::UdpMsg::QualityReport,
+          ggpo::UdpMsg::QualityReply, ggpo::UdpMsg::KeepAlive, ggpo::UdpMsg::InputAck}) {
+        ggpo::UdpMsg msg(type);
+        msg.magic = 0x5a17;
+        msg.sequence_number = sequence++;
+        msg.sync_request.random_request = 0x01020304;
+        msg.sync_reply.random_reply = 0x0a0b0c0d;
+        msg.quality_report.frame_advantage = -3;
+        msg.quality_report.ping = 42;
+        msg.quality_reply.pong = 42;
+        msg.input_ack.ack_frame = 17;
+        add(msg);
+    }
+    for (const int inputSize : {1, 4, 48}) {
+        ggpo::UdpMsg msg(ggpo::UdpMsg::Input);
+        msg.magic = 0x5a17;
+        msg.sequence_number = sequence++;
+        msg.input.ack_frame = 3;
+        msg.input.peer_connect_status[1].last_frame = 9;
+        ggpo::GameInput previous;
+        previous.init(-1, nullptr, inputSize);
+        for (int frame = 0; frame < 6; ++frame) {
+            uint8_t bytes[ggpo::GameInput::kMaxBytes] = {};
+            bytes[0] = static_cast<uint8_t>(frame * 37);
+            bytes[inputSize - 1] = static_cast<uint8_t>(frame & 1);
+            ggpo::GameInput input;
+            input.init(frame, bytes, inputSize);
+            ok = ggpo::InputCoder::Encode(previous, input, &msg) && ok;
+            previous = input;
+        }
+        add(msg);
+    }
+    return ok;
+}
+
+void Silent(const char*, ...) {}
+
+bool HuffmanSeeds(const std::string& root, const std::string& scratch) {
+    SeedFolder folder(root, "huffman");
+    const std::string texts[] = {
+        "abracadabra",
+        "the quick brown fox jumps over the lazy dog, again and again and again",
+        std::string(30, 'a') + "b",
+    };
+    bool ok = true;
+    for (const std::string& text : texts) {
+        const Bytes input(text.begin(), text.end());
+        HuffmanEncoder encoder(Silent);
+        encoder.AddToFrequencies(input);
+        encoder.BuildTree();
+        Bytes coded;
+        ok = encoder.Encode(input, &coded) && ok;
+        {
+            BufferedWriter table(scratch, 1024, true);
+            encoder.WriteToFile(table);
+            ok = table.Flush(0) && ok;
+        }
+        ok = folder.Add(Concat(ReadWhole(scratch), coded)) && ok;
+        std::remove(scratch.c_str());
+    }
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds <folder>\n");
+        return 2;
+    }
+    const std::string root = argv[1];
+    const fuzz::ScratchFile scratch("seeds");
+    const bool ok = MsbSeeds(root) && PackageSeeds(root) && PackSeeds(root) && SaveSeeds(root) &&
+                    ChunkSeeds(root, scratch.Path()) && TextSeeds(root) && VoteSeeds(root) &&
+                    MessageSeeds(root) && HuffmanSeeds(root, scratch.Path());
+    if (!ok) {
+        std::fprintf(stderr, "fuzz_seeds: a seed could not be written under %s\n", root.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (fuzz/<area>/<name>.cpp) with clang, ASan and UBSan into
+# build-fuzz/ and runs each for the given number of seconds (default 30) on its seed corpus,
+# written fresh by build-fuzz/bin/fuzz_seeds. Targets run side by side, at most FUZZ_JOBS at once
+# (default 6). Inputs that grow coverage are kept in build-fuzz/corpus/<target>/ for the next run;
+# a crashing input lands in build-fuzz/findings/<target>/ and the script fails.
+#   bash scripts/fuzz.sh [seconds] [target ...]     e.g. bash scripts/fuzz.sh 300 gfs_package
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${1:-30}"
+if [ "$#" -gt 0 ]; then shift; fi
+jobs="${FUZZ_JOBS:-6}"
+
+# Fuzzing needs clang and its sanitizer and libFuzzer runtimes; the normal build does not.
+packages=(clang libclang-rt-14-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update
+  $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+if [ "$#" -gt 0 ]; then
+  targets=("$@")
+else
+  targets=()
+  for source in fuzz/*/*.cpp; do
+    name="$(basename "$source" .cpp)"
+    targets+=("$name")
+  done
+fi
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVANTORELLE_FUZZ=ON \
+  -DVANTORELLE_TESTS=OFF -DVANTORELLE_BENCH=OFF >/dev/null
+build_targets=(fuzz_seeds)
+for t in "${targets[@]}"; do build_targets+=("fuzz_$t"); done
+cmake --build build-fuzz -j "$(nproc)" --target "${build_targets[@]}"
+
+out=build-fuzz
+rm -rf "$out/seeds" "$out/logs"
+mkdir -p "$out/logs"
+"$out/bin/fuzz_seeds" "$out/seeds"
+
+run_target() {
+  local t="$1"
+  mkdir -p "$out/corpus/$t" "$out/findings/$t"
+  local rc=0
+  # 8 KiB covers the largest session message (4135 bytes) and a package with a few entries.
+  # The targets' standard output (the readers' own trace lines) is closed to keep the runs fast.
+  "$out/bin/fuzz_$t" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+    -close_fd_mask=1 \
+    -print_final_stats=1 -artifact_prefix="$out/findings/$t/" \
+    "$out/corpus/$t" "$out/seeds/$t" >"$out/logs/$t.log" 2>&1 || rc=$?
+  echo "$rc" >"$out/logs/$t.rc"
+}
+
+echo "fuzzing ${targets[*]} for ${seconds} s each, ${jobs} at a time"
+running=0
+for t in "${targets[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  run_target "$t" &
+  running=$((running + 1))
+done
+wait
+
+failed=0
+for t in "${targets[@]}"; do
+  rc="$(cat "$out/logs/$t.rc")"
+  runs="$(grep -o 'stat::number_of_executed_units: [0-9]*' "$out/logs/$t.log" | grep -o '[0-9]*$' || true)"
+  if [ "$rc" -eq 0 ]; then
+    echo "fuzz_$t: ok, ${runs:-?} runs"
+  else
+    echo "fuzz_$t: FAILED (exit $rc), see $out/logs/$t.log and $out/findings/$t/"
+    failed=1
+  fi
+done
+exit "$failed"
