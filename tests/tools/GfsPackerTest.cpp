@@ -152,6 +152,11 @@ TEST(GfsPacker, BadInputsAreReported) {
     unnamed.AddBytes("", "x");
     EXPECT_FALSE(unnamed.Write(dir.file("u.gfs"), &error));
 
+    GfsPacker zero_byte;
+    zero_byte.AddBytes(std::string("a\0b", 3), "x");
+    EXPECT_FALSE(zero_byte.Write(dir.file("n.gfs"), &error));
+    EXPECT_NE(error.find("0 byte"), std::string::npos);
+
     GfsPacker zero(0);
     zero.AddBytes("a", "x");
     EXPECT_FALSE(zero.Write(dir.file("z.gfs"), &error));

@@ -104,6 +104,11 @@ bool GfsPacker::Layout(std::vector<Placement>* placements, uint64_t* dataOffset,
             *error = "an entry has an empty name";
             return false;
         }
+        // The game looks entries up by C string, so such a name could never be found.
+        if (source.name.find('\0') != std::string::npos) {
+            *error = "an entry name contains a 0 byte";
+            return false;
+        }
         uint64_t size = source.bytes.size();
         if (!source.path.empty()) {
             std::error_code ec;

@@ -32,8 +32,8 @@ public:
     // Adds one entry whose bytes are given.
     void AddBytes(const std::string& name, const std::string& bytes);
 
-    // The entries in package order with their offsets; false for duplicate or empty names, a
-    // missing source file or a header too large for the 32-bit data offset.
+    // The entries in package order with their offsets; false for duplicate or empty names, names
+    // with a 0 byte, a missing source file or a header too large for the 32-bit data offset.
     bool Layout(std::vector<Placement>* placements, uint64_t* dataOffset, std::string* error) const;
     // Writes the package to `outputPath`; false with a reason on any failure.
     bool Write(const std::string& outputPath, std::string* error) const;
