@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -15,10 +17,16 @@
 #include "Libraries/ggpo/src/source/InputCoder.h"
 #include "Libraries/ggpo/src/source/UdpMsg.h"
 #include "fuzz/FuzzSupport.h"
+#include "include_Z/Character/HitInfo.h"
+#include "include_Z/Character/SlotOpChain.h"
+#include "include_Z/Character/SlotOpCompiler.h"
+#include "include_Z/Character/ZMotion.h"
 #include "morvane/archive_write.h"
 #include "morvane/binary_writer.h"
 #include "morvane/float_types.h"
 #include "morvane/msb_writer.h"
+#include "morvane/text_writer.h"
+#include "morvane/xml_writer.h"
 #include "system/BufferedWriter.h"
 #include "system/STHelpers.h"
 #include "system/SaveFileCodec.h"
@@ -288,6 +296,242 @@ bool HuffmanSeeds(const std::string& root, const std::string& scratch) {
     return ok;
 }
 
+// One slot operation compiled from text; null when the text does not compile.
+std::unique_ptr<SlotOpChain> Compile(const char* text, bool condition) {
+    auto op = std::make_unique<SlotOpChain>();
+    const SlotOpCompileResult result = condition ? SlotOpCompiler::CompileCondition(text, op.get())
+                                                 : SlotOpCompiler::CompileAssignment(text, op.get());
+    return result.Ok() ? std::move(op) : nullptr;
+}
+
+// A record written by its own writer, behind the target's selector byte.
+template <class Record>
+bool AddRecord(SeedFolder& folder, const std::string& scratch, uint8_t selector,
+               const Record& record) {
+    {
+        BufferedWriter writer(scratch, 64, true);
+        record.WriteToFile(writer);
+        if (!writer.Flush(0)) {
+            return false;
+        }
+    }
+    const Bytes bytes = Concat(Bytes{selector}, ReadWhole(scratch));
+    std::remove(scratch.c_str());
+    return folder.Add(bytes);
+}
+
+// Selector: record kind (chain 0, motion 1, hit 2) plus the buffer size in the bits above.
+bool CharacterRecordSeeds(const std::string& root, const std::string& scratch) {
+    SeedFolder folder(root, "character_records");
+    std::unique_ptr<SlotOpChain> assignments = Compile("S0 += 1", false);
+    std::unique_ptr<SlotOpChain> more = Compile("G2 = S1 MAX 3", false);
+    std::unique_ptr<SlotOpChain> conditions = Compile("E.FRAMESINSTATE>30", true);
+    std::unique_ptr<SlotOpChain> tagged = Compile("STATENUM:HasTag:\"Air\"", true);
+    if (!assignments || !more || !conditions || !tagged) {
+        return false;
+    }
+    assignments->SetNext(std::move(more));
+    conditions->SetNext(std::move(tagged));
+    bool ok = true;
+    for (const uint8_t buffer : {0, 1, 4}) {
+        ok = AddRecord(folder, scratch, static_cast<uint8_t>(buffer << 2), *assignments) && ok;
+        ok = AddRecord(folder, scratch, static_cast<uint8_t>(buffer << 2), *conditions) && ok;
+    }
+    for (const char* text : {"D, DF, F+P", "F, F", "~B, F+K", "ANY"}) {
+        ZMotion motion;
+        std::string message;
+        ok = motion.TryConstructMotion(text, &message) && ok;
+        ok = AddRecord(folder, scratch, 1, motion) && ok;
+    }
+    HitInfo hit;
+    hit.DAMAGE = 120;
+    hit.CHIP = 12;
+    hit.HITSTUN = 18;
+    hit.MINSCALE = 0.25f;
+    hit.TYPE = HitInfo::kTypeLow;
+    hit.METER = 5.0f;
+    ok = AddRecord(folder, scratch, 2, hit) && ok;
+    hit.AIR = assignments->DeepCopy();
+    hit.GROUND = Compile("S3 = 2", false);
+    hit.mUnblkChain = conditions->DeepCopy();
+    hit.mFlags = HitInfo::kFlagUnblk | HitInfo::kFlagNoCrossUp;
+    hit.mOnHitProjectileType = 4;
+    ok = AddRecord(folder, scratch, 2 | (1 << 2), hit) && ok;
+    return ok;
+}
+
+// Selector: operand 0, condition 1, assignment 2, motion 3, hit reaction 4.
+bool CharacterTextSeeds(const std::string& root) {
+    SeedFolder folder(root, "character_text");
+    const std::pair<uint8_t, const char*> texts[] = {
+        {0, "E.LIFEBAR"},       {0, "-3/4"},          {0, "RANDOM10"},
+        {0, "\"Idle\""},        {1, "FRAMESINSTATE>30"}, {1, "!ONGROUND"},
+        {1, "E.STATENUM:HasTag:\"Air\""}, {2, "S0 += 1"}, {2, "S0 = S1 MAX 3"},
+        {2, "S0 = SIN(S1"},     {3, "D, DF, F+P"},    {3, "~B, F+K"},
+        {3, "F, F"},            {4, "BLOCK"},         {4, "THROW"},
+    };
+    bool ok = true;
+    for (const auto& text : texts) {
+        ok = folder.Add(Concat(Bytes{text.first}, Bytes(text.second,
+                                                         text.second + std::strlen(text.second)))) &&
+             ok;
+    }
+    return ok;
+}
+
+void PutLe(Bytes* out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out->push_back(static_cast<uint8_t>(value >> (8 * i)));
+    }
+}
+
+// A RIFF chunk: tag, little-endian size, data and the pad byte after odd sizes.
+Bytes Chunk(const char* tag, const Bytes& data) {
+    Bytes out(tag, tag + 4);
+    PutLe(&out, static_cast<uint32_t>(data.size()), 4);
+    out.insert(out.end(), data.begin(), data.end());
+    if (data.size() % 2 != 0) {
+        out.push_back(0);
+    }
+    return out;
+}
+
+Bytes Wave(const Bytes& format, const Bytes& rest) {
+    const Bytes body = Concat(Concat(Bytes{'W', 'A', 'V', 'E'}, Chunk("fmt ", format)), rest);
+    return Chunk("RIFF", body);
+}
+
+// No WAV writer exists in the engine: the files are laid out here, PCM and MS-ADPCM.
+bool WavSeeds(const std::string& root) {
+    SeedFolder folder(root, "wav_reader");
+    bool ok = true;
+    for (const uint16_t channels : {1, 2}) {
+        for (const uint16_t bits : {8, 16}) {
+            Bytes format;
+            const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
+            PutLe(&format, 1, 2);
+            PutLe(&format, channels, 2);
+            PutLe(&format, 22050, 4);
+            PutLe(&format, 22050u * align, 4);
+            PutLe(&format, align, 2);
+            PutLe(&format, bits, 2);
+            Bytes samples;
+            for (int i = 0; i < 37; ++i) {
+                samples.push_back(static_cast<uint8_t>(i * 11));
+            }
+            ok = folder.Add(Wave(format, Chunk("data", samples))) && ok;
+        }
+    }
+    // MS-ADPCM, mono, 64-byte blocks with the standard coefficient table and a fact chunk.
+    Bytes adpcm;
+    PutLe(&adpcm, 2, 2);
+    PutLe(&adpcm, 1, 2);
+    PutLe(&adpcm, 22050, 4);
+    PutLe(&adpcm, 11025, 4);
+    PutLe(&adpcm, 64, 2);
+    PutLe(&adpcm, 4, 2);
+    PutLe(&adpcm, 32, 2);
+    PutLe(&adpcm, (64 - 6) * 2, 2);
+    PutLe(&adpcm, 7, 2);
+    const int16_t coefficients[7][2] = {{256, 0},   {512, -256}, {0, 0},     {192, 64},
+                                        {240, 0},   {460, -208}, {392, -232}};
+    for (const auto& pair : coefficients) {
+        PutLe(&adpcm, static_cast<uint16_t>(pair[0]), 2);
+        PutLe(&adpcm, static_cast<uint16_t>(pair[1]), 2);
+    }
+    Bytes fact;
+    PutLe(&fact, 2 * (64 - 6) * 2, 4);
+    Bytes blocks(128, 0x17);
+    blocks[0] = 0;
+    blocks[64] = 3;
+    ok = folder.Add(Wave(adpcm, Concat(Chunk("fact", fact), Chunk("data", blocks)))) && ok;
+    return ok;
+}
+
+// No DDS writer exists in the engine: magic, the 124-byte header, then the levels.
+Bytes Dds(uint32_t width, uint32_t height, uint32_t mipmaps, uint32_t headerFlags,
+          const char* fourcc, uint32_t bits, uint32_t red, uint32_t green, uint32_t blue,
+          uint32_t alpha, size_t levelBytes) {
+    Bytes out = {'D', 'D', 'S', ' '};
+    uint32_t h[31] = {};
+    h[0] = 124;
+    h[1] = headerFlags;
+    h[2] = height;
+    h[3] = width;
+    h[6] = mipmaps;
+    h[18] = 32;
+    h[19] = fourcc != nullptr ? 4 : 0x40;
+    if (fourcc != nullptr) {
+        std::memcpy(&h[20], fourcc, 4);
+    }
+    h[21] = bits;
+    h[22] = red;
+    h[23] = green;
+    h[24] = blue;
+    h[25] = alpha;
+    h[26] = 0x1000;
+    for (const uint32_t word : h) {
+        PutLe(&out, word, 4);
+    }
+    for (size_t i = 0; i < levelBytes; ++i) {
+        out.push_back(static_cast<uint8_t>(i * 7));
+    }
+    return out;
+}
+
+bool DdsSeeds(const std::string& root) {
+    SeedFolder folder(root, "dds_reader");
+    bool ok = folder.Add(Dds(8, 8, 4, 0x4, "DXT1", 0, 0, 0, 0, 0, 32 + 8 + 8 + 8));
+    ok = folder.Add(Dds(16, 4, 3, 0x4, "DXT5", 0, 0, 0, 0, 0, 64 + 32 + 16)) && ok;
+    ok = folder.Add(Dds(4, 4, 3, 0x1, nullptr, 32, 0x00FF0000, 0x0000FF00, 0x000000FF,
+                        0xFF000000, 64 + 16 + 4)) &&
+         ok;
+    ok = folder.Add(Dds(3, 5, 1, 0, nullptr, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0, 45)) && ok;
+    ok = folder.Add(Dds(4, 2, 2, 0, nullptr, 16, 0xF800, 0x07E0, 0x001F, 0, 16 + 4)) && ok;
+    ok = folder.Add(Dds(2, 2, 2, 0, nullptr, 8, 0, 0, 0, 0, 4 + 1)) && ok;
+    return ok;
+}
+
+// An XML program (see the target): element opens and closes, values, text and strings.
+bool XmlSeeds(const std::string& root) {
+    SeedFolder folder(root, "xml_reader");
+    MemoryWriter bytes;
+    {
+        mv::text_writer text(bytes);
+        mv::xml_writer ar(text, "  ", "\n");
+        ar.element_begin("root");          // 0 | 4 << 4
+        ar.element_begin("value");         // 0 | 1 << 4
+        ar.write(true);                    // 2
+        ar.write(-42);                     // 5
+        ar.write(2.5f);                    // 7
+        ar.write(1.0e300);                 // 8
+        ar.element_end();                  // 1
+        ar.element_begin("array");         // 0 | 5 << 4
+        const short shorts[3] = {-1, 0, 300};
+        ar.write_array(shorts, 3);         // 10 | 3 << 4
+        const float floats[2] = {0.5f, -8.0f};
+        ar.write_array(floats, 2);         // 11 | 2 << 4
+        ar.element_end();                  // 1
+        mv::write(ar, std::string("a <b> & \"c\""));  // 14 (then a wide string)
+        mv::write(ar, std::wstring(L"caf\u00e9"));
+        unsigned char block[16];
+        for (int i = 0; i < 16; ++i) {
+            block[i] = static_cast<unsigned char>(i * 17);
+        }
+        mv::write(ar, block);              // 15 (small block)
+        ar.element_end();                  // 1
+        ar.flush();
+    }
+    const Bytes ops = {0 | 4 << 4, 0 | 1 << 4, 2, 5, 7, 8, 1, 0 | 5 << 4, 10 | 3 << 4,
+                       11 | 2 << 4, 1, 14, 15, 1};
+    bool ok = folder.Add(Concat(Concat(Bytes{static_cast<uint8_t>(ops.size())}, ops), bytes.mBytes));
+    // The same document read with the wrong element names and a close too many.
+    const Bytes wrong = {0 | 3 << 4, 1, 1, 12, 13 | 2 << 4};
+    ok = folder.Add(Concat(Concat(Bytes{static_cast<uint8_t>(wrong.size())}, wrong), bytes.mBytes)) &&
+         ok;
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -299,7 +543,9 @@ int main(int argc, char** argv) {
     const fuzz::ScratchFile scratch("seeds");
     const bool ok = MsbSeeds(root) && PackageSeeds(root) && PackSeeds(root) && SaveSeeds(root) &&
                     ChunkSeeds(root, scratch.Path()) && TextSeeds(root) && VoteSeeds(root) &&
-                    MessageSeeds(root) && HuffmanSeeds(root, scratch.Path());
+                    MessageSeeds(root) && HuffmanSeeds(root, scratch.Path()) &&
+                    CharacterRecordSeeds(root, scratch.Path()) && CharacterTextSeeds(root) &&
+                    WavSeeds(root) && DdsSeeds(root) && XmlSeeds(root);
     if (!ok) {
         std::fprintf(stderr, "fuzz_seeds: a seed could not be written under %s\n", root.c_str());
         return 1;
