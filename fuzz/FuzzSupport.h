@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the fuzz targets: a check that stops the run when a reader breaks its own
-// contract (the fuzzer records the input), and a scratch file for readers that take a path.
+// contract (the fuzzer records the input), a scratch file for readers that take a path, and a
+// whole-file read for writers that produce one.
 
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "system/DirHelper.h"
 
@@ -57,5 +59,18 @@ public:
 private:
     std::string mPath;
 };
+
+// The whole file, or what could be read of it.
+inline std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        uint8_t block[4096];
+        for (size_t got = 0; (got = std::fread(block, 1, sizeof block, file)) != 0;) {
+            bytes.insert(bytes.end(), block, block + got);
+        }
+        std::fclose(file);
+    }
+    return bytes;
+}
 
 }  // namespace fuzz

@@ -73,18 +73,6 @@ private:
     int mCount = 0;
 };
 
-Bytes ReadWhole(const std::string& path) {
-    Bytes bytes;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        uint8_t block[4096];
-        for (size_t got = 0; (got = std::fread(block, 1, sizeof block, file)) != 0;) {
-            bytes.insert(bytes.end(), block, block + got);
-        }
-        std::fclose(file);
-    }
-    return bytes;
-}
-
 Bytes Concat(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -192,7 +180,7 @@ bool ChunkSeeds(const std::string& root, const std::string& scratch) {
             return false;
         }
     }
-    const Bytes content = ReadWhole(scratch);
+    const Bytes content = fuzz::ReadFile(scratch);
     std::remove(scratch.c_str());
     // Ops: typed reads, a byte-order switch, a seek back, whole structures, element reads.
     const Bytes ops = {10, 0, 4, 6, 9, 0, 7, 0, 1, 16, 7, 2, 6, 0x32, 0, 5, 8, 0, 11, 0, 12, 3};
@@ -290,7 +278,7 @@ bool HuffmanSeeds(const std::string& root, const std::string& scratch) {
             encoder.WriteToFile(table);
             ok = table.Flush(0) && ok;
         }
-        ok = folder.Add(Concat(ReadWhole(scratch), coded)) && ok;
+        ok = folder.Add(Concat(fuzz::ReadFile(scratch), coded)) && ok;
         std::remove(scratch.c_str());
     }
     return ok;
@@ -315,7 +303,7 @@ bool AddRecord(SeedFolder& folder, const std::string& scratch, uint8_t selector,
             return false;
         }
     }
-    const Bytes bytes = Concat(Bytes{selector}, ReadWhole(scratch));
+    const Bytes bytes = Concat(Bytes{selector}, fuzz::ReadFile(scratch));
     std::remove(scratch.c_str());
     return folder.Add(bytes);
 }

@@ -1,7 +1,7 @@
 // Character data records over arbitrary bytes: byte 0 picks the record (slot-op chain, motion,
 // hit) and the ChunkReader's buffer size, the rest is the record. A short or malformed record is
-// the documented false result. A record that reads back must write back to bytes that read back
-// whole and write back identically.
+// the documented false result. A record that reads must write back to bytes that read back whole
+// and write back identically.
 
 #include <cstdint>
 #include <memory>
@@ -22,18 +22,6 @@ namespace {
 
 constexpr uint32_t kBufferSizes[] = {1, 3, 8, 64, 65536};
 
-std::vector<uint8_t> ReadBack(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        uint8_t block[4096];
-        for (size_t got = 0; (got = std::fread(block, 1, sizeof block, file)) != 0;) {
-            bytes.insert(bytes.end(), block, block + got);
-        }
-        std::fclose(file);
-    }
-    return bytes;
-}
-
 template <class Record>
 std::vector<uint8_t> Write(const Record& record, const fuzz::ScratchFile& scratch) {
     {
@@ -41,7 +29,7 @@ std::vector<uint8_t> Write(const Record& record, const fuzz::ScratchFile& scratc
         record.WriteToFile(writer);
         FUZZ_CHECK(writer.Flush(0));
     }
-    return ReadBack(scratch.Path());
+    return fuzz::ReadFile(scratch.Path());
 }
 
 // Reads one record of type Record from the bytes; when it reads, checks the round trip.
@@ -57,6 +45,8 @@ void RoundTrip(const uint8_t* data, size_t size, uint32_t bufferSize,
     }
     FUZZ_CHECK(reader.GetPosition() <= size);
     const std::vector<uint8_t> first = Write(record, scratch);
+    // The first write may differ from the input: reserved flag bits come back cleared, and a
+    // projectile flag over the no-projectile value drops the value. The written form is canonical.
 
     ChunkReader again(bufferSize);
     again.Open(scratch.Path());

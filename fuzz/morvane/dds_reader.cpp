@@ -7,6 +7,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "morvane/dds.h"
+#include "morvane/dds_read_wrapper.h"
 #include "morvane/exception.h"
 #include "morvane/iterator_reader.h"
 
@@ -29,8 +30,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (static_cast<size_t>(bytes) > size) {
                 break;
             }
-            level.assign(static_cast<size_t>(bytes), 0);
-            const bool more = mv::dds_read_next_mipmap(info, 0, level.data(), 0);
+            const int rowSize = info.state->row_size();
+            const int rowCount = info.state->row_count();
+            FUZZ_CHECK(rowSize >= 0 && rowCount >= 0);
+            FUZZ_CHECK(info.fixed_level_size != 0 ||
+                       static_cast<int64_t>(rowSize) * rowCount == bytes);
+            // Odd inputs read row by row into rows padded by 3 bytes.
+            const bool padded = (size & 1) != 0 && info.fixed_level_size == 0 &&
+                                static_cast<size_t>(rowCount) <= size;
+            const int pitch = padded ? rowSize + 3 : 0;
+            level.assign(padded ? static_cast<size_t>(pitch) * rowCount : bytes, 0);
+            const bool more = mv::dds_read_next_mipmap(info, 0, level.data(), pitch);
             // Levels end early once both sides have shrunk to nothing.
             FUZZ_CHECK(!more || i + 1 < info.mipmap_count);
             if (!more) {
