@@ -47,7 +47,6 @@ void RoundTrip(const uint8_t* data, size_t size, uint32_t bufferSize,
     const std::vector<uint8_t> first = Write(record, scratch);
     // The first write may differ from the input: reserved flag bits come back cleared, and a
     // projectile flag over the no-projectile value drops the value. The written form is canonical.
-
     ChunkReader again(bufferSize);
     again.Open(scratch.Path());
     Record copy;
