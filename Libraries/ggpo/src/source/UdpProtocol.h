@@ -180,6 +180,7 @@ private:
     GameInput mLastAckedInput;
 
     uint32_t mLastSendTime = 0;
+    uint32_t mLastSyncRequestTime = 0;
     uint32_t mLastRecvTime = 0;
     uint32_t mShutdownTimeout = 0;
     int mDisconnectTimeout = 0;
