@@ -1,7 +1,8 @@
 // fuzz_seeds <folder>: writes a small seed corpus for every fuzz target into <folder>/<target>/,
 // made with the system's own writers (the msb writer, the package packer, the save codec, the
-// message writer and input coder, the Huffman encoder, the buffered writer), so each target starts
-// from inputs its reader accepts.
+// message writer and input coder, the Huffman encoder, the buffered writer, the platform's frame
+// writer, ZInput's writers, the recording file bundle), so each target starts from inputs its
+// reader accepts.
 
 #include <sys/stat.h>
 
@@ -17,6 +18,8 @@
 #include "Libraries/ggpo/src/source/InputCoder.h"
 #include "Libraries/ggpo/src/source/UdpMsg.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/NetworkSeeds.h"
+#include "fuzz/ReplaySeeds.h"
 #include "include_Z/Character/HitInfo.h"
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/SlotOpCompiler.h"
@@ -538,6 +541,16 @@ bool XmlSeeds(const std::string& root) {
     return ok;
 }
 
+bool AddAll(const std::string& root, const char* target,
+            const std::vector<std::vector<uint8_t>>& seeds) {
+    SeedFolder folder(root, target);
+    bool ok = !seeds.empty();
+    for (const std::vector<uint8_t>& seed : seeds) {
+        ok = folder.Add(seed) && ok;
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -551,7 +564,12 @@ int main(int argc, char** argv) {
                     ChunkSeeds(root, scratch.Path()) && TextSeeds(root) && VoteSeeds(root) &&
                     MessageSeeds(root) && HuffmanSeeds(root, scratch.Path()) &&
                     CharacterRecordSeeds(root, scratch.Path()) && CharacterTextSeeds(root) &&
-                    WavSeeds(root) && DdsSeeds(root) && XmlSeeds(root);
+                    WavSeeds(root) && DdsSeeds(root) && XmlSeeds(root) &&
+                    AddAll(root, "p2p_receive", fuzz::P2PReceiveSeeds()) &&
+                    AddAll(root, "udp_protocol", fuzz::UdpProtocolSeeds()) &&
+                    AddAll(root, "settings", fuzz::SettingsSeeds()) &&
+                    AddAll(root, "zinput", fuzz::ZInputSeeds(scratch.Path())) &&
+                    AddAll(root, "file_bundle", fuzz::FileBundleSeeds());
     if (!ok) {
         std::fprintf(stderr, "fuzz_seeds: a seed could not be written under %s\n", root.c_str());
         return 1;
