@@ -27,6 +27,7 @@
 #include "system/FrameSyncTimer.h"
 #include "system/GamePaths.h"
 #include "system/GameStateCommandLine.h"
+#include "system/GameStateEngineHost.h"
 #include "system/GameStateFiles.h"
 #include "system/GameStateGGPO.h"
 #include "system/GameStateVideo.h"
@@ -139,6 +140,7 @@ void ProfilerUpdateStats() {
 bool Init(const std::string& commandLine) {
     gLogManager.Log("\nInitializing Game");
     ShutdownRequest = false;
+    GameStateEngineHost::Install();
 
     gOwned.profiler = std::make_unique<Profiler>();
     Profiler::s_pProfiler = gOwned.profiler.get();
