@@ -11,9 +11,12 @@
 #                                            # the folder's other components take the rest
 #                [EXCLUDE <path>...]         # files to leave out (paths from the source root)
 #                [EXCLUDE_MAINS]             # leave out every main.cpp
-#                [TEST_DEPENDS <component>...]) # what its tests and benchmarks link besides it,
+#                [TEST_DEPENDS <component>...] # what its tests and benchmarks link besides it,
 #                                            # for fixtures made with the system's own writers
 #                                            # (e.g. the package packer in tools)
+#                [POISONED]                  # fight or rollback code: every source must include
+#                                            # morvane/poison_clock.h last (checked here)
+#                [POISON_EXEMPT <path>...])  # its seams that may read a clock
 #
 #   e.g. vt_component(render render DEPENDS system PACKAGES vt::SDL2 vt::OpenGL)
 #
@@ -34,7 +37,8 @@
 set_property(GLOBAL PROPERTY VT_COMPONENTS "")
 
 function(vt_component name srcdir)
-  cmake_parse_arguments(ARG "EXCLUDE_MAINS" "" "EXCLUDE;DEPENDS;PACKAGES;SOURCES;TEST_DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "EXCLUDE_MAINS;POISONED" ""
+                        "EXCLUDE;DEPENDS;PACKAGES;SOURCES;TEST_DEPENDS;POISON_EXEMPT" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "vt_component(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -66,6 +70,10 @@ function(vt_component name srcdir)
     set_property(GLOBAL APPEND PROPERTY VT_CLAIMED_${srcdir} ${srcs})
   endif()
 
+  if(ARG_POISONED)
+    vt_check_poisoned(${name} "${srcs}" "${ARG_POISON_EXEMPT}")
+  endif()
+
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC vt_base ${ARG_DEPENDS} ${ARG_PACKAGES})
@@ -80,9 +88,27 @@ function(vt_component name srcdir)
   set_property(GLOBAL PROPERTY VT_DIR_${name} ${srcdir})
 endfunction()
 
+# Every source of `name` but the exempt ones includes the poison header as its last include.
+function(vt_check_poisoned name srcs exempt)
+  set(exempt_paths "")
+  foreach(path ${exempt})
+    list(APPEND exempt_paths ${CMAKE_SOURCE_DIR}/${path})
+  endforeach()
+  foreach(src ${srcs})
+    if(NOT src IN_LIST exempt_paths)
+      file(STRINGS ${src} includes REGEX "^#[ \t]*include")
+      list(GET includes -1 last)
+      if(NOT last MATCHES "\"morvane/poison_clock\.h\"")
+        message(FATAL_ERROR "${src} (${name}) must include \"morvane/poison_clock.h\" last")
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 # One component Z_<area> per include_Z/<area> folder. The table names each area's DEPENDS and
 # PACKAGES: AREA Character DEPENDS system AREA Controls DEPENDS Z_Character ...; areas are declared
-# in table order, then any folder the table does not name, with no dependencies.
+# in table order, then any folder the table does not name, with no dependencies. Every area is
+# POISONED (fight code).
 function(vt_include_z_components)
   set(area "")
   set(order "")
@@ -106,14 +132,15 @@ function(vt_include_z_components)
       list(APPEND present ${area_name})
     endif()
   endforeach()
+  # Fight code reads no clock and no unseeded generator.
   foreach(area_name ${order})
     if(area_name IN_LIST present)
-      vt_component(Z_${area_name} include_Z/${area_name} ${args_${area_name}})
+      vt_component(Z_${area_name} include_Z/${area_name} POISONED ${args_${area_name}})
     endif()
   endforeach()
   foreach(area_name ${present})
     if(NOT area_name IN_LIST order)
-      vt_component(Z_${area_name} include_Z/${area_name})
+      vt_component(Z_${area_name} include_Z/${area_name} POISONED)
     endif()
   endforeach()
 endfunction()

@@ -16,6 +16,8 @@
 #include "system/ZOutput.h"
 #include "system/ZRNG.h"
 
+#include "morvane/poison_clock.h"
+
 namespace {
 
 uint8_t BaseKind(uint8_t kind) {

@@ -7,6 +7,8 @@
 #include "include_Z/Scene/Scene.h"
 #include "system/GameStateGGPO.h"
 
+#include "morvane/poison_clock.h"
+
 // TODO: minimal: the match only moves to its end state; the scene subsystem adds the result
 // screens and the return to the menu.
 void Scene::HandleOnlineDisconnect() {
