@@ -7,13 +7,17 @@
 #                [DEPENDS <component>...]    # project libraries its sources call, linked PUBLIC
 #                [PACKAGES <vt::Package>...] # third-party packages its own sources use
 #                                            # (cmake/Dependencies.cmake), linked PUBLIC
-#                [SOURCES <glob>...]         # only these files of <dir> (globs relative to <dir>);
-#                                            # the folder's other components take the rest
+#                [SOURCES <glob>...]         # only these files of <dir> (globs relative to <dir>)
+#                [EXCLUDE_SOURCES <glob>...] # all files of <dir> but these (globs relative to <dir>),
+#                                            # e.g. where another component takes them
 #                [EXCLUDE <path>...]         # files to leave out (paths from the source root)
 #                [EXCLUDE_MAINS]             # leave out every main.cpp
 #                [TEST_DEPENDS <component>...] # what its tests and benchmarks link besides it,
 #                                            # for fixtures made with the system's own writers
 #                                            # (e.g. the package packer in tools)
+#                [TEST_SOURCES <glob>...]    # test and benchmark files of a shared folder it
+#                                            # takes although named after another's class (they
+#                                            # run that class through this component)
 #                [POISONED]                  # fight or rollback code: every source must include
 #                                            # morvane/poison_clock.h last (checked here)
 #                [POISON_EXEMPT <path>...])  # its seams that may read a clock
@@ -28,8 +32,8 @@
 # bench/<dir>/**/*.cpp form bench_<name>. Each links its own library (and so what it declares),
 # plus its TEST_DEPENDS and the test support library. Where several components share <dir>, a test or benchmark file
 # goes with the component that holds the class it is named after (<Class>Test.cpp,
-# <Class>GLTest.cpp, <Class>Bench.cpp), and a file named after no class there goes with the last
-# of them declared (the top one).
+# <Class>GLTest.cpp, <Class>Bench.cpp) unless another takes it with TEST_SOURCES, and a file named
+# after no class there goes with the last of them declared (the top one).
 #
 # The include_Z/<area> components come from vt_include_z_components, which takes the area table
 # (see CMakeLists.txt): AREA <area> [DEPENDS ...] [PACKAGES ...] per area, in build order.
@@ -38,12 +42,19 @@ set_property(GLOBAL PROPERTY VT_COMPONENTS "")
 
 function(vt_component name srcdir)
   cmake_parse_arguments(ARG "EXCLUDE_MAINS;POISONED" ""
-                        "EXCLUDE;DEPENDS;PACKAGES;SOURCES;TEST_DEPENDS;POISON_EXEMPT" ${ARGN})
+                        "EXCLUDE;DEPENDS;PACKAGES;SOURCES;EXCLUDE_SOURCES;TEST_DEPENDS;TEST_SOURCES;POISON_EXEMPT" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "vt_component(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
+  get_property(declared GLOBAL PROPERTY VT_COMPONENTS)
+  foreach(dep ${ARG_DEPENDS})
+    if(NOT dep IN_LIST declared)
+      message(FATAL_ERROR "vt_component(${name}): DEPENDS ${dep}, which is not declared before it")
+    endif()
+  endforeach()
   set_property(GLOBAL PROPERTY VT_DEPENDS_${name} ${ARG_DEPENDS})
   set_property(GLOBAL PROPERTY VT_TEST_DEPENDS_${name} ${ARG_TEST_DEPENDS})
+  set_property(GLOBAL PROPERTY VT_TEST_SOURCES_${name} ${ARG_TEST_SOURCES})
 
   set(base ${CMAKE_SOURCE_DIR}/${srcdir})
   if(ARG_SOURCES)
@@ -54,10 +65,15 @@ function(vt_component name srcdir)
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${globs})
   else()
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${base}/*.cpp ${base}/*.c)
-    # Files that a sibling component of the same folder claimed with SOURCES.
-    get_property(claimed GLOBAL PROPERTY VT_CLAIMED_${srcdir})
-    if(claimed)
-      list(REMOVE_ITEM srcs ${claimed})
+  endif()
+  if(ARG_EXCLUDE_SOURCES)
+    set(globs "")
+    foreach(pattern ${ARG_EXCLUDE_SOURCES})
+      list(APPEND globs ${base}/${pattern})
+    endforeach()
+    file(GLOB_RECURSE excluded CONFIGURE_DEPENDS ${globs})
+    if(excluded)
+      list(REMOVE_ITEM srcs ${excluded})
     endif()
   endif()
   foreach(ex ${ARG_EXCLUDE})
@@ -65,9 +81,6 @@ function(vt_component name srcdir)
   endforeach()
   if(ARG_EXCLUDE_MAINS)
     list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
-  endif()
-  if(ARG_SOURCES)
-    set_property(GLOBAL APPEND PROPERTY VT_CLAIMED_${srcdir} ${srcs})
   endif()
 
   if(ARG_POISONED)
@@ -164,8 +177,18 @@ function(vt_owner_of file srcdir suffix_regex out)
   if(count GREATER 1)
     get_filename_component(stem ${file} NAME_WE)
     string(REGEX REPLACE "${suffix_regex}$" "" class ${stem})
+    get_filename_component(file_name ${file} NAME)
     foreach(candidate ${owners})
       get_property(srcs GLOBAL PROPERTY VT_SOURCES_${candidate})
+      get_property(taken GLOBAL PROPERTY VT_TEST_SOURCES_${candidate})
+      foreach(pattern ${taken})
+        string(REPLACE "*" ".*" pattern_regex "^${pattern}$")
+        if(file_name MATCHES "${pattern_regex}")
+          set(owner ${candidate})
+          set(${out} ${owner} PARENT_SCOPE)
+          return()
+        endif()
+      endforeach()
       foreach(src ${srcs})
         get_filename_component(src_stem ${src} NAME_WE)
         if(src_stem STREQUAL class)

@@ -70,7 +70,8 @@ add_custom_command(OUTPUT ${signature_source}
 
 add_custom_target(vt_data ALL DEPENDS ${packages} ${signature_source})
 
-foreach(target vantorelle system_tests system_gl_tests bench_system)
+foreach(target vantorelle system_tests system_gl_tests bench_system system_driver_tests
+               system_driver_gl_tests bench_system_driver)
   if(TARGET ${target})
     target_sources(${target} PRIVATE ${signature_source})
     add_dependencies(${target} vt_data)
