@@ -7,7 +7,7 @@
 #  - The packages whose signature the game checks, and data/ProgressionInit.txt, are signed, and
 #    the source holding the public key and the signature table is generated. It is compiled into
 #    the game and the shell's test and benchmark executables, never into a library: the signer and
-#    the packer link every library, so a library holding it would depend on itself.
+#    the packer link the shell's utilities, so a library holding it would depend on itself.
 
 set(data_dir ${CMAKE_SOURCE_DIR}/data)
 set(key_dir ${CMAKE_BINARY_DIR}/keys)
