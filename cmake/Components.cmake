@@ -8,13 +8,14 @@
 #                [PACKAGES <vt::Package>...] # third-party packages its own sources use
 #                                            # (cmake/Dependencies.cmake), linked PUBLIC
 #                [SOURCES <glob>...]         # only these files of <dir> (globs relative to <dir>)
-#                [EXCLUDE_SOURCES <glob>...] # all files of <dir> but these (globs relative to <dir>),
-#                                            # e.g. where another component takes them
+#                [EXCLUDE_SOURCES <glob>...] # all files of <dir> but these (globs relative to
+#                                            # <dir>), e.g. where another component takes them
 #                [EXCLUDE <path>...]         # files to leave out (paths from the source root)
 #                [EXCLUDE_MAINS]             # leave out every main.cpp
-#                [TEST_DEPENDS <component>...] # what its tests and benchmarks link besides it,
-#                                            # for fixtures made with the system's own writers
-#                                            # (e.g. the package packer in tools)
+#                [TEST_DEPENDS <component>...]
+#                                            # what its tests and benchmarks link besides it, for
+#                                            # fixtures made with the system's own writers (e.g.
+#                                            # the package packer in tools)
 #                [TEST_SOURCES <glob>...]    # test and benchmark files of a shared folder it
 #                                            # takes although named after another's class (they
 #                                            # run that class through this component)
@@ -30,10 +31,14 @@
 #
 # Tests: tests/<dir>/**/*Test.cpp form <name>_tests, *GLTest.cpp form <name>_gl_tests; benchmarks
 # bench/<dir>/**/*.cpp form bench_<name>. Each links its own library (and so what it declares),
-# plus its TEST_DEPENDS and the test support library. Where several components share <dir>, a test or benchmark file
-# goes with the component that holds the class it is named after (<Class>Test.cpp,
-# <Class>GLTest.cpp, <Class>Bench.cpp) unless another takes it with TEST_SOURCES, and a file named
-# after no class there goes with the last of them declared (the top one).
+# plus its TEST_DEPENDS and the test support library. Where several components share <dir>, a
+# test or benchmark file goes with the component that holds the class it is named after
+# (<Class>Test.cpp, <Class>GLTest.cpp, <Class>Bench.cpp) unless another takes it with
+# TEST_SOURCES, and a file named after no class there goes with the last of them declared (the
+# top one).
+#
+# Whole programs: vt_link(<target> <component>...) links what a tool or the game uses;
+# vt_link_all(<target>) links every component (fuzz targets).
 #
 # The include_Z/<area> components come from vt_include_z_components, which takes the area table
 # (see CMakeLists.txt): AREA <area> [DEPENDS ...] [PACKAGES ...] per area, in build order.
@@ -41,8 +46,9 @@
 set_property(GLOBAL PROPERTY VT_COMPONENTS "")
 
 function(vt_component name srcdir)
-  cmake_parse_arguments(ARG "EXCLUDE_MAINS;POISONED" ""
-                        "EXCLUDE;DEPENDS;PACKAGES;SOURCES;EXCLUDE_SOURCES;TEST_DEPENDS;TEST_SOURCES;POISON_EXEMPT" ${ARGN})
+  set(lists EXCLUDE DEPENDS PACKAGES SOURCES EXCLUDE_SOURCES TEST_DEPENDS TEST_SOURCES
+            POISON_EXEMPT)
+  cmake_parse_arguments(ARG "EXCLUDE_MAINS;POISONED" "" "${lists}" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "vt_component(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
