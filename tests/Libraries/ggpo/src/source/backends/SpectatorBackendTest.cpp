@@ -127,8 +127,12 @@ TEST_F(SpectatorSession, AFrameOverwrittenByOneARingLaterIsAGap) {
     ASSERT_GE(spectator->Host().GetLastReceivedFrame(), ggpo::SpectatorBackend::kInputRing + 70);
     uint8_t values[netmatch::kPlayers * netmatch::kInputSize];
     watcher.Activate();
-    EXPECT_EQ(ggpo_synchronize_input(watcher.Get(), values, sizeof values, nullptr),
-              GGPO_ERRORCODE_GENERAL_FAILURE);
+    // The game asks again for the frame that is not there: the answer stays, the report does not
+    // repeat.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ggpo_synchronize_input(watcher.Get(), values, sizeof values, nullptr),
+                  GGPO_ERRORCODE_GENERAL_FAILURE);
+    }
     EXPECT_EQ(CountOf(watcher.game, GGPO_EVENTCODE_DISCONNECTED_STREAM_GAP), 1);
     EXPECT_EQ(host.Lines(), std::vector<std::string>{"GGPO DISCONNECT PLACE 6"});
 }
