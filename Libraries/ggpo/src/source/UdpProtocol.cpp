@@ -451,11 +451,14 @@ bool UdpProtocol::OnInput(const UdpMsg& msg) {
     mQueuedInputEvent = false;
     if (body.num_bits > 0) {
         // Inputs are only taken once the handshake chose the reference both sides start from.
+        // Only as many new inputs as the event queue can still report: one taken in and not
+        // reported would be lost to the owner for good. The peer repeats the rest, unacknowledged.
+        const int room = std::max(0, kQueueSize - kReservedEvents - mEventCount);
         const MsgRefusal refusal =
             mCurrentState == Syncing
                 ? MsgRefusal::None
                 : InputCoder::Decode(msg, mInputSize, mLocalFrame, &mLastReceivedInput,
-                                     &OnDecodedInput, this);
+                                     &OnDecodedInput, this, room);
         mRefusals.Count(refusal);
         if (refusal != MsgRefusal::None) {
             return false;

@@ -255,6 +255,41 @@ TEST_F(UdpProtocolLink, OlderSequenceNumbersAreDroppedAndTheLastOneIsAccepted) {
     }
 }
 
+// More new inputs in one message than the event queue can hold: the endpoint takes what it can
+// report, and the peer's repeats bring the rest, so every frame reaches the owner once, in order.
+TEST_F(UdpProtocolLink, InputsBeyondTheEventQueueAreTakenLaterNotLost) {
+    Side a(kUser1, kUser2, false);
+    Side b(kUser2, kUser1, false);
+    Handshake(&a, &b);
+    ASSERT_TRUE(a.proto.IsRunning() && b.proto.IsRunning());
+    b.Events();
+    constexpr int kFrames = UdpProtocol::kQueueSize * 2 + 10;
+    auto sent = [](int frame) { return Input(frame, static_cast<uint8_t>(frame % 5)); };
+    b.Pump();
+    for (int frame = 0; frame + 1 < kFrames; ++frame) {
+        b.proto.AddPendingInput(sent(frame));
+    }
+    b.proto.SendInput(sent(kFrames - 1));
+    std::vector<int> frames;
+    for (int i = 0; i < 100 && frames.size() < static_cast<size_t>(kFrames); ++i) {
+        HostCapture::Now() += 10;
+        a.Pump();
+        for (const UdpProtocol::Event& event : a.Events()) {
+            if (event.type == UdpProtocol::Event::Input) {
+                EXPECT_TRUE(event.input.equal(sent(event.input.frame), false))
+                    << event.input.desc(true);
+                frames.push_back(event.input.frame);
+            }
+        }
+        b.Pump();
+    }
+    std::vector<int> expected(kFrames);
+    for (int frame = 0; frame < kFrames; ++frame) {
+        expected[static_cast<size_t>(frame)] = frame;
+    }
+    EXPECT_EQ(frames, expected);
+}
+
 TEST_F(UdpProtocolLink, SilenceFromThePeerResendsPendingInputsEvery200Ms) {
     Side a(kUser1, kUser2, false);
     Side b(kUser2, kUser1, false);
