@@ -1,10 +1,11 @@
 // The platform settings a user types: the user id, the network bind address and port, the country
-// and the language list, each read from its environment variable as the platform does at start,
+// and the language list, through the parsers their environment variables go through at start,
 // and a session's player address text. Byte 0 picks the setting; the rest, up to its first 0
 // byte, is the value. Checked: an accepted user id is a valid individual id that stands for the
-// number given, and an unusable one falls back with a warning; the bind address and port are
-// either what was given or the defaults; the country is empty or two capital letters; the
-// languages are two or three small letters each, without repeats.
+// number given; the bind address reads back the same from its dotted form; a port is taken
+// exactly when it is a plain number up to 65535; the country is empty or two capital letters; the
+// languages are two or three small letters each, without repeats. (The values are not put into the
+// environment: the C library keeps every string ever set there.)
 
 #include <algorithm>
 #include <cstdint>
@@ -57,13 +58,6 @@ void CheckUserId(const std::string& text) {
             PlatformIdentity::ParseUserId(std::to_string(id.ConvertToUint64()).c_str(), &again));
         FUZZ_CHECK(again == id);
     }
-    setenv("VANTORELLE_USER_ID", text.c_str(), 1);
-    std::vector<std::string> warnings;
-    const PlatformIdentity identity = PlatformIdentity::FromEnvironment(&warnings);
-    FUZZ_CHECK(identity.SteamId().IsValid());
-    FUZZ_CHECK(warnings.empty() == parsed);
-    FUZZ_CHECK(!parsed || identity.SteamId() == id);
-    unsetenv("VANTORELLE_USER_ID");
 }
 
 void CheckBindAddress(const std::string& text) {
@@ -76,43 +70,34 @@ void CheckBindAddress(const std::string& text) {
         uint32_t again = 0;
         FUZZ_CHECK(WireAddress::ParseIp(dotted.c_str(), &again) && again == ip);
     }
-    setenv("VANTORELLE_NET_BIND", text.c_str(), 1);
-    NetworkSettings::Get().Reset();
-    FUZZ_CHECK(NetworkSettings::Get().BindIp() == (parsed ? ip : 0x7F000001u));
-    unsetenv("VANTORELLE_NET_BIND");
-    NetworkSettings::Get().Reset();
 }
 
 void CheckPort(const std::string& text) {
-    setenv("VANTORELLE_NET_PORT", text.c_str(), 1);
-    NetworkSettings::Get().Reset();
-    const uint16_t port = NetworkSettings::Get().Port();
-    // A plain decimal number up to 65535 is taken as it is; anything else leaves any port.
+    uint16_t port = 7;
+    const bool parsed = NetworkSettings::ParsePort(text.c_str(), &port);
+    // strtoul also takes leading blanks and a sign; whatever it takes must be within range.
     const bool plain = !text.empty() && text.size() <= 5 && AllOf(text, '0', '9') &&
                        std::strtoul(text.c_str(), nullptr, 10) <= 65535;
     if (plain) {
-        FUZZ_CHECK(port == std::strtoul(text.c_str(), nullptr, 10));
+        FUZZ_CHECK(parsed && port == std::strtoul(text.c_str(), nullptr, 10));
     }
-    unsetenv("VANTORELLE_NET_PORT");
-    NetworkSettings::Get().Reset();
+    if (!parsed) {
+        FUZZ_CHECK(port == 7);
+    }
 }
 
 void CheckCountry(const std::string& text) {
-    setenv("VANTORELLE_COUNTRY", text.c_str(), 1);
-    const std::string country = LocaleSource::CountryCode();
+    const std::string country = LocaleSource::CountryFromSetting(text);
     FUZZ_CHECK(country.empty() || (country.size() == 2 && AllOf(country, 'A', 'Z')));
-    unsetenv("VANTORELLE_COUNTRY");
 }
 
 void CheckLanguages(const std::string& text) {
-    setenv("VANTORELLE_LANGUAGES", text.c_str(), 1);
-    const std::vector<std::string> languages = LocaleSource::Languages();
+    const std::vector<std::string> languages = LocaleSource::LanguagesFromSetting(text);
     std::set<std::string> seen;
     for (const std::string& language : languages) {
         FUZZ_CHECK(language.size() >= 2 && language.size() <= 3 && AllOf(language, 'a', 'z'));
         FUZZ_CHECK(seen.insert(language).second);
     }
-    unsetenv("VANTORELLE_LANGUAGES");
     const std::string one = LocaleSource::LanguageOf(text);
     FUZZ_CHECK(one.empty() || (one.size() >= 2 && one.size() <= 3 && AllOf(one, 'a', 'z')));
 }
@@ -134,7 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const char* text = reinterpret_cast<const char*>(data + 1);
     const std::string value(text, strnlen(text, size - 1));
-    LocaleSource::ClearOverride();
     switch (static_cast<Setting>(data[0] % kSettings)) {
         case kUserId:
             CheckUserId(value);
