@@ -28,10 +28,12 @@
 #include "system/FrameSyncTimer.h"
 #include "system/GamePaths.h"
 #include "system/GameStateCommandLine.h"
+#include "system/GameStateControllerQueries.h"
 #include "system/GameStateEngineHost.h"
 #include "system/GameStateFiles.h"
 #include "system/GameStateGGPO.h"
 #include "system/GameStateShellHooks.h"
+#include "system/GameStateTypingQueries.h"
 #include "system/GameStateVideo.h"
 #include "system/InputManager.h"
 #include "system/LogManager.h"
@@ -144,6 +146,8 @@ bool Init(const std::string& commandLine) {
     ShutdownRequest = false;
     GameStateEngineHost::Install();
     GameStateShellHooks::Install();
+    GameStateControllerQueries::Install();
+    GameStateTypingQueries::Install();
 
     gOwned.profiler = std::make_unique<Profiler>();
     Profiler::s_pProfiler = gOwned.profiler.get();
