@@ -281,3 +281,114 @@ int Controller::MapButton(const InputManager* input, int player, const std::stri
     }
     return n;
 }
+
+void Controller::SetMacro(int player, int slot, const std::set<ZInput::Buttons>& buttons) {
+    if (!ValidPlayer(player) || slot < 0 || slot >= kNumMacros) {
+        return;
+    }
+    std::vector<ZInput::Buttons>& pad = gPadMaps[player].macros[slot];
+    pad.assign(buttons.begin(), buttons.end());
+    std::vector<ZInput::Buttons>& keyboard = gKeyboardLayouts[player].macros[slot];
+    keyboard.insert(keyboard.end(), buttons.begin(), buttons.end());
+}
+
+void Controller::ClearMacro(int player, int slot) {
+    if (ValidPlayer(player) && slot >= 0 && slot < kNumMacros) {
+        gPadMaps[player].macros[slot].clear();
+    }
+}
+
+void Controller::ClearMacroKeyboard(int player, int slot) {
+    if (ValidPlayer(player) && slot >= 0 && slot < kNumMacros) {
+        gKeyboardLayouts[player].macros[slot].clear();
+    }
+}
+
+bool Controller::SameMappedButtonPressed(const InputManager* input, int player,
+                                         const std::string& action) {
+    const int slot = GetPadNum(player);
+    if (slot < 0) {
+        return false;
+    }
+    // Highest priority first.
+    static const std::vector<std::pair<int, int>> kPadPriority = {{30, 39}, {28, 28}, {29, 29},
+                                                                  {22, 25}, {0, 5},   {8, 17}};
+    static const std::vector<std::pair<int, int>> kKeyPriority = {
+        {20, 20},   {35, 35},   {46, 46},   {163, 163}, {162, 162}, {161, 161}, {160, 160},
+        {111, 111}, {109, 109}, {106, 106}, {107, 107}, {45, 45},   {36, 36},   {33, 33},
+        {32, 32},   {222, 222}, {220, 220}, {219, 219}, {191, 191}, {190, 190}, {188, 188},
+        {186, 186}, {13, 13},   {37, 40},   {96, 105},  {48, 90}};
+    int pad = InputManager::kPadInvalid;
+    for (const auto& range : kPadPriority) {
+        for (int id = range.first; id <= range.second && pad == InputManager::kPadInvalid; ++id) {
+            if (input->GetRawGamepadInputWasPressed(slot, id)) {
+                pad = id;
+            }
+        }
+    }
+    if (pad == gPadMaps[player].ButtonFor(action).code) {
+        return true;
+    }
+    int key = 0;
+    for (const auto& range : kKeyPriority) {
+        for (int id = range.first; id <= range.second && key == 0; ++id) {
+            if (input->GetRawKeyWasPressed(id)) {
+                key = id;
+            }
+        }
+    }
+    return key == gKeyboardLayouts[player].ButtonFor(action).code;
+}
+
+int Controller::GetKeyboardMapping(int player, InputManager::KeyId key) {
+    static constexpr int kDirectionCode[4] = {ZInput::kDirUp, ZInput::kDirDown, ZInput::kDirBack,
+                                              ZInput::kDirForward};
+    if (!ValidPlayer(player)) {
+        return ZInput::kDirNone;
+    }
+    const Map& own = gKeyboardLayouts[player];
+    for (int i = Map::Up; i <= Map::StickRight; ++i) {
+        if (own.ButtonFor(Action(i)).code == key) {
+            return kDirectionCode[i % 4];
+        }
+    }
+    return ZInput::kDirNone;
+}
+
+int Controller::GetPadMapping(int player, InputManager::GamepadInputId input) {
+    static constexpr int kNoButton = 11;
+    if (!ValidPlayer(player)) {
+        return kNoButton;
+    }
+    const Map& pad = gPadMaps[player];
+    if (pad.ButtonFor(Map::Select).code == input) {
+        return ZInput::kSelect;
+    }
+    if (pad.ButtonFor(Map::Start).code == input) {
+        return ZInput::kStart;
+    }
+    static constexpr Map::ButtonEnum kAttacks[6] = {Map::LightPunch, Map::MediumPunch,
+                                                    Map::HardPunch,  Map::LightKick,
+                                                    Map::MediumKick, Map::HardKick};
+    for (int b = 0; b < 6; ++b) {
+        if (pad.ButtonFor(kAttacks[b]).code == input) {
+            return b;
+        }
+    }
+    return kNoButton;
+}
+
+bool Controller::IsDirection(int player, InputManager::GamepadInputId input) {
+    return ValidPlayer(player) && IsPadDirectionInput(gPadMaps[player], input);
+}
+
+void Controller::SwapKeyMappings() {
+    for (int i = 0; i < Map::NumButtons; ++i) {
+        if (i == Map::Macro1 || i == Map::Macro2) {
+            continue;
+        }
+        int& a = gKeyboardLayouts[0].ButtonFor(Action(i)).code;
+        int& b = gKeyboardLayouts[1].ButtonFor(Action(i)).code;
+        std::swap(a, b);
+    }
+}
