@@ -20,7 +20,7 @@ TEST(RendererDeathTest, NoOpenGLWindowIsAFatalError) {
             Renderer renderer;
             renderer.Init(mode);
         },
-        ::testing::ExitedWithCode(1), "Could not create the game window");
+        ::testing::ExitedWithCode(255), "Unable to create SDL Window");
 }
 
 }  // namespace
