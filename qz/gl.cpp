@@ -54,6 +54,7 @@ PFNGLBINDRENDERBUFFERPROC BindRenderbuffer = nullptr;
 PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
 PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer = nullptr;
 PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
+PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
 
 namespace {
 
@@ -84,7 +85,8 @@ bool load_framebuffer_objects() {
                fetch(&BindRenderbuffer, "glBindRenderbuffer", &ignored) &
                fetch(&RenderbufferStorage, "glRenderbufferStorage", &ignored) &
                fetch(&FramebufferRenderbuffer, "glFramebufferRenderbuffer", &ignored) &
-               fetch(&BlitFramebuffer, "glBlitFramebuffer", &ignored);
+               fetch(&BlitFramebuffer, "glBlitFramebuffer", &ignored) &
+               fetch(&CheckFramebufferStatus, "glCheckFramebufferStatus", &ignored);
     }
     if (has_extension("GL_EXT_framebuffer_object") && has_extension("GL_EXT_framebuffer_blit")) {
         return fetch(&GenFramebuffers, "glGenFramebuffersEXT", &ignored) &
@@ -95,7 +97,8 @@ bool load_framebuffer_objects() {
                fetch(&BindRenderbuffer, "glBindRenderbufferEXT", &ignored) &
                fetch(&RenderbufferStorage, "glRenderbufferStorageEXT", &ignored) &
                fetch(&FramebufferRenderbuffer, "glFramebufferRenderbufferEXT", &ignored) &
-               fetch(&BlitFramebuffer, "glBlitFramebufferEXT", &ignored);
+               fetch(&BlitFramebuffer, "glBlitFramebufferEXT", &ignored) &
+               fetch(&CheckFramebufferStatus, "glCheckFramebufferStatusEXT", &ignored);
     }
     return false;
 }

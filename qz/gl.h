@@ -68,6 +68,7 @@ extern PFNGLBINDRENDERBUFFERPROC BindRenderbuffer;
 extern PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage;
 extern PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer;
 extern PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer;
+extern PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus;
 
 }  // namespace gl
 }  // namespace qz
