@@ -57,7 +57,8 @@ struct shader_params_instance {
     std::vector<float> values;
 };
 
-// Compiled from the game data file `path` (GameState::bind_file); `name` is a label only.
+// Compiled from the game data file `path` (GameState::bind_file through the shell hooks); `name` is
+// a label only.
 boost::shared_ptr<shader> create_vertex_shader_gl(const std::string& path, const char* name);
 boost::shared_ptr<shader> create_pixel_shader_gl(const std::string& path, const char* name);
 // Links the two with the fixed attribute locations 0 qz_position, 1 qz_texcoord, 2 qz_color,

@@ -4,7 +4,6 @@
 
 #include "qz/shader_params.h"
 #include "render/Renderer.h"
-#include "system/GameState.h"
 #include "system/float_point_struct.h"
 
 bool Background_ScreenEffect::Init() {
@@ -21,7 +20,7 @@ void Background_ScreenEffect::SetCameraVelocity(const float_point_struct& v) {
 }
 
 void Background_ScreenEffect::Render() {
-    if (GameState::pRenderer != nullptr) {
-        GameState::pRenderer->AddRenderGroup(&group);
+    if (Renderer::Get() != nullptr) {
+        Renderer::Get()->AddRenderGroup(&group);
     }
 }

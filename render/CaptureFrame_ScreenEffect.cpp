@@ -3,7 +3,6 @@
 #include "qz/shader_params.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
-#include "system/GameState.h"
 
 bool CaptureFrame_ScreenEffect::Init(bool interpolate) {
     offset = float_point_struct{0.0f, 0.0f};
@@ -32,7 +31,7 @@ void CaptureFrame_ScreenEffect::SetSourceTexture(const Texture* source) {
 void CaptureFrame_ScreenEffect::Render() {
     const Vector4 uv{scale.x, scale.y, offset.x, offset.y};
     drawable.SetEffectVector4(shader_params::gUVOffset, &uv);
-    if (GameState::pRenderer != nullptr) {
-        GameState::pRenderer->AddRenderGroup(&group);
+    if (Renderer::Get() != nullptr) {
+        Renderer::Get()->AddRenderGroup(&group);
     }
 }

@@ -12,7 +12,6 @@
 #include "render/RenderGroup.h"
 #include "render/Renderable.h"
 #include "render/Renderer.h"
-#include "system/GameState.h"
 
 namespace {
 
@@ -310,7 +309,7 @@ void DebugDraw::UpdateRenderables(const Camera* worldCamera) {
     Flush(&d.world, &d.worldDrawable, &d.worldGroup, worldToClip);
     Flush(&d.screen, &d.screenDrawable, &d.screenGroup, screen);
     Flush(&d.fade, &d.fadeDrawable, &d.fadeGroup, screen);
-    if (Renderer* renderer = GameState::pRenderer) {
+    if (Renderer* renderer = Renderer::Get()) {
         renderer->AddRenderGroup(&d.worldGroup);
         renderer->AddRenderGroup(&d.screenGroup);
         renderer->AddRenderGroup(&d.fadeGroup);

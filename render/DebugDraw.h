@@ -48,7 +48,7 @@ public:
     static void Print(const char* text, int x, int y, Color32BGRA c, int style, int size);
     static void PrintDropShadow(const char* text, int x, int y, Color32BGRA c, int style, int size);
 
-    // Hands this frame's shapes to the renderer (GameState::pRenderer) with the world shapes seen
+    // Hands this frame's shapes to the renderer (Renderer::Get) with the world shapes seen
     // through `worldCamera` (identity when null), then empties the shape queues.
     static void UpdateRenderables(const Camera* worldCamera = nullptr);
     // Empties the three groups and the shape queues (not the text queue).

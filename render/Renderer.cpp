@@ -20,11 +20,8 @@
 #include "render/RenderableBase.h"
 #include "system/Error.h"
 #include "system/GamePaths.h"
-#include "system/GameState.h"
-#include "system/GameStateCommandLine.h"
-#include "system/GameStateFiles.h"
-#include "system/GameStateVideo.h"
 #include "system/LogManager.h"
+#include "system/ShellHooks.h"
 #include "system/VideoModeInfo.h"
 #include "system/ZOutput.h"
 
@@ -33,10 +30,10 @@ namespace {
 enum { kY, kHeight, kX, kWidth };
 
 int WindowWidth() {
-    return static_cast<int>(GameState::currentVideoModeInfo.width);
+    return static_cast<int>(ShellHooks::Get().CurrentVideoModeInfo().width);
 }
 int WindowHeight() {
-    return static_cast<int>(GameState::currentVideoModeInfo.height);
+    return static_cast<int>(ShellHooks::Get().CurrentVideoModeInfo().height);
 }
 
 void ClearColourAndDepth(float depth) {
@@ -47,9 +44,22 @@ void ClearColourAndDepth(float depth) {
 
 }  // namespace
 
-Renderer::Renderer() = default;
+namespace {
+Renderer* sTheRenderer = nullptr;
+}
+
+Renderer::Renderer() {
+    sTheRenderer = this;
+}
+
+Renderer* Renderer::Get() {
+    return sTheRenderer;
+}
 
 Renderer::~Renderer() {
+    if (sTheRenderer == this) {
+        sTheRenderer = nullptr;
+    }
     mRenderList.clear();
     mWarpDevice.reset();
     if (mQz) {
@@ -81,7 +91,7 @@ bool Renderer::Init(VideoModeInfo& mode) {
         ZExitFunc(-1, "Error creating OpenGL context: %s\n", SDL_GetError());
     }
     ApplySwapInterval(mode.vsync);
-    GameState::OnSetCursorMsg();
+    ShellHooks::Get().OnSetCursorMsg();
 
     const char* missing = nullptr;
     if (!qz::gl::load(&missing)) {
@@ -118,7 +128,7 @@ void Renderer::AdjustWindow(VideoModeInfo& mode) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
         SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
-        if (!GameState::bDisableHighDPI) {
+        if (!ShellHooks::Get().DisableHighDPI()) {
             flags |= SDL_WINDOW_ALLOW_HIGHDPI;
         }
         mWindow =
@@ -207,7 +217,7 @@ boost::shared_ptr<mv::input_file> Renderer::load_resource(const char* name, cons
     } else {
         return boost::shared_ptr<mv::input_file>();
     }
-    return GameState::bind_file(path);
+    return ShellHooks::Get().BindFile(path);
 }
 
 void Renderer::AddRenderGroup(RenderGroup* group) {
@@ -227,7 +237,7 @@ void Renderer::ClearRenderGroups() {
 }
 
 void Renderer::ViewportFromVideoMode() {
-    const VideoModeInfo& mode = GameState::currentVideoModeInfo;
+    const VideoModeInfo& mode = ShellHooks::Get().CurrentVideoModeInfo();
     mViewportRect[kX] = static_cast<int>(mode.viewportX);
     mViewportRect[kY] = static_cast<int>(mode.viewportY);
     mViewportRect[kWidth] = static_cast<int>(mode.viewportWidth);

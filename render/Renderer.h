@@ -1,10 +1,11 @@
 #pragma once
-// The one game-side renderer (GameState::pRenderer): the game window and its OpenGL 2.1 context,
-// video modes applied to the window, the low-level qz renderer (made by init_3d_renderer once the
-// persistent art loads) and each frame's ordered render groups. SubmitDrawCommands draws every
-// group, in ascending (sortKey, subSortKey) order and for equal keys in the order added, into the
-// qz renderer's off-screen frame buffer and presents it in the window, centred with black bars.
-// Groups stay owned by whoever added them. Main thread only (it owns the GL context).
+// The one game-side renderer (GameState::pRenderer, Renderer::Get): the game window and its
+// OpenGL 2.1 context, video modes applied to the window, the low-level qz renderer (made by
+// init_3d_renderer once the persistent art loads) and each frame's ordered render groups.
+// SubmitDrawCommands draws every group, in ascending (sortKey, subSortKey) order and for equal keys
+// in the order added, into the qz renderer's off-screen frame buffer and presents it in the window,
+// centred with black bars. Groups stay owned by whoever added them. Main thread only (it owns the
+// GL context).
 //
 // Failures at start (no window, no context, missing GL entry points, GL below 2.1, no frame-buffer
 // objects, shaders of the qz renderer that do not load) end the process through ZExitFunc(-1).
@@ -31,6 +32,7 @@ class renderer;
 
 class Renderer final {
 public:
+    // The renderer constructed last becomes the one Get returns.
     Renderer();
     // Releases the animation device, then the qz renderer (whose disposal deletes the context);
     // the window stays.
@@ -87,6 +89,10 @@ public:
     bool GetVsync() const { return mVsync; }
     int GetGLMajorVersion() const;
     int GetGLMinorVersion() const;
+
+    // The game's renderer (GameState::pRenderer), for the libraries below the shell's driver;
+    // null when none exists.
+    static Renderer* Get();
 
     // True when a GL_VERSION text names Mesa 1.6.0 or 1.6.1 (an exact version, not a prefix).
     static bool IsUnsupportedMesa(const std::string& glVersion);

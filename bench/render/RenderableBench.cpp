@@ -17,9 +17,7 @@
 #include "render/Renderable.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
-#include "system/GameState.h"
-#include "system/GameStateFiles.h"
-#include "system/GameStateVideo.h"
+#include "system/ShellHooks.h"
 #include "system/VideoModeInfo.h"
 
 namespace {
@@ -28,8 +26,12 @@ struct QuadVertex {
     float x, y, z, u, v;
 };
 
-// One window, context and texture for every case; the shaders come from the build's dev.gfs.
-struct World {
+// One window, context and texture for every case; the shaders come from the build's dev.gfs,
+// served through the shell hooks.
+struct World final : ShellHooks {
+    boost::shared_ptr<mv::gfs::fs> packages = mv::gfs::new_file_system();
+    VideoModeInfo mode;
+
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<Texture> texture;
     bool ready = false;
@@ -41,17 +43,20 @@ struct World {
         char* base = SDL_GetBasePath();
         const std::string package = std::string(base != nullptr ? base : "./") + "data01/dev.gfs";
         SDL_free(base);
-        mv::gfs::add_package(GameState::packages(), mv::file_input_file(package, "rb"), {});
-        VideoModeInfo mode;
+        mv::gfs::add_package(*packages, mv::file_input_file(package, "rb"), {});
+        ShellHooks::Install(this);
         mode.vsync = false;
         renderer = std::make_unique<Renderer>();
         renderer->Init(mode);
-        GameState::currentVideoModeInfo = mode;
         Renderable::StaticInit();
         texture = std::make_unique<Texture>();
         std::vector<uint32_t> pixels(64 * 64, 0xFF8040C0u);
         ready = texture->InitFromBMP(pixels.data(), 64, 64, 4);
     }
+    boost::shared_ptr<mv::input_file> BindFile(const std::string& path) override {
+        return mv::gfs::bind_file(*packages, path.c_str());
+    }
+    const VideoModeInfo& CurrentVideoModeInfo() override { return mode; }
 };
 
 World& TheWorld() {

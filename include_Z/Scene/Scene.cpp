@@ -4,9 +4,10 @@
 #include "render/DebugDraw.h"
 #include "render/Renderer.h"
 #include "system/ButtonConfigSaveData.h"
-#include "system/GameState.h"
 #include "system/SaveData.h"
 #include "system/VideoSettingsSaveData.h"
+
+#include "morvane/poison_clock.h"
 
 Scene::Scene() = default;
 Scene::~Scene() = default;
@@ -14,7 +15,7 @@ Scene::~Scene() = default;
 void Scene::Init(std::string& configName) {
     mConfigName = configName;
     // The persistent art's loading frame, then the low-level renderer the art draws through.
-    if (Renderer* renderer = GameState::pRenderer) {
+    if (Renderer* renderer = Renderer::Get()) {
         DebugDraw::UpdateRenderables();
         renderer->SubmitDrawCommands();
         renderer->init_3d_renderer();

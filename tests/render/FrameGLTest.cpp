@@ -14,8 +14,6 @@
 #include "render/RenderGroup.h"
 #include "render/Renderable.h"
 #include "render/Renderer.h"
-#include "system/GameState.h"
-#include "system/GameStateVideo.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 

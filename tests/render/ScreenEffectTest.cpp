@@ -6,13 +6,11 @@
 
 #include "render/Background_ScreenEffect.h"
 #include "render/Renderer.h"
-#include "system/GameState.h"
 
 namespace {
 
 TEST(MultipassScreenEffect, PassesDrawInListOrderAtTheEffectsKey) {
     Renderer renderer;
-    GameState::pRenderer = &renderer;
     RenderGroup before;
     before.sortKey = 1.0f;
     RenderGroup after;
@@ -42,7 +40,6 @@ TEST(MultipassScreenEffect, PassesDrawInListOrderAtTheEffectsKey) {
     MultipassScreenEffect empty;
     empty.Render();
     EXPECT_TRUE(renderer.GetRenderList().empty());
-    GameState::pRenderer = nullptr;
 }
 
 }  // namespace
