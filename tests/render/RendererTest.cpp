@@ -12,6 +12,7 @@
 #include "morvane/gfs.h"
 #include "morvane/input_file.h"
 #include "render/RenderGroup.h"
+#include "render/Texture.h"
 #include "system/ShellHooks.h"
 #include "system/VideoModeInfo.h"
 #include "tests/common/TempDir.h"
@@ -119,6 +120,13 @@ TEST(Renderer, ResourcesMapTypesToDataPaths) {
     }
     EXPECT_FALSE(renderer.load_resource("y", "atlas"));
     ShellHooks::Install(nullptr);
+}
+
+TEST(RendererDeathTest, DrawingIntoATextureStopsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Renderer renderer;
+    Texture target;
+    EXPECT_DEATH(renderer.SetCurrentRenderTarget(&target, false), "");
 }
 
 }  // namespace

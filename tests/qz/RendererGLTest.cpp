@@ -1,10 +1,11 @@
-// The qz renderer on a real context: technique selection and parameter instances, the shader
+// The qz renderer on a real context (made by the game's renderer front end): technique selection and parameter instances, the shader
 // parameter registry and upload, the light stack, render state and the off-screen frame buffer.
 
 #include "qz/renderer.h"
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include <SDL.h>
 
@@ -232,6 +233,61 @@ TEST(QzRendererGL, ABrokenRendererShaderFailsTheStartWithItsLog) {
     EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr);
     glClear(GL_COLOR_BUFFER_BIT);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(QzRendererGL, DrawValuesAndLightsGoIntoTheCurrentProgram) {
+    GLTestContext gl;
+    gl.renderer().init_3d_renderer();
+    const boost::shared_ptr<qz::renderer>& r = gl.renderer().GetQzRenderer();
+    qz::set_technique(*r, "Rigid");
+    mv::float44 world{};
+    world.m[0] = 2.0f;
+    qz::set_model_to_world_transform(*r, world);
+    qz::set_sprite_alpha_value(*r, 0.25f);
+    qz::set_super_flash_values(*r, mv::float3{0.5f, 0.0f, 0.0f});
+    qz::lights l;
+    l.count = 1;
+    l.ambient[0] = 0.75f;
+    l.color[1] = 0.5f;
+    qz::set_lights(*r, l);
+    qz::upload_lights(*r, true);
+    qz::upload_draw_values(*r);
+    const qz::shader_params_instance& p = *qz::current_program_params(*r);
+    auto first = [&](const sp::name& n) {
+        for (const auto& reg : r->program->registers) {
+            if (reg.first == n.id) {
+                return p.values[static_cast<size_t>(reg.second.first_slot)];
+            }
+        }
+        return -1.0f;
+    };
+    EXPECT_EQ(first(sp::gModelToWorld), 2.0f);
+    EXPECT_EQ(first(sp::gAmbientRGB), 0.75f);
+    EXPECT_EQ(first(sp::gLightRGB), 0.0f);
+    // No texture transform was set: gUVTransform stays unset.
+    EXPECT_TRUE(std::isnan(first(sp::gUVTransform)));
+    qz::render_state_cleanup(*r);
+}
+
+TEST(QzRendererGL, BuffersMapForWritingAndDieWithTheirLastHolder) {
+    GLTestContext gl;
+    boost::shared_ptr<uint32_t> buffer = qz::alloc_buffer(GL_ARRAY_BUFFER, 16);
+    ASSERT_NE(*buffer, 0u);
+    {
+        const boost::shared_ptr<void> mapped = qz::map_buffer(GL_ARRAY_BUFFER, *buffer);
+        ASSERT_TRUE(mapped);
+        std::memcpy(mapped.get(), "0123456789abcdef", 16);
+    }
+    char back[16] = {};
+    const auto getBufferSubData =
+        reinterpret_cast<PFNGLGETBUFFERSUBDATAPROC>(SDL_GL_GetProcAddress("glGetBufferSubData"));
+    qz::gl::BindBuffer(GL_ARRAY_BUFFER, *buffer);
+    getBufferSubData(GL_ARRAY_BUFFER, 0, 16, back);
+    EXPECT_EQ(std::string(back, 16), "0123456789abcdef");
+    const auto isBuffer = reinterpret_cast<PFNGLISBUFFERPROC>(SDL_GL_GetProcAddress("glIsBuffer"));
+    const GLuint name = *buffer;
+    buffer.reset();
+    EXPECT_EQ(isBuffer(name), GL_FALSE);
 }
 
 }  // namespace
