@@ -1,5 +1,6 @@
-// The qz renderer on a real context (made by the game's renderer front end): technique selection and parameter instances, the shader
-// parameter registry and upload, the light stack, render state and the off-screen frame buffer.
+// The qz renderer on a real context (made by the game's renderer front end): technique selection
+// and parameter instances, the shader parameter registry and upload, the light stack, render state
+// and the off-screen frame buffer.
 
 #include "qz/renderer.h"
 
