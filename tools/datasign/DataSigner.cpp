@@ -14,7 +14,8 @@ constexpr unsigned long kSignatureBufferBytes = 1024;
 // these bounds only stop a length that cannot be reached.
 constexpr int kDrawsPerGenerator = 16;
 constexpr int kGenerators = 64;
-constexpr int kGroups = 32;
+// A group qualifies a quarter of the time; failing 128 times in a row is out of reach.
+constexpr int kGroups = 128;
 constexpr int kSignatureDraws = 1024;
 
 // A LibTomCrypt key that frees itself once made or imported.
@@ -91,13 +92,20 @@ void AppendBytes(const std::string& bytes, std::string* source) {
     *source += "\n";
 }
 
-// r and s lie below q; with q's second bit set, each has its top bit set often enough (at least
-// a third of the time) that every DER length of a signature comes within a few draws.
-bool SpreadsSignatureLengths(dsa_key* key) {
-    unsigned char q[kKeyBufferBytes];
-    const unsigned long size = ltc_mp.unsigned_size(key->q);
-    return size > 0 && size <= sizeof q && ltc_mp.unsigned_write(key->q, q) == CRYPT_OK &&
-           (q[0] & 0x40) != 0;
+// Whether the second bit of `value` (counted from its top bit) is set.
+bool SecondBitSet(void* value) {
+    unsigned char bytes[kKeyBufferBytes];
+    const unsigned long size = ltc_mp.unsigned_size(value);
+    return size > 0 && size <= sizeof bytes && ltc_mp.unsigned_write(value, bytes) == CRYPT_OK &&
+           (bytes[0] & 0x40) != 0;
+}
+
+// Every value that DER-encodes with a varying length lies below a bound: r and s below q, g and
+// y below p. With the bound's second bit set, a value below it has its top bit set at least a
+// third of the time and clear at least half of the time, so every length comes within a few
+// draws. With a bound just above a power of two, the longer length would almost never come.
+bool SpreadsLengths(dsa_key* key) {
+    return SecondBitSet(key->q) && SecondBitSet(key->p);
 }
 
 }  // namespace
@@ -118,11 +126,11 @@ bool DataSigner::GenerateKey(int groupBytes, int modulusBytes, std::string* priv
             return false;
         }
         key.set_valid();
-        if (publicKeyBytes == 0 || SpreadsSignatureLengths(key.get())) {
+        if (publicKeyBytes == 0 || SpreadsLengths(key.get())) {
             break;
         }
         if (group + 1 == kGroups) {
-            *error = "no group whose signatures take every length";
+            *error = "no group whose keys and signatures take every length";
             return false;
         }
         key.reset();
