@@ -78,11 +78,13 @@ function(vt_finish_components)
       list(FILTER tests EXCLUDE REGEX "GLTest\\.cpp$")
       if(tests)
         vt_add_test_executable(${name}_tests "${tests}" "unit"
-          "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+          "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;VANTORELLE_HEADLESS=1")
       endif()
       # Tests that need an OpenGL context run on the X display the test command provides (Xvfb).
+      # No player sees that display: VANTORELLE_HEADLESS keeps error boxes from waiting on it.
       if(gl_tests)
-        vt_add_test_executable(${name}_gl_tests "${gl_tests}" "gl" "SDL_AUDIODRIVER=dummy")
+        vt_add_test_executable(${name}_gl_tests "${gl_tests}" "gl"
+          "SDL_AUDIODRIVER=dummy;VANTORELLE_HEADLESS=1")
       endif()
     endif()
     if(VANTORELLE_BENCH)

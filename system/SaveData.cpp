@@ -11,6 +11,7 @@
 #include "system/AtomicFile.h"
 #include "system/ClipboardOutput.h"
 #include "system/Directory.h"
+#include "system/Error.h"
 #include "system/GamePaths.h"
 #include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
@@ -199,7 +200,9 @@ bool SaveData::BUGHELPPrint(const char* format, ...) {
                 "\nThis message has been copied to the clipboard.  YOU WILL ONLY GET THIS EXACT "
                 "MESSAGE ONCE, don't lose it!",
                 sizeof text);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Warning", text, nullptr);
+    if (Error::ErrorBoxesAreSeen()) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Warning", text, nullptr);
+    }
     return true;
 }
 
