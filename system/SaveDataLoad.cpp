@@ -258,8 +258,8 @@ void SaveData::Load() {
         if (!local && !haveCloud) {
             if (!mSaveFilePath.empty()) {
                 ReportLoad(
-                    "Save file %s is missing and no backup loads; started with an empty "
-                    "table",
+                    "Save file %s is missing and nothing else loads; started with an "
+                    "empty table",
                     path);
             }
             FinishWithoutFile();
@@ -306,7 +306,7 @@ void SaveData::Load() {
     }
     if (LoadSaveGameFromFile(std::move(local))) {
         if (localIsNew && !haveCloud) {
-            ReportLoad("Save file %s is missing and no backup loads; started a new save", path);
+            ReportLoad("Save file %s is missing and nothing else loads; started a new save", path);
         }
         FinishLoad(rotateAtEntry, backupName);
         return;
