@@ -362,7 +362,6 @@ void SaveData::CheckBuild(bool rotateAtEntry, const std::string& backupName) {
             "but was not! Yay. Tell Tam V this message so he can be happy.";
         BUGHELPPrint("%s", text);
         ZOutputFunc("%s", text);
-        ReportLoad("Save file %s has no format tag; added it", mSaveFilePath.c_str());
     } else {
         InitializeSaveData();
         Set("BUILD", kBuildTag);
