@@ -7,10 +7,8 @@
 
 #include "system/Error.h"
 #include "system/GamePaths.h"
-#include "system/GameState.h"
-#include "system/GameStateCommandLine.h"
-#include "system/GameStateVideo.h"
 #include "system/LogManager.h"
+#include "system/ShellHooks.h"
 #include "system/VideoModeInfo.h"
 
 // TODO: minimal renderer front end: window, GL 2.1 context, video modes and presenting a cleared
@@ -48,7 +46,7 @@ struct Renderer::Private {
 
     void CreateWindow(const VideoModeInfo& mode) {
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
-        if (!GameState::bDisableHighDPI) {
+        if (!ShellHooks::Get().DisableHighDPI()) {
             flags |= SDL_WINDOW_ALLOW_HIGHDPI;
         }
         window =
@@ -122,7 +120,7 @@ void Renderer::Init(VideoModeInfo& mode) {
         ZExitFunc(1, "Could not create an OpenGL context: %s", SDL_GetError());
     }
     m->ApplySwapInterval(mode.vsync);
-    GameState::OnSetCursorMsg();
+    ShellHooks::Get().OnSetCursorMsg();
 
     m->glGetString = LoadGL<GetStringFn>("glGetString");
     m->glClearColor = LoadGL<ClearColorFn>("glClearColor");
@@ -174,7 +172,7 @@ void Renderer::DisableLoadingAnimation() {
 }
 
 void Renderer::ResetViewportRect() {
-    const VideoModeInfo& mode = GameState::currentVideoModeInfo;
+    const VideoModeInfo& mode = ShellHooks::Get().CurrentVideoModeInfo();
     m->viewportX = mode.viewportX;
     m->viewportY = mode.viewportY;
     m->viewportWidth = mode.viewportWidth;

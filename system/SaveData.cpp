@@ -6,17 +6,14 @@
 
 #include <SDL.h>
 
-#include "include_Z/Scene/Scene.h"
 #include "platform/steam_api.h"
 #include "system/AtomicFile.h"
-#include "system/ClipboardOutput.h"
 #include "system/Directory.h"
 #include "system/Error.h"
 #include "system/GamePaths.h"
-#include "system/GameState.h"
-#include "system/GameStateCommandLine.h"
 #include "system/OptionsContainer.h"
 #include "system/SaveFileCodec.h"
+#include "system/ShellHooks.h"
 #include "system/ZOutput.h"
 
 SaveData theSaveData;
@@ -65,10 +62,11 @@ void SaveData::Initialize() {
 
 bool SaveData::InitializeSaveData() {
     Set("BUILD", kBuildTag);
-    if (GameState::pScene == nullptr) {
+    OptionsContainer* options = ShellHooks::Get().SceneGameOptions();
+    if (options == nullptr) {
         return false;
     }
-    return SaveOptionsContainer(GameState::pScene->mGameOptions);
+    return SaveOptionsContainer(*options);
 }
 
 void SaveData::UnLoad() {
@@ -180,7 +178,7 @@ int64_t SaveData::CloudLoad(uint8_t* buffer, int32_t* length) {
 }
 
 bool SaveData::BUGHELPPrint(const char* format, ...) {
-    if (!mBugHelpEnabled || !GameState::DoSavedataBUGHELP() || gBugHelpShown) {
+    if (!mBugHelpEnabled || !ShellHooks::Get().DoSavedataBUGHELP() || gBugHelpShown) {
         return false;
     }
     gBugHelpShown = true;
@@ -190,10 +188,7 @@ bool SaveData::BUGHELPPrint(const char* format, ...) {
     SDL_vsnprintf(text, sizeof text, format, args);
     va_end(args);
 
-    const bool copyWasOn = GameState::bCopyImportantTextToClipboard;
-    GameState::bCopyImportantTextToClipboard = true;
-    CopyTextToClipboard(text, false);
-    GameState::bCopyImportantTextToClipboard = copyWasOn;
+    ShellHooks::Get().CopyImportantTextToClipboard(text);
     ZOutputFunc("%s", text);
 
     SDL_strlcat(text,

@@ -5,6 +5,8 @@
 #include "system/SaveData.h"
 #include "system/VideoSettingsSaveData.h"
 
+#include "morvane/poison_clock.h"
+
 Scene::Scene() = default;
 Scene::~Scene() = default;
 
