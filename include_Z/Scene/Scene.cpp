@@ -3,6 +3,8 @@
 #include "include_Z/Controls/ButtonConfigStorage.h"
 #include "include_Z/Controls/DefaultButtons.h"
 #include "include_Z/Sound/SoundEffect.h"
+#include "render/DebugDraw.h"
+#include "render/Renderer.h"
 #include "system/ButtonConfigSaveData.h"
 #include "system/SaveData.h"
 #include "system/VideoSettingsSaveData.h"
@@ -14,6 +16,12 @@ Scene::~Scene() = default;
 
 void Scene::Init(std::string& configName) {
     mConfigName = configName;
+    // The persistent art's loading frame, then the low-level renderer the art draws through.
+    if (Renderer* renderer = Renderer::Get()) {
+        DebugDraw::UpdateRenderables();
+        renderer->SubmitDrawCommands();
+        renderer->init_3d_renderer();
+    }
 }
 
 void Scene::Update(bool advance, ZInput* /*inputs*/) {
@@ -28,7 +36,9 @@ void Scene::Update(bool advance, ZInput* /*inputs*/) {
 
 void Scene::UpdatePauseState(ZInput* /*inputs*/) {}
 void Scene::UpdateReplayLoad() {}
-void Scene::Render() {}
+void Scene::Render() {
+    DebugDraw::UpdateRenderables();
+}
 void Scene::RenderPauseScreen() {}
 bool Scene::IsCurrentFrameSkipped() const {
     return false;
