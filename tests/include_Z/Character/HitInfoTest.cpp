@@ -12,6 +12,7 @@
 #include "system/LineByLineReader.h"
 #include "tests/include_Z/Character/InstallDirFile.h"
 #include "tests/include_Z/Character/RecordFile.h"
+#include "tests/system/NoDisplay.h"
 
 namespace {
 
@@ -196,6 +197,8 @@ TEST(HitInfo, DizzyTable) {
 }
 
 TEST(HitInfo, ReactionWordsAreTakenByTheirBeginning) {
+    // The fatal error box would wait for a click on the test display.
+    NoDisplay noDisplay;
     struct Case {
         const char* word;
         int reaction;
@@ -281,6 +284,8 @@ TEST(HitInfo, TextFormFillsTheRecord) {
 }
 
 TEST(HitInfo, TextFormDataErrorsEndTheProcess) {
+    // The fatal error box would wait for a click on the test display.
+    NoDisplay noDisplay;
     EXPECT_EXIT(ParseText("TYPE\n"), ::testing::ExitedWithCode(255), "Invalid hit type! \"\"");
     EXPECT_EXIT(ParseText("TYPE MEDIUM\n"), ::testing::ExitedWithCode(255),
                 "Invalid hit type! \"MEDIUM\"");
