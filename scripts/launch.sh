@@ -22,15 +22,9 @@ if ! command -v Xvfb >/dev/null || ! command -v xauth >/dev/null; then
   exit 1
 fi
 
-# Background jobs get process groups of their own, so a Ctrl+C or a signal to this script's group
-# reaches neither the display (it would vanish under the game) nor the game (it gets one signal,
-# from the trap below).
-set -m
-
-work="$(mktemp -d "${TMPDIR:-/tmp}/vantorelle-display.XXXXXX")"
+work=""
 xvfb_pid=""
 game_pid=""
-signalled=""
 
 cleanup() {
   if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
@@ -41,25 +35,39 @@ cleanup() {
     kill -TERM "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
-  rm -rf "$work"
+  if [ -n "$work" ]; then
+    rm -rf "$work"
+  fi
 }
 trap cleanup EXIT
 
 # The first INT or TERM goes on to the game, which then shuts down normally; it may arrive twice
 # (a signal to the script and one to its group), and a second one to the game could cut its
-# shutdown short. Before the game runs there is nothing to save, so the script just ends.
+# shutdown short. Before the game starts there is nothing to save, so the script just ends; one
+# that arrives while the game is being started is passed on as soon as its process id is known.
+starting=""
+signalled=""
+forwarded=""
+forward() {
+  if [ -n "$signalled" ] && [ -n "$game_pid" ] && [ -z "$forwarded" ]; then
+    forwarded=1
+    kill -s "$signalled" "$game_pid" 2>/dev/null || true
+  fi
+}
 on_signal() {
-  if [ -z "$game_pid" ]; then
+  if [ -z "$starting" ]; then
     exit 130
   fi
   if [ -z "$signalled" ]; then
-    signalled=1
-    kill -s "$1" "$game_pid" 2>/dev/null || true
+    signalled="$1"
   fi
+  forward
 }
 trap 'on_signal INT' INT
 trap 'on_signal TERM' TERM
 trap 'on_signal TERM' HUP
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/vantorelle-display.XXXXXX")"
 
 # Only clients holding this cookie may use the display; the wildcard entry matches whichever
 # display number the server picks.
@@ -67,6 +75,11 @@ cookie="$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
 : >"$work/Xauthority"
 echo "ffff 0000  0000  0012 4d49542d4d414749432d434f4f4b49452d31 0010 $cookie" |
   xauth -q -f "$work/Xauthority" nmerge -
+
+# Background jobs get process groups of their own, so a Ctrl+C or a signal to this script's group
+# reaches neither the display (it would vanish under the game) nor the game (it gets one signal,
+# from the trap above). Set only once the traps are, as it changes how the shell takes SIGINT.
+set -m
 
 # Xvfb writes the number of the display it took to the pipe once it accepts clients.
 mkfifo "$work/display"
@@ -82,8 +95,12 @@ if [ -z "$display" ]; then
 fi
 echo "launch.sh: no display found; the game runs on the virtual display :$display (Xvfb)" >&2
 
+starting=1
 DISPLAY=":$display" XAUTHORITY="$work/Xauthority" "$game" "$@" &
 game_pid=$!
+# Both jobs have their groups; without job control the shell also prints no job notices.
+set +m
+forward
 # wait returns early, without naming the game, when a trapped signal arrives.
 status=0
 while :; do
