@@ -3,8 +3,9 @@
 # With a display (DISPLAY or WAYLAND_DISPLAY set), or with SDL_VIDEODRIVER chosen, the game simply
 # takes this script's place. Without one it runs on a private Xvfb display (Mesa's software
 # OpenGL) that nobody sees. Ctrl+C or SIGTERM then reaches the game through this script only, so
-# the game ends through its normal shutdown (saves written, exit code 0) while its display still
-# exists; then the display is stopped and its files removed. The script exits with the game's code.
+# the game ends through its normal shutdown (as when its window closes, exit code 0) while its
+# display still exists; then the display is stopped and its files removed. The script exits with
+# the game's exit code.
 set -euo pipefail
 
 if [ $# -lt 1 ]; then
