@@ -97,7 +97,9 @@ fi
 echo "launch.sh: no display found; the game runs on the virtual display :$display (Xvfb)" >&2
 
 starting=1
-DISPLAY=":$display" XAUTHORITY="$work/Xauthority" "$game" "$@" &
+# Nobody sees this display: a fatal error writes its message and ends at once instead of waiting
+# for a click on its box.
+DISPLAY=":$display" XAUTHORITY="$work/Xauthority" VANTORELLE_HEADLESS=1 "$game" "$@" &
 game_pid=$!
 # Both jobs have their groups; without job control the shell also prints no job notices.
 set +m

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds, and starts the game from the build tree. Without a display
-# it runs on a private Xvfb display with Mesa's software OpenGL, and Ctrl+C ends the game through
-# its normal shutdown before that display is stopped (scripts/launch.sh). Extra arguments go to
-# the game.
+# it runs on a private Xvfb display with Mesa's software OpenGL (error boxes are skipped there),
+# and Ctrl+C ends the game through its normal shutdown before that display is stopped
+# (scripts/launch.sh). Extra arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

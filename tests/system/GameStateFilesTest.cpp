@@ -13,7 +13,6 @@
 #include "system/GameState.h"
 #include "tests/common/TempDir.h"
 #include "tests/system/InstallTree.h"
-#include "tests/system/NoDisplay.h"
 
 namespace {
 
@@ -73,8 +72,6 @@ TEST(GameStateFiles, OptionalPackagesMaySkipAndSaySo) {
 }
 
 TEST(GameStateFiles, MissingRequiredPackageEndsStartUp) {
-    // The fatal error box would wait for a click on the test display.
-    NoDisplay noDisplay;
     for (const char* required : {"dev", "ui-win", "levels-textures", "sprites"}) {
         Install install;
         install.tree.Drop(required);
@@ -86,8 +83,6 @@ TEST(GameStateFiles, MissingRequiredPackageEndsStartUp) {
 }
 
 TEST(GameStateFiles, OneFlippedByteInACheckedPackageEndsStartUp) {
-    // The fatal error box would wait for a click on the test display.
-    NoDisplay noDisplay;
     for (const char* checked : {"ui", "dev", "characters-ruvur"}) {
         Install install;
         InstallTree::FlipByte(install.tree.PackagePath(checked), 40);
@@ -122,8 +117,6 @@ TEST(GameStateFiles, RetailPackageWinsUnlessInBetaMode) {
 }
 
 TEST(GameStateFiles, RetailPackageIsCheckedUnderItsOwnName) {
-    // The fatal error box would wait for a click on the test display.
-    NoDisplay noDisplay;
     Install install;
     install.tree.Put("ui-retail", "temp/which.txt", "retail");
     install.tree.Write();

@@ -12,7 +12,6 @@
 #include "system/LineByLineReader.h"
 #include "tests/include_Z/Character/InstallDirFile.h"
 #include "tests/include_Z/Character/RecordFile.h"
-#include "tests/system/NoDisplay.h"
 
 namespace {
 
@@ -197,8 +196,6 @@ TEST(HitInfo, DizzyTable) {
 }
 
 TEST(HitInfo, ReactionWordsAreTakenByTheirBeginning) {
-    // The fatal error box would wait for a click on the test display.
-    NoDisplay noDisplay;
     struct Case {
         const char* word;
         int reaction;
@@ -284,8 +281,6 @@ TEST(HitInfo, TextFormFillsTheRecord) {
 }
 
 TEST(HitInfo, TextFormDataErrorsEndTheProcess) {
-    // The fatal error box would wait for a click on the test display.
-    NoDisplay noDisplay;
     EXPECT_EXIT(ParseText("TYPE\n"), ::testing::ExitedWithCode(255), "Invalid hit type! \"\"");
     EXPECT_EXIT(ParseText("TYPE MEDIUM\n"), ::testing::ExitedWithCode(255),
                 "Invalid hit type! \"MEDIUM\"");

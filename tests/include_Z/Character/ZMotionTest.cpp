@@ -9,7 +9,6 @@
 #include "include_Z/Character/SlotValueHolder.h"
 #include "include_Z/Character/ZInputRingBuffer.h"
 #include "tests/include_Z/Character/RecordFile.h"
-#include "tests/system/NoDisplay.h"
 
 namespace {
 
@@ -147,8 +146,6 @@ TEST(ZMotion, FatalTextsAreReportedByTheTryForm) {
 }
 
 TEST(ZMotion, ConstructMotionEndsTheProcessOnFatalText) {
-    // The fatal error box would wait for a click on the test display.
-    NoDisplay noDisplay;
     EXPECT_EXIT(ZMotion motion(""), ::testing::ExitedWithCode(255),
                 "Motion constructor got blank string!");
 }

@@ -10,7 +10,6 @@
 #include "system/BufferedWriter.h"
 #include "system/ChunkReader.h"
 #include "tests/common/TempDir.h"
-#include "tests/system/NoDisplay.h"
 #include "tests/tools/TraceCapture.h"
 
 namespace {
@@ -147,8 +146,6 @@ TEST(HuffmanEncoder, CodesOver31BitsAreNotWritten) {
 }
 
 TEST(HuffmanEncoderDeathTest, ThirtyOneOneBitsEndTheProgram) {
-    // The fatal error box would wait for a click on the test display.
-    NoDisplay noDisplay;
     TempDir dir;
     const HuffmanEncoder encoder = ChainEncoder(33);
     ASSERT_EQ(encoder.GetCodeBits(3), std::vector<bool>(31, true));
