@@ -261,12 +261,13 @@ function(vt_finish_components)
       if(tests)
         # Unit tests never see a display: a fatal error's message box would wait for a click.
         vt_add_test_executable(${name}_tests ${name} "${tests}" "unit"
-          "-u;DISPLAY;-u;WAYLAND_DISPLAY;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+          "-u;DISPLAY;-u;WAYLAND_DISPLAY;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;VANTORELLE_HEADLESS=1")
       endif()
       # Tests that need an OpenGL context run on the X display the test command provides (Xvfb).
+      # No player sees that display: VANTORELLE_HEADLESS keeps error boxes from waiting on it.
       if(gl_tests)
         vt_add_test_executable(${name}_gl_tests ${name} "${gl_tests}" "gl"
-          "SDL_AUDIODRIVER=dummy")
+          "SDL_AUDIODRIVER=dummy;VANTORELLE_HEADLESS=1")
       endif()
     endif()
     if(VANTORELLE_BENCH)

@@ -1,6 +1,10 @@
 #include "include_Z/Scene/Scene.h"
 
+#include "include_Z/Controls/ButtonConfigStorage.h"
+#include "include_Z/Controls/DefaultButtons.h"
 #include "include_Z/Sound/SoundEffect.h"
+#include "render/DebugDraw.h"
+#include "render/Renderer.h"
 #include "system/ButtonConfigSaveData.h"
 #include "system/SaveData.h"
 #include "system/VideoSettingsSaveData.h"
@@ -12,6 +16,12 @@ Scene::~Scene() = default;
 
 void Scene::Init(std::string& configName) {
     mConfigName = configName;
+    // The persistent art's loading frame, then the low-level renderer the art draws through.
+    if (Renderer* renderer = Renderer::Get()) {
+        DebugDraw::UpdateRenderables();
+        renderer->SubmitDrawCommands();
+        renderer->init_3d_renderer();
+    }
 }
 
 void Scene::Update(bool advance, ZInput* /*inputs*/) {
@@ -26,7 +36,9 @@ void Scene::Update(bool advance, ZInput* /*inputs*/) {
 
 void Scene::UpdatePauseState(ZInput* /*inputs*/) {}
 void Scene::UpdateReplayLoad() {}
-void Scene::Render() {}
+void Scene::Render() {
+    DebugDraw::UpdateRenderables();
+}
 void Scene::RenderPauseScreen() {}
 bool Scene::IsCurrentFrameSkipped() const {
     return false;
@@ -63,6 +75,21 @@ int Scene::PlayMenuAnnouncerSFX(unsigned int, unsigned int, int) {
     return 0;
 }
 void Scene::PlayMenuErrorSFX() {}
-void Scene::RestoreDefaultKeys(int) {}
-void Scene::RestoreDefaultButtons(int) {}
-void Scene::ApplyButtonMapping(int) {}
+void Scene::RestoreDefaultKeys(int n) {
+    DefaultButtons::RestoreDefaultKeys(&mButtonConfig, n);
+}
+void Scene::RestoreDefaultButtons(int player) {
+    DefaultButtons::RestoreDefaultButtons(&mButtonConfig, &mGameOptions, player);
+}
+void Scene::SaveConfiguration(int n) {
+    ButtonConfigStorage::SaveConfiguration(&mButtonConfig, n);
+}
+void Scene::ApplyButtonMapping(int n) {
+    ButtonConfigStorage::ApplyButtonMapping(mButtonConfig, n);
+}
+void Scene::ClearKeyboardButtonMap(int k) {
+    DefaultButtons::ClearKeyboardButtonMap(k);
+}
+void Scene::ClearGamepadButtonMap(int player) {
+    DefaultButtons::ClearGamepadButtonMap(player);
+}
