@@ -4,16 +4,17 @@
 // "1.1", the entry count, then per entry its name, size and alignment), then the entries' bytes,
 // each starting at the running position rounded up to its alignment. Packages are parsed and
 // checked when added (entries must lie inside the file, records must end before the data, names
-// hold no 0 byte) and are never removed; a name in a later package hides the same name in earlier ones. Names match
-// exactly, byte for byte. Holding an entry keeps its package alive. Main thread only.
+// hold no 0 byte) and are never removed; a name in a later package hides the same name in earlier
+// ones. Names match exactly, byte for byte. Holding an entry keeps its package alive. Main thread
+// only.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include "morvane/boost_fwd.h"
 #include "morvane/input_file.h"
 
 namespace mv {

@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <boost/function.hpp>
+
 #include "morvane/gfs.h"
 #include "morvane/input_file_cache.h"
 #include "morvane/iterator_reader.h"

@@ -9,6 +9,7 @@
 
 #include "morvane/exception.h"
 #include "morvane/iterator_reader.h"
+#include "morvane/riff_failures.h"
 #include "tests/morvane/impl/riff/WavBuilder.h"
 
 using namespace wavtest;
@@ -181,8 +182,7 @@ TEST(WavReader, RefusesMalformedHeaders) {
         {"not riff", "RIFX" + U32(4) + "WAVE", tags("RIFF", "RIFX")},
         {"list first", Riff("WAVE", {Chunk("LIST", "INFO"), pcm}), tags("fmt ", "LIST")},
         {"xma2 bits", Riff("WAVE", {Xma2Fmt(2, 48000, 8), Chunk("data", "")}), bad_format},
-        {"xma2 extra", Riff("WAVE", {Xma2Fmt(2, 48000, 16, 22), Chunk("data", "")}),
-         bad_format},
+        {"xma2 extra", Riff("WAVE", {Xma2Fmt(2, 48000, 16, 22), Chunk("data", "")}), bad_format},
         {"adpcm extra", Adpcm(StandardCoefficients(), 30), bad_format},
         {"adpcm eight pairs", Adpcm(eight, 32), bad_format},
         {"fmt too short", Riff("WAVE", {Chunk("fmt ", FmtCommon(1, 1, 8000, 8000, 1))}),
