@@ -7,8 +7,6 @@
 #include "include_Z/Character/SlotOpSceneQueries.h"
 #include "include_Z/Character/SlotValueOwner.h"
 
-std::array<float, SlotValueHolder::kNumGlobalSlots> SlotValueHolder::globalSlots{};
-
 namespace {
 
 bool IsSlot(int n) {

@@ -5,8 +5,15 @@
 #include "system/SaveData.h"
 #include "system/VideoSettingsSaveData.h"
 
-Scene::Scene() = default;
-Scene::~Scene() = default;
+Scene::Scene() {
+    FightGlobals::Install(&mFightGlobals);
+}
+
+Scene::~Scene() {
+    if (&FightGlobals::Current() == &mFightGlobals) {
+        FightGlobals::Install(nullptr);
+    }
+}
 
 void Scene::Init(std::string& configName) {
     mConfigName = configName;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "include_Z/Character/FightGlobals.h"
 #include "system/Network/NetworkManager.h"
 #include "system/OptionsContainer.h"
 #include "ui/views/VantorelleUI.h"
@@ -46,9 +47,9 @@ public:
     void RestoreDefaultKeys(int player);
     void RestoreDefaultButtons(int player);
     void ApplyButtonMapping(int player);
-    // TODO: the savestate of this minimal scene holds only its fight frame number; the modes
-    // subsystem's savestates copy the whole fight. A new buffer (freed by freeSaveStateBuffer)
-    // with its length and a checksum of the content.
+    // TODO: the savestate of this minimal scene holds only its fight frame number and the
+    // fight's globals; the modes subsystem's savestates copy the whole fight. A new buffer (freed
+    // by freeSaveStateBuffer) with its length and a checksum of the content.
     bool createSaveState(unsigned char** buffer, int* length, int* checksum, int frame);
     // False for a buffer of the wrong length.
     bool loadSaveState(unsigned char* buffer, int length);
@@ -77,4 +78,6 @@ public:
     OptionsContainer mButtonConfig;
     VantorelleUI mUI;
     NetworkManager mNetworkManager;
+    // The global slots and the slot-op random generator; installed for the scene's lifetime.
+    FightGlobals mFightGlobals;
 };

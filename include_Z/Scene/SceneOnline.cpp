@@ -1,10 +1,12 @@
 // The scene's side of online play that the rollback glue calls: the disconnect handling and the
 // savestates the session saves, loads and frees.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
 #include "include_Z/Scene/Scene.h"
+#include "morvane/crc32.h"
 #include "system/GameStateGGPO.h"
 
 // TODO: minimal: the match only moves to its end state; the scene subsystem adds the result
@@ -16,23 +18,31 @@ void Scene::HandleOnlineDisconnect() {
     GameState::DeInitGGPO();
 }
 
+namespace {
+// The minimal scene's savestate: the fight frame number, then the fight's globals as bytes.
+constexpr size_t kSaveStateBytes = sizeof(int32_t) + sizeof(FightGlobals);
+}  // namespace
+
 bool Scene::createSaveState(unsigned char** buffer, int* length, int* checksum, int /*frame*/) {
     const int32_t frame = mFightFrameNumber;
-    auto bytes = std::make_unique<unsigned char[]>(sizeof frame);
+    auto bytes = std::make_unique<unsigned char[]>(kSaveStateBytes);
     std::memcpy(bytes.get(), &frame, sizeof frame);
-    *length = static_cast<int>(sizeof frame);
-    *checksum = frame;
+    std::memcpy(bytes.get() + sizeof frame, &mFightGlobals, sizeof mFightGlobals);
+    *length = static_cast<int>(kSaveStateBytes);
+    // Over the content, so a desync in the globals shows as well as one in the frame.
+    *checksum = static_cast<int>(mv::compute_crc32(bytes.get(), kSaveStateBytes).value);
     // The session owns the buffer until it hands it to freeSaveStateBuffer.
     *buffer = bytes.release();
     return true;
 }
 
 bool Scene::loadSaveState(unsigned char* buffer, int length) {
-    int32_t frame = 0;
-    if (buffer == nullptr || length != static_cast<int>(sizeof frame)) {
+    if (buffer == nullptr || length != static_cast<int>(kSaveStateBytes)) {
         return false;
     }
+    int32_t frame = 0;
     std::memcpy(&frame, buffer, sizeof frame);
+    std::memcpy(&mFightGlobals, buffer + sizeof frame, sizeof mFightGlobals);
     mFightFrameNumber = frame;
     return true;
 }
