@@ -69,9 +69,9 @@ boost::shared_ptr<fs> new_file_system();
 // nothing of it is mounted. `on_open` may be empty.
 void add_package(fs& file_system, const boost::shared_ptr<input_file>& file,
                  const open_callback& on_open);
-// Reads and checks the header, reporting every entry to `on_entry` and then to the game shell's
-// GameState::FoundFileInPKG. Raises x_gfs_format for a malformed header and x_eof when the file
-// ends inside it; an empty `on_entry` raises boost::bad_function_call.
+// Reads and checks the header, reporting every entry to `on_entry` and then to the installed
+// host's found_package_entry (morvane/host.h). Raises x_gfs_format for a malformed header and x_eof
+// when the file ends inside it; an empty `on_entry` raises boost::bad_function_call.
 void parse_package(input_file& file, const entry_callback& on_entry);
 
 boost::shared_ptr<input_file> bind_file(fs& file_system, const char* name);

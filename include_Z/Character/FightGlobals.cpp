@@ -1,5 +1,7 @@
 #include "include_Z/Character/FightGlobals.h"
 
+#include "morvane/poison_clock.h"
+
 namespace {
 FightGlobals* gInstalled = nullptr;
 }  // namespace

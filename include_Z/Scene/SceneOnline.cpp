@@ -7,7 +7,9 @@
 
 #include "include_Z/Scene/Scene.h"
 #include "morvane/crc32.h"
-#include "system/GameStateGGPO.h"
+#include "system/ShellHooks.h"
+
+#include "morvane/poison_clock.h"
 
 // TODO: minimal: the match only moves to its end state; the scene subsystem adds the result
 // screens and the return to the menu.
@@ -15,7 +17,7 @@ void Scene::HandleOnlineDisconnect() {
     if (mSceneState == 4) {
         mMatchState = 15;
     }
-    GameState::DeInitGGPO();
+    ShellHooks::Get().DeInitGGPO();
 }
 
 namespace {
