@@ -3,6 +3,9 @@
 // the network manager and the option containers. One instance, GameState::pScene.
 // Main thread only.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "include_Z/Character/FightGlobals.h"
@@ -81,4 +84,14 @@ public:
     NetworkManager mNetworkManager;
     // The global slots and the slot-op random generator; installed for the scene's lifetime.
     FightGlobals mFightGlobals;
+
+    // The savestate: the fight frame number, then the fight's globals as bytes.
+    static constexpr size_t kSaveStateBytes = sizeof(int32_t) + sizeof(FightGlobals);
+    // Savestate buffers are reused, so saving a frame allocates nothing while the session holds
+    // no more than this many at once (the rollback session keeps 38); beyond, the heap serves.
+    static constexpr int kSaveStatePoolSlots = 64;
+
+private:
+    std::array<std::array<unsigned char, kSaveStateBytes>, kSaveStatePoolSlots> mSaveStatePool{};
+    std::array<bool, kSaveStatePoolSlots> mSaveStateSlotUsed{};
 };

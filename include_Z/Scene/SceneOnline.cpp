@@ -20,21 +20,25 @@ void Scene::HandleOnlineDisconnect() {
     ShellHooks::Get().DeInitGGPO();
 }
 
-namespace {
-// The minimal scene's savestate: the fight frame number, then the fight's globals as bytes.
-constexpr size_t kSaveStateBytes = sizeof(int32_t) + sizeof(FightGlobals);
-}  // namespace
-
 bool Scene::createSaveState(unsigned char** buffer, int* length, int* checksum, int /*frame*/) {
+    unsigned char* bytes = nullptr;
+    for (int slot = 0; slot < kSaveStatePoolSlots && bytes == nullptr; ++slot) {
+        if (!mSaveStateSlotUsed[slot]) {
+            mSaveStateSlotUsed[slot] = true;
+            bytes = mSaveStatePool[slot].data();
+        }
+    }
+    if (bytes == nullptr) {
+        bytes = std::make_unique<unsigned char[]>(kSaveStateBytes).release();
+    }
     const int32_t frame = mFightFrameNumber;
-    auto bytes = std::make_unique<unsigned char[]>(kSaveStateBytes);
-    std::memcpy(bytes.get(), &frame, sizeof frame);
-    std::memcpy(bytes.get() + sizeof frame, &mFightGlobals, sizeof mFightGlobals);
+    std::memcpy(bytes, &frame, sizeof frame);
+    std::memcpy(bytes + sizeof frame, &mFightGlobals, sizeof mFightGlobals);
     *length = static_cast<int>(kSaveStateBytes);
     // Over the content, so a desync in the globals shows as well as one in the frame.
-    *checksum = static_cast<int>(mv::compute_crc32(bytes.get(), kSaveStateBytes).value);
+    *checksum = static_cast<int>(mv::compute_crc32(bytes, kSaveStateBytes).value);
     // The session owns the buffer until it hands it to freeSaveStateBuffer.
-    *buffer = bytes.release();
+    *buffer = bytes;
     return true;
 }
 
@@ -50,6 +54,12 @@ bool Scene::loadSaveState(unsigned char* buffer, int length) {
 }
 
 void Scene::freeSaveStateBuffer(void* buffer) {
+    for (int slot = 0; slot < kSaveStatePoolSlots; ++slot) {
+        if (buffer == mSaveStatePool[slot].data()) {
+            mSaveStateSlotUsed[slot] = false;
+            return;
+        }
+    }
     std::unique_ptr<unsigned char[]> owned(static_cast<unsigned char*>(buffer));
 }
 

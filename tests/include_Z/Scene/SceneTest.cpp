@@ -1,6 +1,8 @@
 #include "include_Z/Scene/Scene.h"
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -62,4 +64,35 @@ TEST(Scene, SavestateRestoresTheFightGlobals) {
     const FightGlobals* const owned = &scene->mFightGlobals;
     scene.reset();
     EXPECT_NE(&FightGlobals::Current(), owned);
+}
+
+TEST(Scene, SavestatesBeyondThePoolComeFromTheHeap) {
+    Scene scene;
+    const int counts[] = {1, Scene::kSaveStatePoolSlots, Scene::kSaveStatePoolSlots + 5};
+    for (const int count : counts) {
+        std::vector<std::unique_ptr<SaveState>> states;
+        for (int i = 0; i < count; ++i) {
+            scene.mFightFrameNumber = i;
+            states.push_back(std::make_unique<SaveState>(&scene));
+            ASSERT_TRUE(states.back()->ok);
+        }
+        // Each buffer is its own: loading any gives back the frame it saved.
+        for (int i = count - 1; i >= 0; --i) {
+            ASSERT_TRUE(scene.loadSaveState(states[i]->bytes, states[i]->length));
+            EXPECT_EQ(scene.mFightFrameNumber, i) << count;
+        }
+        // Freed pool slots serve again.
+        states.erase(states.begin(), states.begin() + count / 2);
+        for (int i = 0; i < count / 2; ++i) {
+            scene.mFightFrameNumber = 1000 + i;
+            states.push_back(std::make_unique<SaveState>(&scene));
+        }
+        for (size_t i = 0; i < states.size(); ++i) {
+            ASSERT_TRUE(scene.loadSaveState(states[i]->bytes, states[i]->length));
+            const int expected = i < static_cast<size_t>(count - count / 2)
+                                     ? count / 2 + static_cast<int>(i)
+                                     : 1000 + static_cast<int>(i) - (count - count / 2);
+            EXPECT_EQ(scene.mFightFrameNumber, expected) << count << " at " << i;
+        }
+    }
 }
