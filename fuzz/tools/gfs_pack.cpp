@@ -12,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include <boost/function.hpp>
+
 #include "fuzz/FuzzSupport.h"
 #include "morvane/binary_reader.h"
 #include "morvane/exception.h"
 #include "morvane/file_streams.h"
 #include "morvane/gfs.h"
+#include "morvane/gfs_failures.h"
 #include "tools/gfs/GfsPacker.h"
 
 namespace {
