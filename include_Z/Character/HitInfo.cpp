@@ -8,7 +8,6 @@
 
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/impl/ChainChecksum.h"
-#include "include_Z/Character/impl/RecordFields.h"
 #include "include_Z/Character/impl/TextMatch.h"
 #include "system/BufferedReader.h"
 #include "system/BufferedWriter.h"
@@ -16,6 +15,7 @@
 #include "system/DJB2Hash.h"
 #include "system/Error.h"
 #include "system/LineByLineReader.h"
+#include "system/RecordFields.h"
 #include "system/StringTokenizer.h"
 #include "system/StringUtil.h"
 #include "system/ZOutput.h"

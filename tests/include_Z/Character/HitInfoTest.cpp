@@ -7,7 +7,7 @@
 
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/SlotOpCompiler.h"
-#include "include_Z/Character/impl/RecordFields.h"
+#include "system/RecordFields.h"
 #include "system/BufferedReader.h"
 #include "system/DJB2Hash.h"
 #include "system/LineByLineReader.h"
