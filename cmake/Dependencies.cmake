@@ -10,11 +10,13 @@ pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1)
 pkg_check_modules(TOMCRYPT REQUIRED IMPORTED_TARGET libtomcrypt)
 pkg_check_modules(TOMMATH REQUIRED IMPORTED_TARGET libtommath)
 pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
+# The character assembler reads its pictures from PNG files.
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 
 add_library(vt_deps INTERFACE)
 target_link_libraries(vt_deps INTERFACE
   PkgConfig::SDL2 PkgConfig::FAUDIO PkgConfig::LUA PkgConfig::TOMCRYPT PkgConfig::TOMMATH
-  PkgConfig::UTF8PROC Boost::headers nlohmann_json::nlohmann_json OpenGL::GL Threads::Threads
+  PkgConfig::UTF8PROC PkgConfig::PNG Boost::headers nlohmann_json::nlohmann_json OpenGL::GL Threads::Threads
   ${CMAKE_DL_LIBS})
 # LibTomCrypt uses LibTomMath as its big-number provider.
 target_compile_definitions(vt_deps INTERFACE LTM_DESC USE_LTM)

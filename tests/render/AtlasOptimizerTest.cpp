@@ -1,5 +1,6 @@
 #include "render/AtlasOptimizer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -19,8 +20,11 @@ TEST(AtlasOptimizer, EncodesRunsAsDocumented) {
     for (int i = 0; i < 300; ++i) {
         literals300.push_back(static_cast<uint8_t>(i % 2));
     }
-    Bytes literals300Out = {0x7E, 0x01, 0x2C};
-    literals300Out.insert(literals300Out.end(), literals300.begin(), literals300.end());
+    Bytes literals300Out(3 + literals300.size());
+    literals300Out[0] = 0x7E;
+    literals300Out[1] = 0x01;
+    literals300Out[2] = 0x2C;
+    std::copy(literals300.begin(), literals300.end(), literals300Out.begin() + 3);
     const Case cases[] = {
         {"one run between literals", {1, 2, 2, 2, 3}, {0x00, 0x01, 0x82, 0x02, 0x00, 0x03}},
         {"three equal bytes at the end stay literal", {5, 5, 5}, {0x02, 5, 5, 5}},
