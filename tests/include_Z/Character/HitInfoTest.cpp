@@ -7,10 +7,10 @@
 
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/SlotOpCompiler.h"
-#include "system/RecordFields.h"
 #include "system/BufferedReader.h"
 #include "system/DJB2Hash.h"
 #include "system/LineByLineReader.h"
+#include "system/RecordFields.h"
 #include "tests/include_Z/Character/InstallDirFile.h"
 #include "tests/include_Z/Character/RecordFile.h"
 
