@@ -9,14 +9,15 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Libraries/ggpo/src/source/GameInput.h"
 #include "Libraries/ggpo/src/source/InputCoder.h"
 #include "Libraries/ggpo/src/source/UdpMsg.h"
 #include "fuzz/FuzzSupport.h"
+#include "include_Z/Character/AniFrame.h"
 #include "include_Z/Character/HitInfo.h"
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/SlotOpCompiler.h"
@@ -27,11 +28,15 @@
 #include "morvane/msb_writer.h"
 #include "morvane/text_writer.h"
 #include "morvane/xml_writer.h"
+#include "render/CompressedImage.h"
+#include "render/CompressedImageEncoder.h"
 #include "system/BufferedWriter.h"
 #include "system/STHelpers.h"
 #include "system/SaveFileCodec.h"
 #include "system/int_point_struct.h"
 #include "system/int_rect_struct.h"
+#include "tools/charasm/CharacterFileWriter.h"
+#include "tools/charasm/CharacterSource.h"
 #include "tools/gfs/GfsPacker.h"
 #include "tools/huffman/HuffmanEncoder.h"
 
@@ -62,8 +67,8 @@ public:
         if (file == nullptr) {
             return false;
         }
-        const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) ==
-                                                  bytes.size();
+        const bool written =
+            bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
         return std::fclose(file) == 0 && written;
     }
     bool Add(const std::string& text) { return Add(Bytes(text.begin(), text.end())); }
@@ -85,18 +90,18 @@ bool MsbSeeds(const std::string& root) {
     for (uint8_t shape = 0; shape < 4; ++shape) {
         MemoryWriter out;
         mv::msb_writer ar(out);
-        ar.write(true);                                     // 0: bool
-        ar.write(static_cast<short>(-1234));                // 3: short
-        ar.write(3.5f);                                     // 7: float
+        ar.write(true);                       // 0: bool
+        ar.write(static_cast<short>(-1234));  // 3: short
+        ar.write(3.5f);                       // 7: float
         const float floats[3] = {1.0f, -2.0f, 0.25f};
-        ar.write_array(floats, 3);                          // 12 with n = 3
-        mv::write(ar, std::string("Morvane"));              // 17: string
-        mv::write(ar, std::vector<float>{4.0f, 5.0f});      // 19: float vector
+        ar.write_array(floats, 3);                           // 12 with n = 3
+        mv::write(ar, std::string("Morvane"));               // 17: string
+        mv::write(ar, std::vector<float>{4.0f, 5.0f});       // 19: float vector
         mv::write(ar, std::vector<std::string>{"a", "bc"});  // 21: string vector
         mv::float44 matrix{};
         matrix.m[0] = matrix.m[5] = matrix.m[10] = matrix.m[15] = 1.0f;
-        mv::write(ar, matrix);                              // 22: float44
-        ar.write_size(2);                                   // 15: size
+        mv::write(ar, matrix);  // 22: float44
+        ar.write_size(2);       // 15: size
         const Bytes ops = {0, 3, 7, 12 | (3 << 3), 17, 19, 21, 22, 15};
         Bytes seed = {static_cast<uint8_t>(ops.size() | (shape << 5))};
         ok = folder.Add(Concat(Concat(seed, ops), out.mBytes)) && ok;
@@ -198,7 +203,8 @@ bool TextSeeds(const std::string& root) {
     SeedFolder folder(root, "text_lines");
     bool ok = folder.Add(std::string(",;\nname,value;other\r\n# comment\nkey = 12 # trailing\n"));
     ok = folder.Add(std::string("one line without a feed")) && ok;
-    ok = folder.Add(std::string("\n\n#\n") + std::string(1100, 'x') + "\n\xc3\xa9t\xc3\xa9\n") && ok;
+    ok =
+        folder.Add(std::string("\n\n#\n") + std::string(1100, 'x') + "\n\xc3\xa9t\xc3\xa9\n") && ok;
     return ok;
 }
 
@@ -287,8 +293,9 @@ bool HuffmanSeeds(const std::string& root, const std::string& scratch) {
 // One slot operation compiled from text; null when the text does not compile.
 std::unique_ptr<SlotOpChain> Compile(const char* text, bool condition) {
     auto op = std::make_unique<SlotOpChain>();
-    const SlotOpCompileResult result = condition ? SlotOpCompiler::CompileCondition(text, op.get())
-                                                 : SlotOpCompiler::CompileAssignment(text, op.get());
+    const SlotOpCompileResult result = condition
+                                           ? SlotOpCompiler::CompileCondition(text, op.get())
+                                           : SlotOpCompiler::CompileAssignment(text, op.get());
     return result.Ok() ? std::move(op) : nullptr;
 }
 
@@ -352,16 +359,26 @@ bool CharacterRecordSeeds(const std::string& root, const std::string& scratch) {
 bool CharacterTextSeeds(const std::string& root) {
     SeedFolder folder(root, "character_text");
     const std::pair<uint8_t, const char*> texts[] = {
-        {0, "E.LIFEBAR"},       {0, "-3/4"},          {0, "RANDOM10"},
-        {0, "\"Idle\""},        {1, "FRAMESINSTATE>30"}, {1, "!ONGROUND"},
-        {1, "E.STATENUM:HasTag:\"Air\""}, {2, "S0 += 1"}, {2, "S0 = S1 MAX 3"},
-        {2, "S0 = SIN(S1"},     {3, "D, DF, F+P"},    {3, "~B, F+K"},
-        {3, "F, F"},            {4, "BLOCK"},         {4, "THROW"},
+        {0, "E.LIFEBAR"},
+        {0, "-3/4"},
+        {0, "RANDOM10"},
+        {0, "\"Idle\""},
+        {1, "FRAMESINSTATE>30"},
+        {1, "!ONGROUND"},
+        {1, "E.STATENUM:HasTag:\"Air\""},
+        {2, "S0 += 1"},
+        {2, "S0 = S1 MAX 3"},
+        {2, "S0 = SIN(S1"},
+        {3, "D, DF, F+P"},
+        {3, "~B, F+K"},
+        {3, "F, F"},
+        {4, "BLOCK"},
+        {4, "THROW"},
     };
     bool ok = true;
     for (const auto& text : texts) {
-        ok = folder.Add(Concat(Bytes{text.first}, Bytes(text.second,
-                                                         text.second + std::strlen(text.second)))) &&
+        ok = folder.Add(Concat(Bytes{text.first},
+                               Bytes(text.second, text.second + std::strlen(text.second)))) &&
              ok;
     }
     return ok;
@@ -421,8 +438,8 @@ bool WavSeeds(const std::string& root) {
     PutLe(&adpcm, 32, 2);
     PutLe(&adpcm, (64 - 6) * 2, 2);
     PutLe(&adpcm, 7, 2);
-    const int16_t coefficients[7][2] = {{256, 0},   {512, -256}, {0, 0},     {192, 64},
-                                        {240, 0},   {460, -208}, {392, -232}};
+    const int16_t coefficients[7][2] = {{256, 0}, {512, -256}, {0, 0},     {192, 64},
+                                        {240, 0}, {460, -208}, {392, -232}};
     for (const auto& pair : coefficients) {
         PutLe(&adpcm, static_cast<uint16_t>(pair[0]), 2);
         PutLe(&adpcm, static_cast<uint16_t>(pair[1]), 2);
@@ -471,8 +488,8 @@ bool DdsSeeds(const std::string& root) {
     SeedFolder folder(root, "dds_reader");
     bool ok = folder.Add(Dds(8, 8, 4, 0x4, "DXT1", 0, 0, 0, 0, 0, 32 + 8 + 8 + 8));
     ok = folder.Add(Dds(16, 4, 3, 0x4, "DXT5", 0, 0, 0, 0, 0, 64 + 32 + 16)) && ok;
-    ok = folder.Add(Dds(4, 4, 3, 0x1, nullptr, 32, 0x00FF0000, 0x0000FF00, 0x000000FF,
-                        0xFF000000, 64 + 16 + 4)) &&
+    ok = folder.Add(Dds(4, 4, 3, 0x1, nullptr, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000,
+                        64 + 16 + 4)) &&
          ok;
     ok = folder.Add(Dds(3, 5, 1, 0, nullptr, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0, 45)) && ok;
     ok = folder.Add(Dds(4, 2, 2, 0, nullptr, 16, 0xF800, 0x07E0, 0x001F, 0, 16 + 4)) && ok;
@@ -487,36 +504,114 @@ bool XmlSeeds(const std::string& root) {
     {
         mv::text_writer text(bytes);
         mv::xml_writer ar(text, "  ", "\n");
-        ar.element_begin("root");          // 0 | 4 << 4
-        ar.element_begin("value");         // 0 | 1 << 4
-        ar.write(true);                    // 2
-        ar.write(-42);                     // 5
-        ar.write(2.5f);                    // 7
-        ar.write(1.0e300);                 // 8
-        ar.element_end();                  // 1
-        ar.element_begin("array");         // 0 | 5 << 4
+        ar.element_begin("root");   // 0 | 4 << 4
+        ar.element_begin("value");  // 0 | 1 << 4
+        ar.write(true);             // 2
+        ar.write(-42);              // 5
+        ar.write(2.5f);             // 7
+        ar.write(1.0e300);          // 8
+        ar.element_end();           // 1
+        ar.element_begin("array");  // 0 | 5 << 4
         const short shorts[3] = {-1, 0, 300};
-        ar.write_array(shorts, 3);         // 10 | 3 << 4
+        ar.write_array(shorts, 3);  // 10 | 3 << 4
         const float floats[2] = {0.5f, -8.0f};
-        ar.write_array(floats, 2);         // 11 | 2 << 4
-        ar.element_end();                  // 1
+        ar.write_array(floats, 2);                    // 11 | 2 << 4
+        ar.element_end();                             // 1
         mv::write(ar, std::string("a <b> & \"c\""));  // 14 (then a wide string)
         mv::write(ar, std::wstring(L"caf\u00e9"));
         unsigned char block[16];
         for (int i = 0; i < 16; ++i) {
             block[i] = static_cast<unsigned char>(i * 17);
         }
-        mv::write(ar, block);              // 15 (small block)
-        ar.element_end();                  // 1
+        mv::write(ar, block);  // 15 (small block)
+        ar.element_end();      // 1
         ar.flush();
     }
-    const Bytes ops = {0 | 4 << 4, 0 | 1 << 4, 2, 5, 7, 8, 1, 0 | 5 << 4, 10 | 3 << 4,
-                       11 | 2 << 4, 1, 14, 15, 1};
-    bool ok = folder.Add(Concat(Concat(Bytes{static_cast<uint8_t>(ops.size())}, ops), bytes.mBytes));
+    const Bytes ops = {0 | 4 << 4, 0 | 1 << 4,  2,           5, 7,  8,  1,
+                       0 | 5 << 4, 10 | 3 << 4, 11 | 2 << 4, 1, 14, 15, 1};
+    bool ok =
+        folder.Add(Concat(Concat(Bytes{static_cast<uint8_t>(ops.size())}, ops), bytes.mBytes));
     // The same document read with the wrong element names and a close too many.
     const Bytes wrong = {0 | 3 << 4, 1, 1, 12, 13 | 2 << 4};
-    ok = folder.Add(Concat(Concat(Bytes{static_cast<uint8_t>(wrong.size())}, wrong), bytes.mBytes)) &&
+    ok = folder.Add(
+             Concat(Concat(Bytes{static_cast<uint8_t>(wrong.size())}, wrong), bytes.mBytes)) &&
          ok;
+    return ok;
+}
+
+// A character assembled from a source without pictures, then given encoded ones; the file and
+// its picture records are the seeds (selector bit 0 clear: a file, set: one picture record).
+constexpr const char* kCharacterSource =
+    "NAME Seed\nMOTIONLENGTH 3\nSLOT 64 1000\nIPS Launch 1\nRATIO 2 LIFEBAR = 900\n"
+    "PALETTE\n  TABLE\n    COLORS 00000000 FF0000FF FF00FF00 FFFF0000\n"
+    "    SHADOW FFFFFFFF FF000000\n    REDIRECT 0 1 ONGROUND\n    CHOWDER glow 1 2 0 Origin 0\n"
+    "  END\n  BAND 1 2 NOLIGHT\n  BAND 3 3\nEND\n"
+    "FRAME a\n  ORIGIN 3 -4\n  ART 4\n  POINT Head 1 2\n  BOX 2 10 0 -5 5\nEND\n"
+    "FRAME b\nEND\n"
+    "STATE Idle\n  TAG Standing\n  NEXT Idle\n  TRANSITION Hit D, DF, F+P\n  RECORD a 2\n"
+    "  SOUND Step\n  OPS S0 += 1\n  RECORD b 1\n  LAYER 3\n  FLAG ENDSOBJECT\nEND\n"
+    "STATE Hit\n  JUGGLE Launch\n  NEXT Idle\n  RECORD a 3\n  HIT\n    DAMAGE 50\n  [END]\n"
+    "  PROJECTILE 0 10 0 SPAWN\n  PROJOPS S1 = 2\nEND\n"
+    "START Idle\nTHROWN Hit\nASSISTSTATE Idle\n"
+    "CHILD\n  NAME Shot\n  STATE Fly\n    NEXT Fly\n    RECORD b 4\n  END\n  START Fly\n"
+    "  THROWN Fly\nEND\n";
+
+bool CharacterFileSeeds(const std::string& root, const std::string& scratch) {
+    SeedFolder folder(root, "character_file");
+    {
+        std::FILE* file = std::fopen((scratch + ".chr").c_str(), "wb");
+        if (file == nullptr) {
+            return false;
+        }
+        const std::string text = kCharacterSource;
+        const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        if (std::fclose(file) != 0 || !written) {
+            return false;
+        }
+    }
+    SourceCharacter character;
+    std::string error;
+    if (!CharacterSource::Parse(scratch + ".chr", &character, &error)) {
+        std::fprintf(stderr, "fuzz_seeds: %s\n", error.c_str());
+        return false;
+    }
+    std::remove((scratch + ".chr").c_str());
+    CompressedImagePixels pixels;
+    pixels.width = 40;
+    pixels.height = 20;
+    for (int i = 0; i < pixels.width * pixels.height; ++i) {
+        const bool lit = (i % 40) < 20 && i % 3 != 0;
+        pixels.colour.push_back(lit ? static_cast<uint8_t>(1 + i % 3) : 0);
+        pixels.lineShade.push_back(lit ? static_cast<uint8_t>(i % 32) : 0);
+        pixels.normal.push_back(lit ? 0x88 : 0);
+    }
+    bool ok = true;
+    for (const bool halfRes : {false, true}) {
+        auto image = std::make_unique<CompressedImage>();
+        ok = CompressedImageEncoder::Encode(pixels, halfRes, !halfRes, image.get()) && ok;
+        const int_point_struct offset{2, -3};
+        for (const bool renderMem : {false, true}) {
+            if (renderMem) {
+                int place = 0;
+                image->SetRenderMemInfo(place);
+            }
+            {
+                BufferedWriter writer(scratch, 64, true);
+                image->WriteToFile(writer, &offset, renderMem);
+                ok = writer.Flush(0) && ok;
+            }
+            ok = folder.Add(Concat(Bytes{static_cast<uint8_t>(1 | (halfRes ? 2 : 6))},
+                                   fuzz::ReadFile(scratch))) &&
+                 ok;
+        }
+        (*character.frames)[0]->mPicSets[halfRes ? 1 : 0].picture = std::move(image);
+    }
+    ok = CharacterFileWriter::Write(character, scratch, &error) && ok;
+    const Bytes file = fuzz::ReadFile(scratch);
+    for (const uint8_t selector : {0, 2, 6}) {
+        ok = folder.Add(Concat(Bytes{selector}, file)) && ok;
+    }
+    std::remove(scratch.c_str());
     return ok;
 }
 
@@ -533,7 +628,8 @@ int main(int argc, char** argv) {
                     ChunkSeeds(root, scratch.Path()) && TextSeeds(root) && VoteSeeds(root) &&
                     MessageSeeds(root) && HuffmanSeeds(root, scratch.Path()) &&
                     CharacterRecordSeeds(root, scratch.Path()) && CharacterTextSeeds(root) &&
-                    WavSeeds(root) && DdsSeeds(root) && XmlSeeds(root);
+                    WavSeeds(root) && DdsSeeds(root) && XmlSeeds(root) &&
+                    CharacterFileSeeds(root, scratch.Path());
     if (!ok) {
         std::fprintf(stderr, "fuzz_seeds: a seed could not be written under %s\n", root.c_str());
         return 1;

@@ -222,7 +222,7 @@ bool CompressedImage::ReadFromFile(ChunkReader& reader, int_point_struct* offset
         return true;
     }
     // The bitmap must cover exactly the picture and mark exactly the present blocks.
-    const bool shape = mTotalNumBlocks == mWidthInBlocks * mHeightInBlocks &&
+    const bool shape = uint32_t{mTotalNumBlocks} == uint32_t{mWidthInBlocks} * mHeightInBlocks &&
                        mNumBlocksExtant <= mTotalNumBlocks &&
                        mNumBlocksExtant <= kAtlasHeightInBlocks * 64;
     mBlockBitmap.resize((static_cast<size_t>(mTotalNumBlocks) + 7) / 8);
@@ -301,7 +301,7 @@ unsigned CompressedImage::StreamSize(int i) const {
 bool CompressedImage::UnRLEToTexture(uint8_t* const* dest, int atlasWidthInBlocks,
                                      const uint8_t* data, int stream) const {
     if (mAtlasStartBlock < 0 || atlasWidthInBlocks <= 0 ||
-        mAtlasStartBlock + mNumBlocksExtant > atlasWidthInBlocks * kAtlasHeightInBlocks ||
+        mAtlasStartBlock + mNumBlocksExtant > int64_t{atlasWidthInBlocks} * kAtlasHeightInBlocks ||
         mNumBlocksExtant == 0 || stream < -1 || stream >= kNumStreams) {
         return true;
     }

@@ -165,6 +165,10 @@ TEST(CompressedImage, DamagedRecordsAreRefused) {
     };
     std::string wrongTotal = good;
     wrongTotal[0] = 5;
+    std::string hugeShape = good;
+    for (int i = 0; i < 6; ++i) {
+        hugeShape[static_cast<size_t>(i)] = static_cast<char>(0xFF);
+    }
     std::string wrongExtant = good;
     wrongExtant[6] = 3;
     std::string hugeStream = good;
@@ -175,6 +179,7 @@ TEST(CompressedImage, DamagedRecordsAreRefused) {
     const Case cases[] = {
         {"total is not width x height", wrongTotal},
         {"bitmap disagrees with the extant count", wrongExtant},
+        {"65535 x 65535 blocks", hugeShape},
         {"stream longer than its blocks can need", hugeStream},
         {"negative art-memory offset", negativeOffset},
         {"short", good.substr(0, good.size() - 1)},
