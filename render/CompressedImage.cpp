@@ -405,3 +405,77 @@ bool CompressedImage::RLEDecodeAndRepackIntoBlocks3ForNormals(const void* stream
     lane.CombineRows(numBlocks, 15, 14, 15, addAbove);
     return true;
 }
+
+bool CompressedImage::AddToThreadQueue(AtlasFrame* atlas, int maxBlocks, const uint8_t* data,
+                                       const QueueHook& queue) {
+    if (mNumBlocksExtant == 0 || mBlockBitmap.empty() || data == nullptr) {
+        mAtlasStartBlock = -1;
+        return false;
+    }
+    // Already placed and queued this frame: moving it now would move it under its worker.
+    if (mLastQueuedFrame == atlas->frameCounter && mAtlasStartBlock >= 0) {
+        return true;
+    }
+    const int used = atlas->blocksUsed;
+    if (used + mNumBlocksExtant > maxBlocks) {
+        ZOutputFunc(
+            "AddToThreadQueue out of room in decompression atlas!  Want to add %d blocks, have %d, "
+            "max %d\n",
+            mNumBlocksExtant, used, maxBlocks);
+        mAtlasStartBlock = -1;
+        return false;
+    }
+    mAtlasStartBlock = static_cast<int16_t>(used);
+    mLastQueuedFrame = atlas->frameCounter;
+    atlas->blocksUsed += mNumBlocksExtant;
+    if (!queue || !queue(this, data)) {
+        // Reported to the caller rather than drawn from blocks nobody decodes; the blocks stay
+        // reserved, as other images may already follow them.
+        mAtlasStartBlock = -1;
+        mLastQueuedFrame = -5;
+        return false;
+    }
+    return true;
+}
+
+bool CompressedImage::CopyFromPreviousFrame(AtlasFrame* atlas, int maxBlocks, const uint8_t* data,
+                                            const uint8_t* previous, uint8_t* current,
+                                            int atlasWidthInBlocks) {
+    if (mNumBlocksExtant == 0 || mBlockBitmap.empty() || data == nullptr) {
+        mAtlasStartBlock = -1;
+        return false;
+    }
+    const int used = atlas->blocksUsed;
+    if (used + mNumBlocksExtant > maxBlocks) {
+        ZOutputFunc(
+            "CopyPrevFrame out of room in decompression atlas!  Want to add %d blocks, have %d, "
+            "max %d\n",
+            mNumBlocksExtant, used, maxBlocks);
+        mAtlasStartBlock = -1;
+        return false;
+    }
+    const int64_t capacity = int64_t{atlasWidthInBlocks} * kAtlasHeightInBlocks;
+    if (mAtlasStartBlock < 0 || atlasWidthInBlocks <= 0 ||
+        mAtlasStartBlock + mNumBlocksExtant > capacity || used + mNumBlocksExtant > capacity) {
+        mAtlasStartBlock = -1;
+        return false;
+    }
+    // Block by block: a block's 16 rows of 16 pixels sit at its own place in each atlas.
+    const size_t rowBytes = static_cast<size_t>(atlasWidthInBlocks) * kRows * 4;
+    const auto blockAt = [&](int block) {
+        return static_cast<size_t>(block / atlasWidthInBlocks) * kRows * rowBytes +
+               static_cast<size_t>(block % atlasWidthInBlocks) * kRows * 4;
+    };
+    for (int k = 0; k < mNumBlocksExtant; ++k) {
+        const size_t from = blockAt(mAtlasStartBlock + k);
+        const size_t to = blockAt(used + k);
+        for (int r = 0; r < kRows; ++r) {
+            std::memcpy(current + to + static_cast<size_t>(r) * rowBytes,
+                        previous + from + static_cast<size_t>(r) * rowBytes, kRows * 4);
+        }
+    }
+    mLastQueuedFrame = atlas->frameCounter;
+    mAtlasStartBlock = static_cast<int16_t>(used);
+    atlas->blocksUsed += mNumBlocksExtant;
+    return true;
+}

@@ -10,12 +10,14 @@
 // blocks can need, and decoding stops at the end of a stream and never leaves the image's own
 // atlas blocks. Main thread, except UnRLEToTexture and the decoders, which only read the record.
 //
-// TODO: placing in the decompression atlas (AddToThreadQueue, CopyFromPreviousFrame) and the
-// block quads (MakeVertexList) come with the atlas and tiled sprites; SetAtlasStartBlock is the
-// placement they will make.
+// Placing in the decompression atlas takes the atlas's frame counter and used-block count
+// (AtlasFrame) and a queue hook standing in for the image workers.
+// TODO: the block quads (MakeVertexList) come with the atlas and tiled sprites; AtlasFrame and
+// the hook give way to the atlas and the workers once they are built.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "system/int_point_struct.h"
@@ -73,6 +75,26 @@ public:
     // Assigns the held streams consecutive places from `offset`, which grows by their lengths.
     void SetRenderMemInfo(int& offset);
 
+    // What placing needs of the atlas: the number of the frame being built and the blocks
+    // already placed in it.
+    struct AtlasFrame {
+        int32_t frameCounter = 0;
+        int32_t blocksUsed = 0;
+    };
+    // Takes the image and the start of its streams for decoding; false when it cannot.
+    using QueueHook = std::function<bool(CompressedImage*, const uint8_t*)>;
+
+    // Places the image in this frame's atlas and queues its decoding. An image already placed
+    // this frame stays where it is (a worker may be decoding it) and answers true. False, with
+    // the image unplaced, when it has no blocks or data, when the atlas has no room
+    // (logged), or when the queue refuses it.
+    bool AddToThreadQueue(AtlasFrame* atlas, int maxBlocks, const uint8_t* data,
+                          const QueueHook& queue);
+    // Places the image and copies its pixels from where the previous frame's atlas held them.
+    // Both atlases are atlasWidthInBlocks x 128 blocks of 4-byte pixels.
+    bool CopyFromPreviousFrame(AtlasFrame* atlas, int maxBlocks, const uint8_t* data,
+                               const uint8_t* previous, uint8_t* current, int atlasWidthInBlocks);
+    int GetLastQueuedFrame() const { return mLastQueuedFrame; }
     int GetAtlasStartBlock() const { return mAtlasStartBlock; }
     void SetAtlasStartBlock(int block) { mAtlasStartBlock = static_cast<int16_t>(block); }
 

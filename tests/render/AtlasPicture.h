@@ -23,6 +23,9 @@ public:
         return image->UnRLEToTexture(lanes, kWidthInBlocks, data, -1);
     }
 
+    const uint8_t* Bytes() const { return mPixels.data(); }
+    uint8_t* MutableBytes() { return mPixels.data(); }
+
     // Atlas byte `lane` of pixel (x, y).
     uint8_t At(int x, int y, int lane) const {
         return mPixels[static_cast<size_t>(y) * kRowBytes + static_cast<size_t>(x) * 4 +

@@ -245,3 +245,72 @@ TEST(CompressedImage, DecodersRebuildRowsAndStayInsideTheirBlocks) {
     EXPECT_FALSE(CompressedImage::RLEDecodeAndRepackIntoBlocks3(
         stream.data(), static_cast<unsigned>(stream.size()), lane, 2, 8191, 64, 1));
 }
+
+TEST(CompressedImage, PlacingInTheAtlas) {
+    std::mt19937 random(9);
+    CompressedImage image;
+    ASSERT_TRUE(CompressedImageEncoder::Encode(RandomPicture(&random, 64, 48, false), false, false,
+                                               &image));
+    const int extant = image.GetNumBlocksExtant();
+    ASSERT_GT(extant, 1);
+    const uint8_t data[1] = {0};
+    int queued = 0;
+    const CompressedImage::QueueHook queue = [&](CompressedImage*, const uint8_t*) {
+        ++queued;
+        return true;
+    };
+    struct Case {
+        const char* what;
+        int used;
+        bool placed;
+    };
+    const Case cases[] = {
+        {"fits exactly", 8192 - extant, true},
+        {"one block more", 8192 - extant + 1, false},
+        {"empty atlas", 0, true},
+    };
+    for (const Case& c : cases) {
+        CompressedImage::AtlasFrame atlas{7, c.used};
+        queued = 0;
+        EXPECT_EQ(image.AddToThreadQueue(&atlas, 8192, data, queue), c.placed) << c.what;
+        EXPECT_EQ(image.GetAtlasStartBlock(), c.placed ? c.used : -1) << c.what;
+        EXPECT_EQ(atlas.blocksUsed, c.used + (c.placed ? extant : 0)) << c.what;
+        EXPECT_EQ(queued, c.placed ? 1 : 0) << c.what;
+        // A second request in the same frame queues nothing and keeps the placement, even when
+        // the atlas has filled up meanwhile.
+        if (c.placed) {
+            atlas.blocksUsed = 8192;
+            EXPECT_TRUE(image.AddToThreadQueue(&atlas, 8192, data, queue)) << c.what;
+            EXPECT_EQ(image.GetAtlasStartBlock(), c.used) << c.what;
+            EXPECT_EQ(queued, 1) << c.what;
+        }
+        image.SetAtlasStartBlock(-1);
+    }
+    // A queue that refuses is reported, and the image is not left placed.
+    CompressedImage::AtlasFrame atlas{8, 0};
+    EXPECT_FALSE(image.AddToThreadQueue(&atlas, 8192, data,
+                                        [](CompressedImage*, const uint8_t*) { return false; }));
+    EXPECT_EQ(image.GetAtlasStartBlock(), -1);
+    EXPECT_FALSE(image.AddToThreadQueue(&atlas, 8192, nullptr, queue)) << "no data";
+}
+
+TEST(CompressedImage, CopyFromPreviousFrameMovesTheDecodedBlocks) {
+    std::mt19937 random(10);
+    const CompressedImagePixels source = RandomPicture(&random, 80, 40, false);
+    CompressedImage image;
+    ASSERT_TRUE(CompressedImageEncoder::Encode(source, false, false, &image));
+    AtlasPicture previous;
+    ASSERT_TRUE(previous.Decode(&image, 2));
+    AtlasPicture current;
+    // The copy starts near the right edge so that its strip wraps to the next block row.
+    const int used = 62;
+    CompressedImage::AtlasFrame atlas{3, used};
+    const uint8_t data[1] = {0};
+    ASSERT_TRUE(image.CopyFromPreviousFrame(&atlas, 8192, data, previous.Bytes(),
+                                            current.MutableBytes(), AtlasPicture::kWidthInBlocks));
+    EXPECT_EQ(image.GetAtlasStartBlock(), used);
+    EXPECT_EQ(image.GetLastQueuedFrame(), 3);
+    const CompressedImagePixels back = current.Picture(image, used, 80, 40);
+    EXPECT_EQ(back.colour, source.colour);
+    EXPECT_EQ(back.normal, source.normal);
+}
