@@ -479,3 +479,53 @@ bool CompressedImage::CopyFromPreviousFrame(AtlasFrame* atlas, int maxBlocks, co
     atlas->blocksUsed += mNumBlocksExtant;
     return true;
 }
+
+bool CompressedImage::MakeBlockVertices(int startBlock, std::vector<BlockVertex>* out) const {
+    out->clear();
+    constexpr int kW = kAtlasVertexWidthInBlocks;
+    if (startBlock < 0 || startBlock + mNumBlocksExtant > kW * kAtlasHeightInBlocks) {
+        return false;
+    }
+    // Atlas block of every present picture block; -1 for absent ones.
+    std::vector<int> atlasBlock(mTotalNumBlocks, -1);
+    int next = startBlock;
+    for (int i = 0; i < mTotalNumBlocks; ++i) {
+        if (DoesBlockExist(i)) {
+            atlasBlock[static_cast<size_t>(i)] = next++;
+        }
+    }
+    const auto blockAt = [&](int column, int row) {
+        if (column >= mWidthInBlocks || row >= mHeightInBlocks) {
+            return -1;
+        }
+        return atlasBlock[static_cast<size_t>(row * mWidthInBlocks + column)];
+    };
+    constexpr uint8_t kCorners[6][2] = {{1, 1}, {0, 1}, {1, 0}, {0, 1}, {1, 0}, {0, 0}};
+    out->reserve(static_cast<size_t>(mNumBlocksExtant) * 6);
+    for (int i = 0; i < mTotalNumBlocks; ++i) {
+        const int a = atlasBlock[static_cast<size_t>(i)];
+        if (a < 0) {
+            continue;
+        }
+        const int column = i % mWidthInBlocks;
+        const int row = i / mWidthInBlocks;
+        const int below = blockAt(column, row + 1);
+        const int belowRight = blockAt(column + 1, row + 1);
+        const bool rightPresent = blockAt(column + 1, row) >= 0;
+        for (const uint8_t* corner : kCorners) {
+            BlockVertex v{};
+            v.bytes[0] = static_cast<uint8_t>(column);
+            v.bytes[1] = static_cast<uint8_t>(mHeightInBlocks - 1 - row);
+            v.bytes[2] = static_cast<uint8_t>(a % kW | (corner[0] ? 0x80 : 0));
+            v.bytes[3] = static_cast<uint8_t>(a / kW);
+            v.bytes[4] =
+                static_cast<uint8_t>((below >= 0 ? below % kW + 1 : 0) | (corner[1] ? 0x80 : 0));
+            v.bytes[5] = static_cast<uint8_t>(below >= 0 ? below / kW + 1 : 0);
+            v.bytes[6] = static_cast<uint8_t>((belowRight >= 0 ? belowRight % kW + 1 : 0) |
+                                              (rightPresent ? 0x80 : 0));
+            v.bytes[7] = static_cast<uint8_t>(belowRight >= 0 ? belowRight / kW + 1 : 0);
+            out->push_back(v);
+        }
+    }
+    return true;
+}

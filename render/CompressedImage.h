@@ -12,8 +12,9 @@
 //
 // Placing in the decompression atlas takes the atlas's frame counter and used-block count
 // (AtlasFrame) and a queue hook standing in for the image workers.
-// TODO: the block quads (MakeVertexList) come with the atlas and tiled sprites; AtlasFrame and
-// the hook give way to the atlas and the workers once they are built.
+// TODO: handing the block quads to a tiled sprite (MakeVertexList) comes with the tiled sprites;
+// MakeBlockVertices builds the quads it will hand over. AtlasFrame and the hook give way to the
+// atlas and the workers once they are built.
 
 #include <array>
 #include <cstdint>
@@ -95,6 +96,19 @@ public:
     bool CopyFromPreviousFrame(AtlasFrame* atlas, int maxBlocks, const uint8_t* data,
                                const uint8_t* previous, uint8_t* current, int atlasWidthInBlocks);
     int GetLastQueuedFrame() const { return mLastQueuedFrame; }
+
+    // One corner of a block quad, in the sprite vertex layout: picture block column and row
+    // (from the bottom), then atlas block column and row of this block, of the block below
+    // (+1, 0 for none) and of the block below and right (+1, 0 for none); bit 7 of bytes 2, 4
+    // and 6 marks right corners, top corners and a present block to the right.
+    struct BlockVertex {
+        uint8_t bytes[8];
+    };
+    static constexpr int kAtlasVertexWidthInBlocks = 64;
+    // Six vertices (two triangles) per present block, rows top to bottom, for the image placed
+    // at atlas block startBlock of a 64-block-wide atlas. False, with `out` emptied, for a start
+    // block that is not a placement (negative, or the blocks would pass the atlas).
+    bool MakeBlockVertices(int startBlock, std::vector<BlockVertex>* out) const;
     int GetAtlasStartBlock() const { return mAtlasStartBlock; }
     void SetAtlasStartBlock(int block) { mAtlasStartBlock = static_cast<int16_t>(block); }
 

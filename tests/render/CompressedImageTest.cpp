@@ -314,3 +314,32 @@ TEST(CompressedImage, CopyFromPreviousFrameMovesTheDecodedBlocks) {
     EXPECT_EQ(back.colour, source.colour);
     EXPECT_EQ(back.normal, source.normal);
 }
+
+TEST(CompressedImage, BlockVerticesPointIntoTheAtlas) {
+    // 2 x 2 blocks with the lower-left block empty: blocks 0, 1 (top) and 3 (bottom right).
+    CompressedImagePixels p;
+    p.width = p.height = 32;
+    p.normal.assign(32 * 32, 0);
+    p.lineShade.assign(32 * 32, 0);
+    p.colour.assign(32 * 32, 0);
+    p.colour[0] = p.colour[16] = p.colour[32 * 16 + 16] = 1;
+    CompressedImage image;
+    ASSERT_TRUE(CompressedImageEncoder::Encode(p, false, false, &image));
+    std::vector<CompressedImage::BlockVertex> vertices;
+    ASSERT_TRUE(image.MakeBlockVertices(63, &vertices));
+    ASSERT_EQ(vertices.size(), 18u);
+    using V = std::vector<int>;
+    const auto bytes = [&](size_t n) { return V(vertices[n].bytes, vertices[n].bytes + 8); };
+    // Block 0 at atlas 63 (column 63, row 0): nothing below; right neighbour present.
+    EXPECT_EQ(bytes(0), (V{0, 1, 63 | 0x80, 0, 0x80, 0, 1 + 1 + 0x80, 1 + 1}));
+    EXPECT_EQ(bytes(5), (V{0, 1, 63, 0, 0, 0, 1 + 1 + 0x80, 1 + 1}));
+    // Block 1 at atlas 64 (column 0, row 1): the block below (atlas 65) present.
+    EXPECT_EQ(bytes(6), (V{1, 1, 0x80, 1, 1 + 1 + 0x80, 1 + 1, 0, 0}));
+    // Block 3 in the bottom row: bytes 4 to 7 hold only the corner flags.
+    EXPECT_EQ(bytes(12), (V{1, 0, 1 | 0x80, 1, 0x80, 0, 0, 0}));
+    EXPECT_EQ(bytes(17), (V{1, 0, 1, 1, 0, 0, 0, 0}));
+
+    EXPECT_FALSE(image.MakeBlockVertices(-1, &vertices)) << "not placed";
+    EXPECT_TRUE(vertices.empty());
+    EXPECT_FALSE(image.MakeBlockVertices(8192 - 2, &vertices)) << "past the atlas";
+}
