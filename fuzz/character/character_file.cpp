@@ -1,4 +1,5 @@
-// Character files over arbitrary bytes. Byte 0 picks the ChunkReader's buffer size and, in its
+// Character files over arbitrary bytes: the select head on its own and the whole definition.
+// Byte 0 picks the ChunkReader's buffer size and, in its
 // lowest bit, the input: a whole character file (entry at offset 0) or one compressed-image
 // record. What reads is then used the way the game uses it: pictures are decoded into an atlas,
 // palette pictures are built, art sentinels are cleared in a small art block, the definition is
@@ -12,6 +13,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "fuzz/FuzzSupport.h"
+#include "include_Z/Character/CharacterSelectInfo.h"
 #include "include_Z/Character/Palette.h"
 #include "include_Z/Character/SpriteData.h"
 #include "morvane/exception.h"
@@ -95,8 +97,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (image.ReadFromFile(reader, &offset)) {
                 Decode(&image, data + 1, size - 1);
             }
-        } else if (std::unique_ptr<SpriteData> definition = SpriteData::Load(reader, 0, "", 0)) {
-            UseDefinition(definition.get());
+        } else {
+            // The select head is read on its own, as the character select does at start-up.
+            mv::iterator_reader<const char*> head(reinterpret_cast<const char*>(data + 1),
+                                                  size - 1);
+            ChunkReader headReader(bufferSize);
+            headReader.Open(boost::shared_ptr<mv::binary_reader>(&head, [](mv::binary_reader*) {}));
+            headReader.SetPosition(4);
+            CharacterSelectInfo info;
+            info.ReadFromFile(headReader);
+            if (std::unique_ptr<SpriteData> definition = SpriteData::Load(reader, 0, "", 0)) {
+                UseDefinition(definition.get());
+            }
         }
     } catch (const mv::x_exception&) {
         // A stream failure the engine reports through its own family.

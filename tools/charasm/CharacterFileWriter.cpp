@@ -26,25 +26,6 @@ void WriteValue(BufferedWriter& w, T value) {
     w.Write(&value, sizeof(T));
 }
 
-void WriteSelectSection(BufferedWriter& w, const SourceCharacter& c) {
-    // Bit 3 clear: no assist entries and no further list.
-    WriteU8(w, static_cast<uint8_t>(c.selectFlags & ~0x08));
-    WriteValue<uint32_t>(w, static_cast<uint32_t>(c.artSizes[0]));
-    for (size_t i = 1; i < c.artSizes.size(); ++i) {
-        WriteValue<int32_t>(w, c.artSizes[i]);
-    }
-    WriteValue<uint16_t>(w, 0);
-    WriteText(w, c.displayName);
-    WriteValue<uint32_t>(w, 0);
-    WriteU8(w, 0);
-}
-
-// Flags, five sizes, an empty text list, the display name, a u32 and an absent u16.
-uint32_t SelectSectionSize(const SourceCharacter& c) {
-    return 1 + 4 * 5 + 2 + 1 + static_cast<uint32_t>(std::min<size_t>(c.displayName.size(), 255)) +
-           4 + 1;
-}
-
 void WriteSection(BufferedWriter& w, const SourceDefinition& def, const AniFrameList* frames,
                   bool top) {
     WriteText(w, def.name);
@@ -111,8 +92,12 @@ bool CharacterFileWriter::Write(const SourceCharacter& character, const std::str
         *error = path + ": cannot be written";
         return false;
     }
-    WriteValue<uint32_t>(w, static_cast<uint32_t>(4 + SelectSectionSize(character)));
-    WriteSelectSection(w, character);
+    // The sprite section follows the select head, whose size is learnt by writing it once
+    // where nothing is kept.
+    BufferedWriter measure("/dev/null", 256, true);
+    character.select.WriteToFile(measure);
+    WriteValue<uint32_t>(w, static_cast<uint32_t>(4 + measure.GetPosition()));
+    character.select.WriteToFile(w);
     WriteSection(w, character.top, character.frames.get(), true);
     if (!w.Flush(0)) {
         *error = path + ": write failed";

@@ -224,16 +224,20 @@ bool Parser::ParseDefinition(SourceDefinition* def, bool top) {
         } else if (key == "NAME") {
             def->name = Rest(1);
         } else if (key == "DISPLAYNAME" && top) {
-            mCharacter->displayName = Rest(1);
+            mCharacter->select.mName = Rest(1);
         } else if (key == "SELECTFLAGS" && top) {
             if (!Int(w, 1, &a))
                 return false;
-            mCharacter->selectFlags = static_cast<uint8_t>(a);
+            mCharacter->select.mSelectFlags = static_cast<uint8_t>(a);
         } else if (key == "ARTSIZES" && top) {
             for (size_t i = 0; i < 5; ++i) {
                 if (!Int(w, i + 1, &a))
                     return false;
-                mCharacter->artSizes[i] = static_cast<int32_t>(a);
+                if (i == 0) {
+                    mCharacter->select.mLargestAssistArtSize = static_cast<uint32_t>(a);
+                } else {
+                    mCharacter->select.mSizes[i - 1] = static_cast<int32_t>(a);
+                }
             }
         } else if (key == "MOTIONLENGTH") {
             if (!Int(w, 1, &a))

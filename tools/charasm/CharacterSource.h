@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "include_Z/Character/CharacterSelectInfo.h"
 #include "include_Z/Character/FrameHolder.h"
 #include "include_Z/Character/Palette.h"
 #include "include_Z/Character/SlotValueHolder.h"
@@ -71,9 +72,9 @@ struct SourceDefinition {
 };
 
 struct SourceCharacter {
-    uint8_t selectFlags = 1;
-    std::string displayName;
-    std::array<int32_t, 5> artSizes{};
+    SourceCharacter() { select.mSelectFlags = CharacterSelectInfo::kIsCharacter; }
+
+    CharacterSelectInfo select;
     std::shared_ptr<AniFrameList> frames = std::make_shared<AniFrameList>();
     std::vector<std::string> frameNames;
     SourceDefinition top;

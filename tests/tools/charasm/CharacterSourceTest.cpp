@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "include_Z/Character/Animation.h"
+#include "include_Z/Character/CharacterSelectInfo.h"
 #include "include_Z/Character/HitInfo.h"
 #include "include_Z/Character/ProjectileInfo.h"
 #include "include_Z/Character/SpriteData.h"
@@ -14,6 +15,7 @@
 #include "render/CompressedImage.h"
 #include "system/ChunkReader.h"
 #include "system/DJB2Hash.h"
+#include "tests/include_Z/Character/RecordFile.h"
 #include "tests/render/AtlasPicture.h"
 #include "tests/tools/charasm/AssembledCharacter.h"
 
@@ -164,6 +166,46 @@ TEST(CharacterSource, AssembledCharacterLoadsBack) {
     EXPECT_EQ(child.mSlots.GetCurrentValueOf(100), 7.0f);
     EXPECT_EQ(child.GetFrames(), data->GetFrames());
     EXPECT_EQ(child.GetStateByNumber(0)->mAnimation->mFrameHolders[0]->mFrame, frames[1].get());
+}
+
+TEST(CharacterSource, SelectHeadReadsOnItsOwn) {
+    const AssembledCharacter character;
+    ASSERT_TRUE(character.Ok()) << character.Error();
+    ChunkReader reader;
+    reader.Open(character.Path());
+    reader.SetPosition(4);
+    CharacterSelectInfo head;
+    ASSERT_TRUE(head.ReadFromFile(reader));
+    EXPECT_EQ(head.mSelectFlags, 3);
+    EXPECT_EQ(head.mName, "Torvia the Test");
+    EXPECT_EQ(head.mLargestAssistArtSize, 100u);
+    EXPECT_EQ(head.mSizes[3], 500);
+    EXPECT_FALSE(head.mHasShortValue);
+    uint32_t section = 0;
+    reader.SetPosition(0);
+    ASSERT_EQ(reader.Read(&section, 4), 4u);
+    EXPECT_EQ(section, 4 + 1 + 20 + 2 + 1 + 15 + 4 + 1u);
+
+    // Assist entries with their motions round-trip; a cut head is refused.
+    RecordFile file;
+    head.mAssists.emplace_back();
+    head.mAssists[0].name = "Beam";
+    head.mAssists[0].motion = std::make_unique<ZMotion>("D, DF, F+P");
+    head.mAssists[0].kind = 2;
+    head.mAssists[0].values = {4, 5};
+    head.mValues = {9};
+    head.mHasShortValue = true;
+    head.mShortValue = 77;
+    const std::string bytes = file.Write([&](BufferedWriter& w) { head.WriteToFile(w); });
+    CharacterSelectInfo back;
+    ASSERT_TRUE(back.ReadFromFile(*file.Reader(bytes)));
+    EXPECT_EQ(back.mKind2Entry, 0);
+    EXPECT_EQ(back.mKind1Entry, -1);
+    EXPECT_EQ(back.mAssists[0].motion->GetNumSteps(), 3);
+    EXPECT_EQ(back.mShortValue, 77);
+    EXPECT_EQ(file.Write([&](BufferedWriter& w) { back.WriteToFile(w); }), bytes);
+    EXPECT_FALSE(back.ReadFromFile(*file.Reader(bytes.substr(0, bytes.size() - 1))));
+    EXPECT_TRUE(back.mAssists.empty());
 }
 
 TEST(CharacterSource, ErrorsNameTheFileAndLine) {
