@@ -1,9 +1,9 @@
-// Character files over arbitrary bytes: the select head on its own and the whole definition.
-// Byte 0 picks the ChunkReader's buffer size and, in its
-// lowest bit, the input: a whole character file (entry at offset 0) or one compressed-image
-// record. What reads is then used the way the game uses it: pictures are decoded into an atlas,
-// palette pictures are built, art sentinels are cleared in a small art block, the definition is
-// copied. A damaged file must be refused, never read or written out of bounds.
+// Character files over arbitrary bytes. Byte 0 picks the ChunkReader's buffer size and, in its
+// lowest bit, the input: a whole character file (entry at offset 0; its select head is also read
+// on its own) or one compressed-image record. What reads is then used the way the game uses it:
+// pictures are decoded into an atlas, palette pictures are built, art sentinels are cleared in a
+// small art block, the definition is copied. A damaged file must be refused, never read or
+// written out of bounds.
 
 #include <cstdint>
 #include <memory>
