@@ -77,8 +77,10 @@ function(vt_finish_components)
       list(FILTER gl_tests INCLUDE REGEX "GLTest\\.cpp$")
       list(FILTER tests EXCLUDE REGEX "GLTest\\.cpp$")
       if(tests)
+        # Unit tests are headless even under Xvfb: without DISPLAY the fatal-error box of a death
+        # test fails at once instead of waiting for a click on the X display.
         vt_add_test_executable(${name}_tests "${tests}" "unit"
-          "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+          "-u;DISPLAY;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
       endif()
       # Tests that need an OpenGL context run on the X display the test command provides (Xvfb).
       if(gl_tests)
