@@ -34,19 +34,26 @@ public:
     RunSource(const void* stream, unsigned size)
         : mPos(static_cast<const uint8_t*>(stream)), mEnd(mPos + size) {}
 
-    bool Take(uint8_t* out, int count) {
+    // Writes `count` bytes to every 4th byte from `out` (one atlas lane).
+    bool TakeLane(uint8_t* out, int count) {
         while (count > 0) {
             if (mLeft == 0 && !NextRun()) {
                 return false;
             }
             const int n = static_cast<int>(std::min<uint32_t>(mLeft, static_cast<uint32_t>(count)));
             if (mRepeat) {
-                std::memset(out, mValue, static_cast<size_t>(n));
+                const uint8_t value = mValue;
+                for (int i = 0; i < n; ++i) {
+                    out[i * 4] = value;
+                }
             } else {
-                std::memcpy(out, mPos, static_cast<size_t>(n));
+                const uint8_t* in = mPos;
+                for (int i = 0; i < n; ++i) {
+                    out[i * 4] = in[i];
+                }
                 mPos += n;
             }
-            out += n;
+            out += n * 4;
             count -= n;
             mLeft -= static_cast<uint32_t>(n);
         }
@@ -113,29 +120,44 @@ public:
 
     // Decodes strip row r of every block straight into the atlas.
     bool DecodeRow(RunSource* source, int numBlocks, int r) const {
-        uint8_t bytes[kRows];
+        // Walks the blocks without a division per block: along the atlas row, then down one
+        // block row at the right edge.
+        int column = mStart % mWidth;
+        uint8_t* p = Pixel(0, r);
         for (int k = 0; k < numBlocks; ++k) {
-            if (!source->Take(bytes, kRows)) {
+            if (!source->TakeLane(p, kRows)) {
                 return false;
             }
-            uint8_t* p = Pixel(k, r);
-            for (int x = 0; x < kRows; ++x) {
-                p[x * 4] = bytes[x];
-            }
+            p += Step(&column);
         }
         return true;
     }
 
     template <class Combine>
     void CombineRows(int numBlocks, int target, int above, int below, Combine combine) const {
+        // Rows of one block lie a fixed distance apart in the atlas.
+        const ptrdiff_t rowBytes = static_cast<ptrdiff_t>(mWidth) * kRows * 4;
+        const ptrdiff_t toAbove = (above - target) * rowBytes;
+        const ptrdiff_t toBelow = (below - target) * rowBytes;
+        int column = mStart % mWidth;
+        uint8_t* t = Pixel(0, target);
         for (int k = 0; k < numBlocks; ++k) {
-            uint8_t* t = Pixel(k, target);
-            const uint8_t* a = Pixel(k, above);
-            const uint8_t* b = Pixel(k, below);
             for (int x = 0; x < kRows; ++x) {
-                t[x * 4] = combine(t[x * 4], a[x * 4], b[x * 4]);
+                t[x * 4] = combine(t[x * 4], t[x * 4 + toAbove], t[x * 4 + toBelow]);
             }
+            t += Step(&column);
         }
+    }
+
+    // Bytes from one block's pixel to the same pixel of the next strip block.
+    size_t Step(int* column) const {
+        if (++*column == mWidth) {
+            *column = 0;
+            return (static_cast<size_t>(kRows) * mWidth * kRows -
+                    static_cast<size_t>(mWidth - 1) * kRows) *
+                   4;
+        }
+        return kRows * 4;
     }
 
 private:
