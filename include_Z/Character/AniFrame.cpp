@@ -9,6 +9,8 @@
 #include "system/DJB2Hash.h"
 #include "system/RecordFields.h"
 
+#include "morvane/poison_clock.h"
+
 namespace {
 
 int_point_struct Minus(const int_point_struct& a, const int_point_struct& b) {

@@ -7,6 +7,8 @@
 #include "system/BufferedWriter.h"
 #include "system/ChunkReader.h"
 
+#include "morvane/poison_clock.h"
+
 namespace {
 
 int ChainMotionLength(const FrameHolder::ModifierData* modifier) {

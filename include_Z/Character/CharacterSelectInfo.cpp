@@ -7,6 +7,8 @@
 #include "system/BufferedWriter.h"
 #include "system/ChunkReader.h"
 
+#include "morvane/poison_clock.h"
+
 namespace {
 
 template <class T>

@@ -12,6 +12,8 @@
 #include "system/ChunkReader.h"
 #include "system/RecordFields.h"
 
+#include "morvane/poison_clock.h"
+
 int FrameHolder::s_numPools = 0;
 
 namespace {

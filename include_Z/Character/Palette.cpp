@@ -10,6 +10,8 @@
 #include "system/ChunkReader.h"
 #include "system/RecordFields.h"
 
+#include "morvane/poison_clock.h"
+
 namespace {
 
 // Overlay texture names are short file-name parts; longer ones mean a damaged record.

@@ -15,6 +15,8 @@
 #include "system/StringTokenizer.h"
 #include "system/ZOutput.h"
 
+#include "morvane/poison_clock.h"
+
 namespace {
 
 std::vector<Palette::PaletteEffect>& Effects() {

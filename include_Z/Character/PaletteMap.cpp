@@ -6,6 +6,8 @@
 #include "system/ChunkReader.h"
 #include "system/RecordFields.h"
 
+#include "morvane/poison_clock.h"
+
 bool PaletteMap::ReadFromFile(ChunkReader& reader) {
     mBands.clear();
     uint8_t count = 0;

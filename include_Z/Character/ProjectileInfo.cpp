@@ -7,6 +7,8 @@
 #include "system/ChunkReader.h"
 #include "system/RecordFields.h"
 
+#include "morvane/poison_clock.h"
+
 namespace {
 constexpr uint8_t kFlagSpawn = 0x01;
 constexpr uint8_t kFlagSlotOps = 0x02;

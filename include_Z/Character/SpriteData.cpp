@@ -7,14 +7,15 @@
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/SpriteState.h"
 #include "include_Z/Character/ZMotion.h"
-#include "include_Z/Sound/OneSound.h"
-#include "include_Z/Sound/SoundEffect.h"
+#include "morvane/input_file.h"
 #include "render/CompressedImage.h"
 #include "system/ChunkReader.h"
 #include "system/DJB2Hash.h"
-#include "system/GameStateFiles.h"
 #include "system/LoadingAnimationScoped.h"
+#include "system/ShellHooks.h"
 #include "system/ZOutput.h"
+
+#include "morvane/poison_clock.h"
 
 namespace {
 
@@ -37,17 +38,17 @@ constexpr DefaultSlot kDefaultSlots[] = {
     {160, 1.0f}, {161, 1.0f}, {54, 1.0f},  {55, 1.0f}, {57, 0.0f},  {117, 0.75f},
 };
 
-bool DefaultResolver(const std::string& gamePath, std::string* diskPath, uint64_t* offset) {
-    const GameState::physical_file file = GameState::bind_physical_file(gamePath);
-    if (file.disk_path.empty()) {
+bool DefaultOpener(const std::string& gamePath, ChunkReader* reader) {
+    const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(gamePath);
+    if (!file) {
         return false;
     }
-    *diskPath = file.disk_path;
-    *offset = file.offset;
-    return true;
+    reader->Open(file->open_read(0));
+    return reader->FileExists();
 }
 
-SpriteData::FileResolver sResolver = &DefaultResolver;
+SpriteData::FileOpener sOpener = &DefaultOpener;
+SpriteData::SoundTableReader sSoundTableReader = nullptr;
 
 template <class T>
 bool ReadValue(ChunkReader& reader, T* value) {
@@ -72,8 +73,12 @@ bool Fail(std::string* error, const char* what) {
 
 }  // namespace
 
-void SpriteData::SetFileResolver(FileResolver resolver) {
-    sResolver = resolver != nullptr ? resolver : &DefaultResolver;
+void SpriteData::SetFileOpener(FileOpener opener) {
+    sOpener = opener != nullptr ? opener : &DefaultOpener;
+}
+
+void SpriteData::SetSoundTableReader(SoundTableReader reader) {
+    sSoundTableReader = reader;
 }
 
 SpriteData::SpriteData() {
@@ -96,8 +101,7 @@ void SpriteData::standardInits(bool keepSolidity) {
     mFramesShared = false;
     mChildren = std::make_shared<ChildList>();
     mNumChildren = 0;
-    mSounds = std::make_shared<SoundMap>();
-    mSoundList = std::make_shared<SoundList>();
+    mSoundTable.reset();
     mDefaultExtent = int_rect_struct::Zero;
     mHasFloorShadow = mHidden = false;
     mDefaultLayer = 4;
@@ -246,9 +250,8 @@ bool SpriteData::ReadSection(ChunkReader& reader, uint32_t entryOffset,
         mStates->push_back(std::make_unique<SpriteState>());
         mStates->back()->mNumber = static_cast<uint16_t>(i);
     }
-    // Sounds are the top-level definition's; a child keeps an empty table.
-    mSounds->clear();
-    mSoundList->clear();
+    // Sounds are the top-level definition's; a child keeps none.
+    mSoundTable.reset();
     for (int i = 0; i < mNumStates; ++i) {
         if (!(*mStates)[static_cast<size_t>(i)]->ReadFromFile(reader, *mStates, mFrames.get())) {
             return Fail(error, "a state record is damaged or names a state that does not exist");
@@ -336,72 +339,36 @@ std::pair<std::string, std::string> SpriteData::SoundFileNames(const std::string
 }
 
 void SpriteData::ReadSoundFXFile(const std::string& name, int voiceSet) {
-    // A copy shares its table with its source until it reads its own.
-    if (mSounds.use_count() > 1 || mSoundList.use_count() > 1) {
-        mSounds = std::make_shared<SoundMap>();
-        mSoundList = std::make_shared<SoundList>();
-    }
-    mSounds->clear();
-    mSoundList->clear();
+    // A copy shares its table with its source until it reads its own: the table is replaced,
+    // never emptied in place.
+    mSoundTable.reset();
     const std::pair<std::string, std::string> names = SoundFileNames(name, voiceSet);
     if (names.second.empty()) {
         return;
     }
     ZOutputFunc("ReadSoundFX:  Foit file name is %s\n", name.c_str());
     ZOutputFunc("Fixed-up sound file name is %s\n", names.second.c_str());
-    std::string diskPath;
-    uint64_t offset = 0;
+    if (sSoundTableReader == nullptr) {
+        return;
+    }
+    ChunkReader reader(kSoundReaderBuffer);
     bool found = false;
     if (!names.first.empty()) {
         ZOutputFunc("Looking for alt sound file %s\n", names.first.c_str());
-        found = sResolver(names.first, &diskPath, &offset);
+        found = sOpener(names.first, &reader);
         if (!found) {
             ZOutputFunc("File %s doesn't exist, opening base sound file %s instead!\n",
                         names.first.c_str(), names.second.c_str());
         }
     }
-    if (!found && !sResolver(names.second, &diskPath, &offset)) {
+    if (!found && !sOpener(names.second, &reader)) {
         return;
     }
-    if (offset > UINT32_MAX) {
-        return;
-    }
-    ChunkReader reader(kSoundReaderBuffer);
-    reader.Open(diskPath);
-    if (!reader.FileExists()) {
-        return;
-    }
-    reader.SetPosition(static_cast<uint32_t>(offset));
-    if (!ReadSounds(reader)) {
+    mSoundTable = sSoundTableReader(reader);
+    if (!mSoundTable) {
         ZOutputFunc("SpriteData::ReadSoundFXFile: damaged sound file %s; no sounds\n",
-                    diskPath.c_str());
-        mSounds->clear();
-        mSoundList->clear();
+                    (found ? names.first : names.second).c_str());
     }
-}
-
-bool SpriteData::ReadSounds(ChunkReader& reader) {
-    uint32_t entries = 0;
-    if (!ReadValue(reader, &entries)) {
-        return false;
-    }
-    for (uint32_t i = 0; i < entries; ++i) {
-        uint32_t hash = 0;
-        if (!ReadValue(reader, &hash) || !(*mSounds)[hash].ReadFromFile(reader)) {
-            return false;
-        }
-    }
-    uint32_t sounds = 0;
-    if (!ReadValue(reader, &sounds)) {
-        return false;
-    }
-    for (uint32_t i = 0; i < sounds; ++i) {
-        mSoundList->emplace_back();
-        if (!mSoundList->back().ReadFromFile(reader)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::unique_ptr<SpriteData> SpriteData::copyData() {
@@ -415,8 +382,7 @@ void SpriteData::copyData(SpriteData* copy) {
     copy->mStates = mStates;
     copy->mPalette = mPalette;
     copy->mChildren = mChildren;
-    copy->mSounds = mSounds;
-    copy->mSoundList = mSoundList;
+    copy->mSoundTable = mSoundTable;
     // The copy holds the frames too, so its states' frames outlive a source deleted first.
     copy->mFrames = mFrames;
     copy->mFramesShared = true;

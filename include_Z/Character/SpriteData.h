@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,12 +21,11 @@
 #include "include_Z/Character/FrameHolder.h"
 #include "include_Z/Character/Palette.h"
 #include "include_Z/Character/SlotValueHolder.h"
-#include "include_Z/Sound/OneSound.h"
-#include "include_Z/Sound/SoundEffect.h"
 #include "system/int_rect_struct.h"
 
 class ChunkReader;
 class SlotOpChain;
+class SoundTable;
 class SpriteState;
 
 enum class ArtMemoryType : int {
@@ -56,16 +54,17 @@ public:
         uint8_t displayIndex = 0;
     };
 
-    // Where a game file's bytes lie: the disk file and the entry's offset in it. False when the
-    // file is found nowhere. The default looks through the game's packages.
-    using FileResolver = bool (*)(const std::string& gamePath, std::string* diskPath,
-                                  uint64_t* offset);
-    static void SetFileResolver(FileResolver resolver);
+    // Opens `reader` at the first byte of a game file; false when the file is found nowhere.
+    // The default asks the shell (ShellHooks::BindFile).
+    using FileOpener = bool (*)(const std::string& gamePath, ChunkReader* reader);
+    static void SetFileOpener(FileOpener opener);
+    // Reads a sound file into a new table, null when it is damaged. Installed by the sound layer
+    // (SoundTable::InstallReader); without one, definitions keep no sounds.
+    using SoundTableReader = std::shared_ptr<SoundTable> (*)(ChunkReader& reader);
+    static void SetSoundTableReader(SoundTableReader reader);
 
     using StateList = std::vector<std::unique_ptr<SpriteState>>;
     using ChildList = std::vector<std::unique_ptr<SpriteData>>;
-    using SoundMap = std::map<uint32_t, SoundEffect>;
-    using SoundList = std::vector<OneSound>;
 
     SpriteData();
     ~SpriteData();
@@ -135,8 +134,8 @@ public:
 
     const AniFrameList* GetFrames() const;
     const ChildList& GetChildren() const { return *mChildren; }
-    const SoundMap& GetSounds() const { return *mSounds; }
-    const SoundList& GetSoundList() const { return *mSoundList; }
+    // The sound table; none without sounds.
+    const SoundTable* GetSoundTable() const { return mSoundTable.get(); }
     const int_rect_struct& GetDefaultExtent() const { return mDefaultExtent; }
     bool HasFloorShadow() const { return mHasFloorShadow; }
     bool IsHidden() const { return mHidden; }
@@ -149,7 +148,6 @@ public:
 private:
     bool ReadSection(ChunkReader& reader, uint32_t entryOffset,
                      const std::shared_ptr<AniFrameList>& frames, int depth, std::string* error);
-    bool ReadSounds(ChunkReader& reader);
 
     std::shared_ptr<StateList> mStates;
     uint16_t mNumStates = 0;
@@ -164,8 +162,7 @@ private:
     bool mFramesShared = false;
     std::shared_ptr<ChildList> mChildren;
     int32_t mNumChildren = 0;
-    std::shared_ptr<SoundMap> mSounds;
-    std::shared_ptr<SoundList> mSoundList;
+    std::shared_ptr<SoundTable> mSoundTable;
     int_rect_struct mDefaultExtent;
     bool mHasFloorShadow = false;
     bool mHidden = false;

@@ -5,6 +5,8 @@
 #include "system/BufferedWriter.h"
 #include "system/ChunkReader.h"
 
+#include "morvane/poison_clock.h"
+
 SpriteState::SpriteState() = default;
 SpriteState::~SpriteState() = default;
 

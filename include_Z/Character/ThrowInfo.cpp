@@ -4,6 +4,8 @@
 #include "system/ChunkReader.h"
 #include "system/RecordFields.h"
 
+#include "morvane/poison_clock.h"
+
 bool ThrowInfo::ReadFromFile(ChunkReader& reader) {
     return RecordFields::Read(&reader, this);
 }

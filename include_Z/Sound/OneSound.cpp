@@ -4,6 +4,8 @@
 
 #include "system/ChunkReader.h"
 
+#include "morvane/poison_clock.h"
+
 bool OneSound::ReadFromFile(ChunkReader& reader) {
     mWave.clear();
     uint32_t sizes[3] = {};

@@ -3,6 +3,8 @@
 #include "include_Z/Character/SlotOpChain.h"
 #include "system/ChunkReader.h"
 
+#include "morvane/poison_clock.h"
+
 SoundChooser::Selection::Selection() = default;
 SoundChooser::Selection::~Selection() = default;
 SoundChooser::Selection::Selection(Selection&&) noexcept = default;

@@ -2,6 +2,8 @@
 
 #include "system/ChunkReader.h"
 
+#include "morvane/poison_clock.h"
+
 int SoundEffect::_gSoundFrameNumber = 1;
 bool SoundEffect::sMusicMuted = false;
 

@@ -12,6 +12,7 @@
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Character/SpriteState.h"
+#include "include_Z/Sound/SoundTable.h"
 #include "render/CompressedImage.h"
 #include "system/ChunkReader.h"
 #include "system/DJB2Hash.h"
@@ -28,17 +29,10 @@ std::unique_ptr<SpriteData> LoadBytes(const TempDir& dir, const std::string& byt
 // Game paths resolve into the current test's folder; the names asked for are recorded.
 std::string gSoundFolder;
 std::vector<std::string> gAsked;
-bool FolderResolver(const std::string& gamePath, std::string* diskPath, uint64_t* offset) {
+bool FolderOpener(const std::string& gamePath, ChunkReader* reader) {
     gAsked.push_back(gamePath);
-    const std::string path = gSoundFolder + "/" + gamePath;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    std::fclose(file);
-    *diskPath = path;
-    *offset = 0;
-    return true;
+    reader->Open(gSoundFolder + "/" + gamePath);
+    return reader->FileExists();
 }
 
 template <class T>
@@ -140,21 +134,24 @@ TEST(CharacterFileWriter, CopiesShareStatesAndKeepTheirOwnChainsAndSounds) {
     // A copy reading its own sounds leaves the source's table alone; the copy keeps the
     // frames alive after its source is gone.
     gSoundFolder = character.Dir().path();
-    SpriteData::SetFileResolver(&FolderResolver);
+    SpriteData::SetFileOpener(&FolderOpener);
+    SoundTable::InstallReader();
     character.Dir().write("temp/Torvia.snd-wav", SoundFile(DJB2Hash("Breath", 5381u)));
     source->ReadSoundFXFile("temp/Torvia.foit", 0);
-    ASSERT_EQ(source->GetSounds().size(), 1u);
+    ASSERT_NE(source->GetSoundTable(), nullptr);
     copy = source->copyData();
+    EXPECT_EQ(copy->GetSoundTable(), source->GetSoundTable());
     copy->ReadSoundFXFile("", 0);
-    EXPECT_TRUE(copy->GetSounds().empty());
-    EXPECT_EQ(source->GetSounds().size(), 1u);
-    EXPECT_EQ(source->GetSoundList().size(), 1u);
-    EXPECT_EQ(source->GetSoundList()[0].GetWave().size(), 4u);
-    EXPECT_EQ(source->GetSounds().at(DJB2Hash("Breath", 5381u)).mValue, 7u);
+    EXPECT_EQ(copy->GetSoundTable(), nullptr);
+    const SoundTable& table = *source->GetSoundTable();
+    EXPECT_EQ(table.mSounds.size(), 1u);
+    ASSERT_EQ(table.mSoundList.size(), 1u);
+    EXPECT_EQ(table.mSoundList[0].GetWave().size(), 4u);
+    EXPECT_EQ(table.mSounds.at(DJB2Hash("Breath", 5381u)).mValue, 7u);
     const AniFrameList* frames = copy->GetFrames();
     source.reset();
     EXPECT_EQ(frames->size(), 2u);
-    SpriteData::SetFileResolver(nullptr);
+    SpriteData::SetFileOpener(nullptr);
 }
 
 TEST(CharacterFileWriter, SoundFilesFollowTheVoiceSet) {
@@ -171,13 +168,14 @@ TEST(CharacterFileWriter, SoundFilesFollowTheVoiceSet) {
     };
     TempDir dir;
     gSoundFolder = dir.path();
-    SpriteData::SetFileResolver(&FolderResolver);
+    SpriteData::SetFileOpener(&FolderOpener);
+    SoundTable::InstallReader();
     for (const Case& c : cases) {
         gAsked.clear();
         SpriteData data;
         data.ReadSoundFXFile("temp/Torvia.foit", c.voiceSet);
         EXPECT_EQ(gAsked, c.asked) << c.voiceSet;
-        EXPECT_TRUE(data.GetSounds().empty());
+        EXPECT_EQ(data.GetSoundTable(), nullptr);
     }
     // An alternate that exists is read instead of the base.
     dir.write("temp/Torvia_alt2.snd-wav_jpvoice", SoundFile(42));
@@ -185,8 +183,13 @@ TEST(CharacterFileWriter, SoundFilesFollowTheVoiceSet) {
     SpriteData data;
     data.ReadSoundFXFile("temp/Torvia.foit", -3);
     EXPECT_EQ(gAsked, std::vector<std::string>{"temp/Torvia_alt2.snd-wav_jpvoice"});
-    EXPECT_EQ(data.GetSounds().count(42), 1u);
-    SpriteData::SetFileResolver(nullptr);
+    ASSERT_NE(data.GetSoundTable(), nullptr);
+    EXPECT_EQ(data.GetSoundTable()->mSounds.count(42), 1u);
+    // A damaged sound file leaves no sounds.
+    dir.write("temp/Torvia_alt2.snd-wav_jpvoice", SoundFile(42).substr(0, 20));
+    data.ReadSoundFXFile("temp/Torvia.foit", -3);
+    EXPECT_EQ(data.GetSoundTable(), nullptr);
+    SpriteData::SetFileOpener(nullptr);
 }
 
 TEST(CharacterFileWriter, SentinelBytesAreClearedOnlyInsideTheArtBlock) {
