@@ -154,7 +154,11 @@ private:
             condition ? SlotOpCompiler::CompileCondition(text.c_str(), op.get())
                       : SlotOpCompiler::CompileAssignment(text.c_str(), op.get());
         if (!result.Ok()) {
-            return Fail("slot ops do not compile: " + text + " (" + result.message + ")");
+            std::string why = result.message;
+            while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) {
+                why.pop_back();
+            }
+            return Fail("slot ops do not compile: " + text + " (" + why + ")");
         }
         SlotOpChain::AppendTo(chain, std::move(op));
         return true;
