@@ -20,6 +20,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/NetworkSeeds.h"
 #include "fuzz/ReplaySeeds.h"
+#include "include_Z/Character/AniFrame.h"
 #include "include_Z/Character/HitInfo.h"
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/SlotOpCompiler.h"
@@ -30,11 +31,15 @@
 #include "morvane/msb_writer.h"
 #include "morvane/text_writer.h"
 #include "morvane/xml_writer.h"
+#include "render/CompressedImage.h"
+#include "render/CompressedImageEncoder.h"
 #include "system/BufferedWriter.h"
 #include "system/STHelpers.h"
 #include "system/SaveFileCodec.h"
 #include "system/int_point_struct.h"
 #include "system/int_rect_struct.h"
+#include "tools/charasm/CharacterFileWriter.h"
+#include "tools/charasm/CharacterSource.h"
 #include "tools/gfs/GfsPacker.h"
 #include "tools/huffman/HuffmanEncoder.h"
 
@@ -551,6 +556,82 @@ bool AddAll(const std::string& root, const char* target,
     return ok;
 }
 
+// A character assembled from a source without pictures, then given encoded ones; the file and
+// its picture records are the seeds (selector bit 0 clear: a file, set: one picture record).
+constexpr const char* kCharacterSource =
+    "NAME Seed\nMOTIONLENGTH 3\nSLOT 64 1000\nIPS Launch 1\nRATIO 2 LIFEBAR = 900\n"
+    "PALETTE\n  TABLE\n    COLORS 00000000 FF0000FF FF00FF00 FFFF0000\n"
+    "    SHADOW FFFFFFFF FF000000\n    REDIRECT 0 1 ONGROUND\n    CHOWDER glow 1 2 0 Origin 0\n"
+    "  END\n  BAND 1 2 NOLIGHT\n  BAND 3 3\nEND\n"
+    "FRAME a\n  ORIGIN 3 -4\n  ART 4\n  POINT Head 1 2\n  BOX 2 10 0 -5 5\nEND\n"
+    "FRAME b\nEND\n"
+    "STATE Idle\n  TAG Standing\n  NEXT Idle\n  TRANSITION Hit D, DF, F+P\n  RECORD a 2\n"
+    "  SOUND Step\n  OPS S0 += 1\n  RECORD b 1\n  LAYER 3\n  FLAG ENDSOBJECT\nEND\n"
+    "STATE Hit\n  JUGGLE Launch\n  NEXT Idle\n  RECORD a 3\n  HIT\n    DAMAGE 50\n  [END]\n"
+    "  PROJECTILE 0 10 0 SPAWN\n  PROJOPS S1 = 2\nEND\n"
+    "START Idle\nTHROWN Hit\nASSISTSTATE Idle\n"
+    "CHILD\n  NAME Shot\n  STATE Fly\n    NEXT Fly\n    RECORD b 4\n  END\n  START Fly\n"
+    "  THROWN Fly\nEND\n";
+
+bool CharacterFileSeeds(const std::string& root, const std::string& scratch) {
+    SeedFolder folder(root, "character_file");
+    {
+        std::FILE* file = std::fopen((scratch + ".chr").c_str(), "wb");
+        if (file == nullptr) {
+            return false;
+        }
+        const std::string text = kCharacterSource;
+        const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        if (std::fclose(file) != 0 || !written) {
+            return false;
+        }
+    }
+    SourceCharacter character;
+    std::string error;
+    if (!CharacterSource::Parse(scratch + ".chr", &character, &error)) {
+        std::fprintf(stderr, "fuzz_seeds: %s\n", error.c_str());
+        return false;
+    }
+    std::remove((scratch + ".chr").c_str());
+    CompressedImagePixels pixels;
+    pixels.width = 40;
+    pixels.height = 20;
+    for (int i = 0; i < pixels.width * pixels.height; ++i) {
+        const bool lit = (i % 40) < 20 && i % 3 != 0;
+        pixels.colour.push_back(lit ? static_cast<uint8_t>(1 + i % 3) : 0);
+        pixels.lineShade.push_back(lit ? static_cast<uint8_t>(i % 32) : 0);
+        pixels.normal.push_back(lit ? 0x88 : 0);
+    }
+    bool ok = true;
+    for (const bool halfRes : {false, true}) {
+        auto image = std::make_unique<CompressedImage>();
+        ok = CompressedImageEncoder::Encode(pixels, halfRes, !halfRes, image.get()) && ok;
+        const int_point_struct offset{2, -3};
+        for (const bool renderMem : {false, true}) {
+            if (renderMem) {
+                int place = 0;
+                image->SetRenderMemInfo(place);
+            }
+            {
+                BufferedWriter writer(scratch, 64, true);
+                image->WriteToFile(writer, &offset, renderMem);
+                ok = writer.Flush(0) && ok;
+            }
+            ok = folder.Add(Concat(Bytes{static_cast<uint8_t>(1 | (halfRes ? 2 : 6))},
+                                   fuzz::ReadFile(scratch))) &&
+                 ok;
+        }
+        (*character.frames)[0]->mPicSets[halfRes ? 1 : 0].picture = std::move(image);
+    }
+    ok = CharacterFileWriter::Write(character, scratch, &error) && ok;
+    const Bytes file = fuzz::ReadFile(scratch);
+    for (const uint8_t selector : {0, 2, 6}) {
+        ok = folder.Add(Concat(Bytes{selector}, file)) && ok;
+    }
+    std::remove(scratch.c_str());
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -569,7 +650,8 @@ int main(int argc, char** argv) {
                     AddAll(root, "udp_protocol", fuzz::UdpProtocolSeeds()) &&
                     AddAll(root, "settings", fuzz::SettingsSeeds()) &&
                     AddAll(root, "zinput", fuzz::ZInputSeeds(scratch.Path())) &&
-                    AddAll(root, "file_bundle", fuzz::FileBundleSeeds());
+                    AddAll(root, "file_bundle", fuzz::FileBundleSeeds()) &&
+                    CharacterFileSeeds(root, scratch.Path());
     if (!ok) {
         std::fprintf(stderr, "fuzz_seeds: a seed could not be written under %s\n", root.c_str());
         return 1;

@@ -64,6 +64,8 @@ TEST(ToolCommandLine, UsagesDocumentTheInputFormats) {
         {"huffman", "0xFFFFFFFF"},
         {"vote", "first line names the candidates"},
         {"vote", "1,2,3"},
+        {"charasm", "PICTURE set colour.png"},
+        {"charasm", "line based"},
     };
     for (const Case& c : cases) {
         const ToolResult result = RunTool(c.tool, {"--help"});
@@ -83,6 +85,9 @@ TEST(ToolCommandLine, BadArgumentsAndFilesEndWithOneLineAndExitCode1) {
         std::string mentions;
     };
     const Case cases[] = {
+        {"charasm", {}, "--help"},
+        {"charasm", {missing, dir.file("out.foit")}, "cannot open " + missing},
+        {"charasm", {text, dir.file("out.foit")}, text + ":1: unknown or misplaced keyword not"},
         {"gfsls", {}, "--help"},
         {"gfsls", {text, text}, "--help"},
         {"gfsls", {missing}, "cannot open " + missing},
@@ -130,6 +135,7 @@ TEST(ToolCommandLine, BadArgumentsAndFilesEndWithOneLineAndExitCode1) {
                                                                      << result.errors;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.gfs")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.foit")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("k.der")));
 }
 
