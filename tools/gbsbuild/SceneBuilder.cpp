@@ -228,6 +228,17 @@ Bytes BuildScene(const json& root) {
     return scene.Data();
 }
 
+bool IsBuiltInKind(uint32_t tag) {
+    for (uint32_t kind :
+         {Dodov::kTagGroup, Dodov::kTagSprite, Dodov::kTagLabel, Dodov::kTagButton, Dodov::kTagMask,
+          Dodov::kTagSlider, Dodov::kTagTable, Dodov::kTagToggle}) {
+        if (tag == kind) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool SceneBuilder::Build(const std::string& sourceText, const std::string& sourceName,
@@ -267,8 +278,17 @@ bool SceneBuilder::Check(const std::vector<uint8_t>& bytes, std::string* error) 
             *error = "view " + std::to_string(i) + " did not load";
             return false;
         }
+        // Every top-level record of a built-in kind must have made its control; plug-in kinds
+        // need their plug-in, which the check does not have.
         const Dodov::ViewData* data = view->GetViewData();
-        if (view->GetNumControls() != data->numControls) {
+        const Dodov::ControlData* record = Dodov::RecordAt<const Dodov::ControlData>(
+            data, sizeof(Dodov::ViewData) + data->controlOffset);
+        uint32_t builtIn = 0;
+        for (uint32_t c = 0; c < data->numControls; ++c) {
+            builtIn += IsBuiltInKind(record->fourCC) ? 1 : 0;
+            record = Dodov::RecordAt<const Dodov::ControlData>(record, record->dataSize);
+        }
+        if (view->GetNumControls() != builtIn) {
             *error = std::string("view \"") + view->GetName() + "\" lost controls on load";
             return false;
         }

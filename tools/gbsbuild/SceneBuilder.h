@@ -17,8 +17,8 @@ public:
     // names the source in errors.
     static bool Build(const std::string& sourceText, const std::string& sourceName,
                       std::vector<uint8_t>* out, std::string* error);
-    // Loads the bytes with the UI runtime and checks that every view and animation of the file
-    // can be found again; false with the reason.
+    // Loads the bytes with the UI runtime and checks that every view of the file loaded with the
+    // controls of its built-in kinds; false with the reason.
     static bool Check(const std::vector<uint8_t>& bytes, std::string* error);
     // Reads the source file, builds, checks and writes the output file.
     static bool BuildFile(const std::string& sourcePath, const std::string& outputPath,

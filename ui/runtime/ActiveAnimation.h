@@ -33,6 +33,9 @@ struct ActiveAnimation {
     bool onClones = false;
     bool firstFrame = true;
     VectorMath::Matrix4 transform;
+    // Unique among the view's instances (ids are not: the two reserved ids repeat when their
+    // animations play again); the update finds its instance again by it after handlers ran.
+    uint64_t serial = 0;
 };
 
 }  // namespace Dodov

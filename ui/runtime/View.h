@@ -102,6 +102,7 @@ public:
 
 private:
     int64_t IndexOfInstance(uint32_t id) const;
+    int64_t IndexOfSerial(uint64_t serial) const;
     // Detaches and destroys every control the instance's remap data names.
     void DestroyRemappedControls(const RemapDataPtr& remapData);
     void RunFrameActions(const AnimationData* animation, int64_t frame);
@@ -111,6 +112,7 @@ private:
     bool LoopApplies(const ActiveAnimation& instance, const AnimationData* animation) const;
 
     uint32_t mAnimationCounter = 2;
+    uint64_t mInstanceSerial = 0;
     Array<ActiveAnimation> mActiveAnimations;
     Array<Control*> mTouchedControls;
     Array<uint32_t> mEndedIDs;

@@ -60,6 +60,15 @@ int64_t View::IndexOfInstance(uint32_t id) const {
     return -1;
 }
 
+int64_t View::IndexOfSerial(uint64_t serial) const {
+    for (uint32_t i = 0; i < mActiveAnimations.Count(); ++i) {
+        if (mActiveAnimations[i].serial == serial) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 uint32_t View::PlayAnimation(uint32_t animationIndex, uint32_t startFrame, uint32_t endFrame,
                              bool reverse, bool, const RemapDataPtr& remapData, bool onClones,
                              const VectorMath::Matrix4& transform) {
@@ -90,6 +99,7 @@ uint32_t View::PlayAnimation(uint32_t animationIndex, uint32_t startFrame, uint3
     }
     ++mAnimationCounter;
     instance.id = kInstanceIdBits | mAnimationCounter;
+    instance.serial = ++mInstanceSerial;
     instance.currentFrameTime = instance.startFrameTime;
     instance.animationIndex = animationIndex;
     instance.reverse = reverse;
@@ -137,7 +147,13 @@ uint32_t View::PlayAnimation(const char* name, uint32_t startFrame, uint32_t end
 }
 
 bool View::LoopApplies(const ActiveAnimation& instance, const AnimationData* animation) const {
-    return animation->loopStart != -1 && animation->loopEnd != -1 && !instance.noLoop;
+    // A loop must lie inside the animation's frames, start first; any other pair of loop frames
+    // is ignored, since wrapping to a frame outside the animation would only walk frames that
+    // hold nothing (and a wide enough gap would stall the update).
+    const int64_t start = animation->loopStart;
+    const int64_t end = animation->loopEnd;
+    return start != -1 && end != -1 && !instance.noLoop && start >= 0 && start <= end &&
+           end < static_cast<int64_t>(animation->length);
 }
 
 void View::Update(float dt) {
@@ -146,6 +162,7 @@ void View::Update(float dt) {
     uint32_t i = 0;
     while (i < mActiveAnimations.Count()) {
         const uint32_t id = mActiveAnimations[i].id;
+        const uint64_t serial = mActiveAnimations[i].serial;
         const AnimationData* animation =
             data != nullptr && data->header.fourCC == kTagView
                 ? records::AnimationAt(data, mActiveAnimations[i].animationIndex)
@@ -160,7 +177,7 @@ void View::Update(float dt) {
             mActiveAnimations[i].firstFrame = false;
             mOnAnimationFirstFrame(this, id);
             // Handlers may have stopped instances or started new ones.
-            const int64_t again = IndexOfInstance(id);
+            const int64_t again = IndexOfSerial(serial);
             if (again < 0) {
                 continue;  // stopped: go on with whatever took its place
             }
@@ -199,12 +216,19 @@ void View::Update(float dt) {
         }
         const ActiveAnimation snapshot = step;
         RunPassedFrames(snapshot, animation, old, snapshot.currentFrameTime);
-        const int64_t again = IndexOfInstance(id);
+        const int64_t again = IndexOfSerial(serial);
         if (again < 0) {
             continue;
         }
         i = static_cast<uint32_t>(again);
-        BlendControls(mActiveAnimations[i], animation, mActiveAnimations[i].currentFrameTime);
+        // A copy: controls' key-frame code may start animations and grow the list.
+        const ActiveAnimation current = mActiveAnimations[i];
+        BlendControls(current, animation, current.currentFrameTime);
+        const int64_t after = IndexOfSerial(serial);
+        if (after < 0) {
+            continue;
+        }
+        i = static_cast<uint32_t>(after);
         if (ended) {
             LogInfo("View '%s' : Animation '%s' [ID: %u] -- ENDED", GetName(), animation->name, id);
             mEndedIDs.Add(id);

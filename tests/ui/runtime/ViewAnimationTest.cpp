@@ -154,6 +154,39 @@ TEST_F(ViewAnimation, LoopsUntilKeyedOffThenRunsToTheEnd) {
     EXPECT_EQ(view->KeyOffAnimation(0x0000003u), 14);
 }
 
+TEST_F(ViewAnimation, LoopFramesOutsideTheAnimationAreIgnored) {
+    struct Case {
+        int32_t start, end;
+    };
+    const Case cases[] = {{20, 10}, {-5, 10}, {10, 30}};
+    for (const Case& c : cases) {
+        // The scene's own block: patch the loop of "Loop" in place.
+        Dodov::AnimationData* loop =
+            const_cast<Dodov::AnimationData*>(view->FindAnimation("Loop", true, nullptr));
+        loop->loopStart = c.start;
+        loop->loopEnd = c.end;
+        const uint32_t id = Play("Loop");
+        int updates = 0;
+        while (view->GetActiveAnimation(id) != nullptr && updates < 100) {
+            view->Update(1.0f);
+            ++updates;
+        }
+        EXPECT_EQ(updates, 30) << c.start << ".." << c.end;
+    }
+}
+
+TEST_F(ViewAnimation, RepeatedReservedIdsEachPlayToTheirEnd) {
+    ASSERT_EQ(scene->ActivateView("Main"), 1);  // plays "OnActivate" as 0xF0000000
+    view->Update(1.0f);
+    ASSERT_EQ(Play("OnActivate"), 0xF0000000u);  // a second instance with the same id
+    notes.log.clear();
+    for (int i = 0; i < 6; ++i) {
+        view->Update(1.0f);
+    }
+    EXPECT_EQ(view->GetNumActiveAnimations(), 0u);
+    EXPECT_EQ(notes.log, (std::vector<std::string>{"first 0", "ended 0", "ended 0"}));
+}
+
 TEST_F(ViewAnimation, StartingPastTheLoopPlaysWithoutLooping) {
     const uint32_t id = Play("Loop", 25);
     std::vector<float> times;
