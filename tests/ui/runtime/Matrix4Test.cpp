@@ -1,6 +1,8 @@
 #include "ui/runtime/Matrix4.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,31 @@ TEST(Matrix4, InvertsOrGivesZeroForNearlySingularMatrices) {
     rotation.RotationZ(0.7f);
     const Matrix4 m = Matrix4::Translation(5, -3, 2) * rotation * Matrix4::Scale(2, 3, 1);
     ExpectNear(m.Inverse() * (m * Vector4{7, 11, 0, 1}), 7, 11, 0, 1);
+}
+
+TEST(Constants, HoldTheirSinglePrecisionBits) {
+    struct Case {
+        const char* name;
+        float value;
+        uint32_t bits;
+    };
+    const Case cases[] = {
+        {"PI", VectorMath::Constants::PI, 0x40490FDB},
+        {"TWO_PI", VectorMath::Constants::TWO_PI, 0x40C90FDB},
+        {"HALF_PI", VectorMath::Constants::HALF_PI, 0x3FC90FDB},
+        {"INV_PI", VectorMath::Constants::INV_PI, 0x3EA2F983},
+        {"INV_TWO_PI", VectorMath::Constants::INV_TWO_PI, 0x3E22F983},
+        {"DEG_TO_RAD", VectorMath::Constants::DEG_TO_RAD, 0x3C8EFA35},
+        {"RAD_TO_DEG", VectorMath::Constants::RAD_TO_DEG, 0x42652EE0},
+        {"MAX_REAL", VectorMath::Constants::MAX_REAL, 0x7F7FFFFF},
+        {"ZERO_TOLERANCE", VectorMath::Constants::ZERO_TOLERANCE, 0x358637BD},
+        {"EPSILON", VectorMath::Constants::EPSILON, 0x34000000},
+    };
+    for (const Case& c : cases) {
+        uint32_t bits;
+        std::memcpy(&bits, &c.value, 4);
+        EXPECT_EQ(bits, c.bits) << c.name;
+    }
 }
 
 TEST(Functions, ClampsInverseTrigonometryAndKeepsSignsWhenRounding) {
