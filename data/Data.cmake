@@ -7,7 +7,7 @@
 #  - The packages whose signature the game checks, and data/ProgressionInit.txt, are signed, and
 #    the source holding the public key and the signature table is generated. It is compiled into
 #    the game and the shell's test and benchmark executables, never into a library: the signer and
-#    the packer link every library, so a library holding it would depend on itself.
+#    the packer link the shell's utilities, so a library holding it would depend on itself.
 
 set(data_dir ${CMAKE_SOURCE_DIR}/data)
 set(key_dir ${CMAKE_BINARY_DIR}/keys)
@@ -70,7 +70,8 @@ add_custom_command(OUTPUT ${signature_source}
 
 add_custom_target(vt_data ALL DEPENDS ${packages} ${signature_source})
 
-foreach(target vantorelle system_tests system_gl_tests bench_system)
+foreach(target vantorelle system_tests system_gl_tests bench_system system_driver_tests
+               system_driver_gl_tests bench_system_driver)
   if(TARGET ${target})
     target_sources(${target} PRIVATE ${signature_source})
     add_dependencies(${target} vt_data)

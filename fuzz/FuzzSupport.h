@@ -15,13 +15,13 @@
 #include "system/DirHelper.h"
 
 // A broken promise of the code under test: report it and abort, so libFuzzer keeps the input.
-#define FUZZ_CHECK(condition)                                                               \
-    do {                                                                                    \
-        if (!(condition)) {                                                                 \
-            std::fprintf(stderr, "%s:%d: fuzz check failed: %s\n", __FILE__, __LINE__,   \
-                         #condition);                                                      \
-            std::abort();                                                                   \
-        }                                                                                   \
+#define FUZZ_CHECK(condition)                                                          \
+    do {                                                                               \
+        if (!(condition)) {                                                            \
+            std::fprintf(stderr, "%s:%d: fuzz check failed: %s\n", __FILE__, __LINE__, \
+                         #condition);                                                  \
+            std::abort();                                                              \
+        }                                                                              \
     } while (false)
 
 namespace fuzz {

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Libraries/ggpo/src/source/GameInput.h"
@@ -63,8 +63,8 @@ public:
         if (file == nullptr) {
             return false;
         }
-        const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) ==
-                                                  bytes.size();
+        const bool written =
+            bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
         return std::fclose(file) == 0 && written;
     }
     bool Add(const std::string& text) { return Add(Bytes(text.begin(), text.end())); }
@@ -86,18 +86,18 @@ bool MsbSeeds(const std::string& root) {
     for (uint8_t shape = 0; shape < 4; ++shape) {
         MemoryWriter out;
         mv::msb_writer ar(out);
-        ar.write(true);                                     // 0: bool
-        ar.write(static_cast<short>(-1234));                // 3: short
-        ar.write(3.5f);                                     // 7: float
+        ar.write(true);                       // 0: bool
+        ar.write(static_cast<short>(-1234));  // 3: short
+        ar.write(3.5f);                       // 7: float
         const float floats[3] = {1.0f, -2.0f, 0.25f};
-        ar.write_array(floats, 3);                          // 12 with n = 3
-        mv::write(ar, std::string("Morvane"));              // 17: string
-        mv::write(ar, std::vector<float>{4.0f, 5.0f});      // 19: float vector
+        ar.write_array(floats, 3);                           // 12 with n = 3
+        mv::write(ar, std::string("Morvane"));               // 17: string
+        mv::write(ar, std::vector<float>{4.0f, 5.0f});       // 19: float vector
         mv::write(ar, std::vector<std::string>{"a", "bc"});  // 21: string vector
         mv::float44 matrix{};
         matrix.m[0] = matrix.m[5] = matrix.m[10] = matrix.m[15] = 1.0f;
-        mv::write(ar, matrix);                              // 22: float44
-        ar.write_size(2);                                   // 15: size
+        mv::write(ar, matrix);  // 22: float44
+        ar.write_size(2);       // 15: size
         const Bytes ops = {0, 3, 7, 12 | (3 << 3), 17, 19, 21, 22, 15};
         Bytes seed = {static_cast<uint8_t>(ops.size() | (shape << 5))};
         ok = folder.Add(Concat(Concat(seed, ops), out.mBytes)) && ok;
@@ -199,7 +199,8 @@ bool TextSeeds(const std::string& root) {
     SeedFolder folder(root, "text_lines");
     bool ok = folder.Add(std::string(",;\nname,value;other\r\n# comment\nkey = 12 # trailing\n"));
     ok = folder.Add(std::string("one line without a feed")) && ok;
-    ok = folder.Add(std::string("\n\n#\n") + std::string(1100, 'x') + "\n\xc3\xa9t\xc3\xa9\n") && ok;
+    ok =
+        folder.Add(std::string("\n\n#\n") + std::string(1100, 'x') + "\n\xc3\xa9t\xc3\xa9\n") && ok;
     return ok;
 }
 
@@ -288,8 +289,9 @@ bool HuffmanSeeds(const std::string& root, const std::string& scratch) {
 // One slot operation compiled from text; null when the text does not compile.
 std::unique_ptr<SlotOpChain> Compile(const char* text, bool condition) {
     auto op = std::make_unique<SlotOpChain>();
-    const SlotOpCompileResult result = condition ? SlotOpCompiler::CompileCondition(text, op.get())
-                                                 : SlotOpCompiler::CompileAssignment(text, op.get());
+    const SlotOpCompileResult result = condition
+                                           ? SlotOpCompiler::CompileCondition(text, op.get())
+                                           : SlotOpCompiler::CompileAssignment(text, op.get());
     return result.Ok() ? std::move(op) : nullptr;
 }
 
@@ -353,16 +355,26 @@ bool CharacterRecordSeeds(const std::string& root, const std::string& scratch) {
 bool CharacterTextSeeds(const std::string& root) {
     SeedFolder folder(root, "character_text");
     const std::pair<uint8_t, const char*> texts[] = {
-        {0, "E.LIFEBAR"},       {0, "-3/4"},          {0, "RANDOM10"},
-        {0, "\"Idle\""},        {1, "FRAMESINSTATE>30"}, {1, "!ONGROUND"},
-        {1, "E.STATENUM:HasTag:\"Air\""}, {2, "S0 += 1"}, {2, "S0 = S1 MAX 3"},
-        {2, "S0 = SIN(S1"},     {3, "D, DF, F+P"},    {3, "~B, F+K"},
-        {3, "F, F"},            {4, "BLOCK"},         {4, "THROW"},
+        {0, "E.LIFEBAR"},
+        {0, "-3/4"},
+        {0, "RANDOM10"},
+        {0, "\"Idle\""},
+        {1, "FRAMESINSTATE>30"},
+        {1, "!ONGROUND"},
+        {1, "E.STATENUM:HasTag:\"Air\""},
+        {2, "S0 += 1"},
+        {2, "S0 = S1 MAX 3"},
+        {2, "S0 = SIN(S1"},
+        {3, "D, DF, F+P"},
+        {3, "~B, F+K"},
+        {3, "F, F"},
+        {4, "BLOCK"},
+        {4, "THROW"},
     };
     bool ok = true;
     for (const auto& text : texts) {
-        ok = folder.Add(Concat(Bytes{text.first}, Bytes(text.second,
-                                                         text.second + std::strlen(text.second)))) &&
+        ok = folder.Add(Concat(Bytes{text.first},
+                               Bytes(text.second, text.second + std::strlen(text.second)))) &&
              ok;
     }
     return ok;
@@ -422,8 +434,8 @@ bool WavSeeds(const std::string& root) {
     PutLe(&adpcm, 32, 2);
     PutLe(&adpcm, (64 - 6) * 2, 2);
     PutLe(&adpcm, 7, 2);
-    const int16_t coefficients[7][2] = {{256, 0},   {512, -256}, {0, 0},     {192, 64},
-                                        {240, 0},   {460, -208}, {392, -232}};
+    const int16_t coefficients[7][2] = {{256, 0}, {512, -256}, {0, 0},     {192, 64},
+                                        {240, 0}, {460, -208}, {392, -232}};
     for (const auto& pair : coefficients) {
         PutLe(&adpcm, static_cast<uint16_t>(pair[0]), 2);
         PutLe(&adpcm, static_cast<uint16_t>(pair[1]), 2);
@@ -472,8 +484,8 @@ bool DdsSeeds(const std::string& root) {
     SeedFolder folder(root, "dds_reader");
     bool ok = folder.Add(Dds(8, 8, 4, 0x4, "DXT1", 0, 0, 0, 0, 0, 32 + 8 + 8 + 8));
     ok = folder.Add(Dds(16, 4, 3, 0x4, "DXT5", 0, 0, 0, 0, 0, 64 + 32 + 16)) && ok;
-    ok = folder.Add(Dds(4, 4, 3, 0x1, nullptr, 32, 0x00FF0000, 0x0000FF00, 0x000000FF,
-                        0xFF000000, 64 + 16 + 4)) &&
+    ok = folder.Add(Dds(4, 4, 3, 0x1, nullptr, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000,
+                        64 + 16 + 4)) &&
          ok;
     ok = folder.Add(Dds(3, 5, 1, 0, nullptr, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0, 45)) && ok;
     ok = folder.Add(Dds(4, 2, 2, 0, nullptr, 16, 0xF800, 0x07E0, 0x001F, 0, 16 + 4)) && ok;
@@ -488,35 +500,37 @@ bool XmlSeeds(const std::string& root) {
     {
         mv::text_writer text(bytes);
         mv::xml_writer ar(text, "  ", "\n");
-        ar.element_begin("root");          // 0 | 4 << 4
-        ar.element_begin("value");         // 0 | 1 << 4
-        ar.write(true);                    // 2
-        ar.write(-42);                     // 5
-        ar.write(2.5f);                    // 7
-        ar.write(1.0e300);                 // 8
-        ar.element_end();                  // 1
-        ar.element_begin("array");         // 0 | 5 << 4
+        ar.element_begin("root");   // 0 | 4 << 4
+        ar.element_begin("value");  // 0 | 1 << 4
+        ar.write(true);             // 2
+        ar.write(-42);              // 5
+        ar.write(2.5f);             // 7
+        ar.write(1.0e300);          // 8
+        ar.element_end();           // 1
+        ar.element_begin("array");  // 0 | 5 << 4
         const short shorts[3] = {-1, 0, 300};
-        ar.write_array(shorts, 3);         // 10 | 3 << 4
+        ar.write_array(shorts, 3);  // 10 | 3 << 4
         const float floats[2] = {0.5f, -8.0f};
-        ar.write_array(floats, 2);         // 11 | 2 << 4
-        ar.element_end();                  // 1
+        ar.write_array(floats, 2);                    // 11 | 2 << 4
+        ar.element_end();                             // 1
         mv::write(ar, std::string("a <b> & \"c\""));  // 14 (then a wide string)
         mv::write(ar, std::wstring(L"caf\u00e9"));
         unsigned char block[16];
         for (int i = 0; i < 16; ++i) {
             block[i] = static_cast<unsigned char>(i * 17);
         }
-        mv::write(ar, block);              // 15 (small block)
-        ar.element_end();                  // 1
+        mv::write(ar, block);  // 15 (small block)
+        ar.element_end();      // 1
         ar.flush();
     }
-    const Bytes ops = {0 | 4 << 4, 0 | 1 << 4, 2, 5, 7, 8, 1, 0 | 5 << 4, 10 | 3 << 4,
-                       11 | 2 << 4, 1, 14, 15, 1};
-    bool ok = folder.Add(Concat(Concat(Bytes{static_cast<uint8_t>(ops.size())}, ops), bytes.mBytes));
+    const Bytes ops = {0 | 4 << 4, 0 | 1 << 4,  2,           5, 7,  8,  1,
+                       0 | 5 << 4, 10 | 3 << 4, 11 | 2 << 4, 1, 14, 15, 1};
+    bool ok =
+        folder.Add(Concat(Concat(Bytes{static_cast<uint8_t>(ops.size())}, ops), bytes.mBytes));
     // The same document read with the wrong element names and a close too many.
     const Bytes wrong = {0 | 3 << 4, 1, 1, 12, 13 | 2 << 4};
-    ok = folder.Add(Concat(Concat(Bytes{static_cast<uint8_t>(wrong.size())}, wrong), bytes.mBytes)) &&
+    ok = folder.Add(
+             Concat(Concat(Bytes{static_cast<uint8_t>(wrong.size())}, wrong), bytes.mBytes)) &&
          ok;
     return ok;
 }

@@ -42,6 +42,10 @@ public:
 private:
     size_t room() const { return mCapacity - mUsed; }
     void append(const char* in, size_t count) {
+        // A zero-capacity buffer has no storage at all, and memcpy must not see its null pointer.
+        if (count == 0) {
+            return;
+        }
         std::memcpy(mBuffer.get() + mUsed, in, count);
         mUsed += count;
     }

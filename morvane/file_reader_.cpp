@@ -7,10 +7,9 @@
 
 #include "morvane/exception.h"
 #include "morvane/file_streams.h"
+#include "morvane/host.h"
 #include "morvane/null_deleter.h"
 #include "morvane/stdio.h"
-#include "system/File/FileIO.h"
-#include "system/LoadingAnimationScoped.h"
 
 namespace mv {
 
@@ -18,8 +17,8 @@ size_t file_reader_::read(void* buffer, size_t n) {
     if (n == 0) {
         return 0;
     }
-    const GameState::LoadingAnimationScoped loading;
-    const size_t count = fread_(buffer, 1, n, mStream.get());
+    const loading_scope loading;
+    const size_t count = host::get().read_file(buffer, 1, n, mStream.get());
     if (count > 0) {
         mProgress = true;
         return count;

@@ -1,7 +1,8 @@
 #pragma once
-// Byte streams over stdio files. Readers hold the game shell's loading guard while they read and
-// read through its fread_ hook; a clean end of file reads as 0. Streams opened here close with
-// their last holder; a caller's FILE* is never closed. Opening failures raise x_file_open.
+// Byte streams over stdio files. Readers hold the host's loading guard while they read and read
+// through the host's read_file (morvane/host.h); a clean end of file reads as 0. Streams opened
+// here close with their last holder; a caller's FILE* is never closed. Opening failures raise
+// x_file_open.
 
 #include <cstdio>
 #include <string>

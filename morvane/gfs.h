@@ -4,8 +4,9 @@
 // "1.1", the entry count, then per entry its name, size and alignment), then the entries' bytes,
 // each starting at the running position rounded up to its alignment. Packages are parsed and
 // checked when added (entries must lie inside the file, records must end before the data, names
-// hold no 0 byte) and are never removed; a name in a later package hides the same name in earlier ones. Names match
-// exactly, byte for byte. Holding an entry keeps its package alive. Main thread only.
+// hold no 0 byte) and are never removed; a name in a later package hides the same name in earlier
+// ones. Names match exactly, byte for byte. Holding an entry keeps its package alive. Main thread
+// only.
 
 #include <cstdint>
 #include <string>
@@ -68,9 +69,9 @@ boost::shared_ptr<fs> new_file_system();
 // nothing of it is mounted. `on_open` may be empty.
 void add_package(fs& file_system, const boost::shared_ptr<input_file>& file,
                  const open_callback& on_open);
-// Reads and checks the header, reporting every entry to `on_entry` and then to the game shell's
-// GameState::FoundFileInPKG. Raises x_gfs_format for a malformed header and x_eof when the file
-// ends inside it; an empty `on_entry` raises boost::bad_function_call.
+// Reads and checks the header, reporting every entry to `on_entry` and then to the installed
+// host's found_package_entry (morvane/host.h). Raises x_gfs_format for a malformed header and x_eof
+// when the file ends inside it; an empty `on_entry` raises boost::bad_function_call.
 void parse_package(input_file& file, const entry_callback& on_entry);
 
 boost::shared_ptr<input_file> bind_file(fs& file_system, const char* name);

@@ -7,7 +7,7 @@
 #include <boost/weak_ptr.hpp>
 
 #include "morvane/exception.h"
-#include "system/File/FileIO.h"
+#include "morvane/host.h"
 
 namespace mv {
 
@@ -20,7 +20,7 @@ void close_stream(FILE* file) {
 }  // namespace
 
 boost::shared_ptr<FILE> fopen(const char* name, const char* mode) {
-    FILE* file = fs_open(name, mode);
+    FILE* file = host::get().open_file(name, mode);
     if (!file) {
         const int error = errno;
         MV_FAIL(x_file_open()) << boost::errinfo_errno(error)
@@ -37,7 +37,7 @@ size_t fread(void* buffer, size_t size, size_t count, const boost::shared_ptr<FI
     if (count != 0 && size > SIZE_MAX / count) {
         MV_FAIL(x_argument());
     }
-    const size_t bytes = fread_(buffer, 1, size * count, file.get());
+    const size_t bytes = host::get().read_file(buffer, 1, size * count, file.get());
     if (std::ferror(file.get())) {
         const int error = errno;
         MV_FAIL(x_file_read()) << boost::errinfo_errno(error)

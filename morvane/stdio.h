@@ -1,7 +1,7 @@
 #pragma once
 // The engine library's only way to the operating system's files: thin wrappers over C stdio. An
 // open stream is a shared pointer that closes the stream with its last holder. Opening and
-// reading go through the game shell's hooks fs_open and fread_. Every failure raises an x_file
+// reading go through the installed host (morvane/host.h). Every failure raises an x_file
 // failure carrying errno, the C function's name and the file (name and mode, or a weak handle).
 
 #include <cstddef>

@@ -1,206 +1,419 @@
 #include "render/Renderer.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include <SDL.h>
-#include <SDL_opengl.h>
+#include <boost/bind/bind.hpp>
 
+#include "morvane/exception.h"
+#include "morvane/input_file.h"
+#include "morvane/warp/dev.h"
+#include "qz/gl.h"
+#include "qz/render_state.h"
+#include "qz/renderer.h"
+#include "render/Camera.h"
+#include "render/DebugDraw.h"
+#include "render/RenderGroup.h"
+#include "render/Renderable.h"
+#include "render/RenderableBase.h"
 #include "system/Error.h"
 #include "system/GamePaths.h"
-#include "system/GameState.h"
-#include "system/GameStateCommandLine.h"
-#include "system/GameStateVideo.h"
 #include "system/LogManager.h"
+#include "system/ShellHooks.h"
 #include "system/VideoModeInfo.h"
-
-// TODO: minimal renderer front end: window, GL 2.1 context, video modes and presenting a cleared
-// frame; the rendering subsystem adds render groups, the off-screen frame buffer, techniques and
-// the generated GL loader.
+#include "system/ZOutput.h"
 
 namespace {
 
-using GetStringFn = const GLubyte*(APIENTRY*)(GLenum);
-using ClearColorFn = void(APIENTRY*)(GLfloat, GLfloat, GLfloat, GLfloat);
-using ClearFn = void(APIENTRY*)(GLbitfield);
-using ViewportFn = void(APIENTRY*)(GLint, GLint, GLsizei, GLsizei);
+enum { kY, kHeight, kX, kWidth };
 
-template <typename Fn>
-Fn LoadGL(const char* name) {
-    return reinterpret_cast<Fn>(SDL_GL_GetProcAddress(name));
+int WindowWidth() {
+    return static_cast<int>(ShellHooks::Get().CurrentVideoModeInfo().width);
+}
+int WindowHeight() {
+    return static_cast<int>(ShellHooks::Get().CurrentVideoModeInfo().height);
+}
+
+void ClearColourAndDepth(float depth) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepth(depth);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 }  // namespace
 
-struct Renderer::Private {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    GetStringFn glGetString = nullptr;
-    ClearColorFn glClearColor = nullptr;
-    ClearFn glClear = nullptr;
-    ViewportFn glViewport = nullptr;
-    int glMajor = 0;
-    int glMinor = 0;
-    bool vsync = false;
-    float viewportX = 0.0f;
-    float viewportY = 0.0f;
-    float viewportWidth = 0.0f;
-    float viewportHeight = 0.0f;
+namespace {
+Renderer* sTheRenderer = nullptr;
+}
 
-    void CreateWindow(const VideoModeInfo& mode) {
-        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
-        if (!GameState::bDisableHighDPI) {
-            flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-        }
-        window =
-            SDL_CreateWindow("Vantorelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             static_cast<int>(mode.width), static_cast<int>(mode.height), flags);
-        if (window == nullptr) {
-            ZExitFunc(1, "Could not create the game window: %s", SDL_GetError());
-        }
-        if (SDL_Surface* icon = SDL_LoadBMP(GamePaths::GetIconFilePath().c_str())) {
-            SDL_SetWindowIcon(window, icon);
-            SDL_FreeSurface(icon);
-        }
-    }
+Renderer::Renderer() {
+    sTheRenderer = this;
+}
 
-    void ApplyScreenMode(const VideoModeInfo& mode) {
-        switch (mode.screenMode) {
-            case 1:
-                SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-                break;
-            case 2:
-                SDL_SetWindowFullscreen(window, 0);
-                SDL_SetWindowBordered(window, SDL_FALSE);
-                SDL_MaximizeWindow(window);
-                break;
-            default:
-                SDL_SetWindowFullscreen(window, 0);
-                SDL_RestoreWindow(window);
-                SDL_SetWindowBordered(window, SDL_TRUE);
-                SDL_SetWindowSize(window, static_cast<int>(mode.width),
-                                  static_cast<int>(mode.height));
-                SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-                break;
-        }
-    }
-
-    void ApplySwapInterval(bool on) {
-        if (context == nullptr) {
-            return;
-        }
-        vsync = on;
-        // Some drivers (a virtual X server among them) cannot change it; the game still runs,
-        // paced by its own timer.
-        if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) {
-            gLogManager.Log("Could not set the swap interval to %d: %s", on ? 1 : 0,
-                            SDL_GetError());
-        }
-    }
-};
-
-Renderer::Renderer() : m(std::make_unique<Private>()) {}
+Renderer* Renderer::Get() {
+    return sTheRenderer;
+}
 
 Renderer::~Renderer() {
-    if (m->context != nullptr) {
-        SDL_GL_DeleteContext(m->context);
+    if (sTheRenderer == this) {
+        sTheRenderer = nullptr;
     }
-    if (m->window != nullptr) {
-        SDL_DestroyWindow(m->window);
+    mRenderList.clear();
+    mWarpDevice.reset();
+    if (mQz) {
+        mQz.reset();
+    } else if (mContext != nullptr) {
+        SDL_GL_DeleteContext(mContext);
     }
 }
 
-void Renderer::Init(VideoModeInfo& mode) {
+bool Renderer::IsUnsupportedMesa(const std::string& glVersion) {
+    const size_t at = glVersion.find("Mesa ");
+    if (at == std::string::npos) {
+        return false;
+    }
+    int major = -1;
+    int minor = -1;
+    int patch = -1;
+    if (std::sscanf(glVersion.c_str() + at + 5, "%d.%d.%d", &major, &minor, &patch) != 3) {
+        return false;
+    }
+    return major == 1 && minor == 6 && (patch == 0 || patch == 1);
+}
+
+bool Renderer::Init(VideoModeInfo& mode) {
     gLogManager.Log("\nInitializing Renderer...");
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    ChangeVideoMode(mode, true);
+    AdjustWindow(mode);
+    mContext = SDL_GL_CreateContext(mWindow);
+    if (mContext == nullptr) {
+        ZExitFunc(-1, "Error creating OpenGL context: %s\n", SDL_GetError());
+    }
+    ApplySwapInterval(mode.vsync);
+    ShellHooks::Get().OnSetCursorMsg();
 
-    m->context = SDL_GL_CreateContext(m->window);
-    if (m->context == nullptr) {
-        ZExitFunc(1, "Could not create an OpenGL context: %s", SDL_GetError());
+    const char* missing = nullptr;
+    if (!qz::gl::load(&missing)) {
+        ZExitFunc(-1, "Error: Load Compatiblity GL functions failed\n");
     }
-    m->ApplySwapInterval(mode.vsync);
-    GameState::OnSetCursorMsg();
-
-    m->glGetString = LoadGL<GetStringFn>("glGetString");
-    m->glClearColor = LoadGL<ClearColorFn>("glClearColor");
-    m->glClear = LoadGL<ClearFn>("glClear");
-    m->glViewport = LoadGL<ViewportFn>("glViewport");
-    if (!m->glGetString || !m->glClearColor || !m->glClear || !m->glViewport) {
-        ZExitFunc(1, "Missing OpenGL functions.");
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const std::string versionText = version != nullptr ? version : "";
+    if (IsUnsupportedMesa(versionText)) {
+        SDL_ShowSimpleMessageBox(
+            SDL_MESSAGEBOX_WARNING, "Vantorelle Message",
+            "Your driver version is unsupported and may crash please upgrade to Mesa 1.6.2",
+            nullptr);
     }
-    const char* version = reinterpret_cast<const char*>(m->glGetString(GL_VERSION));
-    if (version == nullptr || std::sscanf(version, "%d.%d", &m->glMajor, &m->glMinor) != 2) {
-        ZExitFunc(1, "Could not read the OpenGL version.");
+    const int major = qz::gl::major_version();
+    const int minor = qz::gl::minor_version();
+    if (major < 2 || (major == 2 && minor < 1)) {
+        ZExitFunc(-1, "Error: OpenGL 2.1 needed.\n");
     }
-    if (m->glMajor < 2 || (m->glMajor == 2 && m->glMinor < 1)) {
-        ZExitFunc(1, "OpenGL 2.1 is required; this system offers %s.", version);
+    if (!qz::gl::has_framebuffer_objects()) {
+        ZExitFunc(-1, "Error: Framebuffer Object support needed.\n");
     }
-    const bool framebufferObjects = m->glMajor >= 3 ||
-                                    SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object") ||
-                                    SDL_GL_ExtensionSupported("GL_EXT_framebuffer_object");
-    if (!framebufferObjects) {
-        ZExitFunc(1, "OpenGL frame buffer objects are required.");
-    }
-    ResetViewportRect();
+    mWarpDevice = mv::warp::create_reference_device();
+    mCurrentRenderTarget = nullptr;
+    ViewportFromVideoMode();
+    ApplyViewport();
     gLogManager.Log("Initialized Renderer");
-}
-
-bool Renderer::ChangeVideoMode(VideoModeInfo& mode, bool adjustWindow) {
-    gLogManager.Log("Changing video mode to %d x %d, screen mode %d", static_cast<int>(mode.width),
-                    static_cast<int>(mode.height), mode.screenMode);
-    if (adjustWindow) {
-        if (m->window == nullptr) {
-            m->CreateWindow(mode);
-        }
-        m->ApplyScreenMode(mode);
-        SDL_PumpEvents();
-        mode.InitializeViewport();
-    }
-    m->ApplySwapInterval(mode.vsync);
     return true;
 }
 
-void Renderer::ClearRenderGroups() {}
+void Renderer::AdjustWindow(VideoModeInfo& mode) {
+    if (mWindow == nullptr) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+        if (!ShellHooks::Get().DisableHighDPI()) {
+            flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+        }
+        mWindow =
+            SDL_CreateWindow("Vantorelle Oventa", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                             static_cast<int>(mode.width), static_cast<int>(mode.height), flags);
+        if (mWindow == nullptr) {
+            ZExitFunc(-1, "Unable to create SDL Window");
+        }
+        if (SDL_Surface* icon = SDL_LoadBMP(GamePaths::GetIconFilePath().c_str())) {
+            SDL_SetWindowIcon(mWindow, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
+    switch (mode.screenMode) {
+        case 2:
+            ZOutputFunc(
+                "AdjustWindow: Setting desktop resolution for fullscreen windowed mode...\n");
+            SDL_SetWindowFullscreen(mWindow, 0);
+            SDL_SetWindowBordered(mWindow, SDL_FALSE);
+            SDL_MaximizeWindow(mWindow);
+            break;
+        case 1:
+            ZOutputFunc("AdjustWindow: Setting desktop resolution for fullscreen mode...\n");
+            SDL_RestoreWindow(mWindow);
+            SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            break;
+        case 0:
+            ZOutputFunc("AdjustWindow: Setting windowed mode...\n");
+            SDL_RestoreWindow(mWindow);
+            SDL_SetWindowFullscreen(mWindow, 0);
+            SDL_SetWindowBordered(mWindow, SDL_TRUE);
+            SDL_SetWindowSize(mWindow, static_cast<int>(mode.width), static_cast<int>(mode.height));
+            SDL_SetWindowPosition(mWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            break;
+        default:
+            break;
+    }
+    SDL_PumpEvents();
+    mode.InitializeViewport();
+}
 
-void Renderer::EnableLoadingAnimation() {}
+bool Renderer::ChangeVideoMode(VideoModeInfo& mode, bool adjustWindow) {
+    ZOutputFunc("ChangeVideoMode: To %f x %f, screen mode %d/ bAdjustWindow is %d\n",
+                static_cast<double>(mode.width), static_cast<double>(mode.height), mode.screenMode,
+                adjustWindow ? 1 : 0);
+    gLogManager.Log("Changing video mode to %d x %d, screen mode %d", static_cast<int>(mode.width),
+                    static_cast<int>(mode.height), mode.screenMode);
+    if (adjustWindow) {
+        AdjustWindow(mode);
+    }
+    ApplySwapInterval(mode.vsync);
+    return true;
+}
 
-void Renderer::DisableLoadingAnimation() {
-    if (m->window != nullptr && m->context != nullptr) {
-        SDL_GL_MakeCurrent(m->window, m->context);
+void Renderer::ApplySwapInterval(bool vsync) {
+    if (mContext == nullptr) {
+        return;
+    }
+    mVsync = vsync;
+    // Some drivers (a virtual X server among them) cannot change it; the frame pacing still runs.
+    if (SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0) {
+        gLogManager.Log("Could not set the swap interval to %d: %s", vsync ? 1 : 0, SDL_GetError());
+    }
+}
+
+void Renderer::init_3d_renderer() {
+    try {
+        mQz = qz::init_renderer_gl(boost::bind(&Renderer::load_resource, this,
+                                               boost::placeholders::_1, boost::placeholders::_2),
+                                   mWindow, mContext);
+    } catch (const mv::x_exception& failure) {
+        ZExitFunc(-1, "Error: the renderer's shaders could not be loaded.\n%s", failure.what());
+    }
+}
+
+boost::shared_ptr<mv::input_file> Renderer::load_resource(const char* name, const char* type) {
+    const std::string kind = type != nullptr ? type : "";
+    const std::string item = name != nullptr ? name : "";
+    std::string path;
+    if (kind == "atlas" || kind == "palette") {
+        path = "temp/true_color_sprites/" + item + ".dds";
+    } else if (kind == "texture") {
+        path = "temp/levels/textures/" + item + ".dds";
+    } else if (kind == "mesh") {
+        path = "temp/" + item + ".qzm.msb";
+    } else {
+        return boost::shared_ptr<mv::input_file>();
+    }
+    return ShellHooks::Get().BindFile(path);
+}
+
+void Renderer::AddRenderGroup(RenderGroup* group) {
+    auto at = mRenderList.begin();
+    for (; at != mRenderList.end(); ++at) {
+        const RenderGroup* g = *at;
+        if (g->sortKey > group->sortKey ||
+            (g->sortKey == group->sortKey && g->subSortKey > group->subSortKey)) {
+            break;
+        }
+    }
+    mRenderList.insert(at, group);
+}
+
+void Renderer::ClearRenderGroups() {
+    mRenderList.clear();
+}
+
+void Renderer::ViewportFromVideoMode() {
+    const VideoModeInfo& mode = ShellHooks::Get().CurrentVideoModeInfo();
+    mViewportRect[kX] = static_cast<int>(mode.viewportX);
+    mViewportRect[kY] = static_cast<int>(mode.viewportY);
+    mViewportRect[kWidth] = static_cast<int>(mode.viewportWidth);
+    mViewportRect[kHeight] = static_cast<int>(mode.viewportHeight);
+}
+
+void Renderer::ApplyViewport() {
+    if (mQz) {
+        qz::set_viewport(*mQz, mViewportRect[kX], mViewportRect[kY], mViewportRect[kWidth],
+                         mViewportRect[kHeight]);
+    }
+}
+
+void Renderer::BindMainFramebuffer() {
+    if (mQz) {
+        qz::set_framebuffer(*mQz, WindowWidth(), WindowHeight());
     }
 }
 
 void Renderer::ResetViewportRect() {
-    const VideoModeInfo& mode = GameState::currentVideoModeInfo;
-    m->viewportX = mode.viewportX;
-    m->viewportY = mode.viewportY;
-    m->viewportWidth = mode.viewportWidth;
-    m->viewportHeight = mode.viewportHeight;
+    ViewportFromVideoMode();
+}
+
+void Renderer::CaptureCurrentRenderTargetAsDefault() {
+    mCurrentRenderTarget = nullptr;
+    ViewportFromVideoMode();
+    ApplyViewport();
+}
+
+void Renderer::GetViewportRect(int* x, int* y, int* width, int* height) const {
+    *x = mViewportRect[kX];
+    *y = mViewportRect[kY];
+    *width = mViewportRect[kWidth];
+    *height = mViewportRect[kHeight];
+}
+
+bool Renderer::BeginScene() {
+    glViewport(mViewportRect[kX], mViewportRect[kY], mViewportRect[kWidth], mViewportRect[kHeight]);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    return true;
+}
+
+void Renderer::EndScene() {
+    qz::gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    qz::gl::BindBuffer(GL_ARRAY_BUFFER, 0);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void Renderer::SetCurrentRenderTarget(Texture* target, bool force) {
+    if (target == mCurrentRenderTarget && !force) {
+        ApplyViewport();
+        return;
+    }
+    if (target == nullptr) {
+        mCurrentRenderTarget = nullptr;
+        ViewportFromVideoMode();
+        BindMainFramebuffer();
+        ApplyViewport();
+        return;
+    }
+    ZOutputFunc("Need render to texture support\r\n");
+    Error::abort_fwd();
 }
 
 void Renderer::SubmitDrawCommands() {
-    if (m->window == nullptr || m->context == nullptr) {
+    if (mContext == nullptr) {
+        mRenderList.clear();
         return;
     }
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(m->window, &width, &height);
-    m->glViewport(0, 0, width, height);
-    m->glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    m->glClear(GL_COLOR_BUFFER_BIT);
-    SDL_GL_SwapWindow(m->window);
+    if (mQz) {
+        qz::refresh_context_if_needed(*mQz);
+        qz::make_onscreen(*mQz);
+    }
+    BeginScene();
+    mCurrentRenderTarget = nullptr;
+    ViewportFromVideoMode();
+    if (mQz) {
+        qz::set_viewport(*mQz, 0, 0, WindowWidth(), WindowHeight());
+        ClearColourAndDepth(1.0f);
+        qz::set_framebuffer(*mQz, WindowWidth(), WindowHeight());
+        // A frame buffer made for a new size holds undefined pixels until cleared.
+        ClearColourAndDepth(1.0f);
+        ApplyViewport();
+    } else {
+        ClearColourAndDepth(1.0f);
+    }
+    Renderable::ClearLastShadersUsed();
+
+    const RenderGroup* textGroup = DebugDraw::GetRenderGroupToMatch();
+    const Matrix44 identity;
+    for (RenderGroup* group : mRenderList) {
+        SetCurrentRenderTarget(group->renderTarget, false);
+        if (group->clearColor && group->clearDepth) {
+            ClearColourAndDepth(group->clearDepthValue);
+        } else if (group->clearColor) {
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        } else if (group->clearDepth) {
+            glClearDepth(group->clearDepthValue);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        const Matrix44 worldToView =
+            group->camera != nullptr ? group->camera->GetWorldToView() : identity;
+        const Matrix44 viewToClip =
+            group->camera != nullptr ? group->camera->GetViewToClip() : identity;
+        for (RenderableBase* drawable : group->renderables) {
+            drawable->SetWorldToView(worldToView);
+            drawable->SetViewToClip(viewToClip);
+            drawable->SubmitDrawCommands(group->camera);
+        }
+        if (group == textGroup) {
+            DebugDraw::RenderTextStrings();
+        }
+    }
+    if (mCurrentRenderTarget != nullptr) {
+        mCurrentRenderTarget = nullptr;
+        ViewportFromVideoMode();
+        BindMainFramebuffer();
+    }
+    ApplyViewport();
+    EndScene();
+    if (mQz) {
+        qz::flip(*mQz);
+    }
+    mRenderList.clear();
 }
 
-bool Renderer::GetVsync() const {
-    return m->vsync;
+void Renderer::ClearRenderTarget(int flags, uint32_t, float depth, unsigned) {
+    GLbitfield mask = 0;
+    if (flags & 1) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & 2) {
+        glClearDepth(depth);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (mask != 0) {
+        glClear(mask);
+    }
+}
+
+void Renderer::GetBackBufferDimensions(int* width, int* height) const {
+    *width = 0;
+    *height = 0;
+}
+
+void Renderer::CheckError(const char* file, int line) const {
+    if (glGetError() != GL_NO_ERROR) {
+        ZOutputFunc("%s(%d): GL error\n", file, line);
+    }
+}
+
+void Renderer::SwapBackBuffer() {
+    if (mQz) {
+        qz::flip(*mQz);
+    }
+}
+
+void Renderer::DisableLoadingAnimation() {
+    if (mQz) {
+        qz::make_onscreen(*mQz);
+    }
 }
 
 int Renderer::GetGLMajorVersion() const {
-    return m->glMajor;
+    return qz::gl::major_version();
 }
+
 int Renderer::GetGLMinorVersion() const {
-    return m->glMinor;
+    return qz::gl::minor_version();
 }

@@ -2,8 +2,9 @@
 # Builds the libFuzzer targets (fuzz/<area>/<name>.cpp) with clang, ASan and UBSan into
 # build-fuzz/ and runs each for the given number of seconds (default 30) on its seed corpus,
 # written fresh by build-fuzz/bin/fuzz_seeds. Targets run side by side, at most FUZZ_JOBS at once
-# (default 6). Inputs that grow coverage are kept in build-fuzz/corpus/<target>/ for the next run;
-# a crashing input lands in build-fuzz/findings/<target>/ and the script fails.
+# (default 6); FUZZ_BUILD_JOBS sets the build's parallelism (default: all processors). Inputs
+# that grow coverage are kept in build-fuzz/corpus/<target>/ for the next run; a crashing input
+# lands in build-fuzz/findings/<target>/ and the script fails.
 #   bash scripts/fuzz.sh [seconds] [target ...]     e.g. bash scripts/fuzz.sh 300 gfs_package
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,7 +41,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVANTORELLE_FUZZ=ON \
   -DVANTORELLE_TESTS=OFF -DVANTORELLE_BENCH=OFF >/dev/null
 build_targets=(fuzz_seeds)
 for t in "${targets[@]}"; do build_targets+=("fuzz_$t"); done
-cmake --build build-fuzz -j "$(nproc)" --target "${build_targets[@]}"
+cmake --build build-fuzz -j "${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${build_targets[@]}"
 
 out=build-fuzz
 rm -rf "$out/seeds" "$out/logs"

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential g++ cmake ninja-build pkg-config ccache git
+  build-essential g++ cmake ninja-build pkg-config ccache git clang-format
   libsdl2-dev libfaudio-dev liblua5.1-0-dev
   libtomcrypt-dev libtommath-dev
   nlohmann-json3-dev libboost-dev libutf8proc-dev

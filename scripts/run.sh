@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds, and starts the game from the build tree. Without a display
-# it runs in Xvfb with Mesa's software OpenGL. Extra arguments go to the game.
+# it runs in Xvfb with Mesa's software OpenGL (error boxes are skipped there). Extra arguments go
+# to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -14,5 +15,7 @@ cd build/bin
 if [ -n "${DISPLAY:-}" ]; then
   exec ./vantorelle "$@"
 else
-  exec xvfb-run -a -s "-screen 0 1280x720x24" ./vantorelle "$@"
+  # Nobody sees this virtual display: a fatal error writes its message and ends at once
+  # instead of waiting for a click on its box.
+  VANTORELLE_HEADLESS=1 exec xvfb-run -a -s "-screen 0 1280x720x24" ./vantorelle "$@"
 fi

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds, and runs every test. Tests that need OpenGL run on Xvfb
-# with Mesa's software renderer; the others use SDL's dummy drivers.
+# Installs the dependencies, checks the formatting, builds, and runs every test. Tests that need
+# OpenGL run on Xvfb with Mesa's software renderer; the others use SDL's dummy drivers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+bash scripts/check-format.sh
 bash scripts/build.sh
 cd build
 jobs="$(nproc)"

@@ -11,7 +11,7 @@
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
 #include "morvane/name.h"
-#include "system/GameStateFiles.h"
+#include "system/ShellHooks.h"
 #include "system/ZOutput.h"
 
 struct AsyncIO::impl {
@@ -30,7 +30,7 @@ void AsyncIO::AddAndPrepFile(const std::string& path) {
     ZOutputFunc("ASyncIO: Loading and prepping file %s\n", path.c_str());
     // Read through the package file system, so the bytes of a checked package come from the
     // handle it was checked on.
-    const boost::shared_ptr<mv::input_file> file = GameState::bind_file(path);
+    const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(path);
     if (!file || file->size() > std::numeric_limits<uint32_t>::max()) {
         ZOutputFunc("...failure.  File not prepped.\n");
         return;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -35,8 +36,13 @@ bool WriteThroughTemporary(const std::string& path, const std::function<bool(int
         }
         return false;
     }
+    // The replacement keeps the mode of the file it replaces: a file the player made read-only
+    // stays read-only.
+    struct stat existing;
+    const bool keepMode = stat(path.c_str(), &existing) == 0;
     // fsync before the rename: otherwise a power loss could leave the renamed file empty.
-    bool ok = fill(fd) && fsync(fd) == 0;
+    bool ok =
+        fill(fd) && (!keepMode || fchmod(fd, existing.st_mode & 07777) == 0) && fsync(fd) == 0;
     int error = ok ? 0 : errno;
     if (close(fd) != 0 && ok) {
         ok = false;

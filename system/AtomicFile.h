@@ -2,7 +2,8 @@
 // Whole-file writes that never leave a half-written file behind: the bytes go to a temporary file
 // beside the target ("<target>.tmp"), are flushed to the disk and then renamed over the target, so
 // a crash or a kill at any moment leaves either the old file or the new one. A stale temporary
-// file from an interrupted write is simply replaced by the next write. Any thread, but one writer
+// file from an interrupted write is simply replaced by the next write. A replaced file keeps its
+// permission bits. Any thread, but one writer
 // per target at a time.
 
 #include <cstddef>

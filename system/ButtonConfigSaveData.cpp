@@ -1,9 +1,9 @@
 #include "system/ButtonConfigSaveData.h"
 
-#include "system/GameState.h"
+#include "system/ShellHooks.h"
 
 ButtonConfigSaveData theButtonConfigSaveData;
 
 bool ButtonConfigSaveData::InitializeSaveData() {
-    return GameState::ResetKeys();
+    return ShellHooks::Get().ResetKeys();
 }

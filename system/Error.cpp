@@ -11,7 +11,9 @@
 namespace {
 
 void ShowErrorBox(const char* message) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Fatal Error", message, nullptr);
+    if (Error::ErrorBoxesAreSeen()) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Fatal Error", message, nullptr);
+    }
 }
 
 }  // namespace
@@ -47,6 +49,20 @@ void ZMessageBox(const char* format, ...) {
 namespace Error {
 
 char g_lastErrorMsg[4096];
+
+bool ErrorBoxesAreSeen() {
+    const char* headless = SDL_getenv("VANTORELLE_HEADLESS");
+    if (headless != nullptr && headless[0] != '\0' && SDL_strcmp(headless, "0") != 0) {
+        return false;
+    }
+    // The driver in use once video is up; before that, the one SDL would pick from its setting.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) {
+        driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    }
+    return driver == nullptr ||
+           (SDL_strcasecmp(driver, "dummy") != 0 && SDL_strcasecmp(driver, "offscreen") != 0);
+}
 
 void abort_fwd() {
     std::abort();

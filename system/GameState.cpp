@@ -14,6 +14,7 @@
 #include "include_Z/Modes/TrophySystem_STEAM.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundEffect.h"
+#include "platform/PlatformDirs.h"
 #include "platform/steam_api.h"
 #include "render/DebugDraw.h"
 #include "render/Renderable.h"
@@ -27,8 +28,10 @@
 #include "system/FrameSyncTimer.h"
 #include "system/GamePaths.h"
 #include "system/GameStateCommandLine.h"
+#include "system/GameStateEngineHost.h"
 #include "system/GameStateFiles.h"
 #include "system/GameStateGGPO.h"
+#include "system/GameStateShellHooks.h"
 #include "system/GameStateVideo.h"
 #include "system/InputManager.h"
 #include "system/LogManager.h"
@@ -139,6 +142,8 @@ void ProfilerUpdateStats() {
 bool Init(const std::string& commandLine) {
     gLogManager.Log("\nInitializing Game");
     ShutdownRequest = false;
+    GameStateEngineHost::Install();
+    GameStateShellHooks::Install();
 
     gOwned.profiler = std::make_unique<Profiler>();
     Profiler::s_pProfiler = gOwned.profiler.get();
@@ -162,6 +167,7 @@ bool Init(const std::string& commandLine) {
     }
     InputManager::RestoreMappingHint();
 
+    PlatformSetUserDataDir(GamePaths::GetUserDirPath());
     if (SteamAPI_Init()) {
         TrophySystem_STEAM::initSuccess = true;
         if (ISteamClient* client = SteamClient()) {

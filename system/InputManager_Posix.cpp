@@ -11,8 +11,7 @@
 #include <SDL.h>
 
 #include "system/GamePaths.h"
-#include "system/GameStateCommandLine.h"
-#include "system/SystemHelper.h"
+#include "system/ShellHooks.h"
 #include "system/ZOutput.h"
 
 struct InputManager::Gamepad {
@@ -158,7 +157,7 @@ void InputManager::OpenController(int deviceIndex) {
             joystick = SDL_GameControllerGetJoystick(controller);
             name = SDL_GameControllerName(controller);
         }
-    } else if (GameState::bAllowLegacyJoystick) {
+    } else if (ShellHooks::Get().AllowLegacyJoystick()) {
         joystick = SDL_JoystickOpen(deviceIndex);
         if (joystick != nullptr) {
             name = SDL_JoystickName(joystick);
@@ -168,7 +167,7 @@ void InputManager::OpenController(int deviceIndex) {
         return;
     }
     if (joystick == nullptr) {
-        if (GameState::bAllowLegacyJoystick) {
+        if (ShellHooks::Get().AllowLegacyJoystick()) {
             ZOutputFunc("SDL :: Unable to open joystick %d \n", deviceIndex);
         } else {
             ZOutputFunc("SDL :: No game controller mapping for joystick %d \n", deviceIndex);
@@ -263,7 +262,7 @@ void InputManager::PlatformUpdateGamepadStates() {
     std::fill(std::begin(mConnected), std::end(mConnected), false);
     std::fill(std::begin(mAnyGamepadInput), std::end(mAnyGamepadInput), false);
 
-    const bool overlayOpen = theSystemHelper.IsSysUIOpen();
+    const bool overlayOpen = ShellHooks::Get().IsSysUIOpen();
     if (overlayOpen) {
         mOverlayWasOpen = true;
     } else if (mOverlayWasOpen) {

@@ -1,20 +1,15 @@
 #include "system/LoadingAnimationScoped.h"
 
-#include "render/Renderer.h"
-#include "system/GameState.h"
+#include "morvane/host.h"
 
 namespace GameState {
 
 LoadingAnimationScoped::LoadingAnimationScoped() {
-    if (pRenderer != nullptr) {
-        pRenderer->EnableLoadingAnimation();
-    }
+    mv::host::get().begin_loading();
 }
 
 LoadingAnimationScoped::~LoadingAnimationScoped() {
-    if (pRenderer != nullptr) {
-        pRenderer->DisableLoadingAnimation();
-    }
+    mv::host::get().end_loading();
 }
 
 }  // namespace GameState

@@ -1,6 +1,6 @@
 #pragma once
-// Scope guard placed around blocking loads: tells the renderer a load is running.
-// Holds no state; does nothing while no renderer exists.
+// Scope guard placed around blocking loads: tells the installed engine host a load is running
+// (the shell's host runs the renderer's loading animation). Holds no state.
 
 namespace GameState {
 

@@ -6,16 +6,14 @@
 
 #include <SDL.h>
 
-#include "include_Z/Scene/Scene.h"
 #include "platform/steam_api.h"
 #include "system/AtomicFile.h"
-#include "system/ClipboardOutput.h"
 #include "system/Directory.h"
+#include "system/Error.h"
 #include "system/GamePaths.h"
-#include "system/GameState.h"
-#include "system/GameStateCommandLine.h"
 #include "system/OptionsContainer.h"
 #include "system/SaveFileCodec.h"
+#include "system/ShellHooks.h"
 #include "system/ZOutput.h"
 
 SaveData theSaveData;
@@ -64,10 +62,11 @@ void SaveData::Initialize() {
 
 bool SaveData::InitializeSaveData() {
     Set("BUILD", kBuildTag);
-    if (GameState::pScene == nullptr) {
+    OptionsContainer* options = ShellHooks::Get().SceneGameOptions();
+    if (options == nullptr) {
         return false;
     }
-    return SaveOptionsContainer(GameState::pScene->mGameOptions);
+    return SaveOptionsContainer(*options);
 }
 
 void SaveData::UnLoad() {
@@ -179,7 +178,7 @@ int64_t SaveData::CloudLoad(uint8_t* buffer, int32_t* length) {
 }
 
 bool SaveData::BUGHELPPrint(const char* format, ...) {
-    if (!mBugHelpEnabled || !GameState::DoSavedataBUGHELP() || gBugHelpShown) {
+    if (!mBugHelpEnabled || !ShellHooks::Get().DoSavedataBUGHELP() || gBugHelpShown) {
         return false;
     }
     gBugHelpShown = true;
@@ -189,17 +188,16 @@ bool SaveData::BUGHELPPrint(const char* format, ...) {
     SDL_vsnprintf(text, sizeof text, format, args);
     va_end(args);
 
-    const bool copyWasOn = GameState::bCopyImportantTextToClipboard;
-    GameState::bCopyImportantTextToClipboard = true;
-    CopyTextToClipboard(text, false);
-    GameState::bCopyImportantTextToClipboard = copyWasOn;
+    ShellHooks::Get().CopyImportantTextToClipboard(text);
     ZOutputFunc("%s", text);
 
     SDL_strlcat(text,
                 "\nThis message has been copied to the clipboard.  YOU WILL ONLY GET THIS EXACT "
                 "MESSAGE ONCE, don't lose it!",
                 sizeof text);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Warning", text, nullptr);
+    if (Error::ErrorBoxesAreSeen()) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Warning", text, nullptr);
+    }
     return true;
 }
 
@@ -216,8 +214,9 @@ bool SaveData::LoadSaveGameFromFile(FilePtr file) {
     const bool read = SaveFileCodec::ReadFile(file.get(), &bytes);
     file.reset();
     if (!read) {
-        ZOutputFunc("Save file %s is unreadable or longer than %d bytes\n", mSaveFilePath.c_str(),
-                    static_cast<int>(STHelpers::kSaveBufferBytes));
+        mLoadProblem = "is unreadable or longer than " +
+                       std::to_string(STHelpers::kSaveBufferBytes) + " bytes";
+        ZOutputFunc("Save file %s %s\n", mSaveFilePath.c_str(), mLoadProblem.c_str());
         return false;
     }
     return DecryptAndProcessSaveFileBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
@@ -236,11 +235,16 @@ bool SaveData::DecryptAndProcessSaveFileBuffer(const uint8_t* bytes, int32_t len
     int result = 0;
     const bool ok = SaveFileCodec::Decode(bytes, length, encrypt, userId, &mTable, &result);
     if (result != 0) {
+        mLoadProblem =
+            "failed decryption or its integrity check (code " + std::to_string(result) + ")";
         BUGHELPPrint(
             "Failed to properly decrypt savedata, return value was %d. Tell Ostrand Works this "
             "message if your savedata was wiped.",
             result);
         return false;
+    }
+    if (!ok) {
+        mLoadProblem = "holds a damaged table";
     }
     return ok;
 }

@@ -128,14 +128,21 @@ private:
         Failed,    // even a new file did not load; the table is not usable
     };
 
-    // Cloud copy (when given), backups, then a new file, for a main file that did not load.
-    Outcome RecoverDamagedFile(const uint8_t* cloud, int32_t cloudLength, bool useBackups);
-    // Rotates the generations when the main file loads; returns the backup to fall back on when
-    // "BUILD" does not match.
+    // Cloud copy (when given), backups, then a new file, for a main file that did not load;
+    // `problem` says why it did not.
+    Outcome RecoverDamagedFile(const uint8_t* cloud, int32_t cloudLength, bool useBackups,
+                               const std::string& problem);
+    // Rotates the generations when the main file loads and differs from generation 1; returns
+    // the backup to fall back on when "BUILD" does not match.
     std::string RotateBackups();
-    bool FileLoads(const std::string& path);
+    // Whether the file at `path` loads; its table goes to `table`.
+    bool FileLoads(const std::string& path, SaveTable* table);
     bool LoadFromCloud(const uint8_t* bytes, int32_t length, bool overFreshDefaults);
-    bool LoadFromBackups();
+    // Loads the newest generation that loads and copies it over the main file; returns its
+    // path, or "" (and an empty table) when none loads.
+    std::string LoadFromBackups();
+    // A usable table: marks it loaded and runs the format check.
+    void FinishLoad(bool rotateAtEntry, const std::string& backupName);
     void CheckBuild(bool rotateAtEntry, const std::string& backupName);
     void FinishWithoutFile();
     ISteamRemoteStorage* RemoteStorage() const;
@@ -144,6 +151,8 @@ private:
     std::string mSaveFilePath;
     SaveTable mTable;
     ISteamRemoteStorage* mRemoteStorage = nullptr;
+    // Why the last file or buffer failed to load, for the load report; never holds contents.
+    std::string mLoadProblem;
 };
 
 extern SaveData theSaveData;

@@ -1,16 +1,21 @@
 // Loading a save object at start-up: the local file, the cloud copy when it is newer, and the
-// fall-backs for a corrupt file (cloud copy, backup generations, a new file), then the "BUILD"
-// format check. Backups rotate only over a main file that loads, so a damaged file never pushes
-// good generations out.
+// fall-backs for a missing or corrupt file (cloud copy, backup generations, a new file), then the
+// "BUILD" format check. Backups rotate only over a main file that loads and differs from the
+// newest generation, so neither a damaged file nor a repeated copy pushes good generations out.
+// Every load that is not a clean one is reported in one line (standard error, the run log and
+// the trace) naming the file, the fault and what the table came from instead.
 
 #include "system/SaveData.h"
 
+#include <cerrno>
+#include <cstdarg>
 #include <vector>
 
 #include <sys/stat.h>
 
 #include "platform/steam_api.h"
 #include "system/AtomicFile.h"
+#include "system/LogManager.h"
 #include "system/SaveFileCodec.h"
 #include "system/ZOutput.h"
 
@@ -26,9 +31,33 @@ bool ModificationTime(std::FILE* file, int64_t* seconds) {
     return true;
 }
 
+// Whether the file may be rewritten: it is absent, or its owner may write it. A file the player
+// made read-only is left as it is.
+bool Writable(const std::string& path) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) {
+        return errno == ENOENT;
+    }
+    return (status.st_mode & S_IWUSR) != 0;
+}
+
+// The load report: paths and faults only, never the key or the table.
+void ReportLoad(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void ReportLoad(const char* format, ...) {
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    std::fprintf(stderr, "%s\n", line);
+    std::fflush(stderr);
+    gLogManager.Log("%s", line);
+    ZOutputFunc("%s\n", line);
+}
+
 }  // namespace
 
-bool SaveData::FileLoads(const std::string& path) {
+bool SaveData::FileLoads(const std::string& path, SaveTable* table) {
     FilePtr file(std::fopen(path.c_str(), "rb"));
     std::vector<uint8_t> bytes;
     if (!file || !SaveFileCodec::ReadFile(file.get(), &bytes)) {
@@ -36,17 +65,24 @@ bool SaveData::FileLoads(const std::string& path) {
     }
     uint64_t userId = 0;
     SteamAPI_GetLocalUserId(&userId);
-    SaveTable scratch;
     int result = 0;
     return SaveFileCodec::Decode(bytes.data(), static_cast<int32_t>(bytes.size()),
-                                 IsSaveEncryptionEnabled(), userId, &scratch, &result);
+                                 IsSaveEncryptionEnabled(), userId, table, &result);
 }
 
 std::string SaveData::RotateBackups() {
-    if (!FileLoads(mSaveFilePath)) {
+    SaveTable main;
+    if (!FileLoads(mSaveFilePath, &main)) {
         // Generation 1 is then what generation 2 would have become: the last good main file.
         ZOutputFunc("Not rotating backups, %s does not load\n", mSaveFilePath.c_str());
         return GetBackupPath(1);
+    }
+    SaveTable newest;
+    if (FileLoads(GetBackupPath(1), &newest) && newest == main) {
+        // Another copy of the same save would only push the oldest generation out.
+        ZOutputFunc("Not rotating backups, %s equals %s\n", mSaveFilePath.c_str(),
+                    GetBackupPath(1).c_str());
+        return GetBackupPath(2);
     }
     std::string backupName;
     for (int i = kBackupGenerations - 1; i >= 0; --i) {
@@ -81,7 +117,7 @@ bool SaveData::LoadFromCloud(const uint8_t* bytes, int32_t length, bool overFres
     return true;
 }
 
-bool SaveData::LoadFromBackups() {
+std::string SaveData::LoadFromBackups() {
     for (int generation = 1; generation <= kBackupGenerations; ++generation) {
         const std::string backup = GetBackupPath(generation);
         FilePtr file(std::fopen(backup.c_str(), "rb"));
@@ -95,13 +131,14 @@ bool SaveData::LoadFromBackups() {
                 "Savedata appears to be corrupt, restored it from backup %s.  Tell Tam V this "
                 "message if your savedata was wiped.",
                 backup.c_str());
+            // The copy keeps the mode of the file it replaces.
             AtomicFile::Copy(backup, mSaveFilePath);
-            return true;
+            return backup;
         }
         ZOutputFunc("Backup %s does not load either\n", backup.c_str());
     }
     mTable.clear();
-    return false;
+    return std::string();
 }
 
 void SaveData::FinishWithoutFile() {
@@ -113,7 +150,8 @@ void SaveData::FinishWithoutFile() {
 }
 
 SaveData::Outcome SaveData::RecoverDamagedFile(const uint8_t* cloud, int32_t cloudLength,
-                                               bool useBackups) {
+                                               bool useBackups, const std::string& problem) {
+    const char* path = mSaveFilePath.c_str();
     if (cloud != nullptr) {
         ZOutputFunc(
             "Attempting to use cloud save as backup to local save which appears corrupt.  Tell "
@@ -123,11 +161,26 @@ SaveData::Outcome SaveData::RecoverDamagedFile(const uint8_t* cloud, int32_t clo
             "be corrupt...\n");
         mTable.clear();
         if (DecryptAndProcessSaveFileBuffer(cloud, cloudLength)) {
+            // Otherwise the damaged file would be recovered again at every start.
+            if (Writable(mSaveFilePath) && Save()) {
+                ReportLoad("Save file %s %s; restored it from the cloud copy", path,
+                           problem.c_str());
+            } else {
+                ReportLoad(
+                    "Save file %s %s; loaded the cloud copy (the file is read-only or could not "
+                    "be rewritten and was left as it is)",
+                    path, problem.c_str());
+            }
             return Outcome::Loaded;
         }
     }
-    if (useBackups && LoadFromBackups()) {
-        return Outcome::Loaded;
+    if (useBackups) {
+        const std::string backup = LoadFromBackups();
+        if (!backup.empty()) {
+            ReportLoad("Save file %s %s; restored it from %s", path, problem.c_str(),
+                       backup.c_str());
+            return Outcome::Loaded;
+        }
     }
     ZOutputFunc("Savedata appears to be corrupt, trying to create new savedata\n");
     BUGHELPPrint(
@@ -137,9 +190,13 @@ SaveData::Outcome SaveData::RecoverDamagedFile(const uint8_t* cloud, int32_t clo
     mTable.clear();
     FilePtr fresh = CreateNewSaveData(mSaveFilePath);
     if (!fresh) {
+        ReportLoad("Save file %s %s and no backup or cloud copy loads; started with an empty table",
+                   path, problem.c_str());
         FinishWithoutFile();
         return Outcome::Finished;
     }
+    ReportLoad("Save file %s %s and no backup or cloud copy loads; started a new save", path,
+               problem.c_str());
     return LoadSaveGameFromFile(std::move(fresh)) ? Outcome::Loaded : Outcome::Failed;
 }
 
@@ -182,53 +239,89 @@ void SaveData::Load() {
         }
     }
 
-    // No earlier local file: write a new one; a cloud copy then takes precedence over it.
+    const char* path = mSaveFilePath.c_str();
     const bool localIsNew = !local;
     if (localIsNew) {
         ZOutputFunc("No save file found, trying to create new savedata\n");
+        // Without a cloud copy to take over, a missing main file with good backups is a lost
+        // file, not a first start: a new file here would soon be rotated over the backups.
+        if (!haveCloud && rotateAtEntry && !mSaveFilePath.empty()) {
+            const std::string backup = LoadFromBackups();
+            if (!backup.empty()) {
+                ReportLoad("Save file %s is missing; restored it from %s", path, backup.c_str());
+                FinishLoad(rotateAtEntry, backupName);
+                return;
+            }
+        }
         local = CreateNewSaveData(mSaveFilePath);
         // Nothing written (no scene yet, saving off): only a cloud copy can still fill the table.
         if (!local && !haveCloud) {
+            if (!mSaveFilePath.empty()) {
+                ReportLoad(
+                    "Save file %s is missing and nothing else loads; started with an "
+                    "empty table",
+                    path);
+            }
             FinishWithoutFile();
             return;
         }
         localTimeKnown = local && ModificationTime(local.get(), &localTime);
     }
 
-    Outcome outcome = Outcome::Failed;
     if (haveCloud && (localIsNew || (localTimeKnown && localTime < cloudTime))) {
         ZOutputFunc("Trying to use cloud save as it is newer or there is no local save file...\n");
         if (LoadFromCloud(cloud.data(), cloudLength, localIsNew)) {
             BUGHELPPrint(
                 "Steam Cloud save is newer, used that.  Tell Tam V this message if your savedata "
                 "was wiped.");
-            local.reset();
-            outcome = Outcome::Loaded;
+            ReportLoad(localIsNew ? "Save file %s is missing; restored it from the cloud copy"
+                                  : "Save file %s is older than its cloud copy; loaded the cloud "
+                                    "copy",
+                       path);
+            FinishLoad(rotateAtEntry, backupName);
+            return;
+        }
+        BUGHELPPrint(
+            "Steam Cloud save is newer but we failed to decrypt it properly.  Tell Tam V "
+            "this message if your savedata was wiped.");
+        if (localIsNew) {
+            // The local file holds only fresh defaults: a backup is worth more.
+            const std::string backup = rotateAtEntry ? LoadFromBackups() : std::string();
+            if (!backup.empty()) {
+                ReportLoad("Save file %s is missing and its cloud copy %s; restored it from %s",
+                           path, mLoadProblem.c_str(), backup.c_str());
+                FinishLoad(rotateAtEntry, backupName);
+                return;
+            }
+            ReportLoad("Save file %s is missing and its cloud copy %s; started a new save", path,
+                       mLoadProblem.c_str());
         } else {
-            BUGHELPPrint(
-                "Steam Cloud save is newer but we failed to decrypt it properly.  Tell Tam V "
-                "this message if your savedata was wiped.");
+            ReportLoad("The cloud copy of %s %s; loaded the local file", path,
+                       mLoadProblem.c_str());
         }
     }
-    if (outcome != Outcome::Loaded && !local) {
+    if (!local) {
         FinishWithoutFile();
         return;
     }
-    if (outcome != Outcome::Loaded) {
-        if (LoadSaveGameFromFile(std::move(local))) {
-            outcome = Outcome::Loaded;
-        } else {
-            ZOutputFunc(
-                "Failed to decrypt HDD save data.  Tell Tam V this message if your savedata was "
-                "wiped.");
-            outcome =
-                RecoverDamagedFile(haveCloud ? cloud.data() : nullptr, cloudLength, rotateAtEntry);
+    if (LoadSaveGameFromFile(std::move(local))) {
+        if (localIsNew && !haveCloud) {
+            ReportLoad("Save file %s is missing and nothing else loads; started a new save", path);
         }
-    }
-    if (outcome != Outcome::Loaded) {
+        FinishLoad(rotateAtEntry, backupName);
         return;
     }
+    const std::string problem = mLoadProblem;
+    ZOutputFunc(
+        "Failed to decrypt HDD save data.  Tell Tam V this message if your savedata was "
+        "wiped.");
+    if (RecoverDamagedFile(haveCloud ? cloud.data() : nullptr, cloudLength, rotateAtEntry,
+                           problem) == Outcome::Loaded) {
+        FinishLoad(rotateAtEntry, backupName);
+    }
+}
 
+void SaveData::FinishLoad(bool rotateAtEntry, const std::string& backupName) {
     mLoaded = true;
     Print();
     CheckBuild(rotateAtEntry, backupName);
@@ -250,6 +343,8 @@ void SaveData::CheckBuild(bool rotateAtEntry, const std::string& backupName) {
                 ZOutputFunc("Replacing savedata with backup02, copying %s to %s\n",
                             backupName.c_str(), mSaveFilePath.c_str());
                 AtomicFile::Copy(backupName, mSaveFilePath);
+                ReportLoad("Save file %s has another build's format tag; restored it from %s",
+                           mSaveFilePath.c_str(), backupName.c_str());
             } else {
                 // A backup that does not load must not cost the table just loaded.
                 mTable = std::move(current);
@@ -276,5 +371,9 @@ void SaveData::CheckBuild(bool rotateAtEntry, const std::string& backupName) {
             "sleep.";
         BUGHELPPrint("%s", text);
         ZOutputFunc("%s", text);
+        ReportLoad(
+            "Save file %s has another build's format tag and no backup of this build loads; "
+            "reset its options and format tag",
+            mSaveFilePath.c_str());
     }
 }

@@ -1,9 +1,9 @@
 #include "system/VideoSettingsSaveData.h"
 
-#include "system/GameStateVideo.h"
+#include "system/ShellHooks.h"
 
 VideoSettingsSaveData theVideoSettingsSaveData;
 
 bool VideoSettingsSaveData::InitializeSaveData() {
-    return GameState::InitializeVideoSettings();
+    return ShellHooks::Get().InitializeVideoSettings();
 }

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "system/Error.h"
 #include "system/GamePaths.h"
 
 namespace {
@@ -51,5 +52,7 @@ void ZOutputToConsole(const char* text) {
 }
 
 void ZOutputToMessageBox(const char* text) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Fatal Error", text, nullptr);
+    if (Error::ErrorBoxesAreSeen()) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Fatal Error", text, nullptr);
+    }
 }

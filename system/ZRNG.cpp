@@ -22,7 +22,9 @@ uint32_t ZRNG::Step() {
     return (mState >> 16) & 0x7FFFu;
 }
 
-int ZRNG::GetRand() { return static_cast<int>(Step()); }
+int ZRNG::GetRand() {
+    return static_cast<int>(Step());
+}
 
 float ZRNG::FRange(float a, float b) {
     const float r = static_cast<float>(Step());

@@ -1,20 +1,12 @@
 // Package parsing and lookup with 10 000 entries.
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include "morvane/gfs.h"
-#include "morvane/input_file_cache.h"
-#include "morvane/iterator_reader.h"
-#include "morvane/name.h"
-#include "tools/gfs/GfsPacker.h"
+#include "tests/morvane/TestPackage.h"
 
 namespace {
 
@@ -24,36 +16,14 @@ std::string EntryName(int i) {
     return "temp/chars/char" + std::to_string(i % 97) + "/file" + std::to_string(i) + ".dat";
 }
 
-boost::shared_ptr<void> Allocate(int size) {
-    std::shared_ptr<char[]> bytes(new char[size > 0 ? size : 1]);
-    return boost::shared_ptr<void>(bytes.get(), [bytes](void*) {});
-}
-
 // A package of kEntries small entries, held in memory so the file system is measured, not disk.
 boost::shared_ptr<mv::input_file> PackageFile() {
     static const boost::shared_ptr<mv::input_file> file = [] {
-        GfsPacker packer(16);
+        TestPackage package;
         for (int i = 0; i < kEntries; ++i) {
-            packer.AddBytes(EntryName(i), std::string(i % 64, 'x'));
+            package.entries.push_back({EntryName(i), std::string(i % 64, 'x'), 16});
         }
-        const std::string path = "/tmp/vantorelle_bench_gfs_" + std::to_string(::getpid());
-        std::string error;
-        if (!packer.Write(path, &error)) {
-            std::abort();
-        }
-        std::string bytes;
-        if (FILE* f = std::fopen(path.c_str(), "rb")) {
-            char chunk[65536];
-            while (size_t n = std::fread(chunk, 1, sizeof(chunk), f)) {
-                bytes.append(chunk, n);
-            }
-            std::fclose(f);
-        }
-        std::remove(path.c_str());
-        auto cache = mv::create_input_file_cache(Allocate);
-        mv::iterator_reader<const char*> source(bytes.data(), bytes.size());
-        mv::cache_file(*cache, mv::name("package"), source, static_cast<int>(bytes.size()));
-        return mv::open_cached_file(*cache, mv::name("package"));
+        return MemoryFile(package.Build());
     }();
     return file;
 }

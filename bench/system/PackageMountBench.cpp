@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <tomcrypt.h>
 
+#include "system/GameStateEngineHost.h"
 #include "system/GameStateFiles.h"
 #include "system/PermissionMgr.h"
 #include "system/VFS.h"
@@ -91,6 +92,7 @@ void BM_MountAllPackages(benchmark::State& state) {
     const BenchInstall& install = Install();
     thePermissionMgr.InitHashes(install.tree().Signatures());
     theVFS.Initialize(install.root());
+    GameStateEngineHost::Install();
     for (auto _ : state) {
         GameState::ForgetMountedPackages();
         GameState::mount_all_packages();

@@ -67,9 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         kBufferSizes[(data[0] >> 2) % (sizeof(kBufferSizes) / sizeof(kBufferSizes[0]))];
     try {
         switch (data[0] % 3) {
-            case 0: RoundTrip<SlotOpChain>(data + 1, size - 1, bufferSize, scratch); break;
-            case 1: RoundTrip<ZMotion>(data + 1, size - 1, bufferSize, scratch); break;
-            default: RoundTrip<HitInfo>(data + 1, size - 1, bufferSize, scratch); break;
+            case 0:
+                RoundTrip<SlotOpChain>(data + 1, size - 1, bufferSize, scratch);
+                break;
+            case 1:
+                RoundTrip<ZMotion>(data + 1, size - 1, bufferSize, scratch);
+                break;
+            default:
+                RoundTrip<HitInfo>(data + 1, size - 1, bufferSize, scratch);
+                break;
         }
     } catch (const mv::x_exception&) {
         // A stream failure the engine reports through its own family.

@@ -35,29 +35,34 @@ bool SameMessage(const UdpMsg& a, const UdpMsg& b) {
         return false;
     }
     switch (a.type) {
-        case UdpMsg::SyncRequest: return a.sync_request.random_request == b.sync_request.random_request;
-        case UdpMsg::SyncReply: return a.sync_reply.random_reply == b.sync_reply.random_reply;
+        case UdpMsg::SyncRequest:
+            return a.sync_request.random_request == b.sync_request.random_request;
+        case UdpMsg::SyncReply:
+            return a.sync_reply.random_reply == b.sync_reply.random_reply;
         case UdpMsg::QualityReport:
             return a.quality_report.frame_advantage == b.quality_report.frame_advantage &&
                    a.quality_report.ping == b.quality_report.ping;
-        case UdpMsg::QualityReply: return a.quality_reply.pong == b.quality_reply.pong;
-        case UdpMsg::InputAck: return a.input_ack.ack_frame == b.input_ack.ack_frame;
+        case UdpMsg::QualityReply:
+            return a.quality_reply.pong == b.quality_reply.pong;
+        case UdpMsg::InputAck:
+            return a.input_ack.ack_frame == b.input_ack.ack_frame;
         case UdpMsg::Input: {
             const UdpMsg::InputBody& x = a.input;
             const UdpMsg::InputBody& y = b.input;
             for (int i = 0; i < UdpMsg::kMaxPlayers; ++i) {
-                if (x.peer_connect_status[i].disconnected != y.peer_connect_status[i].disconnected ||
+                if (x.peer_connect_status[i].disconnected !=
+                        y.peer_connect_status[i].disconnected ||
                     x.peer_connect_status[i].last_frame != y.peer_connect_status[i].last_frame) {
                     return false;
                 }
             }
             return x.start_frame == y.start_frame &&
-                   x.disconnect_requested == y.disconnect_requested &&
-                   x.ack_frame == y.ack_frame && x.num_bits == y.num_bits &&
-                   x.input_size == y.input_size &&
+                   x.disconnect_requested == y.disconnect_requested && x.ack_frame == y.ack_frame &&
+                   x.num_bits == y.num_bits && x.input_size == y.input_size &&
                    std::memcmp(x.bits, y.bits, static_cast<size_t>((x.num_bits + 7) / 8)) == 0;
         }
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -89,7 +94,8 @@ void CheckDecode(const UdpMsg& msg, const uint8_t* extra, size_t extra_size) {
     // The same message with every bit past num_bits set must decode identically.
     UdpMsg noisy = msg;
     for (int bit = noisy.input.num_bits; bit < UdpMsg::kMaxBits; ++bit) {
-        noisy.input.bits[bit / 8] = static_cast<uint8_t>(noisy.input.bits[bit / 8] | (1u << (bit % 8)));
+        noisy.input.bits[bit / 8] =
+            static_cast<uint8_t>(noisy.input.bits[bit / 8] | (1u << (bit % 8)));
     }
 
     GameInput first = received;
@@ -109,7 +115,8 @@ void CheckDecode(const UdpMsg& msg, const uint8_t* extra, size_t extra_size) {
         FUZZ_CHECK(std::memcmp(&first, &received, sizeof first) == 0);
         return;
     }
-    int64_t next = received.frame < 0 ? int64_t{msg.input.start_frame} : int64_t{received.frame} + 1;
+    int64_t next =
+        received.frame < 0 ? int64_t{msg.input.start_frame} : int64_t{received.frame} + 1;
     for (const GameInput& input : delivered.inputs) {
         FUZZ_CHECK(input.frame == next);
         FUZZ_CHECK(input.size == msg.input.input_size);

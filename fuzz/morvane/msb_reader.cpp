@@ -69,21 +69,51 @@ void RunOp(mv::msb_reader& ar, uint8_t op) {
     // The high bits give array lengths 0..31.
     const unsigned long n = op >> 3;
     switch (op % 24) {
-        case 0: ReadScalar<bool>(ar); break;
-        case 1: ReadScalar<wchar_t>(ar); break;
-        case 2: ReadScalar<char>(ar); break;
-        case 3: ReadScalar<short>(ar); break;
-        case 4: ReadScalar<unsigned int>(ar); break;
-        case 5: ReadScalar<long>(ar); break;
-        case 6: ReadScalar<unsigned long>(ar); break;
-        case 7: ReadScalar<float>(ar); break;
-        case 8: ReadScalar<double>(ar); break;
-        case 9: ReadArray<unsigned char>(ar, n); break;
-        case 10: ReadArray<short>(ar, n); break;
-        case 11: ReadArray<int>(ar, n); break;
-        case 12: ReadArray<float>(ar, n); break;
-        case 13: ReadArray<double>(ar, n); break;
-        case 14: ReadArray<wchar_t>(ar, n); break;
+        case 0:
+            ReadScalar<bool>(ar);
+            break;
+        case 1:
+            ReadScalar<wchar_t>(ar);
+            break;
+        case 2:
+            ReadScalar<char>(ar);
+            break;
+        case 3:
+            ReadScalar<short>(ar);
+            break;
+        case 4:
+            ReadScalar<unsigned int>(ar);
+            break;
+        case 5:
+            ReadScalar<long>(ar);
+            break;
+        case 6:
+            ReadScalar<unsigned long>(ar);
+            break;
+        case 7:
+            ReadScalar<float>(ar);
+            break;
+        case 8:
+            ReadScalar<double>(ar);
+            break;
+        case 9:
+            ReadArray<unsigned char>(ar, n);
+            break;
+        case 10:
+            ReadArray<short>(ar, n);
+            break;
+        case 11:
+            ReadArray<int>(ar, n);
+            break;
+        case 12:
+            ReadArray<float>(ar, n);
+            break;
+        case 13:
+            ReadArray<double>(ar, n);
+            break;
+        case 14:
+            ReadArray<wchar_t>(ar, n);
+            break;
         case 15: {
             unsigned long size = 0;
             ar.read_size(size);
@@ -94,13 +124,27 @@ void RunOp(mv::msb_reader& ar, uint8_t op) {
             ar.read_text(text.empty() ? nullptr : &text[0], n);
             break;
         }
-        case 17: ReadComposite<std::string>(ar); break;
-        case 18: ReadComposite<mv::name>(ar); break;
-        case 19: ReadComposite<std::vector<float>>(ar); break;
-        case 20: ReadComposite<std::vector<int>>(ar); break;
-        case 21: ReadComposite<std::vector<std::string>>(ar); break;
-        case 22: ReadComposite<mv::float44>(ar); break;
-        default: ReadComposite<mv::fquat>(ar); break;
+        case 17:
+            ReadComposite<std::string>(ar);
+            break;
+        case 18:
+            ReadComposite<mv::name>(ar);
+            break;
+        case 19:
+            ReadComposite<std::vector<float>>(ar);
+            break;
+        case 20:
+            ReadComposite<std::vector<int>>(ar);
+            break;
+        case 21:
+            ReadComposite<std::vector<std::string>>(ar);
+            break;
+        case 22:
+            ReadComposite<mv::float44>(ar);
+            break;
+        default:
+            ReadComposite<mv::fquat>(ar);
+            break;
     }
 }
 

@@ -27,7 +27,8 @@ void ReadHeaderAndData(const uint8_t* data, size_t size) {
         int16_t c2 = 0;
         mv::riff::adpcm_get_coef(*w, i, &c1, &c2);
     }
-    const boost::shared_array<uint32_t> packets = mv::riff::xwma_decoded_packet_cumulative_bytes(*w);
+    const boost::shared_array<uint32_t> packets =
+        mv::riff::xwma_decoded_packet_cumulative_bytes(*w);
     uint32_t sum = 0;
     for (uint32_t i = 0; i < mv::riff::xwma_packet_count(*w); ++i) {
         sum ^= packets[i];

@@ -34,22 +34,45 @@ void ReadArray(mv::xml_reader& ar, size_t n) {
 void RunOp(mv::xml_reader& ar, uint8_t op, int* open) {
     const size_t n = op >> 4;
     switch (op % 16) {
-        case 0: ar.element_begin(kNames[n % 8]); ++*open; break;
+        case 0:
+            ar.element_begin(kNames[n % 8]);
+            ++*open;
+            break;
         case 1:
             ar.element_end();
             FUZZ_CHECK(*open > 0);
             --*open;
             break;
-        case 2: ReadScalar<bool>(ar); break;
-        case 3: ReadScalar<wchar_t>(ar); break;
-        case 4: ReadScalar<char>(ar); break;
-        case 5: ReadScalar<int>(ar); break;
-        case 6: ReadScalar<unsigned long>(ar); break;
-        case 7: ReadScalar<float>(ar); break;
-        case 8: ReadScalar<double>(ar); break;
-        case 9: ReadArray<unsigned char>(ar, n); break;
-        case 10: ReadArray<short>(ar, n); break;
-        case 11: ReadArray<float>(ar, n); break;
+        case 2:
+            ReadScalar<bool>(ar);
+            break;
+        case 3:
+            ReadScalar<wchar_t>(ar);
+            break;
+        case 4:
+            ReadScalar<char>(ar);
+            break;
+        case 5:
+            ReadScalar<int>(ar);
+            break;
+        case 6:
+            ReadScalar<unsigned long>(ar);
+            break;
+        case 7:
+            ReadScalar<float>(ar);
+            break;
+        case 8:
+            ReadScalar<double>(ar);
+            break;
+        case 9:
+            ReadArray<unsigned char>(ar, n);
+            break;
+        case 10:
+            ReadArray<short>(ar, n);
+            break;
+        case 11:
+            ReadArray<float>(ar, n);
+            break;
         case 12: {
             size_t size = 0;
             ar.read_size(size);

@@ -74,11 +74,21 @@ void RunOp(ChunkReader& reader, const Content& content, uint8_t op, uint8_t arg)
             FUZZ_CHECK(reader.GetPosition() == start + stored);
             break;
         }
-        case 1: TypedRead<uint32_t>(reader, content, arg); break;
-        case 2: TypedRead<int32_t>(reader, content, arg); break;
-        case 3: TypedRead<float>(reader, content, arg); break;
-        case 4: TypedRead<uint16_t>(reader, content, arg); break;
-        case 5: TypedRead<int16_t>(reader, content, arg); break;
+        case 1:
+            TypedRead<uint32_t>(reader, content, arg);
+            break;
+        case 2:
+            TypedRead<int32_t>(reader, content, arg);
+            break;
+        case 3:
+            TypedRead<float>(reader, content, arg);
+            break;
+        case 4:
+            TypedRead<uint16_t>(reader, content, arg);
+            break;
+        case 5:
+            TypedRead<int16_t>(reader, content, arg);
+            break;
         case 6: {
             const uint32_t elementSize = 1 + arg % 16;
             const uint32_t elementCount = arg >> 4;
@@ -98,8 +108,12 @@ void RunOp(ChunkReader& reader, const Content& content, uint8_t op, uint8_t arg)
             FUZZ_CHECK(now == offset || reader.GetFileName().empty());
             break;
         }
-        case 8: reader.FillBuffer(); break;
-        case 9: reader.mByteSwap = !reader.mByteSwap; break;
+        case 8:
+            reader.FillBuffer();
+            break;
+        case 9:
+            reader.mByteSwap = !reader.mByteSwap;
+            break;
         case 10: {
             int_rect_struct rect;
             rect.ReadFromFile(reader);

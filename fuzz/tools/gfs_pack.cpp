@@ -1,9 +1,9 @@
 // The package packer and the package parser against each other: entries (names, bytes and
 // alignments) taken from the input are packed, and the package must then parse to exactly the
 // packer's layout and serve every entry's bytes back. The packer may only refuse what it
-// documents: an empty or duplicate name; the parser only a name with a 0 byte. Input: default alignment, an alignment rule (its
-// alignment, pattern length and pattern), then records of name length, name, data length
-// (2 bytes, little-endian) and data; each length is cut to what is left.
+// documents: an empty or duplicate name; the parser only a name with a 0 byte. Input: default
+// alignment, an alignment rule (its alignment, pattern length and pattern), then records of name
+// length, name, data length (2 bytes, little-endian) and data; each length is cut to what is left.
 
 #include <algorithm>
 #include <cstdint>

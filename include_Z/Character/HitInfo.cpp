@@ -18,6 +18,8 @@
 #include "system/StringUtil.h"
 #include "system/ZOutput.h"
 
+#include "morvane/poison_clock.h"
+
 std::array<int32_t, HitInfo::kNumDizzyLevels> HitInfo::_stunValuesPerDizzyLevel{};
 
 namespace {

@@ -12,9 +12,11 @@
 #include "system/BufferedWriter.h"
 #include "system/ChunkReader.h"
 #include "system/Error.h"
-#include "system/GameState.h"
+#include "system/ShellHooks.h"
 #include "system/ZOutput.h"
 #include "system/ZRNG.h"
+
+#include "morvane/poison_clock.h"
 
 namespace {
 
@@ -427,7 +429,7 @@ void SlotOpChain::DoOperation(SlotValueHolder* holder) const {
             result = Bool(bBits == WorldNameHash());
             break;
         case kOpBlindHelpOn:
-            result = Bool(GameState::WantBlindHelpSoundsFromSprites());
+            result = Bool(ShellHooks::Get().WantBlindHelpSoundsFromSprites());
             break;
         case kOpIsLastLifebar:
             result = Bool(IsLastLifebar(target));
@@ -489,7 +491,7 @@ bool SlotOpChain::GetValueFor(SlotValueHolder* holder) const {
         case kOpWorldNameIs:
             return BitsOf(d) == WorldNameHash();
         case kOpBlindHelpOn:
-            return GameState::WantBlindHelpSoundsFromSprites();
+            return ShellHooks::Get().WantBlindHelpSoundsFromSprites();
         case kOpIsLastLifebar:
             return IsLastLifebar(target);
         default:

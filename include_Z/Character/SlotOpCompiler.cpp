@@ -11,6 +11,8 @@
 #include "system/StringTokenizer.h"
 #include "system/ZOutput.h"
 
+#include "morvane/poison_clock.h"
+
 namespace {
 
 using SlotOrNum = SlotOpChain::SlotOrNum;

@@ -1,5 +1,7 @@
 #include "include_Z/Character/SlotOpSceneQueries.h"
 
+#include "morvane/poison_clock.h"
+
 namespace {
 SlotOpSceneQueries* gInstalled = nullptr;
 }  // namespace

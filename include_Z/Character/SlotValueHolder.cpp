@@ -7,6 +7,8 @@
 #include "include_Z/Character/SlotOpSceneQueries.h"
 #include "include_Z/Character/SlotValueOwner.h"
 
+#include "morvane/poison_clock.h"
+
 std::array<float, SlotValueHolder::kNumGlobalSlots> SlotValueHolder::globalSlots{};
 
 namespace {

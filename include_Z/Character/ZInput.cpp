@@ -11,6 +11,8 @@
 #include "system/BufferedWriter.h"
 #include "system/ChunkReader.h"
 
+#include "morvane/poison_clock.h"
+
 namespace {
 
 constexpr uint8_t kOppositeDir[11] = {4, 3, 2, 1, 0, 7, 6, 5, 8, 9, 10};

@@ -1,5 +1,7 @@
 #include "include_Z/Character/ZInputRingBuffer.h"
 
+#include "morvane/poison_clock.h"
+
 ZInputRingBuffer::ZInputRingBuffer(unsigned long n, const ZInput& fill) : mInputs(n, fill) {}
 
 void ZInputRingBuffer::ResizeAndFill(unsigned long n, const ZInput& fill) {

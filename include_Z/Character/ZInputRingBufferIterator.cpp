@@ -4,6 +4,8 @@
 
 #include "include_Z/Character/ZInputRingBuffer.h"
 
+#include "morvane/poison_clock.h"
+
 const ZInput* ZInputRingBufferIterator::Get() const {
     return mBuffer != nullptr ? mBuffer->GetNth(mFramesBack) : nullptr;
 }

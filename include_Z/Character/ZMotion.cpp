@@ -16,6 +16,8 @@
 #include "system/StringTokenizer.h"
 #include "system/ZOutput.h"
 
+#include "morvane/poison_clock.h"
+
 namespace {
 
 struct Name {

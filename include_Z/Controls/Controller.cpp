@@ -3,6 +3,8 @@
 #include "include_Z/Character/ZInput.h"
 #include "system/InputManager.h"
 
+#include "morvane/poison_clock.h"
+
 namespace {
 
 Controller::map_struct sMaps[Controller::kNumPlayers];

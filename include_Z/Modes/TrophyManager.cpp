@@ -1,5 +1,7 @@
 #include "include_Z/Modes/TrophyManager.h"
 
+#include "morvane/poison_clock.h"
+
 TrophyManager* TrophyManager::instance = nullptr;
 bool TrophyManager::is_enabled = true;
 

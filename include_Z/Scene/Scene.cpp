@@ -1,15 +1,25 @@
 #include "include_Z/Scene/Scene.h"
 
 #include "include_Z/Sound/SoundEffect.h"
+#include "render/DebugDraw.h"
+#include "render/Renderer.h"
 #include "system/ButtonConfigSaveData.h"
 #include "system/SaveData.h"
 #include "system/VideoSettingsSaveData.h"
+
+#include "morvane/poison_clock.h"
 
 Scene::Scene() = default;
 Scene::~Scene() = default;
 
 void Scene::Init(std::string& configName) {
     mConfigName = configName;
+    // The persistent art's loading frame, then the low-level renderer the art draws through.
+    if (Renderer* renderer = Renderer::Get()) {
+        DebugDraw::UpdateRenderables();
+        renderer->SubmitDrawCommands();
+        renderer->init_3d_renderer();
+    }
 }
 
 void Scene::Update(bool advance, ZInput* /*inputs*/) {
@@ -24,7 +34,9 @@ void Scene::Update(bool advance, ZInput* /*inputs*/) {
 
 void Scene::UpdatePauseState(ZInput* /*inputs*/) {}
 void Scene::UpdateReplayLoad() {}
-void Scene::Render() {}
+void Scene::Render() {
+    DebugDraw::UpdateRenderables();
+}
 void Scene::RenderPauseScreen() {}
 bool Scene::IsCurrentFrameSkipped() const {
     return false;

@@ -12,7 +12,8 @@
 class ZInput;
 
 // TODO: minimal scene for the frame loop: it keeps the fields the shell reads and advances the
-// sound frame, but has no states, art, fights or drawing; the scene subsystem replaces it.
+// sound frame, creates the low-level renderer at start and draws only the debug-drawing layers;
+// it has no states, art or fights. The scene subsystem replaces it.
 class Scene final {
 public:
     Scene();

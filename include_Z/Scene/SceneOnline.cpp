@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "include_Z/Scene/Scene.h"
-#include "system/GameStateGGPO.h"
+#include "system/ShellHooks.h"
+
+#include "morvane/poison_clock.h"
 
 // TODO: minimal: the match only moves to its end state; the scene subsystem adds the result
 // screens and the return to the menu.
@@ -13,7 +15,7 @@ void Scene::HandleOnlineDisconnect() {
     if (mSceneState == 4) {
         mMatchState = 15;
     }
-    GameState::DeInitGGPO();
+    ShellHooks::Get().DeInitGGPO();
 }
 
 bool Scene::createSaveState(unsigned char** buffer, int* length, int* checksum, int /*frame*/) {

@@ -1,5 +1,7 @@
 #include "include_Z/Sound/SoundEffect.h"
 
+#include "morvane/poison_clock.h"
+
 int SoundEffect::_gSoundFrameNumber = 1;
 bool SoundEffect::sMusicMuted = false;
 

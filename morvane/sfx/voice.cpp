@@ -154,7 +154,8 @@ bool voice::queue(const boost::shared_ptr<const sound>& s, uint32_t flags, uint6
             if (!keep) {
                 mSource.reset();
                 if (drained) {
-                    // FAudio reports nothing more of a destroyed voice: its flushed buffers end here.
+                    // FAudio reports nothing more of a destroyed voice: its flushed buffers end
+                    // here.
                     retire_entries(nullptr);
                 }
             }

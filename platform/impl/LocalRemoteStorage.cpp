@@ -58,10 +58,9 @@ bool LocalRemoteStorage::FileWrite(const char* name, const void* data, int32 byt
         return false;
     }
     // An empty file may come with no data at all, and fwrite must not be handed a null pointer.
-    const bool written =
-        (bytes == 0 ||
-         std::fwrite(data, 1, static_cast<size_t>(bytes), file) == static_cast<size_t>(bytes)) &&
-        std::fflush(file) == 0 && ::fsync(fileno(file)) == 0;
+    const bool written = (bytes == 0 || std::fwrite(data, 1, static_cast<size_t>(bytes), file) ==
+                                            static_cast<size_t>(bytes)) &&
+                         std::fflush(file) == 0 && ::fsync(fileno(file)) == 0;
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed || std::rename(partial.c_str(), path.c_str()) != 0) {
         mRuntime->Warn(

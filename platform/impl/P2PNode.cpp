@@ -243,7 +243,8 @@ void P2PNode::Resend() {
     for (auto& [user, peer] : mPeers) {
         // A silent peer only gets the oldest frame: enough to reach it once it is back.
         const bool silent = !peer.heard || now - peer.last_heard_ms >= kSilentMs;
-        const size_t count = silent ? std::min<size_t>(1, peer.unacked.size()) : peer.unacked.size();
+        const size_t count =
+            silent ? std::min<size_t>(1, peer.unacked.size()) : peer.unacked.size();
         for (size_t i = 0; i < count; ++i) {
             Unacked& entry = peer.unacked[i];
             if (now - entry.last_sent_ms >= kResendMs) {

@@ -75,7 +75,7 @@ private:
     };
     struct Peer {
         WireAddress address;
-        bool active = false;  // something was exchanged
+        bool active = false;       // something was exchanged
         uint32_t incarnation = 0;  // the peer's, 0 until heard
         bool heard = false;
         uint32_t last_heard_ms = 0;

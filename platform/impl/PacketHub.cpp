@@ -112,8 +112,11 @@ int PacketHub::Receive(const WireAddress& to, uint8_t* buffer, int capacity, Wir
             continue;
         }
         const int length = static_cast<int>(entry.bytes.size());
-        std::memcpy(buffer, entry.bytes.data(),
-                    static_cast<size_t>(length < capacity ? length : capacity));
+        const int copied = length < capacity ? length : capacity;
+        // An empty datagram's vector has no storage: memcpy must not be handed its null pointer.
+        if (copied > 0) {
+            std::memcpy(buffer, entry.bytes.data(), static_cast<size_t>(copied));
+        }
         *from = entry.from;
         return length;
     }

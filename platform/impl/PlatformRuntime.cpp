@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/PlatformDirs.h"
 #include "platform/impl/CallbackDispatcher.h"
 #include "platform/impl/LocalRemoteStorage.h"
 #include "platform/impl/LocalSteamClient.h"
 #include "platform/impl/LocalSteamFriends.h"
 #include "platform/impl/LocalSteamNetworking.h"
 #include "platform/impl/LocalSteamUser.h"
-#include "system/GamePaths.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ void PlatformRuntime::Warn(const char* text) const {
 }
 
 std::string PlatformRuntime::RemoteStorageRoot() const {
-    return mRemoteStorageRoot.empty() ? GamePaths::GetUserDirPath() + "/Cloud" : mRemoteStorageRoot;
+    return mRemoteStorageRoot.empty() ? PlatformUserDataDir() + "/Cloud" : mRemoteStorageRoot;
 }
 
 std::string PlatformRuntime::RemoteStorageDir() const {
@@ -125,6 +125,5 @@ std::string PlatformRuntime::RemoteStorageDir() const {
 }
 
 std::string PlatformRuntime::CrashReportDir() const {
-    return mCrashReportDir.empty() ? GamePaths::GetUserDirPath() + "/CrashReports"
-                                   : mCrashReportDir;
+    return mCrashReportDir.empty() ? PlatformUserDataDir() + "/CrashReports" : mCrashReportDir;
 }

@@ -11,10 +11,9 @@
 #include "morvane/buffered_reader.h"
 #include "morvane/exception.h"
 #include "morvane/file_streams.h"
-#include "render/Renderer.h"
+#include "morvane/host.h"
 #include "system/File/NamedInputFile.h"
 #include "system/File/UniqueFile.h"
-#include "system/GameState.h"
 #include "system/VFS.h"
 #include "system/ZOutput.h"
 
@@ -119,15 +118,8 @@ FILE* fs_open_impl(const char* path, const char* mode) {
 }
 
 size_t fread_(void* buffer, size_t size, size_t count, FILE* file) {
-    Renderer* renderer = GameState::pRenderer;
-    if (renderer != nullptr) {
-        renderer->EnableLoadingAnimation();
-    }
-    const size_t read = std::fread(buffer, size, count, file);
-    if (renderer != nullptr) {
-        renderer->DisableLoadingAnimation();
-    }
-    return read;
+    const mv::loading_scope loading;
+    return std::fread(buffer, size, count, file);
 }
 
 std::string fs_full_name(const char* path) {

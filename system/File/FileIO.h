@@ -1,7 +1,8 @@
 #pragma once
 // The game's hooks for opening and reading files on disk. Every stdio open of the game and of the
 // engine library goes through fs_open, every read of file data through fread_. On top of them:
-// input files and readers over files on disk. Main thread only (fread_ calls the renderer).
+// input files and readers over files on disk. Main thread only (fread_ runs the engine host's
+// loading indicator, which the shell points at the renderer).
 
 #include <cstddef>
 #include <cstdio>
@@ -18,7 +19,7 @@ class input_file;
 FILE* fs_open(const char* path, const char* mode);
 // Plain stdio open of `path`, without the content-directory lookup; null on failure.
 FILE* fs_open_impl(const char* path, const char* mode);
-// fread, bracketed by the renderer's loading-animation calls when a renderer exists.
+// fread, bracketed by the installed engine host's begin_loading and end_loading.
 size_t fread_(void* buffer, size_t size, size_t count, FILE* file);
 // The path unchanged.
 std::string fs_full_name(const char* path);

@@ -33,9 +33,13 @@ TEST(Exception, SinkThrowsTheDynamicTypeWithDetails) {
         EXPECT_EQ(*boost::get_error_info<boost::errinfo_errno>(failure), ENOENT);
         const std::string text = WhatOf(failure);
         EXPECT_NE(text.find("ExceptionTest.cpp("), std::string::npos) << text;
-        EXPECT_NE(text.find("Throw in function void {anonymous}::RaiseFileOpen()"),
-                  std::string::npos)
-            << text;
+        // The function line names the failing function; compilers spell its anonymous
+        // namespace differently, so only the parts that mean something are checked.
+        const size_t function = text.find("Throw in function ");
+        ASSERT_NE(function, std::string::npos) << text;
+        const std::string functionLine =
+            text.substr(function, text.find('\n', function) - function);
+        EXPECT_NE(functionLine.find("RaiseFileOpen()"), std::string::npos) << text;
         EXPECT_NE(text.find("Dynamic exception type: "), std::string::npos) << text;
         EXPECT_NE(text.find("x_file_open"), std::string::npos) << text;
         EXPECT_NE(text.find("] = missing.bin\n"), std::string::npos) << text;

@@ -21,7 +21,9 @@ public:
     size_t read(void* buffer, size_t n) override {
         requests.push_back(n);
         const size_t count = std::min({n, mMaxPerCall, mBytes.size() - mPos});
-        std::memcpy(buffer, mBytes.data() + mPos, count);
+        if (count > 0) {  // a zero-size request may come with a null buffer
+            std::memcpy(buffer, mBytes.data() + mPos, count);
+        }
         mPos += count;
         return count;
     }

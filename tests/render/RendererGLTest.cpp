@@ -8,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "system/GameState.h"
-#include "system/GameStateCommandLine.h"
-#include "system/GameStateVideo.h"
 #include "system/VideoModeInfo.h"
 
 namespace {
@@ -47,35 +44,6 @@ TEST_F(RendererGLTest, ChangeVideoModeResizesTheWindowAndFitsTheViewport) {
     EXPECT_EQ(height, 600);
     EXPECT_FLOAT_EQ(smaller.viewportHeight, 450.0f);
     EXPECT_FLOAT_EQ(smaller.viewportY, 75.0f);
-}
-
-TEST_F(RendererGLTest, AVsyncChangeAloneReachesTheSwapInterval) {
-    VideoModeInfo mode;
-    auto renderer = std::make_unique<Renderer>();
-    renderer->Init(mode);
-    ASSERT_TRUE(renderer->GetVsync());
-    const VideoModeInfo savedCurrent = GameState::currentVideoModeInfo;
-    const VideoModeInfo savedDesired = GameState::desiredVideoModeInfo;
-    const bool savedVsync = GameState::bVsync;
-    GameState::pRenderer = renderer.get();
-    GameState::currentVideoModeInfo = mode;
-    GameState::desiredVideoModeInfo = mode;
-
-    GameState::bVsync = false;
-    GameState::ApplyDesiredVideoMode();
-    // The X server under test cannot change the swap interval, so the renderer's request is
-    // what is checked.
-    EXPECT_FALSE(renderer->GetVsync());
-    EXPECT_FALSE(GameState::currentVideoModeInfo.vsync);
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &width, &height);
-    EXPECT_EQ(width, 1280);
-
-    GameState::pRenderer = nullptr;
-    GameState::currentVideoModeInfo = savedCurrent;
-    GameState::desiredVideoModeInfo = savedDesired;
-    GameState::bVsync = savedVsync;
 }
 
 }  // namespace

@@ -51,4 +51,24 @@ TEST(AtomicFile, CopyNeedsAReadableSource) {
     EXPECT_EQ(dir.read("fresh"), big + "end");
 }
 
+TEST(AtomicFile, ReplacingAFileKeepsItsMode) {
+    TempDir dir;
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0400)}) {
+        dir.write("save.bin", "old");
+        dir.write("source", "copied");
+        ASSERT_EQ(chmod(dir.file("save.bin").c_str(), mode), 0);
+        ASSERT_TRUE(AtomicFile::Write(dir.file("save.bin"), "new", 3)) << std::oct << mode;
+        struct stat status;
+        ASSERT_EQ(stat(dir.file("save.bin").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(dir.read("save.bin"), "new");
+
+        ASSERT_TRUE(AtomicFile::Copy(dir.file("source"), dir.file("save.bin")));
+        ASSERT_EQ(stat(dir.file("save.bin").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(dir.read("save.bin"), "copied");
+        ASSERT_EQ(chmod(dir.file("save.bin").c_str(), 0600), 0);
+    }
+}
+
 }  // namespace

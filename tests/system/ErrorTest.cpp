@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/PlatformFixture.h"
 #include "tests/system/NoDisplay.h"
 
 namespace {
@@ -38,6 +39,43 @@ TEST(Error, HandleErrorFatalLevelReportsFalse) {
     EXPECT_FALSE(Error::HandleError(Error::FatalError, "ok", "f", 3, "count %d", 5));
     EXPECT_EQ(std::string(Error::g_lastErrorMsg),
               "FATAL ERROR\r\nCondition: ok\r\nf(3)\r\ncount 5");
+}
+
+TEST(Error, BoxesAreSkippedWhereNoPlayerSeesThem) {
+    struct Case {
+        const char* headless;  // VANTORELLE_HEADLESS, null when unset
+        const char* driver;    // SDL_VIDEODRIVER, null when unset
+        bool seen;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, true},   {"", "x11", true},
+        {"0", nullptr, true},       {"1", nullptr, false},
+        {"yes", "x11", false},      {nullptr, "dummy", false},
+        {nullptr, "DUMMY", false},  {nullptr, "offscreen", false},
+        {nullptr, "wayland", true},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv headless("VANTORELLE_HEADLESS", c.headless);
+        ScopedEnv driver("SDL_VIDEODRIVER", c.driver);
+        EXPECT_EQ(Error::ErrorBoxesAreSeen(), c.seen)
+            << (c.headless ? c.headless : "(unset)") << " " << (c.driver ? c.driver : "(unset)");
+    }
+}
+
+// The display stays: where a box could open (an X server with core fonts), a box nobody sees
+// would wait for a click for ever.
+TEST(ErrorDeathTest, ZExitFuncOnADisplayNobodySeesEndsWithoutWaiting) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* headless;
+        const char* driver;
+    };
+    for (const Case c : {Case{"1", nullptr}, Case{nullptr, "dummy"}, Case{nullptr, "offscreen"}}) {
+        ScopedEnv headless("VANTORELLE_HEADLESS", c.headless);
+        ScopedEnv driver("SDL_VIDEODRIVER", c.driver);
+        EXPECT_EXIT(ZExitFunc(4, "Package %s.gfs not verfied.", "ui"), ::testing::ExitedWithCode(4),
+                    "Package ui.gfs not verfied.");
+    }
 }
 
 }  // namespace

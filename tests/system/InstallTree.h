@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "system/DataSignatures.h"
+#include "system/GameStateEngineHost.h"
 #include "system/GameStateFiles.h"
 #include "system/PermissionMgr.h"
 #include "system/VFS.h"
@@ -125,8 +126,10 @@ public:
     const DataSignatures& Signatures() const { return mSet; }
     const std::string& PrivateKey() const { return mPrivateKey; }
 
-    // Makes this tree the install directory, checked with its key, and mounts it afresh.
+    // Makes this tree the install directory, checked with its key, and mounts it afresh, with
+    // the shell's engine host installed as at start-up.
     void Mount() const {
+        GameStateEngineHost::Install();
         thePermissionMgr.InitHashes(mSet);
         theVFS.Initialize(mRoot);
         GameState::ForgetMountedPackages();

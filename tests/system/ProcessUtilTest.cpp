@@ -137,7 +137,7 @@ TEST(ProcessUtil, AppPathIsTheRunningExecutable) {
     const std::string path = GetLinuxAppPath();
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(path.front(), '/');
-    EXPECT_NE(path.find("system_tests"), std::string::npos) << path;
+    EXPECT_NE(path.find("system_driver_tests"), std::string::npos) << path;
     int code = 7;
     EXPECT_FALSE(ProcessUtil::GetExitCode(nullptr, code));
     EXPECT_EQ(code, 7);

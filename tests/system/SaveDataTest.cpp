@@ -8,14 +8,19 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "include_Z/Scene/Scene.h"
 #include "system/AtomicFile.h"
+#include "system/LogManager.h"
 #include "system/OptionsContainer.h"
 #include "tests/system/SaveDataFixture.h"
 #include "tests/system/SaveTableFixture.h"
+#include "tests/system/WorkingDirectory.h"
 
 namespace {
 
@@ -53,6 +58,16 @@ protected:
         GameState::pScene = scene;
         Start(save, rotate);
         GameState::pScene = nullptr;
+    }
+    // The file's permission bits.
+    static mode_t Mode(const std::string& path) {
+        struct stat status;
+        return stat(path.c_str(), &status) == 0 ? (status.st_mode & 07777) : mode_t(0);
+    }
+    // Removes every save file of the user, as if the player had just started.
+    void ClearSaves() {
+        std::filesystem::remove_all(UserDir());
+        std::filesystem::create_directories(UserDir());
     }
     static void SwitchUser(const char* id) {
         SteamAPI_Shutdown();
@@ -499,6 +514,165 @@ TEST_F(SaveDataTest, CorruptFileGivesTheDecryptionDiagnostic) {
                  "this message if your savedata was wiped.");
     SDL_free(clipboard);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST_F(SaveDataTest, MissingMainFileIsRestoredFromTheNewestGoodBackup) {
+    PlatformTest::SetCloudEnabledForAccount(false);
+    struct Case {
+        int damagedGenerations;  // generations 1 .. n are damaged
+        const char* expected;
+    };
+    const Case cases[] = {{0, "5"}, {1, "4"}, {4, "1"}};
+    for (const Case& c : cases) {
+        ClearSaves();
+        StartTimes(6);  // generations 1-5 hold START 5-1
+        ASSERT_EQ(std::remove(MainPath().c_str()), 0);
+        for (int generation = 1; generation <= c.damagedGenerations; ++generation) {
+            WriteFile(BackupPath(generation), std::vector<uint8_t>(90, 0x21));
+        }
+        Scene scene;
+        SaveData save;
+        StartWithScene(&save, &scene, true);
+        EXPECT_TRUE(save.mLoaded) << c.damagedGenerations;
+        EXPECT_EQ(save.Get("START"), c.expected) << c.damagedGenerations;
+        EXPECT_EQ(Decode(Read(MainPath()))["START"], c.expected) << c.damagedGenerations;
+    }
+}
+
+// A player's save folder without its main file, started again and again: every start saves at
+// its end (the game saves its options at shutdown) and none may push the player's backups out.
+TEST_F(SaveDataTest, StartsWithoutAMainFileKeepEveryBackup) {
+    PlatformTest::SetCloudEnabledForAccount(false);
+    StartTimes(6);
+    ASSERT_EQ(std::remove(MainPath().c_str()), 0);
+    for (int start = 0; start < 6; ++start) {
+        Scene scene;
+        SaveData save;
+        StartWithScene(&save, &scene, true);
+        EXPECT_EQ(save.Get("START"), "5") << start;
+        ASSERT_TRUE(save.Save());
+    }
+    for (int generation = 1; generation <= 5; ++generation) {
+        EXPECT_EQ(Decode(Read(BackupPath(generation)))["START"], std::to_string(6 - generation))
+            << generation;
+    }
+    // A changed save rotates as before: the first of these starts saves START = 1, the second
+    // rotates it in.
+    StartTimes(2);
+    EXPECT_EQ(Decode(Read(BackupPath(1)))["START"], "1");
+    EXPECT_EQ(Decode(Read(BackupPath(2)))["START"], "5");
+    EXPECT_EQ(Decode(Read(BackupPath(5)))["START"], "2");
+}
+
+TEST_F(SaveDataTest, DamagedFileRestoredFromABackupKeepsItsMode) {
+    PlatformTest::SetCloudEnabledForAccount(false);
+    for (const mode_t mode : {mode_t(0600), mode_t(0400)}) {
+        ClearSaves();
+        StartTimes(2);
+        DamageMain(30, 0x40);
+        ASSERT_EQ(chmod(MainPath().c_str(), mode), 0);
+        SaveData save;
+        Start(&save, true);
+        EXPECT_EQ(save.Get("START"), "1") << std::oct << mode;
+        EXPECT_EQ(Decode(Read(MainPath()))["START"], "1") << std::oct << mode;
+        EXPECT_EQ(Mode(MainPath()), mode) << std::oct << mode;
+        chmod(MainPath().c_str(), 0600);
+    }
+}
+
+TEST_F(SaveDataTest, DamagedFileRecoveredFromTheCloudIsWrittenBackWhenWritable) {
+    for (const bool readOnly : {false, true}) {
+        ClearSaves();
+        WriteMain({{"BUILD", SaveData::kBuildTag}, {"FROM", "local"}});
+        WriteCloud(Encode({{"BUILD", SaveData::kBuildTag}, {"FROM", "cloud"}}), 1000);
+        DamageMain(60, 0x02);
+        const std::string damaged = Read(MainPath());
+        if (readOnly) {
+            ASSERT_EQ(chmod(MainPath().c_str(), 0400), 0);
+        }
+        SaveData save;
+        Start(&save, false);
+        EXPECT_EQ(save.Get("FROM"), "cloud") << readOnly;
+        if (readOnly) {
+            // The player protected the file: it is left exactly as it was.
+            EXPECT_EQ(Read(MainPath()), damaged);
+            EXPECT_EQ(Mode(MainPath()), mode_t(0400));
+        } else {
+            EXPECT_EQ(Decode(Read(MainPath()))["FROM"], "cloud");
+        }
+        chmod(MainPath().c_str(), 0600);
+    }
+}
+
+// Each load that is not a clean one leaves one line, on standard error and in the run log, that
+// names the file, the fault and what it was restored from, and shows nothing of the contents.
+TEST_F(SaveDataTest, LoadProblemsAreReportedOnStandardErrorAndInTheRunLog) {
+    TempDir logDir;
+    WorkingDirectory cwd(logDir.path());
+    ASSERT_TRUE(cwd.Changed());
+    gLogManager.SetEnabled(true);
+    const std::string secret = "zq-secret-value";
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        bool cloud;
+        std::vector<std::string> expected;  // parts of the one line; none means a clean load
+    };
+    const std::string main = MainPath();
+    const Case cases[] = {
+        {"clean", [] {}, false, {}},
+        {"missing, backup",
+         [&] { std::remove(main.c_str()); },
+         false,
+         {main, "missing", BackupPath(1)}},
+        {"damaged, backup", [&] { DamageMain(70, 0x10); }, false, {main, "-9", BackupPath(1)}},
+        {"damaged, cloud copy", [&] { DamageMain(70, 0x10); }, true, {main, "-9", "cloud copy"}},
+        {"damaged, nothing to restore",
+         [&] {
+             DamageMain(70, 0x10);
+             std::remove(BackupPath(1).c_str());
+         },
+         false,
+         {main, "-9", "new"}},
+    };
+    for (const Case& c : cases) {
+        ClearSaves();
+        PlatformTest::SetCloudEnabledForAccount(false);
+        WriteMain({{"BUILD", SaveData::kBuildTag}, {"START", "2"}, {"SECRET", secret}});
+        SaveData first;
+        Start(&first, true);  // generation 1 now holds the main file
+        c.damage();
+        if (c.cloud) {
+            // Older than the local file, so only a damaged local file makes it count.
+            PlatformTest::SetCloudEnabledForAccount(true);
+            WriteCloud(Encode({{"BUILD", SaveData::kBuildTag}, {"SECRET", secret}}), 1000);
+        }
+        const size_t logged = logDir.read("vantorelle.log").size();
+
+        testing::internal::CaptureStderr();
+        Scene scene;
+        SaveData save;
+        StartWithScene(&save, &scene, true);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const std::string runLog = logDir.read("vantorelle.log");
+        const std::string added = runLog.substr(std::min(logged, runLog.size()));
+
+        EXPECT_EQ(errors.find(secret), std::string::npos) << c.name;
+        EXPECT_EQ(added.find(secret), std::string::npos) << c.name;
+        if (c.expected.empty()) {
+            EXPECT_EQ(errors, "") << c.name;
+            EXPECT_EQ(added, "") << c.name;
+            continue;
+        }
+        // One line, the same in both places.
+        ASSERT_FALSE(errors.empty()) << c.name;
+        EXPECT_EQ(errors.find('\n'), errors.size() - 1) << c.name << ": " << errors;
+        EXPECT_EQ(added, errors) << c.name;
+        for (const std::string& part : c.expected) {
+            EXPECT_NE(errors.find(part), std::string::npos) << c.name << ": " << errors;
+        }
+    }
+    gLogManager.SetEnabled(false);
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ TEST(VantorelleProcess, InterruptEndsARunningGameThroughTheNormalShutdown) {
     EXPECT_EQ(game.Wait(&standardError), 0) << standardError;
     const std::string log = install.read("vantorelle.log");
     EXPECT_NE(log.find("Initialized Renderer"), std::string::npos) << log;
+    // Every shader of the game compiled and linked on the way.
+    EXPECT_EQ(log.find("Shader error"), std::string::npos) << log;
     for (const char* package : {"dev", "ui", "ui-win", "characters-ruvur", "sprites"}) {
         const std::string line = "Mounting pkg " + install.file("data01/") + package + "\n";
         EXPECT_NE(log.find(line), std::string::npos) << line << log;

@@ -13,8 +13,9 @@ constexpr unsigned long kSignatureBufferBytes = 1024;
 // The DER lengths of y, g, r and s vary with their top bits, so a fixed length takes a few draws;
 // these bounds only stop a length that cannot be reached.
 constexpr int kDrawsPerGenerator = 16;
-constexpr int kGenerators = 64;
-constexpr int kGroups = 32;
+constexpr int kGenerators = 128;
+// A group qualifies three times in eight; failing 64 times in a row is out of reach.
+constexpr int kGroups = 64;
 constexpr int kSignatureDraws = 1024;
 
 // A LibTomCrypt key that frees itself once made or imported.
@@ -91,13 +92,25 @@ void AppendBytes(const std::string& bytes, std::string* source) {
     *source += "\n";
 }
 
-// r and s lie below q; with q's second bit set, each has its top bit set often enough (at least
-// a third of the time) that every DER length of a signature comes within a few draws.
-bool SpreadsSignatureLengths(dsa_key* key) {
-    unsigned char q[kKeyBufferBytes];
-    const unsigned long size = ltc_mp.unsigned_size(key->q);
-    return size > 0 && size <= sizeof q && ltc_mp.unsigned_write(key->q, q) == CRYPT_OK &&
-           (q[0] & 0x40) != 0;
+// The top byte of `value`; 0 when it cannot be read.
+unsigned char TopByte(void* value) {
+    unsigned char bytes[kKeyBufferBytes];
+    const unsigned long size = ltc_mp.unsigned_size(value);
+    if (size == 0 || size > sizeof bytes || ltc_mp.unsigned_write(value, bytes) != CRYPT_OK) {
+        return 0;
+    }
+    return bytes[0];
+}
+
+// Every value that DER-encodes with a varying length lies below a bound: r and s below q, g and
+// y below p, and it is one byte longer when its top bit is set. Below a bound of at least 1.25
+// times its top bit's value, a value has its top bit set at least a fifth of the time and clear
+// at least half of the time, so every length comes within a few draws; below a bound just above
+// a power of two, the longer length would almost never come. q must reach 1.5 times (signatures
+// take one draw each, keys many), p only 1.25 times, which most moduli do: each new group costs
+// seconds for the game's key.
+bool SpreadsLengths(dsa_key* key) {
+    return TopByte(key->q) >= 0xc0 && TopByte(key->p) >= 0xa0;
 }
 
 }  // namespace
@@ -118,11 +131,11 @@ bool DataSigner::GenerateKey(int groupBytes, int modulusBytes, std::string* priv
             return false;
         }
         key.set_valid();
-        if (publicKeyBytes == 0 || SpreadsSignatureLengths(key.get())) {
+        if (publicKeyBytes == 0 || SpreadsLengths(key.get())) {
             break;
         }
         if (group + 1 == kGroups) {
-            *error = "no group whose signatures take every length";
+            *error = "no group whose keys and signatures take every length";
             return false;
         }
         key.reset();

@@ -8,11 +8,13 @@
 
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
-#include "system/GameStateFiles.h"
+#include "system/ShellHooks.h"
 
 namespace {
 
 struct OpenFile {
+    // The file stays held with its reader: a reader need not keep what it reads alive.
+    boost::shared_ptr<mv::input_file> file;
     boost::shared_ptr<mv::binary_reader> reader;
     uint64_t size;
 };
@@ -24,11 +26,12 @@ void* DodovFileSystem::Open(const char* path, Dodov::AccessFlag) {
         return nullptr;
     }
     const boost::shared_ptr<mv::input_file> file =
-        GameState::bind_file(std::string("temp/UI/Win/") + path);
+        ShellHooks::Get().BindFile(std::string("temp/UI/Win/") + path);
     if (!file) {
         return nullptr;
     }
     auto handle = std::make_unique<OpenFile>();
+    handle->file = file;
     handle->reader = file->open_read(0);
     handle->size = file->size();
     if (!handle->reader) {

@@ -1,6 +1,7 @@
 #pragma once
 // The UI runtime's file back end in the game: serves scene files read-only from the game's file
-// system, rooted at "temp/UI/Win/" inside the mounted data packages. A handle holds a reader at
+// system (GameState::bind_file, reached through the shell's hooks), rooted at "temp/UI/Win/"
+// inside the mounted data packages. A handle holds a reader at
 // the file's start and the size recorded when it opened; reads continue where the last one
 // stopped. Main thread only.
 

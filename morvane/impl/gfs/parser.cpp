@@ -10,9 +10,9 @@
 #include "morvane/buffered_reader.h"
 #include "morvane/exception.h"
 #include "morvane/gfs.h"
+#include "morvane/host.h"
 #include "morvane/msb_reader.h"
 #include "morvane/track_position_reader.h"
-#include "system/GameStateFiles.h"
 
 namespace mv {
 namespace gfs {
@@ -133,7 +133,7 @@ void parse_package(input_file& file, const entry_callback& on_entry) {
         }
         on_entry(name.c_str(), start, size, alignment);
         running = start + size;
-        GameState::FoundFileInPKG(name, static_cast<int>(static_cast<uint32_t>(size)));
+        host::get().found_package_entry(name, static_cast<int>(static_cast<uint32_t>(size)));
     }
     if (reader->position() > data_offset) {
         MV_FAIL(x_gfs_format());

@@ -3,6 +3,7 @@
 #include <dirent.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <FAudio.h>
@@ -15,7 +16,11 @@ namespace sfx = mv::sfx;
 
 namespace {
 
-// Threads of this process named "FAudioCQueue".
+// The kernel's "exiting" task flag (PF_EXITING). A joined thread can still be listed under
+// /proc/self/task for a moment after pthread_join returned, but it has this flag set by then.
+constexpr unsigned long kTaskExiting = 0x4;
+
+// Live (not exiting) threads of this process named "FAudioCQueue".
 int CallbackThreads() {
     int count = 0;
     DIR* tasks = opendir("/proc/self/task");
@@ -23,9 +28,25 @@ int CallbackThreads() {
         return -1;
     }
     while (const dirent* entry = readdir(tasks)) {
-        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+        const std::string task = std::string("/proc/self/task/") + entry->d_name;
+        std::ifstream comm(task + "/comm");
         std::string name;
-        if (std::getline(comm, name) && name == "FAudioCQueue") {
+        if (!std::getline(comm, name) || name != "FAudioCQueue") {
+            continue;
+        }
+        // stat: "tid (comm) state ppid pgrp session tty tpgid flags ..."; comm is known here.
+        std::ifstream stat(task + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) {
+            continue;  // the thread is gone
+        }
+        std::istringstream fields(line.substr(line.rfind(')') + 1));
+        std::string skipped;
+        unsigned long flags = 0;
+        for (int i = 0; i < 6; ++i) {
+            fields >> skipped;
+        }
+        if ((fields >> flags) && (flags & kTaskExiting) == 0) {
             ++count;
         }
     }

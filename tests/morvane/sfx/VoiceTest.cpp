@@ -264,10 +264,11 @@ TEST_F(Voice, PlayReportsBeginEndAndQueueEndInOrderOnTheCallbackThread) {
 TEST_F(Voice, ReplacingASoundByOneOfAnotherLayoutPlaysIt) {
     // The two ways of replacing what a voice plays: play(), and the channels' stop, purge, queue,
     // start. Either way the flushed mono buffer is still unreported when the stereo sound comes.
-    const std::vector<std::pair<const char*, std::function<void(sfx::voice*,
-                                                                 const boost::shared_ptr<sfx::sound>&)>>>
+    const std::vector<std::pair<
+        const char*, std::function<void(sfx::voice*, const boost::shared_ptr<sfx::sound>&)>>>
         replacements = {
-            {"play", [](sfx::voice* v, const boost::shared_ptr<sfx::sound>& s) { sfx::play(v, s); }},
+            {"play",
+             [](sfx::voice* v, const boost::shared_ptr<sfx::sound>& s) { sfx::play(v, s); }},
             {"stop, purge, queue, start",
              [](sfx::voice* v, const boost::shared_ptr<sfx::sound>& s) {
                  sfx::stop(v, 0);
@@ -295,8 +296,7 @@ TEST_F(Voice, ReplacingASoundByOneOfAnotherLayoutPlaysIt) {
         EXPECT_EQ(sfx::currently_queued(*v, &front, 1), 1u);
         EXPECT_EQ(front, stereo);
         ASSERT_TRUE(log.wait_for(3));
-        EXPECT_EQ(log.events(),
-                  (std::vector<std::string>{"end mono", "end stereo", "queue end"}));
+        EXPECT_EQ(log.events(), (std::vector<std::string>{"end mono", "end stereo", "queue end"}));
         EXPECT_EQ(sfx::num_currently_queued(*v), 0u);
     }
 }
@@ -304,7 +304,8 @@ TEST_F(Voice, ReplacingASoundByOneOfAnotherLayoutPlaysIt) {
 TEST_F(Voice, StoppedAndPurgedVoicePlaysTheNextSoundAtItsOwnRate) {
     for (const bool music : {false, true}) {
         SCOPED_TRACE(music ? "music voice" : "effect voice");
-        const auto v = music ? sfx::create_background_music_voice(device) : sfx::create_voice(device);
+        const auto v =
+            music ? sfx::create_background_music_voice(device) : sfx::create_voice(device);
         ASSERT_TRUE(sfx::queue(v.get(), Sound(1, 44100, 44100), 0));
         sfx::start(v.get(), 0);
         sfx::stop(v.get(), 0);

@@ -97,9 +97,8 @@ TEST(Wave, PcmRecordHasTheAdpcmShape) {
 template <class Reader, class = void>
 struct TakesDestinationWithoutSize : std::false_type {};
 template <class Reader>
-struct TakesDestinationWithoutSize<
-    Reader, std::void_t<decltype(sfx::create_wave_wav(std::declval<Reader&>(),
-                                                      std::declval<char*>()))>>
+struct TakesDestinationWithoutSize<Reader, std::void_t<decltype(sfx::create_wave_wav(
+                                               std::declval<Reader&>(), std::declval<char*>()))>>
     : std::true_type {};
 static_assert(!TakesDestinationWithoutSize<mv::binary_reader>::value,
               "a destination buffer must come with its size");
@@ -247,10 +246,9 @@ TEST(Wave, CreateWaveFromBuffers) {
 }
 
 TEST(Wave, DamagedFilesFailCleanly) {
-    const std::string good = Riff(
-        "WAVE", {AdpcmFmt(1, 22050, 512, 1012), Chunk("fact", U32(2024)),
-                 Chunk("LIST", "INFOINAM" + U32(3) + "ab" + '\0' + '\0'),
-                 Chunk("data", AdpcmData(1, 512, 1024))});
+    const std::string good = Riff("WAVE", {AdpcmFmt(1, 22050, 512, 1012), Chunk("fact", U32(2024)),
+                                           Chunk("LIST", "INFOINAM" + U32(3) + "ab" + '\0' + '\0'),
+                                           Chunk("data", AdpcmData(1, 512, 1024))});
     int accepted = 0;
     auto attempt = [&](const std::string& file) {
         try {

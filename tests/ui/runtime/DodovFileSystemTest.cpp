@@ -1,39 +1,31 @@
 #include "ui/runtime/DodovFileSystem.h"
 
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "morvane/file_streams.h"
-#include "morvane/gfs.h"
-#include "system/GameStateFiles.h"
-#include "tests/common/TempDir.h"
-#include "tools/gfs/GfsPacker.h"
+#include "system/ShellHooks.h"
+#include "tests/morvane/TestPackage.h"
 
 namespace {
 
-// One package mounted for the test holding temp/UI/Win/Main.gbs, dropped again at the end.
-class MountedScene {
+// The game's file binding, serving files from memory for the length of a test.
+class MemoryFiles final : public ShellHooks {
 public:
-    explicit MountedScene(const std::string& bytes) {
-        GameState::ForgetMountedPackages();
-        GfsPacker packer;
-        packer.AddBytes("temp/UI/Win/Main.gbs", bytes);
-        std::string error;
-        const std::string path = mDir.file("ui.gfs");
-        EXPECT_TRUE(packer.Write(path, &error)) << error;
-        mv::gfs::add_package(GameState::packages(), mv::file_input_file(path, "rb"),
-                             mv::gfs::open_callback());
+    MemoryFiles() { ShellHooks::Install(this); }
+    ~MemoryFiles() { ShellHooks::Install(nullptr); }
+    boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
+        const auto found = files.find(gamePath);
+        return found != files.end() ? MemoryFile(found->second)
+                                    : boost::shared_ptr<mv::input_file>();
     }
-    ~MountedScene() { GameState::ForgetMountedPackages(); }
-
-private:
-    TempDir mDir;
+    std::map<std::string, std::string> files;
 };
 
 TEST(DodovFileSystem, ReadsSceneFilesUnderTheUiFolderInOrder) {
-    const std::string bytes = "0123456789abcdefghij";
-    MountedScene mounted(bytes);
+    MemoryFiles game;
+    game.files["temp/UI/Win/Main.gbs"] = "0123456789abcdefghij";
     DodovFileSystem files;
     void* handle = files.Open("Main.gbs", static_cast<Dodov::AccessFlag>(3));
     ASSERT_NE(handle, nullptr);

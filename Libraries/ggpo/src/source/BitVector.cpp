@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "morvane/poison_clock.h"
+
 namespace ggpo {
 
 void BitVector_SetBit(unsigned char* vector, int* offset) {

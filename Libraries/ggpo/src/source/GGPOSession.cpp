@@ -1,5 +1,7 @@
 #include "Libraries/ggpo/src/source/GGPOSession.h"
 
+#include "morvane/poison_clock.h"
+
 GGPOSession::~GGPOSession() = default;
 
 GGPOErrorCode GGPOSession::Chat(const char*) {

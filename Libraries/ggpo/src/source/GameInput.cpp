@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "morvane/poison_clock.h"
+
 namespace ggpo {
 
 bool GameInput::init(int new_frame, const void* values, int new_size) {

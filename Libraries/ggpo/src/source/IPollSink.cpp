@@ -1,5 +1,7 @@
 #include "Libraries/ggpo/src/source/IPollSink.h"
 
+#include "morvane/poison_clock.h"
+
 namespace ggpo {
 
 bool IPollSink::OnHandlePoll(void*) {

@@ -5,6 +5,8 @@
 
 #include "Libraries/ggpo/src/source/BitVector.h"
 
+#include "morvane/poison_clock.h"
+
 namespace ggpo {
 namespace {
 

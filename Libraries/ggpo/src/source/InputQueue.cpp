@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "morvane/poison_clock.h"
+
 namespace ggpo {
 namespace {
 

@@ -1,5 +1,7 @@
 #include "Libraries/ggpo/src/source/MsgRefusals.h"
 
+#include "morvane/poison_clock.h"
+
 namespace ggpo {
 
 void MsgRefusals::Count(MsgRefusal reason) {

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "morvane/poison_clock.h"
+
 namespace ggpo {
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include "Libraries/ggpo/src/source/GGPOHost.h"
 
+#include "morvane/poison_clock.h"
+
 namespace ggpo {
 
 bool Poll::Add(std::array<Entry, kMaxSinks>* table, int* count, const Entry& entry) {

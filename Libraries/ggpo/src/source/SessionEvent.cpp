@@ -1,5 +1,7 @@
 #include "Libraries/ggpo/src/source/SessionEvent.h"
 
+#include "morvane/poison_clock.h"
+
 namespace ggpo {
 
 void SendSessionEvent(const GGPOSessionCallbacks& callbacks, GGPOEvent* event) {

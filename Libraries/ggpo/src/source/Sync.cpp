@@ -7,6 +7,8 @@
 #include "Libraries/ggpo/src/source/GGPOHost.h"
 #include "Libraries/ggpo/src/source/SessionEvent.h"
 
+#include "morvane/poison_clock.h"
+
 namespace ggpo {
 namespace {
 

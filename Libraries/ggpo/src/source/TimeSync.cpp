@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "morvane/poison_clock.h"
+
 namespace ggpo {
 namespace {
 

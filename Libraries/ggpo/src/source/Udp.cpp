@@ -3,6 +3,8 @@
 #include "Libraries/ggpo/src/source/Poll.h"
 #include "platform/PlatformNetwork.h"
 
+#include "morvane/poison_clock.h"
+
 namespace ggpo {
 
 void Udp::Init(int, Poll* poll, Callbacks* callbacks, bool spectator_channel) {

@@ -4,6 +4,8 @@
 
 #include "Libraries/ggpo/src/source/GameInput.h"
 
+#include "morvane/poison_clock.h"
+
 namespace ggpo {
 namespace {
 

@@ -9,6 +9,8 @@
 #include "Libraries/ggpo/src/source/Poll.h"
 #include "Libraries/ggpo/src/source/Udp.h"
 
+#include "morvane/poison_clock.h"
+
 namespace ggpo {
 namespace {
 
@@ -25,8 +27,8 @@ constexpr int kSpectatorAheadLimit = 98;
 constexpr uint32_t kMaxRoundTripMs = 60000;
 
 // now is later than `time` (wrapping).
-bool After(uint32_t now, uint32_t time) {
-    return static_cast<int32_t>(now - time) > 0;
+bool After(uint32_t now, uint32_t when) {
+    return static_cast<int32_t>(now - when) > 0;
 }
 
 int ReadSetting(const char* name) {

@@ -8,6 +8,8 @@
 #include "Libraries/ggpo/src/source/backends/SpectatorBackend.h"
 #include "Libraries/ggpo/src/source/backends/SyncTestBackend.h"
 
+#include "morvane/poison_clock.h"
+
 GGPOErrorCode ggpo_start_session(GGPOSession** session, const GGPOSessionCallbacks* callbacks,
                                  const char* game, int num_players, int input_size, int local_port,
                                  unsigned int listen_socket) {

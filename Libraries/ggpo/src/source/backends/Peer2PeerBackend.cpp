@@ -6,6 +6,8 @@
 #include "Libraries/ggpo/src/source/PlayerAddress.h"
 #include "Libraries/ggpo/src/source/SessionEvent.h"
 
+#include "morvane/poison_clock.h"
+
 namespace ggpo {
 namespace {
 

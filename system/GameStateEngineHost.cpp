@@ -1,0 +1,42 @@
+#include "system/GameStateEngineHost.h"
+
+#include "render/Renderer.h"
+#include "system/File/FileIO.h"
+#include "system/GameState.h"
+#include "system/GameStateFiles.h"
+
+namespace {
+GameStateEngineHost gHost;
+}  // namespace
+
+FILE* GameStateEngineHost::open_file(const char* path, const char* mode) {
+    return fs_open(path, mode);
+}
+
+size_t GameStateEngineHost::read_file(void* buffer, size_t size, size_t count, FILE* file) {
+    return fread_(buffer, size, count, file);
+}
+
+void GameStateEngineHost::begin_loading() {
+    if (GameState::pRenderer != nullptr) {
+        GameState::pRenderer->EnableLoadingAnimation();
+    }
+}
+
+void GameStateEngineHost::end_loading() {
+    if (GameState::pRenderer != nullptr) {
+        GameState::pRenderer->DisableLoadingAnimation();
+    }
+}
+
+void GameStateEngineHost::found_package_entry(const std::string& name, int size) {
+    GameState::FoundFileInPKG(name, size);
+}
+
+void GameStateEngineHost::Install() {
+    mv::host::install(&gHost);
+}
+
+void GameStateEngineHost::Uninstall() {
+    mv::host::install(nullptr);
+}

@@ -1,0 +1,78 @@
+#include "system/GameStateShellHooks.h"
+
+#include "include_Z/Scene/Scene.h"
+#include "morvane/input_file.h"
+#include "system/ClipboardOutput.h"
+#include "system/GameState.h"
+#include "system/GameStateCommandLine.h"
+#include "system/GameStateFiles.h"
+#include "system/GameStateGGPO.h"
+#include "system/GameStateVideo.h"
+#include "system/SystemHelper.h"
+
+namespace {
+GameStateShellHooks gHooks;
+}  // namespace
+
+boost::shared_ptr<mv::input_file> GameStateShellHooks::BindFile(const std::string& gamePath) {
+    return GameState::bind_file(gamePath);
+}
+
+OptionsContainer* GameStateShellHooks::SceneGameOptions() {
+    return GameState::pScene != nullptr ? &GameState::pScene->mGameOptions : nullptr;
+}
+
+bool GameStateShellHooks::DoSavedataBUGHELP() {
+    return GameState::DoSavedataBUGHELP();
+}
+
+void GameStateShellHooks::CopyImportantTextToClipboard(const char* text) {
+    const bool copyWasOn = GameState::bCopyImportantTextToClipboard;
+    GameState::bCopyImportantTextToClipboard = true;
+    CopyTextToClipboard(text, false);
+    GameState::bCopyImportantTextToClipboard = copyWasOn;
+}
+
+bool GameStateShellHooks::ResetKeys() {
+    return GameState::ResetKeys();
+}
+
+bool GameStateShellHooks::InitializeVideoSettings() {
+    return GameState::InitializeVideoSettings();
+}
+
+bool GameStateShellHooks::AllowLegacyJoystick() {
+    return GameState::bAllowLegacyJoystick;
+}
+
+bool GameStateShellHooks::DisableHighDPI() {
+    return GameState::bDisableHighDPI;
+}
+
+bool GameStateShellHooks::IsSysUIOpen() {
+    return theSystemHelper.IsSysUIOpen();
+}
+
+void GameStateShellHooks::OnSetCursorMsg() {
+    GameState::OnSetCursorMsg();
+}
+
+const VideoModeInfo& GameStateShellHooks::CurrentVideoModeInfo() {
+    return GameState::currentVideoModeInfo;
+}
+
+bool GameStateShellHooks::WantBlindHelpSoundsFromSprites() {
+    return GameState::WantBlindHelpSoundsFromSprites();
+}
+
+void GameStateShellHooks::DeInitGGPO() {
+    GameState::DeInitGGPO();
+}
+
+void GameStateShellHooks::Install() {
+    ShellHooks::Install(&gHooks);
+}
+
+void GameStateShellHooks::Uninstall() {
+    ShellHooks::Install(nullptr);
+}

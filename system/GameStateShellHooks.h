@@ -1,0 +1,26 @@
+#pragma once
+// The shell driver's answers to ShellHooks (system/ShellHooks.h), from GameState, its command-line
+// switches, the scene and the system helper. GameState::Init installs it first. Main thread only.
+
+#include "system/ShellHooks.h"
+
+class GameStateShellHooks final : public ShellHooks {
+public:
+    boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override;
+    OptionsContainer* SceneGameOptions() override;
+    bool DoSavedataBUGHELP() override;
+    void CopyImportantTextToClipboard(const char* text) override;
+    bool ResetKeys() override;
+    bool InitializeVideoSettings() override;
+    bool AllowLegacyJoystick() override;
+    bool DisableHighDPI() override;
+    bool IsSysUIOpen() override;
+    void OnSetCursorMsg() override;
+    const VideoModeInfo& CurrentVideoModeInfo() override;
+    bool WantBlindHelpSoundsFromSprites() override;
+    void DeInitGGPO() override;
+
+    // Installs the process's one instance; Uninstall restores the answers of a game not started.
+    static void Install();
+    static void Uninstall();
+};

@@ -1,0 +1,68 @@
+#include "system/ShellHooks.h"
+
+#include "morvane/input_file.h"
+#include "system/VideoModeInfo.h"
+
+namespace {
+
+class NotStarted final : public ShellHooks {};
+
+NotStarted gNotStarted;
+ShellHooks* gInstalled = nullptr;
+
+}  // namespace
+
+boost::shared_ptr<mv::input_file> ShellHooks::BindFile(const std::string&) {
+    return boost::shared_ptr<mv::input_file>();
+}
+
+OptionsContainer* ShellHooks::SceneGameOptions() {
+    return nullptr;
+}
+
+bool ShellHooks::DoSavedataBUGHELP() {
+    return false;
+}
+
+void ShellHooks::CopyImportantTextToClipboard(const char*) {}
+
+bool ShellHooks::ResetKeys() {
+    return false;
+}
+
+bool ShellHooks::InitializeVideoSettings() {
+    return false;
+}
+
+bool ShellHooks::AllowLegacyJoystick() {
+    return false;
+}
+
+bool ShellHooks::DisableHighDPI() {
+    return false;
+}
+
+bool ShellHooks::IsSysUIOpen() {
+    return false;
+}
+
+void ShellHooks::OnSetCursorMsg() {}
+
+const VideoModeInfo& ShellHooks::CurrentVideoModeInfo() {
+    static const VideoModeInfo kNone;
+    return kNone;
+}
+
+bool ShellHooks::WantBlindHelpSoundsFromSprites() {
+    return false;
+}
+
+void ShellHooks::DeInitGGPO() {}
+
+void ShellHooks::Install(ShellHooks* installed) {
+    gInstalled = installed;
+}
+
+ShellHooks& ShellHooks::Get() {
+    return gInstalled != nullptr ? *gInstalled : gNotStarted;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// What the shell's utilities, and the libraries between them and the shell's driver (renderer,
+// fight code, scene), ask of the driver: GameState and what reaches into the scene, the renderer
+// and the UI. The driver installs its answers at the start of GameState::Init; until then, and in
+// the tests of the lower libraries, each hook answers as a game that has not started: no scene,
+// no packages, command-line switches off, nothing to tear down. Main thread only.
+
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+namespace mv {
+class input_file;
+}
+class OptionsContainer;
+struct VideoModeInfo;
+
+class ShellHooks {
+public:
+    // GameState::bind_file: the game file, or null when it is found nowhere.
+    virtual boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath);
+    // The scene's game options, or null without a scene.
+    virtual OptionsContainer* SceneGameOptions();
+    // The "-savedatabughelp" switch.
+    virtual bool DoSavedataBUGHELP();
+    // Puts important text on the clipboard (and tells the player), whatever the
+    // copy-important-text switch says.
+    virtual void CopyImportantTextToClipboard(const char* text);
+    // GameState::ResetKeys and GameState::InitializeVideoSettings: the save's result.
+    virtual bool ResetKeys();
+    virtual bool InitializeVideoSettings();
+    // Command-line switches.
+    virtual bool AllowLegacyJoystick();
+    virtual bool DisableHighDPI();
+    // A system overlay (the platform's) is open.
+    virtual bool IsSysUIOpen();
+    // GameState::OnSetCursorMsg: shows or hides the mouse cursor for the current mode.
+    virtual void OnSetCursorMsg();
+    // The video mode in effect.
+    virtual const VideoModeInfo& CurrentVideoModeInfo();
+    virtual bool WantBlindHelpSoundsFromSprites();
+    // Ends the rollback session, if any.
+    virtual void DeInitGGPO();
+
+    // `installed` stays owned by the caller; null restores the answers of a game not started.
+    static void Install(ShellHooks* installed);
+    static ShellHooks& Get();
+
+protected:
+    ~ShellHooks() = default;
+};
