@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -28,10 +29,12 @@
 #include "system/FrameSyncTimer.h"
 #include "system/GamePaths.h"
 #include "system/GameStateCommandLine.h"
+#include "system/GameStateControllerQueries.h"
 #include "system/GameStateEngineHost.h"
 #include "system/GameStateFiles.h"
 #include "system/GameStateGGPO.h"
 #include "system/GameStateShellHooks.h"
+#include "system/GameStateTypingQueries.h"
 #include "system/GameStateVideo.h"
 #include "system/InputManager.h"
 #include "system/LogManager.h"
@@ -125,6 +128,24 @@ void ProbeJapaneseVoices() {
                     bHaveJPStoryVoices ? "JP Story VO Present" : "JP STory VO Missing");
 }
 
+// Without a display SDL falls back to a driver that draws into memory; a player who did not ask
+// for one (SDL_VIDEODRIVER) would get a game running where nobody can see it.
+void EndIfNoDisplay() {
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((requested != nullptr && *requested != '\0') || driver == nullptr) {
+        return;
+    }
+    if (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+        ZExitFunc(1,
+                  "No display: the game window cannot be shown, because DISPLAY and "
+                  "WAYLAND_DISPLAY are not set or their display cannot be reached. To run the "
+                  "game without a display, start it with bash scripts/run.sh from the source "
+                  "folder, which gives it a virtual display (Xvfb); to run it unseen on purpose, "
+                  "set SDL_VIDEODRIVER=offscreen.");
+    }
+}
+
 void ProfilerTick() {
     if (Profiler::s_pProfiler != nullptr) {
         Profiler::s_pProfiler->Tick();
@@ -144,6 +165,8 @@ bool Init(const std::string& commandLine) {
     ShutdownRequest = false;
     GameStateEngineHost::Install();
     GameStateShellHooks::Install();
+    GameStateControllerQueries::Install();
+    GameStateTypingQueries::Install();
 
     gOwned.profiler = std::make_unique<Profiler>();
     Profiler::s_pProfiler = gOwned.profiler.get();
@@ -166,6 +189,7 @@ bool Init(const std::string& commandLine) {
         ZExitFunc(1, "Could not start SDL: %s", SDL_GetError());
     }
     InputManager::RestoreMappingHint();
+    EndIfNoDisplay();
 
     PlatformSetUserDataDir(GamePaths::GetUserDirPath());
     if (SteamAPI_Init()) {

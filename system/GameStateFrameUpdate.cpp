@@ -161,8 +161,10 @@ void SampleFightInputs(bool advance, ZInput inputs[2]) {
     if (!advance && !(pScene != nullptr && pScene->mPaused)) {
         return;
     }
-    Controller::GetZInput(pInput, 0, inputs[0]);
-    Controller::GetZInput(pInput, 1, inputs[1]);
+    if (pInput != nullptr) {
+        Controller::GetZInput(pInput, 0, inputs[0]);
+        Controller::GetZInput(pInput, 1, inputs[1]);
+    }
     ApplyOfflineInputDelay(inputs);
     if (Controller::IsRemoteMultiP2Mode()) {
         inputs[1] = inputs[0];

@@ -18,6 +18,14 @@ public:
     static constexpr int kNumGamepads = 4;
     static constexpr int kNumGamepadInputs = 42;
 
+    // Key ids: Windows-style virtual-key numbers 0-224. 0 is what a key without a translation
+    // reports; no key translates to 223, so a binding holding it is unmapped; 224 is no key.
+    enum KeyId : int {
+        kKeyInvalid = 0,
+        kKeyUnmapped = 223,
+        kKeyNone = 224,
+    };
+
     // Gamepad input ids. Not named here: 6/7 stick buttons, 8/9 shoulders, 12-15 A B X Y,
     // 26-29 right stick left/right/down/up, 31-41 further plain-joystick buttons; 10, 11 unused.
     enum GamepadInputId : int {
@@ -38,6 +46,12 @@ public:
         kPadLeftStickDown = 24,
         kPadLeftStickUp = 25,
         kPadGuide = 30,
+        // A binding without an input; no control drives it.
+        kPadUnmapped = 10,
+        // The invalid input of a binding; no control drives it.
+        kPadInvalid = 40,
+        // No input (a search that found nothing).
+        kPadNone = 41,
     };
 
     // Where the two "gamecontrollerdb.txt" files are looked for.

@@ -25,7 +25,7 @@ void StepDown(int* values, int player) {
 // The same input, or the same direction in d-pad and left-stick form. "Nothing pressed" never
 // matches, so a map entry holding that id does not fire every frame.
 bool PadMatches(int pad, int code) {
-    return pad != Controller::kNoPadInput &&
+    return pad != InputManager::kPadNone &&
            (pad == code || InputManager::GetGamepadDirectionEquivalent(code) == pad);
 }
 
@@ -49,13 +49,14 @@ void InputUtil::ParseMenuInput(const InputManager* input, const ZInput* /*fightI
 
     for (int player = 0; player < Controller::kNumPlayers; ++player) {
         const int pad = Controller::GetFirstMappablePadButtonPressed(input, player);
-        const Map* padMap = Controller::GetMap(player);
-        const Map* keyMap = Controller::GetMap(Controller::GetKeyNum(player));
-        for (int action = 0; action < Map::NumButtons; ++action) {
-            bool match = padMap != nullptr && PadMatches(pad, padMap->gamepad[action].code);
+        const Map* padMap = Controller::GetPadMap(player);
+        const Map* keyMap = Controller::GetKeyboardLayout(Controller::GetKeyNum(player));
+        for (int i = 0; i < Map::NumButtons; ++i) {
+            const auto action = static_cast<Map::ButtonEnum>(i);
+            bool match = padMap != nullptr && PadMatches(pad, padMap->ButtonFor(action).code);
             if (!match && keyMap != nullptr &&
                 (action < kFirstStickAction || action > kLastStickAction)) {
-                match = key != Controller::kNoKey && key == keyMap->keyboard[action].code;
+                match = key != InputManager::kKeyNone && key == keyMap->ButtonFor(action).code;
             }
             if (!match) {
                 continue;

@@ -1,28 +1,47 @@
 #pragma once
-// Per-player button maps and device assignment; builds each player's ZInput for the frame.
+// The two local players' controls: two keyboard layouts (one per keyboard), two pad maps (one per
+// player), each 20 {device, code} entries plus two macro lists, and which keyboard and pad slot
+// each player uses. From these it builds each player's ZInput for the frame, answers the menus'
+// questions about the raw devices and performs the button configuration screen's remappings.
+// Static members only; process-wide state from static initialisation to exit. Players are
+// indexes 0 and 1; any other index gets the stated failure answer. Main thread only.
+// The scene, UI and typing-mode answers come through ControllerSceneQueries.
 
-class InputManager;
-class ZInput;
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
 
-// TODO: minimal controller: every player gets a neutral fight input, and the button maps and
-// device assignment are plain settable tables (player 1 on keyboard 0 and pad slot 0, player 2
-// on keyboard 1 and pad slot 1) so the menu reader can work; the settings-and-controls subsystem
-// replaces it with the real maps, macros, defaults and assignment screen.
+#include "include_Z/Character/ZInput.h"
+#include "system/InputManager.h"
+
 class Controller final {
 public:
     static constexpr int kNumPlayers = 2;
-    // The first key id counted as "none pressed" and the gamepad id counted as "none pressed".
-    static constexpr int kNoKey = 224;
-    static constexpr int kNoPadInput = 41;
+    static constexpr int kNumKeyboards = 2;
+    static constexpr int kNumMacros = 2;
 
-    // A player's button map: for each action a keyboard entry and a gamepad entry.
+    // One binding, and how an input is named elsewhere.
+    struct ks_struct {
+        // 0 keyboard key; any other value a pad input.
+        uint8_t device = 0;
+        // An InputManager::KeyId or InputManager::GamepadInputId.
+        int32_t code = 0;
+
+        bool IsPad() const { return device != 0; }
+        bool operator==(const ks_struct& other) const {
+            return device == other.device && code == other.code;
+        }
+    };
+
+    // A keyboard layout (every entry a key) or a pad map (every entry a pad input).
     struct map_struct {
+        // The sampling order of the actions; the attacks differ from the storage order.
         enum ButtonEnum : int {
             Up = 0,
             Down = 1,
             Left = 2,
             Right = 3,
-            // 4-7: the analog stick directions.
             StickUp = 4,
             StickDown = 5,
             StickLeft = 6,
@@ -35,36 +54,137 @@ public:
             HardKick = 13,
             Start = 14,
             Select = 15,
-            NumButtons = 16,
+            Macro1 = 16,
+            Macro2 = 17,
+            RightStickUp = 18,
+            RightStickDown = 19,
+            NumButtons = 20,
         };
-        struct Entry {
-            // 0 keyboard, 1 gamepad.
-            int device = 0;
-            // An InputManager key id or gamepad input id; -1 for none.
-            int code = -1;
-        };
-        Entry keyboard[NumButtons];
-        Entry gamepad[NumButtons];
+
+        // The entry of the named action (either name of the action); any other name, the empty
+        // one included, gives the "Light Punch" entry.
+        ks_struct& ButtonFor(const std::string& name);
+        const ks_struct& ButtonFor(const std::string& name) const;
+        // Any value outside 0-19 gives the "Light Punch" entry.
+        ks_struct& ButtonFor(ButtonEnum action);
+        const ks_struct& ButtonFor(ButtonEnum action) const;
+        // "D-Pad Up" <-> "Analog Up" and likewise for the other directions; "NOTMAPPED" for any
+        // other name.
+        static const char* GetGamepadDirectionStringEquivalent(const std::string& name);
+        // The action's full name ("Light Punch"); "" outside 0-19.
+        static const char* ActionName(ButtonEnum action);
+        // Storage slot of the action (punches and kicks interleave by strength).
+        static int StorageSlot(ButtonEnum action);
+
+        // In storage order.
+        ks_struct entries[NumButtons];
+        // List 0 for "Macro 1", list 1 for "Macro 2".
+        std::vector<ZInput::Buttons> macros[kNumMacros];
     };
 
-    // Player 0 or 1's fight input for this frame; a player without a device gets a neutral one.
-    static bool GetZInput(InputManager* input, int player, ZInput& out);
-    static bool IsPlayerAssigned(int player);
-    static bool ReAssignPlayer(int player);
+    // ---- Maps and assignment ----
+
+    // Keyboard layout 0 or 1, pad map of player 0 or 1; null for other indexes.
+    static map_struct* GetKeyboardLayout(int keyboard);
+    static map_struct* GetPadMap(int player);
+    // -1 for no device and for a player index other than 0 or 1.
+    static int GetPadNum(int player);
+    static int GetKeyNum(int player);
+    // Player 1 from element 0, then player 2 from element 1: -1 removes the device; a value
+    // below -1 or above the last slot (3) or keyboard (1) leaves the player unchanged.
+    static void AssignPadToPlayer(const int (&slots)[kNumPlayers]);
+    static void AssignKeyToPlayer(const int (&keyboards)[kNumPlayers]);
+    // 0 when the slot is player 1's pad, else 1 when player 2's, else -1.
+    static int GetPadAssignment(int slot);
+    // Hooks for the screens; a player is always assigned.
+    static void UnAssignPlayer(unsigned player);
+    static bool ReAssignPlayer(unsigned player);
+    static bool IsPlayerAssigned(unsigned player);
+    // While on, the frame update gives player 2 a copy of player 1's input. Either way the
+    // "Global" view is sent the "StayBanner1" banner message.
+    static void SetRemoteMultiP2Mode(bool on);
     static bool IsRemoteMultiP2Mode();
 
-    // Map 0 or 1: player p's gamepad entries come from map p, the keyboard entries from the map
-    // of the player's keyboard. Null for other numbers.
-    static map_struct* GetMap(int index);
-    // The keyboard assigned to the player (-1 for none).
-    static int GetKeyNum(int player);
-    static void SetKeyNum(int player, int keyboard);
-    // The controller slot assigned to the player (-1 for none).
-    static int GetPadNum(int player);
-    static void SetPadNum(int player, int slot);
-    // The lowest key id newly pressed in this frame; kNoKey when none.
-    static int GetFirstKeyButtonPressed(const InputManager* input);
-    // The first gamepad input newly pressed on the player's controller, in the order 8-17, 0-5,
-    // 29, 28, 22-25, 30-39; kNoPadInput when none or without a controller.
+    // ---- Fight input sampling ----
+
+    // False (out untouched) for a bad player; false and a neutral input for a player without a
+    // pad slot; otherwise samples both the fight and the menu input, keeps both as the
+    // player's previous inputs and hands back the one the screen wants.
+    static bool GetZInput(const InputManager* input, int player, ZInput& out);
+    // Levels to edges against `previous`, and the multi-button states.
+    static ZInput FixupZInputButtonStates(const ZInput& current, const ZInput& previous);
+    // The player's last sampled fight (menu) input; answers as GetZInput does for bad players.
+    static bool GetFightZInput(int player, ZInput& out);
+    static bool GetMenuZInput(int player, ZInput& out);
+    // For the player's next sample only.
+    static void SetButtonConfigUseMenuMappingThisFrame(int player);
+    static void SetCircleIsNotCancelThisFrame(int player);
+    // The pad's right face button is the menus' back button.
+    static bool IsCircleButtonCancel();
+
+    // ---- Menu input queries (nothing here changes state) ----
+
+    // InputManager::kPadNone when nothing was pressed or the player has no pad slot.
     static int GetFirstMappablePadButtonPressed(const InputManager* input, int player);
+    static int GetFirstMappablePadButtonPressedDown(const InputManager* input, int player);
+    // InputManager::kKeyNone when no key.
+    static int GetFirstKeyButtonPressed(const InputManager* input);
+    static int GetFirstKeyButtonPressedDown(const InputManager* input);
+    static int GetFirstKeyboardButtonPressedDown(const InputManager* input);
+    static bool AnyAcceptButtonPressed(const InputManager* input, int player);
+    static bool AnyCancelButtonPressed(const InputManager* input, int player);
+    static bool AnyAcceptKeyPressed(const InputManager* input, int player);
+    static bool AnyCancelKeyPressed(const InputManager* input, int player);
+    static bool StartPressed(const InputManager* input, int player);
+    static bool GamePadUpPressed(const InputManager* input, int player);
+    static bool GamePadDownPressed(const InputManager* input, int player);
+    static bool GamePadLeftPressed(const InputManager* input, int player);
+    static bool GamePadRightPressed(const InputManager* input, int player);
+    static bool AnyMappableKeyButtonPressed(const InputManager* input, int player);
+    static bool AnyMappableKeyButtonPressedDirection(const InputManager* input);
+    static bool AnyMappablePadButtonPressed(const InputManager* input, int player);
+    static bool AnyMappablePadButtonPressedDirection(const InputManager* input, int player);
+    static bool AnyInput(const InputManager* input, int player);
+
+    // ---- Mapping operations (own keyboard layout = the layout of the player's own index) ----
+
+    // Store the value unchanged, without swapping. A key outside 0-224 or a pad input outside
+    // 0-41 is refused (logged, nothing changes).
+    static void SetButton(int player, const std::string& action, InputManager::KeyId key);
+    static void SetButton(int player, const std::string& action,
+                          InputManager::GamepadInputId input);
+    // Moves `key` to the action, swapping with the action that held it; a key of the other
+    // player's layout is refused. Returns the key now mapped to the action (the previous one
+    // when refused), 0 for a player without a pad slot or a bad key.
+    static int MapKey(int player, const std::string& action, InputManager::KeyId key);
+    // The same with the key newly pressed this frame; sets *refused (never clears it) when the
+    // other player's layout holds the key. Returns the pressed key, 0 when none or no keyboard.
+    static int MapKey(const InputManager* input, int player, const std::string& action,
+                      bool* refused);
+    // Moves `input` to the action, swapping with the attack, Start, Select, macro and right-stick
+    // actions holding it. Returns `input`, kPadInvalid for no pad slot or a bad input.
+    static int MapButton(int player, const std::string& action, InputManager::GamepadInputId input);
+    // The same with the pad input newly pressed this frame, keeping direction pairs together.
+    // Returns it, kPadInvalid when none or no pad slot.
+    static int MapButton(const InputManager* input, int player, const std::string& action);
+    // Pad macro list `slot` (0 or 1) becomes `buttons`; the own keyboard layout's list gets them
+    // appended.
+    static void SetMacro(int player, int slot, const std::set<ZInput::Buttons>& buttons);
+    static void ClearMacro(int player, int slot);
+    static void ClearMacroKeyboard(int player, int slot);
+    static bool SameMappedButtonPressed(const InputManager* input, int player,
+                                        const std::string& action);
+    // ZInput direction code of the key in the own keyboard layout; 10 when none.
+    static int GetKeyboardMapping(int player, InputManager::KeyId key);
+    // ZInput button index of the pad input in the pad map; 11 when none.
+    static int GetPadMapping(int player, InputManager::GamepadInputId input);
+    static bool IsDirection(int player, InputManager::GamepadInputId input);
+    // Exchanges the key codes of every action but the macros between the two layouts.
+    static void SwapKeyMappings();
 };
+
+// The state of one binding for a player: 3 held, 4 up.
+int GetKeyOrButton(const InputManager* input, int player, Controller::ks_struct binding);
+// The state of an action for a player: 3 held, 4 up; up for a player without a keyboard.
+int GetButtonState(const InputManager* input, int player,
+                   Controller::map_struct::ButtonEnum action);

@@ -1,5 +1,7 @@
 #include "include_Z/Scene/Scene.h"
 
+#include "include_Z/Controls/ButtonConfigStorage.h"
+#include "include_Z/Controls/DefaultButtons.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "render/DebugDraw.h"
 #include "render/Renderer.h"
@@ -73,6 +75,21 @@ int Scene::PlayMenuAnnouncerSFX(unsigned int, unsigned int, int) {
     return 0;
 }
 void Scene::PlayMenuErrorSFX() {}
-void Scene::RestoreDefaultKeys(int) {}
-void Scene::RestoreDefaultButtons(int) {}
-void Scene::ApplyButtonMapping(int) {}
+void Scene::RestoreDefaultKeys(int n) {
+    DefaultButtons::RestoreDefaultKeys(&mButtonConfig, n);
+}
+void Scene::RestoreDefaultButtons(int player) {
+    DefaultButtons::RestoreDefaultButtons(&mButtonConfig, &mGameOptions, player);
+}
+void Scene::SaveConfiguration(int n) {
+    ButtonConfigStorage::SaveConfiguration(&mButtonConfig, n);
+}
+void Scene::ApplyButtonMapping(int n) {
+    ButtonConfigStorage::ApplyButtonMapping(mButtonConfig, n);
+}
+void Scene::ClearKeyboardButtonMap(int k) {
+    DefaultButtons::ClearKeyboardButtonMap(k);
+}
+void Scene::ClearGamepadButtonMap(int player) {
+    DefaultButtons::ClearGamepadButtonMap(player);
+}

@@ -44,9 +44,17 @@ public:
     void SaveInputRecordOnGameCrash();
     int PlayMenuAnnouncerSFX(unsigned int nameHash, unsigned int param, int volume);
     void PlayMenuErrorSFX();
-    void RestoreDefaultKeys(int player);
+    // The button configuration in mButtonConfig and the controls' live maps; none persists.
+    // Default "KEY" bindings of layout n into the container.
+    void RestoreDefaultKeys(int n);
+    // The player's pad map and keyboard layout to the defaults, in container and live maps.
     void RestoreDefaultButtons(int player);
-    void ApplyButtonMapping(int player);
+    // Binding keys of index n from the live maps, and live maps of index n from them.
+    void SaveConfiguration(int n);
+    void ApplyButtonMapping(int n);
+    // Defaults into live keyboard layout k, or into the player's live pad map.
+    void ClearKeyboardButtonMap(int k);
+    void ClearGamepadButtonMap(int player);
     // TODO: the savestate of this minimal scene holds only its fight frame number; the modes
     // subsystem's savestates copy the whole fight. A new buffer (freed by freeSaveStateBuffer)
     // with its length and a checksum of the content.

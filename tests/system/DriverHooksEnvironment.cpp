@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "system/GameStateControllerQueries.h"
 #include "system/GameStateEngineHost.h"
 #include "system/GameStateShellHooks.h"
+#include "system/GameStateTypingQueries.h"
 
 namespace {
 
@@ -15,6 +17,8 @@ public:
     void SetUp() override {
         GameStateEngineHost::Install();
         GameStateShellHooks::Install();
+        GameStateControllerQueries::Install();
+        GameStateTypingQueries::Install();
     }
 };
 

@@ -13,9 +13,20 @@
 
 class GameProcess final {
 public:
+    enum class Video {
+        Display,  // the display of the tests, or SDL's offscreen driver (still OpenGL) without one
+        Dummy,    // SDL's dummy video driver, no display at all
+        None,     // no display and no driver asked for, as a player starting it on a bare machine
+    };
+
+    // With `withDisplay` false it runs on SDL's dummy drivers with no display at all.
+    GameProcess(const std::string& installDir, const std::string& argument, bool withDisplay)
+        : GameProcess(installDir, argument, withDisplay ? Video::Display : Video::Dummy) {}
+
     // Copies the built executable into `installDir` and starts it there with `argument`. With
-    // `withDisplay` false it runs on SDL's dummy drivers with no display at all.
-    GameProcess(const std::string& installDir, const std::string& argument, bool withDisplay) {
+    // Video::None, `display` (when given) becomes DISPLAY, for a display that cannot be reached.
+    GameProcess(const std::string& installDir, const std::string& argument, Video video,
+                const char* display = nullptr) {
         const std::string built = std::string(VT_BINARY_DIR) + "/bin/vantorelle";
         const std::string game = installDir + "/vantorelle";
         std::filesystem::copy_file(built, game);
@@ -31,10 +42,20 @@ public:
             if (chdir(installDir.c_str()) != 0) {
                 _exit(120);
             }
-            if (!withDisplay) {
+            const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+            if (video == Video::Display && !hasDisplay) {
+                setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            }
+            if (video != Video::Display) {
                 unsetenv("DISPLAY");
                 unsetenv("WAYLAND_DISPLAY");
+                unsetenv("SDL_VIDEODRIVER");
+            }
+            if (video == Video::Dummy) {
                 setenv("SDL_VIDEODRIVER", "dummy", 1);
+            }
+            if (video == Video::None && display != nullptr) {
+                setenv("DISPLAY", display, 1);
             }
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("XDG_DATA_HOME", (installDir + "/userdata").c_str(), 1);

@@ -2,9 +2,13 @@
 
 #include <memory>
 
+#include <SDL.h>
+
 #include <gtest/gtest.h>
 
 #include "include_Z/Character/ZInput.h"
+#include "include_Z/Controls/Controller.h"
+#include "include_Z/Controls/DefaultButtons.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "platform/PlatformTestApi.h"
@@ -15,6 +19,7 @@
 #include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
 #include "system/InputManager.h"
+#include "system/MainLoop.h"
 #include "system/Profiler.h"
 #include "system/SaveData.h"
 #include "system/SystemHelper.h"
@@ -239,4 +244,51 @@ TEST_F(FrameUpdateTest, NoOfflineInputDelayWithoutTheOptionOrOnline) {
             EXPECT_EQ(inputs[1].GetDir(), 7 - frame);
         }
     }
+}
+
+// A key event pushed into SDL's queue goes through the event pump and the frame's sampling into
+// player 1's fight input, with the start-up bindings ('A' is Light Punch on keyboard 1).
+TEST_F(FrameUpdateTest, AKeyEventReachesPlayerOnesFightInput) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    for (int i = 0; i < 2; ++i) {
+        DefaultButtons::ClearKeyboardButtonMap(i);
+        DefaultButtons::ClearGamepadButtonMap(i);
+    }
+    Controller::AssignKeyToPlayer({0, 1});
+    Controller::AssignPadToPlayer({0, 1});
+    StartFight(0);
+    RunFrames(1);
+
+    const auto pumpKey = [](Uint32 type, SDL_Keycode key) {
+        SDL_Event event;
+        SDL_zero(event);
+        event.type = type;
+        event.key.keysym.sym = key;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        while (SDL_PollEvent(&event) != 0) {
+            ProcessEvent(&event);
+        }
+    };
+    pumpKey(SDL_KEYDOWN, SDLK_a);
+    RunFrames(1);
+    ZInput p1;
+    ZInput p2;
+    ASSERT_TRUE(Controller::GetFightZInput(0, p1));
+    ASSERT_TRUE(Controller::GetFightZInput(1, p2));
+    EXPECT_EQ(p1.GetButton(ZInput::kJab), ZInput::kPressed);
+    EXPECT_EQ(p1.GetButton(ZInput::kP), ZInput::kPressed);
+    EXPECT_EQ(p2.GetButton(ZInput::kJab), ZInput::kUp);
+    RunFrames(1);
+    ASSERT_TRUE(Controller::GetFightZInput(0, p1));
+    EXPECT_EQ(p1.GetButton(ZInput::kJab), ZInput::kHeld);
+
+    pumpKey(SDL_KEYUP, SDLK_a);
+    pumpKey(SDL_KEYDOWN, SDLK_RIGHT);
+    RunFrames(1);
+    ASSERT_TRUE(Controller::GetFightZInput(0, p1));
+    EXPECT_EQ(p1.GetButton(ZInput::kJab), ZInput::kReleased);
+    EXPECT_EQ(p1.GetDir(), ZInput::kDirForward);
+    pumpKey(SDL_KEYUP, SDLK_RIGHT);
+    RunFrames(1);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }

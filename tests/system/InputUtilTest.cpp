@@ -21,20 +21,24 @@ using Map = Controller::map_struct;
 // Keyboard 0: arrows, A S D / Z X C, Return, Backspace. Keyboard 1: I K J L, F G H / V B N,
 // Space, Tab. Both pads: d-pad and left stick, X Y RB / A B right trigger, Start, Back.
 void SetUpMaps() {
+    // The macro and right-stick actions (16-19) are bound to nothing the cases press.
     const int keys[2][Map::NumButtons] = {
-        {38, 40, 37, 39, -1, -1, -1, -1, 65, 83, 68, 90, 88, 67, 13, 8},
-        {73, 75, 74, 76, -1, -1, -1, -1, 70, 71, 72, 86, 66, 78, 32, 9},
+        {38, 40, 37, 39, -1, -1, -1, -1, 65, 83, 68, 90, 88, 67, 13, 8, -1, -1, -1, -1},
+        {73, 75, 74, 76, -1, -1, -1, -1, 70, 71, 72, 86, 66, 78, 32, 9, -1, -1, -1, -1},
     };
-    const int pad[Map::NumButtons] = {0, 1, 2, 3, 25, 24, 22, 23, 14, 15, 9, 12, 13, 17, 4, 5};
+    const int pad[Map::NumButtons] = {0, 1,  2,  3,  25, 24, 22, 23, 14, 15,
+                                      9, 12, 13, 17, 4,  5,  40, 40, 40, 40};
     for (int player = 0; player < 2; ++player) {
-        Map* map = Controller::GetMap(player);
-        for (int action = 0; action < Map::NumButtons; ++action) {
-            map->keyboard[action] = {0, keys[player][action]};
-            map->gamepad[action] = {1, pad[action]};
+        Map* keyboard = Controller::GetKeyboardLayout(player);
+        Map* gamepad = Controller::GetPadMap(player);
+        for (int i = 0; i < Map::NumButtons; ++i) {
+            const auto action = static_cast<Map::ButtonEnum>(i);
+            keyboard->ButtonFor(action) = {0, keys[player][i]};
+            gamepad->ButtonFor(action) = {1, pad[i]};
         }
-        Controller::SetKeyNum(player, player);
-        Controller::SetPadNum(player, player);
     }
+    Controller::AssignKeyToPlayer({0, 1});
+    Controller::AssignPadToPlayer({0, 1});
 }
 
 struct Press {
@@ -182,16 +186,16 @@ TEST_F(ParseMenuInputTest, WithoutPageArrayHardButtonsDoNothing) {
 }
 
 TEST_F(ParseMenuInputTest, SharedKeyboardActsForBothPlayers) {
-    Controller::SetKeyNum(1, 0);
+    Controller::AssignKeyToPlayer({-2, 0});
     EXPECT_EQ(Parse({{38}, {}, 0}).vertical, (std::array<int, 3>{2, 2, 3}));
     EXPECT_EQ(Parse({{65}, {}, 0}).accept, (std::array<bool, 3>{true, true, true}));
     // A player without a keyboard has no keyboard match.
-    Controller::SetKeyNum(1, -1);
+    Controller::AssignKeyToPlayer({-2, -1});
     EXPECT_EQ(Parse({{38}, {}, 0}).vertical, (std::array<int, 3>{1, 2, 0}));
 }
 
 TEST_F(ParseMenuInputTest, DpadPressMatchesAStickEntry) {
-    Controller::GetMap(0)->gamepad[Map::Up] = {1, InputManager::kPadLeftStickUp};
+    Controller::GetPadMap(0)->ButtonFor(Map::Up) = {1, InputManager::kPadLeftStickUp};
     EXPECT_EQ(Parse({{}, {{0, VirtualPads::Up}}, 0}).vertical, (std::array<int, 3>{1, 2, 0}));
 }
 

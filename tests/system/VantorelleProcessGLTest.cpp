@@ -2,10 +2,6 @@
 // build's signed sample packages, the frame loop, and SIGINT ending it through the normal
 // shutdown with exit code 0.
 
-#include <poll.h>
-#include <sys/inotify.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
@@ -13,30 +9,9 @@
 
 #include "tests/common/TempDir.h"
 #include "tests/system/GameProcess.h"
+#include "tests/system/RunLogWait.h"
 
 namespace {
-
-// Blocks on file-change notifications in `dir` until its run log contains `text`; false when
-// nothing changes for `timeoutMs`.
-bool WaitForLogLine(const TempDir& dir, const std::string& text, int timeoutMs) {
-    const int watch = inotify_init1(IN_CLOEXEC);
-    if (watch < 0 || inotify_add_watch(watch, dir.path().c_str(), IN_MODIFY | IN_CREATE) < 0) {
-        return false;
-    }
-    bool found = false;
-    while (!(found = dir.read("vantorelle.log").find(text) != std::string::npos)) {
-        pollfd ready{watch, POLLIN, 0};
-        if (poll(&ready, 1, timeoutMs) <= 0) {
-            break;
-        }
-        char events[4096];
-        if (read(watch, events, sizeof events) <= 0) {
-            break;
-        }
-    }
-    close(watch);
-    return found;
-}
 
 TEST(VantorelleProcess, InterruptEndsARunningGameThroughTheNormalShutdown) {
     TempDir install;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,38 @@ TEST(VantorelleProcess, OneFlippedByteInTheUiPackageEndsStartUpWithExitCode1) {
     const std::string log = install.read("vantorelle.log");
     EXPECT_NE(log.find("Mounting pkg " + install.path() + "/data01/dev\n"), std::string::npos)
         << log;
+}
+
+TEST(VantorelleProcess, NoDisplayEndsStartUpAtOnceWithExitCode1) {
+    // SDL prefers a kernel display device to its offscreen driver; with one the window is shown.
+    std::error_code error;
+    for (const auto& device : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (device.path().filename().string().rfind("card", 0) == 0) {
+            GTEST_SKIP() << "this machine has a display device, " << device.path();
+        }
+    }
+    struct Case {
+        const char* what;
+        const char* display;
+    };
+    // No X server listens on display 65000: display numbers are handed out from 0 upwards.
+    const Case cases[] = {{"no display at all", nullptr}, {"an unreachable display", ":65000"}};
+    for (const Case& c : cases) {
+        // No data packages either: a game that went on past the display check would end at
+        // mounting them instead of running unseen.
+        TempDir install;
+        GameProcess game(install.path(), "-log", GameProcess::Video::None, c.display);
+        ASSERT_TRUE(game.Started());
+
+        std::string standardError;
+        EXPECT_EQ(game.Wait(&standardError), 1) << c.what;
+        EXPECT_NE(standardError.find("No display: the game window cannot be shown"),
+                  std::string::npos)
+            << c.what << "\n"
+            << standardError;
+        EXPECT_NE(standardError.find("bash scripts/run.sh"), std::string::npos) << standardError;
+        EXPECT_EQ(standardError.find("not found"), std::string::npos) << standardError;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "tests/common/TempDir.h"
+
 namespace {
 
 std::string Quoted(const std::string& word) {
@@ -17,11 +19,14 @@ std::string Quoted(const std::string& word) {
 }  // namespace
 
 ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args) {
+    // Standard error goes to a file, so a tool filling both streams cannot block on either.
+    const TempDir errorDir;
+    const std::string errorFile = errorDir.file("stderr.txt");
     std::string command = Quoted(std::string(VT_BINARY_DIR) + "/bin/" + tool);
     for (const std::string& arg : args) {
         command += " " + Quoted(arg);
     }
-    command += " 2>/dev/null";
+    command += " 2>" + Quoted(errorFile);
     ToolResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -33,5 +38,6 @@ ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args
     }
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.errors = errorDir.read("stderr.txt");
     return result;
 }

@@ -16,22 +16,30 @@
 #include <string>
 #include <vector>
 
+#include "tools/ToolCommandLine.h"
 #include "tools/datasign/DataSigner.h"
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: datasign keygen [--group BYTES] [--modulus BYTES] [--public-bytes "
-                 "BYTES] <private.der>\n"
-                 "       datasign source <private.der> <out.cpp> NAME[:BYTES]=FILE|NAME= ...\n");
-    return 2;
-}
-
-int Fail(const std::string& error) {
-    std::fprintf(stderr, "datasign: %s\n", error.c_str());
-    return 1;
-}
+const char kUsage[] =
+    "usage: datasign keygen [--group BYTES] [--modulus BYTES] [--public-bytes BYTES] "
+    "<private.der>\n"
+    "       datasign source <private.der> <out.cpp> ROW...\n"
+    "keygen makes a DSA key pair and writes its private half (DER, readable by its owner only)\n"
+    "to <private.der>.\n"
+    "  --group BYTES         size of the group order q, 16 to 512 bytes (default 40)\n"
+    "  --modulus BYTES       size of the modulus p, 16 to 512 bytes (default 512)\n"
+    "  --public-bytes BYTES  make the exported public half exactly BYTES long (1 to 65536)\n"
+    "source signs data files with a key made by keygen and writes the C++ source of the game's\n"
+    "signature table to <out.cpp>: the public key and one row per ROW, in the given order.\n"
+    "Each ROW is one argument in one of these forms:\n"
+    "  NAME=FILE        a row for the data file the game knows as NAME, with a signature of\n"
+    "                   FILE (DSA over the SHA-256 of the whole file)\n"
+    "  NAME:BYTES=FILE  the same with a signature exactly BYTES long (1 to 1024)\n"
+    "  NAME=            a row without a signature: the game rejects every file it matches\n"
+    "NAME is a plain file name of letters, digits, '.', '-' and '_', for example\n"
+    "  datasign source key.der out.cpp ui.gfs:87=build/bin/data01/ui.gfs ui-retail.gfs=\n"
+    "  -h, --help  show this help\n";
 
 bool ReadWhole(const std::string& path, std::string* bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -45,18 +53,25 @@ bool ReadWhole(const std::string& path, std::string* bytes) {
 // A private file is readable by its owner only, from before its first byte is written.
 bool WriteWhole(const std::string& path, const std::string& bytes, bool isPrivate) {
     const std::string temporary = path + ".tmp";
+    bool written = false;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (isPrivate) {
-            std::filesystem::permissions(temporary, std::filesystem::perms::owner_read |
-                                                        std::filesystem::perms::owner_write);
+        std::error_code error;
+        if (out && isPrivate) {
+            std::filesystem::permissions(
+                temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                error);
         }
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            return false;
+        if (out && !error) {
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            written = static_cast<bool>(out);
         }
     }
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (written && std::rename(temporary.c_str(), path.c_str()) == 0) {
+        return true;
+    }
+    std::remove(temporary.c_str());
+    return false;
 }
 
 bool ParseCount(const char* text, long low, long high, long* value) {
@@ -93,98 +108,112 @@ bool PlainFileName(const std::string& name) {
     return true;
 }
 
-int KeyGen(int argc, char** argv) {
+int KeyGen(const ToolCommandLine& command, int argc, char** argv) {
     int group = 40;
     int modulus = 512;
     long publicBytes = 0;
     std::string output;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--group" && i + 1 < argc) {
-            if (!ParseBytes(argv[++i], &group)) {
-                return Usage();
+        const bool takesValue = arg == "--group" || arg == "--modulus" || arg == "--public-bytes";
+        if (takesValue && i + 1 == argc) {
+            return command.BadArguments(arg + " needs a value");
+        }
+        if (arg == "--group" || arg == "--modulus") {
+            if (!ParseBytes(argv[++i], arg == "--group" ? &group : &modulus)) {
+                return command.BadArguments(arg + " takes 16 to 512 bytes, not " + argv[i]);
             }
-        } else if (arg == "--modulus" && i + 1 < argc) {
-            if (!ParseBytes(argv[++i], &modulus)) {
-                return Usage();
-            }
-        } else if (arg == "--public-bytes" && i + 1 < argc) {
+        } else if (arg == "--public-bytes") {
             if (!ParseCount(argv[++i], 1, 65536, &publicBytes)) {
-                return Usage();
+                return command.BadArguments(arg + " takes 1 to 65536 bytes, not " + argv[i]);
             }
-        } else if (output.empty() && !arg.empty() && arg[0] != '-') {
+        } else if (!arg.empty() && arg[0] == '-') {
+            return command.BadArguments("unknown option " + arg);
+        } else if (output.empty() && !arg.empty()) {
             output = arg;
         } else {
-            return Usage();
+            return command.BadArguments("keygen expects one key file");
         }
     }
     if (output.empty()) {
-        return Usage();
+        return command.BadArguments("keygen expects one key file");
     }
     std::string key;
     std::string error;
     if (!DataSigner::GenerateKey(group, modulus, &key, &error,
                                  static_cast<unsigned long>(publicBytes))) {
-        return Fail(error);
+        return command.Fail(error);
     }
-    return WriteWhole(output, key, true) ? 0 : Fail("cannot write " + output);
+    return WriteWhole(output, key, true) ? 0 : command.Fail("cannot write " + output);
 }
 
-int Source(int argc, char** argv) {
+int Source(const ToolCommandLine& command, int argc, char** argv) {
     if (argc < 4) {
-        return Usage();
+        return command.BadArguments("source expects a key file and an output file");
+    }
+    std::string problem;
+    if (!ToolCommandLine::CheckReadableFile(argv[2], &problem)) {
+        return command.Fail(problem);
     }
     std::string privateKey;
     if (!ReadWhole(argv[2], &privateKey)) {
-        return Fail(std::string("cannot read ") + argv[2]);
+        return command.Fail(std::string("cannot read ") + argv[2]);
     }
     std::string publicKey;
     std::string error;
     if (!DataSigner::PublicKey(privateKey, &publicKey, &error)) {
-        return Fail(error);
+        return command.Fail(std::string(argv[2]) + " is not a private key: " + error);
     }
     std::vector<DataSigner::Row> rows;
     for (int i = 4; i < argc; ++i) {
         const std::string arg = argv[i];
         const size_t equals = arg.find('=');
         if (equals == std::string::npos) {
-            return Usage();
+            return command.BadArguments("row " + arg + " has no '='");
         }
         std::string name = arg.substr(0, equals);
         long length = 0;
         const size_t colon = name.find(':');
         if (colon != std::string::npos) {
             if (!ParseCount(name.c_str() + colon + 1, 1, 1024, &length)) {
-                return Usage();
+                return command.BadArguments("row " + arg + " needs a length of 1 to 1024 bytes");
             }
             name.resize(colon);
         }
         if (!PlainFileName(name)) {
-            return Usage();
+            return command.BadArguments("row " + arg + " needs a plain file name");
         }
         DataSigner::Row row{name, std::string()};
         const std::string file = arg.substr(equals + 1);
+        if (!file.empty() && !ToolCommandLine::CheckReadableFile(file, &problem)) {
+            return command.Fail(problem);
+        }
         if (!file.empty() && !DataSigner::SignFile(privateKey, file, &row.signature, &error,
                                                    static_cast<unsigned long>(length))) {
-            return Fail(error);
+            return command.Fail(error);
         }
         rows.push_back(row);
     }
     const std::string output = argv[3];
     return WriteWhole(output, DataSigner::SignatureSource(publicKey, rows), false)
                ? 0
-               : Fail("cannot write " + output);
+               : command.Fail("cannot write " + output);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "keygen") {
-        return KeyGen(argc, argv);
+    const ToolCommandLine command("datasign", kUsage);
+    if (ToolCommandLine::AsksForHelp(argc, argv)) {
+        return command.Help();
     }
-    if (command == "source") {
-        return Source(argc, argv);
+    const std::string verb = argc > 1 ? argv[1] : "";
+    if (verb == "keygen") {
+        return KeyGen(command, argc, argv);
     }
-    return Usage();
+    if (verb == "source") {
+        return Source(command, argc, argv);
+    }
+    return command.BadArguments(verb.empty() ? "expects keygen or source"
+                                             : "unknown command " + verb);
 }

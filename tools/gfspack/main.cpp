@@ -7,17 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "tools/ToolCommandLine.h"
 #include "tools/gfs/GfsPacker.h"
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: gfspack [--align N] [--align-pattern GLOB=N]... <folder> <package.gfs>\n"
-                 "  --align N               alignment of every entry (default 1)\n"
-                 "  --align-pattern GLOB=N  alignment of entries matching GLOB; later ones win\n");
-    return 2;
-}
+const char kUsage[] =
+    "usage: gfspack [--align N] [--align-pattern GLOB=N]... <folder> <package.gfs>\n"
+    "Packs every regular file under <folder>, its subfolders included, into one .gfs data\n"
+    "package. An entry's name is the file's path relative to <folder> with '/' separators\n"
+    "(ui/title.dds); the package itself is left out when it lies inside <folder>.\n"
+    "  --align N               start every entry's data at a multiple of N bytes\n"
+    "                          (1 to 1073741824, default 1)\n"
+    "  --align-pattern GLOB=N  alignment N for the entries whose name matches the shell\n"
+    "                          pattern GLOB, as in 'music/*.wav=32'; later patterns win\n"
+    "  -h, --help              show this help\n";
 
 bool ParseAlignment(const std::string& text, int* alignment) {
     char* end = nullptr;
@@ -32,32 +36,39 @@ bool ParseAlignment(const std::string& text, int* alignment) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const ToolCommandLine command("gfspack", kUsage);
+    if (ToolCommandLine::AsksForHelp(argc, argv)) {
+        return command.Help();
+    }
     int defaultAlignment = 1;
     std::vector<std::pair<std::string, int>> rules;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--align" && i + 1 < argc) {
+        if ((arg == "--align" || arg == "--align-pattern") && i + 1 == argc) {
+            return command.BadArguments(arg + " needs a value");
+        }
+        if (arg == "--align") {
             if (!ParseAlignment(argv[++i], &defaultAlignment)) {
-                return Usage();
+                return command.BadArguments(std::string("bad alignment ") + argv[i]);
             }
-        } else if (arg == "--align-pattern" && i + 1 < argc) {
+        } else if (arg == "--align-pattern") {
             const std::string rule = argv[++i];
             const size_t equals = rule.rfind('=');
             int alignment = 0;
             if (equals == std::string::npos || equals == 0 ||
                 !ParseAlignment(rule.substr(equals + 1), &alignment)) {
-                return Usage();
+                return command.BadArguments("bad alignment pattern " + rule);
             }
             rules.emplace_back(rule.substr(0, equals), alignment);
         } else if (!arg.empty() && arg[0] == '-') {
-            return Usage();
+            return command.BadArguments("unknown option " + arg);
         } else {
             positional.push_back(arg);
         }
     }
     if (positional.size() != 2) {
-        return Usage();
+        return command.BadArguments("expects a folder and a package file");
     }
     GfsPacker packer(defaultAlignment);
     std::string error;
@@ -66,8 +77,7 @@ int main(int argc, char** argv) {
     }
     if (!packer.AddFolder(positional[0], positional[1], &error) ||
         !packer.Write(positional[1], &error)) {
-        std::fprintf(stderr, "gfspack: %s\n", error.c_str());
-        return 1;
+        return command.Fail(error);
     }
     return 0;
 }

@@ -22,6 +22,9 @@ TEST(huffmanMain, EncodesAndDecodesFiles) {
                                                    dir.file("stream.bin"), dir.file("output.txt")});
     ASSERT_EQ(decoded.exitCode, 0) << decoded.output;
     EXPECT_EQ(dir.read("output.txt"), text);
+    // Decoding reports nothing; the decoder's diagnostics belong to the developer trace.
+    EXPECT_EQ(decoded.output, "");
+    EXPECT_EQ(decoded.errors, "");
 }
 
 TEST(huffmanMain, RefusesBrokenTablesAndStreams) {
@@ -48,8 +51,10 @@ TEST(huffmanMain, RefusesBrokenTablesAndStreams) {
             RunTool("huffman", {"decode", dir.write("bad-table.bin", c.table),
                                 dir.write("bad-stream.bin", c.stream), dir.file("output.txt")});
         EXPECT_EQ(result.exitCode, 1) << c.what;
+        EXPECT_EQ(result.output, "") << c.what;
+        EXPECT_NE(result.errors.find("bad-"), std::string::npos) << c.what << result.errors;
     }
-    EXPECT_EQ(RunTool("huffman", {"unknown"}).exitCode, 2);
+    EXPECT_EQ(RunTool("huffman", {"unknown"}).exitCode, 1);
 }
 
 TEST(huffmanMain, StatsPrintFrequenciesAndCodes) {

@@ -1,0 +1,58 @@
+#include "system/GameStateControllerQueries.h"
+
+#include "include_Z/Modes/TypingOfTheVants.h"
+#include "include_Z/Scene/Scene.h"
+#include "system/GameState.h"
+#include "system/GameStateCommandLine.h"
+#include "system/ZOutput.h"
+
+namespace {
+GameStateControllerQueries gQueries;
+}  // namespace
+
+bool GameStateControllerQueries::HasScene() const {
+    return GameState::pScene != nullptr;
+}
+
+int GameStateControllerQueries::GetSceneState() const {
+    return GameState::pScene != nullptr ? GameState::pScene->mSceneState : 0;
+}
+
+bool GameStateControllerQueries::IsPaused() const {
+    return GameState::pScene != nullptr && GameState::pScene->mPaused;
+}
+
+bool GameStateControllerQueries::IsViewActive(const std::string& view) const {
+    return GameState::pScene != nullptr && GameState::pScene->mUI.GetActiveView(view) != nullptr;
+}
+
+bool GameStateControllerQueries::GetGameOption(const std::string& key, std::string* value) const {
+    return GameState::pScene != nullptr &&
+           GameState::pScene->mGameOptions.GetOptionString(key, value);
+}
+
+bool GameStateControllerQueries::IsTypingModeEnabled() const {
+    return TypingOfTheVants::GetInstance()->IsEnabled();
+}
+
+bool GameStateControllerQueries::IsEnteringAWord() const {
+    return TypingOfTheVants::GetInstance()->IsEnteringAWord();
+}
+
+bool GameStateControllerQueries::HandleSOCDLikeHitbox() const {
+    return GameState::bHandleSOCDLikeHitbox;
+}
+
+void GameStateControllerQueries::SendBannerMessage(const std::string& view,
+                                                   const std::string& banner,
+                                                   const std::string& text) {
+    ZOutputFunc("Banner message to %s: %s \"%s\"\n", view.c_str(), banner.c_str(), text.c_str());
+}
+
+void GameStateControllerQueries::Install() {
+    ControllerSceneQueries::Install(&gQueries);
+}
+
+void GameStateControllerQueries::Uninstall() {
+    ControllerSceneQueries::Install(nullptr);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The shell driver's answers to the typing mode (include_Z/Modes/TypingOfTheVants.h): its
+// command-line switch and the scene's state. GameState::Init installs it. Main thread only.
+
+#include "include_Z/Modes/TypingOfTheVants.h"
+
+class GameStateTypingQueries final : public TypingOfTheVants::SceneQueries {
+public:
+    bool IsSwitchOn() const override;
+    bool HasScene() const override;
+    bool IsOnlineMatch() const override;
+    // The practice fight type carries the training options.
+    bool HasTrainingOptions() const override;
+    int GetSceneState() const override;
+    int GetMatchState() const override;
+    bool IsPaused() const override;
+
+    static void Install();
+    static void Uninstall();
+};
