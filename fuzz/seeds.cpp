@@ -40,6 +40,7 @@
 #include "system/int_rect_struct.h"
 #include "tools/charasm/CharacterFileWriter.h"
 #include "tools/charasm/CharacterSource.h"
+#include "tools/gbsbuild/SceneBuilder.h"
 #include "tools/gfs/GfsPacker.h"
 #include "tools/huffman/HuffmanEncoder.h"
 
@@ -632,6 +633,53 @@ bool CharacterFileSeeds(const std::string& root, const std::string& scratch) {
     return ok;
 }
 
+// UI scenes made by the scene builder: an empty one, and views with every control kind,
+// animations with key frames, loops and actions, fonts and an atlas.
+bool SceneSeeds(const std::string& root) {
+    SeedFolder folder(root, "gbs_scene");
+    const char* const sources[] = {
+        R"({"views": [{"name": "V"}]})",
+        R"({"id": 3,
+          "fonts": [{"id": 1, "name": "F", "pages": 1, "glyphs": [{"char": "A", "advance": 9}]},
+                    {"id": 2, "name": "F_JP", "pages": 1}],
+          "textures": [{"id": 1, "file": "atlas.png"},
+                       {"id": 2, "file": "icon.png", "atlas": 1, "uv": [0, 0, 0.5, 0.5]}],
+          "sounds": [{"id": 9, "name": "tick.wav"}],
+          "messages": [{"id": 1, "text": "hello"}],
+          "views": [{"name": "Main", "size": [1280, 720], "resources": [1, 2, 9],
+            "controls": [
+              {"kind": "group", "name": "G", "size": [200, 100], "children": [
+                {"kind": "sprite", "name": "S", "texture": 2, "size": [20, 20], "mask": "M",
+                 "children": [{"kind": "group", "name": "SG", "size": [5, 5]}]},
+                {"kind": "label", "name": "L", "font": "F", "text": "KEY", "size": [100, 20]}]},
+              {"kind": "mask", "name": "M", "texture": 1, "size": [50, 50]},
+              {"kind": "button", "name": "B", "font": 1, "text": "OK",
+               "actions": [{"message": 1}, {"sound": 9}]},
+              {"kind": "slider", "name": "Sl", "min": 0, "max": 10},
+              {"kind": "table", "name": "T", "rowSpacing": 4},
+              {"kind": "toggle", "name": "To"},
+              {"kind": "custom", "tag": 7, "name": "C", "words": [1, 2]}],
+            "animations": [
+              {"name": "OnActivate", "length": 4, "channels": [{"control": "G", "keys": [
+                 {"frame": 0, "position": [0, 300]}, {"frame": 3, "position": [0, 0]}]}]},
+              {"name": "Pulse", "length": 20, "loop": [5, 15], "channels": [
+                 {"control": "G", "keys": [{"frame": 0}, {"frame": 10, "rotation": 90}]},
+                 {"control": "S", "keys": [{"frame": 2, "color": "#80FFFFFF", "ease": "inout"}]}],
+               "frames": [{"name": "mid", "frame": 10, "actions": [{"message": 1}, {"sound": 9}]}]},
+              {"name": "OnDeactivate", "length": 3}]}]})",
+    };
+    for (const char* source : sources) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!SceneBuilder::Build(source, "seed.json", &bytes, &error) ||
+            !SceneBuilder::Check(bytes, &error) || !folder.Add(bytes)) {
+            std::fprintf(stderr, "fuzz_seeds: scene seed: %s\n", error.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -651,7 +699,7 @@ int main(int argc, char** argv) {
                     AddAll(root, "settings", fuzz::SettingsSeeds()) &&
                     AddAll(root, "zinput", fuzz::ZInputSeeds(scratch.Path())) &&
                     AddAll(root, "file_bundle", fuzz::FileBundleSeeds()) &&
-                    CharacterFileSeeds(root, scratch.Path());
+                    CharacterFileSeeds(root, scratch.Path()) && SceneSeeds(root);
     if (!ok) {
         std::fprintf(stderr, "fuzz_seeds: a seed could not be written under %s\n", root.c_str());
         return 1;

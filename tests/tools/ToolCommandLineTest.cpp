@@ -60,6 +60,7 @@ TEST(ToolCommandLine, UsagesDocumentTheInputFormats) {
         {"gfspack", "relative to <folder>"},
         {"gfspack", "GLOB=N"},
         {"gfsls", "offset"},
+        {"gbsbuild", "tools/gbsbuild/README.md"},
         {"huffman", "1024 bytes"},
         {"huffman", "0xFFFFFFFF"},
         {"vote", "first line names the candidates"},
@@ -114,6 +115,10 @@ TEST(ToolCommandLine, BadArgumentsAndFilesEndWithOneLineAndExitCode1) {
         {"huffman", {"decode", text, text, dir.file("o")}, "not a usable code table"},
         {"huffman", {"stats", missing}, "cannot open " + missing},
         {"huffman", {"stats", empty}, empty + " is empty"},
+        {"gbsbuild", {}, "--help"},
+        {"gbsbuild", {"--bogus", text, dir.file("out.gbs")}, "unknown option --bogus"},
+        {"gbsbuild", {missing, dir.file("out.gbs")}, "cannot open " + missing},
+        {"gbsbuild", {text, dir.file("out.gbs")}, text + ": [json.exception.parse_error"},
         {"vote", {}, "--help"},
         {"vote", {missing}, "cannot open " + missing},
         {"vote", {dir.path()}, "not a regular file"},
@@ -136,6 +141,7 @@ TEST(ToolCommandLine, BadArgumentsAndFilesEndWithOneLineAndExitCode1) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.gfs")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.foit")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.gbs")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("k.der")));
 }
 
