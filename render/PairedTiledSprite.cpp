@@ -79,7 +79,9 @@ bool PairedTiledSprite::Init(int width, int height, int bytesPerPixel, int ringS
 
 void PairedTiledSprite::StartNewFrame() {
     blocksUsed = 0;
-    frameCounter = frameCounter >= kLargestFrame ? 1 : frameCounter + 1;
+    // The largest count is odd: wrapping to 2 (not 1) keeps the two buffers alternating, so the
+    // frame after the wrap neither rewrites nor copies from the buffer it is writing.
+    frameCounter = frameCounter >= kLargestFrame ? 2 : frameCounter + 1;
     copyQueue.clear();
     if (copyQueue.capacity() < kCopyQueueReserve) {
         copyQueue.reserve(kCopyQueueReserve);

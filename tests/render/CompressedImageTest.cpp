@@ -11,6 +11,7 @@
 #include "render/AtlasOptimizer.h"
 #include "render/CompressedImageEncoder.h"
 #include "render/PairedTiledSprite.h"
+#include "render/RenderGroup.h"
 #include "render/TiledSpriteRenderList_struct.h"
 #include "tests/include_Z/Character/RecordFile.h"
 #include "tests/render/AtlasPicture.h"
@@ -348,4 +349,92 @@ TEST(CompressedImage, BlockVerticesPointIntoTheAtlas) {
     EXPECT_FALSE(image.MakeBlockVertices(-1, &vertices)) << "not placed";
     EXPECT_TRUE(vertices.empty());
     EXPECT_FALSE(image.MakeBlockVertices(8192 - 2, &vertices)) << "past the atlas";
+}
+
+TEST(CompressedImage, MakeVertexListFillsTheNextSprite) {
+    // 3 x 2 blocks, all present.
+    CompressedImagePixels p;
+    p.width = 48;
+    p.height = 32;
+    p.normal.assign(48 * 32, 0x88);
+    p.lineShade.assign(48 * 32, 0);
+    p.colour.assign(48 * 32, 1);
+    CompressedImage image;
+    ASSERT_TRUE(CompressedImageEncoder::Encode(p, false, false, &image));
+    PairedTiledSprite atlas;
+    ASSERT_TRUE(atlas.InitBuffers(1024, 2048, 4));
+    TiledSpriteRenderList_struct list(2, nullptr);
+    RenderGroup group;
+    CompressedImage::makeVertex_struct request;
+    request.renderList = &list;
+    request.renderGroup = &group;
+    request.atlas = &atlas;
+    request.posX = 100;
+    request.posY = 200;
+    request.pivotX = 120;
+    request.pivotY = 150;
+    request.xScale = 2.0f;
+    request.yScale = 0.5f;
+    request.mirrored = true;
+    request.artRotation = 90.0f;
+    request.alpha = 0.25f;
+
+    // Not placed in this frame: nothing is drawn and the sprite is used up.
+    EXPECT_FALSE(image.MakeVertexList(request));
+    // A start block given by the request draws from there.
+    request.startBlockOverride = 10;
+    ASSERT_TRUE(image.MakeVertexList(request));
+    TiledSprite& s = *list.sprites[1];
+    EXPECT_EQ(group.renderables.front(), &s.GetRenderable());
+    EXPECT_FLOAT_EQ(s.position.x, 100);
+    EXPECT_FLOAT_EQ(s.position.y, 200 - 2 * 16 * 0.5f);
+    EXPECT_FLOAT_EQ(s.pivot.x, 20);
+    EXPECT_FLOAT_EQ(s.pivot.y, 150 - 184);
+    EXPECT_NEAR(s.rotation, -1.5707964f, 1e-6) << "mirrored turns the other way";
+    EXPECT_FLOAT_EQ(s.scale.x, -2.0f);
+    EXPECT_FLOAT_EQ(s.scale.y, 0.5f);
+    EXPECT_FLOAT_EQ(s.spriteAlpha, 0.25f);
+    EXPECT_EQ(s.blockWidth, 3);
+    EXPECT_EQ(s.blockHeight, 2);
+    EXPECT_EQ(s.extraDiffuseTextures[0], request.atlasTexture);
+    // The list is used up.
+    EXPECT_FALSE(image.MakeVertexList(request));
+
+    // A refused placement (-1) never builds vertices, even in its own frame.
+    TiledSpriteRenderList_struct more(1, nullptr);
+    request.renderList = &more;
+    request.startBlockOverride = -1;
+    image.SetAtlasStartBlock(-1);
+    EXPECT_FALSE(image.MakeVertexList(request));
+}
+
+TEST(CompressedImage, BeamStretch) {
+    CompressedImagePixels p;
+    p.width = 16 * 5;
+    p.height = 16 * 4;
+    p.normal.assign(static_cast<size_t>(p.width * p.height), 0);
+    p.lineShade = p.normal;
+    p.colour.assign(static_cast<size_t>(p.width * p.height), 1);
+    CompressedImage image;
+    ASSERT_TRUE(CompressedImageEncoder::Encode(p, false, false, &image));
+    struct Case {
+        float value, anchor, pivotX, pivotY;
+        float amount;
+        int block;
+    };
+    const Case cases[] = {
+        {0, 5, 1, 1, 0, 0},           {30.7f, 0, 0, 0, 30, 5 / 2}, {-30, 0, 0, 0, 30, 5 - 2},
+        {-5010, 0, 0, 0, -10, 4 - 2}, {5010, 0, 0, 0, -10, 4 / 2}, {30, 8, -40, 99, 30, 3},
+        {5010, 8, 99, -24, -10, 2},
+    };
+    for (const Case& c : cases) {
+        CompressedImage::makeVertex_struct request;
+        request.stretchValue = c.value;
+        request.stretchAnchor = c.anchor;
+        float amount = -1;
+        int32_t block = -1;
+        image.BeamStretch(request, c.pivotX, c.pivotY, &amount, &block);
+        EXPECT_EQ(amount, c.amount) << c.value << " anchor " << c.anchor;
+        EXPECT_EQ(block, c.block) << c.value << " anchor " << c.anchor;
+    }
 }
