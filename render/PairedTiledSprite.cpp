@@ -124,7 +124,13 @@ bool PairedTiledSprite::CopyDirtyToGPU() {
     if (texture == nullptr) {
         return false;
     }
-    return texture->SetAllPixels(GetLockedMemWriteOnlyNoOverwrite(), mBytesPerPixel, mWidth,
+    // Only the block rows in use: no quad of this frame points past them, and a texture whose
+    // storage is not yet defined gets the whole picture once.
+    const int64_t rows =
+        std::min<int64_t>((int64_t{blocksUsed} + perRow - 1) / perRow * 16, mHeight);
+    return texture->SetPixelRows(GetLockedMemWriteOnlyNoOverwrite(), mBytesPerPixel, mWidth, 0,
+                                 static_cast<int>(rows), false) ||
+           texture->SetAllPixels(GetLockedMemWriteOnlyNoOverwrite(), mBytesPerPixel, mWidth,
                                  mHeight, false);
 }
 

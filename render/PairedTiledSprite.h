@@ -36,8 +36,9 @@ public:
     const uint8_t* GetPreviousFrameLockedMemReadOnly() const;
     void LockSysTex() {}
     void UnlockSysTex() {}
-    // Uploads the current buffer into this frame's texture when any block was placed; false when
-    // nothing was uploaded.
+    // Uploads the block rows in use of the current buffer into this frame's texture (the whole
+    // buffer on the texture's first upload) when any block was placed; false when nothing was
+    // uploaded.
     bool CopyDirtyToGPU();
     Texture* GetGPUTexture() const;
     // Keeps this frame's texture in the ring until the ring position comes back to it.

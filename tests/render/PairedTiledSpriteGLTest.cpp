@@ -1,7 +1,11 @@
 // The atlas's texture ring on a real context: which texture each frame writes, with and without
 // saved frames, and frames that upload nothing.
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
+
+#include <SDL_opengl.h>
 
 #include <gtest/gtest.h>
 
@@ -45,7 +49,26 @@ TEST(PairedTiledSpriteGL, UploadsOnlyFramesThatPlacedBlocks) {
     ASSERT_NE(texture, nullptr);
     EXPECT_FALSE(atlas.CopyDirtyToGPU()) << "no block placed";
     EXPECT_EQ(atlas.GetGPUTexture(), texture) << "the stale texture is still this frame's";
-    atlas.GetLockedMemWriteOnlyNoOverwrite()[0] = 0x7F;
+    // A full upload of pattern 1, then (two frames later, the same texture) one block row of
+    // pattern 2: the rows in use are exact, the others keep what they had.
+    std::fill(atlas.GetLockedMemWriteOnlyNoOverwrite(),
+              atlas.GetLockedMemWriteOnlyNoOverwrite() + atlas.GetBufferBytes(), uint8_t{1});
     atlas.blocksUsed = 1;
     EXPECT_TRUE(atlas.CopyDirtyToGPU());
+    atlas.StartNewFrame();
+    atlas.StartNewFrame();
+    ASSERT_EQ(atlas.GetGPUTexture(), texture);
+    std::fill(atlas.GetLockedMemWriteOnlyNoOverwrite(),
+              atlas.GetLockedMemWriteOnlyNoOverwrite() + atlas.GetBufferBytes(), uint8_t{2});
+    atlas.blocksUsed = 1;
+    EXPECT_TRUE(atlas.CopyDirtyToGPU());
+    std::vector<uint8_t> bytes(atlas.GetBufferBytes());
+    glBindTexture(GL_TEXTURE_2D, texture->GetGLName());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, bytes.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    const size_t rowBytes = 32 * 4;
+    EXPECT_EQ(bytes[0], 2);
+    EXPECT_EQ(bytes[16 * rowBytes - 1], 2) << "last pixel of the block row in use";
+    EXPECT_EQ(bytes[16 * rowBytes], 1) << "first pixel past it";
+    EXPECT_EQ(bytes.back(), 1);
 }
