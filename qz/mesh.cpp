@@ -213,7 +213,19 @@ void set_mesh(const mesh& m, const mv::float44* joint_matrices, int count) {
 }
 
 void draw_instance(const mesh& m) {
-    upload_draw_values(*m.owner);
+    // Every program registers the material's parameters; feeding them keeps the lighting from
+    // reading unset values.
+    renderer& r = *m.owner;
+    if (shader_params_instance* p = r.program_params.get()) {
+        namespace sp = shader_params;
+        const material& k = r.current_material;
+        set_float3(p, sp::gKe.id, k.emissive[0], k.emissive[1], k.emissive[2]);
+        set_float3(p, sp::gKa.id, k.ambient[0], k.ambient[1], k.ambient[2]);
+        set_float3(p, sp::gKd.id, k.diffuse[0], k.diffuse[1], k.diffuse[2]);
+        set_float4(p, sp::gKsAndShininess.id, k.specular[0], k.specular[1], k.specular[2],
+                   k.shininess);
+    }
+    upload_draw_values(r);
     glDrawElements(GL_TRIANGLES, m.num_triangles * 3, GL_UNSIGNED_SHORT, nullptr);
 }
 
