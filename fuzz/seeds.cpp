@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "Libraries/ggpo/src/source/InputCoder.h"
 #include "Libraries/ggpo/src/source/UdpMsg.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/QzSeeds.h"
 #include "include_Z/Character/HitInfo.h"
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/SlotOpCompiler.h"
@@ -534,6 +536,20 @@ bool XmlSeeds(const std::string& root) {
     return ok;
 }
 
+// The qz readers' files and the PCX picture, from the tests' builders.
+bool QzSeeds(const std::string& root) {
+    bool ok = true;
+    std::map<std::string, std::unique_ptr<SeedFolder>> folders;
+    for (const auto& seed : fuzz::QzSeedFiles()) {
+        std::unique_ptr<SeedFolder>& folder = folders[seed.first];
+        if (!folder) {
+            folder = std::make_unique<SeedFolder>(root, seed.first);
+        }
+        ok = folder->Add(seed.second) && ok;
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -547,7 +563,7 @@ int main(int argc, char** argv) {
                     ChunkSeeds(root, scratch.Path()) && TextSeeds(root) && VoteSeeds(root) &&
                     MessageSeeds(root) && HuffmanSeeds(root, scratch.Path()) &&
                     CharacterRecordSeeds(root, scratch.Path()) && CharacterTextSeeds(root) &&
-                    WavSeeds(root) && DdsSeeds(root) && XmlSeeds(root);
+                    WavSeeds(root) && DdsSeeds(root) && XmlSeeds(root) && QzSeeds(root);
     if (!ok) {
         std::fprintf(stderr, "fuzz_seeds: a seed could not be written under %s\n", root.c_str());
         return 1;

@@ -79,6 +79,11 @@ bool is_supported(const header& h) {
     return h.bits_per_pixel == 8 && h.planes == 1;
 }
 
+// xmax or ymax of 65535 gives a side the 16-bit outputs cannot report.
+bool fits_outputs(const header& h) {
+    return h.width <= 0xFFFF && h.height <= 0xFFFF;
+}
+
 // The whole of an open stream (fread_ through the engine host); the file is closed.
 std::vector<unsigned char> read_all(FILE* f) {
     std::vector<unsigned char> bytes;
@@ -141,6 +146,9 @@ int foit_pcx_load_normal(const char* path, unsigned short& width, unsigned short
         return -1;
     }
     const header h = named_header(path, bytes);
+    if (!fits_outputs(h)) {
+        return -1;
+    }
     width = static_cast<unsigned short>(h.width);
     height = static_cast<unsigned short>(h.height);
     ZOutputFunc("W %d  H %d  BPL %d\n", h.width, h.height, h.bytes_per_line);
@@ -195,12 +203,24 @@ std::unique_ptr<unsigned char[]> foit_pcx_load_self_contained(mv::input_file* fi
             h.bits_per_pixel * h.planes);
         return nullptr;
     }
+    if (!fits_outputs(h)) {
+        ZOutputFunc("pcx_load: picture of %d x %d is too large\n", h.width, h.height);
+        return nullptr;
+    }
     width = static_cast<unsigned short>(h.width);
     height = static_cast<unsigned short>(h.height);
     ZOutputFunc("W %d  H %d  BPL %d\n", h.width, h.height, h.bytes_per_line);
     // Rows are width bytes apart, so a picture wider than its lines needs width x height.
     const size_t rowBytes = static_cast<size_t>(std::max(h.width, h.bytes_per_line));
     const size_t outSize = rowBytes * static_cast<size_t>(h.height);
+    // A run of at most 63 pixels takes 2 bytes, so no complete file decodes to more than 32
+    // bytes per data byte; a header claiming more is not allocated for.
+    const size_t dataBytes = bytes.size() - 128;
+    if (outSize > 32 * dataBytes) {
+        ZOutputFunc("pcx_load: %d x %d picture from %zu bytes of data is damaged\n", h.width,
+                    h.height, dataBytes);
+        return nullptr;
+    }
     std::unique_ptr<unsigned char[]> out = std::make_unique<unsigned char[]>(outSize);
     pcx_detail::decode(bytes.data() + 128, bytes.size() - 128, h, out.get(), outSize);
     return out;

@@ -96,6 +96,8 @@ TEST(PcxPicture, SelfContainedRefusesWhatItCannotRead) {
         {"short header", std::string(100, '\0')},
         {"24-bit picture", Header(8, 3, 2, 2, 2) + Data({1, 2, 3, 4})},
         {"4-bit picture", Header(4, 1, 2, 2, 2) + Data({1, 2, 3, 4})},
+        {"size the data cannot fill", Header(8, 1, 65535, 65535, 65535) + Data({0xFF, 1})},
+        {"no data", Header(8, 1, 2, 2, 2)},
     };
     for (const Case& c : cases) {
         MemoryFile file(c.bytes);
