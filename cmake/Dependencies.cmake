@@ -12,6 +12,8 @@ pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1)
 pkg_check_modules(TOMCRYPT REQUIRED IMPORTED_TARGET libtomcrypt)
 pkg_check_modules(TOMMATH REQUIRED IMPORTED_TARGET libtommath)
 pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
+# The character assembler reads its pictures from PNG files.
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 
 function(vt_package name)
   string(TOLOWER "vt_pkg_${name}" target)
@@ -28,6 +30,7 @@ vt_package(TomCrypt PkgConfig::TOMCRYPT vt::TomMath)
 # LibTomCrypt uses LibTomMath as its big-number provider.
 target_compile_definitions(vt_pkg_tomcrypt INTERFACE LTM_DESC USE_LTM)
 vt_package(utf8proc PkgConfig::UTF8PROC)
+vt_package(PNG PkgConfig::PNG)
 vt_package(Boost Boost::headers)
 vt_package(Json nlohmann_json::nlohmann_json)
 vt_package(OpenGL OpenGL::GL)

@@ -1,7 +1,8 @@
 // fuzz_seeds <folder>: writes a small seed corpus for every fuzz target into <folder>/<target>/,
 // made with the system's own writers (the msb writer, the package packer, the save codec, the
-// message writer and input coder, the Huffman encoder, the buffered writer), so each target starts
-// from inputs its reader accepts.
+// message writer and input coder, the Huffman encoder, the buffered writer, the platform's frame
+// writer, ZInput's writers, the recording file bundle), so each target starts from inputs its
+// reader accepts.
 
 #include <sys/stat.h>
 
@@ -18,7 +19,10 @@
 #include "Libraries/ggpo/src/source/InputCoder.h"
 #include "Libraries/ggpo/src/source/UdpMsg.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/NetworkSeeds.h"
 #include "fuzz/QzSeeds.h"
+#include "fuzz/ReplaySeeds.h"
+#include "include_Z/Character/AniFrame.h"
 #include "include_Z/Character/HitInfo.h"
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/SlotOpCompiler.h"
@@ -29,11 +33,16 @@
 #include "morvane/msb_writer.h"
 #include "morvane/text_writer.h"
 #include "morvane/xml_writer.h"
+#include "render/CompressedImage.h"
+#include "render/CompressedImageEncoder.h"
 #include "system/BufferedWriter.h"
 #include "system/STHelpers.h"
 #include "system/SaveFileCodec.h"
 #include "system/int_point_struct.h"
 #include "system/int_rect_struct.h"
+#include "tools/charasm/CharacterFileWriter.h"
+#include "tools/charasm/CharacterSource.h"
+#include "tools/gbsbuild/SceneBuilder.h"
 #include "tools/gfs/GfsPacker.h"
 #include "tools/huffman/HuffmanEncoder.h"
 
@@ -139,6 +148,10 @@ bool PackSeeds(const std::string& root) {
     bool ok = folder.Add(Concat(Concat(rule, record("a.txt", "text")), record("b.b", "xyz")));
     ok = folder.Add(Concat(Concat(Concat(Bytes{1, 1, 0}, record("z", "")), record("y/x", "1")),
                            record("m", std::string(300, 'm')))) &&
+         ok;
+    // A name with a 0 byte, which the packer refuses.
+    ok = folder.Add(Concat(Concat(rule, record("a.txt", "text")),
+                           record(std::string("b\0b", 3), "xyz"))) &&
          ok;
     return ok;
 }
@@ -536,18 +549,150 @@ bool XmlSeeds(const std::string& root) {
     return ok;
 }
 
-// The qz readers' files and the PCX picture, from the tests' builders.
-bool QzSeeds(const std::string& root) {
-    bool ok = true;
-    std::map<std::string, std::unique_ptr<SeedFolder>> folders;
-    for (const auto& seed : fuzz::QzSeedFiles()) {
-        std::unique_ptr<SeedFolder>& folder = folders[seed.first];
-        if (!folder) {
-            folder = std::make_unique<SeedFolder>(root, seed.first);
-        }
-        ok = folder->Add(seed.second) && ok;
+bool AddAll(const std::string& root, const char* target,
+            const std::vector<std::vector<uint8_t>>& seeds) {
+    SeedFolder folder(root, target);
+    bool ok = !seeds.empty();
+    for (const std::vector<uint8_t>& seed : seeds) {
+        ok = folder.Add(seed) && ok;
     }
     return ok;
+}
+
+// The qz readers' files and the PCX picture, from the tests' builders.
+bool QzSeeds(const std::string& root) {
+    std::map<std::string, std::vector<std::vector<uint8_t>>> byTarget;
+    for (const auto& seed : fuzz::QzSeedFiles()) {
+        byTarget[seed.first].emplace_back(seed.second.begin(), seed.second.end());
+    }
+    bool ok = true;
+    for (const auto& target : byTarget) {
+        ok = AddAll(root, target.first.c_str(), target.second) && ok;
+    }
+    return ok;
+}
+
+// A character assembled from a source without pictures, then given encoded ones; the file and
+// its picture records are the seeds (selector bit 0 clear: a file, set: one picture record).
+constexpr const char* kCharacterSource =
+    "NAME Seed\nMOTIONLENGTH 3\nSLOT 64 1000\nIPS Launch 1\nRATIO 2 LIFEBAR = 900\n"
+    "PALETTE\n  TABLE\n    COLORS 00000000 FF0000FF FF00FF00 FFFF0000\n"
+    "    SHADOW FFFFFFFF FF000000\n    REDIRECT 0 1 ONGROUND\n    CHOWDER glow 1 2 0 Origin 0\n"
+    "  END\n  BAND 1 2 NOLIGHT\n  BAND 3 3\nEND\n"
+    "FRAME a\n  ORIGIN 3 -4\n  ART 4\n  POINT Head 1 2\n  BOX 2 10 0 -5 5\nEND\n"
+    "FRAME b\nEND\n"
+    "STATE Idle\n  TAG Standing\n  NEXT Idle\n  TRANSITION Hit D, DF, F+P\n  RECORD a 2\n"
+    "  SOUND Step\n  OPS S0 += 1\n  RECORD b 1\n  LAYER 3\n  FLAG ENDSOBJECT\nEND\n"
+    "STATE Hit\n  JUGGLE Launch\n  NEXT Idle\n  RECORD a 3\n  HIT\n    DAMAGE 50\n  [END]\n"
+    "  PROJECTILE 0 10 0 SPAWN\n  PROJOPS S1 = 2\nEND\n"
+    "START Idle\nTHROWN Hit\nASSISTSTATE Idle\n"
+    "CHILD\n  NAME Shot\n  STATE Fly\n    NEXT Fly\n    RECORD b 4\n  END\n  START Fly\n"
+    "  THROWN Fly\nEND\n";
+
+bool CharacterFileSeeds(const std::string& root, const std::string& scratch) {
+    SeedFolder folder(root, "character_file");
+    {
+        std::FILE* file = std::fopen((scratch + ".chr").c_str(), "wb");
+        if (file == nullptr) {
+            return false;
+        }
+        const std::string text = kCharacterSource;
+        const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        if (std::fclose(file) != 0 || !written) {
+            return false;
+        }
+    }
+    SourceCharacter character;
+    std::string error;
+    if (!CharacterSource::Parse(scratch + ".chr", &character, &error)) {
+        std::fprintf(stderr, "fuzz_seeds: %s\n", error.c_str());
+        return false;
+    }
+    std::remove((scratch + ".chr").c_str());
+    CompressedImagePixels pixels;
+    pixels.width = 40;
+    pixels.height = 20;
+    for (int i = 0; i < pixels.width * pixels.height; ++i) {
+        const bool lit = (i % 40) < 20 && i % 3 != 0;
+        pixels.colour.push_back(lit ? static_cast<uint8_t>(1 + i % 3) : 0);
+        pixels.lineShade.push_back(lit ? static_cast<uint8_t>(i % 32) : 0);
+        pixels.normal.push_back(lit ? 0x88 : 0);
+    }
+    bool ok = true;
+    for (const bool halfRes : {false, true}) {
+        auto image = std::make_unique<CompressedImage>();
+        ok = CompressedImageEncoder::Encode(pixels, halfRes, !halfRes, image.get()) && ok;
+        const int_point_struct offset{2, -3};
+        for (const bool renderMem : {false, true}) {
+            if (renderMem) {
+                int place = 0;
+                image->SetRenderMemInfo(place);
+            }
+            {
+                BufferedWriter writer(scratch, 64, true);
+                image->WriteToFile(writer, &offset, renderMem);
+                ok = writer.Flush(0) && ok;
+            }
+            ok = folder.Add(Concat(Bytes{static_cast<uint8_t>(1 | (halfRes ? 2 : 6))},
+                                   fuzz::ReadFile(scratch))) &&
+                 ok;
+        }
+        (*character.frames)[0]->mPicSets[halfRes ? 1 : 0].picture = std::move(image);
+    }
+    ok = CharacterFileWriter::Write(character, scratch, &error) && ok;
+    const Bytes file = fuzz::ReadFile(scratch);
+    for (const uint8_t selector : {0, 2, 6}) {
+        ok = folder.Add(Concat(Bytes{selector}, file)) && ok;
+    }
+    std::remove(scratch.c_str());
+    return ok;
+}
+
+// UI scenes made by the scene builder: an empty one, and views with every control kind,
+// animations with key frames, loops and actions, fonts and an atlas.
+bool SceneSeeds(const std::string& root) {
+    SeedFolder folder(root, "gbs_scene");
+    const char* const sources[] = {
+        R"({"views": [{"name": "V"}]})",
+        R"({"id": 3,
+          "fonts": [{"id": 1, "name": "F", "pages": 1, "glyphs": [{"char": "A", "advance": 9}]},
+                    {"id": 2, "name": "F_JP", "pages": 1}],
+          "textures": [{"id": 1, "file": "atlas.png"},
+                       {"id": 2, "file": "icon.png", "atlas": 1, "uv": [0, 0, 0.5, 0.5]}],
+          "sounds": [{"id": 9, "name": "tick.wav"}],
+          "messages": [{"id": 1, "text": "hello"}],
+          "views": [{"name": "Main", "size": [1280, 720], "resources": [1, 2, 9],
+            "controls": [
+              {"kind": "group", "name": "G", "size": [200, 100], "children": [
+                {"kind": "sprite", "name": "S", "texture": 2, "size": [20, 20], "mask": "M",
+                 "children": [{"kind": "group", "name": "SG", "size": [5, 5]}]},
+                {"kind": "label", "name": "L", "font": "F", "text": "KEY", "size": [100, 20]}]},
+              {"kind": "mask", "name": "M", "texture": 1, "size": [50, 50]},
+              {"kind": "button", "name": "B", "font": 1, "text": "OK",
+               "actions": [{"message": 1}, {"sound": 9}]},
+              {"kind": "slider", "name": "Sl", "min": 0, "max": 10},
+              {"kind": "table", "name": "T", "rowSpacing": 4},
+              {"kind": "toggle", "name": "To"},
+              {"kind": "custom", "tag": 7, "name": "C", "words": [1, 2]}],
+            "animations": [
+              {"name": "OnActivate", "length": 4, "channels": [{"control": "G", "keys": [
+                 {"frame": 0, "position": [0, 300]}, {"frame": 3, "position": [0, 0]}]}]},
+              {"name": "Pulse", "length": 20, "loop": [5, 15], "channels": [
+                 {"control": "G", "keys": [{"frame": 0}, {"frame": 10, "rotation": 90}]},
+                 {"control": "S", "keys": [{"frame": 2, "color": "#80FFFFFF", "ease": "inout"}]}],
+               "frames": [{"name": "mid", "frame": 10, "actions": [{"message": 1}, {"sound": 9}]}]},
+              {"name": "OnDeactivate", "length": 3}]}]})",
+    };
+    for (const char* source : sources) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!SceneBuilder::Build(source, "seed.json", &bytes, &error) ||
+            !SceneBuilder::Check(bytes, &error) || !folder.Add(bytes)) {
+            std::fprintf(stderr, "fuzz_seeds: scene seed: %s\n", error.c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -563,7 +708,13 @@ int main(int argc, char** argv) {
                     ChunkSeeds(root, scratch.Path()) && TextSeeds(root) && VoteSeeds(root) &&
                     MessageSeeds(root) && HuffmanSeeds(root, scratch.Path()) &&
                     CharacterRecordSeeds(root, scratch.Path()) && CharacterTextSeeds(root) &&
-                    WavSeeds(root) && DdsSeeds(root) && XmlSeeds(root) && QzSeeds(root);
+                    WavSeeds(root) && DdsSeeds(root) && XmlSeeds(root) &&
+                    AddAll(root, "p2p_receive", fuzz::P2PReceiveSeeds()) &&
+                    AddAll(root, "udp_protocol", fuzz::UdpProtocolSeeds()) &&
+                    AddAll(root, "settings", fuzz::SettingsSeeds()) &&
+                    AddAll(root, "zinput", fuzz::ZInputSeeds(scratch.Path())) &&
+                    AddAll(root, "file_bundle", fuzz::FileBundleSeeds()) &&
+                    CharacterFileSeeds(root, scratch.Path()) && SceneSeeds(root) && QzSeeds(root);
     if (!ok) {
         std::fprintf(stderr, "fuzz_seeds: a seed could not be written under %s\n", root.c_str());
         return 1;

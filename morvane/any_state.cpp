@@ -4,6 +4,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "morvane/any_state_failures.h"
 #include "morvane/exception.h"
 
 namespace mv {

@@ -5,6 +5,11 @@
 // failing operation: it throws the filled object, so code that must stop on a failure simply does
 // not catch it, and readers that absorb end-of-data failures catch the x_eof family.
 //
+// This header holds the core family that many modules raise (I/O, data, argument, lookup); each
+// module declares its own classes in its failure header (gfs_failures.h, riff_failures.h,
+// text_failures.h, any_state_failures.h, sfx/failures.h, warp/failures.h), so adding one rebuilds
+// only that module's users.
+//
 // The classes carry no data of their own; details live in boost::exception's shared container.
 // All inheritance is public and virtual so a class with two parents holds the roots once.
 // Classes with two parents define their copy constructor out of line: GCC 12 misreports array
@@ -78,123 +83,8 @@ class x_not_in_cache : public virtual x_not_found {};
 class x_already_exists : public virtual x_exception {};
 class x_empty_name : public virtual x_exception {};
 class x_argument : public virtual x_exception {};
-class x_any_state : public virtual x_exception {};
 class x_png : public virtual x_exception {};
 class x_system : public virtual x_exception {};
-
-typedef boost::error_info<struct xt_from_string_, std::string> xt_from_string;
-typedef boost::error_info<struct xt_requested_any_state_, std::string> xt_requested_any_state;
-
-namespace gfs {
-class x_gfs : public virtual x_exception {};
-class x_gfs_format : public virtual x_gfs, public virtual x_data {
-public:
-    x_gfs_format() = default;
-    x_gfs_format(const x_gfs_format& other);
-};
-class x_gfs_file_eof : public virtual x_gfs, public virtual x_eof {
-public:
-    x_gfs_file_eof() = default;
-    x_gfs_file_eof(const x_gfs_file_eof& other);
-};
-class x_gfs_file_not_found : public virtual x_gfs, public virtual x_not_found {
-public:
-    x_gfs_file_not_found() = default;
-    x_gfs_file_not_found(const x_gfs_file_not_found& other);
-};
-}  // namespace gfs
-
-namespace riff {
-class x_riff : public virtual x_exception {};
-class x_chunk_not_found : public virtual x_riff, public virtual x_not_found {
-public:
-    x_chunk_not_found() = default;
-    x_chunk_not_found(const x_chunk_not_found& other);
-};
-class x_data : public virtual x_riff, public virtual mv::x_data {
-public:
-    x_data();
-    x_data(const x_data& other);
-};
-class x_bad_xma2 : public virtual x_data {
-public:
-    x_bad_xma2() = default;
-    x_bad_xma2(const x_bad_xma2& other);
-};
-class x_eof : public virtual x_riff, public virtual mv::x_eof {
-public:
-    x_eof() = default;
-    x_eof(const x_eof& other);
-};
-
-// A four-character chunk tag, lowest byte first.
-struct fourcc_tag {
-    fourcc_tag(unsigned int tag_value) : value(tag_value) {}  // implicit: details take raw tags
-    unsigned int value;
-};
-typedef boost::error_info<struct xt_expected_tag_, fourcc_tag> xt_expected_tag;
-typedef boost::error_info<struct xt_got_tag_, fourcc_tag> xt_got_tag;
-// The tag's four bytes as characters, lowest first; a zero byte ends the text.
-std::string to_string(const fourcc_tag& tag);
-}  // namespace riff
-
-namespace sfx {
-class x_sfx : public virtual x_exception {};
-class x_unsupported_wave_format : public virtual mv::x_data, public virtual x_sfx {
-public:
-    x_unsupported_wave_format() = default;
-    x_unsupported_wave_format(const x_unsupported_wave_format& other);
-};
-class x_bad_mp3_file : public virtual mv::x_data, public virtual x_sfx {
-public:
-    x_bad_mp3_file() = default;
-    x_bad_mp3_file(const x_bad_mp3_file& other);
-};
-class x_unsupported_voice_format : public virtual x_sfx {};
-}  // namespace sfx
-
-namespace warp {
-class x_warp : public virtual x_exception {};
-class x_anm_error : public virtual x_warp {};
-class x_bad_num_tracks : public virtual x_anm_error {};
-class x_bad_duration : public virtual x_anm_error {};
-class x_track_already_exists : public virtual x_anm_error {};
-class x_insufficient_keyframes : public virtual x_anm_error {};
-class x_empty_track_name : public virtual x_anm_error, public virtual x_empty_name {
-public:
-    x_empty_track_name() = default;
-    x_empty_track_name(const x_empty_track_name& other);
-};
-class x_skeleton_error : public virtual x_warp {};
-class x_bad_num_joints : public virtual x_skeleton_error {};
-class x_bad_parent_joint : public virtual x_skeleton_error {};
-class x_duplicate_joint : public virtual x_skeleton_error, public virtual x_already_exists {
-public:
-    x_duplicate_joint() = default;
-    x_duplicate_joint(const x_duplicate_joint& other);
-};
-class x_empty_joint_name : public virtual x_skeleton_error, public virtual x_empty_name {
-public:
-    x_empty_joint_name() = default;
-    x_empty_joint_name(const x_empty_joint_name& other);
-};
-class x_state_error : public virtual x_warp {};
-class x_bad_state_attr_index : public virtual x_state_error {};
-class x_bad_state_attr_size : public virtual x_state_error {};
-
-typedef boost::error_info<struct xt_track_name_, mv::name> xt_track_name;
-typedef boost::error_info<struct xt_nscale_keys_, int> xt_nscale_keys;
-typedef boost::error_info<struct xt_nrot_keys_, int> xt_nrot_keys;
-typedef boost::error_info<struct xt_ntrans_keys_, int> xt_ntrans_keys;
-typedef boost::error_info<struct xt_num_float44_tracks_, int> xt_num_float44_tracks;
-typedef boost::error_info<struct xt_num_float33_tracks_, int> xt_num_float33_tracks;
-typedef boost::error_info<struct xt_duration_, float> xt_duration;
-typedef boost::error_info<struct xt_joint_name_, mv::name> xt_joint_name;
-typedef boost::error_info<struct xt_parent_joint_name_, mv::name> xt_parent_joint_name;
-typedef boost::error_info<struct xt_num_joints_, int> xt_num_joints;
-typedef boost::error_info<struct xt_state_attr_index_, int> xt_state_attr_index;
-typedef boost::error_info<struct xt_state_attr_size_, int> xt_state_attr_size;
-}  // namespace warp
 
 // The failure sink. Built on a filled failure object (made clonable with
 // boost::enable_current_exception); `sink << detail` attaches details to that object. The
@@ -228,11 +118,6 @@ boost::exception_detail::clone_impl<X> located(const X& failure, const char* fun
     return wrapped;
 }
 }  // namespace detail
-
-namespace from_string_detail {
-// Raises x_data with xt_from_string = text.
-[[noreturn]] void throw_x_data(const std::string& text);
-}  // namespace from_string_detail
 
 }  // namespace mv
 

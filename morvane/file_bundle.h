@@ -16,8 +16,7 @@
 
 #include <string>
 
-#include <boost/function.hpp>
-#include <boost/shared_ptr.hpp>
+#include "morvane/boost_fwd.h"
 
 namespace mv {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include "morvane/boost_fwd.h"
 #include "morvane/input_file.h"
 
 namespace mv {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include <boost/shared_ptr.hpp>
+#include "morvane/boost_fwd.h"
 
 namespace mv {
 

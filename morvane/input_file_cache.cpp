@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include <boost/function.hpp>
 #include <boost/make_shared.hpp>
 
 #include "morvane/binary_reader.h"

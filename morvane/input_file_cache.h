@@ -4,8 +4,7 @@
 // scratch arena's temp_mem_alloc_sp) and live while the cache or any file made from it holds
 // them. Lookups compare name hashes only; the first entry added under a name wins. Main thread.
 
-#include <boost/function.hpp>
-#include <boost/shared_ptr.hpp>
+#include "morvane/boost_fwd.h"
 
 namespace mv {
 

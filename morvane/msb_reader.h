@@ -5,7 +5,7 @@
 // are ignored. Every byte comes through read_bytes, so truncated data raises x_eof. The archive
 // checks no values: callers check sizes and counts they read before using them.
 
-#include <boost/shared_ptr.hpp>
+#include "morvane/boost_fwd.h"
 
 #include "morvane/any_state.h"
 

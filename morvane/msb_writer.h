@@ -3,7 +3,7 @@
 // handed all its bytes to the destination before it returns. long keeps only its low 32 bits and
 // double only single precision. Destruction does not flush the destination.
 
-#include <boost/shared_ptr.hpp>
+#include "morvane/boost_fwd.h"
 
 #include "morvane/any_state.h"
 

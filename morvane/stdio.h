@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include <boost/shared_ptr.hpp>
+#include "morvane/boost_fwd.h"
 
 namespace mv {
 

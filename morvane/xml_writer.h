@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <string>
 
-#include <boost/shared_ptr.hpp>
+#include "morvane/boost_fwd.h"
 
 #include "morvane/any_state.h"
 

@@ -10,8 +10,7 @@
 
 #include <cstdint>
 
-#include <boost/shared_ptr.hpp>
-
+#include "morvane/boost_fwd.h"
 #include "morvane/float_types.h"
 
 namespace qz {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <boost/function.hpp>
 #include <boost/make_shared.hpp>
 
 #include "qz/gl.h"

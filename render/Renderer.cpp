@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <boost/bind/bind.hpp>
+#include <boost/function.hpp>
 
 #include "morvane/exception.h"
 #include "morvane/input_file.h"

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential g++ cmake ninja-build pkg-config ccache git clang-format
   libsdl2-dev libfaudio-dev liblua5.1-0-dev
-  libtomcrypt-dev libtommath-dev
+  libtomcrypt-dev libtommath-dev libpng-dev
   nlohmann-json3-dev libboost-dev libutf8proc-dev
   libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils xvfb xauth
   libgtest-dev libgmock-dev libbenchmark-dev

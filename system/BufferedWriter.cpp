@@ -30,6 +30,7 @@ void BufferedWriter::Write(const void* bytes, uint32_t count) {
     const uint8_t* begin = static_cast<const uint8_t*>(bytes);
     // The vector doubles its capacity when full, so many small writes stay cheap.
     mPending.insert(mPending.end(), begin, begin + count);
+    mWritten += count;
 }
 
 bool BufferedWriter::WritePending() {

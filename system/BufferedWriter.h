@@ -22,6 +22,9 @@ public:
     // The file is open.
     bool IO_OK() const;
     void Write(const void* bytes, uint32_t count);
+    // Bytes written since the file was opened; 0 when it did not open. Lets
+    // writers of files with inner offsets learn where a record begins.
+    uint64_t GetPosition() const { return mWritten; }
     // Writes the pending bytes, pads the file with 1 to `block` zero bytes up to the next whole
     // multiple of `block` (a whole block when already a multiple; nothing for 0) and closes it.
     // Returns false when any write failed.
@@ -35,5 +38,6 @@ private:
     bool WritePending();
 
     std::vector<uint8_t> mPending;
+    uint64_t mWritten = 0;
     std::unique_ptr<FILE, FileCloser> mFile;
 };

@@ -15,6 +15,7 @@
 #include "include_Z/Modes/TrophySystem_STEAM.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundEffect.h"
+#include "include_Z/Sound/SoundTable.h"
 #include "platform/PlatformDirs.h"
 #include "platform/steam_api.h"
 #include "render/DebugDraw.h"
@@ -167,6 +168,8 @@ bool Init(const std::string& commandLine) {
     GameStateShellHooks::Install();
     GameStateControllerQueries::Install();
     GameStateTypingQueries::Install();
+    // Character definitions read their sound files through the sound layer.
+    SoundTable::InstallReader();
 
     gOwned.profiler = std::make_unique<Profiler>();
     Profiler::s_pProfiler = gOwned.profiler.get();

@@ -27,8 +27,10 @@ void DeInit();
 void FrameUpdate();
 bool IsShuttingDown();
 // The offline input delay ("-ascendhigher"): with "OPT_INT_OFFLINE_FRAME_DELAY" = N > 0 in the
-// scene's game options and no online fight, each player's input comes out N frames late.
+// scene's game options and no online fight, each player's input comes out N frames late. N is
+// capped at kMaxOfflineDelayFrames: the queues are fixed rings, so the option cannot grow memory.
 void ApplyOfflineInputDelay(ZInput inputs[2]);
+constexpr int kMaxOfflineDelayFrames = 120;
 
 extern Scene* pScene;
 extern Renderer* pRenderer;

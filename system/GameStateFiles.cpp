@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include <boost/function.hpp>
 #include <boost/make_shared.hpp>
 
 #include "morvane/binary_reader.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include <boost/shared_ptr.hpp>
+#include "morvane/boost_fwd.h"
 
 namespace mv {
 class binary_reader;

@@ -1,10 +1,12 @@
-#include <deque>
+#include <algorithm>
+#include <string>
 
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Controls/Controller.h"
 #include "include_Z/Controls/TrainingModeOptions.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundEffect.h"
+#include "morvane/circular_deque.h"
 #include "platform/steam_api.h"
 #include "render/DebugDraw.h"
 #include "render/Renderer.h"
@@ -45,8 +47,11 @@ constexpr int kDebugKeyToggle = 48;
 // 0 off, 1 slow motion, 2 stopped.
 int iSlowMoType = 0;
 int slowMoCount = 0;
-std::deque<ZInput> p1InputLag;
-std::deque<ZInput> p2InputLag;
+// The delayed inputs, newest at the front. A queue holds one input more than the delay just
+// before the oldest comes out, hence the extra slot.
+using InputLag = mv::circular_deque<ZInput, kMaxOfflineDelayFrames + 1>;
+InputLag p1InputLag;
+InputLag p2InputLag;
 
 // Seconds on the frame clock since `*mark`; moves the mark to now.
 float Lap(uint64_t* mark) {
@@ -143,11 +148,13 @@ int OfflineFrameDelay() {
     if (pScene == nullptr) {
         return 0;
     }
-    return GameOptions::GetAsInt(pScene->mGameOptions, "OPT_INT_OFFLINE_FRAME_DELAY");
+    // Built once: the key is too long for the short-string buffer and this runs every frame.
+    static const std::string kKey = "OPT_INT_OFFLINE_FRAME_DELAY";
+    return GameOptions::GetAsInt(pScene->mGameOptions, kKey);
 }
 
 // Pushes the fresh input and, once more than `delay` are queued, takes the oldest instead.
-void DelayInput(std::deque<ZInput>* queue, int delay, ZInput* input) {
+void DelayInput(InputLag* queue, int delay, ZInput* input) {
     queue->push_front(*input);
     while (static_cast<int>(queue->size()) > delay) {
         *input = queue->back();
@@ -302,14 +309,14 @@ void HandleDebugFrameKeys() {
 }  // namespace
 
 void ApplyOfflineInputDelay(ZInput inputs[2]) {
-    const int delay = OfflineFrameDelay();
+    const int delay = std::min(OfflineFrameDelay(), kMaxOfflineDelayFrames);
     if (delay > 0 && !InOnlineFight()) {
         DelayInput(&p1InputLag, delay, &inputs[0]);
         DelayInput(&p2InputLag, delay, &inputs[1]);
     } else {
         // Inputs queued before the delay went off must not come out when it is switched on again.
-        p1InputLag.clear();
-        p2InputLag.clear();
+        p1InputLag.destroy();
+        p2InputLag.destroy();
     }
 }
 

@@ -6,10 +6,12 @@
 // appended to online replay files. Main thread only: the session calls back from inside the
 // ggpo_ calls made here and by the frame update, so re-simulated frames run nested in the frame.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "morvane/circular_deque.h"
 #include "render/Color32BGRA.h"
 
 class BufferedWriter;
@@ -93,13 +95,19 @@ struct GGPOHelper {
 };
 extern GGPOHelper gghelp;
 
+// One netcode line: "[Frame N]" and the formatted text, cut to fit.
 struct LogMessage {
+    static constexpr int kTextBytes = 1056;
     Color32BGRA colour;
-    std::string text;
+    char text[kTextBytes];
 };
-// The netcode log: the lines kept in the current online fight, oldest first.
+// The newest lines kept; older ones give way, so a long session cannot grow the log.
+constexpr size_t kMaxGGPOLogLines = 256;
+using GGPOLog = mv::circular_deque<LogMessage, kMaxGGPOLogLines>;
+// The netcode log: the lines kept in the current online fight, oldest first. A fixed ring, so
+// adding a line allocates nothing.
 struct GGPOInfo {
-    std::vector<LogMessage> messages;
+    GGPOLog messages;
 };
 extern GGPOInfo ggpoInfo;
 
@@ -139,7 +147,7 @@ bool gTESTggpoLog();
 void AddGGPOLogMessage(Color32BGRA colour, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 void ClearGGPOLogMessages();
-const std::vector<LogMessage>& GetGGPOLogMessages();
+const GGPOLog& GetGGPOLogMessages();
 // Draws the newest lines first, at most 11, in online fights.
 void PrintGGPOLogMessages();
 // Appends the log block an online replay file ends with: two line feeds, "GGPO log:", two line

@@ -1,9 +1,10 @@
 // The netcode log: coloured lines kept during online fights, drawn on screen on request and
 // appended to online replay files.
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <string>
+#include <cstring>
 
 #include "include_Z/Scene/Scene.h"
 #include "render/DebugDraw.h"
@@ -18,7 +19,7 @@ GGPOInfo ggpoInfo;
 namespace {
 
 constexpr int kMessageBytes = 1028;
-constexpr int kMaxPrintedLines = 11;
+constexpr size_t kMaxPrintedLines = 11;
 
 bool InOnlineFightState() {
     return pScene != nullptr && pScene->IsOnlineFight() && pScene->mSceneState >= 4 &&
@@ -37,15 +38,19 @@ void AddGGPOLogMessage(Color32BGRA colour, const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    ggpoInfo.messages.push_back(
-        LogMessage{colour, "[Frame " + std::to_string(pScene->mFightFrameNumber) + "]" + text});
+    if (ggpoInfo.messages.full()) {
+        ggpoInfo.messages.pop_front();
+    }
+    ggpoInfo.messages.push_back(LogMessage{colour, {}});
+    LogMessage& line = ggpoInfo.messages.back();
+    std::snprintf(line.text, sizeof line.text, "[Frame %d]%s", pScene->mFightFrameNumber, text);
 }
 
 void ClearGGPOLogMessages() {
-    ggpoInfo.messages.clear();
+    ggpoInfo.messages.destroy();
 }
 
-const std::vector<LogMessage>& GetGGPOLogMessages() {
+const GGPOLog& GetGGPOLogMessages() {
     return ggpoInfo.messages;
 }
 
@@ -53,10 +58,11 @@ void PrintGGPOLogMessages() {
     if (!InOnlineFightState()) {
         return;
     }
-    int line = 1;
-    for (auto it = ggpoInfo.messages.rbegin();
-         it != ggpoInfo.messages.rend() && line <= kMaxPrintedLines; ++it, ++line) {
-        DebugDraw::PrintDropShadow(it->text.c_str(), 16, 16 * line, it->colour, 1, 5);
+    const size_t count = ggpoInfo.messages.size();
+    for (size_t line = 1; line <= count && line <= kMaxPrintedLines; ++line) {
+        const LogMessage& message = ggpoInfo.messages[count - line];
+        DebugDraw::PrintDropShadow(message.text, 16, 16 * static_cast<int>(line), message.colour, 1,
+                                   5);
     }
 }
 
@@ -69,7 +75,7 @@ void WriteGGPOLogMessages(BufferedWriter* writer) {
     writer->Write(kHeader, sizeof kHeader - 1);
     for (const LogMessage& message : ggpoInfo.messages) {
         // Each text is at most one formatted line plus its frame prefix.
-        writer->Write(message.text.data(), static_cast<uint32_t>(message.text.size()));
+        writer->Write(message.text, static_cast<uint32_t>(std::strlen(message.text)));
         writer->Write("\n", 1);
     }
 }

@@ -1,5 +1,7 @@
 #include "system/GameStateShellHooks.h"
 
+#include <boost/shared_ptr.hpp>
+
 #include "include_Z/Scene/Scene.h"
 #include "morvane/input_file.h"
 #include "system/ClipboardOutput.h"

@@ -1,5 +1,7 @@
 #include "system/ShellHooks.h"
 
+#include <boost/shared_ptr.hpp>
+
 #include "morvane/input_file.h"
 #include "system/VideoModeInfo.h"
 

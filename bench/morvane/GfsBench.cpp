@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <boost/function.hpp>
+
 #include "morvane/gfs.h"
 #include "tests/morvane/TestPackage.h"
 

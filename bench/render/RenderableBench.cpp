@@ -11,6 +11,8 @@
 #include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 
+#include <boost/function.hpp>
+
 #include "morvane/file_streams.h"
 #include "morvane/gfs.h"
 #include "qz/shader_params.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <boost/function.hpp>
 #include <boost/make_shared.hpp>
 
 #include "fuzz/FuzzSupport.h"
@@ -16,6 +17,7 @@
 #include "morvane/exception.h"
 #include "morvane/file_streams.h"
 #include "morvane/gfs.h"
+#include "morvane/gfs_failures.h"
 #include "morvane/input_file.h"
 #include "morvane/input_file_cache.h"
 #include "morvane/iterator_reader.h"

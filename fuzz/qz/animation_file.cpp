@@ -9,6 +9,7 @@
 #include "morvane/exception.h"
 #include "morvane/iterator_reader.h"
 #include "morvane/warp/anm.h"
+#include "morvane/warp/failures.h"
 #include "qz/warp_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,6 +8,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "morvane/exception.h"
 #include "morvane/iterator_reader.h"
+#include "morvane/warp/failures.h"
 #include "morvane/warp/skeleton.h"
 #include "qz/warp_reader.h"
 

@@ -1,9 +1,10 @@
 // The package packer and the package parser against each other: entries (names, bytes and
 // alignments) taken from the input are packed, and the package must then parse to exactly the
 // packer's layout and serve every entry's bytes back. The packer may only refuse what it
-// documents: an empty or duplicate name; the parser only a name with a 0 byte. Input: default
-// alignment, an alignment rule (its alignment, pattern length and pattern), then records of name
-// length, name, data length (2 bytes, little-endian) and data; each length is cut to what is left.
+// documents: an empty or duplicate name, or a name with a 0 byte (no lookup by C string could
+// find it). Input: default alignment, an alignment rule (its alignment, pattern length and
+// pattern), then records of name length, name, data length (2 bytes, little-endian) and data;
+// each length is cut to what is left.
 
 #include <algorithm>
 #include <cstdint>
@@ -11,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include <boost/function.hpp>
+
 #include "fuzz/FuzzSupport.h"
 #include "morvane/binary_reader.h"
 #include "morvane/exception.h"
 #include "morvane/file_streams.h"
 #include "morvane/gfs.h"
+#include "morvane/gfs_failures.h"
 #include "tools/gfs/GfsPacker.h"
 
 namespace {
@@ -75,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         entry.name = in.Text(in.Byte() % 32);
         const size_t length = in.Byte() | (size_t{in.Byte()} << 8);
         entry.bytes = in.Text(length % 2048);
-        refusable = refusable || entry.name.empty() || !names.insert(entry.name).second;
+        refusable = refusable || entry.name.empty() || entry.name.find('\0') != std::string::npos ||
+                    !names.insert(entry.name).second;
         packer.AddBytes(entry.name, entry.bytes);
         sources.push_back(entry);
     }
@@ -95,19 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                   int alignment) {
         parsed.push_back({name, offset, entrySize, alignment});
     };
-    // The packer takes any name; the parser refuses a name with a 0 byte, which no C-string
-    // lookup could find.
-    const bool zeroInName = std::any_of(sources.begin(), sources.end(), [](const Packed& p) {
-        return p.name.find('\0') != std::string::npos;
-    });
-    if (zeroInName) {
-        try {
-            mv::gfs::parse_package(*file, report);
-            FUZZ_CHECK(false && "a name with a 0 byte must be refused");
-        } catch (const mv::gfs::x_gfs_format&) {
-        }
-        return 0;
-    }
     mv::gfs::parse_package(*file, report);
     FUZZ_CHECK(parsed.size() == layout.size());
     for (size_t i = 0; i < layout.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "include_Z/Character/SlotOpChain.h"
+#include "include_Z/Character/impl/ChainChecksum.h"
 #include "include_Z/Character/impl/TextMatch.h"
 #include "system/BufferedReader.h"
 #include "system/BufferedWriter.h"
@@ -14,6 +15,7 @@
 #include "system/DJB2Hash.h"
 #include "system/Error.h"
 #include "system/LineByLineReader.h"
+#include "system/RecordFields.h"
 #include "system/StringTokenizer.h"
 #include "system/StringUtil.h"
 #include "system/ZOutput.h"
@@ -130,42 +132,28 @@ HitInfo::~HitInfo() = default;
 
 std::unique_ptr<HitInfo> HitInfo::DeepCopy() const {
     auto copy = std::make_unique<HitInfo>();
-    copy->SOUNDHASH = SOUNDHASH;
-    copy->MINSCALE = MINSCALE;
-    copy->HITSTUN = HITSTUN;
+    RecordFields::Copy(*this, copy.get());
     copy->mOnHitProjectileType = mOnHitProjectileType;
-    copy->DAMAGE = DAMAGE;
-    copy->CHIP = CHIP;
-    copy->PAUSE = PAUSE;
-    copy->SPARK = SPARK;
-    copy->TYPE = TYPE;
-    copy->ONAIRHIT = ONAIRHIT;
-    copy->ONAIRBLOCK = ONAIRBLOCK;
-    copy->ONGROUNDHIT = ONGROUNDHIT;
-    copy->ONGROUNDBLOCK = ONGROUNDBLOCK;
-    copy->STUNDAMAGE = STUNDAMAGE;
     copy->mFlags = mFlags;
     copy->AIR = CopyOf(AIR);
     copy->GROUND = CopyOf(GROUND);
     copy->mUnblkChain = CopyOf(mUnblkChain);
     copy->mOnHitCreateChain = CopyOf(mOnHitCreateChain);
-    copy->METER = METER;
     return copy;
 }
 
+uint32_t HitInfo::Checksum() const {
+    uint32_t hash = RecordFields::ChecksumOf(*this);
+    hash = hash * 33u + mFlags;
+    hash = hash * 33u + mOnHitProjectileType;
+    for (const auto* chain : {&AIR, &GROUND, &mUnblkChain, &mOnHitCreateChain}) {
+        hash = hash * 33u + ChainChecksum(chain->get());
+    }
+    return hash;
+}
+
 void HitInfo::WriteToFile(BufferedWriter& writer) const {
-    writer.Write(&HITSTUN, 2);
-    writer.Write(&MINSCALE, 4);
-    writer.Write(&TYPE, 1);
-    writer.Write(&DAMAGE, 2);
-    writer.Write(&CHIP, 2);
-    writer.Write(&STUNDAMAGE, 1);
-    writer.Write(&METER, 4);
-    writer.Write(&PAUSE, 2);
-    writer.Write(&SPARK, 1);
-    writer.Write(&SOUNDHASH, 4);
-    const uint8_t reactions[4] = {ONAIRHIT, ONAIRBLOCK, ONGROUNDHIT, ONGROUNDBLOCK};
-    writer.Write(reactions, 4);
+    RecordFields::Write(&writer, *this);
     const uint8_t flags[2] = {
         static_cast<uint8_t>((AIR ? kHasAir : 0) | (GROUND ? kHasGround : 0) |
                              (mUnblkChain ? kHasUnblk : 0) |
@@ -184,18 +172,8 @@ void HitInfo::WriteToFile(BufferedWriter& writer) const {
 }
 
 bool HitInfo::ReadFromFile(ChunkReader& reader) {
-    uint8_t reactions[4] = {ONAIRHIT, ONAIRBLOCK, ONGROUNDHIT, ONGROUNDBLOCK};
     uint8_t flags[2] = {};
-    bool whole = reader.Read(&HITSTUN, 2) == 2 && reader.Read(&MINSCALE, 4) == 4 &&
-                 reader.Read(&TYPE, 1) == 1 && reader.Read(&DAMAGE, 2) == 2 &&
-                 reader.Read(&CHIP, 2) == 2 && reader.Read(&STUNDAMAGE, 1) == 1 &&
-                 reader.Read(&METER, 4) == 4 && reader.Read(&PAUSE, 2) == 2 &&
-                 reader.Read(&SPARK, 1) == 1 && reader.Read(&SOUNDHASH, 4) == 4 &&
-                 reader.Read(reactions, 4) == 4 && reader.Read(flags, 2) == 2;
-    ONAIRHIT = reactions[0];
-    ONAIRBLOCK = reactions[1];
-    ONGROUNDHIT = reactions[2];
-    ONGROUNDBLOCK = reactions[3];
+    bool whole = RecordFields::Read(&reader, this) && reader.Read(flags, 2) == 2;
     mFlags = static_cast<uint8_t>((flags[1] << 3) | (flags[0] >> 5));
     // Every chain is replaced: one the stream did not reach becomes none, never the old one.
     whole = ReadChain(reader, whole && (flags[0] & kHasAir), &AIR) && whole;

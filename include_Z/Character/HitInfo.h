@@ -52,6 +52,28 @@ public:
 
     std::unique_ptr<HitInfo> DeepCopy() const;
 
+    // The fixed fields in file order with their sizes; the two presence-and-flag bytes that
+    // follow them are derived from the chains and mFlags.
+    template <class V>
+    void Fields(V& v) {
+        v(HITSTUN, 2);
+        v(MINSCALE, 4);
+        v(TYPE, 1);
+        v(DAMAGE, 2);
+        v(CHIP, 2);
+        v(STUNDAMAGE, 1);
+        v(METER, 4);
+        v(PAUSE, 2);
+        v(SPARK, 1);
+        v(SOUNDHASH, 4);
+        v(ONAIRHIT, 1);
+        v(ONAIRBLOCK, 1);
+        v(ONGROUNDHIT, 1);
+        v(ONGROUNDBLOCK, 1);
+    }
+    // Checksum of the fixed fields, the flags and every chain.
+    uint32_t Checksum() const;
+
     // Binary record. ReadFromFile fills every field and returns false when the stream ran short
     // or a chain record is malformed.
     void WriteToFile(BufferedWriter& writer) const;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Character/SlotInt.h"
 #include "include_Z/Character/SlotOpCompiler.h"
 #include "include_Z/Character/SlotOpSceneQueries.h"
@@ -43,7 +44,7 @@ float Bool(bool b) {
 // The global slot an operand numbers; null outside the 9 global slots.
 float* GlobalSlot(const SlotOpChain::SlotOrNum& operand) {
     const int n = operand.SlotNumber();
-    return n < SlotValueHolder::kNumGlobalSlots ? &SlotValueHolder::globalSlots[n] : nullptr;
+    return n < SlotValueHolder::kNumGlobalSlots ? &FightGlobals::Current().slots[n] : nullptr;
 }
 
 // The name slot of another holder that slots 48, 50 and 51 stand for; 0 when it is missing.
@@ -642,8 +643,7 @@ void SlotOpChain::WriteToFile(BufferedWriter& writer) const {
 }
 
 ZRNG& SlotOpChain::RandomGenerator() {
-    static ZRNG generator;
-    return generator;
+    return FightGlobals::Current().random;
 }
 
 int SlotOpChain::GetCurrentRandomSeed() {

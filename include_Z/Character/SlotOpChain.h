@@ -4,8 +4,8 @@
 // order, SlotValueHolder::DoArithmeticOps). Operands name slots, global slots, flags, numbers,
 // hash literals or random draws; link bits pick another holder (leader, enemy, throw victim,
 // attacker, parent). Chains are immutable after loading and shared by pointer; DeepCopy gives an
-// owner its own. The language's random generator is process-wide and travels in savestates.
-// Main thread only.
+// owner its own. The language's random generator belongs to the running fight and travels in
+// savestates. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -153,8 +153,8 @@ public:
     bool ReadFromFile(ChunkReader& reader);
     void WriteToFile(BufferedWriter& writer) const;
 
-    // The language's random generator: one process-wide ZRNG, seeded from the processor clock at
-    // start. Savestates and replays save and restore it whole.
+    // The language's random generator: the running fight's (FightGlobals::Current()), which
+    // savestates and replays save and restore whole.
     static ZRNG& RandomGenerator();
     static int GetCurrentRandomSeed();
     static void SetCurrentRandomSeed(int seed);

@@ -9,8 +9,6 @@
 
 #include "morvane/poison_clock.h"
 
-std::array<float, SlotValueHolder::kNumGlobalSlots> SlotValueHolder::globalSlots{};
-
 namespace {
 
 bool IsSlot(int n) {

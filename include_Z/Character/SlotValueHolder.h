@@ -4,12 +4,14 @@
 // links to the holders that slot-op prefixes reach (leader, enemy, throw victim, attacker,
 // parent) and to the definition holder whose slots are the defaults. Fight objects, character
 // definitions and the AI controller each own one; the links are set by their owners. Slot
-// numbers are fixed by the character files. The 9 global slots are process-wide, shared by all
-// holders and the AI scripts, and never reset. A copy keeps the links and the owner, so a copied
-// fight object points the copy's owner at itself. Main thread only.
+// numbers are fixed by the character files. The 9 global slots belong to the running fight
+// (FightGlobals), shared by all holders and the AI scripts. A copy keeps the links and the owner,
+// so a copied fight object points the copy's owner at itself. Main thread only.
 
 #include <array>
 #include <cstdint>
+
+#include "include_Z/Character/FightGlobals.h"
 
 class SlotOpChain;
 class SlotValueOwner;
@@ -21,7 +23,7 @@ public:
     static constexpr int kNumSlots = 172;
     static constexpr int kNumFlags = 96;
     static constexpr int kNumFlagGroups = 3;
-    static constexpr int kNumGlobalSlots = 9;
+    static constexpr int kNumGlobalSlots = FightGlobals::kNumGlobalSlots;
     // Slots 0..36 are read-only to running slot ops.
     static constexpr int kLastReadOnlySlot = 36;
     static constexpr int kSlotPlayerNum = 25;
@@ -91,9 +93,6 @@ public:
     void SetParent(SlotValueHolder* h) { mParent = h; }
     // The definition's own holder, whose slots are this holder's defaults.
     void SetDefaults(const SlotValueHolder* h) { mDefaults = h; }
-
-    // Global slots 0..8, shared by every holder.
-    static std::array<float, kNumGlobalSlots> globalSlots;
 
 private:
     // The side's team positions visited in order; true at the first member `test` accepts.

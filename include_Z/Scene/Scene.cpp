@@ -11,8 +11,15 @@
 
 #include "morvane/poison_clock.h"
 
-Scene::Scene() = default;
-Scene::~Scene() = default;
+Scene::Scene() {
+    FightGlobals::Install(&mFightGlobals);
+}
+
+Scene::~Scene() {
+    if (&FightGlobals::Current() == &mFightGlobals) {
+        FightGlobals::Install(nullptr);
+    }
+}
 
 void Scene::Init(std::string& configName) {
     mConfigName = configName;

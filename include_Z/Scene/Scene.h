@@ -3,8 +3,12 @@
 // the network manager and the option containers. One instance, GameState::pScene.
 // Main thread only.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
+#include "include_Z/Character/FightGlobals.h"
 #include "system/Network/NetworkManager.h"
 #include "system/OptionsContainer.h"
 #include "ui/views/VantorelleUI.h"
@@ -55,9 +59,9 @@ public:
     // Defaults into live keyboard layout k, or into the player's live pad map.
     void ClearKeyboardButtonMap(int k);
     void ClearGamepadButtonMap(int player);
-    // TODO: the savestate of this minimal scene holds only its fight frame number; the modes
-    // subsystem's savestates copy the whole fight. A new buffer (freed by freeSaveStateBuffer)
-    // with its length and a checksum of the content.
+    // TODO: the savestate of this minimal scene holds only its fight frame number and the
+    // fight's globals; the modes subsystem's savestates copy the whole fight. A buffer (freed by
+    // freeSaveStateBuffer) with its length and a checksum of the content.
     bool createSaveState(unsigned char** buffer, int* length, int* checksum, int frame);
     // False for a buffer of the wrong length.
     bool loadSaveState(unsigned char* buffer, int length);
@@ -86,4 +90,16 @@ public:
     OptionsContainer mButtonConfig;
     VantorelleUI mUI;
     NetworkManager mNetworkManager;
+    // The global slots and the slot-op random generator; installed for the scene's lifetime.
+    FightGlobals mFightGlobals;
+
+    // The savestate: the fight frame number, then the fight's globals as bytes.
+    static constexpr size_t kSaveStateBytes = sizeof(int32_t) + sizeof(FightGlobals);
+    // Savestate buffers are reused, so saving a frame allocates nothing while the session holds
+    // no more than this many at once (the rollback session keeps 38); beyond, the heap serves.
+    static constexpr int kSaveStatePoolSlots = 64;
+
+private:
+    std::array<std::array<unsigned char, kSaveStateBytes>, kSaveStatePoolSlots> mSaveStatePool{};
+    std::array<bool, kSaveStatePoolSlots> mSaveStateSlotUsed{};
 };

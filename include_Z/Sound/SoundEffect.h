@@ -1,10 +1,26 @@
 #pragma once
-// The game's sound channel system and music control (static members).
+// A sound table of a character (a list of choosers, read from the character's sound file) and,
+// in its static members, the game's sound channel system and music control.
 
-// TODO: minimal sound layer: keeps the sound frame and the no-music flag; the sound subsystem
-// adds the device, channels and music.
+#include <cstdint>
+#include <vector>
+
+#include "include_Z/Sound/SoundChooser.h"
+
+class ChunkReader;
+
+// TODO: minimal sound layer: keeps the sound frame and the no-music flag, and reads sound tables
+// without playing them; the sound subsystem adds the device, channels, music and playing.
 class SoundEffect final {
 public:
+    // Replaces the table with a u32 value, an i32 chooser count and that many choosers. False
+    // when the stream ran short or a chooser is damaged.
+    bool ReadFromFile(ChunkReader& reader);
+    void Clear();
+
+    uint32_t mValue = 0;
+    std::vector<SoundChooser> mChoosers;
+
     // Advanced by one per Scene::Update, wrapping to 1.
     static int _gSoundFrameNumber;
     // Whether music is muted for the whole run ("nomusic.txt").

@@ -1,5 +1,6 @@
 // Lives under impl/ so that the reader's own failures name this source file.
 #include "morvane/xml_reader.h"
+#include "morvane/text_failures.h"
 
 #include <cmath>
 #include <cstdio>

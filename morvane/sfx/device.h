@@ -10,8 +10,7 @@
 
 #include <cstdint>
 
-#include <boost/function.hpp>
-#include <boost/shared_ptr.hpp>
+#include "morvane/boost_fwd.h"
 
 struct FAudio;
 struct FAudioVoice;

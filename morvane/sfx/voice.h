@@ -9,8 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <boost/function.hpp>
-#include <boost/shared_ptr.hpp>
+#include "morvane/boost_fwd.h"
 
 namespace mv {
 namespace sfx {

@@ -12,6 +12,7 @@
 #include "morvane/impl/riff/wav_read.h"
 #include "morvane/iterator_reader.h"
 #include "morvane/null_deleter.h"
+#include "morvane/riff_failures.h"
 #include "morvane/sfx/faudio_exception.h"
 #include "morvane/sfx/impl/wave_adpcm.h"
 #include "morvane/sfx/impl/wave_classic.h"

@@ -9,9 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <boost/exception/info.hpp>
 #include <boost/shared_array.hpp>
 #include <boost/shared_ptr.hpp>
+
+#include "morvane/boost_fwd.h"
 
 struct FAudioWaveFormatEx;
 

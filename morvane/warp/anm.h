@@ -7,7 +7,7 @@
 // matter. Animations are made empty, filled once with the tracks declared at creation and
 // read-only afterwards; they are shared by reference count and keep their device alive.
 //
-// Failures are mv::warp::x_anm_error objects (morvane/exception.h) sent to the failure sink.
+// Failures are mv::warp::x_anm_error objects (morvane/warp/failures.h) sent to the failure sink.
 // Index queries do not test their index: it must be below num_tracks.
 
 #include <memory>

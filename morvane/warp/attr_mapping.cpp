@@ -7,6 +7,7 @@
 
 #include "morvane/exception.h"
 #include "morvane/name.h"
+#include "morvane/warp/failures.h"
 
 namespace mv::warp {
 

@@ -5,6 +5,7 @@
 
 #include "morvane/exception.h"
 #include "morvane/warp/attr_mapping.h"
+#include "morvane/warp/failures.h"
 #include "morvane/warp/impl/first_names.h"
 #include "morvane/warp/impl/skeleton.h"
 #include "morvane/warp/impl/state.h"

@@ -5,8 +5,8 @@
 // transforms relative to the root. Skeletons are read-only once made, shared by reference count,
 // and keep their device alive. Names compare by hash, so letter case does not matter.
 //
-// Failures are mv::warp::x_skeleton_error objects (morvane/exception.h) sent to the failure sink.
-// Index queries do not test their index: it must be below num_joints.
+// Failures are mv::warp::x_skeleton_error objects (morvane/warp/failures.h) sent to the failure
+// sink. Index queries do not test their index: it must be below num_joints.
 
 #include <memory>
 

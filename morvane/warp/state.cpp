@@ -6,6 +6,7 @@
 
 #include "morvane/exception.h"
 #include "morvane/name.h"
+#include "morvane/warp/failures.h"
 #include "morvane/warp/impl/anm.h"
 #include "morvane/warp/impl/first_names.h"
 #include "morvane/warp/impl/state.h"

@@ -6,7 +6,7 @@
 // attributes hold column-major transforms (float N*c + r is row r, column c). A state is made
 // empty, shared by reference count and keeps its device alive; it is used on one thread.
 //
-// Failures are mv::warp::x_state_error objects (morvane/exception.h) sent to the failure sink:
+// Failures are mv::warp::x_state_error objects (morvane/warp/failures.h) sent to the failure sink:
 // x_bad_state_attr_index for an index outside the attribute table (or an array element outside
 // the caller's buffer), x_bad_state_attr_size for a width other than the attribute's size.
 // Typed accessors are declared in morvane/warp/state_values.h.

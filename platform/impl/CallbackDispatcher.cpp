@@ -70,41 +70,62 @@ void CallbackDispatcher::PostCallResult(SteamAPICall_t call, int callbackId, con
 }
 
 void CallbackDispatcher::Deliver() {
-    std::deque<QueuedRecord> batch;
+    if (mDelivering) {
+        std::vector<QueuedRecord> nested;
+        DeliverBatch(&nested);
+        return;
+    }
+    mDelivering = true;
+    DeliverBatch(&mBatch);
+    mDelivering = false;
+}
+
+void CallbackDispatcher::DeliverBatch(std::vector<QueuedRecord>* batch) {
     {
         std::lock_guard<std::mutex> lock(mQueueLock);
-        batch.swap(mQueue);
+        if (mQueue.empty()) {
+            return;
+        }
+        batch->swap(mQueue);
     }
-    for (QueuedRecord& record : batch) {
+    // A nested delivery (only possible from a handler, so mDelivering is set) must not reuse the
+    // outer pass's scratch buffers while that pass still walks them.
+    std::vector<CCallbackBase*> nestedTargets;
+    std::vector<uint8_t> nestedCopy;
+    const bool outer = batch == &mBatch;
+    for (QueuedRecord& record : *batch) {
         if (record.call != k_uAPICallInvalid) {
             DeliverCallResult(&record);
         } else {
-            DeliverCallback(&record);
+            DeliverCallback(&record, outer ? &mTargets : &nestedTargets,
+                            outer ? &mRecordCopy : &nestedCopy);
         }
     }
+    batch->clear();
 }
 
-void CallbackDispatcher::DeliverCallback(QueuedRecord* record) {
+void CallbackDispatcher::DeliverCallback(QueuedRecord* record, std::vector<CCallbackBase*>* targets,
+                                         std::vector<uint8_t>* copy) {
     // Handlers may register or unregister while we deliver, so walk a copy and skip targets that
     // left in the meantime.
-    std::vector<CCallbackBase*> targets;
+    targets->clear();
     for (const auto& [target, id] : mCallbacks) {
         if (id == record->callbackId) {
-            targets.push_back(target);
+            targets->push_back(target);
         }
     }
-    for (CCallbackBase* target : targets) {
+    for (CCallbackBase* target : *targets) {
         const auto still = std::find(mCallbacks.begin(), mCallbacks.end(),
                                      std::make_pair(target, record->callbackId));
         if (still == mCallbacks.end()) {
             continue;
         }
         // Each receiver gets its own copy: a handler may write into the record it is given.
-        std::vector<uint8_t> copy = record->bytes;
-        if (!target->Deliver(record->callbackId, copy.data(), copy.size(), false)) {
+        copy->assign(record->bytes.begin(), record->bytes.end());
+        if (!target->Deliver(record->callbackId, copy->data(), copy->size(), false)) {
             char text[96];
             std::snprintf(text, sizeof text, "callback %d: record of %zu bytes refused",
-                          record->callbackId, copy.size());
+                          record->callbackId, copy->size());
             PlatformRuntime::Get().Warn(text);
         }
     }

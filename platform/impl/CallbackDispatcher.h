@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -50,11 +49,20 @@ private:
 
     CallbackDispatcher() = default;
     void Queue(QueuedRecord record);
-    void DeliverCallback(QueuedRecord* record);
+    void DeliverBatch(std::vector<QueuedRecord>* batch);
+    void DeliverCallback(QueuedRecord* record, std::vector<CCallbackBase*>* targets,
+                         std::vector<uint8_t>* copy);
     void DeliverCallResult(QueuedRecord* record);
 
     mutable std::mutex mQueueLock;
-    std::deque<QueuedRecord> mQueue;
+    std::vector<QueuedRecord> mQueue;
+    // Main thread only. Delivery swaps the queue into this batch and clears it afterwards, so a
+    // frame with nothing queued allocates nothing and a busy one reuses the capacities. A handler
+    // that delivers again from inside a delivery gets fresh containers instead.
+    std::vector<QueuedRecord> mBatch;
+    std::vector<CCallbackBase*> mTargets;
+    std::vector<uint8_t> mRecordCopy;
+    bool mDelivering = false;
     std::atomic<SteamAPICall_t> mNextCall{1};
     // Main thread only. A vector keeps delivery in registration order.
     std::vector<std::pair<CCallbackBase*, int>> mCallbacks;

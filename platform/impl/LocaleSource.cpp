@@ -73,6 +73,21 @@ std::string LocaleSource::LanguageOf(const std::string& code) {
     return IsLetters(language, 2, 3) ? Lower(language) : std::string();
 }
 
+std::string LocaleSource::CountryFromSetting(const std::string& setting) {
+    return IsLetters(setting, 2, 2) ? Upper(setting) : std::string();
+}
+
+std::vector<std::string> LocaleSource::LanguagesFromSetting(const std::string& setting) {
+    std::vector<std::string> languages;
+    size_t start = 0;
+    while (start <= setting.size()) {
+        const size_t comma = std::min(setting.find(',', start), setting.size());
+        AddOnce(&languages, LanguageOf(setting.substr(start, comma - start)));
+        start = comma + 1;
+    }
+    return languages;
+}
+
 std::string LocaleSource::CountryCode() {
     {
         std::lock_guard<std::mutex> lock(OverrideLock());
@@ -82,7 +97,7 @@ std::string LocaleSource::CountryCode() {
     }
     const char* setting = std::getenv("VANTORELLE_COUNTRY");
     if (setting != nullptr && *setting != '\0') {
-        return IsLetters(setting, 2, 2) ? Upper(setting) : std::string();
+        return CountryFromSetting(setting);
     }
     for (const SystemLocale& locale : SystemLocales()) {
         if (IsLetters(locale.country, 2, 2)) {
@@ -102,14 +117,7 @@ std::vector<std::string> LocaleSource::Languages() {
     }
     const char* setting = std::getenv("VANTORELLE_LANGUAGES");
     if (setting != nullptr && *setting != '\0') {
-        std::string list = setting;
-        size_t start = 0;
-        while (start <= list.size()) {
-            const size_t comma = std::min(list.find(',', start), list.size());
-            AddOnce(&languages, LanguageOf(list.substr(start, comma - start)));
-            start = comma + 1;
-        }
-        return languages;
+        return LanguagesFromSetting(setting);
     }
     for (const SystemLocale& locale : SystemLocales()) {
         AddOnce(&languages, LanguageOf(locale.language));

@@ -20,4 +20,9 @@ public:
     // "fr_FR.UTF-8"-style and "en-GB" forms are cut to their language; anything that is not two
     // or three letters gives "".
     static std::string LanguageOf(const std::string& code);
+    // A VANTORELLE_COUNTRY value: two letters, upper-cased; "" for anything else.
+    static std::string CountryFromSetting(const std::string& setting);
+    // A VANTORELLE_LANGUAGES value: comma-separated codes, each cut by LanguageOf; unusable ones
+    // and repeats are left out.
+    static std::vector<std::string> LanguagesFromSetting(const std::string& setting);
 };

@@ -31,13 +31,20 @@ void NetworkSettings::ReadEnvironment() {
     if (WireAddress::ParseIp(std::getenv("VANTORELLE_NET_BIND"), &ip)) {
         mBindIp = ip;
     }
-    if (const char* port = std::getenv("VANTORELLE_NET_PORT")) {
-        char* end = nullptr;
-        const unsigned long value = std::strtoul(port, &end, 10);
-        if (end != port && *end == '\0' && value <= 65535) {
-            mPort = static_cast<uint16_t>(value);
-        }
+    ParsePort(std::getenv("VANTORELLE_NET_PORT"), &mPort);
+}
+
+bool NetworkSettings::ParsePort(const char* text, uint16_t* port) {
+    if (text == nullptr) {
+        return false;
     }
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (end == text || *end != '\0' || value > 65535) {
+        return false;
+    }
+    *port = static_cast<uint16_t>(value);
+    return true;
 }
 
 void NetworkSettings::SetLocal(uint32_t bind_ip, uint16_t port) {

@@ -15,6 +15,9 @@ public:
     using ClockFn = uint32_t (*)();
 
     static NetworkSettings& Get();
+    // A VANTORELLE_NET_PORT value: a decimal number up to 65535 and nothing else; false (port
+    // unchanged) otherwise.
+    static bool ParsePort(const char* text, uint16_t* port);
 
     void Reset();
     void SetLocal(uint32_t bind_ip, uint16_t port);

@@ -69,13 +69,14 @@ bool P2PNode::SendFrame(uint64_t user, P2PFrame frame, bool reliable) {
     frame.sequence = reliable ? peer.next_send_sequence++ : 0;
     frame.incarnation = mIncarnation;
     frame.peer_incarnation = peer.incarnation;
-    std::vector<uint8_t> datagram(static_cast<size_t>(P2PFrame::kHeaderSize + frame.length));
-    const int size = frame.Write(datagram.data());
+    const int size = frame.Write(mSendBuffer.data());
     peer.active = true;
-    mWire->SendTo(peer.address, datagram.data(), size);
+    mWire->SendTo(peer.address, mSendBuffer.data(), size);
     ++mCounters.datagrams_sent;
     if (reliable) {
-        peer.unacked.push_back({frame.sequence, mClock(), std::move(datagram)});
+        peer.unacked.push_back(
+            {frame.sequence, mClock(),
+             std::vector<uint8_t>(mSendBuffer.data(), mSendBuffer.data() + size)});
     }
     return true;
 }
@@ -222,8 +223,13 @@ void P2PNode::Deliver(const P2PFrame& frame) {
         ++mCounters.dropped_overflow;
         return;
     }
-    mInbox.push_back({frame.sender, frame.channel,
-                      std::vector<uint8_t>(frame.payload, frame.payload + frame.length)});
+    std::vector<uint8_t> payload;
+    if (!mSparePayloads.empty()) {
+        payload = std::move(mSparePayloads.back());
+        mSparePayloads.pop_back();
+    }
+    payload.assign(frame.payload, frame.payload + frame.length);
+    mInbox.push_back({frame.sender, frame.channel, std::move(payload)});
 }
 
 void P2PNode::SendAck(const Peer& peer) {
@@ -289,6 +295,7 @@ bool P2PNode::ReadPacket(void* dest, uint32_t capacity, uint32_t* size, uint64_t
     mInbox.erase(mInbox.begin() + index);
     if (entry.payload.size() > capacity || dest == nullptr) {
         ++mCounters.dropped_unread;
+        RecyclePayload(&entry.payload);
         return false;
     }
     std::memcpy(dest, entry.payload.data(), entry.payload.size());
@@ -298,12 +305,19 @@ bool P2PNode::ReadPacket(void* dest, uint32_t capacity, uint32_t* size, uint64_t
     if (from != nullptr) {
         *from = entry.from;
     }
+    RecyclePayload(&entry.payload);
     return true;
+}
+
+void P2PNode::RecyclePayload(std::vector<uint8_t>* payload) {
+    // Bounded by the inbox: every spare was an inbox entry's payload.
+    mSparePayloads.push_back(std::move(*payload));
 }
 
 void P2PNode::Close(uint64_t user, int channel) {
     for (auto it = mInbox.begin(); it != mInbox.end();) {
         if (it->from == user && (channel < 0 || it->channel == channel)) {
+            RecyclePayload(&it->payload);
             it = mInbox.erase(it);
         } else {
             ++it;

@@ -99,6 +99,7 @@ private:
     bool CheckIncarnation(Peer* peer, const P2PFrame& frame);
     void Resend();
     int FindInbound(int channel) const;
+    void RecyclePayload(std::vector<uint8_t>* payload);
 
     uint64_t mSelf;
     uint32_t mIncarnation;
@@ -107,7 +108,12 @@ private:
     P2PSocketTable* mSockets = nullptr;
     std::map<uint64_t, Peer> mPeers;
     std::map<WireAddress, uint64_t> mUserAt;
-    std::deque<Inbound> mInbox;
+    // Vectors, not deques: once they have grown to the traffic's peak, taking in, reading and
+    // sending datagrams allocates nothing. Read payloads go back to the spares for reuse.
+    std::vector<Inbound> mInbox;
+    std::vector<std::vector<uint8_t>> mSparePayloads;
     Counters mCounters;
     std::array<uint8_t, P2PFrame::kMaxDatagram + 1> mBuffer{};
+    // Unreliable frames are written here; reliable ones need their own copy to resend.
+    std::array<uint8_t, P2PFrame::kMaxDatagram> mSendBuffer{};
 };

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>
 

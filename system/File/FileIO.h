@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include <boost/shared_ptr.hpp>
+#include "morvane/boost_fwd.h"
 
 namespace mv {
 class binary_reader;

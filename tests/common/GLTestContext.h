@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <gtest/gtest.h>
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include "morvane/file_streams.h"

@@ -7,6 +7,7 @@
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
 
+#include "morvane/any_state_failures.h"
 #include "morvane/exception.h"
 
 namespace {

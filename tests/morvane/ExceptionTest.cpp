@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 #include <boost/exception/get_error_info.hpp>
 
+#include "morvane/gfs_failures.h"
+#include "morvane/riff_failures.h"
+#include "morvane/text_failures.h"
+#include "morvane/warp/failures.h"
+
 namespace {
 
 std::string WhatOf(const std::exception& e) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <boost/function.hpp>
 #include <boost/make_shared.hpp>
 
 #include "morvane/binary_reader.h"

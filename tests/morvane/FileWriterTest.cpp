@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/shared_ptr.hpp>
+
 #include "morvane/binary_writer.h"
 #include "morvane/file_streams.h"
 #include "tests/common/TempDir.h"

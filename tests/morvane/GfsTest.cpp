@@ -12,6 +12,7 @@
 
 #include "morvane/binary_reader.h"
 #include "morvane/exception.h"
+#include "morvane/gfs_failures.h"
 #include "morvane/input_file.h"
 #include "morvane/input_file_cache.h"
 #include "morvane/iterator_reader.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include "morvane/binary_reader.h"

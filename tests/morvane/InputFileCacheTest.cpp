@@ -3,6 +3,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <boost/function.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/shared_array.hpp>
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/shared_ptr.hpp>
+
 namespace {
 
 // An arena over an 8-aligned buffer, torn down at scope end.

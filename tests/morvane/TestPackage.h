@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include "morvane/archive_write.h"

@@ -16,6 +16,7 @@
 #include "morvane/exception.h"
 #include "morvane/float_types.h"
 #include "morvane/name.h"
+#include "morvane/text_failures.h"
 #include "tests/morvane/TestXml.h"
 
 namespace {

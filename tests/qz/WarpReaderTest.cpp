@@ -12,6 +12,7 @@
 #include "morvane/exception.h"
 #include "morvane/iterator_reader.h"
 #include "morvane/warp/anm.h"
+#include "morvane/warp/failures.h"
 #include "morvane/warp/skeleton.h"
 #include "tests/common/QzFiles.h"
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/function.hpp>
+
 #include "morvane/file_streams.h"
 #include "morvane/gfs.h"
 #include "morvane/input_file.h"

@@ -2,6 +2,7 @@
 // A frame clock driven by the test: time moves only when the test advances it or the game
 // sleeps, and every sleep is recorded. Installs itself for its lifetime.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
     void AdvanceMs(double ms) { sNow += static_cast<uint64_t>(ms * 1000.0); }
     double NowSeconds() const { return static_cast<double>(sNow) / kFrequency; }
     const std::vector<int>& Sleeps() const { return sSleeps; }
+    // Room for `count` more sleeps, so recording them allocates nothing in a measured stretch.
+    void ReserveSleeps(size_t count) { sSleeps.reserve(sSleeps.size() + count); }
 
 private:
     static uint64_t Counter() { return sNow; }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/function.hpp>
+
 #include "morvane/gfs.h"
 #include "system/GameStateFiles.h"
 #include "tests/morvane/TestPackage.h"

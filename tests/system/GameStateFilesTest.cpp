@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/shared_ptr.hpp>
+
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
 #include "system/BetaUtil.h"

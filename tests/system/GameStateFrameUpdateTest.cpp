@@ -23,6 +23,7 @@
 #include "system/Profiler.h"
 #include "system/SaveData.h"
 #include "system/SystemHelper.h"
+#include "tests/common/AllocationCounter.h"
 #include "tests/common/TempDir.h"
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
@@ -180,6 +181,61 @@ TEST_F(FrameUpdateTest, SaveDataAndOptionsArriveOverTheFirstTwoFrames) {
 
     SaveData::SetSaveRootOverride("");
     PlatformTest::Reset();
+}
+
+TEST_F(FrameUpdateTest, SteadyFramesAllocateNothing) {
+    TempDir dir;
+    ScopedEnv user("VANTORELLE_USER_ID", "4242");
+    PlatformTest::Reset();
+    PlatformTest::SetRemoteStorageRoot(dir.file("cloud"));
+    ASSERT_TRUE(SteamAPI_Init());
+    SaveData::SetSaveRootOverride(dir.file("saves"));
+    theSystemHelper.Init();
+
+    struct Case {
+        const char* name;
+        int sceneState;
+        int matchState;
+        int fightType;
+        const char* offlineDelay;  // null: none
+    };
+    const Case cases[] = {
+        {"menu", 1, 0, 0, nullptr},
+        {"offline fight", 4, 7, 0, nullptr},
+        {"offline fight with input delay", 4, 7, 0, "3"},
+        {"practice", 4, 7, 8, "2"},
+    };
+    for (const Case& c : cases) {
+        mScene->mSceneState = c.sceneState;
+        mScene->mMatchState = c.matchState;
+        mScene->mFightType = c.fightType;
+        GameOptions::Set(&mScene->mGameOptions, "OPT_INT_OFFLINE_FRAME_DELAY",
+                         c.offlineDelay != nullptr ? c.offlineDelay : "0");
+        // Start-up work (save data, options, first-use growth of buffers) happens here.
+        RunFrames(10);
+        mClock.ReserveSleeps(120);
+        const AllocationCounter counter;
+        RunFrames(120);
+        EXPECT_EQ(counter.Count(), 0u)
+            << c.name << ": first allocation of " << counter.FirstSize() << " bytes";
+    }
+
+    SaveData::SetSaveRootOverride("");
+    PlatformTest::Reset();
+}
+
+TEST_F(FrameUpdateTest, OfflineInputDelayIsCappedAtItsRing) {
+    StartFight(0);
+    GameOptions::Set(&mScene->mGameOptions, "OPT_INT_OFFLINE_FRAME_DELAY", "1000000");
+    const int cap = GameState::kMaxOfflineDelayFrames;
+    for (int frame = 0; frame < cap + 3; ++frame) {
+        ZInput inputs[2] = {ZInput(frame % 8, false), ZInput((frame + 4) % 8, false)};
+        GameState::ApplyOfflineInputDelay(inputs);
+        // Fresh while the ring fills, then the input of `cap` frames earlier.
+        const int source = frame < cap ? frame : frame - cap;
+        EXPECT_EQ(inputs[0].GetDir(), source % 8) << "frame " << frame;
+        EXPECT_EQ(inputs[1].GetDir(), (source + 4) % 8) << "frame " << frame;
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
 #include "system/InputManager.h"
+#include "tests/common/AllocationCounter.h"
 #include "tests/common/TempDir.h"
 #include "tests/system/FakeFrameClock.h"
 #include "ui/views/RemoteCharSelect2.h"
@@ -428,3 +429,28 @@ TEST_F(GGPOGlueTest, OnlineFramesRunThroughTheSession) {
 }
 
 }  // namespace
+
+// A sync-test session saves, loads and re-runs frames every frame: the heaviest steady load of
+// the rollback path.
+TEST_F(GGPOGlueTest, RollbackFramesAllocateNothingOnceRunning) {
+    const GGPOSessionCallbacks callbacks = GlueCallbacks();
+    ASSERT_EQ(ggpo_start_synctest(&GameState::ggpo, &callbacks, "Vantorelle", 2, 20, 2, 2),
+              GGPO_ERRORCODE_SUCCESS);
+    GameState::inputBufSize = 20;
+    TwoPlayersWaiting();
+    GameState::GGPOState = 5;
+    StartOnlineFight();
+    // Past the session's ring of saved frames, so every later save replaces an earlier one.
+    for (int frame = 0; frame < 60; ++frame) {
+        mClock.AdvanceMs(16.0);
+        GameState::FrameUpdate();
+    }
+    mClock.ReserveSleeps(60);
+    const AllocationCounter counter;
+    for (int frame = 0; frame < 60; ++frame) {
+        mClock.AdvanceMs(16.0);
+        GameState::FrameUpdate();
+    }
+    EXPECT_EQ(counter.Count(), 0u) << "first allocation of " << counter.FirstSize() << " bytes";
+    EXPECT_EQ(mScene->mFightFrameNumber, 120);
+}

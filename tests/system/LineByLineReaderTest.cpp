@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/function.hpp>
+
 #include "morvane/file_streams.h"
 #include "morvane/gfs.h"
 #include "system/GameStateFiles.h"

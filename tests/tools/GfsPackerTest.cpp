@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/function.hpp>
+
 #include "morvane/binary_reader.h"
 #include "morvane/file_streams.h"
 #include "morvane/gfs.h"

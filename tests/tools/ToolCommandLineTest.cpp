@@ -60,10 +60,13 @@ TEST(ToolCommandLine, UsagesDocumentTheInputFormats) {
         {"gfspack", "relative to <folder>"},
         {"gfspack", "GLOB=N"},
         {"gfsls", "offset"},
+        {"gbsbuild", "tools/gbsbuild/README.md"},
         {"huffman", "1024 bytes"},
         {"huffman", "0xFFFFFFFF"},
         {"vote", "first line names the candidates"},
         {"vote", "1,2,3"},
+        {"charasm", "PICTURE set colour.png"},
+        {"charasm", "line based"},
     };
     for (const Case& c : cases) {
         const ToolResult result = RunTool(c.tool, {"--help"});
@@ -83,6 +86,9 @@ TEST(ToolCommandLine, BadArgumentsAndFilesEndWithOneLineAndExitCode1) {
         std::string mentions;
     };
     const Case cases[] = {
+        {"charasm", {}, "--help"},
+        {"charasm", {missing, dir.file("out.foit")}, "cannot open " + missing},
+        {"charasm", {text, dir.file("out.foit")}, text + ":1: unknown or misplaced keyword not"},
         {"gfsls", {}, "--help"},
         {"gfsls", {text, text}, "--help"},
         {"gfsls", {missing}, "cannot open " + missing},
@@ -109,6 +115,10 @@ TEST(ToolCommandLine, BadArgumentsAndFilesEndWithOneLineAndExitCode1) {
         {"huffman", {"decode", text, text, dir.file("o")}, "not a usable code table"},
         {"huffman", {"stats", missing}, "cannot open " + missing},
         {"huffman", {"stats", empty}, empty + " is empty"},
+        {"gbsbuild", {}, "--help"},
+        {"gbsbuild", {"--bogus", text, dir.file("out.gbs")}, "unknown option --bogus"},
+        {"gbsbuild", {missing, dir.file("out.gbs")}, "cannot open " + missing},
+        {"gbsbuild", {text, dir.file("out.gbs")}, text + ": [json.exception.parse_error"},
         {"vote", {}, "--help"},
         {"vote", {missing}, "cannot open " + missing},
         {"vote", {dir.path()}, "not a regular file"},
@@ -130,6 +140,8 @@ TEST(ToolCommandLine, BadArgumentsAndFilesEndWithOneLineAndExitCode1) {
                                                                      << result.errors;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.gfs")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.foit")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.gbs")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("k.der")));
 }
 

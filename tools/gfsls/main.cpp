@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include <boost/function.hpp>
+
 #include "morvane/exception.h"
 #include "morvane/file_streams.h"
 #include "morvane/gfs.h"

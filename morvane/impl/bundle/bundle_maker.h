@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>
 

@@ -1,3 +1,4 @@
+#include <boost/function.hpp>
 #include <boost/make_shared.hpp>
 
 #include "morvane/gfs.h"

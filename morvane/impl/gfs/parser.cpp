@@ -4,12 +4,14 @@
 #include <limits>
 #include <string>
 
+#include <boost/function.hpp>
 #include <boost/make_shared.hpp>
 
 #include "morvane/binary_reader.h"
 #include "morvane/buffered_reader.h"
 #include "morvane/exception.h"
 #include "morvane/gfs.h"
+#include "morvane/gfs_failures.h"
 #include "morvane/host.h"
 #include "morvane/msb_reader.h"
 #include "morvane/track_position_reader.h"

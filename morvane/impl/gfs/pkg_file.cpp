@@ -1,5 +1,6 @@
 #include "morvane/exception.h"
 #include "morvane/gfs.h"
+#include "morvane/gfs_failures.h"
 #include "morvane/impl/gfs/package.h"
 
 namespace mv {

@@ -1,5 +1,6 @@
 #include "morvane/gfs_stats.h"
 
+#include <boost/function.hpp>
 #include <boost/make_shared.hpp>
 
 #include "morvane/text_reader.h"

@@ -6,6 +6,7 @@
 
 #include "morvane/binary_reader.h"
 #include "morvane/exception.h"
+#include "morvane/riff_failures.h"
 
 namespace mv {
 namespace riff {

@@ -9,6 +9,7 @@
 
 #include "morvane/exception.h"
 #include "morvane/float_types.h"
+#include "morvane/warp/failures.h"
 
 namespace mv::warp {
 

@@ -10,6 +10,7 @@
 #include "system/BufferedReader.h"
 #include "system/DJB2Hash.h"
 #include "system/LineByLineReader.h"
+#include "system/RecordFields.h"
 #include "tests/include_Z/Character/InstallDirFile.h"
 #include "tests/include_Z/Character/RecordFile.h"
 
@@ -288,4 +289,31 @@ TEST(HitInfo, TextFormDataErrorsEndTheProcess) {
                 "Invalid on-contact action: ");
     EXPECT_EXIT(ParseText("PALETTEEFFECT Flash\n"), ::testing::ExitedWithCode(255),
                 "NO PALETTE EFFECTS ALLOWED IN HITS!");
+}
+
+TEST(HitInfo, FieldListCoversTheFixedRecordAndTheChecksum) {
+    HitInfo hit;
+    // The listed fields plus the two presence-and-flag bytes make the fixed record.
+    EXPECT_EQ(RecordFields::SizeOf(hit) + 2, static_cast<uint32_t>(HitInfo::kFixedRecordSize));
+    hit.GROUND = Assignment("S1 = 3");
+    hit.METER = 2.0f;
+    const uint32_t before = hit.Checksum();
+    EXPECT_EQ(hit.DeepCopy()->Checksum(), before);
+
+    struct Change {
+        const char* what;
+        void (*apply)(HitInfo*);
+    };
+    const Change changes[] = {
+        {"last fixed field", [](HitInfo* h) { h->ONGROUNDBLOCK = 0; }},
+        {"first fixed field", [](HitInfo* h) { h->HITSTUN = 1; }},
+        {"flag", [](HitInfo* h) { h->mFlags = HitInfo::kFlagNoCounters; }},
+        {"chain operand", [](HitInfo* h) { h->GROUND = Assignment("S1 = 4"); }},
+        {"chain dropped", [](HitInfo* h) { h->GROUND.reset(); }},
+    };
+    for (const Change& change : changes) {
+        std::unique_ptr<HitInfo> copy = hit.DeepCopy();
+        change.apply(copy.get());
+        EXPECT_NE(copy->Checksum(), before) << change.what;
+    }
 }

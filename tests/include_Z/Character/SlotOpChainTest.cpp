@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Character/SlotOpCompiler.h"
 #include "include_Z/Character/SlotValueHolder.h"
 #include "system/DJB2Hash.h"
@@ -227,10 +228,10 @@ TEST(SlotOpChain, FlagsAndGroupsAreWrittenByTruncatedValue) {
         }
     }
     // A whole-group operand reads global slot 0.
-    SlotValueHolder::globalSlots[0] = 42.0f;
+    FightGlobals::Current().slots[0] = 42.0f;
     holder.DoArithmeticOps(Assignment("S0 = ALLFLAGS").get());
     EXPECT_EQ(holder.GetCurrentValueOf(kS0), 42.0f);
-    SlotValueHolder::globalSlots[0] = 0.0f;
+    FightGlobals::Current().slots[0] = 0.0f;
 }
 
 TEST(SlotOpChain, GlobalSlotsAreSharedAndBoundsChecked) {
@@ -246,7 +247,7 @@ TEST(SlotOpChain, GlobalSlotsAreSharedAndBoundsChecked) {
     b.SetCurrentValueOf(kS0, 1.0f);
     b.DoArithmeticOps(&op);
     EXPECT_EQ(b.GetCurrentValueOf(kS0), 1.0f);
-    SlotValueHolder::globalSlots[3] = 0.0f;
+    FightGlobals::Current().slots[3] = 0.0f;
 }
 
 TEST(SlotOpChain, DefaultsComeFromTheDefinitionHolder) {

@@ -10,6 +10,7 @@
 #include "morvane/exception.h"
 #include "morvane/name.h"
 #include "morvane/warp/dev.h"
+#include "morvane/warp/failures.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "morvane/exception.h"
 #include "morvane/name.h"
+#include "morvane/warp/failures.h"
 #include "tests/morvane/warp/WarpTestMappings.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "morvane/exception.h"
+#include "morvane/warp/failures.h"
 
 using mv::warp::keyframes;
 

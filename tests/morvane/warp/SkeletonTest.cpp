@@ -13,6 +13,7 @@
 #include "morvane/warp/anm.h"
 #include "morvane/warp/attr_mapping.h"
 #include "morvane/warp/dev.h"
+#include "morvane/warp/failures.h"
 #include "morvane/warp/state.h"
 #include "morvane/warp/state_values.h"
 

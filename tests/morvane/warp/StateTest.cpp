@@ -12,6 +12,7 @@
 #include "morvane/name.h"
 #include "morvane/warp/anm.h"
 #include "morvane/warp/dev.h"
+#include "morvane/warp/failures.h"
 #include "morvane/warp/state_values.h"
 #include "tests/morvane/warp/WarpTestMappings.h"
 

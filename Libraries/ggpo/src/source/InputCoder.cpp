@@ -83,7 +83,8 @@ bool InputCoder::Encode(const GameInput& reference, const GameInput& input, UdpM
 }
 
 MsgRefusal InputCoder::Decode(const UdpMsg& msg, int expected_input_size, int local_frame,
-                              GameInput* last_received, DecodedFn on_input, void* context) {
+                              GameInput* last_received, DecodedFn on_input, void* context,
+                              int max_inputs) {
     const UdpMsg::InputBody& body = msg.input;
     if (body.num_bits == 0) {
         return MsgRefusal::None;
@@ -109,8 +110,9 @@ MsgRefusal InputCoder::Decode(const UdpMsg& msg, int expected_input_size, int lo
     GameInput current = *last_received;
     current.size = body.input_size;
     int cursor = 0;
+    int applied = 0;
     for (int64_t frame = body.start_frame; cursor < body.num_bits; ++frame) {
-        const bool apply = frame == last_frame + 1 && frame <= INT32_MAX;
+        const bool apply = frame == last_frame + 1 && frame <= INT32_MAX && applied < max_inputs;
         while (BitVector_ReadBit(body.bits, &cursor)) {
             const bool on = BitVector_ReadBit(body.bits, &cursor) != 0;
             const int index = BitVector_ReadNibblet(body.bits, &cursor);
@@ -124,6 +126,7 @@ MsgRefusal InputCoder::Decode(const UdpMsg& msg, int expected_input_size, int lo
             }
         }
         if (apply) {
+            ++applied;
             last_frame = frame;
             current.frame = static_cast<int>(frame);
             *last_received = current;

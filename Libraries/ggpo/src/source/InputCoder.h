@@ -9,6 +9,8 @@
 // applied, and the first start_frame a receiver accepts (its baseline) must lie between 0 and
 // kMaxFirstFrameLead frames past the receiver's own frame.
 
+#include <cstdint>
+
 #include "Libraries/ggpo/src/source/GameInput.h"
 #include "Libraries/ggpo/src/source/MsgRefusals.h"
 #include "Libraries/ggpo/src/source/UdpMsg.h"
@@ -33,8 +35,11 @@ public:
     // are skipped, frame L + 1 is applied to B and handed to `on_input`, and so on. A receiver
     // with no input yet (L < 0) takes start_frame - 1 as L. `expected_input_size` (0: any) is the
     // size the session uses. Anything but None leaves *last_received unchanged and calls nothing.
+    // At most `max_inputs` new frames are applied; the later ones stay unreceived, as if the
+    // message had ended there (a sender repeats whatever is not acknowledged).
     static MsgRefusal Decode(const UdpMsg& msg, int expected_input_size, int local_frame,
-                             GameInput* last_received, DecodedFn on_input, void* context);
+                             GameInput* last_received, DecodedFn on_input, void* context,
+                             int max_inputs = INT32_MAX);
 };
 
 }  // namespace ggpo

@@ -15,7 +15,10 @@ namespace ggpo {
 namespace {
 
 constexpr uint32_t kSyncFirstRetryMs = 500;
-constexpr uint32_t kSyncRetryMs = 2000;
+// Not slower after the first reply: a peer that has finished its own handshake counts the
+// requests as the only sign of life and drops a peer silent for 5 s, which two lost requests at
+// 2 s apart would already exceed.
+constexpr uint32_t kSyncRetryMs = 500;
 constexpr uint32_t kSyncGiveUpMs = 30000;
 constexpr uint32_t kRunningRetryMs = 200;
 constexpr uint32_t kQualityReportMs = 1000;
@@ -100,6 +103,7 @@ void UdpProtocol::SendSyncRequest() {
     UdpMsg msg(UdpMsg::SyncRequest);
     msg.sync_request.random_request = mSync.random;
     SendMsg(&msg);
+    mLastSyncRequestTime = mLastSendTime;
 }
 
 void UdpProtocol::SendMsg(UdpMsg* msg) {
@@ -447,11 +451,14 @@ bool UdpProtocol::OnInput(const UdpMsg& msg) {
     mQueuedInputEvent = false;
     if (body.num_bits > 0) {
         // Inputs are only taken once the handshake chose the reference both sides start from.
+        // Only as many new inputs as the event queue can still report: one taken in and not
+        // reported would be lost to the owner for good. The peer repeats the rest, unacknowledged.
+        const int room = std::max(0, kQueueSize - kReservedEvents - mEventCount);
         const MsgRefusal refusal =
             mCurrentState == Syncing
                 ? MsgRefusal::None
                 : InputCoder::Decode(msg, mInputSize, mLocalFrame, &mLastReceivedInput,
-                                     &OnDecodedInput, this);
+                                     &OnDecodedInput, this, room);
         mRefusals.Count(refusal);
         if (refusal != MsgRefusal::None) {
             return false;
@@ -521,7 +528,9 @@ bool UdpProtocol::OnLoopPoll(void*) {
         case Syncing: {
             const uint32_t retry =
                 mSync.roundtrips_remaining == kNumSyncPackets ? kSyncFirstRetryMs : kSyncRetryMs;
-            if (mLastSendTime != 0 && After(now, mLastSendTime + retry)) {
+            // Timed from our own last request: our answers to the peer's requests must not hold
+            // back the requests we need answered ourselves.
+            if (mLastSyncRequestTime != 0 && After(now, mLastSyncRequestTime + retry)) {
                 SendSyncRequest();
             }
             if (After(now, mSync.last_reply_time + kSyncGiveUpMs) && !mDisconnectEventSent) {

@@ -28,6 +28,8 @@ class Udp;
 class UdpProtocol final : public IPollSink {
 public:
     static constexpr int kQueueSize = 128;
+    // Event slots inputs leave free for the link's own news (disconnect, interruption).
+    static constexpr int kReservedEvents = 4;
     static constexpr int kPendingOutputSize = 600;
     static constexpr int kNumSyncPackets = 5;
     static constexpr int kSpectatorFramesPerMessage = 5;
@@ -180,6 +182,7 @@ private:
     GameInput mLastAckedInput;
 
     uint32_t mLastSendTime = 0;
+    uint32_t mLastSyncRequestTime = 0;
     uint32_t mLastRecvTime = 0;
     uint32_t mShutdownTimeout = 0;
     int mDisconnectTimeout = 0;

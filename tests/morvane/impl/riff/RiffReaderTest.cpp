@@ -9,6 +9,7 @@
 
 #include "morvane/exception.h"
 #include "morvane/iterator_reader.h"
+#include "morvane/riff_failures.h"
 #include "tests/morvane/impl/riff/WavBuilder.h"
 
 using namespace wavtest;

@@ -39,6 +39,17 @@ void SpectatorBackend::RaisePlayerZero(GGPOEventCode code) {
     SendSessionEvent(mCallbacks, &event);
 }
 
+void SpectatorBackend::ReportDisconnect(int place, GGPOEventCode code) {
+    // The game keeps asking for frames after the host is gone; it hears of the loss once, by the
+    // first path that noticed it.
+    if (mDisconnectReported) {
+        return;
+    }
+    mDisconnectReported = true;
+    GGPOHost::Print("GGPO DISCONNECT PLACE %d\n", place);
+    RaisePlayerZero(code);
+}
+
 GGPOErrorCode SpectatorBackend::DoPoll(int timeout) {
     mPoll.Pump(timeout);
     PollHostEvents();
@@ -99,16 +110,14 @@ void SpectatorBackend::PollHostEvents() {
 GGPOErrorCode SpectatorBackend::SyncInput(void* values, int size, int* disconnect_flags) {
     if (mSynchronizing) {
         if (mDisconnectQueued) {
-            GGPOHost::Print("GGPO DISCONNECT PLACE 3\n");
-            RaisePlayerZero(GGPO_EVENTCODE_DISCONNECTED_WHILE_SYNCING);
+            ReportDisconnect(3, GGPO_EVENTCODE_DISCONNECTED_WHILE_SYNCING);
         }
         return GGPO_ERRORCODE_NOT_SYNCHRONIZED;
     }
     if (mNextInputToSend == 0) {
         if (mHost.GetLastReceivedFrame() < kBufferingFrames) {
             if (mDisconnectQueued) {
-                GGPOHost::Print("GGPO DISCONNECT PLACE 4\n");
-                RaisePlayerZero(GGPO_EVENTCODE_DISCONNECTED_WHILE_BUFFERING);
+                ReportDisconnect(4, GGPO_EVENTCODE_DISCONNECTED_WHILE_BUFFERING);
             }
             return GGPO_ERRORCODE_NOT_SYNCHRONIZED;
         }
@@ -119,8 +128,7 @@ GGPOErrorCode SpectatorBackend::SyncInput(void* values, int size, int* disconnec
     const GameInput& input = mInputs[static_cast<size_t>(mNextInputToSend % kInputRing)];
     if (input.frame < mNextInputToSend) {
         if (mDisconnectQueued) {
-            GGPOHost::Print("GGPO DISCONNECT PLACE 5\n");
-            RaisePlayerZero(GGPO_EVENTCODE_DISCONNECTED_AFTER_LAST_FRAME);
+            ReportDisconnect(5, GGPO_EVENTCODE_DISCONNECTED_AFTER_LAST_FRAME);
             return GGPO_ERRORCODE_PREDICTION_THRESHOLD;
         }
         if (mNetworkInterrupted && !mInterruptReported) {
@@ -135,8 +143,7 @@ GGPOErrorCode SpectatorBackend::SyncInput(void* values, int size, int* disconnec
     }
     if (input.frame > mNextInputToSend) {
         mHost.Disconnect();
-        GGPOHost::Print("GGPO DISCONNECT PLACE 6\n");
-        RaisePlayerZero(GGPO_EVENTCODE_DISCONNECTED_STREAM_GAP);
+        ReportDisconnect(6, GGPO_EVENTCODE_DISCONNECTED_STREAM_GAP);
         return GGPO_ERRORCODE_GENERAL_FAILURE;
     }
     const int bytes = mInputSize * mNumPlayers;

@@ -3,7 +3,8 @@
 // host), receives both players' confirmed inputs of every frame on the spectator channel and hands
 // them to the game one frame per SyncInput, never predicting and never rolling back. It waits
 // until the host has sent 60 frames before the first one plays; a host that leaves is reported
-// only when the game asks for a frame that never came, so every received frame is still shown.
+// only when the game asks for a frame that never came, so every received frame is still shown,
+// and only once, however often the game asks again.
 
 #include <array>
 
@@ -43,6 +44,8 @@ public:
 private:
     void PollHostEvents();
     void RaisePlayerZero(GGPOEventCode code);
+    // Prints the path's line and raises `code`, the first time only.
+    void ReportDisconnect(int place, GGPOEventCode code);
 
     GGPOSessionCallbacks mCallbacks;
     Poll mPoll;
@@ -57,6 +60,7 @@ private:
     int mDisconnectTimeout = 5000;
     int mDisconnectNotifyStart = 750;
     bool mDisconnectQueued = false;
+    bool mDisconnectReported = false;
     bool mNetworkInterrupted = false;
     bool mInterruptReported = false;
     int mInterruptTimeout = 0;

@@ -1,5 +1,6 @@
 #include "Libraries/ggpo/src/source/InputCoder.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -109,6 +110,28 @@ TEST(InputCoder, FramesTheReceiverHasAreSkipped) {
     ASSERT_EQ(InputCoder::Decode(*msg, kSize, 10, &behind, Collect, &decoded), MsgRefusal::None);
     EXPECT_TRUE(decoded.empty());
     EXPECT_EQ(behind.frame, 1);
+}
+
+TEST(InputCoder, ALimitAppliesAPrefixAndTheRestComesWithTheNextMessage) {
+    const std::vector<GameInput> run = {Input(0, {1}), Input(1, {1, 2}), Input(2, {}),
+                                        Input(3, {7}), Input(4, {7, 150})};
+    auto msg = Encoded(run, Reference());
+    for (int limit = 0; limit <= 6; ++limit) {
+        GameInput received = Reference();
+        std::vector<GameInput> decoded;
+        ASSERT_EQ(InputCoder::Decode(*msg, kSize, 0, &received, Collect, &decoded, limit),
+                  MsgRefusal::None);
+        const size_t taken = std::min<size_t>(static_cast<size_t>(limit), run.size());
+        ASSERT_EQ(decoded.size(), taken) << "limit " << limit;
+        EXPECT_EQ(received.frame, static_cast<int>(taken) - 1) << "limit " << limit;
+        // The same message again, as a peer repeats what is not acknowledged, brings the rest.
+        ASSERT_EQ(InputCoder::Decode(*msg, kSize, 0, &received, Collect, &decoded),
+                  MsgRefusal::None);
+        ASSERT_EQ(decoded.size(), run.size()) << "limit " << limit;
+        for (size_t i = 0; i < run.size(); ++i) {
+            EXPECT_TRUE(decoded[i].equal(run[i], false)) << "limit " << limit << ", frame " << i;
+        }
+    }
 }
 
 TEST(InputCoder, FirstStartFrameMustBeNearTheLocalFrame) {

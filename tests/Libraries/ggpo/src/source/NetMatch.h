@@ -221,11 +221,11 @@ protected:
         PlatformTest::Reset();
     }
 
-    void UseHub(uint32_t delay_ms, int loss_percent) {
+    void UseHub(uint32_t delay_ms, int loss_percent, uint32_t seed = 5) {
         PlatformTest::HubConditions conditions;
         conditions.delay_ms = delay_ms;
         conditions.loss_percent = loss_percent;
-        conditions.seed = 5;
+        conditions.seed = seed;
         ASSERT_TRUE(PlatformTest::UseNetworkHub(conditions));
         for (uint64_t user : {kUser1, kUser2, kWatcher, kStranger}) {
             ASSERT_TRUE(PlatformTest::AddHubClient(user));

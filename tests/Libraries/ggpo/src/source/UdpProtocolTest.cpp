@@ -165,6 +165,45 @@ TEST_F(UdpProtocolLink, AReplyWithTheWrongValueChangesNothing) {
     EXPECT_FALSE(a.proto.IsRunning());
 }
 
+// Answering the peer's requests must not hold back our own: each side needs its own five round
+// trips, and a peer that has finished waits only so long for the other.
+TEST_F(UdpProtocolLink, RequestsAreRetriedEveryHalfSecondWhileAnsweringThePeer) {
+    Side a(kUser1, kUser2, false);
+    Side b(kUser2, kUser1, false);
+    a.Pump();
+    a.proto.Synchronize();
+    std::vector<uint32_t> requests_at;  // when each of a's requests was read
+    int answered = 0;
+    int asked = 0;
+    const uint32_t start = HostCapture::Now();
+    while (HostCapture::Now() - start < 5000) {
+        HostCapture::Now() += 10;
+        if ((HostCapture::Now() - start) % 300 == 0) {
+            UdpMsg request(UdpMsg::SyncRequest);
+            request.sync_request.random_request = static_cast<uint32_t>(asked);
+            Inject(kUser2, kUser1, request, b.proto);
+            ++asked;
+        }
+        a.Pump();
+        for (const UdpMsg& msg : Waiting(kUser2, 1)) {
+            if (msg.type == UdpMsg::SyncRequest) {
+                requests_at.push_back(HostCapture::Now());
+            } else if (msg.type == UdpMsg::SyncReply) {
+                EXPECT_EQ(msg.sync_reply.random_reply, static_cast<uint32_t>(answered));
+                ++answered;
+            }
+        }
+    }
+    EXPECT_EQ(answered, asked);
+    // The first retry and every later one come 500 ms (one 10 ms step late at most) apart.
+    ASSERT_GE(requests_at.size(), 2u);
+    for (size_t i = 1; i < requests_at.size(); ++i) {
+        EXPECT_GE(requests_at[i] - requests_at[i - 1], 500u) << "request " << i;
+        EXPECT_LE(requests_at[i] - requests_at[i - 1], 510u) << "request " << i;
+    }
+    EXPECT_GE(requests_at.back(), start + 4500);
+}
+
 TEST_F(UdpProtocolLink, SimulatedLatencyHoldsMessagesBetweenTwoAndThreeThirds) {
     ScopedEnv delay("ggpo.network.delay", "100");
     Side a(kUser1, kUser2, false);
@@ -214,6 +253,41 @@ TEST_F(UdpProtocolLink, OlderSequenceNumbersAreDroppedAndTheLastOneIsAccepted) {
         a.proto.GetNetworkStats(&stats);
         EXPECT_EQ(stats.remote_frame_advantage, step.expected) << step.sequence;
     }
+}
+
+// More new inputs in one message than the event queue can hold: the endpoint takes what it can
+// report, and the peer's repeats bring the rest, so every frame reaches the owner once, in order.
+TEST_F(UdpProtocolLink, InputsBeyondTheEventQueueAreTakenLaterNotLost) {
+    Side a(kUser1, kUser2, false);
+    Side b(kUser2, kUser1, false);
+    Handshake(&a, &b);
+    ASSERT_TRUE(a.proto.IsRunning() && b.proto.IsRunning());
+    b.Events();
+    constexpr int kFrames = UdpProtocol::kQueueSize * 2 + 10;
+    auto sent = [](int frame) { return Input(frame, static_cast<uint8_t>(frame % 5)); };
+    b.Pump();
+    for (int frame = 0; frame + 1 < kFrames; ++frame) {
+        b.proto.AddPendingInput(sent(frame));
+    }
+    b.proto.SendInput(sent(kFrames - 1));
+    std::vector<int> frames;
+    for (int i = 0; i < 100 && frames.size() < static_cast<size_t>(kFrames); ++i) {
+        HostCapture::Now() += 10;
+        a.Pump();
+        for (const UdpProtocol::Event& event : a.Events()) {
+            if (event.type == UdpProtocol::Event::Input) {
+                EXPECT_TRUE(event.input.equal(sent(event.input.frame), false))
+                    << event.input.desc(true);
+                frames.push_back(event.input.frame);
+            }
+        }
+        b.Pump();
+    }
+    std::vector<int> expected(kFrames);
+    for (int frame = 0; frame < kFrames; ++frame) {
+        expected[static_cast<size_t>(frame)] = frame;
+    }
+    EXPECT_EQ(frames, expected);
 }
 
 TEST_F(UdpProtocolLink, SilenceFromThePeerResendsPendingInputsEvery200Ms) {

@@ -454,3 +454,41 @@ TEST(Peer2PeerBackend, TwoProcessesPlayTheSameMatchOverLoopbackUdp) {
 }
 
 }  // namespace
+
+namespace {
+
+// A lossy, slow link on several hub seeds: each seed loses a different run of handshake messages.
+class LossyHandshake : public OnlineMatch, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(LossyHandshake, CompletesOnBothSidesAndTheMatchPlaysOn) {
+    UseHub(50, 30, GetParam());
+    p1.StartPlayer(kUser2);
+    p2.StartPlayer(kUser1);
+    // Well inside the 5 s a running peer waits for a silent one.
+    constexpr int kHandshakeTicks = 10000 / kFrameMs;
+    for (int i = 0; i < kHandshakeTicks && !(Running(p1) && Running(p2)); ++i) {
+        Tick();
+    }
+    ASSERT_TRUE(Running(p1) && Running(p2))
+        << "p1 running " << Running(p1) << ", p2 running " << Running(p2);
+
+    constexpr int kTarget = 300;
+    for (int i = 0; i < 4000 && (ggpo_get_last_confirmed_frame(p1.Get()) < kTarget ||
+                                 ggpo_get_last_confirmed_frame(p2.Get()) < kTarget);
+         ++i) {
+        Tick();
+    }
+    ASSERT_GE(ggpo_get_last_confirmed_frame(p1.Get()), kTarget);
+    ASSERT_GE(ggpo_get_last_confirmed_frame(p2.Get()), kTarget);
+    EXPECT_EQ(p1.game.LastSavedChecksum(kTarget), p2.game.LastSavedChecksum(kTarget));
+    for (int code = GGPO_EVENTCODE_DISCONNECTED_FROM_PEER;
+         code <= GGPO_EVENTCODE_DISCONNECTED_SPECTATOR; ++code) {
+        EXPECT_EQ(CountOf(p1.game, code), 0) << "player 1, event " << code;
+        EXPECT_EQ(CountOf(p2.game, code), 0) << "player 2, event " << code;
+    }
+    EXPECT_TRUE(host.printed.empty()) << host.printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(HubSeeds, LossyHandshake, ::testing::Values(1u, 2u, 4u, 8u, 9u, 11u));
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -126,10 +127,91 @@ TEST_F(SpectatorSession, AFrameOverwrittenByOneARingLaterIsAGap) {
     ASSERT_GE(spectator->Host().GetLastReceivedFrame(), ggpo::SpectatorBackend::kInputRing + 70);
     uint8_t values[netmatch::kPlayers * netmatch::kInputSize];
     watcher.Activate();
-    EXPECT_EQ(ggpo_synchronize_input(watcher.Get(), values, sizeof values, nullptr),
-              GGPO_ERRORCODE_GENERAL_FAILURE);
+    // The game asks again for the frame that is not there: the answer stays, the report does not
+    // repeat.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ggpo_synchronize_input(watcher.Get(), values, sizeof values, nullptr),
+                  GGPO_ERRORCODE_GENERAL_FAILURE);
+    }
     EXPECT_EQ(CountOf(watcher.game, GGPO_EVENTCODE_DISCONNECTED_STREAM_GAP), 1);
     EXPECT_EQ(host.Lines(), std::vector<std::string>{"GGPO DISCONNECT PLACE 6"});
 }
+
+}  // namespace
+
+namespace {
+
+// A host that goes away at some stage of a spectator session, and what the game must hear of it.
+struct HostLoss {
+    const char* stage;
+    int loss_percent;
+    GGPOEventCode code;
+    const char* line;
+};
+
+void PrintTo(const HostLoss& loss, std::ostream* out) {
+    *out << loss.stage << " at " << loss.loss_percent << "% loss";
+}
+
+class SpectatorHostLoss : public OnlineMatch, public ::testing::WithParamInterface<HostLoss> {
+protected:
+    void WatcherFrame() {
+        HostCapture::Now() += kFrameMs;
+        watcher.Frame();
+    }
+};
+
+const HostLoss kHostLosses[] = {
+    {"synchronizing", 0, GGPO_EVENTCODE_DISCONNECTED_WHILE_SYNCING, "GGPO DISCONNECT PLACE 3"},
+    {"buffering", 40, GGPO_EVENTCODE_DISCONNECTED_WHILE_BUFFERING, "GGPO DISCONNECT PLACE 4"},
+    {"playing", 40, GGPO_EVENTCODE_DISCONNECTED_AFTER_LAST_FRAME, "GGPO DISCONNECT PLACE 5"},
+};
+
+TEST_P(SpectatorHostLoss, IsReportedOnceHoweverLongTheGameGoesOn) {
+    const HostLoss& loss = GetParam();
+    UseHub(20, loss.loss_percent);
+    const std::string stage = loss.stage;
+    if (stage == "synchronizing") {
+        // The host never answers.
+        watcher.StartSpectator(kUser1);
+    } else {
+        p1.StartPlayer(kUser2, {kWatcher});
+        watcher.StartSpectator(kUser1);
+        if (stage == "buffering") {
+            for (int i = 0;
+                 i < 6000 && CountOf(watcher.game, GGPO_EVENTCODE_SYNCHRONIZED_WITH_PEER) == 0;
+                 ++i) {
+                HostCapture::Now() += kFrameMs;
+                p1.Idle();
+                watcher.Frame();
+            }
+            ASSERT_EQ(CountOf(watcher.game, GGPO_EVENTCODE_SYNCHRONIZED_WITH_PEER), 1);
+        } else {
+            p2.StartPlayer(kUser1);
+            for (int i = 0; i < 12000 && watcher.game.state.frame < 100; ++i) {
+                Tick();
+            }
+            ASSERT_GE(watcher.game.state.frame, 100);
+        }
+        p1.Close();
+        p2.Close();
+    }
+    int frames_after_report = 0;
+    for (int i = 0; i < 4000 && frames_after_report < 600; ++i) {
+        WatcherFrame();
+        frames_after_report += CountOf(watcher.game, loss.code) > 0 ? 1 : 0;
+    }
+    ASSERT_EQ(frames_after_report, 600) << "never reported";
+    for (int code = GGPO_EVENTCODE_DISCONNECTED_WHILE_SYNCING;
+         code <= GGPO_EVENTCODE_DISCONNECTED_STREAM_GAP; ++code) {
+        EXPECT_EQ(CountOf(watcher.game, code), code == loss.code ? 1 : 0) << "event " << code;
+    }
+    EXPECT_EQ(host.Lines(), std::vector<std::string>{loss.line});
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, SpectatorHostLoss, ::testing::ValuesIn(kHostLosses),
+                         [](const ::testing::TestParamInfo<HostLoss>& info) {
+                             return std::string(info.param.stage);
+                         });
 
 }  // namespace

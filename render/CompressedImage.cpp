@@ -1,0 +1,553 @@
+#include "render/CompressedImage.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "system/BufferedWriter.h"
+#include "system/ChunkReader.h"
+#include "system/RecordFields.h"
+#include "system/ZOutput.h"
+
+namespace {
+
+constexpr int kRows = CompressedImage::kBlockSize;
+
+// The largest stream a strip of `blocks` blocks can need: every byte a literal run of its own,
+// plus one long header.
+uint64_t MaxStreamBytes(int blocks) {
+    return 2ull * kRows * kRows * static_cast<uint64_t>(blocks) + 8;
+}
+
+int PopCount(const std::vector<uint8_t>& bits, int count) {
+    int set = 0;
+    for (int i = 0; i < count; ++i) {
+        set += (bits[static_cast<size_t>(i) / 8] >> (i % 8)) & 1;
+    }
+    return set;
+}
+
+// Bytes of one stream in strip order: each run is clipped to what is asked, and a length of 0
+// counts as 1. Take() fails once the stream is used up.
+class RunSource final {
+public:
+    RunSource(const void* stream, unsigned size)
+        : mPos(static_cast<const uint8_t*>(stream)), mEnd(mPos + size) {}
+
+    // Writes `count` bytes to every 4th byte from `out` (one atlas lane).
+    bool TakeLane(uint8_t* out, int count) {
+        while (count > 0) {
+            if (mLeft == 0 && !NextRun()) {
+                return false;
+            }
+            const int n = static_cast<int>(std::min<uint32_t>(mLeft, static_cast<uint32_t>(count)));
+            if (mRepeat) {
+                const uint8_t value = mValue;
+                for (int i = 0; i < n; ++i) {
+                    out[i * 4] = value;
+                }
+            } else {
+                const uint8_t* in = mPos;
+                for (int i = 0; i < n; ++i) {
+                    out[i * 4] = in[i];
+                }
+                mPos += n;
+            }
+            out += n * 4;
+            count -= n;
+            mLeft -= static_cast<uint32_t>(n);
+        }
+        return true;
+    }
+
+private:
+    bool NextRun() {
+        if (mPos >= mEnd) {
+            return false;
+        }
+        const uint8_t control = *mPos++;
+        uint32_t n = control & 0x7Fu;
+        if (n <= 124) {
+            ++n;
+        } else {
+            const int lengthBytes = static_cast<int>(n) - 124;
+            if (mEnd - mPos < lengthBytes) {
+                return false;
+            }
+            n = 0;
+            for (int k = 0; k < lengthBytes; ++k) {
+                n = (n << 8) | *mPos++;
+            }
+            n = std::max<uint32_t>(n, 1);
+        }
+        mRepeat = (control & 0x80u) != 0;
+        if (mRepeat) {
+            if (mPos >= mEnd) {
+                return false;
+            }
+            mValue = *mPos++;
+        } else {
+            // A literal run is clipped to the bytes the stream still has.
+            n = std::min<uint32_t>(n, static_cast<uint32_t>(mEnd - mPos));
+            if (n == 0) {
+                return false;
+            }
+        }
+        mLeft = n;
+        return true;
+    }
+
+    const uint8_t* mPos;
+    const uint8_t* mEnd;
+    uint32_t mLeft = 0;
+    bool mRepeat = false;
+    uint8_t mValue = 0;
+};
+
+// One lane of the atlas, seen as the image's strip.
+class StripLane final {
+public:
+    StripLane(void* destByte, int startBlock, int atlasWidthInBlocks)
+        : mBase(static_cast<uint8_t*>(destByte)), mStart(startBlock), mWidth(atlasWidthInBlocks) {}
+
+    // The lane byte of column 0 of strip block k, row r.
+    uint8_t* Pixel(int k, int r) const {
+        const int block = mStart + k;
+        const size_t row = static_cast<size_t>(block / mWidth) * kRows + static_cast<size_t>(r);
+        const size_t column = static_cast<size_t>(block % mWidth) * kRows;
+        return mBase + (row * static_cast<size_t>(mWidth) * kRows + column) * 4;
+    }
+
+    // Decodes strip row r of every block straight into the atlas.
+    bool DecodeRow(RunSource* source, int numBlocks, int r) const {
+        // Walks the blocks without a division per block: along the atlas row, then down one
+        // block row at the right edge.
+        int column = mStart % mWidth;
+        uint8_t* p = Pixel(0, r);
+        for (int k = 0; k < numBlocks; ++k) {
+            if (!source->TakeLane(p, kRows)) {
+                return false;
+            }
+            p += Step(&column);
+        }
+        return true;
+    }
+
+    template <class Combine>
+    void CombineRows(int numBlocks, int target, int above, int below, Combine combine) const {
+        // Rows of one block lie a fixed distance apart in the atlas.
+        const ptrdiff_t rowBytes = static_cast<ptrdiff_t>(mWidth) * kRows * 4;
+        const ptrdiff_t toAbove = (above - target) * rowBytes;
+        const ptrdiff_t toBelow = (below - target) * rowBytes;
+        int column = mStart % mWidth;
+        uint8_t* t = Pixel(0, target);
+        for (int k = 0; k < numBlocks; ++k) {
+            for (int x = 0; x < kRows; ++x) {
+                t[x * 4] = combine(t[x * 4], t[x * 4 + toAbove], t[x * 4 + toBelow]);
+            }
+            t += Step(&column);
+        }
+    }
+
+    // Bytes from one block's pixel to the same pixel of the next strip block.
+    size_t Step(int* column) const {
+        if (++*column == mWidth) {
+            *column = 0;
+            return (static_cast<size_t>(kRows) * mWidth * kRows -
+                    static_cast<size_t>(mWidth - 1) * kRows) *
+                   4;
+        }
+        return kRows * 4;
+    }
+
+private:
+    uint8_t* mBase;
+    int mStart;
+    int mWidth;
+};
+
+bool ValidStrip(const void* stream, void* dest, int numBlocks, int startBlock, int width) {
+    return stream != nullptr && dest != nullptr && numBlocks > 0 && startBlock >= 0 && width > 0 &&
+           static_cast<int64_t>(startBlock) + numBlocks <=
+               static_cast<int64_t>(width) * CompressedImage::kAtlasHeightInBlocks;
+}
+
+}  // namespace
+
+CompressedImage::CompressedImage() = default;
+
+void CompressedImage::Clear() {
+    mTotalNumBlocks = mWidthInBlocks = mHeightInBlocks = mNumBlocksExtant = 0;
+    for (std::vector<uint8_t>& stream : mStreams) {
+        stream.clear();
+    }
+    mBlockBitmap.clear();
+    mLastQueuedFrame = -5;
+    mAtlasStartBlock = -1;
+    mHalfResShading = mNoLighting = false;
+    mRenderMemOffset = -1;
+    mRenderMemSizes = {{-1, -1, -1}};
+}
+
+bool CompressedImage::DoesBlockExist(int i) const {
+    if (i < 0 || i >= mTotalNumBlocks || static_cast<size_t>(i) / 8 >= mBlockBitmap.size()) {
+        return false;
+    }
+    return ((mBlockBitmap[static_cast<size_t>(i) / 8] >> (i % 8)) & 1) != 0;
+}
+
+int64_t CompressedImage::GetRenderMemTotalSize() const {
+    if (mRenderMemOffset < 0) {
+        return 0;
+    }
+    int64_t total = 0;
+    for (int32_t size : mRenderMemSizes) {
+        total += std::max<int32_t>(size, 0);
+    }
+    return total;
+}
+
+void CompressedImage::SetRenderMemInfo(int& offset) {
+    mRenderMemOffset = offset;
+    for (int i = 0; i < kNumStreams; ++i) {
+        mRenderMemSizes[i] = static_cast<int32_t>(mStreams[i].size());
+        offset += mRenderMemSizes[i];
+    }
+}
+
+bool CompressedImage::ReadFromFile(ChunkReader& reader, int_point_struct* offsetOut) {
+    Clear();
+    if (offsetOut != nullptr) {
+        *offsetOut = int_point_struct::Zero;
+    }
+    uint8_t flags = 0;
+    if (!RecordFields::Read(&reader, this) || reader.Read(&flags, 1) != 1) {
+        Clear();
+        return false;
+    }
+    mHalfResShading = (flags & kFlagHalfResShading) != 0;
+    mNoLighting = (flags & kFlagNoLighting) != 0;
+    if (flags & kFlagOffset) {
+        int_point_struct offset;
+        if (reader.Read(&offset.x, 4) != 4 || reader.Read(&offset.y, 4) != 4) {
+            Clear();
+            return false;
+        }
+        if (offsetOut != nullptr) {
+            *offsetOut = offset;
+        }
+    }
+    if (!(flags & kFlagLightweight)) {
+        ZOutputFunc("MUST be reading lightweight compressed images ONLY!\n");
+    }
+    if (!(flags & kFlagBlocks)) {
+        return true;
+    }
+    // The bitmap must cover exactly the picture and mark exactly the present blocks.
+    const bool shape = uint32_t{mTotalNumBlocks} == uint32_t{mWidthInBlocks} * mHeightInBlocks &&
+                       mNumBlocksExtant <= mTotalNumBlocks &&
+                       mNumBlocksExtant <= kAtlasHeightInBlocks * 64;
+    mBlockBitmap.resize((static_cast<size_t>(mTotalNumBlocks) + 7) / 8);
+    if (!shape ||
+        reader.Read(mBlockBitmap.data(), static_cast<uint32_t>(mBlockBitmap.size())) !=
+            mBlockBitmap.size() ||
+        PopCount(mBlockBitmap, mTotalNumBlocks) != mNumBlocksExtant) {
+        Clear();
+        return false;
+    }
+    if (flags & kFlagRenderMem) {
+        int32_t fields[1 + kNumStreams] = {};
+        bool ok = reader.Read(fields, sizeof(fields)) == sizeof(fields);
+        for (int32_t value : fields) {
+            ok = ok && value >= 0;
+        }
+        if (!ok) {
+            Clear();
+            return false;
+        }
+        mRenderMemOffset = fields[0];
+        std::copy(fields + 1, fields + 1 + kNumStreams, mRenderMemSizes.begin());
+        return true;
+    }
+    for (std::vector<uint8_t>& stream : mStreams) {
+        uint32_t length = 0;
+        if (reader.Read(&length, 4) != 4 || length > MaxStreamBytes(mNumBlocksExtant)) {
+            Clear();
+            return false;
+        }
+        stream.resize(length);
+        if (reader.Read(stream.data(), length) != length) {
+            Clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+void CompressedImage::WriteToFile(BufferedWriter& writer, const int_point_struct* offset,
+                                  bool renderMemForm) const {
+    RecordFields::Write(&writer, *this);
+    const bool blocks = !mBlockBitmap.empty();
+    const uint8_t flags = static_cast<uint8_t>(
+        (offset != nullptr ? kFlagOffset : 0) | (blocks ? kFlagBlocks : 0) |
+        (renderMemForm ? kFlagRenderMem : 0) | (mHalfResShading ? kFlagHalfResShading : 0) |
+        (mNoLighting ? kFlagNoLighting : 0));
+    writer.Write(&flags, 1);
+    if (offset != nullptr) {
+        writer.Write(&offset->x, 4);
+        writer.Write(&offset->y, 4);
+    }
+    if (!blocks) {
+        return;
+    }
+    writer.Write(mBlockBitmap.data(), static_cast<uint32_t>(mBlockBitmap.size()));
+    if (renderMemForm) {
+        writer.Write(&mRenderMemOffset, 4);
+        writer.Write(mRenderMemSizes.data(), 4 * kNumStreams);
+        return;
+    }
+    for (const std::vector<uint8_t>& stream : mStreams) {
+        const uint32_t length = static_cast<uint32_t>(stream.size());
+        writer.Write(&length, 4);
+        writer.Write(stream.data(), length);
+    }
+}
+
+unsigned CompressedImage::StreamSize(int i) const {
+    if (mRenderMemSizes[i] >= 0) {
+        return static_cast<unsigned>(mRenderMemSizes[i]);
+    }
+    return static_cast<unsigned>(mStreams[i].size());
+}
+
+bool CompressedImage::UnRLEToTexture(uint8_t* const* dest, int atlasWidthInBlocks,
+                                     const uint8_t* data, int stream) const {
+    if (mAtlasStartBlock < 0 || atlasWidthInBlocks <= 0 ||
+        mAtlasStartBlock + mNumBlocksExtant > int64_t{atlasWidthInBlocks} * kAtlasHeightInBlocks ||
+        mNumBlocksExtant == 0 || stream < -1 || stream >= kNumStreams) {
+        return true;
+    }
+    bool whole = true;
+    size_t start = 0;
+    for (int i = 0; i < kNumStreams; ++i) {
+        const unsigned size = StreamSize(i);
+        const uint8_t* bytes = data != nullptr ? data + start : mStreams[i].data();
+        start += size;
+        if (stream != -1 && stream != i) {
+            continue;
+        }
+        if (i == 0) {
+            whole =
+                RLEDecodeAndRepackIntoBlocks3ForNormals(bytes, size, dest[0], mNumBlocksExtant,
+                                                        mAtlasStartBlock, atlasWidthInBlocks, 1) &&
+                whole;
+        } else if (i == 1 && mHalfResShading) {
+            whole = RLEDecodeAndRepackIntoBlocks3HalfResShading(bytes, size, dest[1],
+                                                                mNumBlocksExtant, mAtlasStartBlock,
+                                                                atlasWidthInBlocks, 1) &&
+                    whole;
+        } else {
+            whole = RLEDecodeAndRepackIntoBlocks3(bytes, size, dest[i], mNumBlocksExtant,
+                                                  mAtlasStartBlock, atlasWidthInBlocks, 1) &&
+                    whole;
+        }
+    }
+    return whole;
+}
+
+bool CompressedImage::RLEDecodeAndRepackIntoBlocks3(const void* stream, unsigned size,
+                                                    void* destByte, int numBlocks, int startBlock,
+                                                    int atlasWidthInBlocks, int) {
+    if (!ValidStrip(stream, destByte, numBlocks, startBlock, atlasWidthInBlocks)) {
+        return false;
+    }
+    RunSource source(stream, size);
+    const StripLane lane(destByte, startBlock, atlasWidthInBlocks);
+    for (int r = 0; r < kRows; ++r) {
+        if (!lane.DecodeRow(&source, numBlocks, r)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CompressedImage::RLEDecodeAndRepackIntoBlocks3HalfResShading(const void* stream, unsigned size,
+                                                                  void* destByte, int numBlocks,
+                                                                  int startBlock,
+                                                                  int atlasWidthInBlocks, int) {
+    if (!ValidStrip(stream, destByte, numBlocks, startBlock, atlasWidthInBlocks)) {
+        return false;
+    }
+    RunSource source(stream, size);
+    const StripLane lane(destByte, startBlock, atlasWidthInBlocks);
+    for (int r = 0; r < kRows; ++r) {
+        if (!lane.DecodeRow(&source, numBlocks, r)) {
+            return false;
+        }
+        if (r >= 2 && r % 2 == 0) {
+            // The odd row keeps its line bits and takes the mean shade of its neighbours.
+            lane.CombineRows(numBlocks, r - 1, r - 2, r, [](uint8_t own, uint8_t a, uint8_t b) {
+                return static_cast<uint8_t>((own & 0xE0) | (((a & 0x1F) + (b & 0x1F)) / 2));
+            });
+        }
+    }
+    return true;
+}
+
+bool CompressedImage::RLEDecodeAndRepackIntoBlocks3ForNormals(const void* stream, unsigned size,
+                                                              void* destByte, int numBlocks,
+                                                              int startBlock,
+                                                              int atlasWidthInBlocks, int) {
+    if (!ValidStrip(stream, destByte, numBlocks, startBlock, atlasWidthInBlocks)) {
+        return false;
+    }
+    RunSource source(stream, size);
+    const StripLane lane(destByte, startBlock, atlasWidthInBlocks);
+    if (!lane.DecodeRow(&source, numBlocks, 0)) {
+        return false;
+    }
+    const auto addAbove = [](uint8_t own, uint8_t above, uint8_t) {
+        return static_cast<uint8_t>(own + above);
+    };
+    for (int k = 1; k <= 13; k += 2) {
+        // Odd rows are carried in the stream but rebuilt from their neighbours.
+        if (!lane.DecodeRow(&source, numBlocks, k) || !lane.DecodeRow(&source, numBlocks, k + 1)) {
+            return false;
+        }
+        lane.CombineRows(numBlocks, k + 1, k - 1, k + 1, addAbove);
+        lane.CombineRows(numBlocks, k, k - 1, k + 1, [](uint8_t, uint8_t a, uint8_t b) {
+            const int high = (((a >> 4) + (b >> 4)) / 2) << 4;
+            const int low = ((a & 0x0F) + (b & 0x0F)) / 2;
+            return static_cast<uint8_t>(high | low);
+        });
+    }
+    if (!lane.DecodeRow(&source, numBlocks, 15)) {
+        return false;
+    }
+    lane.CombineRows(numBlocks, 15, 14, 15, addAbove);
+    return true;
+}
+
+bool CompressedImage::AddToThreadQueue(AtlasFrame* atlas, int maxBlocks, const uint8_t* data,
+                                       const QueueHook& queue) {
+    if (mNumBlocksExtant == 0 || mBlockBitmap.empty() || data == nullptr) {
+        mAtlasStartBlock = -1;
+        return false;
+    }
+    // Already placed and queued this frame: moving it now would move it under its worker.
+    if (mLastQueuedFrame == atlas->frameCounter && mAtlasStartBlock >= 0) {
+        return true;
+    }
+    const int used = atlas->blocksUsed;
+    if (used + mNumBlocksExtant > maxBlocks) {
+        ZOutputFunc(
+            "AddToThreadQueue out of room in decompression atlas!  Want to add %d blocks, have %d, "
+            "max %d\n",
+            mNumBlocksExtant, used, maxBlocks);
+        mAtlasStartBlock = -1;
+        return false;
+    }
+    mAtlasStartBlock = static_cast<int16_t>(used);
+    mLastQueuedFrame = atlas->frameCounter;
+    atlas->blocksUsed += mNumBlocksExtant;
+    if (!queue || !queue(this, data)) {
+        // Reported to the caller rather than drawn from blocks nobody decodes; the blocks stay
+        // reserved, as other images may already follow them.
+        mAtlasStartBlock = -1;
+        mLastQueuedFrame = -5;
+        return false;
+    }
+    return true;
+}
+
+bool CompressedImage::CopyFromPreviousFrame(AtlasFrame* atlas, int maxBlocks, const uint8_t* data,
+                                            const uint8_t* previous, uint8_t* current,
+                                            int atlasWidthInBlocks) {
+    if (mNumBlocksExtant == 0 || mBlockBitmap.empty() || data == nullptr) {
+        mAtlasStartBlock = -1;
+        return false;
+    }
+    const int used = atlas->blocksUsed;
+    if (used + mNumBlocksExtant > maxBlocks) {
+        ZOutputFunc(
+            "CopyPrevFrame out of room in decompression atlas!  Want to add %d blocks, have %d, "
+            "max %d\n",
+            mNumBlocksExtant, used, maxBlocks);
+        mAtlasStartBlock = -1;
+        return false;
+    }
+    const int64_t capacity = int64_t{atlasWidthInBlocks} * kAtlasHeightInBlocks;
+    if (mAtlasStartBlock < 0 || atlasWidthInBlocks <= 0 ||
+        mAtlasStartBlock + mNumBlocksExtant > capacity || used + mNumBlocksExtant > capacity) {
+        mAtlasStartBlock = -1;
+        return false;
+    }
+    // Block by block: a block's 16 rows of 16 pixels sit at its own place in each atlas.
+    const size_t rowBytes = static_cast<size_t>(atlasWidthInBlocks) * kRows * 4;
+    const auto blockAt = [&](int block) {
+        return static_cast<size_t>(block / atlasWidthInBlocks) * kRows * rowBytes +
+               static_cast<size_t>(block % atlasWidthInBlocks) * kRows * 4;
+    };
+    for (int k = 0; k < mNumBlocksExtant; ++k) {
+        const size_t from = blockAt(mAtlasStartBlock + k);
+        const size_t to = blockAt(used + k);
+        for (int r = 0; r < kRows; ++r) {
+            std::memcpy(current + to + static_cast<size_t>(r) * rowBytes,
+                        previous + from + static_cast<size_t>(r) * rowBytes, kRows * 4);
+        }
+    }
+    mLastQueuedFrame = atlas->frameCounter;
+    mAtlasStartBlock = static_cast<int16_t>(used);
+    atlas->blocksUsed += mNumBlocksExtant;
+    return true;
+}
+
+bool CompressedImage::MakeBlockVertices(int startBlock, std::vector<BlockVertex>* out) const {
+    out->clear();
+    constexpr int kW = kAtlasVertexWidthInBlocks;
+    if (startBlock < 0 || startBlock + mNumBlocksExtant > kW * kAtlasHeightInBlocks) {
+        return false;
+    }
+    // Atlas block of every present picture block; -1 for absent ones.
+    std::vector<int> atlasBlock(mTotalNumBlocks, -1);
+    int next = startBlock;
+    for (int i = 0; i < mTotalNumBlocks; ++i) {
+        if (DoesBlockExist(i)) {
+            atlasBlock[static_cast<size_t>(i)] = next++;
+        }
+    }
+    const auto blockAt = [&](int column, int row) {
+        if (column >= mWidthInBlocks || row >= mHeightInBlocks) {
+            return -1;
+        }
+        return atlasBlock[static_cast<size_t>(row * mWidthInBlocks + column)];
+    };
+    constexpr uint8_t kCorners[6][2] = {{1, 1}, {0, 1}, {1, 0}, {0, 1}, {1, 0}, {0, 0}};
+    out->reserve(static_cast<size_t>(mNumBlocksExtant) * 6);
+    for (int i = 0; i < mTotalNumBlocks; ++i) {
+        const int a = atlasBlock[static_cast<size_t>(i)];
+        if (a < 0) {
+            continue;
+        }
+        const int column = i % mWidthInBlocks;
+        const int row = i / mWidthInBlocks;
+        const int below = blockAt(column, row + 1);
+        const int belowRight = blockAt(column + 1, row + 1);
+        const bool rightPresent = blockAt(column + 1, row) >= 0;
+        for (const uint8_t* corner : kCorners) {
+            BlockVertex v{};
+            v.bytes[0] = static_cast<uint8_t>(column);
+            v.bytes[1] = static_cast<uint8_t>(mHeightInBlocks - 1 - row);
+            v.bytes[2] = static_cast<uint8_t>(a % kW | (corner[0] ? 0x80 : 0));
+            v.bytes[3] = static_cast<uint8_t>(a / kW);
+            v.bytes[4] =
+                static_cast<uint8_t>((below >= 0 ? below % kW + 1 : 0) | (corner[1] ? 0x80 : 0));
+            v.bytes[5] = static_cast<uint8_t>(below >= 0 ? below / kW + 1 : 0);
+            v.bytes[6] = static_cast<uint8_t>((belowRight >= 0 ? belowRight % kW + 1 : 0) |
+                                              (rightPresent ? 0x80 : 0));
+            v.bytes[7] = static_cast<uint8_t>(belowRight >= 0 ? belowRight / kW + 1 : 0);
+            out->push_back(v);
+        }
+    }
+    return true;
+}

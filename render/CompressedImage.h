@@ -1,0 +1,155 @@
+#pragma once
+// A sprite picture cut into 16x16-pixel blocks, only the blocks holding pixels kept, their pixels
+// held as three run-length streams (0 normals, 1 line-and-shade, 2 colour index) that code the
+// present blocks laid side by side as one strip 16 rows high. The streams are either held by the
+// record or live in the character's art memory at mRenderMemOffset. Decoding writes one byte lane
+// of a 4-byte-per-pixel atlas (stream 0 lane 2, stream 1 lane 1, stream 2 lane 0) whose width is
+// given in blocks and whose height is 128 blocks.
+//
+// Reading is checked: counts must agree with the bitmap, stream lengths are bounded by what their
+// blocks can need, and decoding stops at the end of a stream and never leaves the image's own
+// atlas blocks. Main thread, except UnRLEToTexture and the decoders, which only read the record.
+//
+// Placing in the decompression atlas takes the atlas's frame counter and used-block count
+// (AtlasFrame) and a queue hook standing in for the image workers.
+// TODO: handing the block quads to a tiled sprite (MakeVertexList) comes with the tiled sprites;
+// MakeBlockVertices builds the quads it will hand over. AtlasFrame and the hook give way to the
+// atlas and the workers once they are built.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "system/int_point_struct.h"
+
+class BufferedWriter;
+class ChunkReader;
+class CompressedImageEncoder;
+
+class CompressedImage final {
+public:
+    static constexpr int kBlockSize = 16;
+    static constexpr int kAtlasHeightInBlocks = 128;
+    static constexpr int kNumStreams = 3;
+    // Flag bits of the record.
+    static constexpr uint8_t kFlagOffset = 0x04;
+    static constexpr uint8_t kFlagLightweight = 0x08;
+    static constexpr uint8_t kFlagBlocks = 0x10;
+    static constexpr uint8_t kFlagRenderMem = 0x20;
+    static constexpr uint8_t kFlagHalfResShading = 0x40;
+    static constexpr uint8_t kFlagNoLighting = 0x80;
+
+    CompressedImage();
+
+    // Empties the image, then reads one record; the picture offset goes to `offsetOut` when
+    // given ((0, 0) without one). False, with the image emptied, when the stream ran short or
+    // the record contradicts itself.
+    bool ReadFromFile(ChunkReader& reader, int_point_struct* offsetOut);
+    void WriteToFile(BufferedWriter& writer, const int_point_struct* offset,
+                     bool renderMemForm) const;
+    void Clear();
+
+    // The four counts in file order.
+    template <class V>
+    void Fields(V& v) {
+        v(mTotalNumBlocks, 2);
+        v(mWidthInBlocks, 2);
+        v(mHeightInBlocks, 2);
+        v(mNumBlocksExtant, 2);
+    }
+
+    int GetWidthInBlocks() const { return mWidthInBlocks; }
+    int GetHeightInBlocks() const { return mHeightInBlocks; }
+    int GetTotalNumBlocks() const { return mTotalNumBlocks; }
+    int GetNumBlocksExtant() const { return mNumBlocksExtant; }
+    bool DoesBlockExist(int i) const;
+    bool HasHalfResShading() const { return mHalfResShading; }
+    bool HasNoLighting() const { return mNoLighting; }
+    bool HoldsStreams() const { return !mStreams[0].empty(); }
+    const std::vector<uint8_t>& GetStream(int i) const { return mStreams[i]; }
+
+    int32_t GetRenderMemOffset() const { return mRenderMemOffset; }
+    int32_t GetRenderMemSize(int i) const { return mRenderMemSizes[i]; }
+    // Sum of the three stream sizes in art memory; 0 when they are not there.
+    int64_t GetRenderMemTotalSize() const;
+    // Assigns the held streams consecutive places from `offset`, which grows by their lengths.
+    void SetRenderMemInfo(int& offset);
+
+    // What placing needs of the atlas: the number of the frame being built and the blocks
+    // already placed in it.
+    struct AtlasFrame {
+        int32_t frameCounter = 0;
+        int32_t blocksUsed = 0;
+    };
+    // Takes the image and the start of its streams for decoding; false when it cannot.
+    using QueueHook = std::function<bool(CompressedImage*, const uint8_t*)>;
+
+    // Places the image in this frame's atlas and queues its decoding. An image already placed
+    // this frame stays where it is (a worker may be decoding it) and answers true. False, with
+    // the image unplaced, when it has no blocks or data, when the atlas has no room
+    // (logged), or when the queue refuses it.
+    bool AddToThreadQueue(AtlasFrame* atlas, int maxBlocks, const uint8_t* data,
+                          const QueueHook& queue);
+    // Places the image and copies its pixels from where the previous frame's atlas held them.
+    // Both atlases are atlasWidthInBlocks x 128 blocks of 4-byte pixels.
+    bool CopyFromPreviousFrame(AtlasFrame* atlas, int maxBlocks, const uint8_t* data,
+                               const uint8_t* previous, uint8_t* current, int atlasWidthInBlocks);
+    int GetLastQueuedFrame() const { return mLastQueuedFrame; }
+
+    // One corner of a block quad, in the sprite vertex layout: picture block column and row
+    // (from the bottom), then atlas block column and row of this block, of the block below
+    // (+1, 0 for none) and of the block below and right (+1, 0 for none); bit 7 of bytes 2, 4
+    // and 6 marks right corners, top corners and a present block to the right.
+    struct BlockVertex {
+        uint8_t bytes[8];
+    };
+    static constexpr int kAtlasVertexWidthInBlocks = 64;
+    // Six vertices (two triangles) per present block, rows top to bottom, for the image placed
+    // at atlas block startBlock of a 64-block-wide atlas. False, with `out` emptied, for a start
+    // block that is not a placement (negative, or the blocks would pass the atlas).
+    bool MakeBlockVertices(int startBlock, std::vector<BlockVertex>* out) const;
+    int GetAtlasStartBlock() const { return mAtlasStartBlock; }
+    void SetAtlasStartBlock(int block) { mAtlasStartBlock = static_cast<int16_t>(block); }
+
+    // Decodes into the atlas lanes dest[0..2] (each the lane's byte of the atlas's first pixel).
+    // `data` holds the three streams back to back as in art memory; null decodes the held
+    // streams. stream -1 decodes all three, 0..2 one. Nothing is written when the image is not
+    // placed or its blocks would pass the atlas's end. False when a stream ended early.
+    bool UnRLEToTexture(uint8_t* const* dest, int atlasWidthInBlocks, const uint8_t* data,
+                        int stream) const;
+
+    // The decoders: `size` bytes of runs into `destByte` (the lane's byte of atlas pixel 0),
+    // for numBlocks strip blocks from atlas block startBlock. They write only those blocks and
+    // return false when the stream ends before the 16 strip rows are full. The last argument
+    // is ignored.
+    static bool RLEDecodeAndRepackIntoBlocks3(const void* stream, unsigned size, void* destByte,
+                                              int numBlocks, int startBlock, int atlasWidthInBlocks,
+                                              int);
+    static bool RLEDecodeAndRepackIntoBlocks3HalfResShading(const void* stream, unsigned size,
+                                                            void* destByte, int numBlocks,
+                                                            int startBlock, int atlasWidthInBlocks,
+                                                            int);
+    static bool RLEDecodeAndRepackIntoBlocks3ForNormals(const void* stream, unsigned size,
+                                                        void* destByte, int numBlocks,
+                                                        int startBlock, int atlasWidthInBlocks,
+                                                        int);
+
+private:
+    friend class CompressedImageEncoder;
+
+    unsigned StreamSize(int i) const;
+
+    uint16_t mTotalNumBlocks = 0;
+    uint16_t mWidthInBlocks = 0;
+    uint16_t mHeightInBlocks = 0;
+    uint16_t mNumBlocksExtant = 0;
+    std::array<std::vector<uint8_t>, kNumStreams> mStreams;
+    std::vector<uint8_t> mBlockBitmap;
+    int32_t mLastQueuedFrame = -5;
+    int16_t mAtlasStartBlock = -1;
+    bool mHalfResShading = false;
+    bool mNoLighting = false;
+    int32_t mRenderMemOffset = -1;
+    std::array<int32_t, kNumStreams> mRenderMemSizes{{-1, -1, -1}};
+};

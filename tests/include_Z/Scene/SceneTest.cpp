@@ -1,0 +1,98 @@
+#include "include_Z/Scene/Scene.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Character/FightGlobals.h"
+#include "include_Z/Character/SlotOpChain.h"
+
+namespace {
+
+// The scene's savestate buffer, freed through the scene as the session does.
+struct SaveState {
+    explicit SaveState(Scene* owner) : scene(owner) {
+        ok = scene->createSaveState(&bytes, &length, &checksum, 0);
+    }
+    ~SaveState() { scene->freeSaveStateBuffer(bytes); }
+    SaveState(const SaveState&) = delete;
+    SaveState& operator=(const SaveState&) = delete;
+
+    Scene* scene;
+    unsigned char* bytes = nullptr;
+    int length = 0;
+    int checksum = 0;
+    bool ok = false;
+};
+
+}  // namespace
+
+TEST(Scene, SavestateRestoresTheFightGlobals) {
+    auto scene = std::make_unique<Scene>();
+    ASSERT_EQ(&FightGlobals::Current(), &scene->mFightGlobals);
+    SlotOpChain::SetCurrentRandomSeed(99);
+    scene->mFightGlobals.slots[4] = 3.5f;
+    scene->mFightFrameNumber = 120;
+
+    const SaveState saved(scene.get());
+    ASSERT_TRUE(saved.ok);
+    int draws[5];
+    for (int& draw : draws) {
+        draw = SlotOpChain::RandomIntegerZeroToN(1 << 14);
+    }
+    scene->mFightGlobals.slots[4] = -1.0f;
+    scene->mFightFrameNumber = 130;
+
+    ASSERT_TRUE(scene->loadSaveState(saved.bytes, saved.length));
+    EXPECT_EQ(scene->mFightFrameNumber, 120);
+    EXPECT_EQ(scene->mFightGlobals.slots[4], 3.5f);
+    for (const int draw : draws) {
+        EXPECT_EQ(SlotOpChain::RandomIntegerZeroToN(1 << 14), draw);
+    }
+
+    // A different generator state is a different checksum, so a desync in it is seen.
+    scene->loadSaveState(saved.bytes, saved.length);
+    SlotOpChain::RandomIntegerZeroToN(2);
+    const SaveState later(scene.get());
+    EXPECT_NE(later.checksum, saved.checksum);
+
+    EXPECT_FALSE(scene->loadSaveState(saved.bytes, saved.length - 1));
+    EXPECT_FALSE(scene->loadSaveState(nullptr, saved.length));
+
+    const FightGlobals* const owned = &scene->mFightGlobals;
+    scene.reset();
+    EXPECT_NE(&FightGlobals::Current(), owned);
+}
+
+TEST(Scene, SavestatesBeyondThePoolComeFromTheHeap) {
+    Scene scene;
+    const int counts[] = {1, Scene::kSaveStatePoolSlots, Scene::kSaveStatePoolSlots + 5};
+    for (const int count : counts) {
+        std::vector<std::unique_ptr<SaveState>> states;
+        for (int i = 0; i < count; ++i) {
+            scene.mFightFrameNumber = i;
+            states.push_back(std::make_unique<SaveState>(&scene));
+            ASSERT_TRUE(states.back()->ok);
+        }
+        // Each buffer is its own: loading any gives back the frame it saved.
+        for (int i = count - 1; i >= 0; --i) {
+            ASSERT_TRUE(scene.loadSaveState(states[i]->bytes, states[i]->length));
+            EXPECT_EQ(scene.mFightFrameNumber, i) << count;
+        }
+        // Freed pool slots serve again.
+        states.erase(states.begin(), states.begin() + count / 2);
+        for (int i = 0; i < count / 2; ++i) {
+            scene.mFightFrameNumber = 1000 + i;
+            states.push_back(std::make_unique<SaveState>(&scene));
+        }
+        for (size_t i = 0; i < states.size(); ++i) {
+            ASSERT_TRUE(scene.loadSaveState(states[i]->bytes, states[i]->length));
+            const int expected = i < static_cast<size_t>(count - count / 2)
+                                     ? count / 2 + static_cast<int>(i)
+                                     : 1000 + static_cast<int>(i) - (count - count / 2);
+            EXPECT_EQ(scene.mFightFrameNumber, expected) << count << " at " << i;
+        }
+    }
+}

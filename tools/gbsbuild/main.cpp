@@ -1,0 +1,48 @@
+// gbsbuild: builds a UI scene file (".gbs") from its JSON source and checks it by loading it back
+// with the UI runtime.
+//   gbsbuild <source.json> <output.gbs>
+
+#include <string>
+#include <vector>
+
+#include "tools/ToolCommandLine.h"
+#include "tools/gbsbuild/SceneBuilder.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: gbsbuild <source.json> <output.gbs>\n"
+    "Builds a UI scene file from its JSON source: fonts with their glyphs, texture and sound\n"
+    "tables, messages, and views with their controls and key-frame animations (the format is\n"
+    "described in tools/gbsbuild/README.md). The result is loaded back with the UI runtime before\n"
+    "it is written; errors name the source file and the element, as in\n"
+    "menu.json: views[0] \"Main\" > controls[2] \"Title\" > font: names no font of the scene\n"
+    "  -h, --help  show this help\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const ToolCommandLine command("gbsbuild", kUsage);
+    if (ToolCommandLine::AsksForHelp(argc, argv)) {
+        return command.Help();
+    }
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.size() > 1 && arg[0] == '-') {
+            return command.BadArguments("unknown option " + arg);
+        }
+        positional.push_back(arg);
+    }
+    if (positional.size() != 2) {
+        return command.BadArguments("expects a source file and an output file");
+    }
+    std::string problem;
+    if (!ToolCommandLine::CheckReadableFile(positional[0], &problem)) {
+        return command.Fail(problem);
+    }
+    if (!SceneBuilder::BuildFile(positional[0], positional[1], &problem)) {
+        return command.Fail(problem);
+    }
+    return 0;
+}

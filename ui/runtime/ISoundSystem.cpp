@@ -1,0 +1,9 @@
+#include "ui/runtime/ISoundSystem.h"
+
+namespace Dodov {
+
+void ISoundSystem::OnLoadSound(unsigned, const char*) {}
+void ISoundSystem::OnUnloadSound(unsigned) {}
+void ISoundSystem::OnPlaySound(unsigned, float) {}
+
+}  // namespace Dodov
