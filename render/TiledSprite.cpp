@@ -8,14 +8,21 @@
 #include "qz/shader_params.h"
 #include "render/Camera.h"
 #include "render/RenderGroup.h"
+#include "render/Renderer.h"
 #include "render/StageLights.h"
 #include "render/Texture.h"
+#include "render/TrueColorSprite.h"
 
 namespace sp = shader_params;
 
 const StageLights* TiledSprite::_theWorld = nullptr;
 
 namespace {
+
+boost::shared_ptr<qz::sprite_map>& TrueColorSprites() {
+    static boost::shared_ptr<qz::sprite_map> sprites;
+    return sprites;
+}
 
 // A key beyond any real distance: the entry sorts after every light that reaches the sprite.
 constexpr float kNoLight = 1e12f;
@@ -106,10 +113,23 @@ void TiledSprite::SetUVInfo(const void* vertices, int count, Renderable::VertexD
     scale = {scaleX, scaleY};
 }
 
+void TiledSprite::SetTrueColorSpriteMap(const boost::shared_ptr<qz::sprite_map>& sprites) {
+    TrueColorSprites() = sprites;
+}
+
 void TiledSprite::SetFX32(uint32_t id, int32_t frame, uint8_t blending) {
     fx32Id = id;
     fx32Frame = frame;
     fx32Blending = blending;
+    if (id == 0) {
+        trueColorSprite.reset();
+        return;
+    }
+    Renderer* renderer = Renderer::Get();
+    if (!trueColorSprite && renderer != nullptr && renderer->GetQzRenderer() &&
+        TrueColorSprites()) {
+        trueColorSprite = create_true_color_sprite(renderer->GetQzRenderer(), TrueColorSprites());
+    }
 }
 
 Matrix44 TiledSprite::ModelToWorld() const {
@@ -174,11 +194,19 @@ void TiledSprite::NearestPointLights(const StageLights& stage,
 }
 
 void TiledSprite::UpdateRenderable(RenderGroup* group) {
-    group->renderables.insert(group->renderables.begin(), &mRenderable);
-    mRenderable.SetModelToWorld(ModelToWorld());
     if (fx32Id != 0) {
+        // The true-colour effect gets only its model matrix; none of the own values change.
+        if (trueColorSprite) {
+            change_appearance(*trueColorSprite, fx32Id, fx32Frame, fx32Blending);
+            set_sprite_alpha(*trueColorSprite, spriteAlpha);
+            RenderableBase& drawable = get_renderable(*trueColorSprite);
+            group->renderables.insert(group->renderables.begin(), &drawable);
+            drawable.SetModelToWorld(ModelToWorld());
+        }
         return;
     }
+    group->renderables.insert(group->renderables.begin(), &mRenderable);
+    mRenderable.SetModelToWorld(ModelToWorld());
     Renderable& r = mRenderable;
     if (extraDiffuseTextures[0] != nullptr) {
         r.SetEffectTexture(sp::gDiffuseTexture, extraDiffuseTextures[0]);

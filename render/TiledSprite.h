@@ -6,8 +6,9 @@
 // World units: the quad spans (0, 0)..(1, 1) scaled by `scale`, y up; its top edge samples the
 // picture's first row. Main thread only (GL).
 //
-// A non-zero fx32Id asks for a true-colour sprite effect in place of the picture; true-colour
-// sprites are not built yet, so such a sprite is only given its model matrix and draws nothing.
+// A non-zero fx32Id shows a true-colour sprite effect (TrueColorSprite) in place of the picture,
+// made on first use from the game renderer's qz renderer and the sprite map the scene hands over
+// with SetTrueColorSpriteMap; without either, such a sprite draws nothing.
 
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
@@ -16,9 +17,13 @@
 #include "render/Renderable.h"
 #include "render/Vectors.h"
 
+namespace qz {
+struct sprite_map;
+}
 struct RenderGroup;
 struct StageLights;
 class Texture;
+class TrueColorSprite;
 
 struct LightAndDistForSorting {
     float distance = 0.0f;
@@ -64,6 +69,10 @@ public:
     // lights first of all); unused entries have index -1.
     void NearestPointLights(const StageLights& stage, LightAndDistForSorting out[4]) const;
 
+    // The scene's true-colour sprite map, which true-colour effects are drawn from (empty: none).
+    static void SetTrueColorSpriteMap(const boost::shared_ptr<qz::sprite_map>& sprites);
+    const boost::shared_ptr<TrueColorSprite>& GetTrueColorSprite() const { return trueColorSprite; }
+
     static void ToggleShaderDebugVal(int) {}
     static int GetDebugVal(int) { return 0; }
 
@@ -97,6 +106,8 @@ public:
     TiledSprite* paletteSprite = nullptr;
     TiledSprite* shaderFeatureSprite = nullptr;
     Texture* chowderTexture = nullptr;
+    // Exists while fx32Id is non-zero (when it could be made).
+    boost::shared_ptr<TrueColorSprite> trueColorSprite;
 
     // The current stage's lights; null outside fights.
     static const StageLights* _theWorld;

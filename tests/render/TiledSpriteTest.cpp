@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "render/RenderGroup.h"
 #include "render/StageLights.h"
 #include "render/TiledSpriteRenderList_struct.h"
 
@@ -135,4 +136,26 @@ TEST(TiledSprite, RenderListHandsOutEachSpriteOnce) {
         EXPECT_EQ(s->fx32Id, 0u);
         EXPECT_EQ(s->fx32Frame, 0);
     }
+}
+
+TEST(TiledSprite, UpdateRenderablePutsLaterSpritesFirst) {
+    TiledSprite a;
+    TiledSprite b;
+    RenderGroup group;
+    a.UpdateRenderable(&group);
+    b.UpdateRenderable(&group);
+    ASSERT_EQ(group.renderables.size(), 2u);
+    EXPECT_EQ(group.renderables[0], &b.GetRenderable());
+    EXPECT_EQ(group.renderables[1], &a.GetRenderable());
+    // A true-colour effect that cannot be made (no renderer or sprite map) draws nothing rather
+    // than the picture.
+    TiledSprite effect;
+    effect.SetFX32(0x1234, 2, 1);
+    EXPECT_FALSE(effect.GetTrueColorSprite());
+    effect.UpdateRenderable(&group);
+    EXPECT_EQ(group.renderables.size(), 2u);
+    effect.SetFX32(0, 0, 0);
+    EXPECT_EQ(effect.fx32Id, 0u);
+    effect.UpdateRenderable(&group);
+    EXPECT_EQ(group.renderables.front(), &effect.GetRenderable());
 }
