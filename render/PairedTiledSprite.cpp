@@ -78,6 +78,7 @@ bool PairedTiledSprite::Init(int width, int height, int bytesPerPixel, int ringS
 }
 
 void PairedTiledSprite::StartNewFrame() {
+    ZOutputFunc("PairedTiledSprite::StartNewFrame\n");
     blocksUsed = 0;
     // The largest count is odd: wrapping to 2 (not 1) keeps the two buffers alternating, so the
     // frame after the wrap neither rewrites nor copies from the buffer it is writing.
