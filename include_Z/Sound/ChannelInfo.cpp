@@ -73,11 +73,16 @@ void ChannelInfo::SyncToDesiredState(int frame, int earliestRollbackFrame, float
     }
     if (kind == kLocal && desired.chooser && desired.chooser->noSelfInterrupt &&
         desired.startFrame >= current.startFrame && desired.sounds) {
-        boost::shared_ptr<const mv::sfx::sound> playing;
-        if (mv::sfx::currently_queued(*voice, &playing, 1) == 1 &&
-            desired.chooser->WouldBeInterruptingMyself(playing, *desired.sounds)) {
-            desired = current;
-            return;
+        // Sounds purged a moment ago stay at the queue's front until the engine reports them,
+        // so every queued sound is looked at, not only the first.
+        boost::shared_ptr<const mv::sfx::sound> queued[mv::sfx::kVoiceQueueCapacity];
+        const size_t count =
+            mv::sfx::currently_queued(*voice, queued, mv::sfx::kVoiceQueueCapacity);
+        for (size_t i = 0; i < count; ++i) {
+            if (desired.chooser->WouldBeInterruptingMyself(queued[i], *desired.sounds)) {
+                desired = current;
+                return;
+            }
         }
     }
     StopVoice();

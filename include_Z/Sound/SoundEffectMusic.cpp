@@ -61,21 +61,28 @@ using namespace sound_globals;
 
 namespace {
 
-// Told each time a voice lets go of a music part, so unloading can wait for the voices to hold
-// none before the parts (and the static buffer) are given up.
+// Music parts still alive anywhere (the globals, a voice's queue, a callback on its way). Each
+// part's last owner counts it down, so unloading can wait until none is left before the static
+// buffer is used again.
 std::mutex gRetiredLock;
 std::condition_variable gRetired;
-// Bounds the wait should the engine never report the parts' ends (it always does while it runs).
+int gLiveMusicParts = 0;
+// Bounds the wait should the engine never report the parts' ends (it does while it runs).
 constexpr std::chrono::seconds kRetireBound{2};
 
-void NotifyMusicRetired() {
-    std::lock_guard<std::mutex> hold(gRetiredLock);
-    gRetired.notify_all();
-}
-
-bool MusicVoicesIdle() {
-    return (!gMusicChannel || mv::sfx::num_currently_queued(*gMusicChannel) == 0) &&
-           (!gTembrelMusicChannel || mv::sfx::num_currently_queued(*gTembrelMusicChannel) == 0);
+// `part` under a shared pointer whose last release counts the part down.
+boost::shared_ptr<mv::sfx::sound> CountedPart(boost::shared_ptr<mv::sfx::sound> part) {
+    {
+        std::lock_guard<std::mutex> hold(gRetiredLock);
+        ++gLiveMusicParts;
+    }
+    mv::sfx::sound* raw = part.get();
+    return boost::shared_ptr<mv::sfx::sound>(raw, [part](mv::sfx::sound*) mutable {
+        part.reset();
+        std::lock_guard<std::mutex> hold(gRetiredLock);
+        --gLiveMusicParts;
+        gRetired.notify_all();
+    });
 }
 
 void LoopMusic(uint64_t generation);
@@ -144,9 +151,7 @@ boost::shared_ptr<mv::sfx::sound> LoadPart(const boost::shared_ptr<mv::input_fil
             buffer && !buffer->empty()
                 ? mv::sfx::create_wave_wav(*reader, buffer->data(), buffer->size())
                 : mv::sfx::create_wave_wav(*reader);
-        boost::shared_ptr<mv::sfx::sound> sound = mv::sfx::create_sound(wave);
-        mv::sfx::set_end_callback(sound.get(), &NotifyMusicRetired);
-        return sound;
+        return CountedPart(mv::sfx::create_sound(wave));
     } catch (const std::exception& e) {
         ZOutputFunc("SoundEffect:  Music part not playable (%s)\n", e.what());
         return boost::shared_ptr<mv::sfx::sound>();
@@ -257,21 +262,21 @@ void SoundEffect::StopMusic() {
 void SoundEffect::UnloadMusic() {
     StopMusic();
     gTembrelMusicFadeAmount = 0.0f;
-    if (gDevice) {
-        // The voices let go of the parts as the engine reports the purged buffers; nothing can
-        // queue them again after StopMusic.
-        std::unique_lock<std::mutex> hold(gRetiredLock);
-        if (!gRetired.wait_for(hold, kRetireBound, &MusicVoicesIdle)) {
-            ZOutputFunc("Music wasn't unique! Count %d\n", 0);
-        }
+    {
+        std::lock_guard<std::mutex> hold(gMusicLock);
+        gMusicStartWAV.reset();
+        gMusicLoopWAV.reset();
+        gMusicTembrelLoopWAV.reset();
+        gCurrentMusicStartName.clear();
+        gCurrentMusicLoopName.clear();
+        gCurrentMusicTembrelLoopName.clear();
     }
-    std::lock_guard<std::mutex> hold(gMusicLock);
-    gMusicStartWAV.reset();
-    gMusicLoopWAV.reset();
-    gMusicTembrelLoopWAV.reset();
-    gCurrentMusicStartName.clear();
-    gCurrentMusicLoopName.clear();
-    gCurrentMusicTembrelLoopName.clear();
+    // The voices let go of the parts as the engine reports the purged buffers, and nothing can
+    // queue them again after StopMusic.
+    std::unique_lock<std::mutex> hold(gRetiredLock);
+    if (!gRetired.wait_for(hold, kRetireBound, [] { return gLiveMusicParts == 0; })) {
+        ZOutputFunc("Music wasn't unique! Count %d\n", gLiveMusicParts);
+    }
 }
 
 void SoundEffect::PauseMusic(bool pause) {

@@ -20,6 +20,7 @@
 #include "include_Z/Sound/impl/SoundGlobals.h"
 #include "morvane/sfx/device.h"
 #include "morvane/sfx/sound.h"
+#include "morvane/sfx/voice.h"
 #include "morvane/sfx/wave.h"
 #include "tests/morvane/impl/riff/WavBuilder.h"
 #include "tests/morvane/sfx/SfxTestSupport.h"
@@ -147,6 +148,17 @@ protected:
         ASSERT_TRUE(SoundEffect::HasDevice());
         SoundHooks::Install(&scene);
         SoundEffect::StopAllExceptMusic();
+        // What earlier tests left queued leaves as the engine reports the purge.
+        ASSERT_TRUE(sfxtest::WaitUntil([] {
+            for (int list = 0; list < sound_globals::kNumChannelLists; ++list) {
+                for (const ChannelInfo& c : *sound_globals::AllChannelLists()[list]) {
+                    if (mv::sfx::num_currently_queued(*c.voice) != 0) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        }));
         SoundEffect::RunMainThreadCallbacks();
         SoundEffect::Mute(false);
         sound_globals::gNextLocalVoice = 0;
