@@ -1,6 +1,5 @@
 #include "include_Z/Sound/HashAppend.h"
 
-#include "include_Z/Character/SpriteData.h"
 #include "include_Z/Sound/SoundHooks.h"
 #include "system/ChunkReader.h"
 #include "system/DJB2Hash.h"
@@ -38,9 +37,5 @@ uint32_t HashAppend::GetHash(const ZSprite* fighter) const {
         default:
             break;
     }
-    const SpriteData* definition = named ? hooks.Definition(*named) : nullptr;
-    if (definition == nullptr) {
-        return hash;
-    }
-    return DJB2Hash(definition->getNameString().c_str(), hash);
+    return named ? DJB2Hash(hooks.DefinitionName(*named).c_str(), hash) : hash;
 }

@@ -1,5 +1,7 @@
 #include "include_Z/Sound/SoundHooks.h"
 
+#include "include_Z/Character/SpriteData.h"
+
 #include "morvane/poison_clock.h"
 
 namespace {
@@ -25,6 +27,11 @@ SlotValueHolder* SoundHooks::Slots(ZSprite*) {
 
 const SpriteData* SoundHooks::Definition(const ZSprite&) {
     return nullptr;
+}
+
+std::string SoundHooks::DefinitionName(const ZSprite& fighter) {
+    const SpriteData* definition = Definition(fighter);
+    return definition ? definition->getNameString() : std::string();
 }
 
 const ZSprite* SoundHooks::Linked(const ZSprite&, Link) {

@@ -6,6 +6,7 @@
 // savestates carry no chooser state. Main thread only.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class SlotValueHolder;
@@ -33,6 +34,8 @@ public:
     // The fighter's slots, or null.
     virtual SlotValueHolder* Slots(ZSprite* fighter);
     virtual const SpriteData* Definition(const ZSprite& fighter);
+    // The name of the fighter's definition ("" without one).
+    virtual std::string DefinitionName(const ZSprite& fighter);
     // The linked fighter, or null when it has none.
     virtual const ZSprite* Linked(const ZSprite& fighter, Link link);
     // The fighter's sound-event handler for the five hashes; fighter and definition may be null
