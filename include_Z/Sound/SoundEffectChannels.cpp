@@ -1,6 +1,7 @@
 // The channel system of SoundEffect: device, channel pools, the per-frame step, stopping, the
 // voice-over end flag and the hand-over of callbacks to the main thread.
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <vector>
@@ -128,6 +129,10 @@ void SoundEffect::Init() {
     if (!gDevice) {
         return;
     }
+    // The device's callback thread must end before the statics its callbacks use are destroyed
+    // at exit, whichever file they live in.
+    static const bool releaseAtExit = std::atexit([] { SoundEffect::DeInit(); }) == 0;
+    (void)releaseAtExit;
     InitChannels();
     const uint32_t largest = ShellHooks::Get().LargestMusicFileSize();
     if (largest >= 1) {
