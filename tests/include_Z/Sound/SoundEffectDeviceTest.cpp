@@ -11,7 +11,7 @@
 #include "tests/common/TempDir.h"
 #include "tests/include_Z/Sound/SoundTestSupport.h"
 
-TEST(SoundEffectOutput, PlayedVoiceOverReachesTheOutput) {
+TEST(SoundEffectDevice, PlayedVoiceOverReachesTheOutput) {
     // A device of its own on SDL's disk driver; later tests make theirs again.
     SoundEffect::DeInit();
     TempDir dir;
@@ -76,4 +76,32 @@ TEST(SoundEffectOutput, PlayedVoiceOverReachesTheOutput) {
         }
     }
     EXPECT_EQ(mismatches, 0u);
+}
+
+TEST(SoundEffectDevice, WithoutOutputTheLayerRunsSilent) {
+    SoundEffect::DeInit();
+    {
+        sfxtest::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+        SoundEffect::Init();
+    }
+    ASSERT_FALSE(SoundEffect::HasDevice());
+    soundtest::FakeScene scene;
+    SoundHooks::Install(&scene);
+    std::vector<OneSound> sounds = {soundtest::MakeSound(1, 100)};
+    SoundEffect table;
+    table.mChoosers.resize(1);
+    table.mChoosers[0].selections.push_back(soundtest::MakeSelection({0}));
+    SoundEffect::PlayParams p;
+    p.channel = 0;
+    p.sounds = &sounds;
+    const int playNumber = SoundEffect::_gSoundPlayNumberInFrame;
+    table.Play(&p);
+    EXPECT_EQ(SoundEffect::_gSoundPlayNumberInFrame, playNumber);
+    EXPECT_FALSE(SoundEffect::InternalPlay(&table.mChoosers[0].selections[0], &p, true, nullptr));
+    EXPECT_EQ(GetLocalSFXChannel(0), nullptr);
+    EXPECT_EQ(SoundEffect::GetNextLocalChannel(), 0);
+    SoundEffect::UpdateInternals(5, 5);
+    SoundEffect::StartMusic(1.0f);
+    SoundEffect::StopAllExceptMusic();
+    SoundHooks::Install(nullptr);
 }
