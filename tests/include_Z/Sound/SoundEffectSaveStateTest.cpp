@@ -20,7 +20,8 @@ protected:
             SoundEffect& effect = hitsparks.mSounds[hash];
             effect.mChoosers.resize(1);
             for (uint16_t i = 0; i < 3; ++i) {
-                effect.mChoosers[0].selections.push_back(MakeSelection({i % 2u}, 0, 0.4f));
+                effect.mChoosers[0].selections.push_back(
+                    MakeSelection({static_cast<uint16_t>(i % 2)}, 0, 0.4f));
             }
         }
         scene.tables = {&hitsparks, nullptr, &hitsparks};
