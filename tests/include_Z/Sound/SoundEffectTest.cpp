@@ -301,3 +301,22 @@ TEST_F(SoundEffectRequests, DeletedChooserDropsItsPendingRequest) {
     EXPECT_EQ(GetLocalSFXChannel(6)->desired.chooser, nullptr);
     EXPECT_EQ(GetLocalSFXChannel(6)->desired.selection, nullptr);
 }
+
+TEST_F(SoundEffectChannels, RequestThatCannotBeQueuedIsNotTakenForPlaying) {
+    // More sounds than a voice queues, and an index past the list after a good one.
+    std::vector<uint16_t> tooMany(mv::sfx::kVoiceQueueCapacity + 1, 0);
+    for (const std::vector<uint16_t>& indices : {tooMany, std::vector<uint16_t>{0, 40}}) {
+        SoundEffect::StopAllLocalSFX();
+        table.mChoosers[0].selections[0].soundIndices = indices;
+        NextFrame();
+        Play(2);
+        Step();
+        ChannelInfo& c = *GetLocalSFXChannel(2);
+        EXPECT_FALSE(mv::sfx::is_started(*c.voice)) << indices.size();
+        EXPECT_EQ(c.current.soundKind, SoundEffect::kSoundNothing) << indices.size();
+        // The next step drops the request instead of trying it again.
+        NextFrame();
+        Step();
+        EXPECT_TRUE(c.desired.Matches(c.current));
+    }
+}
