@@ -2,6 +2,7 @@
 
 #include "include_Z/Controls/ButtonConfigStorage.h"
 #include "include_Z/Controls/DefaultButtons.h"
+#include "include_Z/Scene/SceneSoundHooks.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "render/DebugDraw.h"
 #include "render/Renderer.h"
@@ -19,10 +20,14 @@ Scene::~Scene() {
     if (&FightGlobals::Current() == &mFightGlobals) {
         FightGlobals::Install(nullptr);
     }
+    SceneSoundHooks::Uninstall();
 }
 
 void Scene::Init(std::string& configName) {
     mConfigName = configName;
+    // Without audio output the sound layer stays silent; the game goes on.
+    SoundEffect::Init();
+    SceneSoundHooks::Install();
     // The persistent art's loading frame, then the low-level renderer the art draws through.
     if (Renderer* renderer = Renderer::Get()) {
         DebugDraw::UpdateRenderables();
@@ -32,10 +37,7 @@ void Scene::Init(std::string& configName) {
 }
 
 void Scene::Update(bool advance, ZInput* /*inputs*/) {
-    ++SoundEffect::_gSoundFrameNumber;
-    if (SoundEffect::_gSoundFrameNumber <= 0) {
-        SoundEffect::_gSoundFrameNumber = 1;
-    }
+    SoundEffect::AdvanceSoundFrame();
     if (advance && mSceneState == 4 && mMatchState == 7) {
         ++mFightFrameNumber;
     }
