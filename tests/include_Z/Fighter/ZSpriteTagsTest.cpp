@@ -1,0 +1,178 @@
+// Tags, forbidden tags, assist permissions and the per-frame slot upkeep of the fight object.
+#include <gtest/gtest.h>
+
+#include "include_Z/Character/SpriteData.h"
+#include "include_Z/Character/SpriteState.h"
+#include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Fighter/ZSprite.h"
+#include "system/DJB2Hash.h"
+#include "tests/include_Z/Fighter/FightFixture.h"
+
+using namespace FighterSlots;
+
+namespace {
+
+constexpr int F = 0, B = 4, N = 8;
+
+// Idle (state 0) goes to Super on F and to Assist on B; Super (tagged "Super") re-enters itself
+// on F. Idle's record counts a combo hit, sets INVINCIBLE 17 and CAMSHAKE from S2.
+const char* kTaggerSource = R"(NAME Tagger
+MOTIONLENGTH 4
+SLOT 56 1
+SLOT 83 1
+STATE Idle
+  ASSIST 3
+  NEXT Idle
+  TRANSITION Super F
+  TRANSITION Assist B
+  RECORD - 1
+  FLAG COUNTSASCOMBOHIT
+  OPS INVINCIBLE = 17
+  OPS CAMSHAKE = S2
+END
+STATE Super
+  TAG Super Lv3
+  NEXT Super
+  TRANSITION Super F
+  RECORD - 1
+END
+STATE Assist
+  TAG AssistCalled
+  NEXT Idle
+  RECORD - 1
+END
+START Idle
+)";
+
+struct Tagger {
+    Tagger() : fight(kTaggerSource) {}
+    ZSprite* Spawn(float isPoint) {
+        ZSprite* s = fight.Spawn();
+        s->SetSlot(ISPOINT, isPoint);
+        return s;
+    }
+    FightFixture fight;
+};
+
+bool Enters(ZSprite* s, int dir) {
+    const ZInput in = FightFixture::Input(dir);
+    s->checkZMotions(&in);
+    return s->mTransitionEntered.any();
+}
+
+}  // namespace
+
+TEST(ZSprite, ForbiddenTagsRefuseTransitions) {
+    const uint32_t super = DJB2Hash("Super");
+    const uint32_t assistCalled = DJB2Hash("AssistCalled");
+    struct Case {
+        const char* what;
+        float isPoint;
+        uint32_t forbidden;  // 0: none
+        bool startInSuper;
+        int dir;
+        bool enters;
+    };
+    const Case cases[] = {
+        {"empty set", 1, 0, false, F, true},
+        {"point, ordinary state", 1, super, false, F, false},
+        {"point, from a forbidden state", 1, super, true, F, true},
+        {"waiting assist, AssistCalled", 0, assistCalled, false, B, false},
+        {"waiting assist, other tag", 0, super, false, F, true},
+        {"point, AssistCalled", 1, assistCalled, false, B, false},
+    };
+    for (const Case& c : cases) {
+        Tagger t;
+        ZSprite* s = t.Spawn(c.isPoint);
+        if (c.forbidden != 0) {
+            s->AddForbiddenTag(c.forbidden);
+        }
+        if (c.startInSuper) {
+            s->mState = t.fight.data->GetStateByNumber(1);
+        }
+        EXPECT_EQ(Enters(s, c.dir), c.enters) << c.what;
+    }
+}
+
+TEST(ZSprite, ForbiddenSetOperations) {
+    Tagger t;
+    ZSprite* s = t.Spawn(1);
+    s->AddForbiddenTag(7);
+    s->AddForbiddenTag(7);
+    s->AddForbiddenTag(3);
+    s->RemoveForbiddenTag(7);
+    EXPECT_FALSE(s->HasForbiddenTag(7));
+    EXPECT_TRUE(s->HasForbiddenTag(3));
+    s->RemoveForbiddenTag(99);
+    EXPECT_TRUE(s->HasForbiddenTag(3));
+    s->ClearForbiddenTags();
+    EXPECT_FALSE(s->HasForbiddenTag(3));
+}
+
+TEST(ZSprite, AssistPermissionsFollowTheStateAndTheLock) {
+    struct Case {
+        float normalJump;
+        int interact;
+        int expected;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 0, 1}, {0, kExternalAssistLock, -1}};
+    for (const Case& c : cases) {
+        Tagger t;
+        ZSprite* s = t.Spawn(1);
+        s->SetSlot(NORMALJUMP, c.normalJump);
+        s->SetSlot(INTERACT, static_cast<float>(c.interact));
+        EXPECT_EQ(s->GetAssistPermissions(), c.expected) << c.normalJump << " " << c.interact;
+        s->ClearExternalAssistLock();
+        EXPECT_EQ(s->SlotInt(INTERACT) & kExternalAssistLock, 0);
+    }
+    Tagger t;
+    ZSprite* s = t.Spawn(1);
+    s->mState = nullptr;
+    EXPECT_EQ(s->GetAssistPermissions(), 1);
+    EXPECT_EQ(s->GetAssistState(), nullptr);
+}
+
+TEST(ZSprite, FrameUpkeepScalesDamageAndClearsOneFrameBits) {
+    Tagger t;
+    ZSprite* s = t.Spawn(1);
+    ZSprite::_maxCameraShakeWanted = 0;
+    s->SetSlot(165, 3.0f);  // S2: the camera shake the record asks for
+    const float expected[] = {1, 1, 0.875f, 0.765625f};
+    for (float scale : expected) {
+        FightFixture::Frame(s, FightFixture::Input(N));
+        EXPECT_FLOAT_EQ(s->Slot(DAMAGESCALE), scale) << s->mComboHits;
+        EXPECT_EQ(s->Slot(INVINCIBLE), 1.0f);
+    }
+    EXPECT_EQ(ZSprite::_maxCameraShakeWanted, 3);
+    for (int i = 0; i < 30; ++i) {
+        FightFixture::Frame(s, FightFixture::Input(N));
+    }
+    EXPECT_FLOAT_EQ(s->Slot(DAMAGESCALE), 0.2f);
+    // A shake of 10 goes to the scene at once.
+    TestScene scene;
+    FighterSceneQueries::Install(&scene);
+    s->SetSlot(165, 10.0f);
+    FightFixture::Frame(s, FightFixture::Input(N));
+    EXPECT_EQ(scene.lastShake, 10);
+    ZSprite::_maxCameraShakeWanted = 0;
+}
+
+TEST(ZSprite, CopiesCarryEveryMember) {
+    Tagger t;
+    ZSprite* a = t.Spawn(1);
+    ZSprite* b = t.Spawn(1);
+    a->AddForbiddenTag(DJB2Hash("Super"));
+    a->SetBlockingAllowed(false);
+    a->mEnemy = b->mIndex;
+    const ZSprite copy(*a);
+    EXPECT_TRUE(copy.HasForbiddenTag(DJB2Hash("Super")));
+    EXPECT_FALSE(copy.GetBlockingAllowed());
+    EXPECT_EQ(copy.GetEnemy(), b);
+    // The copy's variable set answers for the copy and reaches the enemy's.
+    EXPECT_EQ(copy.mSlots.GetOwner(), &copy);
+    EXPECT_EQ(copy.mSlots.GetEnemy(), &b->mSlots);
+    *b = *a;
+    EXPECT_TRUE(b->HasForbiddenTag(DJB2Hash("Super")));
+    EXPECT_EQ(b->mIndex, 1);
+    EXPECT_EQ(b->mSlots.GetOwner(), b);
+}
