@@ -9,6 +9,7 @@
 #include "include_Z/Character/SpriteState.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "system/DJB2Hash.h"
+#include "tests/common/AllocationCounter.h"
 #include "tests/include_Z/Fighter/FightFixture.h"
 
 using namespace FighterSlots;
@@ -385,4 +386,30 @@ TEST(ZSprite, StickRotationAccumulatesAndIsLost) {
         }
         EXPECT_EQ(s->Slot(SPUN), c.spun) << c.dirs.size();
     }
+}
+
+TEST(ZSprite, SteadyFramesAndSavestatesAllocateNothing) {
+    FightFixture fight;
+    ZSprite* a = fight.Spawn(false, {100, 0});
+    ZSprite* b = fight.Spawn(true, {300, 0});
+    a->mEnemy = b->mIndex;
+    b->mEnemy = a->mIndex;
+    ZSpriteListManager snapshot(fight.list.capacity());
+    const int script[] = {F, F, U, N, B, F, DF, D, DB, N};
+    auto frames = [&] {
+        for (int i = 0; i < 10; ++i) {
+            FightFixture::Frame(a, FightFixture::Input(script[i], i % 3 == 0));
+            FightFixture::Frame(b, FightFixture::Input(script[9 - i]));
+        }
+    };
+    // Warm-up: the first save sizes the snapshot's histories.
+    frames();
+    fight.list.SaveTo(snapshot);
+    fight.list.LoadFrom(snapshot);
+    const AllocationCounter counter;
+    frames();
+    fight.list.SaveTo(snapshot);
+    frames();
+    fight.list.LoadFrom(snapshot);
+    EXPECT_EQ(counter.Count(), 0u) << "first allocation of " << counter.FirstSize() << " bytes";
 }
