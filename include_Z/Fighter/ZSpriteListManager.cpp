@@ -11,8 +11,12 @@ ZSpriteListManager* gCurrent = nullptr;
 }
 
 ZSpriteListManager::ZSpriteListManager(int capacity) {
-    // Every element exists from the start and never moves.
+    // Every element exists from the start and never moves. Empty elements draw no id from the
+    // running fight's counter.
+    ZSpriteListManager* previous = gCurrent;
+    gCurrent = nullptr;
     mElements.resize(static_cast<size_t>(std::max(capacity, 1)));
+    gCurrent = previous;
     for (size_t i = 0; i < mElements.size(); ++i) {
         mElements[i].mIndex = static_cast<ZSprite::Index>(i);
         mElements[i].mLeader = mElements[i].mParent = static_cast<ZSprite::Index>(i);
