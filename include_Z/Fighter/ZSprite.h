@@ -267,6 +267,8 @@ private:
     bool ModifierCounts(const FrameHolder* modifierOwner, const void* modifier);
     void RunModifiersOf(const FrameHolder* record, bool* endsObject);
     void StunUpkeep(float hitpause);
+    // The combo stage of a character: 0 outside a combo, 1 or 2 at its start, up to 5.
+    void ComboStageStep();
     void RunTimers();
     void TakeTransition(int i);
     void EnterNextState();

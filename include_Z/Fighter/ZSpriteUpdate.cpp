@@ -289,7 +289,121 @@ void ZSprite::EnterNextState() {
     RestartAnimAndFixSlots(previous);
 }
 
+void ZSprite::ComboStageStep() {
+    const int oldStage = mComboStage;
+    const float v = Slot(IPSSTAGE);
+    bool reset = false;
+    if (v > 0.0f) {
+        const int n = static_cast<int>(v);
+        if (n > 99) {
+            mIPSForceAdvance = true;
+        } else if (mComboStage < n && n <= 5) {
+            mComboStage = n;
+        }
+    } else if (v < 0.0f) {
+        reset = true;
+    }
+    const bool plain =
+        mState == nullptr || (mState->GetJuggleLimitHash() == 0 && !mState->HasTag(T().super));
+    const bool advance = plain || !mIPSForceAdvance;
+    ZSprite* e = GetEnemy();
+    const bool continues = e != nullptr && e->mComboHitsWereNonzero && e->mIndex == mComboEnemy &&
+                           e->mComboId == mComboEnemyId;
+    if (!continues && mContinuingCombo) {
+        reset = true;
+    }
+    mComboEnemy = e != nullptr ? e->mIndex : kNone;
+    mComboEnemyId = e != nullptr ? e->mComboId : 0;
+    mContinuingCombo = continues;
+    const bool trigger = mIPSForceAdvance || (mIPSTrigger && !mIPSTriggerSeen);
+    mIPSTriggerSeen = mIPSTrigger;
+    const bool air = SlotInt(SPRITESTATE) == 1;
+    const bool oldCheckJuggle = mIPSCheckJuggle;
+    mIPSCheckJuggle = false;
+    mAirborneAtStageStep = air;
+    const int start = air ? 1 : 2;
+    auto clearCombo = [this] {
+        mSlots.ResetFlagGroupToZero(2);
+        mJuggleLimited = mIPSJugglePending = mIPSForceAdvance = mComboStageChanged = false;
+        mJuggleLimits.Clear();
+        mPendingComboStage = -1;
+        mIPSValues = {0, 0};
+    };
+    auto stageRules = [&] {
+        switch (mComboStage) {
+            case 1:
+                if (trigger || !air) {
+                    mPendingComboStage = std::max(mPendingComboStage, 2);
+                }
+                break;
+            case 2:
+                if (trigger) {
+                    mPendingComboStage = std::max(mPendingComboStage, 3);
+                }
+                break;
+            case 3:
+                if (trigger && mPendingComboStage <= 4) {
+                    mPendingComboStage = air ? 4 : 5;
+                }
+                break;
+            case 4:
+                if (!(air && !trigger)) {
+                    mPendingComboStage = 5;
+                }
+                break;
+            case 5:
+                break;
+            default:
+                mComboStage = start;
+                break;
+        }
+    };
+    if (reset) {
+        clearCombo();
+        mIPSTrigger = mIPSTriggerSeen = false;
+        if (plain) {
+            mComboStage = continues ? start : 0;
+        } else {
+            mComboStage = start;
+            stageRules();
+        }
+    } else if (advance && !continues) {
+        if (mComboStage != 0) {
+            clearCombo();
+            mComboStage = 0;
+        }
+        if (!plain) {
+            mComboStage = start;
+        }
+    } else if (continues || !plain) {
+        stageRules();
+    }
+    if (advance && mPendingComboStage != -1) {
+        mComboStage = std::max(mComboStage, mPendingComboStage);
+        mPendingComboStage = -1;
+    }
+    if (mComboStage != oldStage) {
+        mComboStageChanged = false;
+        if (oldCheckJuggle) {
+            if (mComboStage == 5 && !mJuggleLimited && mState != nullptr &&
+                mJuggleLimits.Contains(mState->GetJuggleLimitHash())) {
+                mJuggleLimited = true;
+            }
+            if (mIPSJugglePending) {
+                mJuggleLimited = true;
+            }
+        }
+    }
+}
+
 void ZSprite::InternalAdvance() {
+    if (IsOwnLeader()) {
+        ComboStageStep();
+        if (Slot(PALFXSELFTIME) <= -100.0f) {
+            mPalFXCycle = 0.0f;
+            mPalFXFrames = 0;
+        }
+    }
     const float skipped = Slot(SKIPPED);
     if (skipped == 0.0f) {
         mStateVisible = true;

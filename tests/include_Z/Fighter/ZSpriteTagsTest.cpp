@@ -176,3 +176,38 @@ TEST(ZSprite, CopiesCarryEveryMember) {
     EXPECT_EQ(b->mIndex, 1);
     EXPECT_EQ(b->mSlots.GetOwner(), b);
 }
+
+TEST(ZSprite, ComboStageFollowsIPSStageWhileTheComboContinues) {
+    struct Case {
+        float ipsStage;
+        bool continues;
+        int stage;
+        bool forceAdvance;
+    };
+    const Case cases[] = {
+        {3, true, 3, false},  {7, true, 2, false},  {100, true, 3, true},
+        {-1, true, 2, false}, {0, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        FightFixture fight;
+        ZSprite* s = fight.Spawn();
+        ZSprite* enemy = fight.Spawn(true, {300, 0});
+        s->mEnemy = enemy->mIndex;
+        if (c.continues) {
+            enemy->mComboHitsWereNonzero = true;
+            s->mComboEnemy = enemy->mIndex;
+            s->mComboEnemyId = enemy->mComboId;
+            s->mContinuingCombo = true;
+        }
+        s->mComboStage = 2;
+        s->mSlots.SetCurrentValueOfFlag(70, true);  // a once-per-combo flag
+        s->SetSlot(SPRITESTATE, 2);                 // on the ground
+        s->SetSlot(IPSSTAGE, c.ipsStage);
+        s->InternalAdvance();
+        EXPECT_EQ(s->mComboStage, c.stage) << c.ipsStage;
+        EXPECT_EQ(s->mIPSForceAdvance, c.forceAdvance) << c.ipsStage;
+        // A reset or an ended combo clears the once-per-combo flags.
+        const bool cleared = c.ipsStage < 0 || !c.continues;
+        EXPECT_EQ(s->mSlots.GetCurrentValueOfFlag(70), !cleared) << c.ipsStage;
+    }
+}
