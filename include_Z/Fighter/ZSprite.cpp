@@ -409,16 +409,17 @@ ZSprite* ZSprite::Link(Index i) const {
 }
 
 void ZSprite::SyncHolderLinks() {
-    auto holder = [this](Index i) -> SlotValueHolder* {
-        ZSprite* s = Link(i);
-        return s != nullptr ? &s->mSlots : nullptr;
-    };
-    mSlots.SetLeader(holder(mLeader));
-    mSlots.SetEnemy(holder(mEnemy));
-    mSlots.SetThrowVictim(holder(mThrowVictim));
-    mSlots.SetAttacker(holder(mAttacker));
-    mSlots.SetParent(holder(mParent));
+    mSlots.SetLeader(mLeader);
+    mSlots.SetEnemy(mEnemy);
+    mSlots.SetThrowVictim(mThrowVictim);
+    mSlots.SetAttacker(mAttacker);
+    mSlots.SetParent(mParent);
     mSlots.SetDefaults(mData != nullptr ? &mData->mSlots : nullptr);
+}
+
+SlotValueHolder* ZSprite::GetLinkedHolder(int32_t link) const {
+    ZSprite* s = Link(link);
+    return s != nullptr ? &s->mSlots : nullptr;
 }
 
 int ZSprite::SlotInt(int n) const {

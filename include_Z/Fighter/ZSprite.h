@@ -3,8 +3,8 @@
 // object is an element of the fight's fixed object storage (ZSpriteListManager); objects name one
 // another by storage index, never by address, so copying the storage element by element is a
 // complete savestate and a loaded state cannot point into freed memory. The variable set's links
-// (leader, enemy, throw victim, attacker, parent) are indices too; the holder is pointed at the
-// linked holders again before anything runs slot ops. Main thread only.
+// (leader, enemy, throw victim, attacker, parent) are the same indices, copied into it before
+// anything runs slot ops and resolved through this object. Main thread only.
 
 #include <array>
 #include <bitset>
@@ -147,6 +147,7 @@ public:
     SlotPointI GetFRMPtRawValue(uint32_t pointHash) const override;
     int GetPaletteEntryValue(int entry, int channel) const override;
     bool SpriteStateHasTag(int state, uint32_t tag) const override;
+    SlotValueHolder* GetLinkedHolder(int32_t link) const override;
 
     // --- slots and links
     float Slot(int n) const { return mSlots.GetCurrentValueOf(n); }
@@ -162,7 +163,7 @@ public:
     ZSprite* GetThrower() const { return Link(mThrower); }
     ZSprite* GetHeldVictim() const { return Link(mHeldVictim); }
     bool IsOwnLeader() const { return mLeader == mIndex; }
-    // Points the variable set's links at the linked objects' holders.
+    // Copies the links into the variable set.
     void SyncHolderLinks();
 
     SlotValueHolder mSlots{true};
