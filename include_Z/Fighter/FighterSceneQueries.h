@@ -35,6 +35,15 @@ struct FightSceneValues {
     int32_t stageFloor = 0;
     // Fraction of the default stun kept as a floor in offline practice; 0 for none.
     float trainingStunFloor = 0.0f;
+    // Practice options: active, KOs allowed, the refill fraction of the maximum life (0: refill
+    // to 1) and the refill mode (1 always, 2 on entering a scene state, else after combos).
+    bool trainingOptionsActive = false;
+    bool onlineTraining = false;
+    bool trainingKOsAllowed = true;
+    float trainingRefill = 0.0f;
+    int32_t trainingRefillMode = 0;
+    // The scene has just entered its current state.
+    bool justEnteredState = false;
 };
 
 class FighterSceneQueries {

@@ -19,6 +19,7 @@
 #include "system/int_rect_struct.h"
 
 class AniFrame;
+class FighterSceneQueries;
 class FrameHolder;
 class HitInfo;
 class SlotOpChain;
@@ -268,6 +269,8 @@ private:
     bool ModifierCounts(const FrameHolder* modifierOwner, const void* modifier);
     void RunModifiersOf(const FrameHolder* record, bool* endsObject);
     void StunUpkeep(float hitpause);
+    // Practice-mode life refill of a character.
+    void TrainingLife(FighterSceneQueries* scene);
     // The combo stage of a character: 0 outside a combo, 1 or 2 at its start, up to 5.
     void ComboStageStep();
     void RunTimers();

@@ -71,6 +71,31 @@ void ZSprite::ApplyFrameRecord(const FrameHolder* r, bool base, bool* endsObject
             SetSlot(DAMAGESCALE, std::max(kMinDamageScale, Slot(DAMAGESCALE) * kDamageScalePct));
         }
     }
+    const bool damageOnly = r->HasFlag2(FrameHolder::kAppliesHitOpsDamageOnly);
+    if (mLastHitSlotOps != nullptr &&
+        (damageOnly || r->HasFlag2(FrameHolder::kAppliesHitOpsKeepMotion) ||
+         r->HasFlag2(FrameHolder::kAppliesHitOpsWithoutAttacker))) {
+        // The hit's slot ops run on a copy of the slots; only some results are kept.
+        std::array<float, SlotValueHolder::kNumSlots> saved;
+        for (int n = 0; n < SlotValueHolder::kNumSlots; ++n) {
+            saved[static_cast<size_t>(n)] = Slot(n);
+        }
+        const Index attacker = mAttacker;
+        if (r->HasFlag2(FrameHolder::kAppliesHitOpsWithoutAttacker)) {
+            mAttacker = kNone;
+        }
+        applySlotOps(mLastHitSlotOps);
+        mAttacker = attacker;
+        SyncHolderLinks();
+        mLastHitHitpause = SlotInt(HITPAUSE);
+        for (int n = 0; n < SlotValueHolder::kNumSlots; ++n) {
+            const bool kept =
+                damageOnly ? (n == 84 || n == 86 || n == 91 || n == 93) : !(n >= XVEL && n <= YPOS);
+            if (!kept) {
+                SetSlot(n, saved[static_cast<size_t>(n)]);
+            }
+        }
+    }
     if (mLastHitSlotOps != nullptr && r->HasFlag2(FrameHolder::kAppliesHitOps)) {
         const float fx = Slot(PALFXHIT), fxTime = Slot(PALFXHITTIME);
         applySlotOps(mLastHitSlotOps);
@@ -102,6 +127,36 @@ void ZSprite::RunModifiersOf(const FrameHolder* record, bool* endsObject) {
         }
         m = owner != nullptr && owner->mModifier ? owner->mModifier.get() : nullptr;
     }
+}
+
+void ZSprite::TrainingLife(FighterSceneQueries* scene) {
+    const FightSceneValues& v = scene->Values();
+    float L = Slot(LIFEBAR), R = Slot(REDLIFE);
+    const float M = mSlots.GetDefaultValueOf(LIFEBAR);
+    if (v.onlineTraining || !v.trainingKOsAllowed) {
+        L = std::max(L, 1.0f);
+    }
+    const float target =
+        v.onlineTraining ? M : (v.trainingRefill > 0.0f ? v.trainingRefill * M : 1.0f);
+    const int mode = v.onlineTraining ? 0 : v.trainingRefillMode;
+    bool refill;
+    if (mode == 1) {
+        refill = true;
+    } else if (mode == 2) {
+        refill = v.justEnteredState;
+    } else {
+        const ZSprite* point = scene->GetPlayerByNum((SlotInt(PLAYERNUM) - 1) * 3);
+        refill = mComboHits == 0 && (point == nullptr || point->mComboHits == 0) &&
+                 Slot(HITPAUSE) == 0.0f && Slot(HITSTUN) == 0.0f;
+    }
+    if (refill) {
+        L = target;
+        R = target;
+    } else {
+        R = std::max(L, R);
+    }
+    SetSlot(LIFEBAR, L);
+    SetSlot(REDLIFE, std::min(R, M));
 }
 
 void ZSprite::MoveForCurrentFrame() {
@@ -148,6 +203,11 @@ void ZSprite::MoveForCurrentFrame() {
                 mDrawLayer = static_cast<uint8_t>(thrower->mDrawLayer + 1);
             }
         }
+    }
+    FighterSceneQueries* trainingScene = FighterSceneQueries::Get();
+    if (trainingScene != nullptr && IsOwnLeader() &&
+        (trainingScene->Values().trainingOptionsActive || trainingScene->Values().onlineTraining)) {
+        TrainingLife(trainingScene);
     }
     if (SlotInt(INVINCIBLE) & 16) {
         SetSlot(INVINCIBLE, Slot(INVINCIBLE) - 16.0f);

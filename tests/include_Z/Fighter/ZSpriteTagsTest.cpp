@@ -211,3 +211,39 @@ TEST(ZSprite, ComboStageFollowsIPSStageWhileTheComboContinues) {
         EXPECT_EQ(s->mSlots.GetCurrentValueOfFlag(70), !cleared) << c.ipsStage;
     }
 }
+
+TEST(ZSprite, PracticeLifeRefills) {
+    struct Case {
+        int mode;
+        bool kosAllowed;
+        float refill;
+        int comboHits;
+        float life;
+        float expectedLife;
+        float expectedRed;
+    };
+    // Maximum life 1000 (the definition's default).
+    const Case cases[] = {
+        {1, true, 1.0f, 3, 500, 1000, 1000},  // mode 1 refills at once
+        {1, true, 0.0f, 0, 500, 1, 1},        // no fraction: refills to 1
+        {0, true, 0.5f, 2, 300, 300, 1000},   // mid-combo: red life keeps the old value
+        {0, true, 0.5f, 0, 300, 500, 500},    // combo over: refilled
+        {0, false, 0.5f, 2, -40, 1, 1000},    // no KO: never below 1
+    };
+    for (const Case& c : cases) {
+        FightFixture fight;
+        TestScene scene;
+        scene.values.trainingOptionsActive = true;
+        scene.values.trainingRefillMode = c.mode;
+        scene.values.trainingKOsAllowed = c.kosAllowed;
+        scene.values.trainingRefill = c.refill;
+        FighterSceneQueries::Install(&scene);
+        ZSprite* s = fight.Spawn();
+        s->SetSlot(REDLIFE, 1000);
+        s->SetSlot(LIFEBAR, c.life);
+        s->mComboHits = c.comboHits;
+        s->MoveForCurrentFrame();
+        EXPECT_EQ(s->Slot(LIFEBAR), c.expectedLife) << c.mode << " " << c.life;
+        EXPECT_EQ(s->Slot(REDLIFE), c.expectedRed) << c.mode << " " << c.life;
+    }
+}
