@@ -96,7 +96,7 @@ ZInput::ZInput(const ZInput& other) {
     other.CopyTo(this, true);
 }
 
-ZInput& ZInput::operator=(const ZInput& other) {
+ZInput& ZInput::AssignDeep(const ZInput& other) {
     if (this != &other) {
         other.CopyTo(this, true);
     }

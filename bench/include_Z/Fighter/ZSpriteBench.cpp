@@ -69,6 +69,8 @@ END
 START Stand
 )";
 
+// The input history length of kSource (MOTIONLENGTH).
+constexpr int kMotionLength = 16;
 constexpr int kCharacters = 6;
 constexpr int kSpawned = 100;
 
@@ -156,14 +158,18 @@ void BM_SaveAndLoadObjects(benchmark::State& state) {
         fight.list.LoadFrom(snapshot);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 *
-                            static_cast<int64_t>(sizeof(ZSprite) * fight.list.size()));
+    state.SetBytesProcessed(
+        static_cast<int64_t>(state.iterations()) * 2 *
+        static_cast<int64_t>((sizeof(ZSprite) + kMotionLength * sizeof(ZInput)) *
+                             fight.list.size()));
 }
 BENCHMARK(BM_SaveAndLoadObjects);
 
-// The baseline: the same number of bytes copied there and back with memcpy.
+// The baseline: the same number of bytes (the objects and their input histories) copied there
+// and back with memcpy.
 void BM_MemcpyObjectBytes(benchmark::State& state) {
-    const size_t bytes = sizeof(ZSprite) * (kCharacters + kSpawned);
+    const size_t bytes =
+        (sizeof(ZSprite) + kMotionLength * sizeof(ZInput)) * (kCharacters + kSpawned);
     std::vector<unsigned char> live(bytes, 1), saved(bytes, 2);
     for (auto _ : state) {
         std::memcpy(saved.data(), live.data(), bytes);
