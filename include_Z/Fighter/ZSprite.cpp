@@ -181,6 +181,7 @@ void ZSprite::CopyFrom(const ZSprite& other) {
     mSpawnerComboStage = other.mSpawnerComboStage;
     mSpawnKind = other.mSpawnKind;
     mSpawningState = other.mSpawningState;
+    mSlots.SetOwner(this);
     if (other.mIndex == kNone || index == kNone) {
         // Self-links of a stand-alone object follow the copy.
         auto self = [&](Index& link) {
@@ -190,9 +191,8 @@ void ZSprite::CopyFrom(const ZSprite& other) {
         };
         self(mLeader);
         self(mParent);
+        SyncHolderLinks();
     }
-    mSlots.SetOwner(this);
-    SyncHolderLinks();
 }
 
 void ZSprite::standardInits(bool noSolidity) {
