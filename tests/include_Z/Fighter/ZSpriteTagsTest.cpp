@@ -1,8 +1,15 @@
 // Tags, forbidden tags, assist permissions and the per-frame slot upkeep of the fight object.
+#include <memory>
+
 #include <gtest/gtest.h>
 
+#include "include_Z/Character/Animation.h"
+#include "include_Z/Character/FrameHolder.h"
+#include "include_Z/Character/SlotOpChain.h"
+#include "include_Z/Character/SlotOpCompiler.h"
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Character/SpriteState.h"
+#include "include_Z/Character/ZMotion.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "system/DJB2Hash.h"
@@ -245,5 +252,58 @@ TEST(ZSprite, PracticeLifeRefills) {
         s->MoveForCurrentFrame();
         EXPECT_EQ(s->Slot(LIFEBAR), c.expectedLife) << c.mode << " " << c.life;
         EXPECT_EQ(s->Slot(REDLIFE), c.expectedRed) << c.mode << " " << c.life;
+    }
+}
+
+namespace {
+
+// Gives Walker's standing record a modifier entered with F whose record sets BLOCKTYPE 2 and
+// XVEL 5 (the assembler writes no modifiers, so it is added to the loaded definition).
+void AddStandModifier(SpriteData* data) {
+    FrameHolder* stand = data->GetStartState()->mAnimation->mFrameHolders[0].get();
+    auto modifier = std::make_unique<FrameHolder::ModifierData>();
+    modifier->mMotion = std::make_unique<ZMotion>("F");
+    modifier->mHolder = FrameHolder::NewFrameHolder();
+    modifier->mHolder->mFlags |= FrameHolder::kCollides;
+    std::unique_ptr<SlotOpChain> ops;
+    for (const char* text : {"BLOCKTYPE = 2", "XVEL = 5"}) {
+        auto op = std::make_unique<SlotOpChain>();
+        SlotOpCompiler::CompileAssignment(text, op.get());
+        SlotOpChain::AppendTo(&ops, std::move(op));
+    }
+    modifier->mHolder->mSlotOps = std::move(ops);
+    stand->mModifier = std::move(modifier);
+}
+
+}  // namespace
+
+TEST(ZSprite, ModifiersActOnTheFrameAndOnlyOnBlockTypeInHitpause) {
+    struct Case {
+        float hitpause;
+        float blockType;
+        float xvel;
+        int x;
+    };
+    // Without hitpause the modifier's record applies after the base record (XVEL 5 moves the
+    // object); in hitpause only the block type it sets survives and nothing moves.
+    const Case cases[] = {{0, 2, 5, 105}, {3, 2, 0, 100}};
+    for (const Case& c : cases) {
+        FightFixture fight;
+        AddStandModifier(fight.data.get());
+        ZSprite* s = fight.Spawn(false, {100, 0});
+        s->SetSlot(ISPOINT, 1);
+        s->SetSlot(HITPAUSE, c.hitpause);
+        s->mInAttackHitpause = c.hitpause > 0;  // lets modifiers act in hitpause
+        // Walker's stand state would walk on F: keep it standing by locking its transitions.
+        s->SetSlot(BLOCKTYPE, 0);
+        const ZInput in = FightFixture::Input(F);
+        s->checkZMotions(&in);
+        s->mTransitionEntered.reset();
+        s->Update(true, true);
+        s->ApplyPositionChanges();
+        EXPECT_EQ(s->Slot(BLOCKTYPE), c.blockType) << c.hitpause;
+        EXPECT_EQ(s->Slot(XVEL), c.xvel) << c.hitpause;
+        EXPECT_EQ(s->mPos.x, c.x) << c.hitpause;
+        EXPECT_EQ(s->Slot(HITPAUSE), c.hitpause > 0 ? c.hitpause - 1 : 0) << c.hitpause;
     }
 }
