@@ -52,6 +52,18 @@ template struct InlineHashSet<ZSprite::kMaxForbiddenTags>;
 bool ZSprite::_bDisallowButtonPresses = false;
 bool ZSprite::_bDoNotActOnNewInputs = false;
 int32_t ZSprite::_maxCameraShakeWanted = 0;
+const uint32_t ZSprite::DODOV_EVENT_WANTED_HASH = DJB2Hash("ChildIsDodovEvent");
+
+const std::vector<int>* ZSprite::SuperOutlineBands(uint32_t nameHash) {
+    static const uint32_t kRirur = DJB2Hash("Rirur");
+    static const std::vector<int> kRirurBands = {38, 39, 40, 41, 42, 43, 44};
+    return nameHash == kRirur ? &kRirurBands : nullptr;
+}
+
+int ZSprite::SuperOutlineSlotCondition(uint32_t nameHash) {
+    static const uint32_t kRirur = DJB2Hash("Rirur");
+    return nameHash == kRirur ? 99 : -1;
+}
 
 ZSprite::ZSprite() {
     standardInits(false);

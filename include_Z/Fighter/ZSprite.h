@@ -9,6 +9,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <vector>
 
 #include "include_Z/Character/Animation.h"
 #include "include_Z/Character/SlotValueHolder.h"
@@ -58,6 +59,14 @@ public:
     static bool _bDoNotActOnNewInputs;
     // Largest camera shake asked for this frame.
     static int32_t _maxCameraShakeWanted;
+    // Hash of "ChildIsDodovEvent".
+    static const uint32_t DODOV_EVENT_WANTED_HASH;
+    static constexpr int SUPER_SHADOW_SPACING = 14;
+    static constexpr int NUM_SUPER_SHADOWS = 1;
+    // Super-outline palette bands of a character (by MYNAME hash), and the slot whose value
+    // enables its outline; none and -1 for characters without one.
+    static const std::vector<int>* SuperOutlineBands(uint32_t nameHash);
+    static int SuperOutlineSlotCondition(uint32_t nameHash);
 
     ZSprite();
     explicit ZSprite(SpriteData* data);
@@ -92,6 +101,8 @@ public:
     // --- input
     // `input` may be null (re-evaluates the transitions only).
     void checkZMotions(const ZInput* input, bool unused = false);
+    // The stick-rotation rule alone, when `run` is set and the history holds two inputs.
+    void UpdateJoystickRotationInfo(bool run);
     const ZInput* GetNthPreviousInput(int n) const;
     void putExtraInfoInSlots();
     void takeInfoFromSlots();

@@ -88,6 +88,12 @@ void ZSprite::StickRotation() {
     }
 }
 
+void ZSprite::UpdateJoystickRotationInfo(bool run) {
+    if (run && mInputHistory.Size() >= 2) {
+        StickRotation();
+    }
+}
+
 void ZSprite::checkZMotions(const ZInput* input, bool /*unused*/) {
     if (mInputHistory.Size() == 0) {
         return;

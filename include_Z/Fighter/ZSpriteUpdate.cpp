@@ -130,12 +130,11 @@ void ZSprite::RunTimers() {
         const float rate = Slot(PALFXSELF2RATE);
         mPalFXCycle += rate > 0.0f ? rate : 1.0f;
     }
-    static const uint32_t kRirur = DJB2Hash("Rirur");
-    if (mSlots.GetAsHashCurrentValueOf(MYNAME) == kRirur) {
-        // Seven colour bands, each shown for 20 frames.
+    if (const std::vector<int>* bands = SuperOutlineBands(mSlots.GetAsHashCurrentValueOf(MYNAME))) {
+        // The band changes every 20 frames.
         if (++mOutlineBandTimer > 19) {
             mOutlineBandTimer = 0;
-            if (++mOutlineBandIndex >= 7) {
+            if (++mOutlineBandIndex >= bands->size()) {
                 mOutlineBandIndex = 0;
             }
         }

@@ -307,3 +307,32 @@ TEST(ZSprite, ModifiersActOnTheFrameAndOnlyOnBlockTypeInHitpause) {
         EXPECT_EQ(s->Slot(HITPAUSE), c.hitpause > 0 ? c.hitpause - 1 : 0) << c.hitpause;
     }
 }
+
+TEST(ZSprite, PaletteEffectTimersAndOutlineBands) {
+    struct Case {
+        const char* effect;
+        float hitpause;
+        float timeAfter;
+    };
+    // Own effects wait out hitpause, except the recovery flash.
+    const Case cases[] = {{"RecoveryFlash", 3, 9}, {"Glow", 3, 10}, {"Glow", 0, 9}};
+    for (const Case& c : cases) {
+        FightFixture fight;
+        ZSprite* s = fight.Spawn();
+        s->mSlots.SetAsHashCurrentValueOf(PALFXSELF, DJB2Hash(c.effect));
+        s->SetSlot(PALFXSELFTIME, 10);
+        s->SetSlot(HITPAUSE, c.hitpause);
+        s->Update(true, true);
+        EXPECT_EQ(s->Slot(PALFXSELFTIME), c.timeAfter) << c.effect << " " << c.hitpause;
+        EXPECT_EQ(s->mPalFXFrames, 1) << c.effect;
+    }
+    FightFixture fight;
+    ZSprite* s = fight.Spawn();
+    s->mSlots.SetAsHashCurrentValueOf(MYNAME, DJB2Hash("Rirur"));
+    ASSERT_NE(ZSprite::SuperOutlineBands(DJB2Hash("Rirur")), nullptr);
+    for (int frame = 1; frame <= 140; ++frame) {
+        s->Update(true, true);
+        EXPECT_EQ(s->mOutlineBandIndex, (frame / 20) % 7) << frame;
+    }
+    EXPECT_EQ(ZSprite::SuperOutlineSlotCondition(DJB2Hash("Rirur")), 99);
+}
