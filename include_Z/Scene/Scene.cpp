@@ -14,6 +14,8 @@
 
 Scene::Scene() {
     FightGlobals::Install(&mFightGlobals);
+    ZSpriteListManager::Install(&mZSprites);
+    FighterSceneQueries::Install(this);
 }
 
 Scene::~Scene() {
@@ -21,6 +23,29 @@ Scene::~Scene() {
         FightGlobals::Install(nullptr);
     }
     SceneSoundHooks::Uninstall();
+    if (FighterSceneQueries::Get() == this) {
+        FighterSceneQueries::Install(nullptr);
+    }
+    if (ZSpriteListManager::Current() == &mZSprites) {
+        ZSpriteListManager::Install(nullptr);
+    }
+}
+
+ZSprite* Scene::GetPlayerByNum(int slot) const {
+    if (slot < 0 || slot >= static_cast<int>(mTeamSlots.size())) {
+        return nullptr;
+    }
+    ZSprite* s =
+        const_cast<ZSpriteListManager&>(mZSprites).At(mTeamSlots[static_cast<size_t>(slot)]);
+    return s != nullptr && !s->mReleased ? s : nullptr;
+}
+
+ZSprite* Scene::GetSuperFlashActiveSprite() const {
+    return const_cast<ZSpriteListManager&>(mZSprites).At(mSuperFlashSprite);
+}
+
+ZSprite* Scene::CreateNewHitSpark(int_point_struct, int, bool, float, float, float) {
+    return nullptr;
 }
 
 void Scene::Init(std::string& configName) {
