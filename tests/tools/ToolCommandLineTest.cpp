@@ -67,6 +67,7 @@ TEST(ToolCommandLine, UsagesDocumentTheInputFormats) {
         {"vote", "1,2,3"},
         {"charasm", "PICTURE set colour.png"},
         {"charasm", "line based"},
+        {"sfxsynth", "NOISE start length amplitude"},
     };
     for (const Case& c : cases) {
         const ToolResult result = RunTool(c.tool, {"--help"});
