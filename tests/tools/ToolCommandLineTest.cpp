@@ -68,6 +68,7 @@ TEST(ToolCommandLine, UsagesDocumentTheInputFormats) {
         {"charasm", "PICTURE set colour.png"},
         {"charasm", "line based"},
         {"sfxsynth", "NOISE start length amplitude"},
+        {"picgen", "BONE name parent length width index angle"},
     };
     for (const Case& c : cases) {
         const ToolResult result = RunTool(c.tool, {"--help"});
