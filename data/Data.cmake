@@ -22,6 +22,8 @@ add_custom_command(OUTPUT ${private_key}
   COMMENT "Making the data-signing key pair in ${key_dir}"
   VERBATIM)
 
+include(${data_dir}/Content.cmake)
+
 file(GLOB package_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${data_dir}/packages/*)
 set(packages "")
 foreach(dir ${package_dirs})
@@ -32,10 +34,15 @@ foreach(dir ${package_dirs})
     # behind, so the list is what makes the package repack without it.
     set(package_list ${CMAKE_BINARY_DIR}/data_lists/${package}.txt)
     file(GENERATE OUTPUT ${package_list} CONTENT "${package_sources}\n")
+    # Generated content of this package is packed from its own folder too.
+    if(content_${package})
+      set(content_folder_${package} ${content_root}/${package})
+    endif()
     add_custom_command(OUTPUT ${install_data}/${package}.gfs
       COMMAND ${CMAKE_COMMAND} -E make_directory ${install_data}
-      COMMAND gfspack ${dir} ${install_data}/${package}.gfs
-      DEPENDS ${package_sources} ${package_list} ${CMAKE_SOURCE_DIR}/tools/gfs/GfsPacker.cpp
+      COMMAND gfspack ${dir} ${content_folder_${package}} ${install_data}/${package}.gfs
+      DEPENDS ${package_sources} ${package_list} ${content_${package}}
+              ${CMAKE_SOURCE_DIR}/tools/gfs/GfsPacker.cpp
       COMMENT "Packing ${package}.gfs"
       VERBATIM)
     list(APPEND packages ${install_data}/${package}.gfs)
