@@ -75,7 +75,21 @@ add_custom_command(OUTPUT ${signature_source}
   COMMENT "Signing the data files"
   VERBATIM)
 
-add_custom_target(vt_data ALL DEPENDS ${packages} ${signature_source})
+# The data check follows every reference of the packed data; a missing or broken one fails the
+# build, naming the file and the reference.
+set(datalint_stamp ${CMAKE_BINARY_DIR}/data_lists/datalint.stamp)
+add_custom_command(OUTPUT ${datalint_stamp}
+  COMMAND datalint ${install_data}
+  COMMAND ${CMAKE_COMMAND} -E touch ${datalint_stamp}
+  DEPENDS ${packages} ${CMAKE_SOURCE_DIR}/tools/datalint/DataLint.cpp
+  COMMENT "Checking the data"
+  VERBATIM)
+
+add_custom_target(vt_data ALL DEPENDS ${packages} ${signature_source} ${datalint_stamp})
+# The data check's test reads the built packages.
+if(TARGET tools_tests)
+  add_dependencies(tools_tests vt_data)
+endif()
 
 foreach(target vantorelle system_tests system_gl_tests bench_system system_driver_tests
                system_driver_gl_tests bench_system_driver)

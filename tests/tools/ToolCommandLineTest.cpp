@@ -69,6 +69,7 @@ TEST(ToolCommandLine, UsagesDocumentTheInputFormats) {
         {"charasm", "line based"},
         {"sfxsynth", "NOISE start length amplitude"},
         {"picgen", "BONE name parent length width index angle"},
+        {"datalint", "localization/en_loc.json"},
     };
     for (const Case& c : cases) {
         const ToolResult result = RunTool(c.tool, {"--help"});
