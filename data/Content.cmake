@@ -42,6 +42,21 @@ foreach(definition Brasca Lioth hitspark)
   list(APPEND content_characters-ruvur ${output})
 endforeach()
 
+# Sound files of the definitions, synthesised from their banks.
+file(GLOB sound_sources CONFIGURE_DEPENDS ${content_dir}/sounds/*.sfx)
+foreach(definition Brasca Lioth hitspark)
+  set(output ${content_root}/characters-ruvur/temp/${definition}.snd-wav)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/characters-ruvur/temp
+    COMMAND sfxsynth --bank ${content_dir}/sounds/${definition}.bank ${output}
+    DEPENDS ${content_dir}/sounds/${definition}.bank ${sound_sources}
+            ${CMAKE_SOURCE_DIR}/tools/sfxsynth/SoundScript.cpp
+            ${CMAKE_SOURCE_DIR}/tools/sfxsynth/SoundBankWriter.cpp
+    COMMENT "Synthesising ${definition}.snd-wav"
+    VERBATIM)
+  list(APPEND content_characters-ruvur ${output})
+endforeach()
+
 foreach(table char_ruvur.txt dizzy_values.ini palette_effects.ini)
   vt_content_copy(characters-ruvur ${content_dir}/tables/${table} temp/${table})
 endforeach()

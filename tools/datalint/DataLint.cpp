@@ -11,6 +11,7 @@
 
 #include "include_Z/Character/CharacterSelectInfo.h"
 #include "include_Z/Character/SpriteData.h"
+#include "include_Z/Sound/SoundTable.h"
 #include "morvane/exception.h"
 #include "morvane/file_streams.h"
 #include "morvane/gfs.h"
@@ -173,6 +174,18 @@ void DataLint::CheckCharacter(const std::string& from, const std::string& name,
     }
     if (mustBeCharacter && (select.mSelectFlags & CharacterSelectInfo::kIsCharacter) == 0) {
         mProblems.push_back(name + ": is listed in " + from + " but is not marked as a character");
+    }
+    // Its sounds: the game reads the file's name with "snd-wav" for the extension.
+    const std::string sounds = name.substr(0, name.rfind('.') + 1) + "snd-wav";
+    if (Require(name, sounds)) {
+        const Entry& bank = *Find(sounds);
+        ChunkReader bankReader;
+        bankReader.Open(bank.package);
+        bankReader.SetPosition(static_cast<uint32_t>(std::min<uint64_t>(bank.offset, UINT32_MAX)));
+        SoundTable table;
+        if (!table.ReadFromFile(bankReader) || bankReader.GetPosition() > bank.offset + bank.size) {
+            mProblems.push_back(sounds + ": does not load as a sound file");
+        }
     }
     // The reader starts a definition at its sprite-section offset, the entry's first bytes.
     reader.SetPosition(static_cast<uint32_t>(entry.offset));

@@ -108,6 +108,10 @@ TEST(DataLint, AMissingOrBrokenFileIsNamedWithItsReference) {
          "temp/char_ruvur.txt: names temp/Lioth.foit, which no package holds"},
         {"characters-ruvur", "temp/hitspark.foit", nullptr, "",
          "the game: names temp/hitspark.foit, which no package holds"},
+        {"characters-ruvur", "temp/Lioth.snd-wav", nullptr, "",
+         "temp/Lioth.foit: names temp/Lioth.snd-wav, which no package holds"},
+        {"characters-ruvur", "temp/hitspark.snd-wav", &junk, "temp/hitspark.snd-wav",
+         "temp/hitspark.snd-wav: does not load as a sound file"},
         {"characters-ruvur", "temp/Brasca.foit", &junk, "temp/Brasca.foit", "temp/Brasca.foit: "},
         {"levels", "temp/levels/Yard.lvl", nullptr, "temp/levels/yard.lvl",
          "temp/worlds.ini: names temp/levels/Yard.lvl, which no package holds "
