@@ -98,3 +98,17 @@ foreach(scene FlyingText Help)
   list(APPEND content_ui-win ${output})
 endforeach()
 vt_content_copy(ui-win ${content_dir}/ui/en_loc.json localization/en_loc.json)
+
+# An output whose rule is gone must not stay behind to be packed.
+set(content_all "")
+file(GLOB content_packages LIST_DIRECTORIES true RELATIVE ${data_dir}/packages
+     ${data_dir}/packages/*)
+foreach(package_name ${content_packages})
+  list(APPEND content_all ${content_${package_name}})
+endforeach()
+file(GLOB_RECURSE content_present ${content_root}/*)
+foreach(present ${content_present})
+  if(NOT present IN_LIST content_all)
+    file(REMOVE ${present})
+  endif()
+endforeach()

@@ -33,7 +33,7 @@ foreach(dir ${package_dirs})
     # Rewritten only when a file is added or removed: a removed file leaves no newer input
     # behind, so the list is what makes the package repack without it.
     set(package_list ${CMAKE_BINARY_DIR}/data_lists/${package}.txt)
-    file(GENERATE OUTPUT ${package_list} CONTENT "${package_sources}\n")
+    file(GENERATE OUTPUT ${package_list} CONTENT "${package_sources};${content_${package}}\n")
     # Generated content of this package is packed from its own folder too.
     if(content_${package})
       set(content_folder_${package} ${content_root}/${package})
