@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "Libraries/ggpo/src/source/UdpMsg.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/NetworkSeeds.h"
+#include "fuzz/QzSeeds.h"
 #include "fuzz/ReplaySeeds.h"
 #include "include_Z/Character/AniFrame.h"
 #include "include_Z/Character/HitInfo.h"
@@ -557,6 +559,19 @@ bool AddAll(const std::string& root, const char* target,
     return ok;
 }
 
+// The qz readers' files and the PCX picture, from the tests' builders.
+bool QzSeeds(const std::string& root) {
+    std::map<std::string, std::vector<std::vector<uint8_t>>> byTarget;
+    for (const auto& seed : fuzz::QzSeedFiles()) {
+        byTarget[seed.first].emplace_back(seed.second.begin(), seed.second.end());
+    }
+    bool ok = true;
+    for (const auto& target : byTarget) {
+        ok = AddAll(root, target.first.c_str(), target.second) && ok;
+    }
+    return ok;
+}
+
 // A character assembled from a source without pictures, then given encoded ones; the file and
 // its picture records are the seeds (selector bit 0 clear: a file, set: one picture record).
 constexpr const char* kCharacterSource =
@@ -699,7 +714,7 @@ int main(int argc, char** argv) {
                     AddAll(root, "settings", fuzz::SettingsSeeds()) &&
                     AddAll(root, "zinput", fuzz::ZInputSeeds(scratch.Path())) &&
                     AddAll(root, "file_bundle", fuzz::FileBundleSeeds()) &&
-                    CharacterFileSeeds(root, scratch.Path()) && SceneSeeds(root);
+                    CharacterFileSeeds(root, scratch.Path()) && SceneSeeds(root) && QzSeeds(root);
     if (!ok) {
         std::fprintf(stderr, "fuzz_seeds: a seed could not be written under %s\n", root.c_str());
         return 1;
