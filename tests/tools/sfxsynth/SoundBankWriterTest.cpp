@@ -6,22 +6,23 @@
 #include <gtest/gtest.h>
 
 #include "include_Z/Sound/SoundTable.h"
+#include "morvane/sfx/sound.h"
+#include "morvane/sfx/wave.h"
 #include "system/ChunkReader.h"
 #include "system/DJB2Hash.h"
 #include "tests/common/TempDir.h"
 #include "tools/sfxsynth/SoundScript.h"
-#include "tools/sfxsynth/WavWriter.h"
 
 namespace {
 
 const char kBeep[] = "RATE 8000\nLENGTH 0.01\nTONE 0 0.01 SQUARE 1000 1000 0.5\n";
 const char kHiss[] = "RATE 8000\nLENGTH 0.02\nNOISE 0 0.02 0.5\n";
 
-std::string Wave(const char* text) {
+size_t SampleCount(const char* text) {
     SoundScript script;
     std::string error;
     EXPECT_TRUE(script.Parse("s.sfx", text, &error)) << error;
-    return WavWriter::Encode(script.SamplesPerSecond(), 1, script.Render());
+    return script.Render().size();
 }
 
 }  // namespace
@@ -58,10 +59,12 @@ TEST(SoundBankWriter, TheCharacterSoundReaderReadsTheEventsAndWaves) {
     }
     EXPECT_EQ(table.mSounds.size(), 2u);
     ASSERT_EQ(table.mSoundList.size(), 2u);
-    const std::vector<std::string> waves = {Wave(kBeep), Wave(kHiss)};
-    for (size_t i = 0; i < waves.size(); ++i) {
-        const std::vector<uint8_t>& stored = table.mSoundList[i].GetWave();
-        EXPECT_EQ(std::string(stored.begin(), stored.end()), waves[i]) << i;
+    // Each sound plays as many samples as its script renders.
+    const size_t samples[] = {SampleCount(kBeep), SampleCount(kHiss)};
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(table.mSoundList[i].sound) << i;
+        EXPECT_EQ(mv::sfx::num_samples(*mv::sfx::source(*table.mSoundList[i].sound)), samples[i])
+            << i;
     }
 }
 
