@@ -29,6 +29,8 @@ struct FightSceneValues {
     int32_t fightType = 0;
     // Match states 9 to 13 make every contact whiff.
     int32_t matchState = 0;
+    // The beta switch (allowed and on), which the shell owns.
+    bool betaMode = false;
     bool onlineFight = false;
     bool specialWall = false;
     std::array<int32_t, 2> comboCounters{};

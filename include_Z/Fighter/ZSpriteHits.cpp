@@ -14,7 +14,6 @@
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
-#include "system/BetaUtil.h"
 #include "system/DJB2Hash.h"
 
 #include "morvane/poison_clock.h"
@@ -172,7 +171,7 @@ bool ZSprite::hasHit(ZSprite* victim, int_point_struct& contact, int& spark, uns
     const HitInfo* hit = mCurrentHit;
     FighterSceneQueries* scene = FighterSceneQueries::Get();
     ZSpriteListManager* list = ZSpriteListManager::Current();
-    const bool beta = BetaUtil::IsBetaAllowed() && BetaUtil::sBetaMode;
+    const bool beta = scene != nullptr && scene->Values().betaMode;
 
     const int aInteract = A.SlotInt(INTERACT);
     const int vInteract = V.SlotInt(INTERACT);

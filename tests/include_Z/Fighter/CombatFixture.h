@@ -49,6 +49,9 @@ STATE Jab
     GROUND
       LIFEBAR -= DAMAGE
     [END]
+    AIR
+      LIFEBAR -= DAMAGE
+    [END]
   [END]
   RECORD stand 2
 END
