@@ -1,7 +1,8 @@
 #pragma once
 // A fighter with boxes for the combat tests: a 30-wide body, a jab whose attack box reaches 10 to
 // 50 in front on its third and fourth frames, and a hurt state entered on being hit, which runs
-// the hit's slot ops and counts the combo hit; a fourth state carries the assist marker.
+// the hit's slot ops and counts the combo hit; a fourth state carries the assist marker. Its one
+// child definition is a plain flying object.
 
 #include "tests/include_Z/Fighter/FightFixture.h"
 
@@ -71,6 +72,19 @@ STATE Marker
 END
 START Stand
 THROWN Hurt
+CHILD
+  NAME Spark
+  SLOT 56 1
+  SLOT 159 1
+  SLOT 160 1
+  SLOT 161 1
+  STATE Fly
+    NEXT Fly
+    RECORD - 1
+  END
+  START Fly
+  THROWN Fly
+END
 )";
 
 // State numbers of the Boxer.
