@@ -4,6 +4,7 @@
 // the hit's slot ops and counts the combo hit; a fourth state carries the assist marker. Its one
 // child definition is a plain flying object.
 
+#include "include_Z/Modes/TrainingModeRecord.h"
 #include "tests/include_Z/Fighter/FightFixture.h"
 
 inline const char* kBoxerSource = R"(NAME Boxer
@@ -92,3 +93,22 @@ constexpr int kBoxerStand = 0;
 constexpr int kBoxerJab = 1;
 constexpr int kBoxerHurt = 2;
 constexpr int kBoxerMarker = 3;
+
+// A practice fight: player 3 (the dummy) is whatever the test names, and the practice records
+// are the scene's own.
+class PracticeScene final : public FighterSceneQueries {
+public:
+    PracticeScene() { values.fightType = 8; }
+    const FightSceneValues& Values() const override { return values; }
+    ZSprite* GetPlayerByNum(int slot) const override { return slot == 3 ? dummy : nullptr; }
+    ZSprite* GetSuperFlashActiveSprite() const override { return nullptr; }
+    void DoCameraShake(int) override {}
+    ZSprite* CreateNewHitSpark(int_point_struct, int, bool, float, float, float) override {
+        return nullptr;
+    }
+    TrainingModeRecord* GetTrainingRecord() override { return &record; }
+
+    FightSceneValues values;
+    ZSprite* dummy = nullptr;
+    TrainingModeRecord record;
+};
