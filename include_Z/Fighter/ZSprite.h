@@ -181,6 +181,12 @@ public:
     static const char* HitTypeName(int type);
     void getThrownBy(ZSprite* thrower);
     void getUnThrownBy(ZSprite* thrower);
+    // Poses and places the held victim and applies the throw's added hits, damage and finish.
+    void SetThrowVarsOnVictim(bool place);
+    // The frame step's throw upkeep: THROW 0 lets go, a negative THROW poses and lets go.
+    void ThrowUpkeep();
+    // This object holds a victim whose thrower it is.
+    bool HoldsOwnVictim() const;
     ZSprite* CreateProjectileByType(uint16_t index, int_point_struct offset, bool relative,
                                     const SlotOpChain* slotOps, ZSprite* opponent);
     void CreateProjectiles(const ProjectileInfo* first);

@@ -246,6 +246,9 @@ void ZSprite::MoveForCurrentFrame() {
         }
     }
     if (Slot(SKIPPED) != 0.0f) {
+        if (HoldsOwnVictim()) {
+            SetThrowVarsOnVictim(false);
+        }
         checkZMotions(nullptr);
         return;
     }
@@ -260,6 +263,7 @@ void ZSprite::MoveForCurrentFrame() {
         SetSlot(ARMORCANCELTIME, TowardZero(Slot(ARMORCANCELTIME)));
     }
     ApplyVelocity();
+    ThrowUpkeep();
     static const uint32_t kAltFrames = DJB2Hash("UseAltFramesFrameOverride");
     if (CurrentStateHasTag(kAltFrames) && Slot(USEALTFRAMES) > 0.0f && mState->mAnimation) {
         mState->mAnimation->SetFrameToNumber(SlotInt(USEALTFRAMES) - 1, mAnimStatus);
