@@ -50,6 +50,11 @@ void Graphics::Begin() {
 void Graphics::End() {
     if (mRenderer != nullptr) {
         DrawBatches();
+        if (mCurrentMask != -1) {
+            // Whatever draws after the UI must not be limited by its last mask.
+            mRenderer->SetStencilState(IRenderer::STENCIL_OFF);
+            mCurrentMask = -1;
+        }
         mRenderer->OnDrawEnd();
     }
 }

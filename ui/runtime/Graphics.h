@@ -34,7 +34,8 @@ public:
 
     // ClearDrawing, then the back end's OnDrawBegin.
     void Begin();
-    // Draws what is pending and tells the back end the frame ended; nothing without a back end.
+    // Draws what is pending, turns masking off and tells the back end the frame ended; nothing
+    // without a back end.
     void End();
     // Forgets pending batches, properties and the mask; matrix stack back to the identity.
     void ClearDrawing();

@@ -15,7 +15,11 @@ Table::Table() : Control(nullptr, nullptr, nullptr), mScrollingEnabled(false) {
 }
 
 Table::~Table() {
+    // Rows the view already destroyed as children are no longer among them.
     for (Row* row : Array<Row*>(mRows)) {
+        if (mControls.IndexOf(row) < 0) {
+            continue;
+        }
         RemoveControl(row);
         if (MemoryManager::isValid(row)) {
             DodovDelete(row);

@@ -40,6 +40,7 @@ inline std::string TextScene(const std::string& controls) {
          "pageHeight": 256, "glyphs": )" +
            FontGlyphs() + R"(}],
       "textures": [{"id": 10, "file": "frame.png"}],
+      "messages": [{"id": 1, "text": "Clicked"}],
       "views": [{"name": "Main", "size": [1280, 720], "controls": )" +
            controls + "}]}";
 }
