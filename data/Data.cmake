@@ -22,6 +22,8 @@ add_custom_command(OUTPUT ${private_key}
   COMMENT "Making the data-signing key pair in ${key_dir}"
   VERBATIM)
 
+include(${data_dir}/Content.cmake)
+
 file(GLOB package_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${data_dir}/packages/*)
 set(packages "")
 foreach(dir ${package_dirs})
@@ -31,11 +33,16 @@ foreach(dir ${package_dirs})
     # Rewritten only when a file is added or removed: a removed file leaves no newer input
     # behind, so the list is what makes the package repack without it.
     set(package_list ${CMAKE_BINARY_DIR}/data_lists/${package}.txt)
-    file(GENERATE OUTPUT ${package_list} CONTENT "${package_sources}\n")
+    file(GENERATE OUTPUT ${package_list} CONTENT "${package_sources};${content_${package}}\n")
+    # Generated content of this package is packed from its own folder too.
+    if(content_${package})
+      set(content_folder_${package} ${content_root}/${package})
+    endif()
     add_custom_command(OUTPUT ${install_data}/${package}.gfs
       COMMAND ${CMAKE_COMMAND} -E make_directory ${install_data}
-      COMMAND gfspack ${dir} ${install_data}/${package}.gfs
-      DEPENDS ${package_sources} ${package_list} ${CMAKE_SOURCE_DIR}/tools/gfs/GfsPacker.cpp
+      COMMAND gfspack ${dir} ${content_folder_${package}} ${install_data}/${package}.gfs
+      DEPENDS ${package_sources} ${package_list} ${content_${package}}
+              ${CMAKE_SOURCE_DIR}/tools/gfs/GfsPacker.cpp
       COMMENT "Packing ${package}.gfs"
       VERBATIM)
     list(APPEND packages ${install_data}/${package}.gfs)
@@ -68,7 +75,21 @@ add_custom_command(OUTPUT ${signature_source}
   COMMENT "Signing the data files"
   VERBATIM)
 
-add_custom_target(vt_data ALL DEPENDS ${packages} ${signature_source})
+# The data check follows every reference of the packed data; a missing or broken one fails the
+# build, naming the file and the reference.
+set(datalint_stamp ${CMAKE_BINARY_DIR}/data_lists/datalint.stamp)
+add_custom_command(OUTPUT ${datalint_stamp}
+  COMMAND datalint ${install_data}
+  COMMAND ${CMAKE_COMMAND} -E touch ${datalint_stamp}
+  DEPENDS ${packages} ${CMAKE_SOURCE_DIR}/tools/datalint/DataLint.cpp
+  COMMENT "Checking the data"
+  VERBATIM)
+
+add_custom_target(vt_data ALL DEPENDS ${packages} ${signature_source} ${datalint_stamp})
+# The data check's test reads the built packages.
+if(TARGET tools_tests)
+  add_dependencies(tools_tests vt_data)
+endif()
 
 foreach(target vantorelle system_tests system_gl_tests bench_system system_driver_tests
                system_driver_gl_tests bench_system_driver)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "Libraries/ggpo/src/source/UdpMsg.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/NetworkSeeds.h"
+#include "fuzz/QzSeeds.h"
 #include "fuzz/ReplaySeeds.h"
 #include "include_Z/Character/AniFrame.h"
 #include "include_Z/Character/HitInfo.h"
@@ -557,6 +559,19 @@ bool AddAll(const std::string& root, const char* target,
     return ok;
 }
 
+// The qz readers' files and the PCX picture, from the tests' builders.
+bool QzSeeds(const std::string& root) {
+    std::map<std::string, std::vector<std::vector<uint8_t>>> byTarget;
+    for (const auto& seed : fuzz::QzSeedFiles()) {
+        byTarget[seed.first].emplace_back(seed.second.begin(), seed.second.end());
+    }
+    bool ok = true;
+    for (const auto& target : byTarget) {
+        ok = AddAll(root, target.first.c_str(), target.second) && ok;
+    }
+    return ok;
+}
+
 // A character assembled from a source without pictures, then given encoded ones; the file and
 // its picture records are the seeds (selector bit 0 clear: a file, set: one picture record).
 constexpr const char* kCharacterSource =
@@ -573,6 +588,46 @@ constexpr const char* kCharacterSource =
     "START Idle\nTHROWN Hit\nASSISTSTATE Idle\n"
     "CHILD\n  NAME Shot\n  STATE Fly\n    NEXT Fly\n    RECORD b 4\n  END\n  START Fly\n"
     "  THROWN Fly\nEND\n";
+
+// Records of both forms, the art-memory one followed by its art block; byte 0 selects the
+// reader's buffer and how full the atlas is.
+bool CompressedImageSeeds(const std::string& root, const std::string& scratch) {
+    SeedFolder folder(root, "compressed_image");
+    CompressedImagePixels pixels;
+    pixels.width = 50;
+    pixels.height = 40;
+    for (int i = 0; i < pixels.width * pixels.height; ++i) {
+        const bool lit = (i % 50) > 10 && i % 5 != 0;
+        pixels.colour.push_back(lit ? static_cast<uint8_t>(1 + i % 4) : 0);
+        pixels.lineShade.push_back(lit ? static_cast<uint8_t>(i % 32) : 0);
+        pixels.normal.push_back(lit ? 0x88 : 0);
+    }
+    bool ok = true;
+    for (const bool halfRes : {false, true}) {
+        CompressedImage image;
+        ok = CompressedImageEncoder::Encode(pixels, halfRes, false, &image) && ok;
+        for (const bool renderMem : {false, true}) {
+            Bytes art;
+            if (renderMem) {
+                int place = 0;
+                image.SetRenderMemInfo(place);
+                for (int s = 0; s < 3; ++s) {
+                    art.insert(art.end(), image.GetStream(s).begin(), image.GetStream(s).end());
+                }
+                art.push_back(0xBB);
+            }
+            {
+                BufferedWriter writer(scratch, 64, true);
+                image.WriteToFile(writer, nullptr, renderMem);
+                ok = writer.Flush(0) && ok;
+            }
+            const uint8_t head = static_cast<uint8_t>((halfRes ? 2 : 3) | (renderMem ? 0xF0 : 0));
+            ok = folder.Add(Concat(Concat(Bytes{head}, fuzz::ReadFile(scratch)), art)) && ok;
+        }
+    }
+    std::remove(scratch.c_str());
+    return ok;
+}
 
 bool CharacterFileSeeds(const std::string& root, const std::string& scratch) {
     SeedFolder folder(root, "character_file");
@@ -699,7 +754,8 @@ int main(int argc, char** argv) {
                     AddAll(root, "settings", fuzz::SettingsSeeds()) &&
                     AddAll(root, "zinput", fuzz::ZInputSeeds(scratch.Path())) &&
                     AddAll(root, "file_bundle", fuzz::FileBundleSeeds()) &&
-                    CharacterFileSeeds(root, scratch.Path()) && SceneSeeds(root);
+                    CharacterFileSeeds(root, scratch.Path()) &&
+                    CompressedImageSeeds(root, scratch.Path()) && SceneSeeds(root) && QzSeeds(root);
     if (!ok) {
         std::fprintf(stderr, "fuzz_seeds: a seed could not be written under %s\n", root.c_str());
         return 1;

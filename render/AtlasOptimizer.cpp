@@ -1,6 +1,13 @@
 #include "render/AtlasOptimizer.h"
 
+#include <atomic>
 #include <cstring>
+
+#include <SDL.h>
+
+#include "render/CompressedImage.h"
+#include "system/Error.h"
+#include "system/ZOutput.h"
 
 namespace {
 
@@ -181,4 +188,176 @@ void AtlasOptimizer::UnpackComponentsInPlace(void* data, unsigned count, int com
 void AtlasOptimizer::RepackComponentsInPlace(void* data, unsigned count, int components,
                                              void* scratch) {
     TransposeWithScratch(data, count, components, scratch, false);
+}
+
+namespace {
+
+constexpr int kNumWorkers = 3;
+
+struct WorkItem {
+    CompressedImage* image = nullptr;
+    const uint8_t* data = nullptr;
+    int stream = -1;
+    // Set by whoever decoded it, read by the main thread after the wait.
+    bool damaged = false;
+};
+
+// All worker state. `listHead`, `numAdded` and the slots are written by the main thread only; a
+// slot is filled completely before its post of workReady publishes it. `listTail` is guarded by
+// getWork. dest and texWInBlocks are fixed between the first queueing and the wait.
+struct Workers {
+    std::atomic<int> killThreads{0};
+    SDL_Thread* threads[kNumWorkers] = {};
+    int threadParams[kNumWorkers] = {0, 1, 2};
+    SDL_mutex* getWork = nullptr;
+    SDL_sem* workReady = nullptr;
+    SDL_sem* workCompleted = nullptr;
+    uint8_t* dest[3] = {};
+    int texWInBlocks = 0;
+    WorkItem ring[AtlasOptimizer::kRingSize];
+    int listHead = 0;
+    int listTail = 0;
+    int numAdded = 0;
+    bool running = false;
+};
+
+Workers& W() {
+    static Workers workers;
+    return workers;
+}
+
+// Takes the next item, decodes it, and posts its completion, even for an empty slot, so that
+// every post of workReady is matched by one of workCompleted.
+void TakeOneWorkItem() {
+    Workers& w = W();
+    SDL_LockMutex(w.getWork);
+    const int t = w.listTail;
+    w.listTail = (t + 1) % AtlasOptimizer::kRingSize;
+    SDL_UnlockMutex(w.getWork);
+    WorkItem& item = w.ring[t];
+    if (w.dest[0] != nullptr && item.image != nullptr) {
+        item.damaged = !item.image->UnRLEToTexture(w.dest, w.texWInBlocks, item.data, item.stream);
+    }
+    SDL_SemPost(w.workCompleted);
+}
+
+int ImageCopyWorker(void*) {
+    Workers& w = W();
+    while (w.killThreads.load() == 0) {
+        SDL_SemWait(w.workReady);
+        TakeOneWorkItem();
+    }
+    return 0;
+}
+
+}  // namespace
+
+void AtlasOptimizer::StartImageCopyThreads() {
+    Workers& w = W();
+    if (w.running) {
+        ZOutputFunc("AtlasOptimizer::StartImageCopyThreads: the workers already run\n");
+        return;
+    }
+    if (w.getWork == nullptr) {
+        w.getWork = SDL_CreateMutex();
+        w.workReady = SDL_CreateSemaphore(0);
+        w.workCompleted = SDL_CreateSemaphore(0);
+    }
+    if (w.getWork == nullptr || w.workReady == nullptr || w.workCompleted == nullptr) {
+        ZExitFunc(-1, "AtlasOptimizer: cannot create the workers' locks");
+    }
+    // A stop leaves the tail ahead of the head (each woken worker took an empty slot) and may
+    // leave a wake-up unused; a restart would otherwise hand out empty slots for real work.
+    while (SDL_SemTryWait(w.workReady) == 0) {
+    }
+    while (SDL_SemTryWait(w.workCompleted) == 0) {
+    }
+    w.numAdded = 0;
+    w.listHead = w.listTail = 0;
+    for (WorkItem& item : w.ring) {
+        item = WorkItem{};
+    }
+    w.killThreads.store(0);
+    for (int i = 0; i < kNumWorkers; ++i) {
+        w.threads[i] = SDL_CreateThread(ImageCopyWorker, "Image Worker", &w.threadParams[i]);
+        if (w.threads[i] == nullptr) {
+            ZExitFunc(-1, "AtlasOptimizer: cannot start an image worker");
+        }
+    }
+    w.running = true;
+}
+
+void AtlasOptimizer::StopImageCopyThreads() {
+    Workers& w = W();
+    if (!w.running) {
+        return;
+    }
+    w.killThreads.store(1);
+    // Each post wakes one worker, which takes an empty slot and then sees the flag.
+    for (int i = 0; i < kNumWorkers; ++i) {
+        SDL_SemPost(w.workReady);
+    }
+    for (SDL_Thread*& thread : w.threads) {
+        SDL_WaitThread(thread, nullptr);
+        thread = nullptr;
+    }
+    // The empty items the woken workers completed are not waited for by anyone.
+    while (SDL_SemTryWait(w.workCompleted) == 0) {
+    }
+    w.running = false;
+}
+
+bool AtlasOptimizer::AreThreadsRunning() {
+    return W().running;
+}
+
+void AtlasOptimizer::SetThreadsInfo(int index, void* destination, int widthInBlocks) {
+    Workers& w = W();
+    if (index < 0 || index > 2) {
+        return;
+    }
+    w.dest[index] = static_cast<uint8_t*>(destination);
+    w.texWInBlocks = widthInBlocks;
+}
+
+bool AtlasOptimizer::AddImageForProcessing(CompressedImage* image, const uint8_t* data) {
+    Workers& w = W();
+    if (image == nullptr || w.numAdded >= kMaxQueued || w.workReady == nullptr) {
+        return false;
+    }
+    ++w.numAdded;
+    WorkItem& item = w.ring[w.listHead];
+    item.image = image;
+    item.data = data;
+    item.stream = -1;
+    item.damaged = false;
+    w.listHead = (w.listHead + 1) % kRingSize;
+    SDL_SemPost(w.workReady);
+    return true;
+}
+
+void AtlasOptimizer::WaitForProcessingFinished() {
+    Workers& w = W();
+    if (w.workReady == nullptr) {
+        return;
+    }
+    // Work no worker has taken yet is done here rather than waited for.
+    while (SDL_SemTryWait(w.workReady) == 0) {
+        TakeOneWorkItem();
+    }
+    for (int i = 0; i < w.numAdded; ++i) {
+        SDL_SemWait(w.workCompleted);
+    }
+    w.numAdded = 0;
+    for (WorkItem& item : w.ring) {
+        if (item.image != nullptr && item.damaged) {
+            item.image->ReportDamaged();
+        }
+        item.image = nullptr;
+        item.damaged = false;
+    }
+}
+
+int AtlasOptimizer::GetNumQueued() {
+    return W().numAdded;
 }

@@ -2,16 +2,44 @@
 // The one-byte-per-pixel run-length codec of the compressed sprite images' streams. A control
 // byte c: bit 7 set is a repeated run (one value byte follows), clear a literal run (length bytes
 // follow); n = c & 127 gives the length n + 1 for n up to 124, or takes it from the next 1, 2 or 3
-// bytes (most significant first) for n = 125, 126, 127. Pure functions, any thread.
+// bytes (most significant first) for n = 125, 126, 127. The codec's functions are pure and run
+// on any thread.
 //
-// TODO: the image worker threads and their work ring belong here too; until they are built this
-// class holds only the codec.
+// It also runs the three "Image Worker" threads that decode compressed sprite images into the
+// decompression atlas while the main thread builds the rest of a fight frame. The main thread
+// sets the destination lanes (SetThreadsInfo), queues images (AddImageForProcessing, through
+// CompressedImage::AddToThreadQueue) and collects them (WaitForProcessingFinished, which also
+// decodes what no worker has taken yet). Work goes out and completions come back through one
+// fixed ring of 100 items; at most 98 images are queued between two waits. The workers write only
+// the atlas blocks of the images they were given, and read nothing else that the main thread
+// changes before the wait.
 
 #include <cstdint>
 #include <vector>
 
+class CompressedImage;
+
 class AtlasOptimizer final {
 public:
+    static constexpr int kRingSize = 100;
+    static constexpr int kMaxQueued = 98;
+
+    // Starts the three workers. Main thread; once per run (again only after a stop).
+    static void StartImageCopyThreads();
+    // Asks the workers to end and joins them; nothing may be queued.
+    static void StopImageCopyThreads();
+    static bool AreThreadsRunning();
+    // Lane `index` (0 normals, 1 line-and-shade, 2 colour) starts at `destination` (that lane's
+    // byte of atlas pixel 0); the atlas is `widthInBlocks` blocks wide. Not while work is queued.
+    static void SetThreadsInfo(int index, void* destination, int widthInBlocks);
+    // Queues one image's decoding; `data` is the start of its three streams (null: the streams
+    // the image holds). False when the image is null or 98 images already wait.
+    static bool AddImageForProcessing(CompressedImage* image, const uint8_t* data);
+    // Returns once every image queued since the last wait is decoded; the calling thread decodes
+    // work no worker has taken yet. Main thread.
+    static void WaitForProcessingFinished();
+    static int GetNumQueued();
+
     // Encodes `length` bytes into `out` (emptied first). Runs of three or more equal bytes that
     // are followed by more input become repeated runs; the rest literal runs.
     static void RLE1BPPEncode(const void* data, unsigned length, std::vector<uint8_t>& out);

@@ -1,9 +1,16 @@
 #include "render/CompressedImage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
+#include "qz/shader_params.h"
+#include "render/AtlasOptimizer.h"
+#include "render/PairedTiledSprite.h"
+#include "render/Renderable.h"
+#include "render/TiledSprite.h"
+#include "render/TiledSpriteRenderList_struct.h"
 #include "system/BufferedWriter.h"
 #include "system/ChunkReader.h"
 #include "system/RecordFields.h"
@@ -174,7 +181,12 @@ bool ValidStrip(const void* stream, void* dest, int numBlocks, int startBlock, i
 
 }  // namespace
 
-CompressedImage::CompressedImage() = default;
+static_assert(sizeof(CompressedImage::BlockVertex) == sizeof(Renderable::VertexSpriteInfo),
+              "block quads are handed to the sprite shaders as VertexSpriteInfo");
+
+CompressedImage::CompressedImage() {
+    VertexList();
+}
 
 void CompressedImage::Clear() {
     mTotalNumBlocks = mWidthInBlocks = mHeightInBlocks = mNumBlocksExtant = 0;
@@ -184,7 +196,7 @@ void CompressedImage::Clear() {
     mBlockBitmap.clear();
     mLastQueuedFrame = -5;
     mAtlasStartBlock = -1;
-    mHalfResShading = mNoLighting = false;
+    mHalfResShading = mNoLighting = mDamaged = false;
     mRenderMemOffset = -1;
     mRenderMemSizes = {{-1, -1, -1}};
 }
@@ -237,7 +249,16 @@ bool CompressedImage::ReadFromFile(ChunkReader& reader, int_point_struct* offset
             *offsetOut = offset;
         }
     }
-    if (!(flags & kFlagLightweight)) {
+    if (flags & kFlagLightweight) {
+        std::vector<BlockVertex>& list = VertexList();
+        const size_t need = static_cast<size_t>(mNumBlocksExtant) * 6;
+        if (list.capacity() < need) {
+            list.reserve(need);
+            ZOutputFunc("CmpImg vertex list size %d bytes, capacity %d\n",
+                        static_cast<int>(list.size() * sizeof(BlockVertex)),
+                        static_cast<int>(list.capacity() * sizeof(BlockVertex)));
+        }
+    } else {
         ZOutputFunc("MUST be reading lightweight compressed images ONLY!\n");
     }
     if (!(flags & kFlagBlocks)) {
@@ -428,9 +449,32 @@ bool CompressedImage::RLEDecodeAndRepackIntoBlocks3ForNormals(const void* stream
     return true;
 }
 
-bool CompressedImage::AddToThreadQueue(AtlasFrame* atlas, int maxBlocks, const uint8_t* data,
-                                       const QueueHook& queue) {
-    if (mNumBlocksExtant == 0 || mBlockBitmap.empty() || data == nullptr) {
+const uint8_t* CompressedImage::RenderMemData(const uint8_t* art, size_t artSize) {
+    const int64_t end = static_cast<int64_t>(mRenderMemOffset) + GetRenderMemTotalSize();
+    if (art == nullptr || mRenderMemOffset < 0 || end > static_cast<int64_t>(artSize)) {
+        if (!mDamaged && mNumBlocksExtant > 0) {
+            ZOutputFunc(
+                "CompressedImage: streams at %d (+%lld bytes) lie outside art memory of "
+                "%zu bytes\n",
+                mRenderMemOffset, static_cast<long long>(GetRenderMemTotalSize()), artSize);
+            mDamaged = true;
+        }
+        return nullptr;
+    }
+    return art + mRenderMemOffset;
+}
+
+void CompressedImage::ReportDamaged() {
+    if (!mDamaged) {
+        ZOutputFunc("CompressedImage: damaged picture (%d x %d blocks) is not drawn\n",
+                    mWidthInBlocks, mHeightInBlocks);
+    }
+    mDamaged = true;
+}
+
+bool CompressedImage::AddToThreadQueue(PairedTiledSprite* atlas, int maxBlocks,
+                                       const uint8_t* data) {
+    if (mNumBlocksExtant == 0 || mBlockBitmap.empty() || data == nullptr || mDamaged) {
         mAtlasStartBlock = -1;
         return false;
     }
@@ -439,6 +483,7 @@ bool CompressedImage::AddToThreadQueue(AtlasFrame* atlas, int maxBlocks, const u
         return true;
     }
     const int used = atlas->blocksUsed;
+    maxBlocks = std::min(maxBlocks, atlas->GetCapacityInBlocks());
     if (used + mNumBlocksExtant > maxBlocks) {
         ZOutputFunc(
             "AddToThreadQueue out of room in decompression atlas!  Want to add %d blocks, have %d, "
@@ -450,9 +495,10 @@ bool CompressedImage::AddToThreadQueue(AtlasFrame* atlas, int maxBlocks, const u
     mAtlasStartBlock = static_cast<int16_t>(used);
     mLastQueuedFrame = atlas->frameCounter;
     atlas->blocksUsed += mNumBlocksExtant;
-    if (!queue || !queue(this, data)) {
+    if (!AtlasOptimizer::AddImageForProcessing(this, data)) {
         // Reported to the caller rather than drawn from blocks nobody decodes; the blocks stay
         // reserved, as other images may already follow them.
+        ZOutputFunc("AddToThreadQueue: the image workers' queue is full\n");
         mAtlasStartBlock = -1;
         mLastQueuedFrame = -5;
         return false;
@@ -460,14 +506,14 @@ bool CompressedImage::AddToThreadQueue(AtlasFrame* atlas, int maxBlocks, const u
     return true;
 }
 
-bool CompressedImage::CopyFromPreviousFrame(AtlasFrame* atlas, int maxBlocks, const uint8_t* data,
-                                            const uint8_t* previous, uint8_t* current,
-                                            int atlasWidthInBlocks) {
-    if (mNumBlocksExtant == 0 || mBlockBitmap.empty() || data == nullptr) {
+bool CompressedImage::CopyFromPreviousFrame(PairedTiledSprite* atlas, int maxBlocks,
+                                            const uint8_t* data) {
+    if (mNumBlocksExtant == 0 || mBlockBitmap.empty() || data == nullptr || mDamaged) {
         mAtlasStartBlock = -1;
         return false;
     }
     const int used = atlas->blocksUsed;
+    maxBlocks = std::min(maxBlocks, atlas->GetCapacityInBlocks());
     if (used + mNumBlocksExtant > maxBlocks) {
         ZOutputFunc(
             "CopyPrevFrame out of room in decompression atlas!  Want to add %d blocks, have %d, "
@@ -476,17 +522,19 @@ bool CompressedImage::CopyFromPreviousFrame(AtlasFrame* atlas, int maxBlocks, co
         mAtlasStartBlock = -1;
         return false;
     }
-    const int64_t capacity = int64_t{atlasWidthInBlocks} * kAtlasHeightInBlocks;
-    if (mAtlasStartBlock < 0 || atlasWidthInBlocks <= 0 ||
-        mAtlasStartBlock + mNumBlocksExtant > capacity || used + mNumBlocksExtant > capacity) {
+    const int widthInBlocks = atlas->GetWidthInBlocks();
+    const uint8_t* previous = atlas->GetPreviousFrameLockedMemReadOnly();
+    uint8_t* current = atlas->GetLockedMemWriteOnlyNoOverwrite();
+    if (mAtlasStartBlock < 0 || mAtlasStartBlock + mNumBlocksExtant > maxBlocks ||
+        atlas->GetBytesPerPixel() != 4 || previous == nullptr || current == nullptr) {
         mAtlasStartBlock = -1;
         return false;
     }
-    // Block by block: a block's 16 rows of 16 pixels sit at its own place in each atlas.
-    const size_t rowBytes = static_cast<size_t>(atlasWidthInBlocks) * kRows * 4;
+    // Block by block: a block's 16 rows of 16 pixels sit at its own place in each buffer.
+    const size_t rowBytes = static_cast<size_t>(widthInBlocks) * kRows * 4;
     const auto blockAt = [&](int block) {
-        return static_cast<size_t>(block / atlasWidthInBlocks) * kRows * rowBytes +
-               static_cast<size_t>(block % atlasWidthInBlocks) * kRows * 4;
+        return static_cast<size_t>(block / widthInBlocks) * kRows * rowBytes +
+               static_cast<size_t>(block % widthInBlocks) * kRows * 4;
     };
     for (int k = 0; k < mNumBlocksExtant; ++k) {
         const size_t from = blockAt(mAtlasStartBlock + k);
@@ -499,6 +547,104 @@ bool CompressedImage::CopyFromPreviousFrame(AtlasFrame* atlas, int maxBlocks, co
     mLastQueuedFrame = atlas->frameCounter;
     mAtlasStartBlock = static_cast<int16_t>(used);
     atlas->blocksUsed += mNumBlocksExtant;
+    return true;
+}
+
+void CompressedImage::BeamStretch(const makeVertex_struct& request, float pivotX, float pivotY,
+                                  float* amount, int32_t* block) const {
+    *amount = 0.0f;
+    *block = 0;
+    if (request.stretchValue == 0.0f) {
+        return;
+    }
+    const int d = static_cast<int>(std::fabs(request.stretchValue));
+    const bool vertical = d > 4999;
+    const int size = vertical ? mHeightInBlocks : mWidthInBlocks;
+    *amount = static_cast<float>(vertical ? 5000 - d : d);
+    *block = request.stretchValue > 0.0f ? size / 2 : std::max(size - 2, 1);
+    if (request.stretchAnchor != 0.0f) {
+        const float v = vertical ? pivotY : pivotX;
+        *block = static_cast<int32_t>((std::fabs(v) + request.stretchAnchor) * 0.0625f);
+    }
+}
+
+std::vector<CompressedImage::BlockVertex>& CompressedImage::VertexList() {
+    // Shared scratch of the main thread; sized once for a fight's largest pictures.
+    static std::vector<BlockVertex> list = [] {
+        std::vector<BlockVertex> v;
+        v.reserve(9000);
+        return v;
+    }();
+    return list;
+}
+
+bool CompressedImage::MakeVertexList(makeVertex_struct& request) {
+    if (mNumBlocksExtant == 0 || mBlockBitmap.empty() ||
+        (mStreams[0].empty() && mRenderMemSizes[0] <= 0)) {
+        return true;
+    }
+    if (request.renderList == nullptr || request.renderGroup == nullptr || mDamaged) {
+        return false;
+    }
+    TiledSprite* sprite = request.renderList->TakeNext();
+    if (sprite == nullptr) {
+        return false;
+    }
+    int start = request.startBlockOverride;
+    if (start < 0) {
+        if (request.atlas == nullptr || request.atlas->frameCounter != mLastQueuedFrame) {
+            return false;
+        }
+        start = mAtlasStartBlock;
+    }
+    std::vector<BlockVertex>& vertices = VertexList();
+    // A start block of -1 (placement refused) or one past the atlas builds nothing.
+    if (!MakeBlockVertices(start, &vertices)) {
+        return false;
+    }
+    const float y = static_cast<float>(request.posY) -
+                    static_cast<float>(mHeightInBlocks) * 16.0f * request.yScale;
+    sprite->position.x = static_cast<float>(request.posX);
+    sprite->position.y = y;
+    sprite->pivot = {static_cast<float>(request.pivotX - request.posX),
+                     static_cast<float>(request.pivotY) - y, 0.0f};
+    const float radians = request.artRotation * 3.14159265f / 180.0f;
+    sprite->rotation = request.mirrored ? -radians : radians;
+    sprite->spriteAlpha = request.alpha;
+    BeamStretch(request, sprite->pivot.x, sprite->pivot.y, &sprite->beamStretch,
+                &sprite->beamStretchStart);
+
+    Texture* const extra[3] = {request.atlasTexture, nullptr, nullptr};
+    sprite->SetExtraDiffuseTextures(extra);
+    sprite->blockWidth = mWidthInBlocks;
+    sprite->blockHeight = mHeightInBlocks;
+    sprite->SetFX32(0, 0, 0);
+    sprite->SetUVInfo(vertices.data(), static_cast<int>(vertices.size()), Renderable::kSpriteInfo,
+                      request.mirrored ? -request.xScale : request.xScale,
+                      request.flipped ? -request.yScale : request.yScale);
+    sprite->paletteSprite = request.paletteSprite;
+    sprite->shaderFeatureSprite = request.shaderFeatureSprite;
+    sprite->chowderTexture = request.chowderTexture;
+    sprite->paletteFXColor1Pct = request.paletteFXAmount[0];
+    sprite->paletteFXColor3Pct = request.paletteFXAmount[1];
+    std::copy(request.paletteFXColors, request.paletteFXColors + 4, sprite->paletteFXColor);
+    sprite->floorShadowFadeDist = request.floorShadowFadeDist;
+    sprite->floorShadowYPos = static_cast<float>(request.floorShadowYPos);
+    Renderable& r = sprite->GetRenderable();
+    if (request.technique != nullptr) {
+        r.SetTechnique(request.technique);
+    }
+    sprite->UpdateRenderable(request.renderGroup);
+
+    namespace sp = shader_params;
+    const float mirrored = request.mirrored ? 1.0f : 0.0f;
+    r.SetEffectFloat(sp::gMirrored, &mirrored);
+    r.SetEffectVector3(sp::gScreenEffectVals, &request.screenEffectVals);
+    r.SetEffectFloat(sp::gChowderAnchorMode, &request.chowderAnchorMode);
+    r.SetEffectFloat(sp::gChowderPaletteIndex, &request.chowderPaletteIndex);
+    r.SetEffectFloat(sp::gChowderBlendMode, &request.chowderBlendMode);
+    r.SetEffectVector3(sp::gChowderAnchorPosition, &request.chowderAnchorPosition);
+    r.SetEffectVector3(sp::gSuperOutline, &request.superOutline);
     return true;
 }
 

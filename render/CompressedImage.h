@@ -10,22 +10,27 @@
 // blocks can need, and decoding stops at the end of a stream and never leaves the image's own
 // atlas blocks. Main thread, except UnRLEToTexture and the decoders, which only read the record.
 //
-// Placing in the decompression atlas takes the atlas's frame counter and used-block count
-// (AtlasFrame) and a queue hook standing in for the image workers.
-// TODO: handing the block quads to a tiled sprite (MakeVertexList) comes with the tiled sprites;
-// MakeBlockVertices builds the quads it will hand over. AtlasFrame and the hook give way to the
-// atlas and the workers once they are built.
+// Each fight frame an image is placed in the decompression atlas (PairedTiledSprite) and either
+// queued for the image workers (AddToThreadQueue) or copied from the previous frame's buffer;
+// MakeVertexList then turns every present block into one quad pointing into the atlas and hands
+// the quads to a tiled sprite of the frame's render list.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+#include "render/Vectors.h"
 #include "system/int_point_struct.h"
 
 class BufferedWriter;
 class ChunkReader;
 class CompressedImageEncoder;
+class PairedTiledSprite;
+class Texture;
+class TiledSprite;
+struct RenderGroup;
+struct TiledSpriteRenderList_struct;
 
 class CompressedImage final {
 public:
@@ -76,26 +81,64 @@ public:
     // Assigns the held streams consecutive places from `offset`, which grows by their lengths.
     void SetRenderMemInfo(int& offset);
 
-    // What placing needs of the atlas: the number of the frame being built and the blocks
-    // already placed in it.
-    struct AtlasFrame {
-        int32_t frameCounter = 0;
-        int32_t blocksUsed = 0;
-    };
-    // Takes the image and the start of its streams for decoding; false when it cannot.
-    using QueueHook = std::function<bool(CompressedImage*, const uint8_t*)>;
+    // Where the image's three streams start in its character's art memory of `artSize` bytes;
+    // null (reported once) when the record's offset and sizes do not lie inside it.
+    const uint8_t* RenderMemData(const uint8_t* art, size_t artSize);
 
-    // Places the image in this frame's atlas and queues its decoding. An image already placed
-    // this frame stays where it is (a worker may be decoding it) and answers true. False, with
-    // the image unplaced, when it has no blocks or data, when the atlas has no room
-    // (logged), or when the queue refuses it.
-    bool AddToThreadQueue(AtlasFrame* atlas, int maxBlocks, const uint8_t* data,
-                          const QueueHook& queue);
-    // Places the image and copies its pixels from where the previous frame's atlas held them.
-    // Both atlases are atlasWidthInBlocks x 128 blocks of 4-byte pixels.
-    bool CopyFromPreviousFrame(AtlasFrame* atlas, int maxBlocks, const uint8_t* data,
-                               const uint8_t* previous, uint8_t* current, int atlasWidthInBlocks);
+    // Places the image in this frame's atlas and queues its decoding with the image workers;
+    // `data` is the start of its streams. An image already placed this frame stays where it is
+    // (a worker may be decoding it) and answers true. False, with the image unplaced, when it
+    // has no blocks or data, when the atlas has no room (logged), or when the workers' queue is
+    // full (logged; its blocks stay reserved and undecoded).
+    bool AddToThreadQueue(PairedTiledSprite* atlas, int maxBlocks, const uint8_t* data);
+    // Places the image and copies its pixels from where the previous frame's buffer held them.
+    bool CopyFromPreviousFrame(PairedTiledSprite* atlas, int maxBlocks, const uint8_t* data);
     int GetLastQueuedFrame() const { return mLastQueuedFrame; }
+    // Main thread, after the wait: a stream of this image ended early or its data lay outside
+    // its art memory. Logged once; the image draws nothing from then on.
+    void ReportDamaged();
+    bool IsDamaged() const { return mDamaged; }
+
+    // One drawing request (filled by the fighters' drawing).
+    struct makeVertex_struct {
+        int posX = 0, posY = 0;
+        int pivotX = 0, pivotY = 0;
+        bool mirrored = false;
+        bool flipped = false;
+        float xScale = 1.0f, yScale = 1.0f;
+        float alpha = 1.0f;
+        TiledSprite* paletteSprite = nullptr;
+        TiledSprite* shaderFeatureSprite = nullptr;
+        Texture* chowderTexture = nullptr;
+        TiledSpriteRenderList_struct* renderList = nullptr;
+        RenderGroup* renderGroup = nullptr;
+        Texture* atlasTexture = nullptr;
+        PairedTiledSprite* atlas = nullptr;
+        const char* technique = nullptr;
+        int unused0 = 0;
+        float floorShadowFadeDist = 0.0f;
+        int floorShadowYPos = 0;
+        int unused1 = 0;
+        // -1: the image's own placement.
+        int startBlockOverride = -1;
+        Vector3 screenEffectVals;
+        float chowderAnchorMode = 0.0f, chowderPaletteIndex = 0.0f, chowderBlendMode = 0.0f;
+        const uint8_t* artMemory = nullptr;
+        float paletteFXAmount[2] = {0.0f, 0.0f};
+        Vector3 paletteFXColors[4] = {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
+        float stretchValue = 0.0f, stretchAnchor = 0.0f;
+        // Degrees.
+        float artRotation = 0.0f;
+        Vector3 superOutline;
+        Vector3 chowderAnchorPosition;
+    };
+    // Builds the block quads into the next sprite of the request's render list and adds it to
+    // the render group. True without drawing for an image without blocks; false when the list is
+    // used up or the image is not placed in the request's atlas frame (or damaged).
+    bool MakeVertexList(makeVertex_struct& request);
+    // The beam stretch (amount, start block) of a request whose step-5 pivot is (pivotX, pivotY).
+    void BeamStretch(const makeVertex_struct& request, float pivotX, float pivotY, float* amount,
+                     int32_t* block) const;
 
     // One corner of a block quad, in the sprite vertex layout: picture block column and row
     // (from the bottom), then atlas block column and row of this block, of the block below
@@ -139,6 +182,7 @@ private:
     friend class CompressedImageEncoder;
 
     unsigned StreamSize(int i) const;
+    static std::vector<BlockVertex>& VertexList();
 
     uint16_t mTotalNumBlocks = 0;
     uint16_t mWidthInBlocks = 0;
@@ -150,6 +194,7 @@ private:
     int16_t mAtlasStartBlock = -1;
     bool mHalfResShading = false;
     bool mNoLighting = false;
+    bool mDamaged = false;
     int32_t mRenderMemOffset = -1;
     std::array<int32_t, kNumStreams> mRenderMemSizes{{-1, -1, -1}};
 };

@@ -12,6 +12,7 @@
 #include "morvane/input_file.h"
 #include "morvane/warp/dev.h"
 #include "qz/gl.h"
+#include "qz/loading.h"
 #include "qz/render_state.h"
 #include "qz/renderer.h"
 #include "render/Camera.h"
@@ -315,6 +316,12 @@ void Renderer::SubmitDrawCommands() {
         mRenderList.clear();
         return;
     }
+    // A blocking read while the frame is drawn must not put the loading screen over it.
+    struct SubmittingScope {
+        bool& flag;
+        ~SubmittingScope() { flag = false; }
+    } submitting{mSubmitting};
+    mSubmitting = true;
     if (mQz) {
         qz::refresh_context_if_needed(*mQz);
         qz::make_onscreen(*mQz);
@@ -405,7 +412,34 @@ void Renderer::SwapBackBuffer() {
     }
 }
 
+void Renderer::InitLoadingScreen(const std::string& locale, int numSelectableCharacters) {
+    if (!mQz || mLoadingTried) {
+        return;
+    }
+    mLoadingTried = true;
+    try {
+        mLoading = qz::create_loading(
+            mQz, [](const std::string& path) { return ShellHooks::Get().BindFile(path); }, locale,
+            numSelectableCharacters);
+    } catch (const mv::x_exception& failure) {
+        ZOutputFunc("The loading screen could not be read: %s\n", failure.what());
+    }
+}
+
+void Renderer::EnableLoadingAnimation() {
+    if (!mLoading || mSubmitting) {
+        return;
+    }
+    if (!mLoadingContext) {
+        mLoadingContext = qz::begin_loading(*mLoading, nullptr);
+    }
+    qz::enable_loading_animation(*mLoading);
+}
+
 void Renderer::DisableLoadingAnimation() {
+    if (mLoading) {
+        qz::disable_loading_animation(*mLoading);
+    }
     if (mQz) {
         qz::make_onscreen(*mQz);
     }

@@ -27,8 +27,12 @@ class dev;
 }
 }  // namespace mv
 namespace qz {
+class loading;
 class renderer;
+namespace loading_detail {
+class loading_animation;
 }
+}  // namespace qz
 
 class Renderer final {
 public:
@@ -72,8 +76,14 @@ public:
     void CheckError(const char* file, int line) const;
     void SwapBackBuffer();
     void ShowLoadingScreen() {}
-    void EnableLoadingAnimation() {}
-    // Makes the context current on the game window again once the qz renderer exists.
+    // The loading screen of that locale (read once, after init_3d_renderer; nothing when its
+    // sprite file is missing); num_selectable_characters below 0 puts no limit on its slides.
+    void InitLoadingScreen(const std::string& locale, int numSelectableCharacters);
+    // Draws and presents one frame of the loading screen, when there is one and no frame is
+    // being submitted.
+    void EnableLoadingAnimation();
+    // Stops the loading screen and makes the context current on the game window again once the
+    // qz renderer exists.
     void DisableLoadingAnimation();
     void HandleLostDevice() {}
     void CopyTexture() {}
@@ -104,6 +114,10 @@ private:
     void BindMainFramebuffer();
 
     boost::shared_ptr<qz::renderer> mQz;
+    boost::shared_ptr<qz::loading> mLoading;
+    boost::shared_ptr<qz::loading_detail::loading_animation> mLoadingContext;
+    bool mLoadingTried = false;
+    bool mSubmitting = false;
     std::shared_ptr<mv::warp::dev> mWarpDevice;
     std::list<RenderGroup*> mRenderList;
     // y, height, x, width.

@@ -157,6 +157,30 @@ bool Texture::SetAllPixels(const void* pixels, int alignment, int width, int hei
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    mStorageWidth = width;
+    mStorageHeight = height;
+    return true;
+}
+
+bool Texture::SetPixelRows(const void* pixels, int alignment, int width, int firstRow, int rowCount,
+                           bool swap) {
+    if (!mTexHandle || width != mStorageWidth || firstRow < 0 || rowCount <= 0 ||
+        rowCount > mStorageHeight - firstRow ||
+        !AlignmentAllowed("Texture::SetPixelRows", alignment) ||
+        (mFormat != GL_ALPHA8 && mFormat != GL_RGBA8)) {
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, GetGLName());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    if (mFormat == GL_ALPHA8) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rowCount, GL_ALPHA, GL_UNSIGNED_BYTE,
+                        pixels);
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rowCount, swap ? GL_RGBA : GL_BGRA,
+                        GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     return true;
 }
 

@@ -42,6 +42,11 @@ public:
     // textures; GL_ALPHA8 takes one byte per pixel). False for usage 2 or a refused size; a
     // texture of another format is a broken invariant and stops the process.
     bool SetAllPixels(const void* pixels, int alignment, int width, int height, bool swap);
+    // Uploads rows firstRow .. firstRow + rowCount - 1 of a picture whose whole storage an earlier
+    // SetAllPixels defined at this width; `pixels` is the first of those rows. False (nothing
+    // uploaded) when there is no such storage or the rows pass it.
+    bool SetPixelRows(const void* pixels, int alignment, int width, int firstRow, int rowCount,
+                      bool swap);
     void SetFilterType(int glFilter);
 
     boost::shared_ptr<uint32_t> GetTexHandle() const { return mTexHandle; }
@@ -70,6 +75,9 @@ private:
     int mLevel0Width = 0;
     int mLevel0Height = 0;
     uint32_t mFormat = 0;
+    // The size SetAllPixels last gave the GL storage; 0 before.
+    int mStorageWidth = 0;
+    int mStorageHeight = 0;
     Usage mUsage = kStatic;
     boost::shared_ptr<uint32_t> mTexHandle;
 };

@@ -4,6 +4,7 @@
 #include "system/File/FileIO.h"
 #include "system/GameState.h"
 #include "system/GameStateFiles.h"
+#include "ui/views/Localizer.h"
 
 namespace {
 GameStateEngineHost gHost;
@@ -19,6 +20,9 @@ size_t GameStateEngineHost::read_file(void* buffer, size_t size, size_t count, F
 
 void GameStateEngineHost::begin_loading() {
     if (GameState::pRenderer != nullptr) {
+        // The screen is read on the first load after the 3D renderer exists; the number of
+        // selectable characters is not known here, so the slide show is not limited.
+        GameState::pRenderer->InitLoadingScreen(Localizer::GetLocale(), -1);
         GameState::pRenderer->EnableLoadingAnimation();
     }
 }

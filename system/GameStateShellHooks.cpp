@@ -71,6 +71,14 @@ void GameStateShellHooks::DeInitGGPO() {
     GameState::DeInitGGPO();
 }
 
+bool GameStateShellHooks::HasVOPackage() {
+    return GameState::HasVOPackage();
+}
+
+uint32_t GameStateShellHooks::LargestMusicFileSize() {
+    return GameState::GetLargestMusicFileSize();
+}
+
 void GameStateShellHooks::Install() {
     ShellHooks::Install(&gHooks);
 }

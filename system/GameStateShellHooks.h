@@ -19,6 +19,8 @@ public:
     const VideoModeInfo& CurrentVideoModeInfo() override;
     bool WantBlindHelpSoundsFromSprites() override;
     void DeInitGGPO() override;
+    bool HasVOPackage() override;
+    uint32_t LargestMusicFileSize() override;
 
     // Installs the process's one instance; Uninstall restores the answers of a game not started.
     static void Install();

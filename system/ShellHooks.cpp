@@ -61,6 +61,14 @@ bool ShellHooks::WantBlindHelpSoundsFromSprites() {
 
 void ShellHooks::DeInitGGPO() {}
 
+bool ShellHooks::HasVOPackage() {
+    return false;
+}
+
+uint32_t ShellHooks::LargestMusicFileSize() {
+    return 0;
+}
+
 void ShellHooks::Install(ShellHooks* installed) {
     gInstalled = installed;
 }

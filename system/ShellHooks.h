@@ -5,6 +5,7 @@
 // the tests of the lower libraries, each hook answers as a game that has not started: no scene,
 // no packages, command-line switches off, nothing to tear down. Main thread only.
 
+#include <cstdint>
 #include <string>
 
 #include "morvane/boost_fwd.h"
@@ -41,6 +42,10 @@ public:
     virtual bool WantBlindHelpSoundsFromSprites();
     // Ends the rollback session, if any.
     virtual void DeInitGGPO();
+    // GameState::HasVOPackage: the voice-over package is mounted.
+    virtual bool HasVOPackage();
+    // GameState::GetLargestMusicFileSize: the largest entry of the music package, 0 when none.
+    virtual uint32_t LargestMusicFileSize();
 
     // `installed` stays owned by the caller; null restores the answers of a game not started.
     static void Install(ShellHooks* installed);

@@ -7,64 +7,19 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
 #include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 
-#include <boost/function.hpp>
-
-#include "morvane/file_streams.h"
-#include "morvane/gfs.h"
+#include "bench/render/GLBenchWorld.h"
 #include "qz/shader_params.h"
 #include "render/Renderable.h"
-#include "render/Renderer.h"
 #include "render/Texture.h"
-#include "system/ShellHooks.h"
-#include "system/VideoModeInfo.h"
 
 namespace {
 
 struct QuadVertex {
     float x, y, z, u, v;
 };
-
-// One window, context and texture for every case; the shaders come from the build's dev.gfs,
-// served through the shell hooks.
-struct World final : ShellHooks {
-    boost::shared_ptr<mv::gfs::fs> packages = mv::gfs::new_file_system();
-    VideoModeInfo mode;
-
-    std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<Texture> texture;
-    bool ready = false;
-
-    World() {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            return;
-        }
-        char* base = SDL_GetBasePath();
-        const std::string package = std::string(base != nullptr ? base : "./") + "data01/dev.gfs";
-        SDL_free(base);
-        mv::gfs::add_package(*packages, mv::file_input_file(package, "rb"), {});
-        ShellHooks::Install(this);
-        mode.vsync = false;
-        renderer = std::make_unique<Renderer>();
-        renderer->Init(mode);
-        Renderable::StaticInit();
-        texture = std::make_unique<Texture>();
-        std::vector<uint32_t> pixels(64 * 64, 0xFF8040C0u);
-        ready = texture->InitFromBMP(pixels.data(), 64, 64, 4);
-    }
-    boost::shared_ptr<mv::input_file> BindFile(const std::string& path) override {
-        return mv::gfs::bind_file(*packages, path.c_str());
-    }
-    const VideoModeInfo& CurrentVideoModeInfo() override { return mode; }
-};
-
-World& TheWorld() {
-    static World world;
-    return world;
-}
 
 // Quad i of n on a grid covering clip space.
 void AppendQuad(std::vector<QuadVertex>* out, int i, int n) {
@@ -82,7 +37,7 @@ void AppendQuad(std::vector<QuadVertex>* out, int i, int n) {
 }
 
 bool Prepare(Renderable* r, const std::vector<QuadVertex>& vertices) {
-    World& world = TheWorld();
+    GLBenchWorld& world = TheWorld();
     r->SetEffect("ScreenEffect");
     if (!r->SetTechnique("CopyInterp")) {
         return false;

@@ -130,12 +130,17 @@ void SlotValueHolder::SetFlagGroup(int g, uint32_t bits) {
     }
 }
 
+SlotValueHolder* SlotValueHolder::Resolve(Link l) const {
+    return (mOwner != nullptr && l != kNoLink) ? mOwner->GetLinkedHolder(l) : nullptr;
+}
+
 SlotPointF SlotValueHolder::GetThrowVictimPt(const uint32_t* pointHash) const {
-    if (!mIsFightObject || mOwner == nullptr || pointHash == nullptr || mThrowVictim == nullptr ||
-        mThrowVictim->mOwner == nullptr) {
+    const SlotValueHolder* victim = GetThrowVictim();
+    if (!mIsFightObject || mOwner == nullptr || pointHash == nullptr || victim == nullptr ||
+        victim->mOwner == nullptr) {
         return SlotPointF{};
     }
-    return mThrowVictim->mOwner->GetThrowPtOffset(*pointHash);
+    return victim->mOwner->GetThrowPtOffset(*pointHash);
 }
 
 SlotPointF SlotValueHolder::GetGenericPtOffset(const uint32_t* pointHash) const {

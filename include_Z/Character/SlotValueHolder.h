@@ -2,11 +2,13 @@
 // The variable set all character logic works on: 172 float slots (a slot may hold a name hash's
 // 32-bit pattern, never converted numerically) and 96 flags in three groups of 32, plus weak
 // links to the holders that slot-op prefixes reach (leader, enemy, throw victim, attacker,
-// parent) and to the definition holder whose slots are the defaults. Fight objects, character
-// definitions and the AI controller each own one; the links are set by their owners. Slot
-// numbers are fixed by the character files. The 9 global slots belong to the running fight
-// (FightGlobals), shared by all holders and the AI scripts. A copy keeps the links and the owner,
-// so a copied fight object points the copy's owner at itself. Main thread only.
+// parent) and to the definition holder whose slots are the defaults. The prefix links are fight
+// object indices, resolved by the owner through the fight's object storage, so a copied holder
+// (a savestate) never points into memory it does not own. Fight objects, character definitions
+// and the AI controller each own one; the links are set by their owners. Slot numbers are fixed
+// by the character files. The 9 global slots belong to the running fight (FightGlobals), shared
+// by all holders and the AI scripts. A copy keeps the links and the owner, so a copied fight
+// object points the copy's owner at itself. Main thread only.
 
 #include <array>
 #include <cstdint>
@@ -80,17 +82,21 @@ public:
     SlotValueOwner* GetOwner() const { return mOwner; }
     void SetOwner(SlotValueOwner* owner) { mOwner = owner; }
 
-    SlotValueHolder* GetLeader() const { return mLeader; }
-    SlotValueHolder* GetEnemy() const { return mEnemy; }
-    SlotValueHolder* GetThrowVictim() const { return mThrowVictim; }
-    SlotValueHolder* GetAttacker() const { return mAttacker; }
-    SlotValueHolder* GetParent() const { return mParent; }
+    // A fight object's index in the fight's object storage; kNoLink for none.
+    using Link = int32_t;
+    static constexpr Link kNoLink = -1;
+    // The linked holders as the owner resolves them; none without an owner or a link.
+    SlotValueHolder* GetLeader() const { return Resolve(mLeader); }
+    SlotValueHolder* GetEnemy() const { return Resolve(mEnemy); }
+    SlotValueHolder* GetThrowVictim() const { return Resolve(mThrowVictim); }
+    SlotValueHolder* GetAttacker() const { return Resolve(mAttacker); }
+    SlotValueHolder* GetParent() const { return Resolve(mParent); }
     const SlotValueHolder* GetDefaults() const { return mDefaults; }
-    void SetLeader(SlotValueHolder* h) { mLeader = h; }
-    void SetEnemy(SlotValueHolder* h) { mEnemy = h; }
-    void SetThrowVictim(SlotValueHolder* h) { mThrowVictim = h; }
-    void SetAttacker(SlotValueHolder* h) { mAttacker = h; }
-    void SetParent(SlotValueHolder* h) { mParent = h; }
+    void SetLeader(Link l) { mLeader = l; }
+    void SetEnemy(Link l) { mEnemy = l; }
+    void SetThrowVictim(Link l) { mThrowVictim = l; }
+    void SetAttacker(Link l) { mAttacker = l; }
+    void SetParent(Link l) { mParent = l; }
     // The definition's own holder, whose slots are this holder's defaults.
     void SetDefaults(const SlotValueHolder* h) { mDefaults = h; }
 
@@ -98,15 +104,16 @@ private:
     // The side's team positions visited in order; true at the first member `test` accepts.
     template <typename Test>
     bool AnyTeamMember(Test test) const;
+    SlotValueHolder* Resolve(Link l) const;
 
     std::array<float, kNumSlots> mSlots{};
     std::array<uint32_t, kNumFlagGroups> mFlags{};
     bool mIsFightObject;
-    SlotValueHolder* mLeader = nullptr;
-    SlotValueHolder* mEnemy = nullptr;
-    SlotValueHolder* mThrowVictim = nullptr;
-    SlotValueHolder* mAttacker = nullptr;
-    SlotValueHolder* mParent = nullptr;
+    Link mLeader = kNoLink;
+    Link mEnemy = kNoLink;
+    Link mThrowVictim = kNoLink;
+    Link mAttacker = kNoLink;
+    Link mParent = kNoLink;
     const SlotValueHolder* mDefaults = nullptr;
     SlotValueOwner* mOwner = nullptr;
 };

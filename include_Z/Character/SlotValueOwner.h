@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class SlotValueHolder;
+
 struct SlotPointF {
     float x = 0.0f;
     float y = 0.0f;
@@ -31,6 +33,9 @@ public:
     virtual bool ClearLastHitSlotOps() = 0;
     virtual int GetPaletteFXCycleCount(int effect) const = 0;
     virtual bool IsAssistAndAttacking() const = 0;
+    // The variable set of the fight object at index `link` of the fight's object storage; none
+    // for an index that names no live object.
+    virtual SlotValueHolder* GetLinkedHolder(int32_t link) const = 0;
 
 protected:
     ~SlotValueOwner() = default;

@@ -96,7 +96,7 @@ ZInput::ZInput(const ZInput& other) {
     other.CopyTo(this, true);
 }
 
-ZInput& ZInput::operator=(const ZInput& other) {
+ZInput& ZInput::AssignDeep(const ZInput& other) {
     if (this != &other) {
         other.CopyTo(this, true);
     }
@@ -120,7 +120,8 @@ void ZInput::CopyTo(ZInput* dest, bool deep) const {
     dest->mDir = mDir;
     dest->mLazyDir1 = mLazyDir1;
     dest->mLazyDir2 = mLazyDir2;
-    std::copy(std::begin(mButtons), std::end(mButtons), std::begin(dest->mButtons));
+    // A fixed-size copy the compiler inlines: histories copy thousands of inputs per savestate.
+    std::memcpy(dest->mButtons, mButtons, sizeof(mButtons));
     dest->mChargeTime = mChargeTime;
     dest->mNotDir = mNotDir;
     if (deep && mSlotOpChain) {

@@ -8,6 +8,7 @@
 // lookups only ever see valid codes. Copies deep-copy the condition. Main thread only.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 class BufferedWriter;
@@ -69,7 +70,15 @@ public:
     ZInput(int dir, bool flag);
     ~ZInput();
     ZInput(const ZInput& other);
-    ZInput& operator=(const ZInput& other);
+    // Sampled inputs carry no condition: their copy is a few bytes, inlined for the histories
+    // that savestates copy whole.
+    ZInput& operator=(const ZInput& other) {
+        if (!mSlotOpChain && !other.mSlotOpChain) {
+            CopyFields(other);
+            return *this;
+        }
+        return AssignDeep(other);
+    }
     ZInput(ZInput&& other) noexcept;
     ZInput& operator=(ZInput&& other) noexcept;
 
@@ -141,6 +150,15 @@ public:
     void Deserialize(unsigned char*& cursor);
 
 private:
+    void CopyFields(const ZInput& other) {
+        mDir = other.mDir;
+        mLazyDir1 = other.mLazyDir1;
+        mLazyDir2 = other.mLazyDir2;
+        std::memcpy(mButtons, other.mButtons, sizeof(mButtons));
+        mChargeTime = other.mChargeTime;
+        mNotDir = other.mNotDir;
+    }
+    ZInput& AssignDeep(const ZInput& other);
     void WriteFileForm(BufferedWriter& writer, int buttonCount) const;
     bool ReadFileForm(ChunkReader& reader, int buttonCount);
 

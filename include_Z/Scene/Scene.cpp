@@ -2,6 +2,7 @@
 
 #include "include_Z/Controls/ButtonConfigStorage.h"
 #include "include_Z/Controls/DefaultButtons.h"
+#include "include_Z/Scene/SceneSoundHooks.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "render/DebugDraw.h"
 #include "render/Renderer.h"
@@ -13,16 +14,45 @@
 
 Scene::Scene() {
     FightGlobals::Install(&mFightGlobals);
+    ZSpriteListManager::Install(&mZSprites);
+    FighterSceneQueries::Install(this);
 }
 
 Scene::~Scene() {
     if (&FightGlobals::Current() == &mFightGlobals) {
         FightGlobals::Install(nullptr);
     }
+    SceneSoundHooks::Uninstall();
+    if (FighterSceneQueries::Get() == this) {
+        FighterSceneQueries::Install(nullptr);
+    }
+    if (ZSpriteListManager::Current() == &mZSprites) {
+        ZSpriteListManager::Install(nullptr);
+    }
+}
+
+ZSprite* Scene::GetPlayerByNum(int slot) const {
+    if (slot < 0 || slot >= static_cast<int>(mTeamSlots.size())) {
+        return nullptr;
+    }
+    ZSprite* s =
+        const_cast<ZSpriteListManager&>(mZSprites).At(mTeamSlots[static_cast<size_t>(slot)]);
+    return s != nullptr && !s->mReleased ? s : nullptr;
+}
+
+ZSprite* Scene::GetSuperFlashActiveSprite() const {
+    return const_cast<ZSpriteListManager&>(mZSprites).At(mSuperFlashSprite);
+}
+
+ZSprite* Scene::CreateNewHitSpark(int_point_struct, int, bool, float, float, float) {
+    return nullptr;
 }
 
 void Scene::Init(std::string& configName) {
     mConfigName = configName;
+    // Without audio output the sound layer stays silent; the game goes on.
+    SoundEffect::Init();
+    SceneSoundHooks::Install();
     // The persistent art's loading frame, then the low-level renderer the art draws through.
     if (Renderer* renderer = Renderer::Get()) {
         DebugDraw::UpdateRenderables();
@@ -32,10 +62,7 @@ void Scene::Init(std::string& configName) {
 }
 
 void Scene::Update(bool advance, ZInput* /*inputs*/) {
-    ++SoundEffect::_gSoundFrameNumber;
-    if (SoundEffect::_gSoundFrameNumber <= 0) {
-        SoundEffect::_gSoundFrameNumber = 1;
-    }
+    SoundEffect::AdvanceSoundFrame();
     if (advance && mSceneState == 4 && mMatchState == 7) {
         ++mFightFrameNumber;
     }

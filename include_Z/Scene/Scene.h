@@ -9,6 +9,8 @@
 #include <string>
 
 #include "include_Z/Character/FightGlobals.h"
+#include "include_Z/Fighter/FighterSceneQueries.h"
+#include "include_Z/Fighter/ZSpriteListManager.h"
 #include "system/Network/NetworkManager.h"
 #include "system/OptionsContainer.h"
 #include "ui/views/VantorelleUI.h"
@@ -18,7 +20,7 @@ class ZInput;
 // TODO: minimal scene for the frame loop: it keeps the fields the shell reads and advances the
 // sound frame, creates the low-level renderer at start and draws only the debug-drawing layers;
 // it has no states, art or fights. The scene subsystem replaces it.
-class Scene final {
+class Scene final : public FighterSceneQueries {
 public:
     Scene();
     ~Scene();
@@ -71,6 +73,16 @@ public:
     // TODO: stores the round-start random seeds in the input record once replays exist.
     void CaptureInputRecordingRandomSeeds();
 
+    // The fight objects' view of the scene. TODO: minimal: the team slots, values and super-flash
+    // owner are what the scene's fields below hold; there are no fights that fill them, camera
+    // shakes are only recorded and no hit spark can be made.
+    const FightSceneValues& Values() const override { return mFightValues; }
+    ZSprite* GetPlayerByNum(int slot) const override;
+    ZSprite* GetSuperFlashActiveSprite() const override;
+    void DoCameraShake(int strength) override { mCameraShake = strength; }
+    ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
+                               float b, float c) override;
+
     bool mPaused = false;
     // 1 main menu, 3 loading a fight, 4 fight, 5 between rounds, 6 quick restart, 8 checking
     // online, 9 story mode.
@@ -92,6 +104,15 @@ public:
     NetworkManager mNetworkManager;
     // The global slots and the slot-op random generator; installed for the scene's lifetime.
     FightGlobals mFightGlobals;
+    // The fight's object storage, installed for the scene's lifetime. TODO: minimal: not yet in
+    // the scene's savestate.
+    ZSpriteListManager mZSprites;
+    // Storage index of the character in each team slot; none while empty.
+    std::array<ZSprite::Index, 6> mTeamSlots{{ZSprite::kNone, ZSprite::kNone, ZSprite::kNone,
+                                              ZSprite::kNone, ZSprite::kNone, ZSprite::kNone}};
+    ZSprite::Index mSuperFlashSprite = ZSprite::kNone;
+    FightSceneValues mFightValues;
+    int mCameraShake = 0;
 
     // The savestate: the fight frame number, then the fight's globals as bytes.
     static constexpr size_t kSaveStateBytes = sizeof(int32_t) + sizeof(FightGlobals);

@@ -2,10 +2,21 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "render/CompressedImage.h"
+#include "render/CompressedImageEncoder.h"
+#include "render/PairedTiledSprite.h"
+#include "render/RenderGroup.h"
+#include "render/TiledSpriteRenderList_struct.h"
+#include "tests/include_Z/Character/RecordFile.h"
+#include "tests/render/AtlasPicture.h"
+#include "tests/render/RandomPicture.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -114,4 +125,165 @@ TEST(AtlasOptimizer, ComponentsUnpackAndRepack) {
     Bytes scratch(6);
     AtlasOptimizer::RepackComponentsInPlace(data.data(), 2, 3, scratch.data());
     EXPECT_EQ(data, (Bytes{1, 2, 3, 4, 5, 6}));
+}
+
+namespace {
+
+// Pictures written as the character file stores them (records in the art-memory form, streams
+// back to back in one art block) and read back, the way the game loads them.
+struct ArtSet {
+    explicit ArtSet(int count, uint32_t seed) {
+        std::mt19937 random(seed);
+        RecordFile file;
+        int place = 0;
+        std::vector<std::unique_ptr<CompressedImage>> written;
+        for (int i = 0; i < count; ++i) {
+            auto image = std::make_unique<CompressedImage>();
+            // Every picture has blocks: an empty one is never placed.
+            while (image->GetNumBlocksExtant() == 0) {
+                const int width = 16 + static_cast<int>(random() % 80);
+                const int height = 16 + static_cast<int>(random() % 80);
+                const bool halfRes = random() % 2 == 0;
+                sources.push_back(RandomPicture(&random, width, height, halfRes));
+                EXPECT_TRUE(
+                    CompressedImageEncoder::Encode(sources.back(), halfRes, false, image.get()));
+                if (image->GetNumBlocksExtant() == 0) {
+                    sources.pop_back();
+                }
+            }
+            image->SetRenderMemInfo(place);
+            for (int s = 0; s < 3; ++s) {
+                art.insert(art.end(), image->GetStream(s).begin(), image->GetStream(s).end());
+            }
+            auto back = std::make_unique<CompressedImage>();
+            const std::string record =
+                file.Write([&](BufferedWriter& w) { image->WriteToFile(w, nullptr, true); });
+            EXPECT_TRUE(back->ReadFromFile(*file.Reader(record), nullptr));
+            images.push_back(std::move(back));
+        }
+    }
+    std::vector<CompressedImagePixels> sources;
+    std::vector<std::unique_ptr<CompressedImage>> images;
+    std::vector<uint8_t> art;
+};
+
+struct Workers {
+    Workers() {
+        AtlasOptimizer::StartImageCopyThreads();
+        EXPECT_TRUE(atlas.InitBuffers(1024, 2048, 4));
+    }
+    ~Workers() {
+        AtlasOptimizer::WaitForProcessingFinished();
+        AtlasOptimizer::StopImageCopyThreads();
+    }
+    void StartFrame() {
+        atlas.StartNewFrame();
+        uint8_t* buffer = atlas.GetLockedMemWriteOnlyNoOverwrite();
+        for (int lane = 0; lane < 3; ++lane) {
+            AtlasOptimizer::SetThreadsInfo(lane, buffer + 2 - lane, atlas.GetWidthInBlocks());
+        }
+    }
+    AtlasPicture Snapshot() const {
+        AtlasPicture copy;
+        const uint8_t* buffer =
+            const_cast<PairedTiledSprite&>(atlas).GetLockedMemWriteOnlyNoOverwrite();
+        std::copy(buffer, buffer + atlas.GetBufferBytes(), copy.MutableBytes());
+        return copy;
+    }
+    PairedTiledSprite atlas;
+};
+
+}  // namespace
+
+TEST(AtlasOptimizer, WorkersDecodeHundredsOfPicturesExactly) {
+    ArtSet set(300, 21);
+    Workers w;
+    constexpr int kPerFrame = 75;
+    for (size_t first = 0; first < set.images.size(); first += kPerFrame) {
+        w.StartFrame();
+        const size_t end = std::min(set.images.size(), first + kPerFrame);
+        for (size_t i = first; i < end; ++i) {
+            CompressedImage& image = *set.images[i];
+            const uint8_t* data = image.RenderMemData(set.art.data(), set.art.size());
+            ASSERT_NE(data, nullptr) << i;
+            ASSERT_TRUE(image.AddToThreadQueue(&w.atlas, 8192, data)) << i;
+        }
+        AtlasOptimizer::WaitForProcessingFinished();
+        EXPECT_EQ(AtlasOptimizer::GetNumQueued(), 0);
+        const AtlasPicture decoded = w.Snapshot();
+        for (size_t i = first; i < end; ++i) {
+            const CompressedImage& image = *set.images[i];
+            const CompressedImagePixels& source = set.sources[i];
+            const CompressedImagePixels back =
+                decoded.Picture(image, image.GetAtlasStartBlock(), source.width, source.height);
+            EXPECT_EQ(back.colour, source.colour) << i;
+            EXPECT_EQ(back.lineShade, source.lineShade) << i;
+            EXPECT_EQ(back.normal, source.normal) << i;
+            EXPECT_FALSE(image.IsDamaged()) << i;
+        }
+    }
+}
+
+TEST(AtlasOptimizer, QueueLimitsAndShutdown) {
+    ArtSet set(AtlasOptimizer::kMaxQueued + 1, 22);
+    {
+        Workers w;
+        // Waiting with nothing queued returns at once.
+        AtlasOptimizer::WaitForProcessingFinished();
+        w.StartFrame();
+        for (int i = 0; i < AtlasOptimizer::kMaxQueued; ++i) {
+            CompressedImage& image = *set.images[static_cast<size_t>(i)];
+            ASSERT_TRUE(image.AddToThreadQueue(
+                &w.atlas, 8192, image.RenderMemData(set.art.data(), set.art.size())));
+        }
+        // The 99th is refused and reported to its caller.
+        CompressedImage& last = *set.images.back();
+        EXPECT_FALSE(last.AddToThreadQueue(&w.atlas, 8192,
+                                           last.RenderMemData(set.art.data(), set.art.size())));
+        EXPECT_EQ(last.GetAtlasStartBlock(), -1);
+        EXPECT_FALSE(AtlasOptimizer::AddImageForProcessing(&last, nullptr));
+        EXPECT_FALSE(AtlasOptimizer::AddImageForProcessing(nullptr, nullptr));
+        AtlasOptimizer::WaitForProcessingFinished();
+        EXPECT_TRUE(AtlasOptimizer::AreThreadsRunning());
+    }
+    // Stopped with nothing queued, all three ended; a restart decodes again.
+    EXPECT_FALSE(AtlasOptimizer::AreThreadsRunning());
+    Workers again;
+    again.StartFrame();
+    // The picture refused above, so not placed in any frame yet.
+    CompressedImage& image = *set.images.back();
+    ASSERT_TRUE(image.AddToThreadQueue(&again.atlas, 8192,
+                                       image.RenderMemData(set.art.data(), set.art.size())));
+    AtlasOptimizer::WaitForProcessingFinished();
+    const CompressedImagePixels& source = set.sources.back();
+    EXPECT_EQ(again.Snapshot().Picture(image, 0, source.width, source.height).colour,
+              source.colour);
+}
+
+TEST(AtlasOptimizer, DamagedPicturesAreReportedAndNotDrawn) {
+    ArtSet set(2, 23);
+    Workers w;
+    w.StartFrame();
+    // Art memory cut short: the first picture's streams lie past its end.
+    CompressedImage& outside = *set.images[1];
+    EXPECT_EQ(
+        outside.RenderMemData(set.art.data(), static_cast<size_t>(outside.GetRenderMemOffset())),
+        nullptr);
+    EXPECT_TRUE(outside.IsDamaged());
+    EXPECT_FALSE(outside.AddToThreadQueue(&w.atlas, 8192, set.art.data()));
+    // Streams that end early (all zero bytes are one-byte literal runs, so each stream is read
+    // as far as it goes, then stops short of the strip).
+    CompressedImage& shortStreams = *set.images[0];
+    const std::vector<uint8_t> zeros(static_cast<size_t>(shortStreams.GetRenderMemTotalSize()), 0);
+    ASSERT_TRUE(shortStreams.AddToThreadQueue(&w.atlas, 8192, zeros.data()));
+    AtlasOptimizer::WaitForProcessingFinished();
+    EXPECT_TRUE(shortStreams.IsDamaged());
+    TiledSpriteRenderList_struct list(1, nullptr);
+    RenderGroup group;
+    CompressedImage::makeVertex_struct request;
+    request.renderList = &list;
+    request.renderGroup = &group;
+    request.atlas = &w.atlas;
+    EXPECT_FALSE(shortStreams.MakeVertexList(request));
+    EXPECT_TRUE(group.renderables.empty());
 }

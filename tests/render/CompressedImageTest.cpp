@@ -10,66 +10,14 @@
 
 #include "render/AtlasOptimizer.h"
 #include "render/CompressedImageEncoder.h"
+#include "render/PairedTiledSprite.h"
+#include "render/RenderGroup.h"
+#include "render/TiledSpriteRenderList_struct.h"
 #include "tests/include_Z/Character/RecordFile.h"
 #include "tests/render/AtlasPicture.h"
+#include "tests/render/RandomPicture.h"
 
 namespace {
-
-// A random picture the decoders can reproduce exactly: normals of strip rows 1..13 (odd) are
-// the nibble means of their neighbours, and with half-resolution shading so are their shades.
-// About a third of the blocks stay empty.
-CompressedImagePixels RandomPicture(std::mt19937* random, int width, int height, bool halfRes) {
-    CompressedImagePixels p;
-    p.width = width;
-    p.height = height;
-    const size_t area = static_cast<size_t>(width) * static_cast<size_t>(height);
-    p.normal.resize(area);
-    p.lineShade.resize(area);
-    p.colour.resize(area);
-    const int wide = (width + 15) / 16;
-    std::vector<bool> empty(static_cast<size_t>(wide * ((height + 15) / 16)));
-    for (size_t i = 0; i < empty.size(); ++i) {
-        empty[i] = (*random)() % 3 == 0;
-    }
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const size_t at =
-                static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
-            if (empty[static_cast<size_t>((y / 16) * wide + x / 16)]) {
-                continue;
-            }
-            // Small value sets make runs as well as literals.
-            p.normal[at] = static_cast<uint8_t>((*random)() % 4 == 0 ? (*random)() : 0x88);
-            p.lineShade[at] = static_cast<uint8_t>((*random)() % 3 == 0 ? (*random)() : 0x40);
-            p.colour[at] = static_cast<uint8_t>((*random)() % 5);
-        }
-    }
-    const auto mean = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a + b) / 2); };
-    for (int y = 0; y < height; ++y) {
-        const int r = y % 16;
-        if (r % 2 == 0 || r == 15) {
-            continue;
-        }
-        for (int x = 0; x < width; ++x) {
-            const size_t at =
-                static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
-            const size_t up = at - static_cast<size_t>(width);
-            // Rows past the picture's edge decode as zeros.
-            const bool downInside = y + 1 < height;
-            const size_t down = at + static_cast<size_t>(width);
-            const uint8_t nUp = p.normal[up];
-            const uint8_t nDown = downInside ? p.normal[down] : 0;
-            p.normal[at] = static_cast<uint8_t>((mean(nUp >> 4, nDown >> 4) << 4) |
-                                                mean(nUp & 15, nDown & 15));
-            if (halfRes) {
-                const uint8_t sUp = p.lineShade[up] & 0x1F;
-                const uint8_t sDown = downInside ? (p.lineShade[down] & 0x1F) : 0;
-                p.lineShade[at] = static_cast<uint8_t>((p.lineShade[at] & 0xE0) | mean(sUp, sDown));
-            }
-        }
-    }
-    return p;
-}
 
 std::string Write(const RecordFile& file, const CompressedImage& image,
                   const int_point_struct* offset, bool renderMem) {
@@ -246,6 +194,27 @@ TEST(CompressedImage, DecodersRebuildRowsAndStayInsideTheirBlocks) {
         stream.data(), static_cast<unsigned>(stream.size()), lane, 2, 8191, 64, 1));
 }
 
+// The image workers for one test; the atlas decodes without a GL context.
+struct WorkersAndAtlas {
+    WorkersAndAtlas() {
+        AtlasOptimizer::StartImageCopyThreads();
+        EXPECT_TRUE(atlas.InitBuffers(1024, 2048, 4));
+    }
+    ~WorkersAndAtlas() {
+        AtlasOptimizer::WaitForProcessingFinished();
+        AtlasOptimizer::StopImageCopyThreads();
+    }
+    // A new atlas frame whose buffer the workers write.
+    void StartFrame() {
+        atlas.StartNewFrame();
+        uint8_t* buffer = atlas.GetLockedMemWriteOnlyNoOverwrite();
+        for (int lane = 0; lane < 3; ++lane) {
+            AtlasOptimizer::SetThreadsInfo(lane, buffer + 2 - lane, atlas.GetWidthInBlocks());
+        }
+    }
+    PairedTiledSprite atlas;
+};
+
 TEST(CompressedImage, PlacingInTheAtlas) {
     std::mt19937 random(9);
     CompressedImage image;
@@ -253,12 +222,14 @@ TEST(CompressedImage, PlacingInTheAtlas) {
                                                &image));
     const int extant = image.GetNumBlocksExtant();
     ASSERT_GT(extant, 1);
-    const uint8_t data[1] = {0};
-    int queued = 0;
-    const CompressedImage::QueueHook queue = [&](CompressedImage*, const uint8_t*) {
-        ++queued;
-        return true;
-    };
+    WorkersAndAtlas w;
+    const std::vector<uint8_t> streams = [&] {
+        std::vector<uint8_t> all;
+        for (int i = 0; i < 3; ++i) {
+            all.insert(all.end(), image.GetStream(i).begin(), image.GetStream(i).end());
+        }
+        return all;
+    }();
     struct Case {
         const char* what;
         int used;
@@ -270,28 +241,47 @@ TEST(CompressedImage, PlacingInTheAtlas) {
         {"empty atlas", 0, true},
     };
     for (const Case& c : cases) {
-        CompressedImage::AtlasFrame atlas{7, c.used};
-        queued = 0;
-        EXPECT_EQ(image.AddToThreadQueue(&atlas, 8192, data, queue), c.placed) << c.what;
+        w.StartFrame();
+        w.atlas.blocksUsed = c.used;
+        EXPECT_EQ(image.AddToThreadQueue(&w.atlas, 8192, streams.data()), c.placed) << c.what;
         EXPECT_EQ(image.GetAtlasStartBlock(), c.placed ? c.used : -1) << c.what;
-        EXPECT_EQ(atlas.blocksUsed, c.used + (c.placed ? extant : 0)) << c.what;
-        EXPECT_EQ(queued, c.placed ? 1 : 0) << c.what;
+        EXPECT_EQ(w.atlas.blocksUsed, c.used + (c.placed ? extant : 0)) << c.what;
+        EXPECT_EQ(AtlasOptimizer::GetNumQueued(), c.placed ? 1 : 0) << c.what;
         // A second request in the same frame queues nothing and keeps the placement, even when
         // the atlas has filled up meanwhile.
         if (c.placed) {
-            atlas.blocksUsed = 8192;
-            EXPECT_TRUE(image.AddToThreadQueue(&atlas, 8192, data, queue)) << c.what;
+            w.atlas.blocksUsed = 8192;
+            EXPECT_TRUE(image.AddToThreadQueue(&w.atlas, 8192, streams.data())) << c.what;
             EXPECT_EQ(image.GetAtlasStartBlock(), c.used) << c.what;
-            EXPECT_EQ(queued, 1) << c.what;
+            EXPECT_EQ(AtlasOptimizer::GetNumQueued(), 1) << c.what;
         }
-        image.SetAtlasStartBlock(-1);
+        AtlasOptimizer::WaitForProcessingFinished();
+        // The worker decoded the picture where it was placed.
+        if (c.placed) {
+            AtlasPicture decoded;
+            std::copy(w.atlas.GetLockedMemWriteOnlyNoOverwrite(),
+                      w.atlas.GetLockedMemWriteOnlyNoOverwrite() + w.atlas.GetBufferBytes(),
+                      decoded.MutableBytes());
+            const CompressedImagePixels back = decoded.Picture(image, c.used, 64, 48);
+            AtlasPicture reference;
+            ASSERT_TRUE(reference.Decode(&image, c.used));
+            EXPECT_EQ(back.colour, reference.Picture(image, c.used, 64, 48).colour) << c.what;
+            image.SetAtlasStartBlock(c.used);
+        }
     }
-    // A queue that refuses is reported, and the image is not left placed.
-    CompressedImage::AtlasFrame atlas{8, 0};
-    EXPECT_FALSE(image.AddToThreadQueue(&atlas, 8192, data,
-                                        [](CompressedImage*, const uint8_t*) { return false; }));
+    EXPECT_FALSE(image.AddToThreadQueue(&w.atlas, 8192, nullptr)) << "no data";
+
+    // A full work queue is reported, and the refused image is not left placed.
+    w.StartFrame();
+    // Unplaced images: the workers take them and write nothing.
+    std::vector<CompressedImage> others(AtlasOptimizer::kMaxQueued);
+    for (CompressedImage& other : others) {
+        ASSERT_TRUE(AtlasOptimizer::AddImageForProcessing(&other, nullptr));
+    }
+    ASSERT_EQ(AtlasOptimizer::GetNumQueued(), AtlasOptimizer::kMaxQueued);
+    EXPECT_FALSE(image.AddToThreadQueue(&w.atlas, 8192, streams.data()));
     EXPECT_EQ(image.GetAtlasStartBlock(), -1);
-    EXPECT_FALSE(image.AddToThreadQueue(&atlas, 8192, nullptr, queue)) << "no data";
+    AtlasOptimizer::WaitForProcessingFinished();
 }
 
 TEST(CompressedImage, CopyFromPreviousFrameMovesTheDecodedBlocks) {
@@ -299,20 +289,37 @@ TEST(CompressedImage, CopyFromPreviousFrameMovesTheDecodedBlocks) {
     const CompressedImagePixels source = RandomPicture(&random, 80, 40, false);
     CompressedImage image;
     ASSERT_TRUE(CompressedImageEncoder::Encode(source, false, false, &image));
-    AtlasPicture previous;
-    ASSERT_TRUE(previous.Decode(&image, 2));
-    AtlasPicture current;
+    PairedTiledSprite atlas;
+    ASSERT_TRUE(atlas.InitBuffers(1024, 2048, 4));
+    // Decoded into the previous frame's buffer at block 2.
+    image.SetAtlasStartBlock(2);
+    uint8_t* previous = atlas.GetLockedMemWriteOnlyNoOverwrite();
+    uint8_t* lanes[3] = {previous + 2, previous + 1, previous};
+    ASSERT_TRUE(image.UnRLEToTexture(lanes, 64, nullptr, -1));
+    atlas.StartNewFrame();
+    ASSERT_EQ(atlas.GetPreviousFrameLockedMemReadOnly(), previous);
     // The copy starts near the right edge so that its strip wraps to the next block row.
     const int used = 62;
-    CompressedImage::AtlasFrame atlas{3, used};
+    atlas.blocksUsed = used;
     const uint8_t data[1] = {0};
-    ASSERT_TRUE(image.CopyFromPreviousFrame(&atlas, 8192, data, previous.Bytes(),
-                                            current.MutableBytes(), AtlasPicture::kWidthInBlocks));
+    ASSERT_TRUE(image.CopyFromPreviousFrame(&atlas, 8192, data));
     EXPECT_EQ(image.GetAtlasStartBlock(), used);
-    EXPECT_EQ(image.GetLastQueuedFrame(), 3);
+    EXPECT_EQ(image.GetLastQueuedFrame(), atlas.GetFrameCounter());
+    EXPECT_EQ(atlas.blocksUsed, used + image.GetNumBlocksExtant());
+    AtlasPicture current;
+    std::copy(atlas.GetLockedMemWriteOnlyNoOverwrite(),
+              atlas.GetLockedMemWriteOnlyNoOverwrite() + atlas.GetBufferBytes(),
+              current.MutableBytes());
     const CompressedImagePixels back = current.Picture(image, used, 80, 40);
     EXPECT_EQ(back.colour, source.colour);
     EXPECT_EQ(back.normal, source.normal);
+
+    // No room, or no earlier placement to copy from: refused and unplaced.
+    atlas.blocksUsed = 8192 - 1;
+    EXPECT_FALSE(image.CopyFromPreviousFrame(&atlas, 8192, data));
+    EXPECT_EQ(image.GetAtlasStartBlock(), -1);
+    atlas.blocksUsed = 0;
+    EXPECT_FALSE(image.CopyFromPreviousFrame(&atlas, 8192, data)) << "start block -1";
 }
 
 TEST(CompressedImage, BlockVerticesPointIntoTheAtlas) {
@@ -342,4 +349,92 @@ TEST(CompressedImage, BlockVerticesPointIntoTheAtlas) {
     EXPECT_FALSE(image.MakeBlockVertices(-1, &vertices)) << "not placed";
     EXPECT_TRUE(vertices.empty());
     EXPECT_FALSE(image.MakeBlockVertices(8192 - 2, &vertices)) << "past the atlas";
+}
+
+TEST(CompressedImage, MakeVertexListFillsTheNextSprite) {
+    // 3 x 2 blocks, all present.
+    CompressedImagePixels p;
+    p.width = 48;
+    p.height = 32;
+    p.normal.assign(48 * 32, 0x88);
+    p.lineShade.assign(48 * 32, 0);
+    p.colour.assign(48 * 32, 1);
+    CompressedImage image;
+    ASSERT_TRUE(CompressedImageEncoder::Encode(p, false, false, &image));
+    PairedTiledSprite atlas;
+    ASSERT_TRUE(atlas.InitBuffers(1024, 2048, 4));
+    TiledSpriteRenderList_struct list(2, nullptr);
+    RenderGroup group;
+    CompressedImage::makeVertex_struct request;
+    request.renderList = &list;
+    request.renderGroup = &group;
+    request.atlas = &atlas;
+    request.posX = 100;
+    request.posY = 200;
+    request.pivotX = 120;
+    request.pivotY = 150;
+    request.xScale = 2.0f;
+    request.yScale = 0.5f;
+    request.mirrored = true;
+    request.artRotation = 90.0f;
+    request.alpha = 0.25f;
+
+    // Not placed in this frame: nothing is drawn and the sprite is used up.
+    EXPECT_FALSE(image.MakeVertexList(request));
+    // A start block given by the request draws from there.
+    request.startBlockOverride = 10;
+    ASSERT_TRUE(image.MakeVertexList(request));
+    TiledSprite& s = *list.sprites[1];
+    EXPECT_EQ(group.renderables.front(), &s.GetRenderable());
+    EXPECT_FLOAT_EQ(s.position.x, 100);
+    EXPECT_FLOAT_EQ(s.position.y, 200 - 2 * 16 * 0.5f);
+    EXPECT_FLOAT_EQ(s.pivot.x, 20);
+    EXPECT_FLOAT_EQ(s.pivot.y, 150 - 184);
+    EXPECT_NEAR(s.rotation, -1.5707964f, 1e-6) << "mirrored turns the other way";
+    EXPECT_FLOAT_EQ(s.scale.x, -2.0f);
+    EXPECT_FLOAT_EQ(s.scale.y, 0.5f);
+    EXPECT_FLOAT_EQ(s.spriteAlpha, 0.25f);
+    EXPECT_EQ(s.blockWidth, 3);
+    EXPECT_EQ(s.blockHeight, 2);
+    EXPECT_EQ(s.extraDiffuseTextures[0], request.atlasTexture);
+    // The list is used up.
+    EXPECT_FALSE(image.MakeVertexList(request));
+
+    // A refused placement (-1) never builds vertices, even in its own frame.
+    TiledSpriteRenderList_struct more(1, nullptr);
+    request.renderList = &more;
+    request.startBlockOverride = -1;
+    image.SetAtlasStartBlock(-1);
+    EXPECT_FALSE(image.MakeVertexList(request));
+}
+
+TEST(CompressedImage, BeamStretch) {
+    CompressedImagePixels p;
+    p.width = 16 * 5;
+    p.height = 16 * 4;
+    p.normal.assign(static_cast<size_t>(p.width * p.height), 0);
+    p.lineShade = p.normal;
+    p.colour.assign(static_cast<size_t>(p.width * p.height), 1);
+    CompressedImage image;
+    ASSERT_TRUE(CompressedImageEncoder::Encode(p, false, false, &image));
+    struct Case {
+        float value, anchor, pivotX, pivotY;
+        float amount;
+        int block;
+    };
+    const Case cases[] = {
+        {0, 5, 1, 1, 0, 0},           {30.7f, 0, 0, 0, 30, 5 / 2}, {-30, 0, 0, 0, 30, 5 - 2},
+        {-5010, 0, 0, 0, -10, 4 - 2}, {5010, 0, 0, 0, -10, 4 / 2}, {30, 8, -40, 99, 30, 3},
+        {5010, 8, 99, -24, -10, 2},
+    };
+    for (const Case& c : cases) {
+        CompressedImage::makeVertex_struct request;
+        request.stretchValue = c.value;
+        request.stretchAnchor = c.anchor;
+        float amount = -1;
+        int32_t block = -1;
+        image.BeamStretch(request, c.pivotX, c.pivotY, &amount, &block);
+        EXPECT_EQ(amount, c.amount) << c.value << " anchor " << c.anchor;
+        EXPECT_EQ(block, c.block) << c.value << " anchor " << c.anchor;
+    }
 }

@@ -185,3 +185,30 @@ TEST(GfsPacker, CommandLineToolsPackAndList) {
     const std::string bad = bin + "gfsls '" + folder.In() + "/top.txt' 2> /dev/null";
     EXPECT_NE(std::system(bad.c_str()), 0);
 }
+
+// Many entries added in opposite orders: every entry keeps its own bytes and the two packages
+// are identical byte for byte.
+TEST(GfsPacker, ManyEntriesKeepTheirBytesWhateverTheAddingOrder) {
+    constexpr int kEntries = 3000;
+    TempDir dir;
+    GfsPacker forward(8);
+    GfsPacker backward(8);
+    auto name_of = [](int i) { return "temp/e" + std::to_string((i * 7919) % kEntries) + ".bin"; };
+    auto bytes_of = [](int i) {
+        return std::string(static_cast<size_t>(i % 13), 'a' + i % 26) + std::to_string(i);
+    };
+    for (int i = 0; i < kEntries; ++i) {
+        forward.AddBytes(name_of(i), bytes_of(i));
+        backward.AddBytes(name_of(kEntries - 1 - i), bytes_of(kEntries - 1 - i));
+    }
+    std::string error;
+    ASSERT_TRUE(forward.Write(dir.file("f.gfs"), &error)) << error;
+    ASSERT_TRUE(backward.Write(dir.file("b.gfs"), &error)) << error;
+    EXPECT_EQ(dir.read("f.gfs"), dir.read("b.gfs"));
+
+    auto file_system = mv::gfs::new_file_system();
+    mv::gfs::add_package(*file_system, mv::file_input_file(dir.file("f.gfs"), "rb"), {});
+    for (int i : {0, 1, 2, 999, 1500, kEntries - 1}) {
+        EXPECT_EQ(ReadEntry(*file_system, name_of(i).c_str()), bytes_of(i)) << name_of(i);
+    }
+}

@@ -67,6 +67,9 @@ TEST(ToolCommandLine, UsagesDocumentTheInputFormats) {
         {"vote", "1,2,3"},
         {"charasm", "PICTURE set colour.png"},
         {"charasm", "line based"},
+        {"sfxsynth", "NOISE start length amplitude"},
+        {"picgen", "BONE name parent length width index angle"},
+        {"datalint", "localization/en_loc.json"},
     };
     for (const Case& c : cases) {
         const ToolResult result = RunTool(c.tool, {"--help"});

@@ -82,24 +82,23 @@ int GfsPacker::AlignmentOf(const std::string& name) const {
     return alignment;
 }
 
-const GfsPacker::Source* GfsPacker::Find(const std::string& name) const {
-    for (const Source& source : mSources) {
-        if (source.name == name) {
-            return &source;
-        }
-    }
-    return nullptr;
-}
-
 bool GfsPacker::Layout(std::vector<Placement>* placements, uint64_t* dataOffset,
                        std::string* error) const {
+    std::vector<size_t> sources;
+    return Layout(placements, &sources, dataOffset, error);
+}
+
+bool GfsPacker::Layout(std::vector<Placement>* placements, std::vector<size_t>* sources,
+                       uint64_t* dataOffset, std::string* error) const {
     if (mDefaultAlignment < 1) {
         *error = "the default alignment must be at least 1";
         return false;
     }
-    std::vector<Placement> out;
+    // Each placement travels with the index of its source, so writing needs no search by name.
+    std::vector<std::pair<Placement, size_t>> out;
     uint64_t header = kFixedHeaderBytes;
-    for (const Source& source : mSources) {
+    for (size_t index = 0; index < mSources.size(); ++index) {
+        const Source& source = mSources[index];
         if (source.name.empty()) {
             *error = "an entry has an empty name";
             return false;
@@ -118,16 +117,16 @@ bool GfsPacker::Layout(std::vector<Placement>* placements, uint64_t* dataOffset,
                 return false;
             }
         }
-        out.push_back({source.name, 0, size, AlignmentOf(source.name)});
+        out.push_back({{source.name, 0, size, AlignmentOf(source.name)}, index});
         header += 8 + source.name.size() + 8 + 4;
     }
     // The game looks names up by binary search over this order.
-    std::sort(out.begin(), out.end(), [](const Placement& a, const Placement& b) {
-        return std::string_view(a.name) < std::string_view(b.name);
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return std::string_view(a.first.name) < std::string_view(b.first.name);
     });
     for (size_t i = 1; i < out.size(); ++i) {
-        if (out[i].name == out[i - 1].name) {
-            *error = "duplicate entry " + out[i].name;
+        if (out[i].first.name == out[i - 1].first.name) {
+            *error = "duplicate entry " + out[i].first.name;
             return false;
         }
     }
@@ -136,20 +135,24 @@ bool GfsPacker::Layout(std::vector<Placement>* placements, uint64_t* dataOffset,
         return false;
     }
     uint64_t position = header;
-    for (Placement& placement : out) {
+    placements->clear();
+    sources->clear();
+    for (auto& [placement, index] : out) {
         const uint64_t align = static_cast<uint64_t>(placement.alignment);
         placement.offset = (position + align - 1) / align * align;
         position = placement.offset + placement.size;
+        placements->push_back(std::move(placement));
+        sources->push_back(index);
     }
-    *placements = std::move(out);
     *dataOffset = header;
     return true;
 }
 
 bool GfsPacker::Write(const std::string& outputPath, std::string* error) const {
     std::vector<Placement> placements;
+    std::vector<size_t> sources;
     uint64_t dataOffset = 0;
-    if (!Layout(&placements, &dataOffset, error)) {
+    if (!Layout(&placements, &sources, &dataOffset, error)) {
         return false;
     }
     try {
@@ -175,13 +178,14 @@ bool GfsPacker::Write(const std::string& outputPath, std::string* error) const {
         uint64_t position = dataOffset;
         const std::string zeros(kCopyBlockBytes, '\0');
         std::string block(kCopyBlockBytes, '\0');
-        for (const Placement& placement : placements) {
+        for (size_t i = 0; i < placements.size(); ++i) {
+            const Placement& placement = placements[i];
             for (uint64_t pad = placement.offset - position; pad > 0;) {
                 const size_t count = static_cast<size_t>(std::min<uint64_t>(pad, zeros.size()));
                 mv::write_bytes(out, zeros.data(), count);
                 pad -= count;
             }
-            const Source& source = *Find(placement.name);
+            const Source& source = mSources[sources[i]];
             if (source.path.empty()) {
                 mv::write_bytes(out, source.bytes.data(), source.bytes.size());
             } else {

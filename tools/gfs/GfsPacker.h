@@ -46,7 +46,9 @@ private:
     };
 
     int AlignmentOf(const std::string& name) const;
-    const Source* Find(const std::string& name) const;
+    // As the public Layout, with the index in mSources of each placement's source.
+    bool Layout(std::vector<Placement>* placements, std::vector<size_t>* sources,
+                uint64_t* dataOffset, std::string* error) const;
 
     int mDefaultAlignment;
     std::vector<std::pair<std::string, int>> mRules;

@@ -1,6 +1,6 @@
 // gfspack: packs a folder of files into one .gfs data package.
-//   gfspack [--align N] [--align-pattern GLOB=N]... <folder> <package.gfs>
-// Entry names are the files' paths relative to the folder, with '/' separators.
+//   gfspack [--align N] [--align-pattern GLOB=N]... <folder>... <package.gfs>
+// Entry names are the files' paths relative to their folder, with '/' separators.
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,10 +13,11 @@
 namespace {
 
 const char kUsage[] =
-    "usage: gfspack [--align N] [--align-pattern GLOB=N]... <folder> <package.gfs>\n"
-    "Packs every regular file under <folder>, its subfolders included, into one .gfs data\n"
+    "usage: gfspack [--align N] [--align-pattern GLOB=N]... <folder>... <package.gfs>\n"
+    "Packs every regular file under each <folder>, subfolders included, into one .gfs data\n"
     "package. An entry's name is the file's path relative to <folder> with '/' separators\n"
-    "(ui/title.dds); the package itself is left out when it lies inside <folder>.\n"
+    "(ui/title.dds); a name found in two folders is an error. The package itself is left out\n"
+    "when it lies inside a <folder>.\n"
     "  --align N               start every entry's data at a multiple of N bytes\n"
     "                          (1 to 1073741824, default 1)\n"
     "  --align-pattern GLOB=N  alignment N for the entries whose name matches the shell\n"
@@ -67,16 +68,21 @@ int main(int argc, char** argv) {
             positional.push_back(arg);
         }
     }
-    if (positional.size() != 2) {
-        return command.BadArguments("expects a folder and a package file");
+    if (positional.size() < 2) {
+        return command.BadArguments("expects one or more folders and a package file");
     }
+    const std::string& package = positional.back();
     GfsPacker packer(defaultAlignment);
     std::string error;
     for (const auto& rule : rules) {
         packer.AddAlignmentRule(rule.first, rule.second, &error);
     }
-    if (!packer.AddFolder(positional[0], positional[1], &error) ||
-        !packer.Write(positional[1], &error)) {
+    for (size_t i = 0; i + 1 < positional.size(); ++i) {
+        if (!packer.AddFolder(positional[i], package, &error)) {
+            return command.Fail(error);
+        }
+    }
+    if (!packer.Write(package, &error)) {
         return command.Fail(error);
     }
     return 0;

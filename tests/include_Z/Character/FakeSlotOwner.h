@@ -5,8 +5,10 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "include_Z/Character/SlotOpSceneQueries.h"
+#include "include_Z/Character/SlotValueHolder.h"
 #include "include_Z/Character/SlotValueOwner.h"
 
 class FakeSlotOwner final : public SlotValueOwner {
@@ -33,6 +35,13 @@ public:
     }
     int GetPaletteFXCycleCount(int effect) const override { return effect * 2; }
     bool IsAssistAndAttacking() const override { return mAssistAttacking; }
+    SlotValueHolder* GetLinkedHolder(int32_t link) const override {
+        if (mLinks == nullptr) {
+            return nullptr;
+        }
+        auto it = mLinks->find(link);
+        return it != mLinks->end() ? it->second : nullptr;
+    }
 
     uint32_t mPointHash = 0;
     SlotPointF mPoint;
@@ -42,6 +51,32 @@ public:
     int mPalette = 0;
     bool mLastHitOps = false;
     bool mAssistAttacking = false;
+    // The fight's objects by index, shared by the owners of one test.
+    const std::map<int32_t, SlotValueHolder*>* mLinks = nullptr;
+};
+
+// Holders that name one another by index, each with an owner resolving through one table, as
+// fight objects do through the fight's object storage.
+class LinkedHolders final {
+public:
+    LinkedHolders(int count, bool fightObjects) : mOwners(static_cast<size_t>(count)) {
+        mHolders.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            mHolders.emplace_back(fightObjects);
+        }
+        for (int i = 0; i < count; ++i) {
+            mTable[i] = &mHolders[static_cast<size_t>(i)];
+            mOwners[static_cast<size_t>(i)].mLinks = &mTable;
+            mHolders[static_cast<size_t>(i)].SetOwner(&mOwners[static_cast<size_t>(i)]);
+        }
+    }
+    SlotValueHolder& operator[](int i) { return mHolders[static_cast<size_t>(i)]; }
+    FakeSlotOwner& Owner(int i) { return mOwners[static_cast<size_t>(i)]; }
+
+private:
+    std::map<int32_t, SlotValueHolder*> mTable;
+    std::vector<FakeSlotOwner> mOwners;
+    std::vector<SlotValueHolder> mHolders;
 };
 
 // Installs itself for its lifetime.

@@ -49,12 +49,6 @@ SlotOpChain::SlotOrNum Number(float value) {
 }
 
 // A fight object's holder with a fake owner behind it.
-struct Fighter {
-    Fighter() { holder.SetOwner(&owner); }
-    FakeSlotOwner owner;
-    SlotValueHolder holder{true};
-};
-
 }  // namespace
 
 TEST(SlotOpChain, ArithmeticFollowsTheCodeTable) {
@@ -130,9 +124,10 @@ TEST(SlotOpChain, ComparisonsAreExactAndNotANumberOnlySatisfiesNotEqual) {
 }
 
 TEST(SlotOpChain, HashComparisonsUseTheBitPatterns) {
-    SlotValueHolder self(false);
-    SlotValueHolder enemy(false);
-    self.SetEnemy(&enemy);
+    LinkedHolders fight(2, false);
+    SlotValueHolder& self = fight[0];
+    SlotValueHolder& enemy = fight[1];
+    self.SetEnemy(1);
     enemy.SetAsHashCurrentValueOf(SlotValueHolder::kSlotMyName, DJB2Hash("Idle", 5381u));
     // Slot 50 reads the enemy's slot 47 whatever the holder's own slot 50 holds.
     self.SetCurrentValueOf(SlotValueHolder::kSlotEnemyName, 123.0f);
@@ -140,7 +135,7 @@ TEST(SlotOpChain, HashComparisonsUseTheBitPatterns) {
     EXPECT_FALSE(self.AndAllBooleanOps(Condition("ENEMYNAME!=\"IDLE\"").get()));
     self.DoArithmeticOps(Assignment("S0 = ENEMYNAME").get());
     EXPECT_EQ(self.GetAsHashCurrentValueOf(kS0), DJB2Hash("Idle", 5381u));
-    self.SetEnemy(nullptr);
+    self.SetEnemy(SlotValueHolder::kNoLink);
     self.DoArithmeticOps(Assignment("S0 = ENEMYNAME").get());
     EXPECT_EQ(self.GetCurrentValueOf(kS0), 0.0f);
 }
@@ -163,15 +158,23 @@ TEST(SlotOpChain, ReadOnlySlotsAreOnlyGuardedUpTo36AtRunTime) {
 }
 
 TEST(SlotOpChain, LinksSelectTheirHolders) {
-    SlotValueHolder self(false), leader(false), enemy(false), enemysEnemy(false), victim(false),
-        attacker(false), parent(false), leadersVictim(false);
-    self.SetLeader(&leader);
-    self.SetEnemy(&enemy);
-    enemy.SetEnemy(&enemysEnemy);
-    self.SetThrowVictim(&victim);
-    self.SetAttacker(&attacker);
-    self.SetParent(&parent);
-    leader.SetThrowVictim(&leadersVictim);
+    enum { kSelf, kLeader, kEnemy, kEnemysEnemy, kVictim, kAttacker, kParent, kLeadersVictim };
+    LinkedHolders fight(8, false);
+    SlotValueHolder& self = fight[kSelf];
+    SlotValueHolder& leader = fight[kLeader];
+    SlotValueHolder& enemy = fight[kEnemy];
+    SlotValueHolder& enemysEnemy = fight[kEnemysEnemy];
+    SlotValueHolder& victim = fight[kVictim];
+    SlotValueHolder& attacker = fight[kAttacker];
+    SlotValueHolder& parent = fight[kParent];
+    SlotValueHolder& leadersVictim = fight[kLeadersVictim];
+    self.SetLeader(kLeader);
+    self.SetEnemy(kEnemy);
+    enemy.SetEnemy(kEnemysEnemy);
+    self.SetThrowVictim(kVictim);
+    self.SetAttacker(kAttacker);
+    self.SetParent(kParent);
+    leader.SetThrowVictim(kLeadersVictim);
     struct Case {
         const char* prefix;
         SlotValueHolder* target;
@@ -314,9 +317,14 @@ TEST(SlotOpChain, WrongKindsAndUnknownCodesDoNothing) {
 
 TEST(SlotOpChain, OwnerAndSceneQueriesReachTheTarget) {
     FakeScene scene;
-    Fighter self;
-    Fighter enemy;
-    self.holder.SetEnemy(&enemy.holder);
+    LinkedHolders fight(2, true);
+    struct Ref {
+        SlotValueHolder& holder;
+        FakeSlotOwner& owner;
+    };
+    Ref self{fight[0], fight.Owner(0)};
+    Ref enemy{fight[1], fight.Owner(1)};
+    self.holder.SetEnemy(1);
     const uint32_t air = DJB2Hash("Air", 5381u);
     const uint32_t hand = DJB2Hash("Hand", 5381u);
     enemy.owner.mStateTags.insert({12, air});
@@ -355,7 +363,7 @@ TEST(SlotOpChain, OwnerAndSceneQueriesReachTheTarget) {
     EXPECT_TRUE(self.holder.AndAllBooleanOps(Condition("E.S0:IsLastLifebar:0").get()));
     EXPECT_FALSE(self.holder.AndAllBooleanOps(Condition("S0:BlindHelpOn:0").get()));
 
-    self.holder.SetThrowVictim(&enemy.holder);
+    self.holder.SetThrowVictim(1);
     self.holder.DoArithmeticOps(Assignment("S0 = VICTIMPTX(\"Hand\")").get());
     EXPECT_EQ(self.holder.GetCurrentValueOf(kS0), 2.5f);
     self.holder.DoArithmeticOps(Assignment("S1 = 2 PALCOLOR 7").get());

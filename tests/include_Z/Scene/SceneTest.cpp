@@ -8,6 +8,7 @@
 
 #include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Character/SlotOpChain.h"
+#include "include_Z/Fighter/ZSpriteListManager.h"
 
 namespace {
 
@@ -95,4 +96,23 @@ TEST(Scene, SavestatesBeyondThePoolComeFromTheHeap) {
             EXPECT_EQ(scene.mFightFrameNumber, expected) << count << " at " << i;
         }
     }
+}
+
+TEST(Scene, OwnsTheFightObjectsAndAnswersForTeamSlots) {
+    auto scene = std::make_unique<Scene>();
+    ASSERT_EQ(ZSpriteListManager::Current(), &scene->mZSprites);
+    ASSERT_EQ(FighterSceneQueries::Get(), scene.get());
+    ZSprite* point = scene->mZSprites.requestZSprite(nullptr);
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(scene->GetPlayerByNum(3), nullptr);
+    scene->mTeamSlots[3] = point->mIndex;
+    EXPECT_EQ(scene->GetPlayerByNum(3), point);
+    for (int slot : {-1, 6, 0}) {
+        EXPECT_EQ(scene->GetPlayerByNum(slot), nullptr) << slot;
+    }
+    scene->mZSprites.Release(point);
+    EXPECT_EQ(scene->GetPlayerByNum(3), nullptr);
+    scene.reset();
+    EXPECT_EQ(ZSpriteListManager::Current(), nullptr);
+    EXPECT_EQ(FighterSceneQueries::Get(), nullptr);
 }

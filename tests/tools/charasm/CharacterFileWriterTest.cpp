@@ -13,9 +13,12 @@
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Character/SpriteState.h"
 #include "include_Z/Sound/SoundTable.h"
+#include "morvane/sfx/sound.h"
+#include "morvane/sfx/wave.h"
 #include "render/CompressedImage.h"
 #include "system/ChunkReader.h"
 #include "system/DJB2Hash.h"
+#include "tests/morvane/impl/riff/WavBuilder.h"
 #include "tests/tools/charasm/AssembledCharacter.h"
 
 namespace {
@@ -48,10 +51,11 @@ std::string SoundFile(uint32_t eventHash) {
     Put<uint32_t>(&bytes, 7);  // the table's value
     Put<int32_t>(&bytes, 0);
     Put<uint32_t>(&bytes, 1);
-    Put<uint32_t>(&bytes, 4);
+    const std::string wav = wavtest::PcmWav(1, 22050, 16, wavtest::Pattern(64));
+    Put<uint32_t>(&bytes, static_cast<uint32_t>(wav.size()));
     Put<uint32_t>(&bytes, 0);
     Put<uint32_t>(&bytes, 0);
-    bytes += "RIFF";
+    bytes += wav;
     return bytes;
 }
 
@@ -146,7 +150,8 @@ TEST(CharacterFileWriter, CopiesShareStatesAndKeepTheirOwnChainsAndSounds) {
     const SoundTable& table = *source->GetSoundTable();
     EXPECT_EQ(table.mSounds.size(), 1u);
     ASSERT_EQ(table.mSoundList.size(), 1u);
-    EXPECT_EQ(table.mSoundList[0].GetWave().size(), 4u);
+    ASSERT_TRUE(table.mSoundList[0].sound);
+    EXPECT_EQ(mv::sfx::num_samples(*mv::sfx::source(*table.mSoundList[0].sound)), 32u);
     EXPECT_EQ(table.mSounds.at(DJB2Hash("Breath", 5381u)).mValue, 7u);
     const AniFrameList* frames = copy->GetFrames();
     source.reset();

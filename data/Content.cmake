@@ -1,0 +1,114 @@
+# The sample content generated from the text sources under data/content/: fighter and hit-spark
+# pictures posed by picgen and assembled by charasm, the stage picture, synthesised music, UI
+# scenes built by gbsbuild, and the tables, copied. Each output lands in
+# build/content/packages/<package>/ and is packed into that package beside data/packages/<package>/.
+# Included from Data.cmake before the packages; sets content_<package> to each package's outputs.
+# Every command runs only when its sources change.
+
+set(content_dir ${data_dir}/content)
+set(content_root ${CMAKE_BINARY_DIR}/content/packages)
+set(content_work ${CMAKE_BINARY_DIR}/content/work)
+
+# Copies a source file to <package>/<entry>.
+function(vt_content_copy package source entry)
+  set(output ${content_root}/${package}/${entry})
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${output}
+    DEPENDS ${source}
+    VERBATIM)
+  set(content_${package} ${content_${package}} ${output} PARENT_SCOPE)
+endfunction()
+
+# Definitions assembled from a posed picture source and a character source template.
+foreach(definition Brasca Lioth hitspark)
+  set(work ${content_work}/${definition})
+  set(source ${content_dir}/characters/${definition})
+  add_custom_command(OUTPUT ${work}/poses.stamp
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${work}
+    COMMAND picgen --poses ${source}.pic ${work}
+    DEPENDS ${source}.pic ${CMAKE_SOURCE_DIR}/tools/picgen/PictureSource.cpp
+    COMMENT "Posing ${definition}"
+    VERBATIM)
+  set(output ${content_root}/characters-ruvur/temp/${definition}.foit)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${source}.chr.in -DPICTURES=${work}
+            -DOUTPUT=${work}/${definition}.chr -P ${data_dir}/ArtSizes.cmake
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/characters-ruvur/temp
+    COMMAND charasm ${work}/${definition}.chr ${output}
+    DEPENDS ${work}/poses.stamp ${source}.chr.in ${data_dir}/ArtSizes.cmake
+            ${CMAKE_SOURCE_DIR}/tools/charasm/CharacterSource.cpp
+    COMMENT "Assembling ${definition}.foit"
+    VERBATIM)
+  list(APPEND content_characters-ruvur ${output})
+endforeach()
+
+# Sound files of the definitions, synthesised from their banks.
+file(GLOB sound_sources CONFIGURE_DEPENDS ${content_dir}/sounds/*.sfx)
+foreach(definition Brasca Lioth hitspark)
+  set(output ${content_root}/characters-ruvur/temp/${definition}.snd-wav)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/characters-ruvur/temp
+    COMMAND sfxsynth --bank ${content_dir}/sounds/${definition}.bank ${output}
+    DEPENDS ${content_dir}/sounds/${definition}.bank ${sound_sources}
+            ${CMAKE_SOURCE_DIR}/tools/sfxsynth/SoundScript.cpp
+            ${CMAKE_SOURCE_DIR}/tools/sfxsynth/SoundBankWriter.cpp
+    COMMENT "Synthesising ${definition}.snd-wav"
+    VERBATIM)
+  list(APPEND content_characters-ruvur ${output})
+endforeach()
+
+foreach(table char_ruvur.txt dizzy_values.ini palette_effects.ini)
+  vt_content_copy(characters-ruvur ${content_dir}/tables/${table} temp/${table})
+endforeach()
+
+# The stage: its description, the stage list and the flat picture.
+vt_content_copy(levels ${content_dir}/stage/Yard.lvl temp/levels/Yard.lvl)
+vt_content_copy(levels ${content_dir}/stage/worlds.ini temp/worlds.ini)
+set(output ${content_root}/levels-textures2d/temp/levels/Yard/yard.dds)
+add_custom_command(OUTPUT ${output}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/levels-textures2d/temp/levels/Yard
+  COMMAND picgen ${content_dir}/stage/yard.pic ${output}
+  DEPENDS ${content_dir}/stage/yard.pic ${CMAKE_SOURCE_DIR}/tools/picgen/PictureWriter.cpp
+  COMMENT "Drawing yard.dds"
+  VERBATIM)
+list(APPEND content_levels-textures2d ${output})
+
+# Music, synthesised.
+foreach(music yard_intro yard_loop)
+  set(output ${content_root}/music-win/temp/music/${music}.wav)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/music-win/temp/music
+    COMMAND sfxsynth ${content_dir}/sounds/${music}.sfx ${output}
+    DEPENDS ${content_dir}/sounds/${music}.sfx
+            ${CMAKE_SOURCE_DIR}/tools/sfxsynth/SoundScript.cpp
+    COMMENT "Synthesising ${music}.wav"
+    VERBATIM)
+  list(APPEND content_music-win ${output})
+endforeach()
+
+# UI scenes and the English localisation table.
+foreach(scene FlyingText Help)
+  set(output ${content_root}/ui-win/temp/UI/Win/${scene}.gbs)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win
+    COMMAND gbsbuild ${content_dir}/ui/${scene}.json ${output}
+    DEPENDS ${content_dir}/ui/${scene}.json ${CMAKE_SOURCE_DIR}/tools/gbsbuild/SceneBuilder.cpp
+    COMMENT "Building ${scene}.gbs"
+    VERBATIM)
+  list(APPEND content_ui-win ${output})
+endforeach()
+vt_content_copy(ui-win ${content_dir}/ui/en_loc.json localization/en_loc.json)
+
+# An output whose rule is gone must not stay behind to be packed.
+set(content_all "")
+file(GLOB content_packages LIST_DIRECTORIES true RELATIVE ${data_dir}/packages
+     ${data_dir}/packages/*)
+foreach(package_name ${content_packages})
+  list(APPEND content_all ${content_${package_name}})
+endforeach()
+file(GLOB_RECURSE content_present ${content_root}/*)
+foreach(present ${content_present})
+  if(NOT present IN_LIST content_all)
+    file(REMOVE ${present})
+  endif()
+endforeach()

@@ -1,0 +1,66 @@
+#pragma once
+// What fight objects ask of the scene that runs the fight: team slots, the super flash, the
+// camera and screen, the running fight's type and counters. The scene installs its answers for
+// its lifetime; without them an object behaves as outside a fight (no walls, no screen edges,
+// floor at 0, no team members). Main thread only.
+
+#include <array>
+#include <cstdint>
+
+#include "system/int_point_struct.h"
+#include "system/int_rect_struct.h"
+
+class ZSprite;
+
+struct FightSceneValues {
+    // Vertical limits in top and bottom, the left x limit in left and the right in right.
+    int_rect_struct screenRect;
+    // Camera right, left, lower and upper edges.
+    float cameraRight = 0.0f;
+    float cameraLeft = 0.0f;
+    float cameraLower = 0.0f;
+    float cameraUpper = 0.0f;
+    // The camera view's left x, right x and lower y.
+    float viewLeft = 0.0f;
+    float viewRight = 1280.0f;
+    float viewLower = 0.0f;
+    // 8 practice; 1 and 9 online.
+    int32_t fightType = 0;
+    bool onlineFight = false;
+    bool specialWall = false;
+    std::array<int32_t, 2> comboCounters{};
+    // Stage width W; the floor of a stage is F.
+    bool hasStage = false;
+    int32_t stageWidth = 0;
+    int32_t stageFloor = 0;
+    // Fraction of the default stun kept as a floor in offline practice; 0 for none.
+    float trainingStunFloor = 0.0f;
+    // Practice options: active, KOs allowed, the refill fraction of the maximum life (0: refill
+    // to 1) and the refill mode (1 always, 2 on entering a scene state, else after combos).
+    bool trainingOptionsActive = false;
+    bool onlineTraining = false;
+    bool trainingKOsAllowed = true;
+    float trainingRefill = 0.0f;
+    int32_t trainingRefillMode = 0;
+    // The scene has just entered its current state.
+    bool justEnteredState = false;
+};
+
+class FighterSceneQueries {
+public:
+    virtual const FightSceneValues& Values() const = 0;
+    // The character in team slot 0..5; none for other numbers or an empty slot.
+    virtual ZSprite* GetPlayerByNum(int slot) const = 0;
+    virtual ZSprite* GetSuperFlashActiveSprite() const = 0;
+    virtual void DoCameraShake(int strength) = 0;
+    // A hit spark at `point`; none when none could be made.
+    virtual ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight,
+                                       float a, float b, float c) = 0;
+
+    // `queries` stays owned by the caller, who installs null before destroying it.
+    static void Install(FighterSceneQueries* queries);
+    static FighterSceneQueries* Get();
+
+protected:
+    ~FighterSceneQueries() = default;
+};

@@ -1,0 +1,292 @@
+#pragma once
+// One live object of a fight: a character, a spawned object of a character or a hit spark. Every
+// object is an element of the fight's fixed object storage (ZSpriteListManager); objects name one
+// another by storage index, never by address, so copying the storage element by element is a
+// complete savestate and a loaded state cannot point into freed memory. The variable set's links
+// (leader, enemy, throw victim, attacker, parent) are the same indices, copied into it before
+// anything runs slot ops and resolved through this object. Main thread only.
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+#include "include_Z/Character/Animation.h"
+#include "include_Z/Character/SlotValueHolder.h"
+#include "include_Z/Character/SlotValueOwner.h"
+#include "include_Z/Character/ZInputRingBuffer.h"
+#include "system/float_point_struct.h"
+#include "system/int_point_struct.h"
+#include "system/int_rect_struct.h"
+
+class AniFrame;
+class FighterSceneQueries;
+class FrameHolder;
+class HitInfo;
+class SlotOpChain;
+class SpriteData;
+class SpriteState;
+class ZInput;
+class ZSpriteListManager;
+
+// A small ordered set of u32 kept inline, so that copying an object allocates nothing.
+template <int N>
+struct InlineHashSet {
+    std::array<uint32_t, N> items{};
+    int32_t count = 0;
+
+    bool Contains(uint32_t h) const;
+    // False when the set is full (the hash is then not kept).
+    bool Insert(uint32_t h);
+    void Erase(uint32_t h);
+    void Clear() { count = 0; }
+    bool Empty() const { return count == 0; }
+};
+
+class ZSprite final : public SlotValueOwner {
+public:
+    // Storage index of an object; kNone for no object.
+    using Index = int32_t;
+    static constexpr Index kNone = -1;
+    // Transition bits kept per object; transitions past this many are never entered.
+    static constexpr int kMaxTransitions = 256;
+    static constexpr int kMaxForbiddenTags = 32;
+    static constexpr int kMaxJuggleLimits = 32;
+    static constexpr int kMaxSkippedSteps = 501;
+
+    // Process-wide switches written by the scene's fight update every frame.
+    static bool _bDisallowButtonPresses;
+    static bool _bDoNotActOnNewInputs;
+    // Largest camera shake asked for this frame.
+    static int32_t _maxCameraShakeWanted;
+    // Hash of "ChildIsDodovEvent".
+    static const uint32_t DODOV_EVENT_WANTED_HASH;
+    static constexpr int SUPER_SHADOW_SPACING = 14;
+    static constexpr int NUM_SUPER_SHADOWS = 1;
+    // Super-outline palette bands of a character (by MYNAME hash), and the slot whose value
+    // enables its outline; none and -1 for characters without one.
+    static const std::vector<int>* SuperOutlineBands(uint32_t nameHash);
+    static int SuperOutlineSlotCondition(uint32_t nameHash);
+
+    ZSprite();
+    explicit ZSprite(SpriteData* data);
+    // Plain copies; the variable set's owner is this object again and its links are re-pointed.
+    ZSprite(const ZSprite& other);
+    ZSprite& operator=(const ZSprite& other);
+    ~ZSprite();
+
+    // Common initialisation; noSolidity keeps SOLIDFLOOR and SOLIDWALLS 0.
+    void standardInits(bool noSolidity);
+    void restart(bool faceLeft, int_point_struct pos);
+    void cleanup();
+    void initZMotionList();
+    void resetZMotionList();
+    void SetSpriteData(SpriteData* data);
+    void ChooseNewGUID();
+    // `gone` is being released: links to it move to its leader or parent, or are dropped.
+    void OtherSpriteDeleted(const ZSprite* gone);
+    // Makes `target` a fresh member of this object's family at (0, 0).
+    void shallowCopy(ZSprite* target) const;
+
+    // --- per-frame update
+    void Update(bool runTimers, bool asCharacter);
+    void InternalAdvance();
+    void RestartAnimAndFixSlots(SpriteState* previous);
+    // Runs a chain; a changed FACINGDIR negates XVEL so the object keeps its course.
+    void applySlotOps(const SlotOpChain* chain);
+    bool ShouldUpdateDespiteBeingFrozenBySuperflash() const;
+    void setFrozenBySuperFlashMask(uint8_t mask, bool freeze);
+    void MoveForCurrentFrame();
+
+    // --- input
+    // `input` may be null (re-evaluates the transitions only).
+    void checkZMotions(const ZInput* input, bool unused = false);
+    // The stick-rotation rule alone, when `run` is set and the history holds two inputs.
+    void UpdateJoystickRotationInfo(bool run);
+    const ZInput* GetNthPreviousInput(int n) const;
+    void putExtraInfoInSlots();
+    void takeInfoFromSlots();
+
+    // --- movement
+    void changePosition(float_point_struct delta);
+    void changePosition(int_point_struct delta);
+    void setPosition(int_point_struct p);
+    int_point_struct getPosition() const { return mPos; }
+    void ChangePositionImmediate(float_point_struct delta);
+    void ApplyPositionChanges();
+    void updateTetheredPosition();
+    void ApplyVelocity();
+    void UpdateScreenEdgeSlots();
+    int_point_struct GetPositionForCamera() const;
+
+    // --- tags and assists
+    bool CurrentStateHasTag(uint32_t hash) const override;
+    bool SpawningStateHasTag(uint32_t hash) const;
+    static bool StateHasTag(const SpriteState* state, uint32_t hash);
+    void AddForbiddenTag(uint32_t hash) { mForbiddenTags.Insert(hash); }
+    void RemoveForbiddenTag(uint32_t hash) { mForbiddenTags.Erase(hash); }
+    bool HasForbiddenTag(uint32_t hash) const { return mForbiddenTags.Contains(hash); }
+    void ClearForbiddenTags() { mForbiddenTags.Clear(); }
+    bool StateHasForbiddenTag(const SpriteState* state) const;
+    bool HasAssistForbiddenTag(const SpriteState* state) const;
+    int GetAssistPermissions() const;
+    void ClearExternalAssistLock();
+    SpriteState* GetAssistState() const;
+    bool IsAssistAndAttacking() const override;
+
+    // --- queries
+    const FrameHolder* getCurrentFrameHolder() const;
+    const AniFrame* getCurrentAniFrame() const;
+    int GetCurrentPaletteNumber() const override;
+    int getMaxLife() const;
+    int getLifeRemaining() const;
+    void setHitPause(int n);
+    bool getRenderAtScreenCoords() const;
+    int GetCurrentAFPicType() const;
+    unsigned getAlphaValue() const;
+    bool GetWasHitThisFrame() const;
+    int GetPrettyPrintComboStage() const { return mComboStage; }
+    bool HasLastHitSlotOps() const override { return mLastHitSlotOps != nullptr; }
+    bool ClearLastHitSlotOps() override;
+    void EndCurrentHit();
+    void SetBlockingAllowed(bool on) { mBlockingAllowed = on; }
+    bool GetBlockingAllowed() const { return mBlockingAllowed; }
+    int GetPaletteFXCycleCount(int which) const override;
+    void setLastAttackerPaletteFXInfo(const ZSprite* a);
+
+    // --- variable-set owner
+    SlotPointF GetThrowPtOffset(uint32_t pointHash) const override;
+    SlotPointI GetFRMPtRawValue(uint32_t pointHash) const override;
+    int GetPaletteEntryValue(int entry, int channel) const override;
+    bool SpriteStateHasTag(int state, uint32_t tag) const override;
+    SlotValueHolder* GetLinkedHolder(int32_t link) const override;
+
+    // --- slots and links
+    float Slot(int n) const { return mSlots.GetCurrentValueOf(n); }
+    void SetSlot(int n, float v) { mSlots.SetCurrentValueOf(n, v); }
+    int SlotInt(int n) const;
+    bool FacingRight() const { return Slot(56) == 1.0f; }
+    // The linked object, resolved through the current object storage; none when unset.
+    ZSprite* Link(Index i) const;
+    ZSprite* GetLeader() const { return Link(mLeader); }
+    ZSprite* GetEnemy() const { return Link(mEnemy); }
+    ZSprite* GetParent() const { return Link(mParent); }
+    ZSprite* GetAttacker() const { return Link(mAttacker); }
+    ZSprite* GetThrower() const { return Link(mThrower); }
+    ZSprite* GetHeldVictim() const { return Link(mHeldVictim); }
+    bool IsOwnLeader() const { return mLeader == mIndex; }
+    // Copies the links into the variable set.
+    void SyncHolderLinks();
+
+    SlotValueHolder mSlots{true};
+    // Place in the object storage; fixed for the element's life.
+    Index mIndex = kNone;
+    Index mLeader = kNone;
+    Index mEnemy = kNone;
+    Index mThrowVictim = kNone;
+    Index mAttacker = kNone;
+    Index mParent = kNone;
+    SpriteState* mState = nullptr;
+    uint32_t mGUID = 0;
+    float_point_struct mPosF;
+    int_point_struct mPos;
+    float_point_struct mTetherAnchor;
+    int_point_struct mCollisionPos;
+    int_rect_struct mCollisionExtent;
+    bool mCollisionPushes = false;
+    float_point_struct mPendingMove;
+    SpriteData* mData = nullptr;
+    Index mThrower = kNone;
+    Index mHeldVictim = kNone;
+    uint8_t mTimerTicks = 0;
+    uint8_t mComboId = 0;
+    uint8_t mComboEnemyId = 0;
+    uint8_t mSuperFlashOwnMask = 0;
+    uint8_t mSuperFlashFrozenMask = 0;
+    int8_t mStickHoldFrames = 0;
+    int8_t mStickRotation = 0;
+    int8_t mStickLastDir = -1;
+    uint8_t mDrawLayer = 4;
+    int8_t mSoundChannel = -11;
+    uint16_t mFloorBarrier = 0;
+    uint16_t mPalFXFrames = 0;
+    uint16_t mOutlineBandTimer = 0;
+    uint16_t mOutlineBandIndex = 0;
+    int32_t mComboStage = 0;
+    int32_t mPendingComboStage = 0;
+    InlineHashSet<kMaxJuggleLimits> mJuggleLimits;
+
+    bool mSolid = false;
+    bool mAIInput = false;
+    bool mHitActive = false;
+    bool mHitLanded = false;
+    bool mLastHitBlocked = false;
+    bool mWhiffContactMade = false;
+    bool mJuggleLimited = false;
+    bool mIPSJugglePending = false;
+    bool mAirborneAtStageStep = false;
+    bool mContinuingCombo = false;
+    bool mIPSForceAdvance = false;
+    bool mIPSTrigger = false;
+    bool mIPSTriggerSeen = false;
+    bool mComboStageChanged = false;
+    bool mIPSCheckJuggle = false;
+    bool mWasTouched = false;
+    bool mWasBlocked = false;
+    bool mInAttackHitpause = false;
+    bool mTransitionLatched = false;
+    bool mEnded = false;
+    bool mReleased = false;
+    bool mBlockingAllowed = true;
+    bool mAttackSignal = false;
+    bool mAssistMarker = false;
+    bool mSuperKO = false;
+    bool mSharedJuggleMark = false;
+    bool mIgnoresSuperFlash = false;
+    bool mComboHitsWereNonzero = false;
+    bool mAllyReportDone = false;
+    bool mStateVisible = false;
+
+    int32_t mLastHitHitpause = 0;
+    int32_t mComboHits = 0;
+    std::array<int32_t, 2> mIPSValues{};
+    float mPalFXCycle = 0.0f;
+    HitInfo* mCurrentHit = nullptr;
+    Index mPushbackTarget = kNone;
+    SlotOpChain* mLastHitSlotOps = nullptr;
+    // External counter that frames counting a combo hit increment; owned by the scene.
+    int* mHitCounter = nullptr;
+    Index mComboEnemy = kNone;
+    SpriteData* mPalFXSource = nullptr;
+    SpriteData* mLastAttackerData = nullptr;
+    std::bitset<kMaxTransitions> mTransitionEntered;
+    int32_t mNumTransitionBits = 0;
+    Animation::Animation_status_struct mAnimStatus;
+    ZInputRingBuffer mInputHistory;
+    int_rect_struct mExtent;
+    InlineHashSet<kMaxForbiddenTags> mForbiddenTags;
+    bool mSpawnFromCharacter = false;
+    bool mSpawnerWasPoint = false;
+    bool mSpawnerPastStage4 = false;
+    int32_t mSpawnerComboStage = 0;
+    int32_t mSpawnKind = 0;
+    SpriteState* mSpawningState = nullptr;
+
+private:
+    void CopyFrom(const ZSprite& other);
+    // Frame-record application of MoveForCurrentFrame; `base` is the state's own record.
+    void ApplyFrameRecord(const FrameHolder* record, bool base, bool* endsObject);
+    // Whether a modifier's motion counts on the current history.
+    bool ModifierCounts(const FrameHolder* modifierOwner, const void* modifier);
+    void RunModifiersOf(const FrameHolder* record, bool* endsObject);
+    void StunUpkeep(float hitpause);
+    // Practice-mode life refill of a character.
+    void TrainingLife(FighterSceneQueries* scene);
+    // The combo stage of a character: 0 outside a combo, 1 or 2 at its start, up to 5.
+    void ComboStageStep();
+    void RunTimers();
+    void TakeTransition(int i);
+    void EnterNextState();
+    void StickRotation();
+    bool ChooseTransition(int* chosen) const;
+};

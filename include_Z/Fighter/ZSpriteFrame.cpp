@@ -1,0 +1,271 @@
+// Frame application and the per-frame slot upkeep that ends every step of a fight object.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "include_Z/Character/AniFrame.h"
+#include "include_Z/Character/FrameHolder.h"
+#include "include_Z/Character/SlotOpChain.h"
+#include "include_Z/Character/SpriteData.h"
+#include "include_Z/Character/SpriteState.h"
+#include "include_Z/Fighter/FighterSceneQueries.h"
+#include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Fighter/ZSprite.h"
+#include "system/DJB2Hash.h"
+
+#include "morvane/poison_clock.h"
+
+using namespace FighterSlots;
+
+namespace {
+
+constexpr int kHitsBeforeDamageScaling = 2;
+constexpr float kDamageScalePct = 0.875f;
+constexpr float kMinDamageScale = 0.2f;
+
+float TowardZero(float v) {
+    const int i = static_cast<int>(v);
+    return static_cast<float>(i > 0 ? i - 1 : (i < 0 ? i + 1 : 0));
+}
+
+}  // namespace
+
+void ZSprite::ApplyFrameRecord(const FrameHolder* r, bool base, bool* endsObject) {
+    if (r->HasFlag(FrameHolder::kRestartsCombo)) {
+        ++mComboId;
+        mComboHits = 0;
+    }
+    mSolid =
+        base ? r->HasFlag(FrameHolder::kCollides) : (mSolid && r->HasFlag(FrameHolder::kCollides));
+    if (r->HasFlag(FrameHolder::kSignalsLeader)) {
+        if (ZSprite* leader = GetLeader()) {
+            leader->mAttackSignal = true;
+        }
+    }
+    if (r->HasFlag(FrameHolder::kHasLayer)) {
+        mDrawLayer = r->mLayer;
+    }
+    if (!base && r->HasFlag(FrameHolder::kHasDuration) && mState->mAnimation) {
+        mState->mAnimation->SetMaxRepeatsFor(mAnimStatus, r->mDuration);
+    }
+    if (r->HasFlag(FrameHolder::kDropsHit)) {
+        mHitActive = false;
+        mCurrentHit = nullptr;
+    }
+    if (r->HasHit()) {
+        const bool starts =
+            base ? (mState->mAnimation && mState->mAnimation->NewHitFor(mAnimStatus)) : true;
+        if (starts) {
+            mAllyReportDone = false;
+            mWhiffContactMade = false;
+            mCurrentHit = r->mExtra->mHit.get();
+            mHitActive = true;
+        }
+    }
+    if (r->HasFlag2(FrameHolder::kCountsAsComboHit)) {
+        if (mHitCounter != nullptr) {
+            ++*mHitCounter;
+        }
+        ++mComboHits;
+        if (mComboHits > kHitsBeforeDamageScaling) {
+            SetSlot(DAMAGESCALE, std::max(kMinDamageScale, Slot(DAMAGESCALE) * kDamageScalePct));
+        }
+    }
+    const bool damageOnly = r->HasFlag2(FrameHolder::kAppliesHitOpsDamageOnly);
+    if (mLastHitSlotOps != nullptr &&
+        (damageOnly || r->HasFlag2(FrameHolder::kAppliesHitOpsKeepMotion) ||
+         r->HasFlag2(FrameHolder::kAppliesHitOpsWithoutAttacker))) {
+        // The hit's slot ops run on a copy of the slots; only some results are kept.
+        std::array<float, SlotValueHolder::kNumSlots> saved;
+        for (int n = 0; n < SlotValueHolder::kNumSlots; ++n) {
+            saved[static_cast<size_t>(n)] = Slot(n);
+        }
+        const Index attacker = mAttacker;
+        if (r->HasFlag2(FrameHolder::kAppliesHitOpsWithoutAttacker)) {
+            mAttacker = kNone;
+        }
+        applySlotOps(mLastHitSlotOps);
+        mAttacker = attacker;
+        SyncHolderLinks();
+        mLastHitHitpause = SlotInt(HITPAUSE);
+        for (int n = 0; n < SlotValueHolder::kNumSlots; ++n) {
+            const bool kept =
+                damageOnly ? (n == 84 || n == 86 || n == 91 || n == 93) : !(n >= XVEL && n <= YPOS);
+            if (!kept) {
+                SetSlot(n, saved[static_cast<size_t>(n)]);
+            }
+        }
+    }
+    if (mLastHitSlotOps != nullptr && r->HasFlag2(FrameHolder::kAppliesHitOps)) {
+        const float fx = Slot(PALFXHIT), fxTime = Slot(PALFXHITTIME);
+        applySlotOps(mLastHitSlotOps);
+        mLastHitSlotOps = nullptr;
+        mLastHitHitpause = SlotInt(HITPAUSE);
+        if (Slot(PALFXHIT) != fx || Slot(PALFXHITTIME) != fxTime) {
+            mPalFXSource = mLastAttackerData;
+        }
+    }
+    const bool runsAnim = r->HasFlag2(FrameHolder::kRunsAnimSlotOps) && mState->mAnimation &&
+                          mState->mAnimation->mSlotOps;
+    if (runsAnim) {
+        applySlotOps(mState->mAnimation->mSlotOps.get());
+    }
+    if (r->mSlotOps) {
+        applySlotOps(r->mSlotOps.get());
+    }
+    if (r->HasFlag2(FrameHolder::kEndsObject)) {
+        *endsObject = true;
+    }
+}
+
+void ZSprite::RunModifiersOf(const FrameHolder* record, bool* endsObject) {
+    const FrameHolder::ModifierData* m = record->mModifier.get();
+    for (int depth = 0; m != nullptr && depth < FrameHolder::kMaxModifierDepth; ++depth) {
+        const FrameHolder* owner = m->mHolder.get();
+        if (owner != nullptr && ModifierCounts(owner, m)) {
+            ApplyFrameRecord(owner, false, endsObject);
+        }
+        m = owner != nullptr && owner->mModifier ? owner->mModifier.get() : nullptr;
+    }
+}
+
+void ZSprite::TrainingLife(FighterSceneQueries* scene) {
+    const FightSceneValues& v = scene->Values();
+    float L = Slot(LIFEBAR), R = Slot(REDLIFE);
+    const float M = mSlots.GetDefaultValueOf(LIFEBAR);
+    if (v.onlineTraining || !v.trainingKOsAllowed) {
+        L = std::max(L, 1.0f);
+    }
+    const float target =
+        v.onlineTraining ? M : (v.trainingRefill > 0.0f ? v.trainingRefill * M : 1.0f);
+    const int mode = v.onlineTraining ? 0 : v.trainingRefillMode;
+    bool refill;
+    if (mode == 1) {
+        refill = true;
+    } else if (mode == 2) {
+        refill = v.justEnteredState;
+    } else {
+        const ZSprite* point = scene->GetPlayerByNum((SlotInt(PLAYERNUM) - 1) * 3);
+        refill = mComboHits == 0 && (point == nullptr || point->mComboHits == 0) &&
+                 Slot(HITPAUSE) == 0.0f && Slot(HITSTUN) == 0.0f;
+    }
+    if (refill) {
+        L = target;
+        R = target;
+    } else {
+        R = std::max(L, R);
+    }
+    SetSlot(LIFEBAR, L);
+    SetSlot(REDLIFE, std::min(R, M));
+}
+
+void ZSprite::MoveForCurrentFrame() {
+    mAttackSignal = false;
+    const AniFrame* frame = getCurrentAniFrame();
+    mExtent = frame != nullptr && !frame->GetBoxes(2).empty() ? frame->GetBoxes(2).front()
+                                                              : int_rect_struct{};
+    putExtraInfoInSlots();
+    if (mHitLanded) {
+        mHitActive = false;
+    }
+    mHitLanded = mLastHitBlocked = mWasTouched = mWasBlocked = false;
+    mDrawLayer = mData != nullptr ? mData->GetDefaultLayer() : mDrawLayer;
+    for (int slot :
+         {INVINCIBLE, CAMSHAKE, SKIPPED, SPRITESTATE, THROWADDHITS, THROWADDDMG, THROWFINALIZE,
+          FAKESPARK, FAKESPARKSOUND, TAGTO, ASSISTREADY, PLAYASSISTMOTION, IPSSTAGE, HOLDTIMER}) {
+        SetSlot(slot, 0.0f);
+    }
+    bool endsObject = false;
+    const FrameHolder* r0 = getCurrentFrameHolder();
+    if (r0 != nullptr) {
+        ApplyFrameRecord(r0, true, &endsObject);
+        RunModifiersOf(r0, &endsObject);
+        if (r0->HasFlag2(FrameHolder::kChecksAnimModifier) && mState->mAnimation &&
+            mState->mAnimation->mModifier && mState->mAnimation->mModifier->mHolder) {
+            const FrameHolder::ModifierData* m = mState->mAnimation->mModifier.get();
+            if (ModifierCounts(m->mHolder.get(), m)) {
+                ApplyFrameRecord(m->mHolder.get(), false, &endsObject);
+            }
+            RunModifiersOf(m->mHolder.get(), &endsObject);
+        }
+    }
+    if (endsObject) {
+        mEnded = true;
+    }
+    if (ZSprite* thrower = GetThrower()) {
+        if (Slot(THROWN) != 0.0f) {
+            static const uint32_t kInFront = DJB2Hash("RenderVictimInFront");
+            if (thrower->mDrawLayer >= 9 && thrower->mDrawLayer <= 11) {
+                mDrawLayer = 10;
+            }
+            if (((thrower->SlotInt(INVINCIBLE) & 0x80) || thrower->CurrentStateHasTag(kInFront)) &&
+                thrower->mDrawLayer < 8) {
+                mDrawLayer = static_cast<uint8_t>(thrower->mDrawLayer + 1);
+            }
+        }
+    }
+    FighterSceneQueries* trainingScene = FighterSceneQueries::Get();
+    if (trainingScene != nullptr && IsOwnLeader() &&
+        (trainingScene->Values().trainingOptionsActive || trainingScene->Values().onlineTraining)) {
+        TrainingLife(trainingScene);
+    }
+    if (SlotInt(INVINCIBLE) & 16) {
+        SetSlot(INVINCIBLE, Slot(INVINCIBLE) - 16.0f);
+    }
+    const int shake = SlotInt(CAMSHAKE);
+    FighterSceneQueries* scene = FighterSceneQueries::Get();
+    if (shake == 10) {
+        if (scene != nullptr) {
+            scene->DoCameraShake(10);
+        }
+    } else if (shake > _maxCameraShakeWanted) {
+        _maxCameraShakeWanted = shake;
+    }
+    SetSlot(LIFEBAR, std::floor(Slot(LIFEBAR)));
+    SetSlot(REDLIFE, std::floor(Slot(REDLIFE)));
+    if (Slot(SPRITESTATE) == 0.0f) {
+        SetSlot(SPRITESTATE, mFloorBarrier != 0 && mPendingMove.y <= 0.0f ? 2.0f : 1.0f);
+    }
+    takeInfoFromSlots();
+    if (Slot(FAKESPARK) != 0.0f && scene != nullptr) {
+        float v = Slot(FAKESPARK);
+        const bool attached = v > 1000.0f;
+        if (attached) {
+            v -= 1000.0f;
+        }
+        const int X = mPos.x, Y = mPos.y;
+        const int ox = static_cast<int>(Slot(108)), oy = static_cast<int>(Slot(109));
+        int x = FacingRight() ? X + ox : X - ox;
+        int y = Y + oy;
+        if (Slot(XSCALE) != 1.0f || Slot(YSCALE) != 1.0f) {
+            x = static_cast<int>(static_cast<float>(X) + Slot(XSCALE) * static_cast<float>(x - X));
+            y = static_cast<int>(static_cast<float>(Y) + Slot(YSCALE) * static_cast<float>(y - Y));
+        }
+        ZSprite* spark = scene->CreateNewHitSpark({x, y}, mSoundChannel, FacingRight(), 0.0f, v,
+                                                  Slot(FAKESPARKSOUND));
+        if (spark != nullptr && attached) {
+            spark->mParent = mIndex;
+            spark->mTetherAnchor = mPosF;
+        }
+    }
+    if (Slot(SKIPPED) != 0.0f) {
+        checkZMotions(nullptr);
+        return;
+    }
+    if (mComboHits < 1) {
+        SetSlot(INFINITEFOUND, 0.0f);
+    }
+    for (int slot : {AIRDASHLOCKOUT, THROWTECHTIME, THROWUNBLKFIXTIMER, DHCINFOTIMER, PBGCTIMER,
+                     DISALLOWTAGS}) {
+        SetSlot(slot, TowardZero(Slot(slot)));
+    }
+    if (Slot(HITPAUSE) <= 0.0f) {
+        SetSlot(ARMORCANCELTIME, TowardZero(Slot(ARMORCANCELTIME)));
+    }
+    ApplyVelocity();
+    static const uint32_t kAltFrames = DJB2Hash("UseAltFramesFrameOverride");
+    if (CurrentStateHasTag(kAltFrames) && Slot(USEALTFRAMES) > 0.0f && mState->mAnimation) {
+        mState->mAnimation->SetFrameToNumber(SlotInt(USEALTFRAMES) - 1, mAnimStatus);
+    }
+    UpdateScreenEdgeSlots();
+}

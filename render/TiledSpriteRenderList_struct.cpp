@@ -1,0 +1,30 @@
+#include "render/TiledSpriteRenderList_struct.h"
+
+TiledSpriteRenderList_struct::TiledSpriteRenderList_struct(int count, const char* technique) {
+    sprites.reserve(static_cast<size_t>(count > 0 ? count : 0));
+    for (int i = 0; i < count; ++i) {
+        std::unique_ptr<TiledSprite> sprite = std::make_unique<TiledSprite>();
+        sprite->InitForUVs(technique);
+        sprite->shadowZOffset = static_cast<float>(i);
+        sprites.push_back(std::move(sprite));
+    }
+}
+
+TiledSpriteRenderList_struct::~TiledSpriteRenderList_struct() {
+    FreeAll32BitSprites();
+}
+
+TiledSprite* TiledSpriteRenderList_struct::TakeNext() {
+    if (nextSprite >= sprites.size()) {
+        return nullptr;
+    }
+    return sprites[nextSprite++].get();
+}
+
+void TiledSpriteRenderList_struct::FreeAll32BitSprites() {
+    for (const std::unique_ptr<TiledSprite>& sprite : sprites) {
+        if (sprite) {
+            sprite->SetFX32(0, 0, 0);
+        }
+    }
+}

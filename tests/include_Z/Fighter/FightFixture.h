@@ -1,0 +1,141 @@
+#pragma once
+// A small fight for the fighter tests: a character assembled from source text with the character
+// assembler, an object storage installed as the current one, and a scene that answers with
+// plain values (screen, stage, camera) the test sets.
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Character/SpriteData.h"
+#include "include_Z/Character/ZInput.h"
+#include "include_Z/Fighter/FighterSceneQueries.h"
+#include "include_Z/Fighter/ZSprite.h"
+#include "include_Z/Fighter/ZSpriteListManager.h"
+#include "system/ChunkReader.h"
+#include "tests/common/TempDir.h"
+#include "tools/charasm/CharacterFileWriter.h"
+#include "tools/charasm/CharacterSource.h"
+
+// Walks forward while F is held, jumps on U (rising 10 with gravity 1), punches on F+JAB
+// (three frames, counting them in S2), and otherwise stands.
+inline const char* kWalkerSource = R"(NAME Walker
+MOTIONLENGTH 8
+SLOT 38 200
+SLOT 54 1
+SLOT 55 1
+SLOT 56 1
+SLOT 64 1000
+SLOT 157 1
+SLOT 158 1
+SLOT 159 1
+SLOT 160 1
+SLOT 161 1
+EXTENT 40 0 -10 10
+STATE Stand
+  NEXT Stand
+  TRANSITION Punch F+JAB
+  TRANSITION Walk F
+  TRANSITION Jump U
+  RECORD - 1
+  OPS XVEL = 0
+END
+STATE Walk
+  NEXT Stand
+  TRANSITION Walk F
+  RECORD - 1
+  OPS XVEL = 3
+END
+STATE Jump
+  NEXT Air
+  RECORD - 1
+  OPS YVEL = 10
+  OPS PHYSICSTYPE = 2
+END
+STATE Air
+  NEXT Air
+  RECORD - 1
+END
+STATE Punch
+  TAG Super
+  NEXT Stand
+  RECORD - 3
+  OPS S2 += 1
+END
+START Stand
+)";
+
+class TestScene final : public FighterSceneQueries {
+public:
+    const FightSceneValues& Values() const override { return values; }
+    ZSprite* GetPlayerByNum(int) const override { return nullptr; }
+    ZSprite* GetSuperFlashActiveSprite() const override { return nullptr; }
+    void DoCameraShake(int strength) override { lastShake = strength; }
+    ZSprite* CreateNewHitSpark(int_point_struct, int, bool, float, float, float) override {
+        return nullptr;
+    }
+
+    FightSceneValues values;
+    int lastShake = 0;
+};
+
+class FightFixture {
+public:
+    explicit FightFixture(const char* source = kWalkerSource, int capacity = 16) : list(capacity) {
+        data = Load(source, "Walker");
+        ZSpriteListManager::Install(&list);
+        ZSprite::_bDisallowButtonPresses = false;
+        ZSprite::_bDoNotActOnNewInputs = false;
+    }
+    ~FightFixture() {
+        ZSpriteListManager::Install(nullptr);
+        FighterSceneQueries::Install(nullptr);
+    }
+    FightFixture(const FightFixture&) = delete;
+    FightFixture& operator=(const FightFixture&) = delete;
+
+    std::unique_ptr<SpriteData> Load(const char* source, const std::string& name) {
+        SourceCharacter character;
+        std::string error;
+        const std::string path = dir.write(name + ".chr", source);
+        EXPECT_TRUE(CharacterSource::Parse(path, &character, &error)) << error;
+        EXPECT_TRUE(CharacterFileWriter::Write(character, dir.file(name + ".foit"), &error))
+            << error;
+        ChunkReader reader;
+        reader.Open(dir.file(name + ".foit"));
+        std::unique_ptr<SpriteData> loaded = SpriteData::Load(reader, 0, "", 0);
+        EXPECT_NE(loaded, nullptr);
+        return loaded;
+    }
+
+    ZSprite* Spawn(bool faceLeft = false, int_point_struct pos = {100, 0}) {
+        ZSprite* s = list.requestZSprite(data.get());
+        if (s != nullptr) {
+            s->initZMotionList();
+            s->restart(faceLeft, pos);
+        }
+        return s;
+    }
+
+    // One fight frame of one object as the scene runs it.
+    static void Frame(ZSprite* s, const ZInput& input) {
+        s->checkZMotions(&input);
+        s->Update(true, true);
+        s->updateTetheredPosition();
+        s->ApplyPositionChanges();
+    }
+
+    static ZInput Input(int dir, bool jab = false) {
+        ZInput in(dir, false);
+        if (jab) {
+            in.SetButton(ZInput::kJab, ZInput::kPressed);
+            in.FillInPK();
+        }
+        return in;
+    }
+
+    TempDir dir;
+    std::unique_ptr<SpriteData> data;
+    ZSpriteListManager list;
+};

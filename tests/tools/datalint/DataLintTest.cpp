@@ -1,0 +1,172 @@
+#include "tools/datalint/DataLint.h"
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <boost/function.hpp>
+
+#include "morvane/file_streams.h"
+#include "morvane/gfs.h"
+#include "morvane/input_file.h"
+#include "tests/common/TempDir.h"
+#include "tests/tools/ToolRun.h"
+#include "tools/gbsbuild/SceneBuilder.h"
+#include "tools/gfs/GfsPacker.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A copy of the packages the build made, in which one entry can be removed, replaced or
+// renamed by repacking its package.
+class BuiltData {
+public:
+    BuiltData() {
+        for (const auto& file :
+             fs::directory_iterator(std::string(VT_BINARY_DIR) + "/bin/data01")) {
+            if (file.path().extension() == ".gfs") {
+                fs::copy_file(file.path(), mDir.file(file.path().filename().string()));
+            }
+        }
+    }
+
+    // Repacks `package` with `entry` left out, or stored under `newName` with `bytes` (its own
+    // bytes when `bytes` is null).
+    void Change(const std::string& package, const std::string& entry, const std::string* bytes,
+                const std::string& newName) {
+        const std::string path = mDir.file(package + ".gfs");
+        std::vector<std::pair<std::string, std::string>> entries;
+        const std::string all = mDir.read(package + ".gfs");
+        auto file = mv::file_input_file(path.c_str(), "rb");
+        mv::gfs::parse_package(
+            *file, [&](const char* name, unsigned long offset, unsigned long size, int) {
+                entries.emplace_back(name, all.substr(offset, size));
+            });
+        GfsPacker packer;
+        bool found = false;
+        for (const auto& [name, content] : entries) {
+            if (name != entry) {
+                packer.AddBytes(name, content);
+            } else {
+                found = true;
+                if (!newName.empty()) {
+                    packer.AddBytes(newName, bytes != nullptr ? *bytes : content);
+                }
+            }
+        }
+        ASSERT_TRUE(found) << entry << " is not in " << package;
+        std::string error;
+        ASSERT_TRUE(packer.Write(path, &error)) << error;
+    }
+
+    std::vector<std::string> Check() const {
+        DataLint lint;
+        std::string error;
+        EXPECT_TRUE(lint.AddPackages(mDir.path(), &error)) << error;
+        return lint.Check();
+    }
+
+    std::string Path() const { return mDir.path(); }
+
+private:
+    TempDir mDir;
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) {
+        all += line + "\n";
+    }
+    return all;
+}
+
+}  // namespace
+
+TEST(DataLint, TheBuiltDataPasses) {
+    const BuiltData data;
+    EXPECT_EQ(Joined(data.Check()), "");
+    const ToolResult result = RunTool("datalint", {data.Path()});
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+}
+
+TEST(DataLint, AMissingOrBrokenFileIsNamedWithItsReference) {
+    const std::string empty = "{}";
+    const std::string junk = "CSGG but nothing else";
+    struct Case {
+        const char* package;
+        const char* entry;
+        const std::string* bytes;  // null: its own bytes
+        const char* newName;       // empty: removed
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"characters-ruvur", "temp/Lioth.foit", nullptr, "",
+         "temp/char_ruvur.txt: names temp/Lioth.foit, which no package holds"},
+        {"characters-ruvur", "temp/hitspark.foit", nullptr, "",
+         "the game: names temp/hitspark.foit, which no package holds"},
+        {"characters-ruvur", "temp/Lioth.snd-wav", nullptr, "",
+         "temp/Lioth.foit: names temp/Lioth.snd-wav, which no package holds"},
+        {"characters-ruvur", "temp/hitspark.snd-wav", &junk, "temp/hitspark.snd-wav",
+         "temp/hitspark.snd-wav: does not load as a sound file"},
+        {"characters-ruvur", "temp/Brasca.foit", &junk, "temp/Brasca.foit", "temp/Brasca.foit: "},
+        {"levels", "temp/levels/Yard.lvl", nullptr, "temp/levels/yard.lvl",
+         "temp/worlds.ini: names temp/levels/Yard.lvl, which no package holds "
+         "(temp/levels/yard.lvl differs in case)"},
+        {"levels-textures2d", "temp/levels/Yard/yard.dds", nullptr, "",
+         "temp/levels/Yard.lvl: names temp/levels/Yard/yard.dds, which no package holds"},
+        {"music-win", "temp/music/yard_loop.wav", nullptr, "",
+         "temp/levels/Yard.lvl: names temp/music/yard_loop.wav, which no package holds"},
+        {"ui-win", "localization/en_loc.json", &empty, "localization/en_loc.json",
+         "temp/UI/Win/FlyingText.gbs: control \"Text\" shows key WAITING_FOR_OPPONENT, which "
+         "localization/en_loc.json does not hold"},
+        {"ui-win", "temp/UI/Win/Help.gbs", &junk, "temp/UI/Win/Help.gbs",
+         "temp/UI/Win/Help.gbs: the UI runtime refuses it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        BuiltData data;
+        data.Change(c.package, c.entry, c.bytes, c.newName);
+        const std::string problems = Joined(data.Check());
+        EXPECT_NE(problems.find(c.problem), std::string::npos) << problems;
+    }
+    // The tool fails the same way, naming the reference.
+    BuiltData data;
+    data.Change("music-win", "temp/music/yard_intro.wav", nullptr, "");
+    const ToolResult result = RunTool("datalint", {data.Path()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.errors.find("temp/levels/Yard.lvl: names temp/music/yard_intro.wav"),
+              std::string::npos)
+        << result.errors;
+}
+
+TEST(DataLint, SceneTexturesFontPagesAndSoundsMustExist) {
+    std::vector<uint8_t> scene;
+    std::string error;
+    ASSERT_TRUE(SceneBuilder::Build(
+        R"({"fonts": [{"id": 1, "name": "Menu", "size": 24, "pageWidth": 64, "pageHeight": 64,
+                       "ascent": 19, "pages": 2, "glyphs": []}],
+            "textures": [{"id": 2, "file": "Textures\\panel.png"}],
+            "sounds": [{"id": 3, "name": "UISound/move.wav"}],
+            "views": [{"name": "V", "controls": [{"kind": "sprite", "name": "S", "texture": 2}]}]})",
+        "t.json", &scene, &error))
+        << error;
+    TempDir dir;
+    GfsPacker packer;
+    packer.AddBytes("temp/UI/Win/T.gbs", std::string(scene.begin(), scene.end()));
+    packer.AddBytes("temp/UI/Win/Fonts/Menu_0.png", "page");
+    ASSERT_TRUE(packer.Write(dir.file("ui.gfs"), &error)) << error;
+    DataLint lint;
+    ASSERT_TRUE(lint.AddPackages(dir.path(), &error)) << error;
+    const std::string problems = Joined(lint.Check());
+    for (const char* missing : {"temp/UI/Win/T.gbs: names temp/UI/Win/Textures/panel.png,",
+                                "temp/UI/Win/T.gbs: names temp/UI/Win/Fonts/Menu_1.png,",
+                                "temp/UI/Win/T.gbs: names temp/UI/Win/UISound/move.wav,"}) {
+        EXPECT_NE(problems.find(missing), std::string::npos) << missing << "\n" << problems;
+    }
+    EXPECT_EQ(problems.find("Menu_0.png"), std::string::npos) << problems;
+    EXPECT_FALSE(lint.AddPackages(dir.file("none"), &error));
+}

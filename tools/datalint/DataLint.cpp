@@ -1,0 +1,357 @@
+#include "tools/datalint/DataLint.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <boost/function.hpp>
+#include <nlohmann/json.hpp>
+
+#include "include_Z/Character/CharacterSelectInfo.h"
+#include "include_Z/Character/SpriteData.h"
+#include "include_Z/Sound/SoundTable.h"
+#include "morvane/exception.h"
+#include "morvane/file_streams.h"
+#include "morvane/gfs.h"
+#include "morvane/input_file.h"
+#include "system/ChunkReader.h"
+#include "ui/runtime/Control.h"
+#include "ui/runtime/Scene.h"
+#include "ui/runtime/SceneData.h"
+#include "ui/runtime/System.h"
+#include "ui/runtime/View.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kSceneFolder[] = "temp/UI/Win/";
+
+// The data files' own line rules: '#' starts a comment, one carriage return is dropped, words
+// are split at white space and at bytes 0x80 and above.
+std::vector<std::vector<std::string>> Lines(const std::string& text) {
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line)) {
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) {
+            line.erase(hash);
+        }
+        std::vector<std::string> words;
+        std::string word;
+        for (char c : line) {
+            const unsigned char byte = static_cast<unsigned char>(c);
+            if (std::isspace(byte) || byte >= 0x80) {
+                if (!word.empty()) {
+                    words.push_back(word);
+                }
+                word.clear();
+            } else {
+                word += c;
+            }
+        }
+        if (!word.empty()) {
+            words.push_back(word);
+        }
+        lines.push_back(words);
+    }
+    return lines;
+}
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::toupper(static_cast<unsigned char>(a)) ==
+                      std::toupper(static_cast<unsigned char>(b));
+           });
+}
+
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && StartsWithNoCase(a, b);
+}
+
+// A label text names a localisation key when it is written like one: capitals, digits and '_'.
+bool LooksLikeKey(const std::string& text) {
+    return text.size() >= 2 && std::isupper(static_cast<unsigned char>(text[0])) &&
+           std::all_of(text.begin(), text.end(), [](char c) {
+               return std::isupper(static_cast<unsigned char>(c)) ||
+                      std::isdigit(static_cast<unsigned char>(c)) || c == '_';
+           });
+}
+
+// A game path as the UI scenes write it ('\' separators) in the packages' form.
+std::string GamePath(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+}  // namespace
+
+bool DataLint::AddPackages(const std::string& folder, std::string* error) {
+    std::error_code ec;
+    std::vector<std::string> packages;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file() && it->path().extension() == ".gfs") {
+            packages.push_back(it->path().string());
+        }
+    }
+    if (ec) {
+        *error = "cannot list " + folder + ": " + ec.message();
+        return false;
+    }
+    std::sort(packages.begin(), packages.end());
+    for (const std::string& package : packages) {
+        if (!AddPackage(package, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DataLint::AddPackage(const std::string& path, std::string* error) {
+    try {
+        auto file = mv::file_input_file(path.c_str(), "rb");
+        mv::gfs::parse_package(
+            *file, [this, &path](const char* name, unsigned long offset, unsigned long size, int) {
+                mEntries[name] = Entry{path, offset, size};
+            });
+    } catch (const mv::x_exception&) {
+        *error = path + " is not a readable package";
+        return false;
+    }
+    return true;
+}
+
+const DataLint::Entry* DataLint::Find(const std::string& name) const {
+    const auto it = mEntries.find(name);
+    return it == mEntries.end() ? nullptr : &it->second;
+}
+
+bool DataLint::Read(const Entry& entry, std::string* bytes) const {
+    std::ifstream in(entry.package, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(entry.offset));
+    bytes->assign(static_cast<size_t>(entry.size), '\0');
+    in.read(&(*bytes)[0], static_cast<std::streamsize>(entry.size));
+    return static_cast<bool>(in);
+}
+
+bool DataLint::Require(const std::string& from, const std::string& name) {
+    if (Find(name) != nullptr) {
+        return true;
+    }
+    std::string problem = from + ": names " + name + ", which no package holds";
+    // The game's lookup is exact: say so when only the case differs.
+    for (const auto& [entry, where] : mEntries) {
+        if (EqualsNoCase(entry, name)) {
+            problem += " (" + entry + " differs in case)";
+            break;
+        }
+    }
+    mProblems.push_back(problem);
+    return false;
+}
+
+void DataLint::CheckCharacter(const std::string& from, const std::string& name,
+                              bool mustBeCharacter) {
+    if (!Require(from, name)) {
+        return;
+    }
+    const Entry& entry = *Find(name);
+    if (entry.offset > UINT32_MAX - 4) {
+        mProblems.push_back(name + ": lies beyond the reach of the character reader");
+        return;
+    }
+    ChunkReader reader;
+    reader.Open(entry.package);
+    reader.SetPosition(static_cast<uint32_t>(entry.offset) + 4);
+    CharacterSelectInfo select;
+    if (!select.ReadFromFile(reader)) {
+        mProblems.push_back(name + ": its character-select section does not read");
+        return;
+    }
+    if (mustBeCharacter && (select.mSelectFlags & CharacterSelectInfo::kIsCharacter) == 0) {
+        mProblems.push_back(name + ": is listed in " + from + " but is not marked as a character");
+    }
+    // Its sounds: the game reads the file's name with "snd-wav" for the extension.
+    const std::string sounds = name.substr(0, name.rfind('.') + 1) + "snd-wav";
+    if (Require(name, sounds)) {
+        const Entry& bank = *Find(sounds);
+        ChunkReader bankReader;
+        bankReader.Open(bank.package);
+        bankReader.SetPosition(static_cast<uint32_t>(std::min<uint64_t>(bank.offset, UINT32_MAX)));
+        SoundTable table;
+        if (!table.ReadFromFile(bankReader) || bankReader.GetPosition() > bank.offset + bank.size) {
+            mProblems.push_back(sounds + ": does not load as a sound file");
+        }
+    }
+    // The reader starts a definition at its sprite-section offset, the entry's first bytes.
+    reader.SetPosition(static_cast<uint32_t>(entry.offset));
+    SpriteData data;
+    std::string reason;
+    if (!data.ReadFromFile(reader, static_cast<uint32_t>(entry.offset), nullptr, 0, &reason)) {
+        mProblems.push_back(name + ": does not load as a character file: " + reason);
+    }
+}
+
+void DataLint::CheckStage(const std::string& from, const std::string& name) {
+    std::string text;
+    if (!Require(from, name) || !Read(*Find(name), &text)) {
+        return;
+    }
+    static const char* const kMusic[] = {"Intro", "Loop",      "Tembrel",
+                                         "Outro", "Alt_Intro", "Alt_Loop"};
+    for (const std::vector<std::string>& words : Lines(text)) {
+        if (words.size() < 2) {
+            continue;
+        }
+        const std::string& key = words[0];
+        if (StartsWithNoCase(key, "3D")) {
+            continue;
+        }
+        if (StartsWithNoCase(key, "2D")) {
+            Require(name, words[1]);
+        } else if (StartsWithNoCase(key, "Music_")) {
+            const std::string kind = key.substr(6);
+            const bool known = std::any_of(std::begin(kMusic), std::end(kMusic),
+                                           [&](const char* k) { return EqualsNoCase(kind, k); });
+            if (known && !EqualsNoCase(kind, "InterruptIntro") && words[1] != "NONE") {
+                Require(name, "temp/music/" + words[1]);
+            }
+        }
+    }
+}
+
+void DataLint::LoadLocalisation() {
+    mHaveLocalisation = true;
+    const std::string name = "localization/en_loc.json";
+    std::string text;
+    if (!Require("the game", name) || !Read(*Find(name), &text)) {
+        return;
+    }
+    const nlohmann::json table = nlohmann::json::parse(text, nullptr, false);
+    if (!table.is_object()) {
+        mProblems.push_back(name + ": is not one JSON object");
+        return;
+    }
+    for (const auto& [key, value] : table.items()) {
+        if (!value.is_string()) {
+            mProblems.push_back(name + ": the value of " + key + " is not a string");
+            continue;
+        }
+        mLocalisation[key] = value.get<std::string>();
+    }
+}
+
+void DataLint::CheckScene(const std::string& name) {
+    std::string bytes;
+    if (!Read(*Find(name), &bytes)) {
+        mProblems.push_back(name + ": cannot be read");
+        return;
+    }
+    Dodov::System system(0);
+    Dodov::Scene* scene = nullptr;
+    std::vector<unsigned char> block(bytes.begin(), bytes.end());
+    const int result = system.LoadScene(block.data(), static_cast<unsigned>(block.size()), true,
+                                        nullptr, &scene, true, 0);
+    if (result != Dodov::RESULT_OK || scene == nullptr) {
+        mProblems.push_back(name + ": the UI runtime refuses it (load code " +
+                            std::to_string(result) + ")");
+        return;
+    }
+    // Textures, fonts and sounds are read from the block the runtime validated: every entry,
+    // loaded or not.
+    const auto* header = reinterpret_cast<const Dodov::SceneData*>(scene->GetBlock());
+    const auto* textures = Dodov::RecordAt<const Dodov::TextureData>(
+        header, sizeof(Dodov::SceneData) + header->textureOffset);
+    for (uint32_t t = 0; t < header->numTextures; ++t) {
+        Require(name, kSceneFolder + GamePath(textures[t].fileName));
+    }
+    const auto* font = Dodov::RecordAt<const Dodov::FontData>(
+        header, sizeof(Dodov::SceneData) + header->fontOffset);
+    for (uint32_t f = 0; f < header->numFonts; ++f) {
+        for (uint32_t page = 0; page < font->numTextures; ++page) {
+            Require(name, kSceneFolder + std::string("Fonts/") + font->name + "_" +
+                              std::to_string(page) + ".png");
+        }
+        font = Dodov::RecordAt<const Dodov::FontData>(font, font->dataSize);
+    }
+    const auto* sounds = Dodov::RecordAt<const Dodov::SoundData>(
+        header, sizeof(Dodov::SceneData) + header->soundOffset);
+    for (uint32_t s = 0; s < header->numSounds; ++s) {
+        Require(name, kSceneFolder + GamePath(sounds[s].name));
+    }
+    // Texts shown by labels and buttons, through every level of the control tree.
+    std::vector<Dodov::Control*> pending;
+    for (uint32_t v = 0; v < scene->GetNumViews(); ++v) {
+        pending.push_back(scene->GetView(v));
+    }
+    while (!pending.empty()) {
+        Dodov::Control* control = pending.back();
+        pending.pop_back();
+        if (control == nullptr) {
+            continue;
+        }
+        for (unsigned c = 0; c < control->GetNumControls(); ++c) {
+            pending.push_back(control->GetControlAtIndex(c));
+        }
+        const Dodov::ControlData* data = control->GetData();
+        std::string text;
+        if (data->fourCC == Dodov::kTagLabel) {
+            const auto* label = reinterpret_cast<const Dodov::LabelData*>(data);
+            text.assign(reinterpret_cast<const char*>(label + 1), label->textLength);
+        } else if (data->fourCC == Dodov::kTagButton) {
+            const auto* button = reinterpret_cast<const Dodov::ButtonData*>(data);
+            text.assign(reinterpret_cast<const char*>(button + 1), button->textLength);
+        }
+        text = text.substr(0, text.find('\0'));
+        if (LooksLikeKey(text)) {
+            if (!mHaveLocalisation) {
+                LoadLocalisation();
+            }
+            if (mLocalisation.count(text) == 0) {
+                mProblems.push_back(name + ": control \"" + data->name + "\" shows key " + text +
+                                    ", which localization/en_loc.json does not hold");
+            }
+        }
+    }
+    system.UnloadScene(scene);
+}
+
+std::vector<std::string> DataLint::Check() {
+    mProblems.clear();
+    const std::string list = "temp/char_ruvur.txt";
+    std::string text;
+    if (Require("the game", list) && Read(*Find(list), &text)) {
+        for (const std::vector<std::string>& words : Lines(text)) {
+            if (!words.empty()) {
+                CheckCharacter(list, "temp/" + words[0] + ".foit", true);
+            }
+        }
+    }
+    CheckCharacter("the game", "temp/hitspark.foit", false);
+    Require("the game", "temp/dizzy_values.ini");
+    Require("the game", "temp/palette_effects.ini");
+
+    const std::string worlds = "temp/worlds.ini";
+    if (Require("the game", worlds) && Read(*Find(worlds), &text)) {
+        for (const std::vector<std::string>& words : Lines(text)) {
+            if (words.size() >= 2) {
+                CheckStage(worlds, "temp/levels/" + words[1] + ".lvl");
+            }
+        }
+    }
+    std::vector<std::string> scenes;
+    for (const auto& [name, entry] : mEntries) {
+        if (name.rfind(kSceneFolder, 0) == 0 && name.size() > 4 &&
+            name.compare(name.size() - 4, 4, ".gbs") == 0) {
+            scenes.push_back(name);
+        }
+    }
+    for (const std::string& scene : scenes) {
+        CheckScene(scene);
+    }
+    return mProblems;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The data check: indexes the entries of built .gfs packages by exact name and follows every
+// reference the game will resolve, from the character list ("temp/char_ruvur.txt") to the
+// character files, from the stage list ("temp/worlds.ini") to the stage files and from them to
+// their pictures and music, and from the UI scenes under "temp/UI/Win/" to their textures, font
+// pages and sounds and to the localisation keys their labels and buttons show. Character files
+// are loaded with the game's reader, UI scenes with the UI runtime. Each problem names the file
+// that refers and what it refers to. Not thread-safe (the readers it calls are main-thread only).
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class DataLint final {
+public:
+    // Indexes every ".gfs" file in `folder`, in name order (a later package's entry hides an
+    // earlier one of the same name). False with `error` for a missing folder or a damaged package.
+    bool AddPackages(const std::string& folder, std::string* error);
+    bool AddPackage(const std::string& path, std::string* error);
+
+    // Every problem found, each on its own line of text; empty when the data is sound.
+    std::vector<std::string> Check();
+
+private:
+    struct Entry {
+        std::string package;
+        uint64_t offset;
+        uint64_t size;
+    };
+
+    const Entry* Find(const std::string& name) const;
+    // The entry's bytes; false when the package cannot be read.
+    bool Read(const Entry& entry, std::string* bytes) const;
+    // Requires `name` (referred to by `from`); false, with a problem noted, when it is missing.
+    bool Require(const std::string& from, const std::string& name);
+    void CheckCharacter(const std::string& from, const std::string& name, bool mustBeCharacter);
+    void CheckStage(const std::string& from, const std::string& name);
+    void CheckScene(const std::string& name);
+    void LoadLocalisation();
+
+    std::map<std::string, Entry> mEntries;
+    std::map<std::string, std::string> mLocalisation;
+    bool mHaveLocalisation = false;
+    std::vector<std::string> mProblems;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// Writes an indexed picture as an 8-bit palettised PNG (index 0 transparent) or as a true-colour
+// A8R8G8B8 DDS with one level (index 0 fully transparent, every other index opaque). Any thread.
+
+#include <string>
+
+struct IndexedPicture;
+
+class PictureWriter final {
+public:
+    // False with `error` naming the file when it cannot be written.
+    static bool WritePng(const IndexedPicture& picture, const std::string& path,
+                         std::string* error);
+    static bool WriteDds(const IndexedPicture& picture, const std::string& path,
+                         std::string* error);
+    // The DDS file's bytes.
+    static std::string EncodeDds(const IndexedPicture& picture);
+};

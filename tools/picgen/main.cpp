@@ -1,0 +1,83 @@
+// picgen: rasterises pictures described in text into palettised PNG or true-colour DDS files.
+//   picgen <picture.pic> <out.png|out.dds>
+//   picgen --poses <figure.pic> <folder>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tools/ToolCommandLine.h"
+#include "tools/picgen/PictureSource.h"
+#include "tools/picgen/PictureWriter.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: picgen <picture.pic> <out.png|out.dds>\n"
+    "       picgen --poses <figure.pic> <folder>\n"
+    "Rasterises a picture described in text into an 8-bit palettised PNG (index 0 transparent)\n"
+    "or a true-colour DDS; with --poses, writes <folder>/<pose>.png for every POSE of the source\n"
+    "and <folder>/poses.stamp listing them. The text is line based ('#' starts a comment);\n"
+    "pixels, x right, y down; angles in degrees from straight down, positive towards +x:\n"
+    "  SIZE width height               required first (1..4096 each)\n"
+    "  COLOR index RRGGBB              palette entry 1..255\n"
+    "  RECT index x y width height     flat shapes, drawn in order\n"
+    "  ELLIPSE index cx cy rx ry\n"
+    "  CAPSULE index x0 y0 x1 y1 radius\n"
+    "  ROOT x y                        where the figure's root bones start\n"
+    "  BONE name parent length width index angle\n"
+    "                                  a capsule from the parent's end ('-': the root),\n"
+    "                                  turned by angle from the parent's direction\n"
+    "  BALL name bone radius index     a disc at a bone's end\n"
+    "  POSE name / ANGLE bone degrees / SHIFT dx dy / END\n"
+    "                                  one picture with these bone angles and root shift\n"
+    "  -h, --help                      show this help\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const ToolCommandLine command("picgen", kUsage);
+    if (ToolCommandLine::AsksForHelp(argc, argv)) {
+        return command.Help();
+    }
+    const bool poses = argc == 4 && std::string(argv[1]) == "--poses";
+    if (argc != 3 && !poses) {
+        return command.BadArguments("expects a picture source and an output");
+    }
+    const std::string source = argv[poses ? 2 : 1];
+    const std::string output = argv[poses ? 3 : 2];
+    std::string problem;
+    if (!ToolCommandLine::CheckReadableFile(source, &problem)) {
+        return command.Fail(problem);
+    }
+    std::ifstream in(source, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    PictureSource picture;
+    if (!picture.Parse(source, text.str(), &problem)) {
+        return command.Fail(problem);
+    }
+    if (!poses) {
+        const bool dds = output.size() > 4 && output.compare(output.size() - 4, 4, ".dds") == 0;
+        const bool ok = dds ? PictureWriter::WriteDds(picture.Render(0), output, &problem)
+                            : PictureWriter::WritePng(picture.Render(0), output, &problem);
+        return ok ? 0 : command.Fail(problem);
+    }
+    const std::vector<std::string> names = picture.PoseNames();
+    if (names.empty()) {
+        return command.Fail(source + ": has no POSE");
+    }
+    std::string stamp;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (!PictureWriter::WritePng(picture.Render(i), output + "/" + names[i] + ".png",
+                                     &problem)) {
+            return command.Fail(problem);
+        }
+        stamp += names[i] + ".png\n";
+    }
+    // Written last: the build takes it as the sign that every pose is there.
+    std::ofstream out(output + "/poses.stamp", std::ios::binary);
+    out << stamp;
+    out.flush();
+    return out ? 0 : command.Fail("cannot write " + output + "/poses.stamp");
+}

@@ -1,0 +1,53 @@
+#pragma once
+// A sound described in text, rendered to mono 16-bit samples. Line based, '#' starts a comment;
+// times are seconds, frequencies hertz, amplitudes 0..1; every voice is mixed into one track and
+// the sum is clipped:
+//
+//   RATE 22050                       samples per second (8000..96000, default 22050)
+//   LENGTH 0.5                       the track's length (0 < length <= 600)
+//   TONE start length shape from to amplitude [attack release]
+//                                    a tone gliding from `from` to `to` hertz; shape is SINE,
+//                                    SQUARE, SAW or TRIANGLE; attack and release are linear fades
+//   NOISE start length amplitude [attack release [smooth]]
+//                                    white noise; `smooth` (0..0.99) low-passes it
+//   NOTES start step shape amplitude note...
+//                                    one note every `step` seconds: C4, F#3, Bb5 ... or '-' for a
+//                                    rest; each note fades out over its step
+//
+// Noise comes from a fixed generator seeded by the line number: the same text gives the same
+// samples on every machine.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class SoundScript final {
+public:
+    // False with `error` as "file:line: problem" on any fault.
+    bool Parse(const std::string& path, const std::string& text, std::string* error);
+    // The mixed samples, LENGTH × RATE of them.
+    std::vector<int16_t> Render() const;
+
+    uint32_t SamplesPerSecond() const { return mRate; }
+
+private:
+    struct Voice {
+        enum class Kind { kTone, kNoise } kind = Kind::kTone;
+        int shape = 0;  // 0 sine, 1 square, 2 saw, 3 triangle
+        double start = 0;
+        double length = 0;
+        double from = 0;
+        double to = 0;
+        double amplitude = 0;
+        double attack = 0;
+        double release = 0;
+        double smooth = 0;
+        uint32_t seed = 1;
+    };
+
+    void AddVoice(const Voice& voice, std::vector<double>* mix) const;
+
+    uint32_t mRate = 22050;
+    double mLength = 0;
+    std::vector<Voice> mVoices;
+};
