@@ -2,7 +2,8 @@
 # Builds the whole test suite with clang under AddressSanitizer and UndefinedBehaviorSanitizer
 # into build-sanitize/ and runs it there (on Xvfb when there is no display). Any sanitizer report
 # fails its test; the known leaks inside system libraries (D-Bus, reached through SDL, and Mesa's
-# GLX) are suppressed by name in scripts/sanitize-leaks.supp. Extra arguments go to ctest.
+# GLX) are suppressed by name in scripts/sanitize-leaks.supp; OpenGL tests run without the leak
+# check (see below). Extra arguments go to ctest.
 #   bash scripts/sanitize.sh [ctest arguments]     e.g. bash scripts/sanitize.sh -R SaveData
 # SANITIZE_JOBS sets the build's parallelism (default: all processors).
 set -euo pipefail
@@ -39,8 +40,17 @@ cmake --build build-sanitize -j "${SANITIZE_JOBS:-$(nproc)}"
 
 cd build-sanitize
 jobs="$(nproc)"
-if [ -n "${DISPLAY:-}" ]; then
-  ctest --output-on-failure -j "$jobs" "$@"
-else
-  xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j "$jobs" "$@"
-fi
+run_ctest() {
+  if [ -n "${DISPLAY:-}" ]; then
+    ctest --output-on-failure -j "$jobs" "$@"
+  else
+    xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j "$jobs" "$@"
+  fi
+}
+# OpenGL tests run without the leak check: at exit it stops every thread of Mesa's software
+# renderer to walk their stacks, and with full unwinding that deadlocks; with fast unwinding
+# Mesa's own leaks cannot be told apart by library. Address and undefined-behaviour checks stay.
+status=0
+run_ctest -LE gl "$@" || status=$?
+ASAN_OPTIONS="${ASAN_OPTIONS}:detect_leaks=0" run_ctest -L gl "$@" || status=$?
+exit "$status"

@@ -111,9 +111,12 @@ TEST(Table, RowsStackAndScrollWithinTheTable) {
     Dodov::Point down{10, 150};
     table->OnPointsMove(&down, 1);
     EXPECT_EQ(table->GetRow(0)->GetPosition().y, 0.0f);
+    // A removed row is the caller's again.
+    Dodov::Row* removed = table->GetRow(0);
     EXPECT_EQ(table->RemoveRow(0), 1);
     EXPECT_EQ(table->GetRow(0)->GetPosition().y, 5.0f);
     EXPECT_EQ(table->RemoveRow(5), 16);
+    Dodov::DodovDelete(removed);
 }
 
 TEST(Toggle, StartsOffAndFlipsOnReleaseInside) {
