@@ -5,11 +5,13 @@
 #include <boost/make_shared.hpp>
 
 #include "include_Z/Sound/SoundEffect.h"
+#include "include_Z/World/Background3D.h"
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
 #include "render/Camera.h"
 #include "render/RenderGroup.h"
 #include "render/RenderableBase.h"
+#include "render/Renderer.h"
 #include "render/Texture.h"
 #include "render/TiledSprite.h"
 #include "system/LogManager.h"
@@ -194,15 +196,39 @@ void World::FinishStage(const std::string& name, bool bSkipFadeOut, const ReadSt
         ++levelReplaceSeed;
     }
     if (use3D) {
-        // TODO: the 3D background is not built yet; a 3D stage stands on no background.
-        const std::string folder =
-            "temp/levels/" + (state.overrideWorldName.empty() ? name : state.overrideWorldName) +
-            "/";
-        gLogManager.Log("No 3D background for %s\n", folder.c_str());
+        CreateBackground(name, state);
     }
     if (use2D) {
         LoadFlatPicture();
     }
+}
+
+void World::CreateBackground(const std::string& name, const ReadState& state) {
+    const Renderer* renderer = Renderer::Get();
+    if (renderer == nullptr || !renderer->GetQzRenderer()) {
+        gLogManager.Log("No 3D renderer: the stage stands on no background\n");
+        return;
+    }
+    const std::string folder =
+        "temp/levels/" + (state.overrideWorldName.empty() ? name : state.overrideWorldName) + "/";
+    // The texture loader asks for the stage's rules while the background reads its meshes;
+    // they are withdrawn however the creation ends.
+    struct RulesInEffect {
+        explicit RulesInEffect(const World& world) {
+            g_pMapToReplaceLevelElementsOnLoad = &world.mReplacements;
+            g_pLevelMeshOnOffRuleMap = &world.mMeshOnOffRules;
+            g_pTextureSubfolder = &world.mTextureSubpath;
+        }
+        ~RulesInEffect() {
+            g_pMapToReplaceLevelElementsOnLoad = nullptr;
+            g_pLevelMeshOnOffRuleMap = nullptr;
+            g_pTextureSubfolder = nullptr;
+        }
+    } rules(*this);
+    mBackground =
+        create_background_3d(folder, renderer->GetQzRenderer(), renderer->GetWarpDevice(),
+                             static_cast<float>(mStageSize.x), static_cast<float>(mStageSize.y),
+                             static_cast<float>(mBottom), mTilt.angle, mTilt.start, mTilt.full);
 }
 
 std::string World::ReplacedFlatPicName() const {

@@ -180,6 +180,7 @@ private:
     bool FighterLoaded(const char* name) const;
     void FinishStage(const std::string& name, bool bSkipFadeOut, const ReadState& state);
     void LoadFlatPicture();
+    void CreateBackground(const std::string& name, const ReadState& state);
     // The picture name after the first matching replacement rule; empty when that rule chose
     // nothing.
     std::string ReplacedFlatPicName() const;
