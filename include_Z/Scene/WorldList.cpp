@@ -88,9 +88,12 @@ void WorldList::LoadWorldNames() {
 
 void WorldList::LoadWorld(bool bSkipFadeOut) {
     UnloadWorld();
+    if (mWorldIndex == GetWorldListSize()) {
+        // The random slot names no stage of its own: it stands for a pick made now.
+        PickRandomWorld(nullptr, false);
+    }
     if (mWorldIndex < 0 || mWorldIndex >= GetWorldListSize()) {
-        // The random slot names no stage: nothing to load until one is picked.
-        gLogManager.Log("No world at index %d\n", mWorldIndex);
+        gLogManager.Log("No world to load at index %d\n", mWorldIndex);
         return;
     }
     const WorldFileInfo& entry = mWorldList[static_cast<size_t>(mWorldIndex)];
@@ -176,6 +179,7 @@ void WorldList::PickRandomWorld(ZRNG* rng, bool recordVisit) {
             candidates.push_back(static_cast<int>(i));
         }
     }
+    // With no candidate at all the first stage is taken, so a fight always has ground.
     int choice = 0;
     if (candidates.size() == 1) {
         choice = candidates[0];

@@ -200,10 +200,22 @@ TEST_F(WorldListFixture, LoadingTracksTheLastTwoStagesAndTheScreenEdges) {
     EXPECT_EQ(TiledSprite::_theWorld, nullptr);
     list.LoadWorld(true);
     EXPECT_EQ(list.mPrevLoadedWorldIndex, 0);
-    // The random slot names no stage.
-    list.SetWorldIndex(2);
-    list.LoadWorld(true);
-    EXPECT_FALSE(list.mWorld);
+    // The random slot loads a stage picked now; with nothing unlocked, the first one.
+    const struct {
+        const char* unlocked;
+        int index;
+        int width;
+    } picks[] = {{nullptr, 0, 1000}, {"Two", 1, 2000}};
+    for (const auto& pick : picks) {
+        if (pick.unlocked != nullptr) {
+            theSaveData.Set(pick.unlocked, "U");
+        }
+        list.SetWorldIndex(2);
+        list.LoadWorld(true);
+        ASSERT_TRUE(list.mWorld);
+        EXPECT_EQ(list.GetWorldIndex(), pick.index);
+        EXPECT_EQ(list.mWorld->mStageSize.x, pick.width);
+    }
 }
 
 TEST_F(WorldListFixture, SampleListAgreesWithTheReader) {
