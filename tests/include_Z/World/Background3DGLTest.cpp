@@ -16,6 +16,7 @@
 #include "qz/render_state.h"
 #include "qz/renderer.h"
 #include "render/Camera.h"
+#include "render/RenderableBase.h"
 #include "render/Renderer.h"
 #include "render/StageLights.h"
 #include "render/TiledSprite.h"
@@ -314,4 +315,85 @@ TEST(Background3DGL, DrawsOpaqueThenMultipliedObjectsOverTheStage) {
     const uint32_t shaded = pixel(0.25f, 0.5f);
     EXPECT_NEAR(static_cast<int>(shaded >> 16), 0x80, 2);
     EXPECT_EQ(shaded & 0xFFFFu, 0u);
+}
+
+namespace {
+
+// A skinned quad bound to one joint "root", and an animation that holds the joint at (x, 0, 0).
+qz_files::MeshFile SkinnedQuad(float x0, float y0, float x1, float y1, uint32_t argb) {
+    qz_files::MeshFile f = Quad(x0, y0, x1, y1, 0.0f, argb);
+    f.skinned = true;
+    f.joint_names = {"root"};
+    f.inv_bind_pose = {qz_files::Identity()};
+    return f;
+}
+
+qz_files::AnimationFile HoldJoint(float x) {
+    qz_files::AnimationFile a;
+    a.duration = 0.5f;
+    qz_files::Float44Track root;
+    root.name = "root";
+    root.scale = {mv::float3{1, 1, 1}, mv::float3{1, 1, 1}};
+    root.rot = {mv::fquat{1, 0, 0, 0}, mv::fquat{1, 0, 0, 0}};
+    root.trans = {mv::float3{x, 0, 0}, mv::float3{x, 0, 0}};
+    a.float44_tracks.push_back(root);
+    return a;
+}
+
+}  // namespace
+
+TEST(Background3DGL, StageShakeMovesTheSkinnedCrowd) {
+    std::map<std::string, std::string> files =
+        PlaneFiles({Inst("FightPlane", "plane"),
+                    Inst("Crowd", "crowd_opaque", {{"idle", "rest"}, {"CamShakeLight", "shove"}})});
+    // The crowd covers the left half of the plane in red; a shove moves it 2 of 10 units right.
+    files[At("crowd_opaque.qzm.msb")] = qz_files::Write(SkinnedQuad(-5, 0, 0, 4, 0xFFFF0000));
+    qz_files::SkeletonFile skeleton;
+    skeleton.joints = {{"root", -1}};
+    files[At("crowd_opaque.qzs.msb")] = qz_files::Write(skeleton);
+    files[At("rest.qza.msb")] = qz_files::Write(HoldJoint(0.0f));
+    files[At("shove.qza.msb")] = qz_files::Write(HoldJoint(2.0f));
+    BackgroundWorld w(files);
+
+    World stage;
+    stage.mStageSize = int_point_struct{1280, 720};
+    stage.mBackground = w.Create(1280, 720, 0);
+    const auto& crowd =
+        boost::static_pointer_cast<Background3D>(stage.mBackground)->objects().at("Crowd");
+    ASSERT_TRUE(crowd.skeleton);
+    TiledSprite::_theWorld = &stage.GetStageLights();
+    Camera camera;
+    camera.aspectRatio = 1280.0f / 720.0f;
+    camera.LookAtRect(Rect<float>{0.0f, 1280.0f, 0.0f, 720.0f});
+    const boost::shared_ptr<qz::renderer>& r = w.gl.renderer().GetQzRenderer();
+    qz::set_framebuffer(*r, 1280, 720);
+    int vx = 0, vy = 0, vw = 0, vh = 0;
+    w.gl.renderer().GetViewportRect(&vx, &vy, &vw, &vh);
+    // Red where the crowd stands, blue (the clear colour) elsewhere, along the middle row.
+    const auto row = [&]() {
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 1, 1);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        stage.mBackground->SetViewToClip(camera.GetViewToClip());
+        stage.mBackground->SetSuperFlashValues(Vector3{0, 0, 0});
+        stage.mBackground->SubmitDrawCommands(&camera);
+        std::string marks;
+        for (float fx : {0.1f, 0.4f, 0.6f, 0.8f}) {
+            const uint32_t rgb =
+                ReadFramebuffer(vx + static_cast<int>(fx * vw), vy + vh / 2, 1, 1).RGB(0, 0);
+            marks += rgb == 0xFF0000u ? 'R' : rgb == 0x0000FFu ? 'B' : '?';
+        }
+        return marks;
+    };
+    EXPECT_EQ(row(), "RRBB");
+    stage.PlayShakeEvent(2);
+    stage.Update();
+    EXPECT_EQ(row(), "BRRB");
+    // The shove ends and the crowd goes back to rest.
+    for (int i = 0; i < 31; ++i) {
+        stage.Update();
+    }
+    EXPECT_EQ(row(), "RRBB");
+    TiledSprite::_theWorld = nullptr;
 }
