@@ -16,6 +16,7 @@
 #include "qz/render_state.h"
 #include "qz/renderer.h"
 #include "render/Camera.h"
+#include "render/RenderGroup.h"
 #include "render/RenderableBase.h"
 #include "render/Renderer.h"
 #include "render/StageLights.h"
@@ -396,4 +397,32 @@ TEST(Background3DGL, StageShakeMovesTheSkinnedCrowd) {
     }
     EXPECT_EQ(row(), "RRBB");
     TiledSprite::_theWorld = nullptr;
+}
+
+TEST(Background3DGL, FlatStagePictureFillsTheStage) {
+    // Left half red, right half green (0xAARRGGBB texels, rows from the top).
+    BackgroundWorld w(
+        {{"temp/levels/Flat.lvl", "2D temp/levels/Flat/flat.dds\nSTAGESIZE 1280 720\nBOTTOM 0\n"},
+         {"temp/levels/Flat/flat.dds", DdsPicture(2, 1, {0xFFFF0000, 0xFF00FF00})}});
+    Camera camera;
+    camera.aspectRatio = 1280.0f / 720.0f;
+    WorldSceneLinks links;
+    links.cameras = {{&camera, nullptr}};
+    World stage(links);
+    stage.LoadWorld("Flat", true);
+    ASSERT_TRUE(stage.mFlatPic);
+    EXPECT_FALSE(stage.mBackground);
+    camera.LookAtRect(Rect<float>{0.0f, 1280.0f, 0.0f, 720.0f});
+    RenderGroup group;
+    group.camera = &camera;
+    group.clearColor = true;
+    group.clearDepth = true;
+    stage.Render(&group);
+    ASSERT_EQ(group.renderables.size(), 1u);
+    w.gl.renderer().AddRenderGroup(&group);
+    w.gl.renderer().SubmitDrawCommands();
+    const CapturedPixels frame = ReadWindowPixels(0, 0, 1280, 720);
+    EXPECT_EQ(frame.RGB(100, 360), 0xFF0000u);
+    EXPECT_EQ(frame.RGB(1180, 360), 0x00FF00u);
+    w.gl.renderer().ClearRenderGroups();
 }
