@@ -3,6 +3,7 @@
 
 #include "include_Z/World/Background3D.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -175,6 +176,28 @@ TEST(Background3DGL, DamagedInstanceFilesAreRefused) {
         } else {
             EXPECT_THROW(w.Create(), mv::x_data);
         }
+    }
+    // A mesh with more joints than the skinning palette holds is refused, naming itself.
+    qz_files::MeshFile crowded = Quad(0, 0, 1, 1, 0, 0xFFFFFFFF);
+    crowded.skinned = true;
+    std::vector<mv::name> joints;
+    for (int i = 0; i < 65; ++i) {
+        joints.push_back(mv::name("joint" + std::to_string(i)));
+    }
+    std::sort(joints.begin(), joints.end());
+    for (const mv::name& joint : joints) {
+        crowded.joint_names.push_back(joint.text);
+        crowded.inv_bind_pose.push_back(qz_files::Identity());
+    }
+    w.gl.Mount({{At("background.qzi.msb"), WriteInstances({plane, Inst("x", "crowded")})},
+                {At("crowded.qzm.msb"), qz_files::Write(crowded)}});
+    try {
+        w.Create();
+        ADD_FAILURE() << "65 joints were accepted";
+    } catch (const boost::exception& failure) {
+        const std::string* name = boost::get_error_info<errinfo_mesh_name_>(failure);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(*name, "crowded");
     }
     // A mesh that cannot be read names itself.
     w.gl.Mount({{At("background.qzi.msb"), WriteInstances({plane, Inst("x", "missing")})}});
