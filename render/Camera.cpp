@@ -87,6 +87,7 @@ Matrix44 Camera::GetWorldToClip() const {
 }
 
 void Camera::LookAtRect(const Rect<float>& r) {
+    lookAtRect = r;
     up = Vector3{0.0f, 1.0f, 0.0f};
     direction = Vector3{0.0f, 0.0f, -1.0f};
     const float width = r.x1 - r.x0;

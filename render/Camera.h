@@ -18,6 +18,8 @@ struct Camera {
     Vector3 direction{0.0f, 0.0f, -1.0f};
     float nearPlane = 3.0f;
     float farPlane = 20000.0f;
+    // The rectangle last given to LookAtRect (the 3D stage background tilts with its lower edge).
+    Rect<float> lookAtRect;
 
     Matrix44 GetWorldToView() const;
     Matrix44 GetViewToClip() const;

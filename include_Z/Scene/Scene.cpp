@@ -59,6 +59,14 @@ void Scene::Init(std::string& configName) {
         renderer->SubmitDrawCommands();
         renderer->init_3d_renderer();
     }
+    InitWorldList();
+}
+
+void Scene::InitWorldList() {
+    WorldSceneLinks links;
+    links.videoSettings = &mVideoSettings;
+    mWorlds.SetSceneLinks(links);
+    mWorlds.LoadWorldNames();
 }
 
 void Scene::Update(bool advance, ZInput* /*inputs*/) {

@@ -11,6 +11,7 @@
 #include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
+#include "include_Z/Scene/WorldList.h"
 #include "system/Network/NetworkManager.h"
 #include "system/OptionsContainer.h"
 #include "ui/views/VantorelleUI.h"
@@ -113,6 +114,8 @@ public:
     ZSprite::Index mSuperFlashSprite = ZSprite::kNone;
     FightSceneValues mFightValues;
     int mCameraShake = 0;
+    // The stage list, the chosen stage and the loaded one.
+    WorldList mWorlds;
 
     // The savestate: the fight frame number, then the fight's globals as bytes.
     static constexpr size_t kSaveStateBytes = sizeof(int32_t) + sizeof(FightGlobals);
@@ -121,6 +124,9 @@ public:
     static constexpr int kSaveStatePoolSlots = 64;
 
 private:
+    // Reads the stage list and hands the list what stages take from the scene.
+    void InitWorldList();
+
     std::array<std::array<unsigned char, kSaveStateBytes>, kSaveStatePoolSlots> mSaveStatePool{};
     std::array<bool, kSaveStatePoolSlots> mSaveStateSlotUsed{};
 };

@@ -218,7 +218,8 @@ void DataLint::CheckStage(const std::string& from, const std::string& name) {
             const bool known = std::any_of(std::begin(kMusic), std::end(kMusic),
                                            [&](const char* k) { return EqualsNoCase(kind, k); });
             if (known && !EqualsNoCase(kind, "InterruptIntro") && words[1] != "NONE") {
-                Require(name, "temp/music/" + words[1]);
+                // The sound layer adds the extension to music names.
+                Require(name, "temp/music/" + words[1] + ".wav");
             }
         }
     }

@@ -1,0 +1,325 @@
+#include "include_Z/World/World.h"
+
+#include <cmath>
+
+#include <boost/make_shared.hpp>
+
+#include "include_Z/Sound/SoundEffect.h"
+#include "include_Z/World/Background3D.h"
+#include "morvane/binary_reader.h"
+#include "morvane/input_file.h"
+#include "render/Camera.h"
+#include "render/RenderGroup.h"
+#include "render/RenderableBase.h"
+#include "render/Renderer.h"
+#include "render/Texture.h"
+#include "render/TiledSprite.h"
+#include "system/LogManager.h"
+#include "system/OptionsContainer.h"
+#include "system/ShellHooks.h"
+#include "system/ZRNG.h"
+
+#include "morvane/poison_clock.h"
+
+int World::levelReplaceSeed = -1;
+
+namespace {
+
+// Set only while a stage's background textures load, so the texture loader can ask for the
+// stage's rules; null at all other times.
+const std::map<std::string, World::LevelElementReplacement>* g_pMapToReplaceLevelElementsOnLoad =
+    nullptr;
+const std::map<std::string, World::MeshOnOffRule>* g_pLevelMeshOnOffRuleMap = nullptr;
+const std::string* g_pTextureSubfolder = nullptr;
+
+std::string ChoiceFor(const World::LevelElementReplacement& rule, int seed) {
+    if (rule.choices.empty()) {
+        return std::string();
+    }
+    const long long n = rule.fixedIndex < 0 ? seed : rule.fixedIndex;
+    const long long count = static_cast<long long>(rule.choices.size());
+    // The seed only grows, but a negative one must not index before the table.
+    return rule.choices[static_cast<size_t>(((n % count) + count) % count)];
+}
+
+boost::shared_ptr<Texture> LoadDdsTexture(const std::string& path) {
+    const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(path);
+    if (!file) {
+        return boost::shared_ptr<Texture>();
+    }
+    const boost::shared_ptr<mv::binary_reader> reader = file->open_read(0);
+    auto texture = boost::make_shared<Texture>();
+    if (!texture->InitFromDDS(*reader, file->size())) {
+        return boost::shared_ptr<Texture>();
+    }
+    return texture;
+}
+
+}  // namespace
+
+float World::float3_struct::Length() const {
+    if (x == 0.0f && y == 0.0f && z == 0.0f) {
+        return 0.0f;
+    }
+    return std::sqrt(SqLength());
+}
+
+void World::float3_struct::Normalize() {
+    const float length = Length();
+    if (length == 0.0f) {
+        x = 0.0f;
+        y = 0.0f;
+        z = 1.0f;
+        return;
+    }
+    x /= length;
+    y /= length;
+    z /= length;
+}
+
+std::string World::LevelElementReplacement::GetReplacementByNum(int n) const {
+    return ChoiceFor(*this, n);
+}
+
+World::World() : World(WorldSceneLinks()) {}
+
+World::World(WorldSceneLinks links) : mLinks(std::move(links)) {
+    if (levelReplaceSeed < 0) {
+        // Seeded from the process clock once: each run starts on a different set of textures.
+        ZRNG rng;
+        levelReplaceSeed = rng.IRange(0, 7000);
+    }
+    Clear();
+}
+
+World::~World() {
+    Clear();
+}
+
+void World::Clear() {
+    mStart1 = int_point_struct();
+    mStart2 = int_point_struct();
+    mStageSize = int_point_struct();
+    mBottom = 0;
+    mShadowDist = -400.0f;
+    mBarriers.clear();
+    mReplacements.clear();
+    for (float& c : mAmbientColor) {
+        c = 0.0f;
+    }
+    for (DirLight& light : mDirLights) {
+        light = DirLight();
+    }
+    mNumDirLights = 0;
+    mNumOccluders = 0;
+    mStaticPtLights.clear();
+    mNumFramePtLights = 0;
+    mMusicIntro.clear();
+    mMusicLoop.clear();
+    mMusicOutro.clear();
+    mMusicTembrel.clear();
+    mInterruptIntro = false;
+    for (Camera* camera : mLinks.cameras) {
+        if (camera != nullptr) {
+            camera->fieldOfView = 3.14159265358979f / 4.0f;
+            camera->nearPlane = 3.0f;
+            camera->farPlane = 20000.0f;
+        }
+    }
+    mBackground.reset();
+    if (mFlatPic) {
+        mFlatPic.reset();
+        mFlatPicName.clear();
+    }
+}
+
+void World::LoadWorld(const std::string& name, bool bSkipFadeOut) {
+    gLogManager.Log("Loading world %s\n", name.c_str());
+    Clear();
+    ReadLVLFile(name, bSkipFadeOut);
+    gLogManager.Log("Num point lights in world: %d\n", static_cast<int>(mStaticPtLights.size()));
+    // The file measures heights downward from the top of the stage; the fight measures upward.
+    const float height = static_cast<float>(mStageSize.y);
+    for (ptLight& light : mStaticPtLights) {
+        light.pos[1] = height - light.pos[1];
+    }
+    for (int i = 0; i < mNumOccluders; ++i) {
+        mOccluders[i][0] = height - mOccluders[i][0];
+        mOccluders[i][1] = height - mOccluders[i][1];
+    }
+    mStart1.y = mBottom;
+    mStart2.y = mBottom;
+    int_rect_struct floor;
+    floor.top = mBottom;
+    floor.bottom = mBottom - 1 < 0 ? mBottom - 1 : -1;
+    floor.left = -1000000;
+    floor.right = mStageSize.x + 1000000;
+    mBarriers.push_back(floor);
+}
+
+float World::ReadLVLFile(const std::string& name, bool bSkipFadeOut) {
+    ReadState state;
+    ReadLines(name, state);
+    FinishStage(name, bSkipFadeOut, state);
+    return state.picSize;
+}
+
+void World::FinishStage(const std::string& name, bool bSkipFadeOut, const ReadState& state) {
+    // TODO: the old music is dropped at once; the half-second fade waits for a sleep the fight
+    // code may call.
+    static_cast<void>(bSkipFadeOut);
+    SoundEffect::UnloadMusic();
+    gLogManager.Log("NUM DIR LIGHTS:  %d\n", mNumDirLights);
+
+    if (!mMusicIntro.empty() || !mMusicLoop.empty()) {
+        SoundEffect::LoadMusic("temp/music/" + mMusicIntro, "temp/music/" + mMusicLoop);
+        SoundEffect::StopMusic();
+    }
+    if (!mMusicTembrel.empty()) {
+        SoundEffect::LoadTembrelMusic("temp/music/" + mMusicTembrel);
+        SoundEffect::StopMusic();
+    }
+    SoundEffect::SetMusicVolume(0.0f);
+
+    bool use3D = state.has3D;
+    bool use2D = state.has2D;
+    if (use3D && use2D) {
+        std::string choice;
+        const bool flat =
+            mLinks.videoSettings != nullptr &&
+            mLinks.videoSettings->GetOptionString("OPT_STR_USE_2D_BACKGROUNDS", &choice) &&
+            choice == "2D";
+        use3D = !flat;
+        use2D = flat;
+    }
+    if (!mReplacements.empty()) {
+        ++levelReplaceSeed;
+    }
+    if (use3D) {
+        CreateBackground(name, state);
+    }
+    if (use2D) {
+        LoadFlatPicture();
+    }
+}
+
+void World::CreateBackground(const std::string& name, const ReadState& state) {
+    const Renderer* renderer = Renderer::Get();
+    if (renderer == nullptr || !renderer->GetQzRenderer()) {
+        gLogManager.Log("No 3D renderer: the stage stands on no background\n");
+        return;
+    }
+    const std::string folder =
+        "temp/levels/" + (state.overrideWorldName.empty() ? name : state.overrideWorldName) + "/";
+    // The texture loader asks for the stage's rules while the background reads its meshes;
+    // they are withdrawn however the creation ends.
+    struct RulesInEffect {
+        explicit RulesInEffect(const World& world) {
+            g_pMapToReplaceLevelElementsOnLoad = &world.mReplacements;
+            g_pLevelMeshOnOffRuleMap = &world.mMeshOnOffRules;
+            g_pTextureSubfolder = &world.mTextureSubpath;
+        }
+        ~RulesInEffect() {
+            g_pMapToReplaceLevelElementsOnLoad = nullptr;
+            g_pLevelMeshOnOffRuleMap = nullptr;
+            g_pTextureSubfolder = nullptr;
+        }
+    } rules(*this);
+    mBackground =
+        create_background_3d(folder, renderer->GetQzRenderer(), renderer->GetWarpDevice(),
+                             static_cast<float>(mStageSize.x), static_cast<float>(mStageSize.y),
+                             static_cast<float>(mBottom), mTilt.angle, mTilt.start, mTilt.full);
+}
+
+std::string World::ReplacedFlatPicName() const {
+    std::string picName = mFlatPicName;
+    for (const auto& rule : mReplacements) {
+        const size_t at = picName.rfind(rule.first);
+        if (at == std::string::npos) {
+            continue;
+        }
+        const std::string choice = ChoiceFor(rule.second, levelReplaceSeed);
+        if (choice.empty()) {
+            return std::string();
+        }
+        picName.replace(at, rule.first.size(), choice);
+        break;
+    }
+    return picName;
+}
+
+void World::LoadFlatPicture() {
+    std::string picName = ReplacedFlatPicName();
+    if (picName.empty()) {
+        picName = mFlatPicName;
+    }
+    gLogManager.Log("Loading background pic %s...\n", picName.c_str());
+    const boost::shared_ptr<Texture> texture = LoadDdsTexture(picName);
+    auto pic = std::make_unique<TiledSprite>();
+    if (texture) {
+        pic->InitFromTexture(texture, "Base");
+    }
+    pic->position = Vector3{0.0f, 0.0f, 0.0f};
+    pic->GetRenderable().SetEffect("TiledSprite");
+    pic->GetRenderable().SetTechnique("LevelFlatBG");
+    gLogManager.Log("Pic loaded.\n");
+    // Stretch the picture over the whole stage.
+    const float width = static_cast<float>(mStageSize.x);
+    const float height = static_cast<float>(mStageSize.y);
+    pic->scale.x *= width;
+    pic->scale.y *= height;
+    pic->position.x = width / 2.0f - pic->scale.x / 2.0f;
+    pic->position.y = height / 2.0f - pic->scale.y / 2.0f;
+    mFlatPic = std::move(pic);
+}
+
+std::string World::PossiblyReplaceLevelElementName(std::string name) {
+    std::string result = name;
+    if (g_pMapToReplaceLevelElementsOnLoad != nullptr) {
+        const auto rule = g_pMapToReplaceLevelElementsOnLoad->find(name);
+        if (rule != g_pMapToReplaceLevelElementsOnLoad->end()) {
+            const std::string choice = ChoiceFor(rule->second, levelReplaceSeed);
+            if (!choice.empty()) {
+                result = choice;
+            }
+        }
+    }
+    if (g_pTextureSubfolder != nullptr && !g_pTextureSubfolder->empty()) {
+        result = *g_pTextureSubfolder + "/" + result;
+    }
+    return result;
+}
+
+bool World::CheckMeshOnOffRules(std::string meshName) {
+    if (g_pLevelMeshOnOffRuleMap == nullptr) {
+        return true;
+    }
+    const auto rule = g_pLevelMeshOnOffRuleMap->find(meshName);
+    return rule == g_pLevelMeshOnOffRuleMap->end() ? true : rule->second.on;
+}
+
+void World::ChangeAndReloadReplacementTextures() {
+    if (!mReplacements.empty()) {
+        ++levelReplaceSeed;
+    }
+    if (mFlatPic) {
+        const std::string picName = ReplacedFlatPicName();
+        if (!picName.empty()) {
+            gLogManager.Log("Loading background pic %s...\n", picName.c_str());
+            const boost::shared_ptr<Texture> texture = LoadDdsTexture(picName);
+            if (texture) {
+                mFlatPic->SetTexture(texture);
+            }
+        }
+    } else if (mBackground) {
+        g_pMapToReplaceLevelElementsOnLoad = &mReplacements;
+        for (const auto& rule : mReplacements) {
+            if (rule.second.fixedIndex < 0 && rule.second.choices.size() >= 2 &&
+                mFlatPicName.find(rule.first) == std::string::npos) {
+                gLogManager.Log("Replacing texture: %s\n", rule.first.c_str());
+                mBackground->ReloadTextureByName(rule.first);
+            }
+        }
+        g_pMapToReplaceLevelElementsOnLoad = nullptr;
+    }
+}
