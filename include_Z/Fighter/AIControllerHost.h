@@ -17,6 +17,10 @@ public:
     virtual void SetTutorialSlowMotionState(int state) = 0;
     // Sets the pending match-end code (4 ends a mission).
     virtual void SetPendingMatchEnd(int code) = 0;
+    // The AI difficulty of the fight description's special-match record; -1 when none is set.
+    virtual int SpecialMatchDifficulty() const = 0;
+    // The scene uses the computer opponent in this fight.
+    virtual bool IsUsingAI() const = 0;
 
     // `host` stays owned by the caller, who installs null before destroying it.
     static void Install(AIControllerHost* host);

@@ -16,6 +16,8 @@ extern "C" {
 #include "include_Z/Fighter/LuaBindingObjects.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "system/DJB2Hash.h"
+#include "system/OptionsContainer.h"
+#include "system/ShellHooks.h"
 #include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
@@ -220,6 +222,46 @@ int Hash(lua_State* L) {
     return 1;
 }
 
+int GetDifficulty(lua_State* L) {
+    AIControllerHost* host = AIControllerHost::Get();
+    if (host != nullptr && host->SpecialMatchDifficulty() != -1) {
+        lua_pushinteger(L, host->SpecialMatchDifficulty());
+        return 1;
+    }
+    const FighterSceneQueries* q = FighterSceneQueries::Get();
+    const FightSceneValues* v = q != nullptr ? &q->Values() : nullptr;
+    const bool practice =
+        v != nullptr && v->fightType == 8 && !v->onlineFight && !v->onlineTraining;
+    std::string text;
+    const OptionsContainer* options = ShellHooks::Get().SceneGameOptions();
+    const bool found =
+        options != nullptr &&
+        options->GetOptionAsString(
+            practice ? "OPT_STR_TRAINING_CPU_DIFFICULTY" : "OPT_STR_SPDIFFICULTY", &text);
+    struct Level {
+        const char* name;
+        int level;
+        int boss;
+    };
+    static const Level kLevels[] = {{"Sleepwalk", 0, 0}, {"Easy", 1, 0},       {"Normal", 2, 0},
+                                    {"Hard", 3, 1},      {"Ridiculous", 4, 2}, {"Nightmare", 5, 3}};
+    int level = 3;
+    int boss = 1;
+    for (const Level& l : kLevels) {
+        if (found && text == l.name) {
+            level = l.level;
+            boss = l.boss;
+        }
+    }
+    const ZSprite* third = q != nullptr ? q->GetPlayerByNum(3) : nullptr;
+    const bool againstBoss = v != nullptr && v->fightType == 4 && host != nullptr &&
+                             host->IsUsingAI() && third != nullptr &&
+                             third->mSlots.GetAsHashDefaultValueOf(SlotValueHolder::kSlotMyName) ==
+                                 DJB2Hash("Verer", 5381u);
+    lua_pushinteger(L, againstBoss ? boss : level);
+    return 1;
+}
+
 int GetNextInput(lua_State* L) {
     AIController* c = Controller(L);
     luaobj::PushZInput(L, c);
@@ -310,6 +352,7 @@ const luaL_Reg kGlobals[] = {
     {"getChar", GetChar},
     {"setCharHitpause", SetCharHitpause},
     {"hash", Hash},
+    {"getDifficulty", GetDifficulty},
     {"getNextInput", GetNextInput},
     {nullptr, nullptr},
 };

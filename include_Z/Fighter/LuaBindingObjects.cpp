@@ -12,6 +12,7 @@ extern "C" {
 #include <new>
 #include <string>
 
+#include "include_Z/Character/HitInfo.h"
 #include "include_Z/Character/SpriteState.h"
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Fighter/AIController.h"
@@ -19,6 +20,7 @@ extern "C" {
 #include "include_Z/Fighter/LuaBindingObjects.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Fighter/ZSpriteHandle.h"
+#include "include_Z/Fighter/ZSpriteListManager.h"
 #include "system/DJB2Hash.h"
 
 #include "morvane/poison_clock.h"
@@ -324,6 +326,40 @@ int SpriteBlockingAllowed(lua_State* L) {
     return 0;
 }
 
+int SpriteGetChildren(lua_State* L) {
+    ZSprite* s = CheckSprite(L, 1);
+    lua_newtable(L);
+    ZSpriteListManager* list = ZSpriteListManager::Current();
+    int n = 0;
+    for (unsigned i = 0; list != nullptr && i < list->size(); ++i) {
+        ZSprite& other = (*list)[i];
+        if (&other != s && !other.mEnded && !other.mReleased && other.mLeader == s->mIndex) {
+            luaobj::PushZSprite(L, &other);
+            lua_rawseti(L, -2, ++n);
+        }
+    }
+    return 1;
+}
+
+int SpriteGetHitInfo(lua_State* L) {
+    static const char* const kHitTypeNames[] = {"none", "high", "low", "mid", "grab"};
+    const HitInfo* hit = CheckSprite(L, 1)->mCurrentHit;
+    if (hit == nullptr) {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_newtable(L);
+    lua_pushinteger(L, static_cast<int>(hit->HITSTUN));
+    lua_setfield(L, -2, "hitstun");
+    // The type's low bits name it; the higher ones are modifiers (always, projectile).
+    const unsigned type = hit->TYPE & 0x0Fu;
+    lua_pushstring(L, type < 5 ? kHitTypeNames[type] : "none");
+    lua_setfield(L, -2, "hittype");
+    lua_pushlightuserdata(L, const_cast<HitInfo*>(hit));
+    lua_setfield(L, -2, "ref");
+    return 1;
+}
+
 // Button, state and direction names, matched over the length of the listed name.
 struct NamedValue {
     const char* name;
@@ -406,6 +442,8 @@ const luaL_Reg kSpriteMethods[] = {
     {"clearForbiddenTags", SpriteClearForbiddenTags},
     {"hasForbiddenTag", SpriteHasForbiddenTag},
     {"blockingAllowed", SpriteBlockingAllowed},
+    {"getChildren", SpriteGetChildren},
+    {"getHitInfo", SpriteGetHitInfo},
     {nullptr, nullptr},
 };
 

@@ -52,6 +52,8 @@ public:
     }
     void SetTutorialSlowMotionState(int state) override { slowMotion = state; }
     void SetPendingMatchEnd(int code) override { matchEnd = code; }
+    int SpecialMatchDifficulty() const override { return specialDifficulty; }
+    bool IsUsingAI() const override { return usingAI; }
 
     bool inFight = true;
     bool hasStage = true;
@@ -62,6 +64,8 @@ public:
     bool display2 = true;
     int slowMotion = -1;
     int matchEnd = 0;
+    int specialDifficulty = -1;
+    bool usingAI = true;
 };
 
 // A sequence file: version 1, the count, then each input's direction, no lazy directions, no

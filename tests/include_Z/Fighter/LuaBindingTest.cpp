@@ -10,7 +10,9 @@ extern "C" {
 #include <gtest/gtest.h>
 
 #include "include_Z/Character/FightGlobals.h"
+#include "include_Z/Character/HitInfo.h"
 #include "include_Z/Fighter/AIController.h"
+#include "system/OptionsContainer.h"
 #include "tests/include_Z/Fighter/AIScriptFiles.h"
 #include "tests/include_Z/Fighter/FightFixture.h"
 
@@ -278,6 +280,75 @@ TEST_F(LuaBindingTest, ScriptedSequenceDrivesTheFighter) {
     EXPECT_EQ(p2->getPosition().x, start + 15);
     EXPECT_EQ(p1->getPosition().x, 100);
     EXPECT_NE(Global("done"), "<nil>");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LuaBindingTest, DifficultyComesFromTheMatchRecordOrTheOptions) {
+    FightFixture fight;
+    SlotScene scene;
+    std::string source = kWalkerSource;
+    source.replace(source.find("Walker"), 6, "Verer");
+    std::unique_ptr<SpriteData> boss = fight.Load(source.c_str(), "Verer");
+    ZSprite* verer = fight.list.requestZSprite(boss.get());
+    ASSERT_NE(verer, nullptr);
+    verer->initZMotionList();
+    verer->restart(true, {300, 0});
+    ZSprite* walker = fight.Spawn();
+    OptionsContainer options;
+    files.options = &options;
+    struct Case {
+        int fightType;
+        const char* spOption;
+        const char* trainingOption;
+        int special;
+        bool bossAtThree;
+        int expected;
+    };
+    const Case cases[] = {
+        {4, "Nightmare", "Easy", -1, true, 3}, {4, "Nightmare", "Easy", -1, false, 5},
+        {0, "Easy", "Hard", -1, true, 1},      {8, "Easy", "Ridiculous", -1, true, 4},
+        {0, "Unheard", "Easy", -1, false, 3},  {4, "Nightmare", "Easy", 2, true, 2},
+    };
+    for (const Case& c : cases) {
+        scene.values.fightType = c.fightType;
+        options.SetOptionString("OPT_STR_SPDIFFICULTY", c.spOption);
+        options.SetOptionString("OPT_STR_TRAINING_CPU_DIFFICULTY", c.trainingOption);
+        host.specialDifficulty = c.special;
+        scene.players[3] = c.bossAtThree ? verer : walker;
+        ASSERT_TRUE(Run("level = getDifficulty()"));
+        EXPECT_EQ(Global("level"), std::to_string(c.expected))
+            << c.fightType << " " << c.spOption << " " << c.bossAtThree;
+    }
+}
+
+TEST_F(LuaBindingTest, ChildrenAndCurrentHitOfACharacter) {
+    FightFixture fight;
+    SlotScene scene;
+    ZSprite* parent = fight.Spawn();
+    ZSprite* child = fight.Spawn();
+    ZSprite* other = fight.Spawn();
+    ASSERT_NE(other, nullptr);
+    child->mLeader = parent->mIndex;
+    HitInfo hit;
+    hit.HITSTUN = 17;
+    hit.TYPE = HitInfo::kTypeLow | HitInfo::kTypeProjectile;
+    parent->mCurrentHit = &hit;
+    scene.players[0] = parent;
+    scene.players[1] = child;
+    ASSERT_TRUE(
+        Run("local p = getChar(0)\nlocal kids = p:getChildren()\n"
+            "count, first = #kids, tostring(kids[1] == getChar(1))\n"
+            "local h = p:getHitInfo()\nstun, kind = h.hitstun, h.hittype\n"
+            "nohit = tostring(getChar(1):getHitInfo())\n"));
+    EXPECT_EQ(Global("count"), "1");
+    EXPECT_EQ(Global("first"), "true");
+    EXPECT_EQ(Global("stun"), "17");
+    EXPECT_EQ(Global("kind"), "low");
+    EXPECT_EQ(Global("nohit"), "nil");
+    parent->mCurrentHit = nullptr;
 }
 
 }  // namespace
