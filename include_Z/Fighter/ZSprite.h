@@ -152,6 +152,14 @@ public:
     void SetBlockingAllowed(bool on) { mBlockingAllowed = on; }
     bool GetBlockingAllowed() const { return mBlockingAllowed; }
     int GetPaletteFXCycleCount(int which) const override;
+
+    // --- drawing
+    // Horizontal shake of the drawn picture during hit pause, in world units; it changes side
+    // every game frame.
+    int GetVisualHitpauseXVibration() const;
+    // Upper-left corner of picture `picType` of the current frame in world units, scale,
+    // facing and shake applied.
+    int_point_struct getPicUpperLeft(int picType) const;
     void setLastAttackerPaletteFXInfo(const ZSprite* a);
 
     // --- variable-set owner
