@@ -44,9 +44,27 @@ size_t AllocationCounter::FirstSize() const {
     return tFirstSize;
 }
 
-// The library's array and nothrow forms call these, so they are counted too.
+// Every plain form is replaced, not only the two the library's others forward to: a sanitizer
+// runtime intercepts each form itself, and a block from its nothrow or array new must not reach
+// the free() below. The aligned forms are left to the runtime, in pairs.
 void* operator new(size_t size) {
     return Allocate(size);
+}
+
+void* operator new[](size_t size) {
+    return Allocate(size);
+}
+
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
 }
 
 void operator delete(void* block) noexcept {
@@ -54,5 +72,21 @@ void operator delete(void* block) noexcept {
 }
 
 void operator delete(void* block, size_t) noexcept {
+    std::free(block);
+}
+
+void operator delete[](void* block) noexcept {
+    std::free(block);
+}
+
+void operator delete[](void* block, size_t) noexcept {
+    std::free(block);
+}
+
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
+
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
     std::free(block);
 }

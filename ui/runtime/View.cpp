@@ -2,13 +2,20 @@
 
 #include <cstring>
 
+#include "ui/runtime/Button.h"
 #include "ui/runtime/Graphics.h"
 #include "ui/runtime/Group.h"
 #include "ui/runtime/IPlugin.h"
 #include "ui/runtime/ISoundSystem.h"
+#include "ui/runtime/Label.h"
+#include "ui/runtime/Mask.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/SceneData.h"
+#include "ui/runtime/Slider.h"
+#include "ui/runtime/Sprite.h"
 #include "ui/runtime/System.h"
+#include "ui/runtime/Table.h"
+#include "ui/runtime/Toggle.h"
 #include "ui/runtime/impl/Records.h"
 
 namespace Dodov {
@@ -58,23 +65,29 @@ Control* View::CreateControl(ControlData* record, Control* parent) {
             break;
         }
         case kTagSprite: {
-            // TODO: sprites become their own kind with the drawing controls; until then a
-            // sprite record makes a plain control that holds its layout and children.
             SpriteData* sprite = reinterpret_cast<SpriteData*>(record);
-            control = DodovNew<Control>(mScene, parent, record);
+            control = DodovNew<Sprite>(mScene, parent, sprite);
             child = RecordAt<ControlData>(sprite, sizeof(SpriteData));
             childCount = sprite->numControls;
             break;
         }
         case kTagButton:
+            control = DodovNew<Button>(mScene, parent, reinterpret_cast<ButtonData*>(record));
+            break;
         case kTagLabel:
+            control = DodovNew<Label>(mScene, parent, reinterpret_cast<LabelData*>(record));
+            break;
         case kTagMask:
+            control = DodovNew<Mask>(mScene, parent, reinterpret_cast<MaskData*>(record));
+            break;
         case kTagSlider:
+            control = DodovNew<Slider>(mScene, parent, reinterpret_cast<SliderData*>(record));
+            break;
         case kTagTable:
+            control = DodovNew<Table>(mScene, parent, reinterpret_cast<TableData*>(record));
+            break;
         case kTagToggle:
-            // TODO: these kinds get their own classes with the drawing controls; until then
-            // their records make plain controls that hold their layout.
-            control = DodovNew<Control>(mScene, parent, record);
+            control = DodovNew<Toggle>(mScene, parent, reinterpret_cast<ToggleData*>(record));
             break;
         default: {
             System* system = mScene != nullptr ? mScene->GetSystem() : nullptr;

@@ -1,29 +1,91 @@
 #pragma once
-// The UI runtime's sound back end in the game: UI sounds loaded by id while views need them, and
-// played by sound actions. Main thread only.
-// TODO: least form until the UI sound back end is built: it records which sound ids are loaded
-// under which name and every play request; nothing is heard yet.
+// The UI runtime's sound back end in the game. A UI sound is a WAV file played on one of sixteen
+// voices of the audio device (eight mono, eight stereo, used round-robin), or a description file
+// (".txt": EVENT, PAN, SOUNDSLOT lines) that names a sound event of the fight's hit-spark sprite,
+// played through the installed event player. Sound names from scene files stay inside the UI
+// folder. A play's volume scales the effects volume. Main thread only.
 
+#include <cstdint>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
+
+#include <boost/shared_ptr.hpp>
 
 #include "ui/runtime/ISoundSystem.h"
 
+namespace mv {
+namespace sfx {
+class device;
+class sound;
+class voice;
+}  // namespace sfx
+}  // namespace mv
+
 class DodovSoundSystem final : public Dodov::ISoundSystem {
 public:
+    struct SoundMapEntry {
+        bool eventSound = false;
+        uint32_t event = 0;  // hash of the event name
+        int32_t pan = 128;   // 0..255, 128 the centre
+        float slotValue = 0.0f;
+        boost::shared_ptr<const mv::sfx::sound> sound;
+        uint32_t nameHash = 0;  // hash of the name the WAV sound was loaded under
+    };
+
+    // What the game offers this back end beyond the audio device; the defaults offer nothing.
+    class GameServices {
+    public:
+        virtual ~GameServices() = default;
+        // Plays a hit-spark sound event; false when the fight's sprite or the event is missing.
+        virtual bool PlayEvent(uint32_t /*event*/, int /*pan*/, float /*slotValue*/,
+                               float /*volume*/) {
+            return false;
+        }
+        // The character's confirmation voice is to be the Japanese one.
+        virtual bool UseJapaneseVoice(const std::string& /*character*/) { return false; }
+    };
+
+    DodovSoundSystem();
+    ~DodovSoundSystem() override;
+
+    // The audio device the voices play on; none (the default) plays nothing.
+    void SetDevice(const boost::shared_ptr<mv::sfx::device>& device) { mDevice = device; }
+    static void SetGameServices(GameServices* services) { sServices = services; }
+
+    // With a device: empties the sound map and makes the voices.
+    void Init();
+    void InitChannels();
+    void DeInitChannels();
     void OnLoadSound(unsigned id, const char* name) override;
     void OnUnloadSound(unsigned id) override;
-    // Records the play of a loaded id; ids that are not loaded play nothing.
+    // A negative volume means the id is the hash of a sound's name; otherwise the volume scales
+    // the effects volume (1 plays at it).
     void OnPlaySound(unsigned id, float volume) override;
+    void SetVolume(float volume);
+    void StopAll();
 
-    // The name an id was loaded under, or "" when it is not loaded.
-    std::string SoundName(unsigned id) const;
-    // The plays so far: id and the parameter the action gave.
-    const std::vector<std::pair<unsigned, float>>& Plays() const { return mPlays; }
+    const std::vector<boost::shared_ptr<mv::sfx::voice>>& GetMonoVoices() const {
+        return mMonoVoices;
+    }
+    // The entry of an id, or null.
+    const SoundMapEntry* GetEntry(unsigned id) const;
+    // Reads a description file's text; false (nothing stored) without an event.
+    static bool ParseDescription(const std::string& text, SoundMapEntry* out);
+    // The game file a sound name is read from; false when the name would leave the UI folder.
+    static bool SoundFileName(const std::string& name, std::string* out);
 
 private:
-    std::map<unsigned, std::string> mSounds;
-    std::vector<std::pair<unsigned, float>> mPlays;
+    void PlayOn(std::vector<boost::shared_ptr<mv::sfx::voice>>& voices, int& next,
+                const boost::shared_ptr<const mv::sfx::sound>& sound, bool mono, float volume);
+
+    std::map<unsigned, SoundMapEntry> mSounds;
+    std::vector<boost::shared_ptr<mv::sfx::voice>> mMonoVoices;
+    std::vector<boost::shared_ptr<mv::sfx::voice>> mStereoVoices;
+    int mNextMono = 0;
+    int mNextStereo = 0;
+    float mVolume = 0.8f;
+    boost::shared_ptr<mv::sfx::device> mDevice;
+
+    static GameServices* sServices;
 };

@@ -37,30 +37,33 @@ TEST(Scene, SavestateRestoresTheFightGlobals) {
     scene->mFightGlobals.slots[4] = 3.5f;
     scene->mFightFrameNumber = 120;
 
-    const SaveState saved(scene.get());
-    ASSERT_TRUE(saved.ok);
-    int draws[5];
-    for (int& draw : draws) {
-        draw = SlotOpChain::RandomIntegerZeroToN(1 << 14);
+    {
+        // The buffers go back to the scene before it goes.
+        const SaveState saved(scene.get());
+        ASSERT_TRUE(saved.ok);
+        int draws[5];
+        for (int& draw : draws) {
+            draw = SlotOpChain::RandomIntegerZeroToN(1 << 14);
+        }
+        scene->mFightGlobals.slots[4] = -1.0f;
+        scene->mFightFrameNumber = 130;
+
+        ASSERT_TRUE(scene->loadSaveState(saved.bytes, saved.length));
+        EXPECT_EQ(scene->mFightFrameNumber, 120);
+        EXPECT_EQ(scene->mFightGlobals.slots[4], 3.5f);
+        for (const int draw : draws) {
+            EXPECT_EQ(SlotOpChain::RandomIntegerZeroToN(1 << 14), draw);
+        }
+
+        // A different generator state is a different checksum, so a desync in it is seen.
+        scene->loadSaveState(saved.bytes, saved.length);
+        SlotOpChain::RandomIntegerZeroToN(2);
+        const SaveState later(scene.get());
+        EXPECT_NE(later.checksum, saved.checksum);
+
+        EXPECT_FALSE(scene->loadSaveState(saved.bytes, saved.length - 1));
+        EXPECT_FALSE(scene->loadSaveState(nullptr, saved.length));
     }
-    scene->mFightGlobals.slots[4] = -1.0f;
-    scene->mFightFrameNumber = 130;
-
-    ASSERT_TRUE(scene->loadSaveState(saved.bytes, saved.length));
-    EXPECT_EQ(scene->mFightFrameNumber, 120);
-    EXPECT_EQ(scene->mFightGlobals.slots[4], 3.5f);
-    for (const int draw : draws) {
-        EXPECT_EQ(SlotOpChain::RandomIntegerZeroToN(1 << 14), draw);
-    }
-
-    // A different generator state is a different checksum, so a desync in it is seen.
-    scene->loadSaveState(saved.bytes, saved.length);
-    SlotOpChain::RandomIntegerZeroToN(2);
-    const SaveState later(scene.get());
-    EXPECT_NE(later.checksum, saved.checksum);
-
-    EXPECT_FALSE(scene->loadSaveState(saved.bytes, saved.length - 1));
-    EXPECT_FALSE(scene->loadSaveState(nullptr, saved.length));
 
     const FightGlobals* const owned = &scene->mFightGlobals;
     scene.reset();

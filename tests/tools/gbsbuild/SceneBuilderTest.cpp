@@ -1,5 +1,6 @@
 #include "tools/gbsbuild/SceneBuilder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -43,11 +44,12 @@ TEST(SceneBuilder, SampleSceneLoadsAndPlaysItsAnimations) {
     main->mOnMessage.AddHandler(&messages, &Messages::On);
 
     ASSERT_EQ(scene->ActivateView(main), 1);
-    // Atlas, backdrop and the two font pages of "Menu" (the "_JP" font's page is skipped).
+    // The two font pages of "Menu" (the "_JP" font's page is skipped), then backdrop and atlas,
+    // taken by the view's sprites as they were made; activation finds them loaded already.
     EXPECT_EQ(rt.renderer.loads, (std::vector<std::pair<int, std::string>>{{4, "Fonts\\Menu_0.png"},
                                                                            {5, "Fonts\\Menu_1.png"},
-                                                                           {1, "menu_atlas.png"},
-                                                                           {3, "backdrop.png"}}));
+                                                                           {3, "backdrop.png"},
+                                                                           {1, "menu_atlas.png"}}));
     EXPECT_EQ(rt.sound.loads.size(), 1u);
     Dodov::Control* menu = main->GetControl("Menu");
     ASSERT_NE(menu, nullptr);
@@ -75,8 +77,13 @@ TEST(SceneBuilder, SampleSceneLoadsAndPlaysItsAnimations) {
         scene->Update(1.0f);
     }
     EXPECT_EQ(scene->GetNumActiveViews(), 0u);
-    EXPECT_EQ(rt.renderer.unloads, (std::vector<int>{1, 3}));
+    // The sprites still hold their textures; they give them back with the scene.
+    EXPECT_TRUE(rt.renderer.unloads.empty());
     EXPECT_EQ(rt.sound.unloads, (std::vector<unsigned>{100}));
+    ASSERT_EQ(rt.system.UnloadScene(scene), 1);
+    std::vector<int> unloads = rt.renderer.unloads;
+    std::sort(unloads.begin(), unloads.end());
+    EXPECT_EQ(unloads, (std::vector<int>{1, 3, 4, 5}));
 }
 
 TEST(SceneBuilder, ErrorsNameTheFileAndTheElement) {

@@ -8,25 +8,42 @@
 
 namespace {
 
-TEST(DodovRenderer, KnowsTheTexturesScenesLoadAndUnload) {
+TEST(DodovRenderer, MapsTexturePathsIntoTheUiFolder) {
+    struct Case {
+        const char* path;
+        const char* locale;
+        const char* file;  // null: refused
+    };
+    const Case cases[] = {
+        {"Textures\\Menu\\Frame.png", "", "temp/UI/Win/Textures/Menu/Frame.dds"},
+        {"Textures\\Menu\\Frame.png", "de", "temp/UI/Win/Textures/Menu/de.Frame.dds"},
+        {"Frame.png", "de", "temp/UI/Win/de.Frame.dds"},
+        {"dir.v2/Frame", "", "temp/UI/Win/dir.v2/Frame.dds"},
+        {"..\\..\\secret.png", "", nullptr},
+        {"a/../../b.png", "", nullptr},
+        {"/etc/passwd", "", nullptr},
+        {"C:\\x.png", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string file;
+        const bool ok = DodovRenderer::TextureFileName(c.path, c.locale, &file);
+        EXPECT_EQ(ok, c.file != nullptr) << c.path;
+        if (c.file != nullptr) {
+            EXPECT_EQ(file, c.file) << c.path;
+        }
+    }
+}
+
+TEST(DodovRenderer, MissingOrSkippedTexturesStayUnloaded) {
     DodovRenderer renderer;
-    Dodov::System system(0);
-    system.SetRenderer(&renderer);
-    std::vector<uint8_t> bytes = uitest::Build(R"({"textures": [{"id": 5, "file": "a.png"}],
-        "views": [{"name": "V", "resources": [5]}]})");
-    Dodov::Scene* scene = nullptr;
-    ASSERT_EQ(system.LoadScene(bytes.data(), static_cast<unsigned>(bytes.size()), true, nullptr,
-                               &scene, true, 0),
-              1);
+    DodovRenderer::SetSKIPLoadingThings(true);
+    renderer.OnLoadTexture(5, "a.png");
+    DodovRenderer::SetSKIPLoadingThings(false);
     EXPECT_FALSE(renderer.IsTextureLoaded(5));
-    scene->ActivateView("V");
-    EXPECT_TRUE(renderer.IsTextureLoaded(5));
-    EXPECT_EQ(renderer.TextureFile(5), "a.png");
-    system.Update(1.0f);
-    system.Draw();
-    EXPECT_EQ(renderer.FramesEnded(), 1);
-    system.UnloadScene(scene);
+    renderer.OnLoadTexture(5, "no_such_file.png");
     EXPECT_FALSE(renderer.IsTextureLoaded(5));
+    renderer.OnUnloadTexture(9);  // an id never loaded is ignored
+    EXPECT_FALSE(renderer.IsTextureLoaded(9));
 }
 
 TEST(DodovRenderer, GrowsItsVertexStorageByAtLeastAQuarter) {
