@@ -160,6 +160,11 @@ public:
     // Upper-left corner of picture `picType` of the current frame in world units, scale,
     // facing and shake applied.
     int_point_struct getPicUpperLeft(int picType) const;
+    // The palette effects to show (layer 0: no mask bands, layer 1: masked) by name hash with
+    // the slot each came from, and the object whose counters drive them (the leader when
+    // INTERACT asks for the leader's effects). Hashes are 0 and slots PALFXSTATUS when none.
+    ZSprite* GetActivePalFXInfo(uint32_t& layer0Hash, int& layer0Slot, uint32_t& layer1Hash,
+                                int& layer1Slot);
     void setLastAttackerPaletteFXInfo(const ZSprite* a);
 
     // --- variable-set owner

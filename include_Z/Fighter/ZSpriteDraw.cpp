@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "include_Z/Character/AniFrame.h"
+#include "include_Z/Character/Palette.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
 
@@ -50,4 +51,45 @@ int_point_struct ZSprite::getPicUpperLeft(int picType) const {
     out.x = FacingRight() ? mPos.x - c.x - v : mPos.x + c.x + v;
     out.y = mPos.y + c.y;
     return out;
+}
+
+namespace {
+// Lowest priority first: a later slot's effect replaces an earlier one on its layer.
+constexpr int kPalFXSlotPriorityOrder[] = {79, 75, 73, 77};  // STATUS, SELF2, SELF, HIT
+constexpr int kPalFXSlotTimers[] = {-1, 76, 74, 78};
+constexpr int kSlotPalFXStatus = 79;
+constexpr int kSlotPalFXHit = 77;
+constexpr int kUseLeaderPaletteFX = 256;
+}  // namespace
+
+ZSprite* ZSprite::GetActivePalFXInfo(uint32_t& layer0Hash, int& layer0Slot, uint32_t& layer1Hash,
+                                     int& layer1Slot) {
+    ZSprite* leader = GetLeader();
+    ZSprite* source =
+        ((SlotInt(INTERACT) & kUseLeaderPaletteFX) != 0 && leader != nullptr) ? leader : this;
+    layer0Hash = 0;
+    layer1Hash = 0;
+    layer0Slot = kSlotPalFXStatus;
+    layer1Slot = kSlotPalFXStatus;
+    for (size_t i = 0; i < sizeof(kPalFXSlotPriorityOrder) / sizeof(int); ++i) {
+        const int slot = kPalFXSlotPriorityOrder[i];
+        const uint32_t h = source->mSlots.GetAsHashCurrentValueOf(slot);
+        if (h == 0 || (kPalFXSlotTimers[i] >= 0 && source->Slot(kPalFXSlotTimers[i]) == 0.0f) ||
+            (slot == kSlotPalFXHit && !IsOwnLeader())) {
+            continue;
+        }
+        const Palette::PaletteEffect* effect = Palette::GetPaletteEffectByName(h);
+        if (effect == nullptr) {
+            continue;
+        }
+        if (effect->mMaskBands.empty()) {
+            layer0Hash = h;
+            layer0Slot = slot;
+            layer1Hash = 0;
+        } else {
+            layer1Hash = h;
+            layer1Slot = slot;
+        }
+    }
+    return source;
 }

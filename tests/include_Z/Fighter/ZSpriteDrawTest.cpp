@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "include_Z/Character/Palette.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
+#include "system/DJB2Hash.h"
+#include "system/LineByLineReader.h"
 #include "tests/include_Z/Fighter/FightFixture.h"
 
 namespace {
@@ -69,6 +72,73 @@ TEST(ZSpriteDraw, PictureCornerMirrorsWithFacingAndShakes) {
     EXPECT_EQ(s->getPicUpperLeft(0).x, 96);
     s->SetSlot(FACINGDIR, -1);
     EXPECT_EQ(s->getPicUpperLeft(0).x, 104);
+}
+
+}  // namespace
+
+namespace {
+
+void SetHash(ZSprite* s, int slot, const char* name) {
+    s->mSlots.SetAsHashCurrentValueOf(slot, name != nullptr ? DJB2Hash(name, 5381u) : 0u);
+}
+
+TEST(ZSpriteDraw, ActivePaletteEffectsFollowPriorityTimersAndLayers) {
+    auto reader = std::make_shared<line_by_line_reader>();
+    reader->mText =
+        "Flash\n1 1 1 0 0 0\nEND\nBurn\n1 0 0 0 0 0\nEND\nGlow\n1 1 1 0 0 0\nMASK 0 7 -1\nEND\n";
+    Palette::LoadPaletteEffects(reader);
+    FightFixture fight;
+    ZSprite* s = fight.Spawn();
+    ZSprite* child = fight.Spawn();
+    ASSERT_NE(child, nullptr);
+    child->mLeader = s->mIndex;
+    struct Case {
+        const char* status;
+        const char* self;
+        float selfTime;
+        const char* hit;
+        float hitTime;
+        const char* layer0;
+        int slot0;
+        const char* layer1;
+    };
+    const Case cases[] = {
+        {"Flash", nullptr, 0, nullptr, 0, "Flash", 79, nullptr},
+        {"Flash", "Burn", 5, nullptr, 0, "Burn", 73, nullptr},
+        {"Flash", "Burn", 0, nullptr, 0, "Flash", 79, nullptr},  // timer ran out
+        {"Flash", "Glow", 5, nullptr, 0, "Flash", 79, "Glow"},
+        {"Glow", "Burn", 5, nullptr, 0, "Burn", 73, nullptr},  // a later layer 0 clears 1
+        {"Glow", nullptr, 0, "Flash", 3, "Flash", 77, nullptr},
+        {"Nothing", nullptr, 0, nullptr, 0, nullptr, 79, nullptr},
+    };
+    for (const Case& c : cases) {
+        SetHash(s, 79, c.status);
+        SetHash(s, 73, c.self);
+        s->SetSlot(74, c.selfTime);
+        SetHash(s, 77, c.hit);
+        s->SetSlot(78, c.hitTime);
+        uint32_t h0 = 1;
+        uint32_t h1 = 1;
+        int s0 = 0;
+        int s1 = 0;
+        EXPECT_EQ(s->GetActivePalFXInfo(h0, s0, h1, s1), s);
+        EXPECT_EQ(h0, c.layer0 ? DJB2Hash(c.layer0, 5381u) : 0u) << c.status;
+        EXPECT_EQ(s0, c.slot0) << c.status;
+        EXPECT_EQ(h1, c.layer1 ? DJB2Hash(c.layer1, 5381u) : 0u) << c.status;
+    }
+    // A child shows its leader's effects when asked to, but never the hit effect.
+    SetHash(s, 79, "Flash");
+    SetHash(s, 77, "Burn");
+    s->SetSlot(78, 3);
+    child->SetSlot(INTERACT, 256);
+    uint32_t h0 = 0;
+    uint32_t h1 = 0;
+    int s0 = 0;
+    int s1 = 0;
+    EXPECT_EQ(child->GetActivePalFXInfo(h0, s0, h1, s1), s);
+    EXPECT_EQ(h0, DJB2Hash("Flash", 5381u));
+    EXPECT_EQ(s0, 79);
+    Palette::ClearPaletteEffects();
 }
 
 }  // namespace
