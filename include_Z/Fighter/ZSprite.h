@@ -28,6 +28,11 @@ class SpriteData;
 class SpriteState;
 class ZInput;
 class ZSpriteListManager;
+class TiledSprite;
+struct TiledSpriteRenderList_struct;
+class PairedTiledSprite;
+struct RenderGroup;
+struct Vector3;
 
 // A small ordered set of u32 kept inline, so that copying an object allocates nothing.
 template <int N>
@@ -165,6 +170,12 @@ public:
     // INTERACT asks for the leader's effects). Hashes are 0 and slots PALFXSTATUS when none.
     ZSprite* GetActivePalFXInfo(uint32_t& layer0Hash, int& layer0Slot, uint32_t& layer1Hash,
                                 int& layer1Slot);
+    // Draws the current frame's picture (masked pass: its masked picture) through `list` into
+    // `group`; `screenEffectVals` apply while this object is frozen by another's super flash.
+    void RenderCurrentFrame(TiledSprite* paletteSprite, TiledSprite* shaderFeatureSprite,
+                            TiledSpriteRenderList_struct& list, PairedTiledSprite* atlas,
+                            RenderGroup* group, const char* technique, bool masked,
+                            Vector3* screenEffectVals);
     void setLastAttackerPaletteFXInfo(const ZSprite* a);
 
     // --- variable-set owner

@@ -3,6 +3,7 @@
 #include "include_Z/Character/Palette.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
+#include "include_Z/Fighter/ZSpriteDraw.h"
 #include "system/DJB2Hash.h"
 #include "system/LineByLineReader.h"
 #include "tests/include_Z/Fighter/FightFixture.h"
@@ -139,6 +140,72 @@ TEST(ZSpriteDraw, ActivePaletteEffectsFollowPriorityTimersAndLayers) {
     EXPECT_EQ(h0, DJB2Hash("Flash", 5381u));
     EXPECT_EQ(s0, 79);
     Palette::ClearPaletteEffects();
+}
+
+}  // namespace
+
+namespace {
+
+bool Same(const Vector3& a, const Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+TEST(ZSpriteDraw, PaletteEffectRecordsFillTheirLayerOfTheRequest) {
+    auto reader = std::make_shared<line_by_line_reader>();
+    reader->mText =
+        "Pulse\n255 0 0 0 0 255\nNORMAL\nEND\nMasked\n0 255 0 255 0 0\nMASK 0 7 -1\nEND\n";
+    Palette::LoadPaletteEffects(reader);
+    FightFixture fight;
+    ZSprite* s = fight.Spawn();
+    ASSERT_NE(s, nullptr);
+    const Vector3 white{1, 1, 1};
+    struct Case {
+        const char* effect;
+        bool layer1;
+        int frames;
+        float cycle;
+        bool useCycle;
+        int filledLayer;  // -1: the request stays as it was
+        Vector3 lo;
+        Vector3 hi;
+    };
+    const Case cases[] = {
+        {"Pulse", false, 0, 0, false, 0, {0, 0, 1}, {1, 0, 0}},
+        {"Pulse", false, 1, 0, false, -1, {}, {}},                 // a record of amount 0
+        {"Pulse", false, 1, 0.5f, true, 0, {0, 0, 1}, {1, 0, 0}},  // the cycle counter picks
+        {"Pulse", true, 0, 0, false, -1, {}, {}},  // unmasked effects are layer 0 only
+        {"Masked", false, 0, 0, false, -1, {}, {}},
+        {"Masked", true, 0, 0, false, 1, {1, 0, 0}, {0, 1, 0}},
+        {"Unknown", false, 0, 0, false, -1, {}, {}},
+    };
+    for (const Case& c : cases) {
+        s->mPalFXFrames = static_cast<uint16_t>(c.frames);
+        s->mPalFXCycle = c.cycle;
+        CompressedImage::makeVertex_struct request;
+        ApplyPaletteEffectByName(request, DJB2Hash(c.effect, 5381u), c.layer1, s, nullptr,
+                                 c.useCycle);
+        for (int layer = 0; layer < 2; ++layer) {
+            const bool filled = layer == c.filledLayer;
+            EXPECT_EQ(request.paletteFXAmount[layer], filled ? 1.0f : 0.0f) << c.effect;
+            EXPECT_TRUE(Same(request.paletteFXColors[layer * 2], filled ? c.lo : white))
+                << c.effect << " layer " << layer;
+            EXPECT_TRUE(Same(request.paletteFXColors[layer * 2 + 1], filled ? c.hi : white))
+                << c.effect << " layer " << layer;
+        }
+    }
+    Palette::ClearPaletteEffects();
+}
+
+TEST(ZSpriteDraw, FramesWithoutPicturesDrawNothing) {
+    FightFixture fight;
+    ZSprite* s = fight.Spawn();
+    ASSERT_NE(s, nullptr);
+    CompressedImage::makeVertex_struct request;
+    for (bool masked : {false, true}) {
+        EXPECT_EQ(BuildFrameDrawRequest(*s, request, "PaletteGradient", masked, nullptr), nullptr);
+    }
+    // Nothing is touched for an object that draws nothing.
+    EXPECT_EQ(request.technique, nullptr);
 }
 
 }  // namespace
