@@ -38,6 +38,7 @@ struct my_lua_reader {
         mRemaining -= n;
         // Precompiled chunks can break the interpreter's memory safety: only source is loaded.
         if (mFirst && mBuffer[0] == LUA_SIGNATURE[0]) {
+            mRefused = true;
             *size = 0;
             return nullptr;
         }
@@ -53,6 +54,8 @@ struct my_lua_reader {
     boost::shared_ptr<mv::binary_reader> mReader;
     uint64_t mRemaining;
     bool mFirst = true;
+    // The file was a precompiled chunk: what loaded is empty and must count as a failure.
+    bool mRefused = false;
     char mBuffer[8192];
 };
 
@@ -66,6 +69,11 @@ bool requirefrom(lua_State* L, const char* folder, const std::string& name) {
     my_lua_reader reader(file);
     if (lua_load(L, &my_lua_reader::lua_reader, &reader, path.c_str()) != 0) {
         ZOutputFunc("Error: %s\n", lua_tostring(L, -1));
+        lua_pop(L, 1);
+        return false;
+    }
+    if (reader.mRefused) {
+        ZOutputFunc("Error: %s is precompiled; only source scripts are loaded\n", path.c_str());
         lua_pop(L, 1);
         return false;
     }
@@ -197,7 +205,7 @@ bool LuaBinding::DoFile(const std::string& name) {
     const int top = lua_gettop(L);
     my_lua_reader reader(file);
     bool ok = lua_load(L, &my_lua_reader::lua_reader, &reader, name.c_str()) == 0 &&
-              lua_pcall(L, 0, 0, 0) == 0;
+              !reader.mRefused && lua_pcall(L, 0, 0, 0) == 0;
     lua_settop(L, top);
     return ok;
 }

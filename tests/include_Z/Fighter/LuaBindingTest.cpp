@@ -153,6 +153,7 @@ TEST_F(LuaBindingTest, FailingOrMissingFunctionsKeepTheStackAndRunAgain) {
     EXPECT_EQ(lua_gettop(L), top);
     EXPECT_EQ(Global("calls"), "3");
     EXPECT_FALSE(Run("syntax error here"));
+    EXPECT_FALSE(Run(std::string("\x1bLua") + "QQQQ"));
     EXPECT_FALSE(Run("error('at run time')"));
 }
 
