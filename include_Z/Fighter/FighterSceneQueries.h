@@ -10,6 +10,7 @@
 #include "system/int_point_struct.h"
 #include "system/int_rect_struct.h"
 
+class TrainingModeRecord;
 class ZSprite;
 
 struct FightSceneValues {
@@ -26,6 +27,10 @@ struct FightSceneValues {
     float viewLower = 0.0f;
     // 8 practice; 1 and 9 online.
     int32_t fightType = 0;
+    // Match states 9 to 13 make every contact whiff.
+    int32_t matchState = 0;
+    // The beta switch (allowed and on), which the shell owns.
+    bool betaMode = false;
     bool onlineFight = false;
     bool specialWall = false;
     std::array<int32_t, 2> comboCounters{};
@@ -56,6 +61,8 @@ public:
     // A hit spark at `point`; none when none could be made.
     virtual ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight,
                                        float a, float b, float c) = 0;
+    // The practice records of the running fight; none outside practice-capable fights.
+    virtual TrainingModeRecord* GetTrainingRecord() { return nullptr; }
 
     // `queries` stays owned by the caller, who installs null before destroying it.
     static void Install(FighterSceneQueries* queries);

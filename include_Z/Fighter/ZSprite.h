@@ -23,6 +23,9 @@ class AniFrame;
 class FighterSceneQueries;
 class FrameHolder;
 class HitInfo;
+class OneSound;
+class SoundEffect;
+class ProjectileInfo;
 class SlotOpChain;
 class SpriteData;
 class SpriteState;
@@ -178,6 +181,77 @@ public:
                             Vector3* screenEffectVals);
     void setLastAttackerPaletteFXInfo(const ZSprite* a);
 
+    // --- boxes and collision
+    // Box lists: 0 attack, 1 vulnerable, 2 body (the first body box is the collision box).
+    int getNumBoxes(int list) const;
+    // World rectangle of box n of a list; n must be below getNumBoxes(list).
+    int_rect_struct getNthBox(int list, int n) const;
+    // A frame box placed at the object's position with its facing and scale.
+    int_rect_struct PlaceBox(const int_rect_struct& box) const;
+    int_rect_struct getExtentRect(int_point_struct at) const;
+    int_rect_struct getDefaultExtentRect(int_point_struct at) const;
+    bool CanInteractWith(const ZSprite* other) const;
+    void UpdateCollisionCheckInfo();
+    static bool RectsOverlap(const int_rect_struct& a, const int_rect_struct& b);
+    // Push between two solid objects; adds to both pending moves.
+    static bool CheckCollision(ZSprite* a, ZSprite* b);
+
+    // --- hits, throws and spawned objects
+    enum HitCheckEnum { HIT_CHECK_ANY = 0, HIT_CHECK_STRIKES = 1, HIT_CHECK_THROWS = 2 };
+    // What this object's active hit does to `victim` this frame; true on contact.
+    bool hasHit(ZSprite* victim, int_point_struct& contact, int& spark, unsigned& sound,
+                bool& whiffed, HitCheckEnum mode);
+    // Name of a hit type value: the table's names, a defined text for any other value.
+    static const char* HitTypeName(int type);
+    void getThrownBy(ZSprite* thrower);
+    void getUnThrownBy(ZSprite* thrower);
+    // Poses and places the held victim and applies the throw's added hits, damage and finish.
+    void SetThrowVarsOnVictim(bool place);
+    // The frame step's throw upkeep: THROW 0 lets go, a negative THROW poses and lets go.
+    void ThrowUpkeep();
+    // This object holds a victim whose thrower it is.
+    bool HoldsOwnVictim() const;
+    ZSprite* CreateProjectileByType(uint16_t index, int_point_struct offset, bool relative,
+                                    const SlotOpChain* slotOps, ZSprite* opponent);
+    void CreateProjectiles(const ProjectileInfo* first);
+    // Practice dummy reactions.
+    void TrainingModePreHitHandler(const HitInfo* hit);
+    void TrainingModeOnHitHandler(const HitInfo* hit);
+    void TrainingModeIPSTriggeredHitHandler(uint32_t juggleHash);
+
+    // --- sound events
+    void setSoundEffectChannel(int channel) { mSoundChannel = static_cast<int8_t>(channel); }
+    // The first object of the parent chain that is its own parent; none when the chain breaks.
+    const ZSprite* SoundRoot() const;
+    void HandleSoundEvent(uint32_t hash);
+    void playSoundEffect(const SoundEffect* effect, const std::vector<OneSound>& sounds);
+    // Follow-up events of a finished queued sound: own, parent, enemy, enemy's enemy, children.
+    static void HandleSoundEvents(ZSprite* object, const SpriteData* data, uint32_t own,
+                                  uint32_t parent, uint32_t enemy, uint32_t enemyEnemy,
+                                  uint32_t children);
+
+    // --- combos and damage scaling
+    static int HITS_BEFORE_DAMAGE_SCALING;
+    static float DAMAGE_SCALE_PCT;
+    static float MIN_DAMAGE_SCALE;
+    static float DAMAGE_SCALE_HARD_HIT_THRESHOLD;
+    static float MIN_DAMAGE_SCALE_HARD_HITS;
+    static float MIN_DAMAGE_SCALE_FOR_LV3S;
+    static float MIN_DAMAGE_SCALE_FOR_LV5S;
+    static float MAX_UNDIZZY_ALL_DAMAGE_SCALE;
+    static float BURSTABLE_HIT_EXTRA_DAMAGE_SCALE;
+    void addToCombo(int n);
+    void addToComboNoDmgScaling(int n);
+    void UpdateWhetherNumComboHitsWasNonzeroForIPSChecks();
+    bool GetNumComboHitsWasNonzeroForIPSChecks() const { return mComboHitsWereNonzero; }
+    void restartCombo();
+    int getScaledDamage(int damage, const ZSprite* attacker) const;
+    bool ShouldHitAsSuper(bool withFlags) const;
+    bool IsHashJuggleLimited(uint32_t hash) const { return mJuggleLimits.Contains(hash); }
+    void CopyJuggleLimitedStatesFrom(const ZSprite* other, bool skip);
+    // The default (definition) value of a slot; 0 without a definition.
+    float DefaultSlot(int n) const;
+
     // --- variable-set owner
     SlotPointF GetThrowPtOffset(uint32_t pointHash) const override;
     SlotPointI GetFRMPtRawValue(uint32_t pointHash) const override;
@@ -298,6 +372,8 @@ public:
 
 private:
     void CopyFrom(const ZSprite& other);
+    // Runs the current transitions' slot ops keeping only the BLOCKTYPE they give.
+    void TryBlockTransitions();
     // Frame-record application of MoveForCurrentFrame; `base` is the state's own record.
     void ApplyFrameRecord(const FrameHolder* record, bool base, bool* endsObject);
     // Whether a modifier's motion counts on the current history.

@@ -19,10 +19,6 @@ using namespace FighterSlots;
 
 namespace {
 
-constexpr int kHitsBeforeDamageScaling = 2;
-constexpr float kDamageScalePct = 0.875f;
-constexpr float kMinDamageScale = 0.2f;
-
 float TowardZero(float v) {
     const int i = static_cast<int>(v);
     return static_cast<float>(i > 0 ? i - 1 : (i < 0 ? i + 1 : 0));
@@ -32,8 +28,7 @@ float TowardZero(float v) {
 
 void ZSprite::ApplyFrameRecord(const FrameHolder* r, bool base, bool* endsObject) {
     if (r->HasFlag(FrameHolder::kRestartsCombo)) {
-        ++mComboId;
-        mComboHits = 0;
+        restartCombo();
     }
     mSolid =
         base ? r->HasFlag(FrameHolder::kCollides) : (mSolid && r->HasFlag(FrameHolder::kCollides));
@@ -63,13 +58,10 @@ void ZSprite::ApplyFrameRecord(const FrameHolder* r, bool base, bool* endsObject
         }
     }
     if (r->HasFlag2(FrameHolder::kCountsAsComboHit)) {
-        if (mHitCounter != nullptr) {
-            ++*mHitCounter;
-        }
-        ++mComboHits;
-        if (mComboHits > kHitsBeforeDamageScaling) {
-            SetSlot(DAMAGESCALE, std::max(kMinDamageScale, Slot(DAMAGESCALE) * kDamageScalePct));
-        }
+        addToCombo(1);
+    }
+    if (r->mExtra && r->mExtra->mProjectile) {
+        CreateProjectiles(r->mExtra->mProjectile.get());
     }
     const bool damageOnly = r->HasFlag2(FrameHolder::kAppliesHitOpsDamageOnly);
     if (mLastHitSlotOps != nullptr &&
@@ -115,6 +107,11 @@ void ZSprite::ApplyFrameRecord(const FrameHolder* r, bool base, bool* endsObject
     }
     if (r->HasFlag2(FrameHolder::kEndsObject)) {
         *endsObject = true;
+    }
+    if (r->mExtra) {
+        for (uint32_t hash : r->mExtra->mSoundHashes) {
+            HandleSoundEvent(hash);
+        }
     }
 }
 
@@ -249,6 +246,9 @@ void ZSprite::MoveForCurrentFrame() {
         }
     }
     if (Slot(SKIPPED) != 0.0f) {
+        if (HoldsOwnVictim()) {
+            SetThrowVarsOnVictim(false);
+        }
         checkZMotions(nullptr);
         return;
     }
@@ -263,6 +263,7 @@ void ZSprite::MoveForCurrentFrame() {
         SetSlot(ARMORCANCELTIME, TowardZero(Slot(ARMORCANCELTIME)));
     }
     ApplyVelocity();
+    ThrowUpkeep();
     static const uint32_t kAltFrames = DJB2Hash("UseAltFramesFrameOverride");
     if (CurrentStateHasTag(kAltFrames) && Slot(USEALTFRAMES) > 0.0f && mState->mAnimation) {
         mState->mAnimation->SetFrameToNumber(SlotInt(USEALTFRAMES) - 1, mAnimStatus);

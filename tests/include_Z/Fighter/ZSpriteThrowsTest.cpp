@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "include_Z/Fighter/CombatSlots.h"
+#include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Fighter/ZSprite.h"
+#include "tests/include_Z/Fighter/CombatFixture.h"
+
+using namespace FighterSlots;
+
+namespace {
+
+// `t` holds `v` as a throw would leave them.
+void Hold(ZSprite* t, ZSprite* v) {
+    v->getThrownBy(t);
+    t->mHeldVictim = t->mThrowVictim = v->mIndex;
+}
+
+}  // namespace
+
+TEST(ZSprite, ThrownVictimIsPlacedAtTheThrowPoint) {
+    struct Case {
+        bool throwerFacesLeft;
+        float throwX, throwY;
+        int x, y;
+    } cases[] = {
+        {false, 0.0f, 0.0f, 100, 0},
+        {false, 20.0f, 5.0f, 120, 5},
+        {true, 0.0f, 0.0f, 100, 0},
+        {true, 20.0f, 0.0f, 80, 0},
+    };
+    for (const Case& c : cases) {
+        FightFixture fight(kBoxerSource);
+        ZSprite* t = fight.Spawn(c.throwerFacesLeft, {100, 0});
+        ZSprite* v = fight.Spawn(!c.throwerFacesLeft, {160, 0});
+        FightFixture::Frame(t, FightFixture::Input(8));
+        Hold(t, v);
+        t->SetSlot(THROW, 1.0f);
+        t->SetSlot(CombatSlots::THROWX, c.throwX);
+        t->SetSlot(CombatSlots::THROWY, c.throwY);
+        t->SetThrowVarsOnVictim(true);
+        EXPECT_EQ(v->mPos.x, c.x) << c.throwerFacesLeft << " " << c.throwX;
+        EXPECT_EQ(v->mPos.y, c.y) << c.throwerFacesLeft << " " << c.throwX;
+    }
+}
+
+TEST(ZSprite, ThrowDamageCannotKillUntilTheFinish) {
+    struct Case {
+        const char* name;
+        bool practice, deathAllowed;
+        float lifeAfterFinish;
+    } cases[] = {
+        {"versus", false, true, 0.0f},
+        {"practice, death allowed", true, true, 0.0f},
+        {"practice", true, false, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PracticeScene scene;
+        scene.values.fightType = c.practice ? 8 : 0;
+        scene.values.trainingOptionsActive = c.practice;
+        scene.values.trainingKOsAllowed = c.deathAllowed;
+        FightFixture fight(kBoxerSource);
+        FighterSceneQueries::Install(&scene);
+        ZSprite* t = fight.Spawn(false, {100, 0});
+        ZSprite* v = fight.Spawn(true, {160, 0});
+        v->SetSlot(ISPOINT, 1.0f);
+        v->SetSlot(TOTALSTUN, 0.0f);
+        v->SetSlot(LIFEBAR, 50.0f);
+        Hold(t, v);
+        t->SetSlot(THROWADDDMG, 80.0f);
+        t->SetSlot(THROWADDHITS, 2.0f);
+        t->SetThrowVarsOnVictim(false);
+        EXPECT_EQ(v->Slot(LIFEBAR), 1.0f);
+        EXPECT_EQ(v->Slot(CombatSlots::THROWFATAL), 1.0f);
+        EXPECT_EQ(v->mComboHits, 2);
+        t->SetSlot(THROWADDDMG, 0.0f);
+        t->SetSlot(THROWADDHITS, 0.0f);
+        t->SetSlot(THROWFINALIZE, 1.0f);
+        t->SetThrowVarsOnVictim(false);
+        EXPECT_EQ(v->Slot(LIFEBAR), c.lifeAfterFinish);
+    }
+}
+
+TEST(ZSprite, ThrowUpkeepLetsGoAsThrowSays) {
+    struct Case {
+        float throwValue;
+        bool held;
+    } cases[] = {{1.0f, true}, {0.0f, false}, {-4.0f, false}};
+    for (const Case& c : cases) {
+        FightFixture fight(kBoxerSource);
+        ZSprite* t = fight.Spawn(false, {100, 0});
+        ZSprite* v = fight.Spawn(true, {160, 0});
+        Hold(t, v);
+        t->SetSlot(THROW, c.throwValue);
+        t->ThrowUpkeep();
+        EXPECT_EQ(v->mThrower == t->mIndex, c.held) << c.throwValue;
+        EXPECT_EQ(v->Slot(THROWN), c.held ? 1.0f : 0.0f) << c.throwValue;
+        EXPECT_EQ(t->mHeldVictim == v->mIndex, c.held) << c.throwValue;
+    }
+}
+
+TEST(ZSprite, SecondThrowerTakesTheVictimOver) {
+    FightFixture fight(kBoxerSource);
+    ZSprite* first = fight.Spawn(false, {100, 0});
+    ZSprite* second = fight.Spawn(false, {50, 0});
+    ZSprite* v = fight.Spawn(true, {160, 0});
+    Hold(first, v);
+    Hold(second, v);
+    EXPECT_EQ(first->mHeldVictim, ZSprite::kNone);
+    EXPECT_EQ(v->mThrower, second->mIndex);
+    EXPECT_EQ(v->Slot(THROWN), 1.0f);
+}

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "include_Z/Character/HitInfo.h"
+#include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Fighter/ZSprite.h"
+#include "tests/include_Z/Fighter/CombatFixture.h"
+
+using namespace FighterSlots;
+
+TEST(ZSprite, PracticeDummyTakesForcedCounterHits) {
+    struct Case {
+        const char* name;
+        int option;
+        int comboWindow;
+        int reaction;
+        int recording;
+        float expected;
+    } cases[] = {
+        {"always", TrainingModeRecord::kCounterAlways, 0, HitInfo::kReactHit, 0, 1.0f},
+        {"first hit", TrainingModeRecord::kCounterFirstHitOnly, 0, HitInfo::kReactHit, 0, 1.0f},
+        {"first hit, later", TrainingModeRecord::kCounterFirstHitOnly, 10, HitInfo::kReactHit, 0,
+         0.0f},
+        {"after first hit", TrainingModeRecord::kCounterAfterFirstHit, 10, HitInfo::kReactHit, 0,
+         1.0f},
+        {"never", TrainingModeRecord::kCounterNever, 0, HitInfo::kReactHit, 0, 0.0f},
+        {"report", TrainingModeRecord::kCounterAlways, 0, HitInfo::kReactReport, 0, 0.0f},
+        {"miss", TrainingModeRecord::kCounterAlways, 0, HitInfo::kReactMiss, 0, 0.0f},
+        {"recording", TrainingModeRecord::kCounterAlways, 0, HitInfo::kReactHit, 1, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PracticeScene scene;
+        FightFixture fight(kBoxerSource);
+        FighterSceneQueries::Install(&scene);
+        ZSprite* d = fight.Spawn(true, {200, 0});
+        scene.dummy = d;
+        scene.record.options.forcedCounterHit = c.option;
+        scene.record.comboWindow = c.comboWindow;
+        scene.record.recordingState = c.recording;
+        HitInfo hit;
+        hit.ONGROUNDHIT = hit.ONAIRHIT = static_cast<uint8_t>(c.reaction);
+        d->TrainingModePreHitHandler(&hit);
+        EXPECT_EQ(d->Slot(COUNTERHIT), c.expected);
+    }
+}
+
+TEST(ZSprite, PracticeDummyCountsBlocksAndRecordsTheFirstBrokenLimit) {
+    PracticeScene scene;
+    FightFixture fight(kBoxerSource);
+    FighterSceneQueries::Install(&scene);
+    ZSprite* d = fight.Spawn(true, {200, 0});
+    ZSprite* other = fight.Spawn(false, {100, 0});
+    scene.dummy = d;
+    HitInfo hit;
+    d->mWasBlocked = true;
+    d->TrainingModeOnHitHandler(&hit);
+    d->TrainingModeOnHitHandler(&hit);
+    EXPECT_EQ(scene.record.BlockCount(), 2);
+
+    // Only the dummy reports, and only the first hash until the scene clears it.
+    other->TrainingModeIPSTriggeredHitHandler(5);
+    EXPECT_EQ(scene.record.GetTrainingModeIPSTriggeredHitHash(), 0u);
+    d->TrainingModeIPSTriggeredHitHandler(7);
+    d->TrainingModeIPSTriggeredHitHandler(9);
+    EXPECT_EQ(scene.record.GetTrainingModeIPSTriggeredHitHash(), 7u);
+    // Online practice is not the offline dummy's.
+    scene.record.Clear();
+    scene.values.onlineFight = true;
+    d->TrainingModeIPSTriggeredHitHandler(7);
+    EXPECT_EQ(scene.record.GetTrainingModeIPSTriggeredHitHash(), 0u);
+}
