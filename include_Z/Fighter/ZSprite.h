@@ -31,6 +31,11 @@ class SpriteData;
 class SpriteState;
 class ZInput;
 class ZSpriteListManager;
+class TiledSprite;
+struct TiledSpriteRenderList_struct;
+class PairedTiledSprite;
+struct RenderGroup;
+struct Vector3;
 
 // A small ordered set of u32 kept inline, so that copying an object allocates nothing.
 template <int N>
@@ -155,6 +160,25 @@ public:
     void SetBlockingAllowed(bool on) { mBlockingAllowed = on; }
     bool GetBlockingAllowed() const { return mBlockingAllowed; }
     int GetPaletteFXCycleCount(int which) const override;
+
+    // --- drawing
+    // Horizontal shake of the drawn picture during hit pause, in world units; it changes side
+    // every game frame.
+    int GetVisualHitpauseXVibration() const;
+    // Upper-left corner of picture `picType` of the current frame in world units, scale,
+    // facing and shake applied.
+    int_point_struct getPicUpperLeft(int picType) const;
+    // The palette effects to show (layer 0: no mask bands, layer 1: masked) by name hash with
+    // the slot each came from, and the object whose counters drive them (the leader when
+    // INTERACT asks for the leader's effects). Hashes are 0 and slots PALFXSTATUS when none.
+    ZSprite* GetActivePalFXInfo(uint32_t& layer0Hash, int& layer0Slot, uint32_t& layer1Hash,
+                                int& layer1Slot);
+    // Draws the current frame's picture (masked pass: its masked picture) through `list` into
+    // `group`; `screenEffectVals` apply while this object is frozen by another's super flash.
+    void RenderCurrentFrame(TiledSprite* paletteSprite, TiledSprite* shaderFeatureSprite,
+                            TiledSpriteRenderList_struct& list, PairedTiledSprite* atlas,
+                            RenderGroup* group, const char* technique, bool masked,
+                            Vector3* screenEffectVals);
     void setLastAttackerPaletteFXInfo(const ZSprite* a);
 
     // --- boxes and collision

@@ -1,0 +1,49 @@
+#pragma once
+// The AI controller's embedded Lua 5.1 interpreter. A fresh state is built for every fight
+// set-up and round; scripts come from game data that players can change, so the state is a
+// sandbox: no io, no process or file-system calls of os, no loading of native code or of
+// file-system paths, no binary chunks, and `require` finds only game scripts in "temp/AI/" and
+// "temp/training/" through the game's own searcher, with names confined to those folders.
+// Objects that scripts keep refer to fight objects and queued inputs by checked handles. Main
+// thread only.
+
+#include <cstdint>
+#include <string>
+
+struct lua_State;
+class AIController;
+
+class LuaBinding final {
+public:
+    LuaBinding() = default;
+    ~LuaBinding();
+    LuaBinding(const LuaBinding&) = delete;
+    LuaBinding& operator=(const LuaBinding&) = delete;
+
+    // Closes any previous state and builds a fresh one bound to `controller`.
+    void Init(AIController* controller);
+    void Close();
+    // Loads and runs "temp/" + name; true only when both succeed.
+    bool DoFile(const std::string& name);
+    // Call the functions registered with setInit / setUpdate; failures are logged.
+    void FightInit();
+    void Update();
+    void ExplanationScreenCleared() { mExplanationShown = false; }
+    void ClearRefs() { mRefs = -1; }
+
+    lua_State* GetState() const { return mState; }
+    AIController* GetController() const { return mController; }
+    bool GetExplanationShown() const { return mExplanationShown; }
+    void SetExplanationShown(bool on) { mExplanationShown = on; }
+
+    // A module or script name a script may name: relative, no "..", no drive or backslash.
+    static bool IsConfinedName(const std::string& name);
+
+private:
+    void CallRegistered(const char* key, const char* failure);
+
+    AIController* mController = nullptr;
+    lua_State* mState = nullptr;
+    int32_t mRefs = -1;
+    bool mExplanationShown = false;
+};

@@ -1,0 +1,398 @@
+// Global functions and the ui table that game scripts see.
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+
+#include <cstring>
+#include <string>
+
+#include "include_Z/Character/FightGlobals.h"
+#include "include_Z/Character/ZInput.h"
+#include "include_Z/Fighter/AIController.h"
+#include "include_Z/Fighter/AIControllerHost.h"
+#include "include_Z/Fighter/FighterSceneQueries.h"
+#include "include_Z/Fighter/LuaBindingApi.h"
+#include "include_Z/Fighter/LuaBindingObjects.h"
+#include "include_Z/Fighter/ZSprite.h"
+#include "system/DJB2Hash.h"
+#include "system/OptionsContainer.h"
+#include "system/ShellHooks.h"
+#include "system/ZOutput.h"
+
+#include "morvane/poison_clock.h"
+
+namespace {
+
+AIController* Controller(lua_State* L) {
+    lua_getfield(L, LUA_REGISTRYINDEX, "aic");
+    auto* c = static_cast<AIController*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return c;
+}
+
+AIController& CheckedController(lua_State* L) {
+    AIController* c = Controller(L);
+    if (c == nullptr) {
+        luaL_error(L, "Couldn't get AIController\n");
+    }
+    return *c;
+}
+
+// The text print writes for one value.
+std::string ValueText(lua_State* L, int i) {
+    if (lua_type(L, i) == LUA_TSTRING || lua_type(L, i) == LUA_TNUMBER) {
+        size_t length = 0;
+        const char* text = lua_tolstring(L, i, &length);
+        return std::string(text, length);
+    }
+    if (lua_isboolean(L, i)) {
+        return lua_toboolean(L, i) ? "true" : "false";
+    }
+    return lua_typename(L, lua_type(L, i));
+}
+
+int Print(lua_State* L) {
+    const int n = lua_gettop(L);
+    if (n == 1) {
+        ZOutputFunc("Lua: %s\n", ValueText(L, 1).c_str());
+    } else if (n > 1) {
+        std::string text;
+        for (int i = 1; i <= n; ++i) {
+            if (i > 1) {
+                text += ", ";
+            }
+            text += ValueText(L, i);
+        }
+        ZOutputFunc("%s\n", text.c_str());
+    }
+    return 0;
+}
+
+int SetRegistered(lua_State* L, const char* key) {
+    lua_settop(L, 1);
+    lua_setfield(L, LUA_REGISTRYINDEX, key);
+    return 0;
+}
+
+int SetInit(lua_State* L) {
+    return SetRegistered(L, "init");
+}
+
+int SetUpdate(lua_State* L) {
+    return SetRegistered(L, "update");
+}
+
+int LoadSequence(lua_State* L) {
+    AIController* c = Controller(L);
+    if (c == nullptr) {
+        return 0;
+    }
+    if (lua_istable(L, 1)) {
+        lua_pushnil(L);
+        while (lua_next(L, 1) != 0) {
+            // Only the value is converted: the key stays as it is for lua_next.
+            if (lua_isstring(L, -1)) {
+                lua_pushvalue(L, -1);
+                c->loadSequence(lua_tostring(L, -1));
+                lua_pop(L, 1);
+            }
+            lua_pop(L, 1);
+        }
+    } else if (lua_isstring(L, 1)) {
+        c->loadSequence(lua_tostring(L, 1));
+    }
+    return 0;
+}
+
+int PlaySequence(lua_State* L) {
+    AIController* c = Controller(L);
+    if (c != nullptr && lua_isstring(L, 1)) {
+        c->playSequence(lua_tostring(L, 1));
+    }
+    return 0;
+}
+
+int DoMotion(lua_State* L) {
+    AIController* c = Controller(L);
+    if (c != nullptr && lua_isstring(L, 1)) {
+        std::string error;
+        if (!c->DoMotion(lua_tostring(L, 1), &error)) {
+            return luaL_error(L, "Bad motion text \"%s\": %s", lua_tostring(L, 1), error.c_str());
+        }
+    }
+    return 0;
+}
+
+int AddInput(lua_State* L) {
+    AIController& c = CheckedController(L);
+    const int dir = static_cast<int>(luaL_checkinteger(L, 1));
+    if (dir < 0 || dir > ZInput::kDirAny) {
+        return luaL_argerror(L, 1, "direction out of range");
+    }
+    ZInput input(dir, false);
+    for (int i = 2; i <= lua_gettop(L); ++i) {
+        const int button = static_cast<int>(luaL_checkinteger(L, i));
+        if (button < 0 || button >= ZInput::kNumButtons) {
+            return luaL_argerror(L, i, "button out of range");
+        }
+        input.SetButton(button, ZInput::kPressed);
+    }
+    input.MakeAICompatible();
+    c.AddInput(input);
+    return 0;
+}
+
+int SequenceComplete(lua_State* L) {
+    AIController& c = CheckedController(L);
+    const float v = c.Holder().GetCurrentValueOf(AIController::kSlotSequenceComplete);
+    lua_pushboolean(L, static_cast<int>(v) != 0);
+    return 1;
+}
+
+int Random(lua_State* L) {
+    ZRNG& rng = FightGlobals::Current().random;
+    switch (lua_gettop(L)) {
+        case 0:
+            lua_pushnumber(L, rng.FRange(0.0f, 1.0f));
+            return 1;
+        case 1: {
+            const int n = static_cast<int>(luaL_checkinteger(L, 1));
+            lua_pushinteger(L, rng.IRange(0, n) + 1);
+            return 1;
+        }
+        case 2: {
+            const int a = static_cast<int>(luaL_checkinteger(L, 1));
+            const int b = static_cast<int>(luaL_checkinteger(L, 2));
+            lua_pushinteger(L, rng.IRange(a, b + 1));
+            return 1;
+        }
+        default:
+            return luaL_error(L, "Incorrect number of parameters passed to random");
+    }
+}
+
+int LevelDimensions(lua_State* L) {
+    int w = 0;
+    int h = 0;
+    AIControllerHost* host = AIControllerHost::Get();
+    if (host != nullptr) {
+        host->GetStageSize(&w, &h);
+    }
+    lua_pushinteger(L, w);
+    lua_pushinteger(L, h);
+    return 2;
+}
+
+int FloorHeight(lua_State* L) {
+    int bottom = 0;
+    AIControllerHost* host = AIControllerHost::Get();
+    if (host != nullptr) {
+        host->GetStageBottom(&bottom);
+    }
+    lua_pushinteger(L, bottom);
+    return 1;
+}
+
+ZSprite* PlayerAt(lua_State* L, int arg) {
+    const int n = static_cast<int>(luaL_checkinteger(L, arg));
+    const FighterSceneQueries* q = FighterSceneQueries::Get();
+    return q != nullptr ? q->GetPlayerByNum(n) : nullptr;
+}
+
+int GetChar(lua_State* L) {
+    luaobj::PushZSprite(L, PlayerAt(L, 1));
+    return 1;
+}
+
+int SetCharHitpause(lua_State* L) {
+    ZSprite* s = PlayerAt(L, 1);
+    const lua_Number frames = luaL_checknumber(L, 2);
+    if (s != nullptr) {
+        s->SetSlot(52, static_cast<float>(frames));
+    }
+    return 0;
+}
+
+int Hash(lua_State* L) {
+    const uint32_t h = DJB2Hash(luaL_checkstring(L, 1), 5381u);
+    float f = 0.0f;
+    std::memcpy(&f, &h, sizeof(f));
+    lua_pushnumber(L, f);
+    return 1;
+}
+
+int GetDifficulty(lua_State* L) {
+    AIControllerHost* host = AIControllerHost::Get();
+    if (host != nullptr && host->SpecialMatchDifficulty() != -1) {
+        lua_pushinteger(L, host->SpecialMatchDifficulty());
+        return 1;
+    }
+    const FighterSceneQueries* q = FighterSceneQueries::Get();
+    const FightSceneValues* v = q != nullptr ? &q->Values() : nullptr;
+    const bool practice =
+        v != nullptr && v->fightType == 8 && !v->onlineFight && !v->onlineTraining;
+    std::string text;
+    const OptionsContainer* options = ShellHooks::Get().SceneGameOptions();
+    const bool found =
+        options != nullptr &&
+        options->GetOptionAsString(
+            practice ? "OPT_STR_TRAINING_CPU_DIFFICULTY" : "OPT_STR_SPDIFFICULTY", &text);
+    struct Level {
+        const char* name;
+        int level;
+        int boss;
+    };
+    static const Level kLevels[] = {{"Sleepwalk", 0, 0}, {"Easy", 1, 0},       {"Normal", 2, 0},
+                                    {"Hard", 3, 1},      {"Ridiculous", 4, 2}, {"Nightmare", 5, 3}};
+    int level = 3;
+    int boss = 1;
+    for (const Level& l : kLevels) {
+        if (found && text == l.name) {
+            level = l.level;
+            boss = l.boss;
+        }
+    }
+    const ZSprite* third = q != nullptr ? q->GetPlayerByNum(3) : nullptr;
+    const bool againstBoss = v != nullptr && v->fightType == 4 && host != nullptr &&
+                             host->IsUsingAI() && third != nullptr &&
+                             third->mSlots.GetAsHashDefaultValueOf(SlotValueHolder::kSlotMyName) ==
+                                 DJB2Hash("Verer", 5381u);
+    lua_pushinteger(L, againstBoss ? boss : level);
+    return 1;
+}
+
+int GetNextInput(lua_State* L) {
+    AIController* c = Controller(L);
+    luaobj::PushZInput(L, c);
+    return 1;
+}
+
+// --- ui
+int UiP1Disable(lua_State* L) {
+    CheckedController(L).SetDisablePlayer1Input(lua_toboolean(L, 1) != 0);
+    return 0;
+}
+
+int UiEndMission(lua_State*) {
+    if (AIControllerHost* host = AIControllerHost::Get()) {
+        host->SetPendingMatchEnd(4);
+    }
+    return 0;
+}
+
+int UiDisplayPlayerInputs(lua_State* L) {
+    if (AIControllerHost* host = AIControllerHost::Get()) {
+        host->SetTutorialInputDisplay(lua_toboolean(L, 1) != 0, lua_toboolean(L, 2) != 0);
+    }
+    return 0;
+}
+
+int UiSlowMotion(lua_State* L) {
+    const int percent = static_cast<int>(luaL_checkinteger(L, 1));
+    int state = 0;
+    switch (percent) {
+        case 10:
+            state = 4;
+            break;
+        case 25:
+            state = 3;
+            break;
+        case 50:
+            state = 2;
+            break;
+        case 75:
+            state = 1;
+            break;
+        default:
+            break;
+    }
+    if (AIControllerHost* host = AIControllerHost::Get()) {
+        host->SetTutorialSlowMotionState(state);
+    }
+    return 0;
+}
+
+LuaBinding* Binding(lua_State* L) {
+    lua_getfield(L, LUA_REGISTRYINDEX, "binding");
+    auto* b = static_cast<LuaBinding*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return b;
+}
+
+int UiShowExplanation(lua_State* L) {
+    if (LuaBinding* b = Binding(L)) {
+        b->SetExplanationShown(lua_toboolean(L, 1) != 0);
+    }
+    return 0;
+}
+
+int UiGetExplanationStatus(lua_State* L) {
+    LuaBinding* b = Binding(L);
+    lua_pushboolean(L, b != nullptr && b->GetExplanationShown());
+    return 1;
+}
+
+int UiNothing(lua_State*) {
+    return 0;
+}
+
+const luaL_Reg kGlobals[] = {
+    {"print", Print},
+    {"setInit", SetInit},
+    {"setUpdate", SetUpdate},
+    {"loadSequence", LoadSequence},
+    {"playSequence", PlaySequence},
+    {"doMotion", DoMotion},
+    {"addInput", AddInput},
+    {"sequenceComplete", SequenceComplete},
+    {"random", Random},
+    {"levelDimensions", LevelDimensions},
+    {"floorHeight", FloorHeight},
+    {"getChar", GetChar},
+    {"setCharHitpause", SetCharHitpause},
+    {"hash", Hash},
+    {"getDifficulty", GetDifficulty},
+    {"getNextInput", GetNextInput},
+    {nullptr, nullptr},
+};
+
+// The objective-list calls draw into the UI, which this build's fights do not show yet: they
+// are accepted and do nothing.
+const luaL_Reg kUi[] = {
+    {"setmax", UiNothing},
+    {"scrollto", UiNothing},
+    {"add", UiNothing},
+    {"update", UiNothing},
+    {"complete", UiNothing},
+    {"showdetails", UiNothing},
+    {"setdetails", UiNothing},
+    {"clearall", UiNothing},
+    {"showinput", UiNothing},
+    {"setinputdisplay", UiNothing},
+    {"endmission", UiEndMission},
+    {"loadcatalog", UiNothing},
+    {"showexplanation", UiShowExplanation},
+    {"setexplanation", UiNothing},
+    {"getexplanationstatus", UiGetExplanationStatus},
+    {"screenfade", UiNothing},
+    {"p1disable", UiP1Disable},
+    {"displayplayerinputs", UiDisplayPlayerInputs},
+    {"setslowmotionpercent", UiSlowMotion},
+    {"setslowmopct", UiSlowMotion},
+    {nullptr, nullptr},
+};
+
+}  // namespace
+
+namespace luaapi {
+
+void RegisterGlobals(lua_State* L) {
+    for (const luaL_Reg* r = kGlobals; r->name != nullptr; ++r) {
+        lua_register(L, r->name, r->func);
+    }
+    luaL_register(L, "ui", kUi);
+    lua_pop(L, 1);
+}
+
+}  // namespace luaapi

@@ -1,0 +1,355 @@
+#include "include_Z/Fighter/LuaBinding.h"
+
+extern "C" {
+#include <lua.h>
+}
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Character/FightGlobals.h"
+#include "include_Z/Character/HitInfo.h"
+#include "include_Z/Fighter/AIController.h"
+#include "system/OptionsContainer.h"
+#include "tests/include_Z/Fighter/AIScriptFiles.h"
+#include "tests/include_Z/Fighter/FightFixture.h"
+
+namespace {
+
+// A scene whose team slots the test fills.
+class SlotScene final : public FighterSceneQueries {
+public:
+    SlotScene() { FighterSceneQueries::Install(this); }
+    ~SlotScene() { FighterSceneQueries::Install(nullptr); }
+    const FightSceneValues& Values() const override { return values; }
+    ZSprite* GetPlayerByNum(int slot) const override {
+        return (slot >= 0 && slot < 6) ? players[slot] : nullptr;
+    }
+    ZSprite* GetSuperFlashActiveSprite() const override { return nullptr; }
+    void DoCameraShake(int) override {}
+    ZSprite* CreateNewHitSpark(int_point_struct, int, bool, float, float, float) override {
+        return nullptr;
+    }
+    FightSceneValues values;
+    ZSprite* players[6] = {};
+};
+
+class LuaBindingTest : public ::testing::Test {
+protected:
+    LuaBindingTest() {
+        globals.random.SetSeed(1234);
+        FightGlobals::Install(&globals);
+    }
+    ~LuaBindingTest() override { FightGlobals::Install(nullptr); }
+
+    // Runs `script` as the fight's Lua file; false when it did not load or run.
+    bool Run(const std::string& script) {
+        files.files["temp/test.lua"] = script;
+        ai.Init(nullptr);
+        ai.ParseLuaFile("test.lua");
+        return ai.IsLuaLoaded();
+    }
+    std::string Global(const char* name) {
+        lua_State* L = ai.Binding().GetState();
+        lua_getglobal(L, name);
+        const char* text = lua_tostring(L, -1);
+        std::string out = text != nullptr ? text : "<nil>";
+        lua_pop(L, 1);
+        return out;
+    }
+
+    FightGlobals globals;
+    AIScriptFiles files;
+    AIHost host;
+    AIController ai;
+};
+
+TEST_F(LuaBindingTest, RandomStaysInItsRangesAndTakesTheFightsGenerator) {
+    ASSERT_TRUE(
+        Run("lo6, hi6, lo24, hi24, flo, fhi = 99, -99, 99, -99, 9, -9\n"
+            "for i = 1, 500 do\n"
+            "  local a = random(6); lo6 = math.min(lo6, a); hi6 = math.max(hi6, a)\n"
+            "  local b = random(2, 4); lo24 = math.min(lo24, b); hi24 = math.max(hi24, b)\n"
+            "  local f = random(); flo = math.min(flo, f); fhi = math.max(fhi, f)\n"
+            "end\n"
+            "ok, err = pcall(random, 1, 2, 3)\n"));
+    EXPECT_EQ(Global("lo6"), "1");
+    EXPECT_EQ(Global("hi6"), "6");
+    EXPECT_EQ(Global("lo24"), "2");
+    EXPECT_EQ(Global("hi24"), "4");
+    EXPECT_GE(std::stod(Global("flo")), 0.0);
+    EXPECT_LT(std::stod(Global("fhi")), 1.0);
+    EXPECT_NE(Global("err").find("Incorrect number of parameters passed to random"),
+              std::string::npos);
+    // The draws came from the fight's generator, which savestates carry.
+    EXPECT_NE(globals.random.GetSeed(), 1234u);
+}
+
+TEST_F(LuaBindingTest, SandboxRefusesFilesProcessesAndEscapingModules) {
+    files.files["temp/AI/both.lua"] = "return 'ai'";
+    files.files["temp/training/both.lua"] = "return 'training'";
+    files.files["temp/training/only.lua"] = "return 'training'";
+    files.files["temp/x.lua"] = "return 'escaped'";
+    files.files["temp/AI/broken.lua"] = "return (";
+    files.files["temp/training/broken.lua"] = "return 'fallback'";
+    ASSERT_TRUE(
+        Run("io_t, exec_t, remove_t, dofile_t, loadlib_t = type(io), type(os.execute),\n"
+            "  type(os.remove), type(dofile), type(package.loadlib)\n"
+            "clock_t = type(os.clock)\n"
+            "both, only, broken = require 'both', require 'only', require 'broken'\n"
+            "local ok, e = pcall(require, '../x'); escape = e\n"
+            "ok, e = pcall(require, 'nothere'); missing = e\n"
+            "bin = tostring(loadstring(string.dump(function() end)))\n"));
+    for (const char* name : {"io_t", "exec_t", "remove_t", "dofile_t", "loadlib_t"}) {
+        EXPECT_EQ(Global(name), "nil") << name;
+    }
+    EXPECT_EQ(Global("clock_t"), "function");
+    EXPECT_EQ(Global("both"), "ai");
+    EXPECT_EQ(Global("only"), "training");
+    EXPECT_EQ(Global("broken"), "fallback");
+    EXPECT_EQ(files.binds.count("temp/AI/../x.lua"), 0u);
+    const std::string suffix = "\nVantorelle require failed.";
+    for (const char* name : {"escape", "missing"}) {
+        const std::string e = Global(name);
+        ASSERT_GE(e.size(), suffix.size()) << name;
+        EXPECT_EQ(e.substr(e.size() - suffix.size()), suffix) << name;
+    }
+    EXPECT_EQ(Global("bin"), "nil");
+}
+
+TEST_F(LuaBindingTest, ConfinedNames) {
+    struct Case {
+        const char* name;
+        bool ok;
+    };
+    const Case cases[] = {{"AI/ArcadeMode/Random.lua", true},
+                          {"mod", true},
+                          {"a..b", true},
+                          {"../x", false},
+                          {"a/../../x", false},
+                          {"/etc/x", false},
+                          {"c:\\x", false},
+                          {"", false},
+                          {"..", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(LuaBinding::IsConfinedName(c.name), c.ok) << c.name;
+    }
+    files.files["temp/../secret.lua"] = "x = 1";
+    ai.Init(nullptr);
+    ai.ParseLuaFile("../secret.lua");
+    EXPECT_FALSE(ai.IsLuaLoaded());
+}
+
+TEST_F(LuaBindingTest, FailingOrMissingFunctionsKeepTheStackAndRunAgain) {
+    ASSERT_TRUE(Run("calls = 0\nsetUpdate(function() calls = calls + 1; error('boom') end)\n"));
+    lua_State* L = ai.Binding().GetState();
+    const int top = lua_gettop(L);
+    for (int i = 0; i < 3; ++i) {
+        ai.Binding().Update();
+        ai.Binding().FightInit();  // none registered
+    }
+    EXPECT_EQ(lua_gettop(L), top);
+    EXPECT_EQ(Global("calls"), "3");
+    EXPECT_FALSE(Run("syntax error here"));
+    EXPECT_FALSE(Run(std::string("\x1bLua") + "QQQQ"));
+    EXPECT_FALSE(Run("error('at run time')"));
+}
+
+TEST_F(LuaBindingTest, CharactersReadAndWriteSlotsThroughCheckedHandles) {
+    FightFixture fight;
+    SlotScene scene;
+    ZSprite* walker = fight.Spawn();
+    ASSERT_NE(walker, nullptr);
+    walker->SetSlot(153, 5.0f);
+    walker->mSlots.SetCurrentValueOfFlag(3, true);
+    scene.players[3] = walker;
+    ASSERT_TRUE(
+        Run("c = getChar(3)\n"
+            "xv, XV, dx, f3, f4 = c.xvel, c.XVEL, c.defaultXVEL, c.flag3, c.flag4\n"
+            "method = type(c.hasTag)\n"
+            "same = (getChar(3) == c)\n"
+            "none = tostring(getChar(0))\n"
+            "named = (c.MYNAME == hash('Walker'))\n"
+            "c.yvel = 12\n"
+            "local ok, e = pcall(function() c.flag3 = 1 end); wflag = e\n"
+            "ok, e = pcall(function() return c.nosuchslot end); rbad = e\n"
+            "ok, e = pcall(function() return c.flag400 end); fbad = e\n"
+            "ok, e = pcall(doMotion, 'F+FLAG40>1'); mbad = e\n"
+            "setUpdate(function() local ok, e = pcall(function() return c.xvel end);"
+            " stale = tostring(e) end)\n"));
+    EXPECT_EQ(Global("xv"), "5");
+    EXPECT_EQ(Global("XV"), "5");
+    EXPECT_EQ(Global("dx"), "0");
+    EXPECT_EQ(Global("f3"), "<nil>");  // booleans do not convert to text
+    EXPECT_EQ(Global("method"), "function");
+    EXPECT_EQ(Global("none"), "nil");
+    EXPECT_EQ(walker->Slot(154), 12.0f);
+    EXPECT_NE(Global("wflag").find("Attempted to write to unsupported slot: flag3"),
+              std::string::npos);
+    EXPECT_NE(Global("rbad").find("Tried to read from an unsupported slot: NOSUCHSLOT"),
+              std::string::npos);
+    EXPECT_NE(Global("fbad").find("unsupported flag"), std::string::npos);
+    EXPECT_NE(Global("mbad").find("Bad motion text"), std::string::npos);
+    lua_State* L = ai.Binding().GetState();
+    for (const char* name : {"f3", "same", "named"}) {
+        lua_getglobal(L, name);
+        EXPECT_TRUE(lua_toboolean(L, -1)) << name;
+        lua_pop(L, 1);
+    }
+    lua_getglobal(L, "f4");
+    EXPECT_FALSE(lua_toboolean(L, -1));
+    lua_pop(L, 1);
+
+    // The object is released and its storage reused: the kept handle no longer resolves.
+    walker->mEnded = true;
+    fight.list.ReleaseEndedObjects();
+    ASSERT_NE(fight.Spawn(), nullptr);
+    ai.Binding().Update();
+    EXPECT_NE(Global("stale").find("Character expected"), std::string::npos);
+}
+
+TEST_F(LuaBindingTest, QueuedInputsAreEditableUntilTheQueueMoves) {
+    ASSERT_TRUE(
+        Run("addInput(2, 0, 5)\naddInput(4)\n"
+            "i = getNextInput()\n"
+            "d, jab, rh, mp = i:direction(), i:button('jab'), i:button('hk'), "
+            "i:button('MP')\n"
+            "i:direction('uf'); i:button('fierce', 'down')\n"
+            "local ok, e = pcall(function() i:button('kick') end); bad = e\n"
+            "setUpdate(function() local ok, e = pcall(function() return i:direction() "
+            "end); stale = tostring(e) end)\n"));
+    EXPECT_EQ(Global("d"), "d");
+    EXPECT_EQ(Global("jab"), "pressed");
+    EXPECT_EQ(Global("rh"), "pressed");
+    EXPECT_EQ(Global("mp"), "up");
+    EXPECT_NE(Global("bad").find("Unrecognized button name."), std::string::npos);
+    ZInput p1;
+    ZInput p2;
+    ai.Update(p1, p2);
+    EXPECT_EQ(p2.GetDir(), 7);
+    EXPECT_EQ(p2.GetButton(ZInput::kFierce), ZInput::kHeld);
+    EXPECT_NE(Global("stale").find("ZInput expected"), std::string::npos);
+}
+
+TEST_F(LuaBindingTest, UiCallsReachTheControllerAndTheScene) {
+    ASSERT_TRUE(
+        Run("ui.p1disable(true)\nui.setslowmotionpercent(25)\n"
+            "ui.displayplayerinputs(true, false)\nui.showexplanation(true)\n"
+            "shown = tostring(ui.getexplanationstatus())\n"
+            "setUpdate(function() shown = tostring(ui.getexplanationstatus()) end)\n"
+            "ui.endmission()\n"));
+    EXPECT_TRUE(ai.GetDisablePlayer1Input());
+    EXPECT_EQ(host.slowMotion, 3);
+    EXPECT_TRUE(host.display1);
+    EXPECT_FALSE(host.display2);
+    EXPECT_EQ(host.matchEnd, 4);
+    EXPECT_EQ(Global("shown"), "true");
+    ai.ExplanationScreenCleared();
+    ai.Binding().Update();
+    EXPECT_EQ(Global("shown"), "false");
+    ASSERT_TRUE(Run("ui.setslowmopct(30)"));
+    EXPECT_EQ(host.slowMotion, 0);
+}
+
+// A Lua opponent plays a recorded sequence to player 2 and the fighter walks on it.
+TEST_F(LuaBindingTest, ScriptedSequenceDrivesTheFighter) {
+    FightFixture fight;
+    SlotScene scene;
+    ZSprite* p1 = fight.Spawn();
+    ZSprite* p2 = fight.Spawn(false, {300, 0});
+    ASSERT_NE(p2, nullptr);
+    scene.players[0] = p1;
+    scene.players[3] = p2;
+    files.files["temp/sequences/walk"] = SequenceFile("00000");
+    ASSERT_TRUE(
+        Run("loadSequence({'walk'})\n"
+            "setInit(function() playSequence('walk') end)\n"
+            "setUpdate(function() if sequenceComplete() then done = getChar(3).XPOS end "
+            "end)\n"));
+    ai.FightInit(p2, p1);
+    const int start = p2->getPosition().x;
+    for (int frame = 0; frame < 8; ++frame) {
+        ZInput in1(8, false);
+        ZInput in2(8, false);
+        ai.Update(in1, in2);
+        FightFixture::Frame(p1, in1);
+        FightFixture::Frame(p2, in2);
+    }
+    // Five frames of walking forward at 3 units.
+    EXPECT_EQ(p2->getPosition().x, start + 15);
+    EXPECT_EQ(p1->getPosition().x, 100);
+    EXPECT_NE(Global("done"), "<nil>");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LuaBindingTest, DifficultyComesFromTheMatchRecordOrTheOptions) {
+    FightFixture fight;
+    SlotScene scene;
+    std::string source = kWalkerSource;
+    source.replace(source.find("Walker"), 6, "Verer");
+    std::unique_ptr<SpriteData> boss = fight.Load(source.c_str(), "Verer");
+    ZSprite* verer = fight.list.requestZSprite(boss.get());
+    ASSERT_NE(verer, nullptr);
+    verer->initZMotionList();
+    verer->restart(true, {300, 0});
+    ZSprite* walker = fight.Spawn();
+    OptionsContainer options;
+    files.options = &options;
+    struct Case {
+        int fightType;
+        const char* spOption;
+        const char* trainingOption;
+        int special;
+        bool bossAtThree;
+        int expected;
+    };
+    const Case cases[] = {
+        {4, "Nightmare", "Easy", -1, true, 3}, {4, "Nightmare", "Easy", -1, false, 5},
+        {0, "Easy", "Hard", -1, true, 1},      {8, "Easy", "Ridiculous", -1, true, 4},
+        {0, "Unheard", "Easy", -1, false, 3},  {4, "Nightmare", "Easy", 2, true, 2},
+    };
+    for (const Case& c : cases) {
+        scene.values.fightType = c.fightType;
+        options.SetOptionString("OPT_STR_SPDIFFICULTY", c.spOption);
+        options.SetOptionString("OPT_STR_TRAINING_CPU_DIFFICULTY", c.trainingOption);
+        host.specialDifficulty = c.special;
+        scene.players[3] = c.bossAtThree ? verer : walker;
+        ASSERT_TRUE(Run("level = getDifficulty()"));
+        EXPECT_EQ(Global("level"), std::to_string(c.expected))
+            << c.fightType << " " << c.spOption << " " << c.bossAtThree;
+    }
+}
+
+TEST_F(LuaBindingTest, ChildrenAndCurrentHitOfACharacter) {
+    FightFixture fight;
+    SlotScene scene;
+    ZSprite* parent = fight.Spawn();
+    ZSprite* child = fight.Spawn();
+    ZSprite* other = fight.Spawn();
+    ASSERT_NE(other, nullptr);
+    child->mLeader = parent->mIndex;
+    HitInfo hit;
+    hit.HITSTUN = 17;
+    hit.TYPE = HitInfo::kTypeLow | HitInfo::kTypeProjectile;
+    parent->mCurrentHit = &hit;
+    scene.players[0] = parent;
+    scene.players[1] = child;
+    ASSERT_TRUE(
+        Run("local p = getChar(0)\nlocal kids = p:getChildren()\n"
+            "count, first = #kids, tostring(kids[1] == getChar(1))\n"
+            "local h = p:getHitInfo()\nstun, kind = h.hitstun, h.hittype\n"
+            "nohit = tostring(getChar(1):getHitInfo())\n"));
+    EXPECT_EQ(Global("count"), "1");
+    EXPECT_EQ(Global("first"), "true");
+    EXPECT_EQ(Global("stun"), "17");
+    EXPECT_EQ(Global("kind"), "low");
+    EXPECT_EQ(Global("nohit"), "nil");
+    parent->mCurrentHit = nullptr;
+}
+
+}  // namespace
