@@ -45,6 +45,7 @@
 #include "tools/gbsbuild/SceneBuilder.h"
 #include "tools/gfs/GfsPacker.h"
 #include "tools/huffman/HuffmanEncoder.h"
+#include "tools/sfxsynth/SoundBankWriter.h"
 
 namespace {
 
@@ -735,6 +736,58 @@ bool SceneSeeds(const std::string& root) {
     return true;
 }
 
+// Stage descriptions: a flat stage with lights and music, and a 3D one with replacement rules.
+bool StageSeeds(const std::string& root) {
+    SeedFolder folder(root, "stage_file");
+    const char* const texts[] = {
+        "# flat\n2D temp/levels/Yard/yard.dds\nPICSIZE 1280\nSTAGESIZE 1280 720\nBOTTOM 40\n"
+        "START1 -200\nSTART2 200\nCAMERA 45 3 20000\nSHADOWDIST -400\nLIGHT A 180 170 160\n"
+        "LIGHT D 255 240 220 0.3 -1 0.5\nMusic_Intro yard_intro\nMusic_Loop yard_loop\n",
+        "3D 30 500\nSTAGESIZE 2000 900\nBOTTOM -10\nCAMERA 0.5 0 -3\nLIGHT P 255 0 0 100 200 1\n"
+        "REPLACE a.dds b.dds|c.dds\nMESHOFF crowd\n",
+    };
+    bool ok = true;
+    for (const char* text : texts) {
+        ok = folder.Add(Bytes(text, text + std::strlen(text))) && ok;
+    }
+    return ok;
+}
+
+// A character sound file made by the sound-bank writer from a two-event bank, behind each
+// reader buffer-size selector.
+bool SoundTableSeeds(const std::string& root, const std::string& scratch) {
+    SeedFolder folder(root, "sound_table");
+    const std::string sound = scratch + ".sfx";
+    const std::string bank = scratch + ".bank";
+    const std::string soundText = "RATE 8000\nLENGTH 0.01\nTONE 0 0.01 SQUARE 1000 1000 0.5\n";
+    // The bank names its sounds relative to its own folder.
+    const std::string soundName = sound.substr(sound.find_last_of('/') + 1);
+    const std::string bankText = "EVENT Swing " + soundName + "\nEVENT Fall " + soundName + "\n";
+    bool ok = true;
+    for (const auto& file : {std::make_pair(sound, soundText), std::make_pair(bank, bankText)}) {
+        std::FILE* out = std::fopen(file.first.c_str(), "wb");
+        ok = out != nullptr && ok;
+        if (out != nullptr) {
+            ok =
+                std::fwrite(file.second.data(), 1, file.second.size(), out) == file.second.size() &&
+                ok;
+            ok = std::fclose(out) == 0 && ok;
+        }
+    }
+    std::string bytes;
+    std::string error;
+    if (!ok || !SoundBankWriter::Build(bank, &bytes, &error)) {
+        std::fprintf(stderr, "fuzz_seeds: sound table seed: %s\n", error.c_str());
+        ok = false;
+    }
+    std::remove(sound.c_str());
+    std::remove(bank.c_str());
+    for (const uint8_t selector : {0, 1, 2, 3}) {
+        ok = folder.Add(Concat(Bytes{selector}, Bytes(bytes.begin(), bytes.end()))) && ok;
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -755,7 +808,8 @@ int main(int argc, char** argv) {
                     AddAll(root, "zinput", fuzz::ZInputSeeds(scratch.Path())) &&
                     AddAll(root, "file_bundle", fuzz::FileBundleSeeds()) &&
                     CharacterFileSeeds(root, scratch.Path()) &&
-                    CompressedImageSeeds(root, scratch.Path()) && SceneSeeds(root) && QzSeeds(root);
+                    CompressedImageSeeds(root, scratch.Path()) && SceneSeeds(root) &&
+                    QzSeeds(root) && StageSeeds(root) && SoundTableSeeds(root, scratch.Path());
     if (!ok) {
         std::fprintf(stderr, "fuzz_seeds: a seed could not be written under %s\n", root.c_str());
         return 1;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <boost/function.hpp>
 #include <boost/make_shared.hpp>
 
 #include "fuzz/FuzzSupport.h"

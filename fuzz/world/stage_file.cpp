@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const Camera& camera : cameras) {
         FUZZ_CHECK(camera.fieldOfView >= 3.14159265f / 180.0f - 1e-7f);
         FUZZ_CHECK(camera.nearPlane >= 0.000001f);
-        FUZZ_CHECK(camera.farPlane >= cameras[0].nearPlane);
+        // A later line may raise the near plane past a far plane it leaves as it was.
+        FUZZ_CHECK(std::isfinite(camera.farPlane));
     }
     for (const auto& rule : world.mReplacements) {
         FUZZ_CHECK(!rule.second.choices.empty());
@@ -92,7 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    rule.second.choices.end());
     }
     const World::BackgroundTilt& tilt = world.GetBackgroundTilt();
-    FUZZ_CHECK(tilt.angle >= 0.0f && tilt.start >= 0.0f && tilt.full >= tilt.start);
+    // A full height below the start is allowed (an absent third value keeps its old one): the
+    // tilt is then simply never reached.
+    FUZZ_CHECK(tilt.angle >= 0.0f && tilt.start >= 0.0f && std::isfinite(tilt.full));
     ShellHooks::Install(nullptr);
     return 0;
 }

@@ -116,9 +116,16 @@ int PlaySequence(lua_State* L) {
 int DoMotion(lua_State* L) {
     AIController* c = Controller(L);
     if (c != nullptr && lua_isstring(L, 1)) {
-        std::string error;
-        if (!c->DoMotion(lua_tostring(L, 1), &error)) {
-            return luaL_error(L, "Bad motion text \"%s\": %s", lua_tostring(L, 1), error.c_str());
+        bool failed = false;
+        {
+            std::string error;
+            failed = !c->DoMotion(lua_tostring(L, 1), &error);
+            if (failed) {
+                lua_pushfstring(L, "Bad motion text \"%s\": %s", lua_tostring(L, 1), error.c_str());
+            }
+        }
+        if (failed) {
+            return luaapi::RaisePushedError(L);
         }
     }
     return 0;
@@ -386,6 +393,13 @@ const luaL_Reg kUi[] = {
 }  // namespace
 
 namespace luaapi {
+
+int RaisePushedError(lua_State* L) {
+    luaL_where(L, 1);
+    lua_insert(L, -2);
+    lua_concat(L, 2);
+    return lua_error(L);
+}
 
 void RegisterGlobals(lua_State* L) {
     for (const luaL_Reg* r = kGlobals; r->name != nullptr; ++r) {

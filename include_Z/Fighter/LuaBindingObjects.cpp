@@ -230,10 +230,16 @@ int SpriteIndex(lua_State* L) {
         return 1;
     }
     lua_pop(L, 2);
-    const std::string upper = Upper(name, 31);
-    const int slot = LookupSlot(L, upper);
+    int slot = -1;
+    {
+        const std::string upper = Upper(name, 31);
+        slot = LookupSlot(L, upper);
+        if (slot < 0) {
+            lua_pushfstring(L, "Tried to read from an unsupported slot: %s", upper.c_str());
+        }
+    }
     if (slot < 0) {
-        return luaL_error(L, "Tried to read from an unsupported slot: %s", upper.c_str());
+        return luaapi::RaisePushedError(L);
     }
     lua_pushnumber(
         L, wantDefault ? s->mSlots.GetDefaultValueOf(slot) : s->mSlots.GetCurrentValueOf(slot));

@@ -1,6 +1,8 @@
 #include "include_Z/World/World.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <boost/make_shared.hpp>
 
@@ -153,7 +155,9 @@ void World::LoadWorld(const std::string& name, bool bSkipFadeOut) {
     floor.top = mBottom;
     floor.bottom = mBottom - 1 < 0 ? mBottom - 1 : -1;
     floor.left = -1000000;
-    floor.right = mStageSize.x + 1000000;
+    // Held at the int range: the stage width itself may be as large as an int.
+    floor.right = static_cast<int>(
+        std::min<int64_t>(static_cast<int64_t>(mStageSize.x) + 1000000, INT32_MAX));
     mBarriers.push_back(floor);
 }
 
