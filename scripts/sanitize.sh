@@ -50,7 +50,10 @@ run_ctest() {
 # OpenGL tests run without the leak check: at exit it stops every thread of Mesa's software
 # renderer to walk their stacks, and with full unwinding that deadlocks; with fast unwinding
 # Mesa's own leaks cannot be told apart by library. Address and undefined-behaviour checks stay.
+# The launch-script test starts the whole game on its own display, so it goes with them.
+gl_game='^LaunchScript\.'
 status=0
-run_ctest -LE gl "$@" || status=$?
+run_ctest -LE gl -E "$gl_game" "$@" || status=$?
 ASAN_OPTIONS="${ASAN_OPTIONS}:detect_leaks=0" run_ctest -L gl "$@" || status=$?
+ASAN_OPTIONS="${ASAN_OPTIONS}:detect_leaks=0" run_ctest -R "$gl_game" "$@" || status=$?
 exit "$status"
