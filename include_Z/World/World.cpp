@@ -153,7 +153,8 @@ void World::LoadWorld(const std::string& name, bool bSkipFadeOut) {
     mStart2.y = mBottom;
     int_rect_struct floor;
     floor.top = mBottom;
-    floor.bottom = mBottom - 1 < 0 ? mBottom - 1 : -1;
+    floor.bottom = static_cast<int>(
+        std::max<int64_t>(std::min<int64_t>(static_cast<int64_t>(mBottom) - 1, -1), INT32_MIN));
     floor.left = -1000000;
     // Held at the int range: the stage width itself may be as large as an int.
     floor.right = static_cast<int>(

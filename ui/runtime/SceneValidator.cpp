@@ -58,6 +58,11 @@ public:
             if (sizeof(FontData) + glyphs * sizeof(GlyphData) > size) {
                 return Fail("font glyphs past the font record");
             }
+            // Each page is a picture file loaded with the scene: a count no font comes near is
+            // damage, not a font.
+            if (Word(at + offsetof(FontData, numTextures)) > SceneValidator::kMaxFontPages) {
+                return Fail("font page count");
+            }
             at += size;
         }
         at = rest.begin + header.viewOffset;

@@ -6,6 +6,7 @@
 // and file names must end inside their fields. The magic and version are the caller's checks.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace Dodov {
@@ -14,6 +15,8 @@ class SceneValidator final {
 public:
     // Deepest nesting of child records accepted inside a view.
     static constexpr int kMaxDepth = 64;
+    // Pages a font may have (one picture each).
+    static constexpr uint32_t kMaxFontPages = 256;
 
     // True when the block can be used as a scene; otherwise false with the first fault found.
     static bool Validate(const unsigned char* block, size_t length, std::string* reason);

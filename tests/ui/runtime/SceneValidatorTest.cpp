@@ -90,6 +90,7 @@ TEST(SceneValidator, RefusesOffsetsSizesCountsAndNamesOutsideTheirPlace) {
         {"message count too large", [&](Bytes* b) { Put(b, 32, 0xFFFFFFFF); }},
         {"font size 0", [&](Bytes* b) { Put(b, at.font + 4, 0); }},
         {"font glyph count too large", [&](Bytes* b) { Put(b, at.font + 96, 1000); }},
+        {"font page count beyond any font", [&](Bytes* b) { Put(b, at.font + 92, 0x40000000); }},
         {"control size 0", [&](Bytes* b) { Put(b, at.group + 4, 0); }},
         {"child count too large", [&](Bytes* b) { Put(b, at.group + 112, 3); }},
         {"child record past its parent",
