@@ -12,6 +12,10 @@ cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 if [ "$#" -gt 0 ]; then shift; fi
 jobs="${FUZZ_JOBS:-6}"
+# FUZZ_SEED fixes libFuzzer's generator, so a run from an empty corpus tries the same inputs
+# in the same order on every machine (CI uses it: a smoke run must not pass or fail by chance).
+seed_args=()
+if [ -n "${FUZZ_SEED:-}" ]; then seed_args=(-seed="$FUZZ_SEED"); fi
 
 # Fuzzing needs clang and its sanitizer and libFuzzer runtimes; the normal build does not.
 packages=(clang libclang-rt-14-dev)
@@ -54,7 +58,7 @@ run_target() {
   local rc=0
   # 8 KiB covers the largest session message (4135 bytes) and a package with a few entries.
   # The targets' standard output (the readers' own trace lines) is closed to keep the runs fast.
-  "$out/bin/fuzz_$t" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+  "$out/bin/fuzz_$t" "${seed_args[@]}" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
     -close_fd_mask=1 \
     -print_final_stats=1 -artifact_prefix="$out/findings/$t/" \
     "$out/corpus/$t" "$out/seeds/$t" >"$out/logs/$t.log" 2>&1 || rc=$?

@@ -217,9 +217,13 @@ int Font::GetLines(const UTF8String& text, const Font& font, Array<CharLine>& li
     const int32_t t = static_cast<int32_t>(font.mData->fontSize);
     const int32_t ascent = font.mData->ascent;
     const bool wrap = textFit == TEXT_FIT_WRAP;
-    LineBreaker breaker{lines, CharLine(),
-                        0,     t + static_cast<int32_t>(static_cast<float>(t) * leading),
-                        t,     maxHeight};
+    // Leading comes from the scene file: a value that is not finite adds nothing.
+    const float leadingStep = static_cast<float>(t) * leading;
+    const int32_t extraLine =
+        std::isfinite(leadingStep)
+            ? static_cast<int32_t>(std::max(-1.0e9f, std::min(leadingStep, 1.0e9f)))
+            : 0;
+    LineBreaker breaker{lines, CharLine(), 0, t + extraLine, t, maxHeight};
     const int32_t spaceAdvance = t / 3 + tracking;
     int32_t pen = 0;
     int32_t maxRight = 0;
