@@ -47,13 +47,14 @@ run_ctest() {
     xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j "$jobs" "$@"
   fi
 }
-# OpenGL tests run without the leak check: at exit it stops every thread of Mesa's software
-# renderer to walk their stacks, and with full unwinding that deadlocks; with fast unwinding
-# Mesa's own leaks cannot be told apart by library. Address and undefined-behaviour checks stay.
+# OpenGL tests run without the leak check and with fast unwinding: a full unwind at every
+# allocation deadlocks inside the code Mesa's software renderer compiles at run time, and with
+# fast unwinding Mesa's own leaks cannot be told apart by library. Address and
+# undefined-behaviour checks stay.
 # The launch-script test starts the whole game on its own display, so it goes with them.
 gl_game='^LaunchScript\.'
 status=0
 run_ctest -LE gl -E "$gl_game" "$@" || status=$?
-ASAN_OPTIONS="${ASAN_OPTIONS}:detect_leaks=0" run_ctest -L gl "$@" || status=$?
-ASAN_OPTIONS="${ASAN_OPTIONS}:detect_leaks=0" run_ctest -R "$gl_game" "$@" || status=$?
+ASAN_OPTIONS="${ASAN_OPTIONS}:detect_leaks=0:fast_unwind_on_malloc=1" run_ctest -L gl "$@" || status=$?
+ASAN_OPTIONS="${ASAN_OPTIONS}:detect_leaks=0:fast_unwind_on_malloc=1" run_ctest -R "$gl_game" "$@" || status=$?
 exit "$status"
