@@ -34,10 +34,11 @@ bool InsideVertically(const int_rect_struct& b, float y) {
     return static_cast<float>(b.top) <= y && y <= static_cast<float>(b.bottom);
 }
 
-}  // namespace
-
-float World::RayBoxHitTop(float_point_struct origin, float_point_struct move,
-                          unsigned short* barrier) const {
+// The nearest barrier along the move, as a fraction of it (-1: none within it); `entry` decides
+// where a ray that moves vertically enters one barrier (false: it misses it).
+template <class Barriers, class Entry>
+float NearestBarrierHit(const Barriers& barriers, float_point_struct origin,
+                        float_point_struct move, unsigned short* barrier, Entry entry) {
     const float len = std::sqrt(move.x * move.x + move.y * move.y);
     float dx = move.x;
     float dy = move.y;
@@ -48,8 +49,8 @@ float World::RayBoxHitTop(float_point_struct origin, float_point_struct move,
     float best = kFar;
     float result = -1.0f;
     size_t index = 0;
-    for (size_t i = 0; i < mBarriers.size(); ++i) {
-        const int_rect_struct& b = mBarriers[i];
+    for (size_t i = 0; i < barriers.size(); ++i) {
+        const int_rect_struct& b = barriers[i];
         float tnear = 0.0f;
         float tfar = 0.0f;
         if (!HorizontalRange(b, origin.x, dx, &tnear, &tfar)) {
@@ -60,11 +61,8 @@ float World::RayBoxHitTop(float_point_struct origin, float_point_struct move,
             if (!InsideVertically(b, origin.y)) {
                 continue;
             }
-        } else {
-            t = (static_cast<float>(b.top) - origin.y) / dy;
-            if (!(tnear < t && t <= tfar && t >= 0.0f)) {
-                continue;
-            }
+        } else if (!entry(b, origin.y, dy, tnear, tfar, &t)) {
+            continue;
         }
         if (t < best) {
             best = t;
@@ -83,55 +81,31 @@ float World::RayBoxHitTop(float_point_struct origin, float_point_struct move,
     return result;
 }
 
+}  // namespace
+
+float World::RayBoxHitTop(float_point_struct origin, float_point_struct move,
+                          unsigned short* barrier) const {
+    // Only a barrier's top stops the ray.
+    return NearestBarrierHit(
+        mBarriers, origin, move, barrier,
+        [](const int_rect_struct& b, float y, float dy, float tnear, float tfar, float* t) {
+            *t = (static_cast<float>(b.top) - y) / dy;
+            return tnear < *t && *t <= tfar && *t >= 0.0f;
+        });
+}
+
 float World::RayBoxHit(float_point_struct origin, float_point_struct move,
                        unsigned short* barrier) const {
-    const float len = std::sqrt(move.x * move.x + move.y * move.y);
-    float dx = move.x;
-    float dy = move.y;
-    if (len != 0.0f) {
-        dx /= len;
-        dy /= len;
-    }
-    float best = kFar;
-    float result = -1.0f;
-    size_t index = 0;
-    for (size_t i = 0; i < mBarriers.size(); ++i) {
-        const int_rect_struct& b = mBarriers[i];
-        float tnear = 0.0f;
-        float tfar = 0.0f;
-        if (!HorizontalRange(b, origin.x, dx, &tnear, &tfar)) {
-            continue;
-        }
-        float t = tnear;
-        if (dy == 0.0f) {
-            if (!InsideVertically(b, origin.y)) {
-                continue;
-            }
-        } else {
-            const float t3 = (static_cast<float>(b.top) - origin.y) / dy;
-            const float t4 = (static_cast<float>(b.bottom) - origin.y) / dy;
+    return NearestBarrierHit(
+        mBarriers, origin, move, barrier,
+        [](const int_rect_struct& b, float y, float dy, float tnear, float tfar, float* t) {
+            const float t3 = (static_cast<float>(b.top) - y) / dy;
+            const float t4 = (static_cast<float>(b.bottom) - y) / dy;
             const float tn = std::max(tnear, std::min(t3, t4));
             const float tf = std::min(tfar, std::max(t3, t4));
-            if (tn > tf || tf < 0.0f) {
-                continue;
-            }
-            t = tn;
-        }
-        if (t < best) {
-            best = t;
-            index = i + 1;
-            if (len != 0.0f) {
-                result = t / len;
-            }
-        }
-    }
-    if (result > 1.0f) {
-        return -1.0f;
-    }
-    if (barrier != nullptr) {
-        *barrier = static_cast<unsigned short>(index);
-    }
-    return result;
+            *t = tn;
+            return !(tn > tf || tf < 0.0f);
+        });
 }
 
 int World::GetHighestBarrierYBelow(int_point_struct p) const {
