@@ -39,14 +39,14 @@ void SpectatorBackend::RaisePlayerZero(GGPOEventCode code) {
     SendSessionEvent(mCallbacks, &event);
 }
 
-void SpectatorBackend::ReportDisconnect(int place, GGPOEventCode code) {
+void SpectatorBackend::ReportDisconnect(int pathNumber, GGPOEventCode code) {
     // The game keeps asking for frames after the host is gone; it hears of the loss once, by the
     // first path that noticed it.
     if (mDisconnectReported) {
         return;
     }
     mDisconnectReported = true;
-    GGPOHost::Print("GGPO DISCONNECT PLACE %d\n", place);
+    GGPOHost::Print("GGPO DISCONNECT PLACE %d\n", pathNumber);
     RaisePlayerZero(code);
 }
 

@@ -44,8 +44,8 @@ public:
 private:
     void PollHostEvents();
     void RaisePlayerZero(GGPOEventCode code);
-    // Prints the path's line and raises `code`, the first time only.
-    void ReportDisconnect(int place, GGPOEventCode code);
+    // Logs which disconnect path (3..6) noticed the loss and raises `code`, the first time only.
+    void ReportDisconnect(int pathNumber, GGPOEventCode code);
 
     GGPOSessionCallbacks mCallbacks;
     Poll mPoll;

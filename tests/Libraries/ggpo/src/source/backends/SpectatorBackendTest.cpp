@@ -141,7 +141,8 @@ TEST_F(SpectatorSession, AFrameOverwrittenByOneARingLaterIsAGap) {
 
 namespace {
 
-// A host that goes away at some stage of a spectator session, and what the game must hear of it.
+// A host that goes away while the spectator synchronises, buffers or plays, and the one event and
+// log line the game gets for it.
 struct HostLoss {
     const char* stage;
     int loss_percent;
