@@ -160,8 +160,8 @@ public:
     // Where the overlay is anchored for a fighter at `position` with hit-pause shake
     // `vibration`: the position itself ("Origin") or a named point of the fighter's current
     // frame (read through `fighter`); zero without an active effect or anchor.
-    Vector3 CalcChowderAnchorPos(int t, int_point_struct position, int vibration,
-                                 bool facingRight, const SlotValueHolder* fighter) const;
+    Vector3 CalcChowderAnchorPos(int t, int_point_struct position, int vibration, bool facingRight,
+                                 const SlotValueHolder* fighter) const;
     float GetChowderAnchorMode(int t) const;
     float GetChowderPaletteIndex(int t) const;
     int GetChowderBlendMode(int t) const;
