@@ -35,6 +35,7 @@
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/include_Z/Fighter/FightFixture.h"
+#include "tests/include_Z/Fighter/GreyPng.h"
 
 namespace {
 
@@ -71,25 +72,6 @@ END
 START Stand
 )";
 
-// An 8-bit grey PNG of one value.
-std::string GreyPng(int width, int height, uint8_t value) {
-    namespace d = framebuffer_capture_detail;
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    std::string header;
-    d::Put32(&header, static_cast<uint32_t>(width));
-    d::Put32(&header, static_cast<uint32_t>(height));
-    header += std::string("\x08\x00\x00\x00\x00", 5);
-    d::Chunk(&png, "IHDR", header);
-    std::string raw;
-    for (int r = 0; r < height; ++r) {
-        raw.push_back(0);
-        raw.append(static_cast<size_t>(width), static_cast<char>(value));
-    }
-    d::Chunk(&png, "IDAT", d::Stored(raw));
-    d::Chunk(&png, "IEND", std::string());
-    return png;
-}
-
 // The stage as the fighter sees it: its lights go into the lights the sprites read.
 class SampleStage final : public FighterWorldHost {
 public:
@@ -121,6 +103,25 @@ struct Workers {
     }
 };
 
+// Starts an atlas frame holding `image` (decoded and uploaded); `art` keeps its streams.
+bool PlaceInAtlas(CompressedImage* image, PairedTiledSprite* atlas, std::vector<uint8_t>* art) {
+    int place = 0;
+    image->SetRenderMemInfo(place);
+    art->clear();
+    for (int i = 0; i < CompressedImage::kNumStreams; ++i) {
+        art->insert(art->end(), image->GetStream(i).begin(), image->GetStream(i).end());
+    }
+    atlas->StartNewFrame();
+    uint8_t* buffer = atlas->GetLockedMemWriteOnlyNoOverwrite();
+    for (int lane = 0; lane < 3; ++lane) {
+        AtlasOptimizer::SetThreadsInfo(lane, buffer + 2 - lane, atlas->GetWidthInBlocks());
+    }
+    const bool placed =
+        image->AddToThreadQueue(atlas, 8192, image->RenderMemData(art->data(), art->size()));
+    AtlasOptimizer::WaitForProcessingFinished();
+    return placed && atlas->CopyDirtyToGPU();
+}
+
 int Channel(uint32_t rgb, int shift) {
     return static_cast<int>((rgb >> shift) & 0xFFu);
 }
@@ -133,7 +134,7 @@ TEST(ZSpriteDrawGL, SampleFighterWithPaletteLightShadowAndTrail) {
     gl.renderer().init_3d_renderer();
 
     FightFixture fight;
-    fight.dir.write("body.png", GreyPng(32, 48, 1));
+    fight.dir.write("body.png", GreyPng(32, 48, [](int, int) { return uint8_t{1}; }));
     fight.data = fight.Load(kSampleSource, "Sample");
     ASSERT_NE(fight.data, nullptr);
     ZSprite* s = fight.Spawn(false, {0, 0});
@@ -155,23 +156,11 @@ TEST(ZSpriteDrawGL, SampleFighterWithPaletteLightShadowAndTrail) {
     EXPECT_EQ(overlay->GetWidth(), 4);
 
     // This frame's atlas holds the body picture.
-    int place = 0;
-    body->SetRenderMemInfo(place);
-    std::vector<uint8_t> art;
-    for (int i = 0; i < CompressedImage::kNumStreams; ++i) {
-        art.insert(art.end(), body->GetStream(i).begin(), body->GetStream(i).end());
-    }
     PairedTiledSprite atlas;
     ASSERT_TRUE(atlas.Init(1024, 2048, 4, 1));
     Workers workers;
-    atlas.StartNewFrame();
-    uint8_t* buffer = atlas.GetLockedMemWriteOnlyNoOverwrite();
-    for (int lane = 0; lane < 3; ++lane) {
-        AtlasOptimizer::SetThreadsInfo(lane, buffer + 2 - lane, atlas.GetWidthInBlocks());
-    }
-    ASSERT_TRUE(body->AddToThreadQueue(&atlas, 8192, body->RenderMemData(art.data(), art.size())));
-    AtlasOptimizer::WaitForProcessingFinished();
-    ASSERT_TRUE(atlas.CopyDirtyToGPU());
+    std::vector<uint8_t> art;
+    ASSERT_TRUE(PlaceInAtlas(body, &atlas, &art));
 
     // Palettes as the techniques read them: colour index along x.
     const uint32_t* colours = fight.data->getCurrentPaletteData();
@@ -302,6 +291,80 @@ TEST(ZSpriteDrawGL, SampleFighterWithPaletteLightShadowAndTrail) {
             EXPECT_NEAR(Channel(got, 16 - 8 * c), want, 3)
                 << "trail at (" << p.x << ", " << p.y << ") channel " << c;
         }
+    }
+}
+
+// The outline character: its name switches the outline on while slot 99 is set, with 45 bands.
+std::string OutlineSource() {
+    std::string source =
+        "NAME Rirur\nSLOT 56 1\nSLOT 159 1\nSLOT 160 1\nSLOT 161 1\nPALETTE\n  TABLE\n"
+        "    COLORS 00000000 FF804020\n  END\n";
+    for (int band = 0; band < 45; ++band) {
+        source += "  BAND " + std::to_string(band * 2) + " " + std::to_string(band * 2 + 1) + "\n";
+    }
+    source +=
+        "END\nFRAME pose\n  ORIGIN 0 0\n  PICTURE 0 body.png\n  CENTRE 0 -16 -48\nEND\n"
+        "STATE Stand\n  NEXT Stand\n  RECORD pose 1\nEND\n"
+        "STATE Spark\n  TAG InheritParentSuperOutline\n  NEXT Spark\n  RECORD pose 1\nEND\n"
+        "STATE Plain\n  NEXT Plain\n  RECORD pose 1\nEND\nSTART Stand\n";
+    return source;
+}
+
+TEST(ZSpriteDrawGL, SuperOutlineIsAnEnlargedSecondCopy) {
+    GLTestContext gl(kWidth, kHeight);
+    gl.renderer().init_3d_renderer();
+    FightFixture fight;
+    fight.dir.write("body.png", GreyPng(32, 48, [](int, int) { return uint8_t{1}; }));
+    fight.data = fight.Load(OutlineSource().c_str(), "Rirur");
+    ASSERT_NE(fight.data, nullptr);
+    ZSprite* owner = fight.Spawn(false, {300, 200});
+    ZSprite* child = fight.Spawn(true, {500, 200});
+    ASSERT_NE(child, nullptr);
+    owner->mParent = owner->mIndex;
+    child->mParent = owner->mIndex;
+    owner->mSlots.SetAsHashCurrentValueOf(MYNAME, DJB2Hash("Rirur", 5381u));
+    owner->mOutlineBandIndex = 6;
+    owner->mOutlineBandTimer = 10;
+    CompressedImage* picture = owner->getCurrentAniFrame()->GetPic(0);
+    ASSERT_NE(picture, nullptr);
+    PairedTiledSprite atlas;
+    ASSERT_TRUE(atlas.Init(1024, 2048, 4, 1));
+    Workers workers;
+    std::vector<uint8_t> art;
+    ASSERT_TRUE(PlaceInAtlas(picture, &atlas, &art));
+
+    struct Case {
+        float switchValue;
+        const char* childState;  // none: draw the owner
+        size_t drawn;
+    };
+    const Case cases[] = {
+        {1, nullptr, 2}, {0, nullptr, 1}, {1, "Spark", 2}, {1, "Plain", 1}, {0, "Spark", 1},
+    };
+    for (const Case& c : cases) {
+        owner->SetSlot(99, c.switchValue);
+        ZSprite* drawn = owner;
+        if (c.childState != nullptr) {
+            child->mState =
+                fight.data->GetStateByNumber(std::string(c.childState) == "Spark" ? 1 : 2);
+            drawn = child;
+        }
+        TiledSpriteRenderList_struct list(4, nullptr);
+        RenderGroup group;
+        drawn->RenderCurrentFrame(nullptr, nullptr, list, &atlas, &group, "PaletteGradient", false,
+                                  nullptr);
+        ASSERT_EQ(group.renderables.size(), c.drawn) << c.switchValue << " " << c.childState;
+        if (c.drawn < 2) {
+            continue;
+        }
+        const TiledSprite& body = *list.sprites[0];
+        const TiledSprite& outline = *list.sprites[1];
+        // 10 more pixels across the 32 wide, 48 high picture, moved 10 back and 5 up.
+        const float mirror = drawn == child ? -1.0f : 1.0f;
+        EXPECT_FLOAT_EQ(outline.scale.x, body.scale.x * 42.0f / 32.0f);
+        EXPECT_FLOAT_EQ(outline.scale.y, body.scale.y * 58.0f / 48.0f);
+        EXPECT_FLOAT_EQ(outline.position.x, body.position.x - 10.0f * mirror);
+        EXPECT_NE(outline.GetRenderable().GetTechniqueId(), body.GetRenderable().GetTechniqueId());
     }
 }
 
