@@ -418,10 +418,11 @@ public:
 
     // The floor shadow of the current pictures (also for a hidden definition).
     void RenderFloorShadow(TiledSprite* paletteSprite, TiledSpriteRenderList_struct& list,
-                           PairedTiledSprite* atlas, RenderGroup* group);
+                           PairedTiledSprite* atlas, RenderGroup* group) const;
     // Fades the ring's entries and, when a texture is given, records the current pose into the
     // next entry. `ring` and `newest` belong to the scene's fighter slot.
-    void UpdateSuperShadows(Texture* atlasTexture, std::vector<SuperShadow>& ring, int& newest);
+    void UpdateSuperShadows(Texture* atlasTexture, std::vector<SuperShadow>& ring,
+                            int& newest) const;
     // Draws the ring newest first; only for the point character.
     void RenderSuperShadows(TiledSprite* paletteSprite, TiledSpriteRenderList_struct& list,
                             RenderGroup* group, std::vector<SuperShadow>& ring, int newest,

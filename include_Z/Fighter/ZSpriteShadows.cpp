@@ -1,6 +1,7 @@
 // A fight object's companions when drawn: the floor shadow of its current pictures, the fading
 // trail of earlier poses (super shadows) that the scene keeps per fighter slot, and its point
 // light. Drawing reads the object and never changes it.
+#include <algorithm>
 #include <vector>
 
 #include "include_Z/Character/AniFrame.h"
@@ -51,7 +52,7 @@ float ZSprite::SuperShadowAlpha(float fade) {
 }
 
 void ZSprite::RenderFloorShadow(TiledSprite* paletteSprite, TiledSpriteRenderList_struct& list,
-                                PairedTiledSprite* atlas, RenderGroup* group) {
+                                PairedTiledSprite* atlas, RenderGroup* group) const {
     const AniFrame* frame = getCurrentAniFrame();
     if (frame == nullptr || mData == nullptr || !mData->HasFloorShadow() ||
         !(Slot(ALPHA) >= kFloorShadowMinAlpha) || Slot(FX32) != 0.0f) {
@@ -95,7 +96,7 @@ void ZSprite::RenderFloorShadow(TiledSprite* paletteSprite, TiledSpriteRenderLis
 }
 
 void ZSprite::UpdateSuperShadows(Texture* atlasTexture, std::vector<SuperShadow>& ring,
-                                 int& newest) {
+                                 int& newest) const {
     const int count = std::min<int>(NUM_SUPER_SHADOWS, static_cast<int>(ring.size()));
     const float step =
         1.0f / static_cast<float>(std::max(1, NUM_SUPER_SHADOWS * SUPER_SHADOW_SPACING));
