@@ -135,11 +135,13 @@ private:
 public:
     // Random character and colour choice.
     // The character-select data; the random choices read the scene's own slots from it.
+    // TODO: declared here until the rebuilt scene lists it among its members.
     CharSelect mCharSelect;
     // Fills the record of `side` and `slot` in `teams` (sides of three records) with a random
-    // shown character that no other used record of that side holds, a random assist from its
-    // list and a random colour, and marks it chosen. characterIndex is -1, and the record left as
-    // it was, when the side and slot are out of range or no character can be chosen.
+    // shown character that no used record of that side (the record itself included) holds, a
+    // random assist from its list and a random colour, and marks it chosen. characterIndex is -1,
+    // and the record left as it was, when the side and slot are out of range or no character can be
+    // chosen.
     void MakeRandomCharacter(CharSelect::InfoStruct (*teams)[3], int& side, int& slot,
                              int& characterIndex);
     // A random permitted colour for the record, avoiding the colours that other sides' fixed
