@@ -1,8 +1,8 @@
 // Palette's overlay textures: loading them from the game files, uploading the shader-feature
 // picture, and the texture and anchor the drawing of fighters asks for.
 
+#include <array>
 #include <string>
-#include <vector>
 
 #include <boost/shared_ptr.hpp>
 
@@ -70,7 +70,8 @@ int Palette::LoadChowderTextures(int t) {
 
 bool Palette::UpdateShaderFeatureTexture(int t, TiledSprite* sprite, SlotValueHolder* fighter,
                                          uint32_t effectHash) {
-    std::vector<uint8_t> picture(kFeatureTextureBytes);
+    // Built on the stack: this runs for every fighter every drawn frame.
+    std::array<uint8_t, kFeatureTextureBytes> picture;
     if (!UpdateShaderFeatureTexture(t, fighter, effectHash, picture.data())) {
         return false;
     }

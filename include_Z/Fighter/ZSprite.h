@@ -24,6 +24,7 @@ class FighterSceneQueries;
 class FrameHolder;
 class HitInfo;
 class OneSound;
+class PaletteMap;
 class SoundEffect;
 class ProjectileInfo;
 class SlotOpChain;
@@ -431,5 +432,11 @@ public:
     void AddLightsToWorld() const;
     // The opacity a trail entry of this fade is drawn with.
     static float SuperShadowAlpha(float fade);
+    // The definition's selected colour table and its super-shadow colours; 0 or none without a
+    // definition or palette.
+    void getSuperShadowPaletteData(uint32_t& hi, uint32_t& lo) const;
+    const uint32_t* getCurrentPaletteData() const;
+    int getCurrentPaletteNumEntries() const;
+    const PaletteMap* getPaletteMap() const;
     // ---- end fighters-a ----
 };

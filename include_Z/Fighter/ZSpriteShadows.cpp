@@ -221,3 +221,23 @@ void ZSprite::AddLightsToWorld() const {
     light.neverCull = false;
     _theWorld->AddPtLight(light);
 }
+
+void ZSprite::getSuperShadowPaletteData(uint32_t& hi, uint32_t& lo) const {
+    hi = 0;
+    lo = 0;
+    if (mData != nullptr) {
+        mData->getSuperShadowPaletteData(hi, lo);
+    }
+}
+
+const uint32_t* ZSprite::getCurrentPaletteData() const {
+    return mData != nullptr ? mData->getCurrentPaletteData() : nullptr;
+}
+
+int ZSprite::getCurrentPaletteNumEntries() const {
+    return mData != nullptr ? mData->getCurrentPaletteNumEntries() : 0;
+}
+
+const PaletteMap* ZSprite::getPaletteMap() const {
+    return mData != nullptr ? mData->getPaletteMap() : nullptr;
+}
