@@ -201,14 +201,15 @@ public:
     // Decodes into the atlas lanes dest[0..2] (each the lane's byte of the atlas's first pixel).
     // `data` holds the three streams back to back as in art memory; null decodes the held
     // streams. stream -1 decodes all three, 0..2 one. Nothing is written when the image is not
-    // placed or its blocks would pass the atlas's end. False when a stream ended early.
+    // placed or its blocks would pass the atlas's end. False when a stream ended early (its lane
+    // is not written).
     bool UnRLEToTexture(uint8_t* const* dest, int atlasWidthInBlocks, const uint8_t* data,
                         int stream) const;
 
     // The decoders: `size` bytes of runs into `destByte` (the lane's byte of atlas pixel 0),
     // for numBlocks strip blocks from atlas block startBlock. They write only those blocks and
-    // return false when the stream ends before the 16 strip rows are full. The last argument
-    // is ignored.
+    // return false, writing nothing, when the stream ends before the 16 strip rows are full. The
+    // last argument is ignored.
     static bool RLEDecodeAndRepackIntoBlocks3(const void* stream, unsigned size, void* destByte,
                                               int numBlocks, int startBlock, int atlasWidthInBlocks,
                                               int);
