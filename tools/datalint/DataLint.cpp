@@ -88,6 +88,18 @@ std::string GamePath(std::string path) {
     return path;
 }
 
+// A UI picture as the UI render back end opens it: whatever the scene names, the DDS file of
+// that name under the UI folder.
+std::string UiPicturePath(const std::string& named) {
+    std::string path = GamePath(named);
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+        path.erase(dot);
+    }
+    return kSceneFolder + path + ".dds";
+}
+
 }  // namespace
 
 bool DataLint::AddPackages(const std::string& folder, std::string* error) {
@@ -268,14 +280,14 @@ void DataLint::CheckScene(const std::string& name) {
     const auto* textures = Dodov::RecordAt<const Dodov::TextureData>(
         header, sizeof(Dodov::SceneData) + header->textureOffset);
     for (uint32_t t = 0; t < header->numTextures; ++t) {
-        Require(name, kSceneFolder + GamePath(textures[t].fileName));
+        Require(name, UiPicturePath(textures[t].fileName));
     }
     const auto* font = Dodov::RecordAt<const Dodov::FontData>(
         header, sizeof(Dodov::SceneData) + header->fontOffset);
     for (uint32_t f = 0; f < header->numFonts; ++f) {
         for (uint32_t page = 0; page < font->numTextures; ++page) {
-            Require(name, kSceneFolder + std::string("Fonts/") + font->name + "_" +
-                              std::to_string(page) + ".png");
+            Require(name, UiPicturePath(std::string("Fonts/") + font->name + "_" +
+                                        std::to_string(page) + ".png"));
         }
         font = Dodov::RecordAt<const Dodov::FontData>(font, font->dataSize);
     }

@@ -157,16 +157,19 @@ TEST(DataLint, SceneTexturesFontPagesAndSoundsMustExist) {
     TempDir dir;
     GfsPacker packer;
     packer.AddBytes("temp/UI/Win/T.gbs", std::string(scene.begin(), scene.end()));
-    packer.AddBytes("temp/UI/Win/Fonts/Menu_0.png", "page");
+    packer.AddBytes("temp/UI/Win/Fonts/Menu_0.dds", "page");
+    // The renderer opens the DDS file of a picture's name: a file by the name as written is
+    // not what it reads.
+    packer.AddBytes("temp/UI/Win/Textures/panel.png", "png");
     ASSERT_TRUE(packer.Write(dir.file("ui.gfs"), &error)) << error;
     DataLint lint;
     ASSERT_TRUE(lint.AddPackages(dir.path(), &error)) << error;
     const std::string problems = Joined(lint.Check());
-    for (const char* missing : {"temp/UI/Win/T.gbs: names temp/UI/Win/Textures/panel.png,",
-                                "temp/UI/Win/T.gbs: names temp/UI/Win/Fonts/Menu_1.png,",
+    for (const char* missing : {"temp/UI/Win/T.gbs: names temp/UI/Win/Textures/panel.dds,",
+                                "temp/UI/Win/T.gbs: names temp/UI/Win/Fonts/Menu_1.dds,",
                                 "temp/UI/Win/T.gbs: names temp/UI/Win/UISound/move.wav,"}) {
         EXPECT_NE(problems.find(missing), std::string::npos) << missing << "\n" << problems;
     }
-    EXPECT_EQ(problems.find("Menu_0.png"), std::string::npos) << problems;
+    EXPECT_EQ(problems.find("Menu_0"), std::string::npos) << problems;
     EXPECT_FALSE(lint.AddPackages(dir.file("none"), &error));
 }
