@@ -173,3 +173,35 @@ TEST(DataLint, SceneTexturesFontPagesAndSoundsMustExist) {
     EXPECT_EQ(problems.find("Menu_0"), std::string::npos) << problems;
     EXPECT_FALSE(lint.AddPackages(dir.file("none"), &error));
 }
+
+TEST(DataLint, ProgressionSeedsNameStagesAndPalettesThatExist) {
+    const BuiltData data;
+    struct Case {
+        const char* seed;
+        const char* problem;  // "" when the seed is sound
+    };
+    const Case cases[] = {
+        {"Yard = U\nBrasca_Pal1 = U\nLioth_Pal3 = U\n", ""},
+        {"", ""},
+        {"Yrad = U\n", "P.txt: seeds Yrad, which is neither a stage"},
+        {"Brasca_Pal4 = U\n", "P.txt: seeds Brasca_Pal4,"},
+        {"Brasca_Pal0 = U\n", "P.txt: seeds Brasca_Pal0,"},
+        {"Nobody_Pal1 = U\n", "P.txt: seeds Nobody_Pal1,"},
+        {"Brasca_Pal = U\n", "P.txt: seeds Brasca_Pal,"},
+        // The game stops reading at a pair without its " = ": what follows would be lost.
+        {"Yard=U\nLioth_Pal1 = U\n", "P.txt: the pair starting at \"Yard=U\" does not read"},
+        {"Yard = U\nLioth_Pal1 =\n", "P.txt: the pair starting at \"Lioth_Pal1\" does not read"},
+    };
+    for (const Case& c : cases) {
+        DataLint lint;
+        std::string error;
+        ASSERT_TRUE(lint.AddPackages(data.Path(), &error)) << error;
+        lint.SetProgressionSeed("P.txt", c.seed);
+        const std::string problems = Joined(lint.Check());
+        if (*c.problem == '\0') {
+            EXPECT_EQ(problems, "") << c.seed;
+        } else {
+            EXPECT_NE(problems.find(c.problem), std::string::npos) << c.seed << "\n" << problems;
+        }
+    }
+}
