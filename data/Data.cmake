@@ -105,7 +105,7 @@ foreach(target tools_tests Z_Fighter_tests)
 endforeach()
 
 foreach(target vantorelle system_tests system_gl_tests bench_system system_driver_tests
-               system_driver_gl_tests bench_system_driver)
+               system_driver_gl_tests bench_system_driver tools_tests)
   if(TARGET ${target})
     target_sources(${target} PRIVATE ${signature_source})
     add_dependencies(${target} vt_data)
