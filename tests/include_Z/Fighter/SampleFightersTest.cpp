@@ -188,6 +188,7 @@ TEST(SampleHitSparks, EachKindHasItsOwnSpark) {
     };
     const Case cases[] = {{1, "SparkLight"},   {2, "SparkMedium"},  {3, "SparkLow"},
                           {610, "SparkGuard"}, {620, "SparkGuard"}, {630, "SparkCounter"},
+                          {-1, "SparkBlock"},  {-5, "SparkBlock"},  {-2, "SparkWhiff"},
                           {0, "EventOnly"},    {225, "SparkMedium"}};
     for (const Case& c : cases) {
         // As the scene makes a spark: copied from a template, kind written, motions checked.
