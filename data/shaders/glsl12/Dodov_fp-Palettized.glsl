@@ -1,15 +1,16 @@
 #version 120
-// A fighter's palette-indexed portrait: the picture's first channel picks the palette entry.
+// A fighter's palette-indexed portrait: the picture's first channel picks the palette row; the
+// portrait has no shading, so each colour shows at full shade.
 uniform sampler2D gDiffuseTexture;
-uniform sampler2D gPaletteTexture;
 uniform vec2 gDodovUVBias;
 varying vec2 vUV;
 varying vec4 vColor;
+#include "palette_texel_fp.glsl"
 
 void main() {
     // The vertex shader scaled the coordinates by the picture's size: back to 0..1.
     vec2 uv = vUV / max(gDodovUVBias, vec2(1.0));
-    float index = texture2D(gDiffuseTexture, uv).r;
-    vec4 colour = texture2D(gPaletteTexture, vec2(index * (255.0 / 256.0) + 0.5 / 256.0, 0.5));
-    gl_FragColor = vColor * colour;
+    float index = floor(texture2D(gDiffuseTexture, uv).r * 255.0 + 0.5);
+    vec4 texel = PaletteTexel(index, 15.0);
+    gl_FragColor = vColor * vec4(texel.rgb, PaletteAlpha(texel));
 }

@@ -1,23 +1,15 @@
 #version 120
-// The outline drawn behind a character in super flash: every pixel of the (enlarged) picture in
-// the outline colour, its strength pulsing with the band timer (z).
+// The outline drawn behind a character: every pixel of the (enlarged) picture in one colour that
+// moves from band A's colour to band B's as the band timer runs. gSuperOutline: x and y the
+// middle colour index of bands A and B divided by 256, z the timer (0 to 0.95).
 uniform float gSpriteAlpha;
 uniform vec3 gSuperOutline;
-uniform sampler2D gDiffuseTexture;
-varying vec2 vBlockOrigin;
-varying vec2 vLocal;
-varying vec3 vWorld;
+#include "atlas_texel_fp.glsl"
+#include "palette_texel_fp.glsl"
 
-// The atlas texel of the picture pixel under this fragment, sampled at its centre so that the
-// texture's filtering never mixes in a neighbouring block. Bytes: b colour index, g line value
-// (top 3 bits) and shade (low 5), r normal (x high nibble, y low, 8 = zero).
-vec4 AtlasTexel() {
-    vec2 texel = clamp(floor(vLocal), 0.0, 15.0) + floor(vBlockOrigin + 0.5);
-    return texture2D(gDiffuseTexture, (texel + 0.5) / vec2(1024.0, 2048.0));
-}
-
-float Byte(float channel) {
-    return floor(channel * 255.0 + 0.5);
+// A band's colour at full shade (its first colour).
+vec3 BandColour(float indexOver256) {
+    return PaletteTexel(clamp(floor(indexOver256 * 256.0), 0.0, 255.0), 15.0).rgb;
 }
 
 void main() {
@@ -25,6 +17,7 @@ void main() {
     if (Byte(a.b) < 0.5) {
         discard;
     }
-    float pulse = 0.5 + 0.5 * sin(gSuperOutline.z * 6.2831853);
-    gl_FragColor = vec4(gSuperOutline.x, gSuperOutline.y, 1.0, 0.5 + 0.5 * pulse) * vec4(1.0, 1.0, 1.0, gSpriteAlpha);
+    vec3 colour = mix(BandColour(gSuperOutline.x), BandColour(gSuperOutline.y),
+                      clamp(gSuperOutline.z, 0.0, 1.0));
+    gl_FragColor = vec4(colour, gSpriteAlpha);
 }

@@ -1,23 +1,9 @@
 #version 120
-// The trail of earlier poses behind a character in super: the palette colour, washed out.
-uniform sampler2D gPaletteTexture;
+// The trail of earlier poses behind a character in super, half see-through. The palette bound
+// here is the fighter's super-shadow palette: its colours are the trail's own.
 uniform float gSpriteAlpha;
-uniform sampler2D gDiffuseTexture;
-varying vec2 vBlockOrigin;
-varying vec2 vLocal;
-varying vec3 vWorld;
-
-// The atlas texel of the picture pixel under this fragment, sampled at its centre so that the
-// texture's filtering never mixes in a neighbouring block. Bytes: b colour index, g line value
-// (top 3 bits) and shade (low 5), r normal (x high nibble, y low, 8 = zero).
-vec4 AtlasTexel() {
-    vec2 texel = clamp(floor(vLocal), 0.0, 15.0) + floor(vBlockOrigin + 0.5);
-    return texture2D(gDiffuseTexture, (texel + 0.5) / vec2(1024.0, 2048.0));
-}
-
-float Byte(float channel) {
-    return floor(channel * 255.0 + 0.5);
-}
+#include "atlas_texel_fp.glsl"
+#include "palette_texel_fp.glsl"
 
 void main() {
     vec4 a = AtlasTexel();
@@ -25,6 +11,6 @@ void main() {
     if (index < 0.5) {
         discard;
     }
-    vec4 colour = texture2D(gPaletteTexture, vec2((index + 0.5) / 256.0, 0.5));
-    gl_FragColor = vec4(mix(colour.rgb, vec3(1.0), 0.5), 0.5 * gSpriteAlpha);
+    vec4 texel = PaletteTexel(index, GradientTexel(mod(Byte(a.g), 32.0)));
+    gl_FragColor = vec4(texel.rgb, 0.5 * PaletteAlpha(texel) * gSpriteAlpha);
 }

@@ -54,6 +54,7 @@ SLOT 161 1
 PALETTE
   TABLE
     COLORS 00000000 FF804020
+    SHADOW FFC0E0FF FF202040
     CHOWDER glow 1 9 2 Origin 1
   END
   BAND 0 0
@@ -122,6 +123,17 @@ bool PlaceInAtlas(CompressedImage* image, PairedTiledSprite* atlas, std::vector<
     return placed && atlas->CopyDirtyToGPU();
 }
 
+// The definition's palette picture of table 0 (the super-shadow one with `superShadow`), as the
+// palette builds it, uploaded into `sprite`; `picture` keeps its bytes.
+void UploadPalette(const Palette& palette, bool superShadow, TiledSprite* sprite,
+                   std::vector<uint8_t>* picture) {
+    picture->assign(Palette::kPaletteTextureBytes, 0);
+    palette.GeneratePaletteTexture(0, superShadow, picture->data());
+    ASSERT_TRUE(sprite->InitAsStatic(Palette::kPaletteTexels, Palette::kRows, 4, nullptr));
+    ASSERT_TRUE(sprite->mainTexture->SetAllPixels(picture->data(), 4, Palette::kPaletteTexels,
+                                                  Palette::kRows, false));
+}
+
 int Channel(uint32_t rgb, int shift) {
     return static_cast<int>((rgb >> shift) & 0xFFu);
 }
@@ -162,15 +174,13 @@ TEST(ZSpriteDrawGL, SampleFighterWithPaletteLightShadowAndTrail) {
     std::vector<uint8_t> art;
     ASSERT_TRUE(PlaceInAtlas(body, &atlas, &art));
 
-    // Palettes as the techniques read them: colour index along x.
-    const uint32_t* colours = fight.data->getCurrentPaletteData();
-    ASSERT_NE(colours, nullptr);
-    std::vector<uint32_t> row(256, 0xFF000000u);
-    row[0] = 0;
-    row[1] = colours[1];
+    // The normal and the super-shadow palette pictures, as the scene builds them.
     TiledSprite paletteSprite;
-    ASSERT_TRUE(paletteSprite.InitAsStatic(256, 1, 4, nullptr));
-    ASSERT_TRUE(paletteSprite.mainTexture->SetAllPixels(row.data(), 4, 256, 1, false));
+    std::vector<uint8_t> normalPicture;
+    UploadPalette(*palette, false, &paletteSprite, &normalPicture);
+    TiledSprite superShadowSprite;
+    std::vector<uint8_t> superShadowPicture;
+    UploadPalette(*palette, true, &superShadowSprite, &superShadowPicture);
 
     // A palette effect pulls the body halfway to blue.
     auto effects = std::make_shared<line_by_line_reader>();
@@ -218,7 +228,7 @@ TEST(ZSpriteDrawGL, SampleFighterWithPaletteLightShadowAndTrail) {
                           nullptr);
     ASSERT_EQ(group.renderables.size(), 1u);
     EXPECT_EQ(list.sprites[0]->chowderTexture, overlay);
-    s->RenderSuperShadows(&paletteSprite, list, &group, ring, newest, false, nullptr);
+    s->RenderSuperShadows(&superShadowSprite, list, &group, ring, newest, false, nullptr);
     ASSERT_EQ(group.renderables.size(), 2u);
     // Shadows sit behind what was drawn before them; a group of their own, drawn after a depth
     // clear, shows the shadow over the trail.
@@ -275,9 +285,13 @@ TEST(ZSpriteDrawGL, SampleFighterWithPaletteLightShadowAndTrail) {
     }
     EXPECT_GT(Channel(at(300, 224), 16), Channel(at(285, 201), 16)) << "brighter under the light";
 
-    // Trail: the palette colour washed halfway to white at half opacity, where the pose was
-    // recorded; the floor shadow halves it again above the floor line.
-    const int washed[3] = {(128 + 255) / 2, (64 + 255) / 2, (32 + 255) / 2};
+    // Trail: colour 1's super-shadow colour (shade 16: gradient texel 8 of row 1) at half
+    // opacity, where the pose was recorded; the floor shadow halves it again above the floor
+    // line. It differs from the body's palette colour, so the right picture was read.
+    const uint8_t* trailTexel = &superShadowPicture[(1 * Palette::kPaletteTexels + 8) * 4];
+    const int trail[3] = {trailTexel[2], trailTexel[1], trailTexel[0]};
+    ASSERT_NE(trail[0], 128);
+    ASSERT_EQ(trailTexel[3], 127) << "opaque and lit";
     struct TrailProbe {
         int x, y;
         int divisor;  // 0: nothing drawn
@@ -287,7 +301,7 @@ TEST(ZSpriteDrawGL, SampleFighterWithPaletteLightShadowAndTrail) {
     for (const TrailProbe& p : trailProbes) {
         const uint32_t got = at(p.x, p.y);
         for (int c = 0; c < 3; ++c) {
-            const int want = p.divisor == 0 ? 0 : washed[c] / p.divisor;
+            const int want = p.divisor == 0 ? 0 : trail[c] / p.divisor;
             EXPECT_NEAR(Channel(got, 16 - 8 * c), want, 3)
                 << "trail at (" << p.x << ", " << p.y << ") channel " << c;
         }
