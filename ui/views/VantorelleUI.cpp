@@ -107,7 +107,7 @@ void VantorelleUI::AddView(const std::string& viewName, const std::string& param
 
 void VantorelleUI::AddDialog(const std::string& menuFile, bool lineDialog) {
     if (IsHandlerInStack("Dialog")) {
-        ZOutputFunc("TRIED TO ADD DIALOG WHILE DIALOG WAS UP: %s\n", menuFile.c_str());
+        gLogManager.Log("TRIED TO ADD DIALOG WHILE DIALOG WAS UP: %s\n", menuFile.c_str());
         return;
     }
     if (mViewTable != nullptr && mViewTable->Dialog()) {
