@@ -86,7 +86,7 @@ foreach(music yard_intro yard_loop)
   list(APPEND content_music-win ${output})
 endforeach()
 
-# UI scenes and the English localisation table.
+# UI scenes and the localisation tables, one per locale.
 foreach(scene FlyingText Help)
   set(output ${content_root}/ui-win/temp/UI/Win/${scene}.gbs)
   add_custom_command(OUTPUT ${output}
@@ -97,7 +97,9 @@ foreach(scene FlyingText Help)
     VERBATIM)
   list(APPEND content_ui-win ${output})
 endforeach()
-vt_content_copy(ui-win ${content_dir}/ui/en_loc.json localization/en_loc.json)
+foreach(locale en de es it fr jp pt)
+  vt_content_copy(ui-win ${content_dir}/ui/${locale}_loc.json localization/${locale}_loc.json)
+endforeach()
 
 # An output whose rule is gone must not stay behind to be packed.
 set(content_all "")

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/PlatformTestApi.h"
 #include "system/DJB2Hash.h"
@@ -153,6 +157,28 @@ TEST_F(LocalizerTest, LoadsTheLocalesTableAndSkipsWhatIsNoText) {
         EXPECT_EQ(table.GetString("hello"), c.hello) << c.locale;
         EXPECT_EQ(table.GetString("BYE"), c.bye) << c.locale;
         EXPECT_EQ(table.GetString("Count"), "Count") << c.locale;
+    }
+}
+
+std::string BuiltTable(const std::string& locale) {
+    std::ifstream in(std::string(VT_BINARY_DIR) + "/content/packages/ui-win/localization/" +
+                         locale + "_loc.json",
+                     std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(LocalizerTest, EveryShippedLocaleTranslatesEveryEnglishKey) {
+    TableFiles files;
+    const nlohmann::json english = nlohmann::json::parse(BuiltTable("en"));
+    ASSERT_TRUE(english.is_object());
+    for (const char* locale : {"en", "de", "es", "it", "fr", "jp", "pt"}) {
+        files.files[std::string("localization/") + locale + "_loc.json"] = BuiltTable(locale);
+        Localizer::SetOverrideLocaleOption(locale);
+        Localizer table;
+        table.LoadLocalization();
+        for (auto it = english.begin(); it != english.end(); ++it) {
+            EXPECT_NE(table.GetString(it.key()), it.key()) << locale << " " << it.key();
+        }
     }
 }
 
