@@ -736,6 +736,22 @@ bool SceneSeeds(const std::string& root) {
     return true;
 }
 
+// Localisation tables: texts with every kind of placeholder, a platform variant, a member that is
+// no text, and a file that is no object.
+bool LocTableSeeds(const std::string& root) {
+    SeedFolder folder(root, "loc_table");
+    const char* const texts[] = {
+        R"({"HELLO": "Hello", "WIN": "Player {1} beat [2] {{1} [[x {NAME} [y", "NAME": "Ruvur",
+            "QUIT": "Quit", "QUIT_LINUX": "Quit to desktop", "COUNT": 3})",
+        R"(["not", "an", "object"])",
+    };
+    bool ok = true;
+    for (const char* text : texts) {
+        ok = folder.Add(Bytes(text, text + std::strlen(text))) && ok;
+    }
+    return ok;
+}
+
 // Stage descriptions: a flat stage with lights and music, and a 3D one with replacement rules.
 bool StageSeeds(const std::string& root) {
     SeedFolder folder(root, "stage_file");
@@ -797,19 +813,19 @@ int main(int argc, char** argv) {
     }
     const std::string root = argv[1];
     const fuzz::ScratchFile scratch("seeds");
-    const bool ok = MsbSeeds(root) && PackageSeeds(root) && PackSeeds(root) && SaveSeeds(root) &&
-                    ChunkSeeds(root, scratch.Path()) && TextSeeds(root) && VoteSeeds(root) &&
-                    MessageSeeds(root) && HuffmanSeeds(root, scratch.Path()) &&
-                    CharacterRecordSeeds(root, scratch.Path()) && CharacterTextSeeds(root) &&
-                    WavSeeds(root) && DdsSeeds(root) && XmlSeeds(root) &&
-                    AddAll(root, "p2p_receive", fuzz::P2PReceiveSeeds()) &&
-                    AddAll(root, "udp_protocol", fuzz::UdpProtocolSeeds()) &&
-                    AddAll(root, "settings", fuzz::SettingsSeeds()) &&
-                    AddAll(root, "zinput", fuzz::ZInputSeeds(scratch.Path())) &&
-                    AddAll(root, "file_bundle", fuzz::FileBundleSeeds()) &&
-                    CharacterFileSeeds(root, scratch.Path()) &&
-                    CompressedImageSeeds(root, scratch.Path()) && SceneSeeds(root) &&
-                    QzSeeds(root) && StageSeeds(root) && SoundTableSeeds(root, scratch.Path());
+    const bool ok =
+        MsbSeeds(root) && PackageSeeds(root) && PackSeeds(root) && SaveSeeds(root) &&
+        ChunkSeeds(root, scratch.Path()) && TextSeeds(root) && VoteSeeds(root) &&
+        MessageSeeds(root) && HuffmanSeeds(root, scratch.Path()) &&
+        CharacterRecordSeeds(root, scratch.Path()) && CharacterTextSeeds(root) && WavSeeds(root) &&
+        DdsSeeds(root) && XmlSeeds(root) && AddAll(root, "p2p_receive", fuzz::P2PReceiveSeeds()) &&
+        AddAll(root, "udp_protocol", fuzz::UdpProtocolSeeds()) &&
+        AddAll(root, "settings", fuzz::SettingsSeeds()) &&
+        AddAll(root, "zinput", fuzz::ZInputSeeds(scratch.Path())) &&
+        AddAll(root, "file_bundle", fuzz::FileBundleSeeds()) &&
+        CharacterFileSeeds(root, scratch.Path()) && CompressedImageSeeds(root, scratch.Path()) &&
+        SceneSeeds(root) && LocTableSeeds(root) && QzSeeds(root) && StageSeeds(root) &&
+        SoundTableSeeds(root, scratch.Path());
     if (!ok) {
         std::fprintf(stderr, "fuzz_seeds: a seed could not be written under %s\n", root.c_str());
         return 1;

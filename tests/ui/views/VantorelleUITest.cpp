@@ -24,8 +24,8 @@ using Journal = std::vector<std::string>;
 
 class FakeHandler final : public UIHandler {
 public:
-    FakeHandler(const std::string& name, Journal* journal)
-        : UIHandler(nullptr, nullptr), mJournal(journal) {
+    FakeHandler(const std::string& name, Journal* journal, Dodov::View* view = nullptr)
+        : UIHandler(nullptr, view), mJournal(journal) {
         mName = name;
     }
     ~FakeHandler() override { mJournal->push_back("~" + mName); }
@@ -96,6 +96,7 @@ protected:
     }
 
     Journal mJournal;
+    Dodov::View* mBound = nullptr;
     UIViewTable mTable;
     VantorelleUI mUI;
 };
@@ -311,6 +312,33 @@ TEST_F(VantorelleUITest, SceneReferencesCountAndNeverGoBelowZero) {
     mUI.Update(nullptr, true);
     EXPECT_TRUE(mUI.GetSceneList().empty());
     EXPECT_EQ(mUI.GetActiveScene("Main.gbs"), nullptr);
+}
+
+TEST_F(VantorelleUITest, ViewBoundRowsNeedTheirViewInTheLastScene) {
+    SceneFiles files;
+    mTable.Register("Main", UIViewTable::Row{[this](Scene*, Dodov::View* view) {
+                                                 EXPECT_NE(view, nullptr);
+                                                 auto handler = std::make_unique<FakeHandler>(
+                                                     "", &mJournal, view);
+                                                 mBound = view;
+                                                 return handler;
+                                             },
+                                             true, true});
+    Push({"Global"});
+    // No scene loaded: nothing is created.
+    mUI.AddView("Main");
+    EXPECT_EQ(mUI.NumHandlers(), 1u);
+    mUI.AddScene("Main.gbs", nullptr);
+    Take();
+    mUI.AddView("Main");
+    ASSERT_EQ(mUI.NumHandlers(), 2u);
+    EXPECT_EQ(mUI.GetHandler(1)->GetView(), mBound);
+    // Initialised before the push, it takes its view's name.
+    EXPECT_EQ(Take(), (Journal{"init Main"}));
+    EXPECT_EQ(mUI.GetActiveView("Main"), mUI.GetHandler(1));
+    mUI.DeinitViews();
+    mUI.ReleaseScene("Main.gbs");
+    mUI.Update(nullptr, true);
 }
 
 }  // namespace
