@@ -1,6 +1,7 @@
 // The overlay "Global" on a real context with the game's own sample UI scene and text table: the
 // game scene's UI manager starts it from the view table, a staying banner requested through the
 // manager slides in over the frame, and hiding it clears the frame again. Checked by pixels.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -70,7 +71,8 @@ TEST(UIFlyingTextHandlerGL, ABannerShownThroughTheManagerAppearsOverTheFrame) {
     GLTestContext context(
         1280, 720,
         {{"temp/UI/Win/FlyingText.gbs", BuiltContent("temp/UI/Win/FlyingText.gbs")},
-         {"localization/en_loc.json", BuiltContent("localization/en_loc.json")}});
+         {"localization/en_loc.json", BuiltContent("localization/en_loc.json")},
+         {"temp/UI/Win/Fonts/Menu_0.dds", BuiltContent("temp/UI/Win/Fonts/Menu_0.dds")}});
     Localizer localizer;
     localizer.LoadLocalization();
     VantorelleScreens::Register();
@@ -96,9 +98,9 @@ TEST(UIFlyingTextHandlerGL, ABannerShownThroughTheManagerAppearsOverTheFrame) {
         EXPECT_TRUE(ui.DrawGlobalOnly());
         const CapturedPixels shown = frame.Draw(&ui);
         WritePng(TestOutputPath("UIFlyingTextHandlerGL_banner"), shown);
-        // The band's colour (0x102030 at three quarters over black) across the middle of the
-        // frame, and nothing above or below it.
-        for (const int x : {20, 640, 1260}) {
+        // The band's colour (0x102030 at three quarters over black) across the frame beside the
+        // text, nothing above or below it, and the localised text in white across its middle.
+        for (const int x : {20, 1260}) {
             const uint32_t rgb = shown.RGB(x, 340);
             EXPECT_NEAR(static_cast<int>((rgb >> 16) & 0xFF), 0x0C, 2) << x;
             EXPECT_NEAR(static_cast<int>((rgb >> 8) & 0xFF), 0x18, 2) << x;
@@ -106,6 +108,19 @@ TEST(UIFlyingTextHandlerGL, ABannerShownThroughTheManagerAppearsOverTheFrame) {
         }
         EXPECT_EQ(shown.RGB(640, 250), 0x000000u);
         EXPECT_EQ(shown.RGB(640, 420), 0x000000u);
+        int textLeft = 1280;
+        int textRight = -1;
+        for (int y = 300; y < 380; ++y) {
+            for (int x = 0; x < 1280; ++x) {
+                if (shown.RGB(x, y) == 0xFFFFFFu) {
+                    textLeft = std::min(textLeft, x);
+                    textRight = std::max(textRight, x);
+                }
+            }
+        }
+        // "Waiting for your opponent..." at 24 pixels is a few hundred pixels wide, centred.
+        EXPECT_GT(textRight - textLeft, 150);
+        EXPECT_NEAR((textLeft + textRight) / 2, 640, 20);
 
         ui.HideStayBanner();
         for (int i = 0; i < 20; ++i) {
