@@ -269,18 +269,25 @@ public:
         const std::vector<uint8_t> bytes = uitest::Build(
             R"({"id": 7, "views": [{"name": "Main", "size": [1280, 720], "controls": []}]})");
         mMain.assign(bytes.begin(), bytes.end());
+        const std::vector<uint8_t> cut = uitest::Build(
+            R"({"id": 8, "views": [{"name": "CutsceneGeneral2013", "size": [1280, 720]}]})");
+        mCutscene.assign(cut.begin(), cut.end());
         Install(this);
     }
     ~SceneFiles() { Install(nullptr); }
     SceneFiles(const SceneFiles&) = delete;
     SceneFiles& operator=(const SceneFiles&) = delete;
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
+        if (gamePath == "temp/UI/Win/Cutscene.gbs") {
+            return MemoryFile(mCutscene);
+        }
         return gamePath == "temp/UI/Win/Main.gbs" ? MemoryFile(mMain)
                                                   : boost::shared_ptr<mv::input_file>();
     }
 
 private:
     std::string mMain;
+    std::string mCutscene;
 };
 
 TEST_F(VantorelleUITest, SceneReferencesCountAndNeverGoBelowZero) {
@@ -339,6 +346,30 @@ TEST_F(VantorelleUITest, ViewBoundRowsNeedTheirViewInTheLastScene) {
     mUI.DeinitViews();
     mUI.ReleaseScene("Main.gbs");
     mUI.Update(nullptr, true);
+}
+
+TEST_F(VantorelleUITest, TheNextSceneLoadsWithItsCutsceneScreen) {
+    SceneFiles files;
+    std::string played;
+    mTable.RegisterParameterised(
+        "CutsceneGeneral2013",
+        UIViewTable::ParamRow{
+            [this, &played](Scene*, Dodov::View* view, const std::string& cutscene, const bool*) {
+                played = cutscene;
+                return std::make_unique<FakeHandler>("", &mJournal, view);
+            },
+            true, true});
+    Push({"Global"});
+    mUI.SetNextScene("Cutscene.gbs", "CutsceneGeneral2013", "intro");
+    mUI.Update(nullptr, false);
+    EXPECT_EQ(played, "intro");
+    EXPECT_EQ(mUI.GetAllUIHandlerNames(), "Global CutsceneGeneral2013 ");
+    // The new screen learns its scene loaded; the view is active.
+    Dodov::Scene* scene = mUI.GetActiveScene("Cutscene.gbs");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(scene->GetActiveView("CutsceneGeneral2013"), nullptr);
+    EXPECT_EQ(Take(), (Journal{"init CutsceneGeneral2013", "msg CutsceneGeneral2013 34"}));
+    mUI.DeinitViews();
 }
 
 }  // namespace
