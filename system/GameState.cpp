@@ -275,6 +275,8 @@ bool Init(const std::string& commandLine) {
     // them (as it leaves its install state); the overlay "Global" stays at the bottom.
     pScene->mUI.Init(pScene);
     pScene->mUI.AddView("Global");
+    gLogManager.Log("Initialized UI: %s(%zu UI scenes)", pScene->mUI.GetAllUIHandlerNames().c_str(),
+                    pScene->mUI.GetSceneList().size());
     gLogManager.Log("Initialized Fight Controller");
     pScene->mScenarioName = scenarioName;
 
