@@ -79,6 +79,18 @@ uint32_t GameStateShellHooks::LargestMusicFileSize() {
     return GameState::GetLargestMusicFileSize();
 }
 
+bool GameStateShellHooks::JPCharacterVoicesExist() {
+    return GameState::DoJPCharacterVoicesExist();
+}
+
+bool GameStateShellHooks::JPVoiceExistsForCharacter(const std::string& name) {
+    return GameState::DoesJPVoiceExistForCharacter(name);
+}
+
+void GameStateShellHooks::SleepMilliseconds(int ms) {
+    GameState::SleepMilliseconds(ms);
+}
+
 void GameStateShellHooks::Install() {
     ShellHooks::Install(&gHooks);
 }

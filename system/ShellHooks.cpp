@@ -69,6 +69,16 @@ uint32_t ShellHooks::LargestMusicFileSize() {
     return 0;
 }
 
+bool ShellHooks::JPCharacterVoicesExist() {
+    return false;
+}
+
+bool ShellHooks::JPVoiceExistsForCharacter(const std::string& /*name*/) {
+    return false;
+}
+
+void ShellHooks::SleepMilliseconds(int /*ms*/) {}
+
 void ShellHooks::Install(ShellHooks* installed) {
     gInstalled = installed;
 }

@@ -6,16 +6,20 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
+#include "include_Z/Scene/SceneWorldHost.h"
 #include "include_Z/Scene/WorldList.h"
 #include "system/Network/NetworkManager.h"
 #include "system/OptionsContainer.h"
 #include "ui/views/VantorelleUI.h"
 
+class SpecialMatchConditions;
+class SpriteData;
 class ZInput;
 
 // TODO: minimal scene for the frame loop: it keeps the fields the shell reads and advances the
@@ -49,8 +53,6 @@ public:
     // subsystem writes the option defaults first and applies the loaded values afterwards.
     void LoadGameOptions();
     void SaveInputRecordOnGameCrash();
-    int PlayMenuAnnouncerSFX(unsigned int nameHash, unsigned int param, int volume);
-    void PlayMenuErrorSFX();
     // The button configuration in mButtonConfig and the controls' live maps; none persists.
     // Default "KEY" bindings of layout n into the container.
     void RestoreDefaultKeys(int n);
@@ -129,4 +131,34 @@ private:
 
     std::array<std::array<unsigned char, kSaveStateBytes>, kSaveStatePoolSlots> mSaveStatePool{};
     std::array<bool, kSaveStatePoolSlots> mSaveStateSlotUsed{};
+
+public:
+    // Announcer sounds and fight description files.
+    using SpecialMatchConditions = ::SpecialMatchConditions;
+
+    // Play a sound event of the hit-spark definition as a screen sound, on the next local
+    // channel or on local channel `channel` (0-25); the bits are a name hash the sound table's
+    // conditions compare. Nothing happens without the hit spark or the event.
+    void PlayMenuAnnouncerSFX(uint32_t eventHash, uint32_t soundSlotBits, int pan);
+    void PlayMenuAnnouncerSFX(uint32_t eventHash, float soundSlotValue, int pan);
+    void PlayMenuAnnouncerSFXOnChannel(uint32_t eventHash, int channel, uint32_t soundSlotBits,
+                                       int pan);
+    void PlayMenuAnnouncerSFXOnChannel(uint32_t eventHash, int channel, float soundSlotValue,
+                                       int pan);
+    void PlayMenuErrorSFX();
+    // Rereads the hit spark's sounds in the announcer voice the options ask for, before a fight
+    // loads and only when the voice changed.
+    void LoadCorrectAnnouncerSoundSetIfNeeded();
+
+    // TODO(lead): the hit-spark definition and template object (the scene's members 39 and 44)
+    // take these places; until the scene loads the hit spark they stay null and the announcer
+    // plays nothing.
+    SpriteData* mHitsparkSpriteData = nullptr;
+    ZSprite* mHitsparkZSprite = nullptr;
+    // The announcer voice set the hit spark's sounds were read in.
+    int mAnnouncerSet = 0;
+    // Special rules of the current fight; null when it has none.
+    std::shared_ptr<SpecialMatchConditions> mSpecialMatchConditions;
+    // The scene's answers to the stages it loads.
+    SceneWorldHost mWorldHost{&mSpecialMatchConditions};
 };
