@@ -24,6 +24,8 @@ public:
     bool JPCharacterVoicesExist() override;
     bool JPVoiceExistsForCharacter(const std::string& name) override;
     void SleepMilliseconds(int ms) override;
+    void SetUsingAI(bool on) override;
+    void ParseAIScript(const std::string& path, bool lua) override;
 
     // Installs the process's one instance; Uninstall restores the answers of a game not started.
     static void Install();

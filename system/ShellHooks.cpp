@@ -79,6 +79,10 @@ bool ShellHooks::JPVoiceExistsForCharacter(const std::string& /*name*/) {
 
 void ShellHooks::SleepMilliseconds(int /*ms*/) {}
 
+void ShellHooks::SetUsingAI(bool /*on*/) {}
+
+void ShellHooks::ParseAIScript(const std::string& /*path*/, bool /*lua*/) {}
+
 void ShellHooks::Install(ShellHooks* installed) {
     gInstalled = installed;
 }

@@ -3,6 +3,7 @@
 // palettes, an assist the character has, a known voice choice; the conditions stay inside their
 // clamps; and a side file never asks for scripts, AI, training or a hidden HUD.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,7 +23,8 @@ constexpr int kWorlds = 4;
 // Three characters with 1-3 palettes and two assists each, four stages; random picks are fixed.
 class Game final : public FightDescriptionFile::Host {
 public:
-    int FindCharacter(const std::string& name, const FightCharacterRecord** record) const override {
+    int FindCharacter(const std::string& name,
+                      const CharSelect::SelectData** record) const override {
         for (int i = 0; i < kCharacters; ++i) {
             if (name == kNames[i]) {
                 *record = Record(i);
@@ -43,56 +45,56 @@ public:
         *value = 100 + *index;
         return true;
     }
-    bool SetupAssistByTransition(FightSlotInfo* slot, int assist) const override {
-        if (slot->characterIndex < 0 || slot->characterIndex >= kCharacters || assist < 0 ||
+    bool SetupAssistByTransition(CharSelect::InfoStruct* slot, int assist) const override {
+        if (slot->mCharacterIndex < 0 || slot->mCharacterIndex >= kCharacters || assist < 0 ||
             assist >= kAssists) {
             return false;
         }
-        slot->assistIndex = assist;
-        slot->assistValue = 100 + assist;
+        slot->mAssistIndex = assist;
+        slot->mAssistValue = 100 + assist;
         return true;
     }
     void MakeRandomCharacter(FightDescriptionFile::Slots* slots, int side, int fighter) override {
-        FightSlotInfo& slot = (*slots)[static_cast<size_t>(side)][static_cast<size_t>(fighter)];
-        slot.characterIndex = 2;
-        slot.character = Record(2);
-        slot.state = 8;
+        CharSelect::InfoStruct& slot =
+            (*slots)[static_cast<size_t>(side)][static_cast<size_t>(fighter)];
+        slot.mCharacterIndex = 2;
+        slot.mCharacterFile = Record(2);
+        slot.mState = 8;
     }
     void PickRandomCharacterColor(FightDescriptionFile::Slots* slots, int side,
                                   int fighter) override {
-        (*slots)[static_cast<size_t>(side)][static_cast<size_t>(fighter)].colour = 1;
+        (*slots)[static_cast<size_t>(side)][static_cast<size_t>(fighter)].mColor = 1;
     }
     int FindWorld(const std::string& name) const override {
         return name.size() == 1 && name[0] >= '0' && name[0] < '0' + kWorlds ? name[0] - '0' : -1;
     }
     int PickRandomWorld() override { return kWorlds - 1; }
     int RandomRange(int a, int b) override { return b > a ? a + (b - a) / 2 : a; }
-    FightSlotInfo CurrentSlot(int /*side*/, int /*fighter*/) const override {
-        return FightSlotInfo();
+    CharSelect::InfoStruct CurrentSlot(int /*side*/, int /*fighter*/) const override {
+        return CharSelect::InfoStruct();
     }
     const OptionsContainer* GameOptions() const override { return &mOptions; }
 
-    const FightCharacterRecord* Record(int i) const {
-        return reinterpret_cast<const FightCharacterRecord*>(&kNames[i]);
-    }
+    const CharSelect::SelectData* Record(int i) const { return &mRecords[static_cast<size_t>(i)]; }
 
 private:
     static constexpr const char* kNames[kCharacters] = {"Brasca", "Lioth", "Torvia"};
     OptionsContainer mOptions;
+    std::array<CharSelect::SelectData, kCharacters> mRecords;
 };
 
 void CheckResult(const Game& game, const FightDescriptionFile::Result& r) {
     FUZZ_CHECK(r.found);
     for (const auto& side : r.slots) {
-        for (const FightSlotInfo& slot : side) {
-            if (slot.character != nullptr) {
-                FUZZ_CHECK(slot.characterIndex >= 0 && slot.characterIndex < kCharacters);
-                FUZZ_CHECK(slot.character == game.Record(slot.characterIndex));
+        for (const CharSelect::InfoStruct& slot : side) {
+            if (slot.mCharacterFile != nullptr) {
+                FUZZ_CHECK(slot.mCharacterIndex >= 0 && slot.mCharacterIndex < kCharacters);
+                FUZZ_CHECK(slot.mCharacterFile == game.Record(slot.mCharacterIndex));
             }
-            FUZZ_CHECK(slot.colour >= 0 && slot.colour <= game.PaletteCount(slot.characterIndex));
-            FUZZ_CHECK(slot.assistIndex >= -1 && slot.assistIndex < kAssists);
-            FUZZ_CHECK(slot.voiceChoice == 0 || slot.voiceChoice == 1 || slot.voiceChoice == 0x80 ||
-                       slot.voiceChoice == 0x81);
+            FUZZ_CHECK(slot.mColor >= 0 && slot.mColor <= game.PaletteCount(slot.mCharacterIndex));
+            FUZZ_CHECK(slot.mAssistIndex >= -1 && slot.mAssistIndex < kAssists);
+            FUZZ_CHECK(slot.mVoiceChoice == 0 || slot.mVoiceChoice == 1 ||
+                       slot.mVoiceChoice == 0x80 || slot.mVoiceChoice == 0x81);
         }
     }
     FUZZ_CHECK(r.worldIndex >= 0 && r.worldIndex < kWorlds);

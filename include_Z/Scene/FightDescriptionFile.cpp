@@ -121,21 +121,13 @@ class Reader final {
 public:
     Reader(FightDescriptionFile::Source source, FightDescriptionFile::Host* host,
            std::shared_ptr<SpecialMatchConditions>* conditions)
-        : mSource(source), mHost(host), mConditions(conditions) {
-        // A fresh file starts every slot empty, not in the character-select default.
-        for (auto& side : mResult.slots) {
-            for (FightSlotInfo& slot : side) {
-                slot = FightSlotInfo();
-                slot.state = 0;
-            }
-        }
-    }
+        : mSource(source), mHost(host), mConditions(conditions) {}
 
     void ReadLine(const char* line);
     FightDescriptionFile::Result Finish();
 
 private:
-    FightSlotInfo* CurrentSlot() {
+    CharSelect::InfoStruct* CurrentSlot() {
         if (mFighter < 0 || mFighter >= FightDescriptionFile::kFightersPerSide) {
             return nullptr;
         }
@@ -148,7 +140,7 @@ private:
         return **mConditions;
     }
     // The colour held to the slot character's palettes (0 = none stays allowed).
-    int CheckedColour(const FightSlotInfo& slot, int colour) const;
+    int CheckedColour(const CharSelect::InfoStruct& slot, int colour) const;
     void ReadFighter(const char* name);
     void ReadColour(const char* value);
     void ReadAssist(const char* name);
@@ -184,7 +176,7 @@ void Reader::ReadLine(const char* line) {
     }
     const std::string argument = tokens.NextToken();
     const char* arg = argument.c_str();
-    FightSlotInfo* slot = CurrentSlot();
+    CharSelect::InfoStruct* slot = CurrentSlot();
     switch (entry->keyword) {
         case Keyword::Player: {
             const int n = ReadInt(arg);
@@ -203,11 +195,11 @@ void Reader::ReadLine(const char* line) {
             return;
         case Keyword::TransitionNum:
             if (slot != nullptr) {
-                slot->assistIndex = 0;
-                slot->assistValue = 0;
+                slot->mAssistIndex = 0;
+                slot->mAssistValue = 0;
                 if (!mHost->SetupAssistByTransition(slot, ReadInt(arg))) {
                     gLogManager.Log("FightDescriptionFile: TransitionNum %s refused\n", arg);
-                    slot->assistIndex = -1;
+                    slot->mAssistIndex = -1;
                 }
             }
             return;
@@ -220,22 +212,22 @@ void Reader::ReadLine(const char* line) {
         case Keyword::DifficultyColor:
             if (slot != nullptr && ReadInt(arg) == FightDescriptionFile::SinglePlayerDifficulty(
                                                        mHost->GameOptions())) {
-                slot->colour = CheckedColour(*slot, ReadInt(tokens.NextToken()));
+                slot->mColor = CheckedColour(*slot, ReadInt(tokens.NextToken()));
             }
             return;
         case Keyword::AltVO:
             if (slot != nullptr) {
-                slot->voiceChoice = ReadInt(arg) != 0 ? 1 : 0;
+                slot->mVoiceChoice = ReadInt(arg) != 0 ? 1 : 0;
             }
             return;
         case Keyword::ENVO:
             if (slot != nullptr) {
-                slot->voiceChoice = ReadInt(arg) != 0 ? 0x80 : 0;
+                slot->mVoiceChoice = ReadInt(arg) != 0 ? 0x80 : 0;
             }
             return;
         case Keyword::JPVO:
             if (slot != nullptr) {
-                slot->voiceChoice = ReadInt(arg) != 0 ? 0x81 : 0;
+                slot->mVoiceChoice = ReadInt(arg) != 0 ? 0x81 : 0;
             }
             return;
         case Keyword::World:
@@ -300,25 +292,26 @@ void Reader::ReadFighter(const char* name) {
                         mSide + 1, name);
         return;
     }
-    FightSlotInfo& slot = *CurrentSlot();
+    CharSelect::InfoStruct& slot = *CurrentSlot();
     if (strcasecmp(name, "random") == 0) {
         mHost->MakeRandomCharacter(&mResult.slots, mSide, mFighter);
-        mLastCharacter = slot.character != nullptr ? slot.characterIndex : -1;
+        mLastCharacter = slot.mCharacterFile != nullptr ? slot.mCharacterIndex : -1;
         return;
     }
-    const FightCharacterRecord* record = nullptr;
+    const CharSelect::SelectData* record = nullptr;
     const int index = mHost->FindCharacter(name, &record);
     if (index < 0 || record == nullptr) {
         gLogManager.Log("FightDescriptionFile: no character named %s\n", name);
     }
-    slot.characterIndex = record != nullptr ? index : -1;
-    slot.character = record;
-    slot.state = 8;
-    mLastCharacter = slot.characterIndex;
+    slot.mCharacterIndex = record != nullptr ? index : -1;
+    slot.mCharacterFile = record;
+    slot.mState = 8;
+    mLastCharacter = slot.mCharacterIndex;
 }
 
-int Reader::CheckedColour(const FightSlotInfo& slot, int colour) const {
-    const int palettes = slot.character != nullptr ? mHost->PaletteCount(slot.characterIndex) : 0;
+int Reader::CheckedColour(const CharSelect::InfoStruct& slot, int colour) const {
+    const int palettes =
+        slot.mCharacterFile != nullptr ? mHost->PaletteCount(slot.mCharacterIndex) : 0;
     const int held = std::max(0, std::min(colour, palettes));
     if (held != colour) {
         gLogManager.Log("FightDescriptionFile: colour %d outside the %d palettes; %d used\n",
@@ -328,7 +321,7 @@ int Reader::CheckedColour(const FightSlotInfo& slot, int colour) const {
 }
 
 void Reader::ReadColour(const char* value) {
-    FightSlotInfo* slot = CurrentSlot();
+    CharSelect::InfoStruct* slot = CurrentSlot();
     if (slot == nullptr) {
         return;
     }
@@ -336,11 +329,11 @@ void Reader::ReadColour(const char* value) {
         mHost->PickRandomCharacterColor(&mResult.slots, mSide, mFighter);
         return;
     }
-    slot->colour = CheckedColour(*slot, ReadInt(value));
+    slot->mColor = CheckedColour(*slot, ReadInt(value));
 }
 
 void Reader::ReadAssist(const char* name) {
-    FightSlotInfo* slot = CurrentSlot();
+    CharSelect::InfoStruct* slot = CurrentSlot();
     if (slot == nullptr) {
         return;
     }
@@ -352,8 +345,8 @@ void Reader::ReadAssist(const char* name) {
         index = -1;
         value = -1;
     }
-    slot->assistIndex = index;
-    slot->assistValue = value;
+    slot->mAssistIndex = index;
+    slot->mAssistValue = value;
 }
 
 void Reader::ReadWorld(const char* name) {
@@ -391,7 +384,7 @@ void Reader::ReadRandomTeam(const char* value) {
     while (count > 0 && mFighter <= 1) {
         ++mFighter;
         mHost->MakeRandomCharacter(&mResult.slots, mSide, mFighter);
-        mLastCharacter = CurrentSlot()->characterIndex;
+        mLastCharacter = CurrentSlot()->mCharacterIndex;
         --count;
     }
 }

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "include_Z/Scene/FightSlotInfo.h"
+#include "include_Z/Scene/CharSelect.h"
 
 class OptionsContainer;
 class SpecialMatchConditions;
@@ -26,9 +26,9 @@ struct line_by_line_reader;
 
 class FightDescriptionFile final {
 public:
-    static constexpr int kSides = 4;
-    static constexpr int kFightersPerSide = 3;
-    using Slots = std::array<std::array<FightSlotInfo, kFightersPerSide>, kSides>;
+    static constexpr int kSides = CharSelect::kNumSides;
+    static constexpr int kFightersPerSide = CharSelect::kSlotsPerSide;
+    using Slots = std::array<CharSelect::Team, kSides>;
 
     enum class Source {
         FightFile,       // the game's own story and arcade fight files
@@ -42,14 +42,14 @@ public:
         // The character whose display name is `name` (exactly): its index and select record;
         // -1 and null when the list has none.
         virtual int FindCharacter(const std::string& name,
-                                  const FightCharacterRecord** record) const = 0;
+                                  const CharSelect::SelectData** record) const = 0;
         // Palettes of a listed character; 0 for an index outside the list.
         virtual int PaletteCount(int character) const = 0;
         // The first assist of the character named `name` (ignoring case); false when none.
         virtual bool FindAssist(int character, const std::string& name, int* index,
                                 int* value) const = 0;
         // CharSelect::SetupAssistByTransition: false when the character or assist is unknown.
-        virtual bool SetupAssistByTransition(FightSlotInfo* slot, int assist) const = 0;
+        virtual bool SetupAssistByTransition(CharSelect::InfoStruct* slot, int assist) const = 0;
         virtual void MakeRandomCharacter(Slots* slots, int side, int fighter) = 0;
         virtual void PickRandomCharacterColor(Slots* slots, int side, int fighter) = 0;
         // Index of the stage-list entry named `name` (ignoring case); -1 when none.
@@ -59,7 +59,7 @@ public:
         // ZRNG::IRange(a, b) on the offline generator.
         virtual int RandomRange(int a, int b) = 0;
         // The side's current selection in character select (CharSelect::GetInfo).
-        virtual FightSlotInfo CurrentSlot(int side, int fighter) const = 0;
+        virtual CharSelect::InfoStruct CurrentSlot(int side, int fighter) const = 0;
         // The game options (the single-player difficulty); may be null.
         virtual const OptionsContainer* GameOptions() const = 0;
 

@@ -12,6 +12,8 @@
 #include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
+#include "include_Z/Scene/CharSelect.h"
+#include "include_Z/Scene/FightDescriptionFile.h"
 #include "include_Z/Scene/SceneWorldHost.h"
 #include "include_Z/Scene/WorldList.h"
 #include "system/Network/NetworkManager.h"
@@ -21,6 +23,7 @@
 class SpecialMatchConditions;
 class SpriteData;
 class ZInput;
+class ZRNG;
 
 // TODO: minimal scene for the frame loop: it keeps the fields the shell reads and advances the
 // sound frame, creates the low-level renderer at start and draws only the debug-drawing layers;
@@ -133,6 +136,26 @@ private:
     std::array<bool, kSaveStatePoolSlots> mSaveStateSlotUsed{};
 
 public:
+    // Random character and colour choice.
+    // The character-select data; the random choices read the scene's own slots from it.
+    // TODO: declared here until the rebuilt scene lists it among its members.
+    CharSelect mCharSelect;
+    // Fills the record of `side` and `slot` in `teams` (sides of three records) with a random
+    // shown character that no used record of that side (the record itself included) holds, a
+    // random assist from its list and a random colour, and marks it chosen. characterIndex is -1,
+    // and the record left as it was, when the side and slot are out of range or no character can be
+    // chosen.
+    void MakeRandomCharacter(CharSelect::InfoStruct (*teams)[3], int& side, int& slot,
+                             int& characterIndex);
+    // A random permitted colour for the record, avoiding the colours that other sides' fixed
+    // records of mCharSelect hold for the same character; when every colour clashes the draw
+    // stands. Nothing happens for a record without a valid character.
+    void PickRandomCharacterColor(CharSelect::InfoStruct (*teams)[3], int& side, int& slot);
+    // The generator of every random choice away from the fight (menus, fight files, stage
+    // picks), so those choices never touch the fight's random state. Seeded from the process
+    // clock.
+    static ZRNG& GetGlobalRNGForOfflineThings();
+
     // Announcer sounds and fight description files.
     using SpecialMatchConditions = ::SpecialMatchConditions;
 
@@ -149,6 +172,15 @@ public:
     // Rereads the hit spark's sounds in the announcer voice the options ask for, before a fight
     // loads and only when the voice changed.
     void LoadCorrectAnnouncerSoundSetIfNeeded();
+    // The voice set of a team slot's character: -1 Japanese, 0 English, 1 alternate.
+    int GetDesiredVoiceSetFor(const CharSelect::InfoStruct& slot) const;
+    // Sets up the next fight from the fight description file `path`: teams into the
+    // character-select data, stage, special match conditions, computer opponent, training and
+    // HUD, round-start seeds. A replay side file is read with Source::ReplaySideFile, which
+    // takes only what the recorder writes. A missing file is logged and changes no team.
+    void LoadFightInfoFromFile(
+        const std::string& path,
+        FightDescriptionFile::Source source = FightDescriptionFile::Source::FightFile);
 
     // TODO(lead): the hit-spark definition and template object (the scene's members 39 and 44)
     // take these places; until the scene loads the hit spark they stay null and the announcer
@@ -159,6 +191,14 @@ public:
     int mAnnouncerSet = 0;
     // Special rules of the current fight; null when it has none.
     std::shared_ptr<SpecialMatchConditions> mSpecialMatchConditions;
+    // What the last fight description asked of the subsystems not built here yet.
+    // TODO: read by training mode (the flag), the HUD's top handler (display type: 0, or 2 and 3
+    // from "NoHUD") and replay playback (the seeds) once those exist.
+    bool mFightFileTrainingMode = false;
+    int mFightFileDisplayType = 0;
+    std::array<int32_t, 2> mRoundStartRandomSeeds{};
+    // A fight description chose the stage (the stage-select screen skips its choice).
+    bool mWorldChosenByFightFile = false;
     // The scene's answers to the stages it loads.
     SceneWorldHost mWorldHost{&mSpecialMatchConditions};
 };

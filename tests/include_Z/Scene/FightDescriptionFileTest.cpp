@@ -22,7 +22,8 @@ struct Character {
 // A character list of two and a stage list of two; random picks are scripted.
 class FakeGame final : public FightDescriptionFile::Host {
 public:
-    int FindCharacter(const std::string& name, const FightCharacterRecord** record) const override {
+    int FindCharacter(const std::string& name,
+                      const CharSelect::SelectData** record) const override {
         for (size_t i = 0; i < characters.size(); ++i) {
             if (characters[i].name == name) {
                 *record = Record(static_cast<int>(i));
@@ -49,28 +50,29 @@ public:
         }
         return false;
     }
-    bool SetupAssistByTransition(FightSlotInfo* slot, int assist) const override {
-        if (!Valid(slot->characterIndex)) {
+    bool SetupAssistByTransition(CharSelect::InfoStruct* slot, int assist) const override {
+        if (!Valid(slot->mCharacterIndex)) {
             return false;
         }
-        const auto& assists = characters[static_cast<size_t>(slot->characterIndex)].assists;
+        const auto& assists = characters[static_cast<size_t>(slot->mCharacterIndex)].assists;
         if (assist < 0 || assist >= static_cast<int>(assists.size())) {
             return false;
         }
-        slot->assistIndex = assist;
-        slot->assistValue = assists[static_cast<size_t>(assist)].second;
+        slot->mAssistIndex = assist;
+        slot->mAssistValue = assists[static_cast<size_t>(assist)].second;
         return true;
     }
     void MakeRandomCharacter(FightDescriptionFile::Slots* slots, int side, int fighter) override {
-        FightSlotInfo& slot = (*slots)[static_cast<size_t>(side)][static_cast<size_t>(fighter)];
-        slot.characterIndex = 1;
-        slot.character = Record(1);
-        slot.state = 8;
+        CharSelect::InfoStruct& slot =
+            (*slots)[static_cast<size_t>(side)][static_cast<size_t>(fighter)];
+        slot.mCharacterIndex = 1;
+        slot.mCharacterFile = Record(1);
+        slot.mState = 8;
         ++randomCharacters;
     }
     void PickRandomCharacterColor(FightDescriptionFile::Slots* slots, int side,
                                   int fighter) override {
-        (*slots)[static_cast<size_t>(side)][static_cast<size_t>(fighter)].colour = 2;
+        (*slots)[static_cast<size_t>(side)][static_cast<size_t>(fighter)].mColor = 2;
     }
     int FindWorld(const std::string& name) const override {
         for (size_t i = 0; i < worlds.size(); ++i) {
@@ -85,22 +87,21 @@ public:
         ranges.push_back({a, b});
         return nextRandom;
     }
-    FightSlotInfo CurrentSlot(int side, int fighter) const override {
-        FightSlotInfo slot;
-        slot.state = 5;
-        slot.colour = 10 * side + fighter;
+    CharSelect::InfoStruct CurrentSlot(int side, int fighter) const override {
+        CharSelect::InfoStruct slot;
+        slot.mState = 5;
+        slot.mColor = 10 * side + fighter;
         return slot;
     }
     const OptionsContainer* GameOptions() const override { return &options; }
 
-    // Records stand for the character-select data's entries; only their identity matters.
-    const FightCharacterRecord* Record(int i) const {
-        return reinterpret_cast<const FightCharacterRecord*>(&characters[static_cast<size_t>(i)]);
-    }
+    // The character-select data's entries; only their identity matters here.
+    const CharSelect::SelectData* Record(int i) const { return &records[static_cast<size_t>(i)]; }
     bool Valid(int i) const { return i >= 0 && i < static_cast<int>(characters.size()); }
 
     std::vector<Character> characters{{"Brasca", 4, {{"Sweep", 10}, {"Rush", 20}}},
                                       {"Lioth", 2, {{"Guard", 5}}}};
+    std::vector<CharSelect::SelectData> records{2};
     std::vector<std::string> worlds{"Yard", "Dock"};
     OptionsContainer options;
     int nextRandom = 1;
@@ -129,7 +130,7 @@ protected:
 
 using FightDescriptionFileTest = FightFileFixture;
 
-const FightSlotInfo& Slot(const FightDescriptionFile::Result& r, int side, int fighter) {
+const CharSelect::InfoStruct& Slot(const FightDescriptionFile::Result& r, int side, int fighter) {
     return r.slots[static_cast<size_t>(side)][static_cast<size_t>(fighter)];
 }
 
@@ -150,7 +151,7 @@ TEST_F(FightDescriptionFileTest, KeywordsMatchIgnoringCaseOverTheirOwnLength) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         const auto r = Read(std::string("Player 1\nFighter Brasca\n") + c.line + "\n");
-        EXPECT_EQ(Slot(r, 0, 0).voiceChoice, c.voiceChoice);
+        EXPECT_EQ(Slot(r, 0, 0).mVoiceChoice, c.voiceChoice);
     }
     // Any keyword beginning with Scrip is a script file.
     const auto r = Read("Scripted path/a.txt\nLuaFile b.lua\n");
@@ -187,17 +188,17 @@ TEST_F(FightDescriptionFileTest, SideFileWrittenByTheRecorderReadsBack) {
         {0, 0, 0, 3, 1, 20, 0x81}, {0, 1, 1, 2, -1, 0, 1}, {1, 0, 1, 1, 0, 5, 0x80}};
     for (const Expect& e : expected) {
         SCOPED_TRACE(e.side * 10 + e.fighter);
-        const FightSlotInfo& s = Slot(r, e.side, e.fighter);
-        EXPECT_EQ(s.state, 8);
-        EXPECT_EQ(s.characterIndex, e.character);
-        EXPECT_EQ(s.character, game.Record(e.character));
-        EXPECT_EQ(s.colour, e.colour);
-        EXPECT_EQ(s.assistIndex, e.assist);
-        EXPECT_EQ(s.assistValue, e.assistValue);
-        EXPECT_EQ(s.voiceChoice, e.voice);
+        const CharSelect::InfoStruct& s = Slot(r, e.side, e.fighter);
+        EXPECT_EQ(s.mState, 8);
+        EXPECT_EQ(s.mCharacterIndex, e.character);
+        EXPECT_EQ(s.mCharacterFile, game.Record(e.character));
+        EXPECT_EQ(s.mColor, e.colour);
+        EXPECT_EQ(s.mAssistIndex, e.assist);
+        EXPECT_EQ(s.mAssistValue, e.assistValue);
+        EXPECT_EQ(s.mVoiceChoice, e.voice);
     }
-    EXPECT_EQ(Slot(r, 0, 2).character, nullptr);
-    EXPECT_EQ(Slot(r, 1, 1).character, nullptr);
+    EXPECT_EQ(Slot(r, 0, 2).mCharacterFile, nullptr);
+    EXPECT_EQ(Slot(r, 1, 1).mCharacterFile, nullptr);
     EXPECT_TRUE(r.worldChosen);
     EXPECT_TRUE(r.worldFromFile);
     EXPECT_EQ(r.worldIndex, 1);
@@ -218,7 +219,7 @@ TEST_F(FightDescriptionFileTest, ReplaySideFilesReadOnlyTheRecordersKeywords) {
     EXPECT_EQ(trusted.scripts.size(), 2u);
     EXPECT_TRUE(trusted.trainingMode);
     EXPECT_EQ(trusted.displayType, 2);
-    EXPECT_EQ(Slot(trusted, 0, 0).assistIndex, 1);
+    EXPECT_EQ(Slot(trusted, 0, 0).mAssistIndex, 1);
     ASSERT_NE(conditions, nullptr);
     EXPECT_EQ(conditions->mForceReplace, 3);
 
@@ -228,11 +229,11 @@ TEST_F(FightDescriptionFileTest, ReplaySideFilesReadOnlyTheRecordersKeywords) {
     EXPECT_TRUE(shared.scripts.empty());
     EXPECT_FALSE(shared.trainingMode);
     EXPECT_EQ(shared.displayType, 0);
-    EXPECT_EQ(Slot(shared, 0, 0).assistIndex, -1);
+    EXPECT_EQ(Slot(shared, 0, 0).mAssistIndex, -1);
     EXPECT_EQ(conditions, nullptr);
     // What the recorder writes still counts.
-    EXPECT_EQ(Slot(shared, 0, 0).characterIndex, 0);
-    EXPECT_EQ(Slot(shared, 0, 0).colour, 2);
+    EXPECT_EQ(Slot(shared, 0, 0).mCharacterIndex, 0);
+    EXPECT_EQ(Slot(shared, 0, 0).mColor, 2);
     EXPECT_EQ(shared.seeds[0], 5);
 }
 
@@ -261,15 +262,15 @@ TEST_F(FightDescriptionFileTest, OutsideValuesAreRefusedOrHeld) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const auto r = Read(std::string("Player 1\n") + c.text);
-        const FightSlotInfo& s = Slot(r, c.side, c.fighter);
-        EXPECT_EQ(s.colour, c.colour);
-        EXPECT_EQ(s.assistIndex, c.assist);
-        EXPECT_EQ(s.assistValue, c.assistValue);
+        const CharSelect::InfoStruct& s = Slot(r, c.side, c.fighter);
+        EXPECT_EQ(s.mColor, c.colour);
+        EXPECT_EQ(s.mAssistIndex, c.assist);
+        EXPECT_EQ(s.mAssistValue, c.assistValue);
     }
     game.assistLookups = 0;
     const auto unknown = Read("Player 1\nFighter Nobody\nAssist Sweep\n");
-    EXPECT_EQ(Slot(unknown, 0, 0).characterIndex, -1);
-    EXPECT_EQ(Slot(unknown, 0, 0).character, nullptr);
+    EXPECT_EQ(Slot(unknown, 0, 0).mCharacterIndex, -1);
+    EXPECT_EQ(Slot(unknown, 0, 0).mCharacterFile, nullptr);
     EXPECT_EQ(game.assistLookups, 0);
 }
 
@@ -324,13 +325,13 @@ TEST_F(FightDescriptionFileTest, ConditionsAreClampedAndCreatedWithTheirDefaults
 
 TEST_F(FightDescriptionFileTest, UnnamedSidesKeepTheCharacterSelectSlots) {
     const auto r = Read("Player 2\nFighter Brasca\n");
-    EXPECT_EQ(Slot(r, 0, 1).state, 5);
-    EXPECT_EQ(Slot(r, 0, 1).colour, 1);
-    EXPECT_EQ(Slot(r, 3, 2).colour, 32);
-    EXPECT_EQ(Slot(r, 1, 0).character, game.Record(0));
+    EXPECT_EQ(Slot(r, 0, 1).mState, 5);
+    EXPECT_EQ(Slot(r, 0, 1).mColor, 1);
+    EXPECT_EQ(Slot(r, 3, 2).mColor, 32);
+    EXPECT_EQ(Slot(r, 1, 0).mCharacterFile, game.Record(0));
     // Named side: its empty slots are empty, not the character-select ones.
-    EXPECT_EQ(Slot(r, 1, 1).state, 0);
-    EXPECT_EQ(Slot(r, 1, 1).assistIndex, -1);
+    EXPECT_EQ(Slot(r, 1, 1).mState, 0);
+    EXPECT_EQ(Slot(r, 1, 1).mAssistIndex, -1);
 }
 
 TEST_F(FightDescriptionFileTest, RandomTeamFillsTheSideUpToThree) {
@@ -382,9 +383,9 @@ TEST_F(FightDescriptionFileTest, WorldsAndDifficultyColours) {
     }
 
     const char* const text = "Player 1\nFighter Brasca\nDifficultyColor 3 2\nDifficultyColor 0 4\n";
-    EXPECT_EQ(Slot(Read(text), 0, 0).colour, 2);
+    EXPECT_EQ(Slot(Read(text), 0, 0).mColor, 2);
     game.options.SetOptionString("OPT_STR_SPDIFFICULTY", "Sleepwalk");
-    EXPECT_EQ(Slot(Read(text), 0, 0).colour, 4);
+    EXPECT_EQ(Slot(Read(text), 0, 0).mColor, 4);
 }
 
 TEST(FightDescriptionFile, AMissingFileIsReportedAndSetsNothing) {
