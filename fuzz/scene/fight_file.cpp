@@ -1,9 +1,11 @@
 // The fight description reader over arbitrary text, as a trusted fight file and as a replay side
 // file: whatever the file says, every slot holds a listed character or none, a colour within its
 // palettes, an assist the character has, a known voice choice; the conditions stay inside their
-// clamps; and a side file never asks for scripts, AI, training or a hidden HUD.
+// clamps with every number finite; and a side file never asks for scripts, AI, training or a hidden
+// HUD.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -107,6 +109,14 @@ void CheckConditions(const SpecialMatchConditions& c) {
     FUZZ_CHECK(c.mForceReplace >= -1 && c.mForceReplace <= 1000);
     FUZZ_CHECK(c.mOverrideForceReplace >= -1 && c.mOverrideForceReplace <= 1000);
     FUZZ_CHECK(c.mStartInCorner >= -1 && c.mStartInCorner <= 1);
+    FUZZ_CHECK(std::isfinite(c.mMatchLength));
+    for (const float v : c.mStartingSuper) {
+        FUZZ_CHECK(std::isfinite(v));
+    }
+    for (size_t i = 0; i < c.mStartingHealthByVal.size(); ++i) {
+        FUZZ_CHECK(std::isfinite(c.mStartingHealthByVal[i]));
+        FUZZ_CHECK(std::isfinite(c.mStartingHealthByPercent[i]));
+    }
 }
 
 }  // namespace

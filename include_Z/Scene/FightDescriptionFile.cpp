@@ -2,7 +2,7 @@
 
 #include <strings.h>
 #include <algorithm>
-#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -104,7 +104,6 @@ const KeywordEntry* MatchKeyword(const char* token) {
 // are held at its ends instead of being undefined.
 int ReadInt(const char* token, bool* ok = nullptr) {
     char* end = nullptr;
-    errno = 0;
     const long value = std::strtol(token, &end, 10);
     if (ok != nullptr) {
         *ok = end != token;
@@ -114,6 +113,17 @@ int ReadInt(const char* token, bool* ok = nullptr) {
     }
     return static_cast<int>(std::min<long>(std::max<long>(value, std::numeric_limits<int>::min()),
                                            std::numeric_limits<int>::max()));
+}
+
+// A real number or a/b; a value that is not finite (an overflow, a zero divisor) counts as not
+// given, so no infinity reaches the fight's timers and gauges.
+float ReadReal(const char* token) {
+    const float value = StringUtil::ToFloat(token);
+    if (!std::isfinite(value)) {
+        gLogManager.Log("FightDescriptionFile: %s is no finite number; not used\n", token);
+        return -1.0f;
+    }
+    return value;
 }
 
 // The slot keywords' arguments are checked here, where the reader knows the slot.
@@ -146,7 +156,8 @@ private:
     void ReadAssist(const char* name);
     void ReadWorld(const char* name);
     void ReadRandomTeam(const char* value);
-    void ReadCondition(Keyword keyword, StringTokenizer* tokens);
+    // `first` is the first argument, `rest` holds the others.
+    void ReadCondition(Keyword keyword, const std::string& first, StringTokenizer* rest);
     // Moves to the next fighter slot of the side; false once the side is full.
     bool OpenNextSlot();
 
@@ -270,10 +281,8 @@ void Reader::ReadLine(const char* line) {
         default:
             break;
     }
-    // The remaining keywords are the special match conditions; they read their own arguments.
-    StringTokenizer values(line, nullptr);
-    values.NextToken();
-    ReadCondition(entry->keyword, &values);
+    // The remaining keywords are the special match conditions.
+    ReadCondition(entry->keyword, argument, &tokens);
 }
 
 bool Reader::OpenNextSlot() {
@@ -389,8 +398,7 @@ void Reader::ReadRandomTeam(const char* value) {
     }
 }
 
-void Reader::ReadCondition(Keyword keyword, StringTokenizer* tokens) {
-    const std::string first = tokens->NextToken();
+void Reader::ReadCondition(Keyword keyword, const std::string& first, StringTokenizer* rest) {
     const char* arg = first.c_str();
     // The conditions hold two sides of three fighters; sides 3 and 4 have no entries there.
     const bool sideHasEntry = mSide < SpecialMatchConditions::kSides;
@@ -401,7 +409,7 @@ void Reader::ReadCondition(Keyword keyword, StringTokenizer* tokens) {
     SpecialMatchConditions& c = Conditions();
     switch (keyword) {
         case Keyword::MatchLength:
-            c.mMatchLength = StringUtil::ToFloat(arg);
+            c.mMatchLength = ReadReal(arg);
             break;
         case Keyword::NumRounds: {
             // Rounds to win: a match needs at least one and the HUD shows at most ten.
@@ -414,17 +422,17 @@ void Reader::ReadCondition(Keyword keyword, StringTokenizer* tokens) {
         }
         case Keyword::StartingSuper:
             if (sideHasEntry) {
-                c.mStartingSuper[static_cast<size_t>(mSide)] = StringUtil::ToFloat(arg);
+                c.mStartingSuper[static_cast<size_t>(mSide)] = ReadReal(arg);
             }
             break;
         case Keyword::StartingHealthByVal:
             if (slotHasEntry) {
-                c.mStartingHealthByVal[fighterEntry] = StringUtil::ToFloat(arg);
+                c.mStartingHealthByVal[fighterEntry] = ReadReal(arg);
             }
             break;
         case Keyword::StartingHealthByPercent:
             if (slotHasEntry) {
-                c.mStartingHealthByPercent[fighterEntry] = StringUtil::ToFloat(arg);
+                c.mStartingHealthByPercent[fighterEntry] = ReadReal(arg);
             }
             break;
         case Keyword::AIDifficulty:
@@ -441,7 +449,7 @@ void Reader::ReadCondition(Keyword keyword, StringTokenizer* tokens) {
             break;
         case Keyword::Music:
             c.mMusic[0] = first;
-            c.mMusic[1] = tokens->NextToken();
+            c.mMusic[1] = rest->NextToken();
             c.mMusicOverride = true;
             break;
         case Keyword::StartInCorner:

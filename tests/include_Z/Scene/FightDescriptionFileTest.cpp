@@ -321,6 +321,13 @@ TEST_F(FightDescriptionFileTest, ConditionsAreClampedAndCreatedWithTheirDefaults
     EXPECT_EQ(c.mMusic[0], "start");
     EXPECT_EQ(c.mMusic[1], "");
     EXPECT_TRUE(c.mContinueMusic);
+
+    // Numbers that are not finite count as not given.
+    conditions.reset();
+    Read("MatchLength 1e60\nStartingSuper 5/0\n");
+    ASSERT_NE(conditions, nullptr);
+    EXPECT_EQ(conditions->mMatchLength, -1.0f);
+    EXPECT_EQ(conditions->mStartingSuper[0], -1.0f);
 }
 
 TEST_F(FightDescriptionFileTest, UnnamedSidesKeepTheCharacterSelectSlots) {
