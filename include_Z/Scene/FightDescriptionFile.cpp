@@ -393,7 +393,9 @@ void Reader::ReadRandomTeam(const char* value) {
     while (count > 0 && mFighter <= 1) {
         ++mFighter;
         mHost->MakeRandomCharacter(&mResult.slots, mSide, mFighter);
-        mLastCharacter = CurrentSlot()->mCharacterIndex;
+        const CharSelect::InfoStruct& slot = *CurrentSlot();
+        // A pick that found no free character leaves the slot without one.
+        mLastCharacter = slot.mCharacterFile != nullptr ? slot.mCharacterIndex : -1;
         --count;
     }
 }
