@@ -27,6 +27,7 @@
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/SlotOpCompiler.h"
 #include "include_Z/Character/ZMotion.h"
+#include "include_Z/Scene/FightDescriptionFile.h"
 #include "morvane/archive_write.h"
 #include "morvane/binary_writer.h"
 #include "morvane/float_types.h"
@@ -769,6 +770,28 @@ bool StageSeeds(const std::string& root) {
     return ok;
 }
 
+// Fight descriptions: a replay side file from the recorder's writer and a story fight file.
+bool FightFileSeeds(const std::string& root) {
+    SeedFolder folder(root, "fight_file");
+    FightDescriptionFile::SideFile side;
+    side.world = "1";
+    side.numRounds = 2;
+    side.matchLength = 99;
+    side.sides[0] = {{"Brasca", 1, 0, -1}, {"Lioth", 2, -1, 1}};
+    side.sides[1] = {{"Torvia", 3, 1, 0}};
+    side.online = true;
+    side.playerNames = {{"One", "Two"}};
+    side.seeds = {{1234, 5678}};
+    const std::string sideText = FightDescriptionFile::WriteSideFile(side);
+    const char* const fightText =
+        "# story fight\nPlayer 1\nFighter Brasca\nColor random\nAssist a\nPlayer 2\n"
+        "Fighter random\nRandomTeam Weighted\nWorld random\nUseAI 1\nLuaFile ai.lua\n"
+        "MatchLength 60.5\nNumRounds 3\nStartingSuper 100\nStartingHealthByPercent 1/2\n"
+        "AIDifficulty 4\nForceReplace 2\nMusic a b\nStartInCorner 1\nNoHUD 2\n";
+    return folder.Add(Bytes(sideText.begin(), sideText.end())) &&
+           folder.Add(Bytes(fightText, fightText + std::strlen(fightText)));
+}
+
 // A character sound file made by the sound-bank writer from a two-event bank, behind each
 // reader buffer-size selector.
 bool SoundTableSeeds(const std::string& root, const std::string& scratch) {
@@ -826,7 +849,8 @@ int main(int argc, char** argv) {
         CharacterFileSeeds(root, scratch.Path()) && CompressedImageSeeds(root, scratch.Path()) &&
         SceneSeeds(root) && LocTableSeeds(root) && QzSeeds(root) && StageSeeds(root) &&
         SoundTableSeeds(root, scratch.Path());
-    if (!ok) {
+    const bool fightFiles = FightFileSeeds(root);
+    if (!ok || !fightFiles) {
         std::fprintf(stderr, "fuzz_seeds: a seed could not be written under %s\n", root.c_str());
         return 1;
     }
