@@ -383,6 +383,8 @@ public:
     int saveStateHelper(uint8_t** out, uint8_t** in);
     // Developer trace through the process's output, for player 1's objects only (PLAYERNUM 1).
     void P1Printf(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
+    // Juggle-limit bookkeeping of a state change from `previous` to `next` (none is plain).
+    void UpdateJuggleLimitConditions(const SpriteState* previous, const SpriteState* next);
     // ---- end of fighters-b block ----
 
 private:

@@ -49,7 +49,7 @@ const MoveCase kMoveCases[] = {
 
 }  // namespace
 
-TEST(ZSpriteMovement, WallsFloorAndBarriers) {
+TEST(ZSprite, WallsFloorAndBarriers) {
     for (const MoveCase& c : kMoveCases) {
         SCOPED_TRACE(c.what);
         FightFixture fight;
@@ -78,7 +78,7 @@ TEST(ZSpriteMovement, WallsFloorAndBarriers) {
     }
 }
 
-TEST(ZSpriteMovement, WithoutAStageOnlyTheFloorAtZeroHolds) {
+TEST(ZSprite, WithoutAStageOnlyTheFloorAtZeroHolds) {
     FightFixture fight;
     TestScene scene;
     scene.values.screenRect = {0, 720, 0, 500};
@@ -91,7 +91,7 @@ TEST(ZSpriteMovement, WithoutAStageOnlyTheFloorAtZeroHolds) {
     EXPECT_EQ(s->mFloorBarrier, 0);
 }
 
-TEST(ZSpriteMovement, AJumpLandsOnThePlatformAndStaysThere) {
+TEST(ZSprite, AJumpLandsOnThePlatformAndStaysThere) {
     FightFixture fight;
     StageFixture stage;
     TestScene scene;
