@@ -11,12 +11,14 @@
 #include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
+#include "include_Z/Scene/CharSelect.h"
 #include "include_Z/Scene/WorldList.h"
 #include "system/Network/NetworkManager.h"
 #include "system/OptionsContainer.h"
 #include "ui/views/VantorelleUI.h"
 
 class ZInput;
+class ZRNG;
 
 // TODO: minimal scene for the frame loop: it keeps the fields the shell reads and advances the
 // sound frame, creates the low-level renderer at start and draws only the debug-drawing layers;
@@ -129,4 +131,25 @@ private:
 
     std::array<std::array<unsigned char, kSaveStateBytes>, kSaveStatePoolSlots> mSaveStatePool{};
     std::array<bool, kSaveStatePoolSlots> mSaveStateSlotUsed{};
+
+public:
+    // Random character and colour choice.
+    // The character-select data; the random choices read the scene's own slots from it.
+    // TODO: declared here until the rebuilt scene lists it among its members.
+    CharSelect mCharSelect;
+    // Fills the record of `side` and `slot` in `teams` (sides of three records) with a random
+    // shown character that no used record of that side (the record itself included) holds, a
+    // random assist from its list and a random colour, and marks it chosen. characterIndex is -1,
+    // and the record left as it was, when the side and slot are out of range or no character can be
+    // chosen.
+    void MakeRandomCharacter(CharSelect::InfoStruct (*teams)[3], int& side, int& slot,
+                             int& characterIndex);
+    // A random permitted colour for the record, avoiding the colours that other sides' fixed
+    // records of mCharSelect hold for the same character; when every colour clashes the draw
+    // stands. Nothing happens for a record without a valid character.
+    void PickRandomCharacterColor(CharSelect::InfoStruct (*teams)[3], int& side, int& slot);
+    // The generator of every random choice away from the fight (menus, fight files, stage
+    // picks), so those choices never touch the fight's random state. Seeded from the process
+    // clock.
+    static ZRNG& GetGlobalRNGForOfflineThings();
 };
