@@ -99,6 +99,9 @@ foreach(scene FlyingText Help)
 endforeach()
 vt_content_copy(ui-win ${content_dir}/ui/en_loc.json localization/en_loc.json)
 
+# Shader files assembled from shared pieces.
+include(${data_dir}/shaders/Shaders.cmake)
+
 # An output whose rule is gone must not stay behind to be packed.
 set(content_all "")
 file(GLOB content_packages LIST_DIRECTORIES true RELATIVE ${data_dir}/packages
