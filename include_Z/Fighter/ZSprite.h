@@ -24,6 +24,7 @@ class FighterSceneQueries;
 class FrameHolder;
 class HitInfo;
 class OneSound;
+class PaletteMap;
 class SoundEffect;
 class ProjectileInfo;
 class SlotOpChain;
@@ -33,10 +34,11 @@ class ZInput;
 class ZSpriteListManager;
 class TiledSprite;
 struct TiledSpriteRenderList_struct;
-class World;
 class PairedTiledSprite;
 struct RenderGroup;
 struct Vector3;
+class Texture;
+class FighterWorldHost;
 
 // A small ordered set of u32 kept inline, so that copying an object allocates nothing.
 template <int N>
@@ -70,8 +72,6 @@ public:
     static int32_t _maxCameraShakeWanted;
     // Hash of "ChildIsDodovEvent".
     static const uint32_t DODOV_EVENT_WANTED_HASH;
-    static constexpr int SUPER_SHADOW_SPACING = 14;
-    static constexpr int NUM_SUPER_SHADOWS = 1;
     // Super-outline palette bands of a character (by MYNAME hash), and the slot whose value
     // enables its outline; none and -1 for characters without one.
     static const std::vector<int>* SuperOutlineBands(uint32_t nameHash);
@@ -371,10 +371,7 @@ public:
     int32_t mSpawnKind = 0;
     SpriteState* mSpawningState = nullptr;
 
-    // ---- fighters-b block: stage and sync-test tooling ----
-    // The stage of the running fight, none outside fights; the stage code sets it while a stage
-    // is loaded. Walls, floor and barriers of movement come from it.
-    static World* _theWorld;
+    // ---- fighters-b block: sync-test tooling and juggle-limit conditions ----
     // A flat image of every field a savestate carries (slots, flags, links, positions, bits,
     // counters, transition bits and input history; definition pointers as they are): with both
     // cursors null it only measures; with `out` it writes the image there, with `in` it reads
@@ -409,4 +406,54 @@ private:
     void EnterNextState();
     void StickRotation();
     bool ChooseTransition(int* chosen) const;
+
+    // ---- fighters-a: floor shadows, super shadows and lights ----
+public:
+    // One recorded pose of the super-shadow trail; `frame` none marks an empty entry.
+    struct SuperShadow {
+        const AniFrame* frame = nullptr;
+        // The atlas texture of the frame the pose was recorded in; kept alive by the atlas.
+        Texture* texture = nullptr;
+        int32_t pic0StartBlock = -1;
+        int_point_struct upperLeft;
+        int32_t maskedPic0StartBlock = -1;
+        int32_t bodyStartBlock = -1;
+        int32_t maskedBodyStartBlock = -1;
+        int_point_struct position;
+        bool facingRight = true;
+        float fade = 0.0f;
+        float xScale = 1.0f;
+        float yScale = 1.0f;
+        int32_t bodyPicType = 1;
+    };
+    // Trail length and the drawn frames between recordings; the scene raises them to 5 and 8
+    // unless extra super shadows are switched off.
+    static int32_t NUM_SUPER_SHADOWS;
+    static int32_t SUPER_SHADOW_SPACING;
+    // The loaded stage as fighters see it (drawing, and the walls, floor and barriers of
+    // movement); none outside a fight.
+    static FighterWorldHost* _theWorld;
+
+    // The floor shadow of the current pictures (also for a hidden definition).
+    void RenderFloorShadow(TiledSprite* paletteSprite, TiledSpriteRenderList_struct& list,
+                           PairedTiledSprite* atlas, RenderGroup* group) const;
+    // Fades the ring's entries and, when a texture is given, records the current pose into the
+    // next entry. `ring` and `newest` belong to the scene's fighter slot.
+    void UpdateSuperShadows(Texture* atlasTexture, std::vector<SuperShadow>& ring,
+                            int& newest) const;
+    // Draws the ring newest first; only for the point character.
+    void RenderSuperShadows(TiledSprite* paletteSprite, TiledSpriteRenderList_struct& list,
+                            RenderGroup* group, std::vector<SuperShadow>& ring, int newest,
+                            bool masked, Vector3* screenEffectVals) const;
+    // Adds this object's point light to the stage.
+    void AddLightsToWorld() const;
+    // The opacity a trail entry of this fade is drawn with.
+    static float SuperShadowAlpha(float fade);
+    // The definition's selected colour table and its super-shadow colours; 0 or none without a
+    // definition or palette.
+    void getSuperShadowPaletteData(uint32_t& hi, uint32_t& lo) const;
+    const uint32_t* getCurrentPaletteData() const;
+    int getCurrentPaletteNumEntries() const;
+    const PaletteMap* getPaletteMap() const;
+    // ---- end fighters-a ----
 };

@@ -7,8 +7,8 @@
 #include "include_Z/Character/SpriteState.h"
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Fighter/FighterWorldHost.h"
 #include "include_Z/Fighter/ZSprite.h"
-#include "include_Z/World/World.h"
 #include "system/DJB2Hash.h"
 
 #include "morvane/poison_clock.h"
@@ -32,17 +32,7 @@ Edges BodyEdges(const ZSprite& s) {
     return {X - e.right, X - e.left};
 }
 
-// Barrier `index` (1-based) of the stage; an index past its list reads as an all-zero rectangle.
-int_rect_struct BarrierRect(const World& world, uint16_t index) {
-    if (index == 0 || index > world.mBarriers.size()) {
-        return int_rect_struct{};
-    }
-    return world.mBarriers[index - 1u];
-}
-
 }  // namespace
-
-World* ZSprite::_theWorld = nullptr;
 
 void ZSprite::changePosition(float_point_struct delta) {
     mPendingMove.x += delta.x;
@@ -99,7 +89,7 @@ void ZSprite::UpdateScreenEdgeSlots() {
         static const uint32_t kSpecialWall = DJB2Hash("SnappedOut_SpecialWallCheck");
         if (IsOwnLeader() && CurrentStateHasTag(kSpecialWall)) {
             // 97 world units: the margin at which a screen edge counts as the stage's edge.
-            const int W = _theWorld != nullptr ? _theWorld->mStageSize.x : 0;
+            const int W = _theWorld != nullptr ? _theWorld->GetStageWidth() : 0;
             if (lr > 0.0f && (RL >= W - 97 || v.specialWall)) {
                 lr += 0.5f;
             } else if (lr < 0.0f && (LL <= 97 || v.specialWall)) {
@@ -143,7 +133,7 @@ void ZSprite::ChangePositionImmediate(float_point_struct delta) {
         mFloorBarrier = 0;
     }
     const FighterSceneQueries* scene = FighterSceneQueries::Get();
-    const World* world = _theWorld;
+    const FighterWorldHost* world = _theWorld;
     const int w = SlotInt(SOLIDWALLS);
     if (w != 0 && mThrower == kNone && scene != nullptr && world != nullptr) {
         const Edges e = BodyEdges(*this);
@@ -164,7 +154,7 @@ void ZSprite::ChangePositionImmediate(float_point_struct delta) {
                 SetSlot(WALLSTOPDELTA, Slot(WALLSTOPDELTA) + sign * over);
             }
         } else if (w < 0) {
-            const float W = static_cast<float>(world->mStageSize.x);
+            const float W = static_cast<float>(world->GetStageWidth());
             if (R + dx >= W) {
                 dx -= R + dx - W;
             }
@@ -176,19 +166,19 @@ void ZSprite::ChangePositionImmediate(float_point_struct delta) {
     if (mThrower != kNone) {
         // A held object goes where its thrower puts it; only the barrier under it is refreshed.
         if (world != nullptr) {
-            const float F = static_cast<float>(world->mBottom);
+            const float F = static_cast<float>(world->GetFloorY());
             uint16_t index = 0;
             const float t = world->RayBoxHitTop({x, std::max(F, y + G)}, {0.0f, -1.1f}, &index);
             mFloorBarrier = t >= 0.0f && t <= 1.0f ? index : 0;
         }
     } else if (SlotInt(SOLIDFLOOR) != 0 && world != nullptr) {
-        const float F = static_cast<float>(world->mBottom);
+        const float F = static_cast<float>(world->GetFloorY());
         if (mFloorBarrier != 0 &&
-            y + G > static_cast<float>(BarrierRect(*world, mFloorBarrier).top)) {
+            y + G > static_cast<float>(world->GetBarrier(mFloorBarrier).top)) {
             mFloorBarrier = 0;
         }
         if (dx != 0.0f && mFloorBarrier != 0) {
-            const int_rect_struct b = BarrierRect(*world, mFloorBarrier);
+            const int_rect_struct b = world->GetBarrier(mFloorBarrier);
             const float n = x + dx;
             float edge = 0.0f;
             bool off = false;
