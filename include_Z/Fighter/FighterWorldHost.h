@@ -1,8 +1,13 @@
 #pragma once
-// The loaded stage as fight objects see it while they are drawn: its floor-shadow values and its
-// per-frame point lights. The stage is built after the fighters, so the scene installs an adapter
-// over its stage in ZSprite::_theWorld for the stage's lifetime and clears it before the stage
-// goes. Main thread only.
+// The loaded stage as fight objects see it: its floor-shadow values and per-frame point lights
+// while they are drawn, and its floor, width and barriers while they move. The scene installs an
+// adapter over its stage (WorldFighterHost) in ZSprite::_theWorld for the stage's lifetime and
+// clears it before the stage goes. Main thread only.
+
+#include <cstdint>
+
+#include "system/float_point_struct.h"
+#include "system/int_rect_struct.h"
 
 class FighterWorldHost {
 public:
@@ -21,6 +26,21 @@ public:
     virtual int GetFloorShadowYPos() const = 0;
     // Adds a light for the current frame; false when the stage's frame lights are full.
     virtual bool AddPtLight(const PtLight& light) = 0;
+
+    // Movement. A host that gives no geometry stands for a stage with its floor line at 0 and
+    // nothing else: no width and no barriers.
+    // The floor line (the stage's BOTTOM).
+    virtual int GetFloorY() const { return 0; }
+    virtual int GetStageWidth() const { return 0; }
+    // Barrier rectangle `index` (1-based): top is its surface height; an index outside the list
+    // gives an all-zero rectangle.
+    virtual int_rect_struct GetBarrier(uint16_t /*index*/) const { return int_rect_struct{}; }
+    // The fraction of `move` at which a ray from `origin` meets the nearest barrier's surface
+    // (outside 0..1 for none) and, when one is met, that barrier's index.
+    virtual float RayBoxHitTop(float_point_struct /*origin*/, float_point_struct /*move*/,
+                               uint16_t* /*barrier*/) const {
+        return -1.0f;
+    }
 
 protected:
     ~FighterWorldHost() = default;

@@ -371,15 +371,31 @@ public:
     int32_t mSpawnKind = 0;
     SpriteState* mSpawningState = nullptr;
 
+    // ---- fighters-b block: sync-test tooling and juggle-limit conditions ----
+    // A flat image of every field a savestate carries (slots, flags, links, positions, bits,
+    // counters, transition bits and input history; definition pointers as they are): with both
+    // cursors null it only measures; with `out` it writes the image there, with `in` it reads
+    // one back (a history of another length is resized first). Each given cursor is advanced.
+    // Returns the image's size.
+    int saveStateHelper(uint8_t** out, uint8_t** in);
+    // Developer trace through the process's output, for player 1's objects only (PLAYERNUM 1).
+    void P1Printf(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
+    // Juggle-limit bookkeeping of a state change from `previous` to `next` (none is plain).
+    void UpdateJuggleLimitConditions(const SpriteState* previous, const SpriteState* next);
+    // ---- end of fighters-b block ----
+
 private:
     void CopyFrom(const ZSprite& other);
     // Runs the current transitions' slot ops keeping only the BLOCKTYPE they give.
     void TryBlockTransitions();
     // Frame-record application of MoveForCurrentFrame; `base` is the state's own record.
-    void ApplyFrameRecord(const FrameHolder* record, bool base, bool* endsObject);
+    // An "EnemySuperPain" sound event met while holding a victim is not played but noted in
+    // `superPainHeld`, for the frame step to play after the throw upkeep.
+    void ApplyFrameRecord(const FrameHolder* record, bool base, bool* endsObject,
+                          bool* superPainHeld);
     // Whether a modifier's motion counts on the current history.
     bool ModifierCounts(const FrameHolder* modifierOwner, const void* modifier);
-    void RunModifiersOf(const FrameHolder* record, bool* endsObject);
+    void RunModifiersOf(const FrameHolder* record, bool* endsObject, bool* superPainHeld);
     void StunUpkeep(float hitpause);
     // Practice-mode life refill of a character.
     void TrainingLife(FighterSceneQueries* scene);
@@ -414,7 +430,8 @@ public:
     // unless extra super shadows are switched off.
     static int32_t NUM_SUPER_SHADOWS;
     static int32_t SUPER_SHADOW_SPACING;
-    // The loaded stage as fighters see it; none outside a fight.
+    // The loaded stage as fighters see it (drawing, and the walls, floor and barriers of
+    // movement); none outside a fight.
     static FighterWorldHost* _theWorld;
 
     // The floor shadow of the current pictures (also for a hidden definition).
