@@ -79,6 +79,14 @@ uint32_t GameStateShellHooks::LargestMusicFileSize() {
     return GameState::GetLargestMusicFileSize();
 }
 
+bool GameStateShellHooks::GGPOSyncTest() {
+    return GameState::bGGPOSyncTest;
+}
+
+bool GameStateShellHooks::GGPOIsRollback() {
+    return GameState::GGPOIsRollback();
+}
+
 void GameStateShellHooks::Install() {
     ShellHooks::Install(&gHooks);
 }

@@ -21,6 +21,8 @@ public:
     void DeInitGGPO() override;
     bool HasVOPackage() override;
     uint32_t LargestMusicFileSize() override;
+    bool GGPOSyncTest() override;
+    bool GGPOIsRollback() override;
 
     // Installs the process's one instance; Uninstall restores the answers of a game not started.
     static void Install();

@@ -69,6 +69,14 @@ uint32_t ShellHooks::LargestMusicFileSize() {
     return 0;
 }
 
+bool ShellHooks::GGPOSyncTest() {
+    return false;
+}
+
+bool ShellHooks::GGPOIsRollback() {
+    return false;
+}
+
 void ShellHooks::Install(ShellHooks* installed) {
     gInstalled = installed;
 }
