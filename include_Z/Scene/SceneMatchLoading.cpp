@@ -213,8 +213,8 @@ void Scene::RestartPlayers() {
         const int side = slot / 3;
         s->initZMotionList();
         s->SetSlot(kPlayerNum, static_cast<float>(side + 1));
-        s->SetSlot(kIsPoint, slot % 3 == 0 ? 1.0f : 0.0f);
         s->restart(side == 1, int_point_struct{side == 0 ? -kStartDistance : kStartDistance, 0});
+        s->SetSlot(kIsPoint, slot % 3 == 0 ? 1.0f : 0.0f);
         mCharacters[static_cast<size_t>(slot)] = s->mIndex;
         BindPointArt(slot);
     }

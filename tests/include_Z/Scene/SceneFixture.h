@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <boost/shared_ptr.hpp>
@@ -24,7 +25,7 @@ public:
     SceneFiles& operator=(const SceneFiles&) = delete;
 
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
-        ++binds;
+        bound.push_back(gamePath);
         struct stat info {};
         const std::string path = dir.file(gamePath);
         if (stat(path.c_str(), &info) != 0) {
@@ -44,5 +45,6 @@ public:
     }
 
     TempDir dir;
-    int binds = 0;
+    // Every game path asked for, in order.
+    std::vector<std::string> bound;
 };
