@@ -190,6 +190,7 @@ public:
     // Reads each slot's definition once; a character chosen again is a copy of the first.
     void LoadCharacterDefinitions();
     void RestartPlayers();
+    void MarkSidesThatMayNotFight();
 
     // --- small queries and accessors
     SpriteData* GetHitsparkSpriteData() const { return mHitsparkSpriteData.get(); }

@@ -188,11 +188,41 @@ void Scene::LoadMatchFromSlots(bool /*runFrame*/) {
     mNextSuperFlashIndex = 0;
     SetSceneState(SCENE_FIGHT, false);
     CaptureInputRecordingRandomSeeds();
-    // Characters hidden from the select screen do not fight: they count as knocked out at once.
-    for (int slot = 0; slot < kNumSlots; ++slot) {
-        ZSprite* s = GetCharacter(slot);
-        if (s != nullptr && mMatchSlots[static_cast<size_t>(slot)].hidden) {
-            s->SetSlot(kLifebar, 0.0f);
+    MarkSidesThatMayNotFight();
+}
+
+// A side fielding a character hidden from the select screen (unless the computer plays it), or
+// online a hidden character or one character twice, loses at once: its characters start with no
+// life.
+void Scene::MarkSidesThatMayNotFight() {
+    // TODO: story and arcade sides the computer plays join once the AI's switch reaches the scene.
+    const bool computerPlays = mFightType == FIGHT_TYPE_TRIALS;
+    for (int side = 0; side < 2; ++side) {
+        bool marked = false;
+        for (int position = 0; position < 3; ++position) {
+            const MatchSlot& slot = mMatchSlots[static_cast<size_t>(side * 3 + position)];
+            if (slot.fileName.empty()) {
+                continue;
+            }
+            bool twice = false;
+            for (int other = 0; other < position; ++other) {
+                twice = twice || mMatchSlots[static_cast<size_t>(side * 3 + other)].fileName ==
+                                     slot.fileName;
+            }
+            marked = marked || (slot.hidden && !computerPlays) ||
+                     (IsOnlineFight() && (slot.hidden || twice));
+        }
+        if (!marked) {
+            continue;
+        }
+        for (int position = 0; position < 3; ++position) {
+            const int slot = side * 3 + position;
+            if (ZSprite* s = GetCharacter(slot)) {
+                s->SetSlot(kLifebar, 0.0f);
+            }
+            if (SpriteData* data = mCharacterSpriteData[static_cast<size_t>(slot)].get()) {
+                data->mSlots.SetCurrentValueOf(kLifebar, 1.0f);
+            }
         }
     }
 }
