@@ -264,3 +264,26 @@ TEST(Scene, OnlineOpponentColoursMoveOffTheLocalSidesChoices) {
         EXPECT_TRUE(scene.mMatchSlots[1].fileName.empty());
     }
 }
+
+TEST(Scene, TheNextRoundRebuildsTheCharactersAndKeepsOneOnOneMeter) {
+    for (const bool teams : {false, true}) {
+        MatchFixture m;
+        m.Choose(0, "temp/Walker.foit");
+        m.Choose(3, "temp/Runner.foit");
+        if (teams) {
+            m.Choose(4, "temp/Walker.foit");
+        }
+        m.scene.LoadMatchFromSlots(true);
+        m.scene.GetPlayerByNum(0)->SetSlot(66, 1200.0f);
+        m.scene.GetPlayerByNum(3)->SetSlot(66, 300.0f);
+        m.scene.GetPlayerByNum(3)->SetSlot(kLifebar, 0.0f);
+        m.scene.SetSceneState(Scene::SCENE_BETWEEN_ROUNDS, true);
+        ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
+        m.scene.Update(true, inputs);
+        EXPECT_EQ(m.scene.mSceneState, Scene::SCENE_FIGHT);
+        ASSERT_NE(m.scene.GetPlayerByNum(3), nullptr);
+        EXPECT_GT(m.scene.GetPlayerByNum(3)->Slot(kLifebar), 0.0f);
+        EXPECT_EQ(m.scene.GetPlayerByNum(0)->Slot(66), teams ? 0.0f : 1200.0f) << teams;
+        EXPECT_EQ(m.scene.GetPlayerByNum(3)->Slot(66), teams ? 0.0f : 300.0f) << teams;
+    }
+}
