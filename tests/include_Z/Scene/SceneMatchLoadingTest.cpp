@@ -342,11 +342,13 @@ TEST(Scene, AssistFramesMoveIntoTheResidentArtOnce) {
     EXPECT_EQ(m.scene.mCharacterSpriteData[4]->GetArtMemory(ArtMemoryType::kAlways), art);
 
     // A character file whose picture lies past its art file's end is refused; the frame stays
-    // out of the resident art.
+    // in the point art, where it was.
     m.files.dir.write("temp/Assister.art-pt", pointArt.substr(0, 4));
     offset = 3;
     image->SetRenderMemInfo(offset);
+    frame->mArtMemoryType = 4;
     m.scene.LoadResidentArtForAllSprites();
     EXPECT_EQ(m.scene.mArtMemory.ResidentUsed(), 6u);
     EXPECT_EQ(image->GetRenderMemOffset(), 3);
+    EXPECT_EQ(frame->mArtMemoryType, 4);
 }
