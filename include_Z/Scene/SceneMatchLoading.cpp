@@ -297,8 +297,7 @@ void Scene::TakeMatchSlotsFromCharSelect() {
         match.fileName = record->mCharacterFile->mFilePath;
         match.takesPart = true;
         match.colour = record->mColor;
-        // TODO: the announcer's voice-set choice replaces the raw request once it exists.
-        match.voiceSet = record->mVoiceChoice;
+        match.voiceSet = GetDesiredVoiceSetFor(*record);
         match.assist = record->mAssistIndex;
         match.assistValue = record->mAssistValue;
         match.hidden = !record->mCharacterFile->mShown;
