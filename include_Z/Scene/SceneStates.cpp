@@ -145,8 +145,8 @@ void Scene::Update(bool runFrame, ZInput* inputs) {
         return;
     }
     mNetworkManager.Update();
-    // TODO: the UI frame (VantorelleUI::Update) moves here from the shell once it allocates
-    // nothing per frame.
+    // TODO: the UI frame (VantorelleUI::Update) joins here once it allocates nothing per frame
+    // (steady frames must not); until then only the shell's waiting frames update the UI.
 }
 
 void Scene::Render() {
