@@ -80,6 +80,14 @@ uint32_t GameStateShellHooks::LargestMusicFileSize() {
     return GameState::GetLargestMusicFileSize();
 }
 
+bool GameStateShellHooks::GGPOSyncTest() {
+    return GameState::bGGPOSyncTest;
+}
+
+bool GameStateShellHooks::GGPOIsRollback() {
+    return GameState::GGPOIsRollback();
+}
+
 bool GameStateShellHooks::JPCharacterVoicesExist() {
     return GameState::DoJPCharacterVoicesExist();
 }

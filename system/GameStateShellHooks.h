@@ -21,6 +21,8 @@ public:
     void DeInitGGPO() override;
     bool HasVOPackage() override;
     uint32_t LargestMusicFileSize() override;
+    bool GGPOSyncTest() override;
+    bool GGPOIsRollback() override;
     bool JPCharacterVoicesExist() override;
     bool JPVoiceExistsForCharacter(const std::string& name) override;
     void SleepMilliseconds(int ms) override;

@@ -69,6 +69,14 @@ uint32_t ShellHooks::LargestMusicFileSize() {
     return 0;
 }
 
+bool ShellHooks::GGPOSyncTest() {
+    return false;
+}
+
+bool ShellHooks::GGPOIsRollback() {
+    return false;
+}
+
 bool ShellHooks::JPCharacterVoicesExist() {
     return false;
 }

@@ -46,6 +46,10 @@ public:
     virtual bool HasVOPackage();
     // GameState::GetLargestMusicFileSize: the largest entry of the music package, 0 when none.
     virtual uint32_t LargestMusicFileSize();
+    // The scene's frame: GameState::bGGPOSyncTest, and whether the running frame is a rollback
+    // re-simulation (GameState::GGPOIsRollback).
+    virtual bool GGPOSyncTest();
+    virtual bool GGPOIsRollback();
     // GameState::DoJPCharacterVoicesExist and DoesJPVoiceExistForCharacter: the Japanese voice
     // pack is installed, and it has a voice for the character of that display name.
     virtual bool JPCharacterVoicesExist();

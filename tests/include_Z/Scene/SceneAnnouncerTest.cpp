@@ -30,7 +30,6 @@ TEST(SceneAnnouncer, RereadsTheHitSparkSoundsOnlyWhenTheVoiceChangesBeforeAFight
     SoundTable::InstallReader();
     {
         auto scene = std::make_unique<Scene>();
-        SpriteData hitspark;
         scene->mSceneState = 1;
         scene->mGameOptions.SetOptionString("OPT_STR_ANNOUNCER_VOICE", "AnnouncerFemale");
 
@@ -52,7 +51,7 @@ TEST(SceneAnnouncer, RereadsTheHitSparkSoundsOnlyWhenTheVoiceChangesBeforeAFight
             {2, "AnnouncerDazed", 2, true},
             {0, "AnnouncerMaleJP", 0, true},  // no Japanese voices installed: the default
         };
-        scene->mHitsparkSpriteData = &hitspark;
+        scene->mHitsparkSpriteData = std::make_unique<SpriteData>();
         for (const Step& s : steps) {
             SCOPED_TRACE(std::string(s.voice) + " in state " + std::to_string(s.sceneState));
             files.bound.clear();
