@@ -2,7 +2,6 @@
 
 #include "include_Z/Modes/ReplayFile.h"
 #include "include_Z/Modes/ReplayNumbering.h"
-#include "system/File.h"
 #include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
@@ -60,7 +59,7 @@ InputRecorder::SaveResult InputRecorder::SaveToNextReplay(const std::string& fol
     }
     InitNumber(folder);
     if (mNextNumber != ReplayNumbering::kNone &&
-        File::Exists(folder + ReplayNumbering::ReplayName(mNextNumber))) {
+        ReplayNumbering::Exists(folder + ReplayNumbering::ReplayName(mNextNumber))) {
         // Another replay took this number since the search: search again past it.
         mNextNumber = ReplayNumbering::FindInFolder(folder).next;
     }

@@ -12,7 +12,9 @@ InputSequenceCapture::Result InputSequenceCapture::Press(const std::vector<TwoIn
                                                          const std::string& path) {
     const int last = static_cast<int>(record.size()) - 1;
     if (mStart < 0 && mEnd < 0) {
-        mStart = last;
+        // A press before the first recorded frame marks the match's start; -1 would read as
+        // no mark at all.
+        mStart = std::max(last, 0);
         return Result::kStarted;
     }
     if (mStart < 0 || mEnd >= 0) {
@@ -24,7 +26,7 @@ InputSequenceCapture::Result InputSequenceCapture::Press(const std::vector<TwoIn
     }
     int first = -1;
     int lastActive = -1;
-    for (int i = std::max(mStart, 0); i <= mEnd; ++i) {
+    for (int i = mStart; i <= mEnd; ++i) {
         if (InputSequence::IsActive(record[i].p1)) {
             if (first < 0) {
                 first = i;

@@ -1,7 +1,8 @@
 #pragma once
 // The replay file: the tag bytes 0x31 0x30 (12337 as a little-endian u16, which doubles as the
-// byte-order mark), version 2, the record count (u32), then 12-byte records: player 1's and
-// player 2's inputs in the 4-byte replay form and the slot-op and sound-choice seeds (i32).
+// byte-order mark), version 2, the record count (u32), then one record a frame: player 1's and
+// player 2's inputs in the 4-byte replay form and the slot-op and sound-choice seeds (i32), 16
+// bytes in all.
 // Online replays end with the netcode log, which readers ignore. Replays are shared between
 // players, so the reader checks the record count against the bytes present before it reads a
 // record. The reader also takes the script's sequence form, where each record holds two
@@ -19,7 +20,7 @@ public:
     static constexpr uint16_t kTag = 12337;
     static constexpr uint8_t kVersion = 2;
     static constexpr size_t kHeaderBytes = 7;
-    static constexpr size_t kRecordBytes = 12;
+    static constexpr size_t kRecordBytes = 2 * ZInput::kReplaySize + 2 * sizeof(int32_t);
 
     enum class Form { kReplay, kSequence };
     enum class ReadResult {

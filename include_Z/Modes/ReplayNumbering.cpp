@@ -1,8 +1,8 @@
 #include "include_Z/Modes/ReplayNumbering.h"
 
-#include <cstdio>
+#include <sys/stat.h>
 
-#include "system/File.h"
+#include <cstdio>
 
 #include "morvane/poison_clock.h"
 
@@ -30,7 +30,12 @@ ReplayNumbering::Result ReplayNumbering::Find(const std::function<bool(int numbe
 }
 
 ReplayNumbering::Result ReplayNumbering::FindInFolder(const std::string& folder) {
-    return Find([&folder](int number) { return File::Exists(folder + ReplayName(number)); });
+    return Find([&folder](int number) { return Exists(folder + ReplayName(number)); });
+}
+
+bool ReplayNumbering::Exists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::string ReplayNumbering::ReplayName(int number) {

@@ -22,6 +22,9 @@ public:
     // Looks in `folder` (ending in '/').
     static Result FindInFolder(const std::string& folder);
 
+    // A regular file at `path` on the physical file system.
+    static bool Exists(const std::string& path);
+
     // "round_%04d.rnd" and "round_%04d.ini".
     static std::string ReplayName(int number);
     static std::string SideFileName(int number);
