@@ -139,6 +139,22 @@ void ReplayPlayback::UpdateRewind(Host* host) {
     }
 }
 
+bool ReplayPlayback::IsFrameSkipped(int matchFrameCounter) const {
+    if (mIndex < 0) {
+        return false;
+    }
+    switch (mSettings.fastForward) {
+        case 1:
+            return matchFrameCounter % 5 == 0;
+        case 2:
+            return matchFrameCounter % 3 == 0;
+        case 3:
+            return matchFrameCounter % 5 != 0;
+        default:
+            return false;
+    }
+}
+
 void ReplayPlayback::ClearRewindStates() {
     mRewind.clear();
     if (mRewind.capacity() < kRewindReserve) {

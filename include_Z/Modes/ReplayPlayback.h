@@ -71,6 +71,10 @@ public:
     // Frees every rewind savestate and empties the list.
     void ClearRewindStates();
 
+    // Fast forward leaves frames undrawn by the match frame counter: level 1 every fifth, level 2
+    // every third, level 3 all but every fifth.
+    bool IsFrameSkipped(int matchFrameCounter) const;
+
     const Settings& GetSettings() const { return mSettings; }
     size_t RewindEntries() const { return mRewind.size(); }
     size_t NextRewindIndex() const { return mNextRewind; }

@@ -165,5 +165,12 @@ TEST(ReplayPlayback, ControlsFollowPlayerOne) {
         EXPECT_EQ(playback.UpdateControls(c.interactive, true, &live, c.dir), c.attackToggled);
         EXPECT_EQ(playback.GetSettings().fastForward, c.fastForward) << c.button << " " << c.dir;
         EXPECT_EQ(playback.GetSettings().slowMotion, c.slowMotion) << c.button;
+        // Frames 1..15 left undrawn at this fast-forward level.
+        int skipped = 0;
+        for (int frame = 1; frame <= 15; ++frame) {
+            skipped += playback.IsFrameSkipped(frame) ? 1 : 0;
+        }
+        const int expectedSkips[] = {0, 3, 5, 12};
+        EXPECT_EQ(skipped, expectedSkips[c.fastForward]) << c.fastForward;
     }
 }
