@@ -1,7 +1,7 @@
 #pragma once
 // Seeds of the fuzz targets for the modes' files: replays written by the replay writer (both
-// forms of the replay target), side files written by the side-file writer, and input sequences
-// written by the sequence writer. Each function answers the seed inputs of one target.
+// forms of the replay target), side files written by the fight description writer, and input
+// sequences written by the sequence writer. Each function answers the seed inputs of one target.
 
 #include <cstdint>
 #include <string>
@@ -10,7 +10,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "include_Z/Modes/InputSequence.h"
 #include "include_Z/Modes/ReplayFile.h"
-#include "include_Z/Modes/ReplaySideFile.h"
+#include "include_Z/Scene/FightDescriptionFile.h"
 
 namespace fuzz {
 
@@ -56,20 +56,19 @@ inline std::vector<std::vector<uint8_t>> ReplayFileSeeds(const std::string& scra
 }
 
 inline std::vector<std::vector<uint8_t>> SideFileSeeds() {
-    ReplayFightInfo info;
-    info.world = "Harbour";
-    info.numRounds = 2;
-    info.matchLengthSeconds = 99;
-    info.teams[0] = {{"Ostra", 3, 1, -1}, {"Vell", 0, -1, 1}};
-    info.teams[1] = {{"Kett", 5, -1, 0}};
-    info.roundStartSeeds = {12345, -7};
+    FightDescriptionFile::SideFile file;
+    file.world = "Harbour";
+    file.numRounds = 2;
+    file.matchLength = 99;
+    file.sides[0] = {{"Ostra", 3, 1, -1}, {"Vell", 0, -1, 1}};
+    file.sides[1] = {{"Kett", 5, -1, 0}};
+    file.seeds = {12345, -7};
     std::vector<std::vector<uint8_t>> seeds;
-    const std::string offline = ReplaySideFile::Text(info);
+    const std::string offline = FightDescriptionFile::WriteSideFile(file);
     seeds.emplace_back(offline.begin(), offline.end());
-    info.online = true;
-    info.p1Name = "Player #1";
-    info.p2Name = "two words";
-    const std::string online = ReplaySideFile::Text(info);
+    file.online = true;
+    file.playerNames = {"Player #1", "two words"};
+    const std::string online = FightDescriptionFile::WriteSideFile(file);
     seeds.emplace_back(online.begin(), online.end());
     return seeds;
 }

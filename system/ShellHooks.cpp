@@ -69,6 +69,20 @@ uint32_t ShellHooks::LargestMusicFileSize() {
     return 0;
 }
 
+bool ShellHooks::JPCharacterVoicesExist() {
+    return false;
+}
+
+bool ShellHooks::JPVoiceExistsForCharacter(const std::string& /*name*/) {
+    return false;
+}
+
+void ShellHooks::SleepMilliseconds(int /*ms*/) {}
+
+void ShellHooks::SetUsingAI(bool /*on*/) {}
+
+void ShellHooks::ParseAIScript(const std::string& /*path*/, bool /*lua*/) {}
+
 void ShellHooks::Install(ShellHooks* installed) {
     gInstalled = installed;
 }

@@ -2,6 +2,7 @@
 
 #include "include_Z/Modes/ReplayFile.h"
 #include "include_Z/Modes/ReplayNumbering.h"
+#include "system/BufferedWriter.h"
 #include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
@@ -51,7 +52,7 @@ std::string InputRecorder::InitNumber(const std::string& folder) {
 }
 
 InputRecorder::SaveResult InputRecorder::SaveToNextReplay(const std::string& folder,
-                                                          const ReplayFightInfo& info,
+                                                          const std::string& sideFileText,
                                                           const std::vector<std::string>& netLog,
                                                           std::string* banner) {
     if (mRecords.empty() || !mOkToSave) {
@@ -69,7 +70,7 @@ InputRecorder::SaveResult InputRecorder::SaveToNextReplay(const std::string& fol
         return SaveResult::kNumbersUsedUp;
     }
     const SaveResult result =
-        Save(folder + ReplayNumbering::ReplayName(mNextNumber), info, netLog, banner);
+        Save(folder + ReplayNumbering::ReplayName(mNextNumber), sideFileText, netLog, banner);
     if (result == SaveResult::kSaved) {
         mNextNumber =
             mNextNumber < ReplayNumbering::kLastNumber ? mNextNumber + 1 : ReplayNumbering::kNone;
@@ -79,16 +80,17 @@ InputRecorder::SaveResult InputRecorder::SaveToNextReplay(const std::string& fol
 
 InputRecorder::SaveResult InputRecorder::SaveToFile(const std::string& folder,
                                                     const std::string& fileName,
-                                                    const ReplayFightInfo& info,
+                                                    const std::string& sideFileText,
                                                     const std::vector<std::string>& netLog,
                                                     std::string* banner) {
     if (mRecords.empty() || !mOkToSave) {
         return SaveResult::kNothingToSave;
     }
-    return Save(folder + fileName, info, netLog, banner);
+    return Save(folder + fileName, sideFileText, netLog, banner);
 }
 
-InputRecorder::SaveResult InputRecorder::Save(const std::string& path, const ReplayFightInfo& info,
+InputRecorder::SaveResult InputRecorder::Save(const std::string& path,
+                                              const std::string& sideFileText,
                                               const std::vector<std::string>& netLog,
                                               std::string* banner) {
     if (!ReplayFile::Write(path, mRecords, netLog)) {
@@ -103,11 +105,11 @@ InputRecorder::SaveResult InputRecorder::Save(const std::string& path, const Rep
         dot == std::string::npos ? path + ".ini" : path.substr(0, dot) + ".ini";
     // The replay plays without its side file only with the fight set up by hand, so a failure
     // here is traced and the replay kept.
-    if (!ReplaySideFile::Write(sidePath, info)) {
+    BufferedWriter side(sidePath, static_cast<uint32_t>(sideFileText.size()), true);
+    side.Write(sideFileText.data(), static_cast<uint32_t>(sideFileText.size()));
+    if (!side.Flush(0)) {
         ZOutputFunc("Error writing inputs to file %s\n", sidePath.c_str());
     }
-    ZOutputFunc("MRNG saving random seeds: %d %d\n", info.roundStartSeeds[0],
-                info.roundStartSeeds[1]);
     ZOutputFunc("Done!\n");
     mOkToSave = false;
     return SaveResult::kSaved;

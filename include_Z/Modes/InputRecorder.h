@@ -1,18 +1,17 @@
 #pragma once
 // The input record of the current match: one TwoInputsPlus per fight frame, at most 25,200
 // (storage reserved once per match and reused), and its saving to the next numbered replay in
-// the replay folder beside its side file. The fight decides when recording applies (replays on, a
-// local versus or online fight, no playback running) and calls Record once per frame with the
-// match frame counter; a re-simulated frame after a rollback overwrites what was recorded for it.
-// A save ends the match's record: a second save of the same match writes nothing. Main thread
-// only.
+// the replay folder beside its side file, whose text the fight description writer makes. The fight
+// decides when recording applies (replays on, a local versus or online fight, no playback running)
+// and calls Record once per frame with the match frame counter; a re-simulated frame after a
+// rollback overwrites what was recorded for it. A save ends the match's record: a second save of
+// the same match writes nothing. Main thread only.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "include_Z/Modes/ReplaySideFile.h"
 #include "include_Z/Modes/TwoInputsPlus.h"
 
 class InputRecorder final {
@@ -44,17 +43,18 @@ public:
     std::string InitNumber(const std::string& folder);
     int NextNumber() const { return mNextNumber; }
 
-    // Saves to the next numbered replay and its side file. A number whose replay has appeared
-    // since the search is skipped, never overwritten. `banner` gets the text to show.
-    SaveResult SaveToNextReplay(const std::string& folder, const ReplayFightInfo& info,
+    // Saves to the next numbered replay and `sideFileText` beside it as its side file. A number
+    // whose replay has appeared since the search is skipped, never overwritten. `banner` gets the
+    // text to show.
+    SaveResult SaveToNextReplay(const std::string& folder, const std::string& sideFileText,
                                 const std::vector<std::string>& netLog, std::string* banner);
     // Saves to `fileName` in `folder` (the crash file), overwriting it.
     SaveResult SaveToFile(const std::string& folder, const std::string& fileName,
-                          const ReplayFightInfo& info, const std::vector<std::string>& netLog,
+                          const std::string& sideFileText, const std::vector<std::string>& netLog,
                           std::string* banner);
 
 private:
-    SaveResult Save(const std::string& path, const ReplayFightInfo& info,
+    SaveResult Save(const std::string& path, const std::string& sideFileText,
                     const std::vector<std::string>& netLog, std::string* banner);
 
     std::vector<TwoInputsPlus> mRecords;

@@ -1,27 +1,15 @@
 #include "include_Z/Modes/ReplaySideFile.h"
 
+#include <array>
 #include <cctype>
-#include <cstdio>
 #include <sstream>
-
-#include "system/BufferedWriter.h"
+#include <vector>
 
 #include "morvane/poison_clock.h"
 
 namespace {
 
 constexpr char kCommentStandIn = '\x07';
-
-void AddLine(std::string* text, const std::string& line) {
-    text->append(line, 0, ReplaySideFile::kMaxLineLength);
-    text->push_back('\n');
-}
-
-std::string Keyword(const char* keyword, int value) {
-    char line[64];
-    std::snprintf(line, sizeof line, "%s %d", keyword, value);
-    return line;
-}
 
 // The side file's tokens: whitespace, control bytes and every byte from 0x80 up separate them; a
 // '#' ends the line.
@@ -80,55 +68,6 @@ std::string ShownName(const std::vector<std::string>& tokens) {
 }
 
 }  // namespace
-
-std::string ReplaySideFile::SafeValue(const std::string& value) {
-    std::string safe = value;
-    for (char& c : safe) {
-        if (c == '\n' || c == '\r') {
-            c = ' ';
-        } else if (c == '#') {
-            c = kCommentStandIn;
-        }
-    }
-    return safe;
-}
-
-std::string ReplaySideFile::Text(const ReplayFightInfo& info) {
-    std::string text;
-    AddLine(&text, "World " + SafeValue(info.world));
-    AddLine(&text, Keyword("NumRounds", info.numRounds));
-    AddLine(&text, Keyword("MatchLength", info.matchLengthSeconds));
-    for (int side = 0; side < 2; ++side) {
-        AddLine(&text, Keyword("Player", side + 1));
-        for (const ReplayFightInfo::Member& member : info.teams[side]) {
-            AddLine(&text, "Fighter " + SafeValue(member.fighter));
-            AddLine(&text, Keyword("Color", member.color));
-            if (member.transitionNum >= 0) {
-                AddLine(&text, Keyword("TransitionNum", member.transitionNum));
-            }
-            AddLine(&text, member.voiceSet == -1  ? "JPVO 1"
-                           : member.voiceSet == 1 ? "AltVO 1"
-                                                  : "ENVO 1");
-        }
-    }
-    if (info.online) {
-        AddLine(&text, "P1Name " + SafeValue(info.p1Name));
-        AddLine(&text, "P2Name " + SafeValue(info.p2Name));
-    }
-    AddLine(&text, Keyword("RNG0", info.roundStartSeeds[0]));
-    AddLine(&text, Keyword("RNG1", info.roundStartSeeds[1]));
-    return text;
-}
-
-bool ReplaySideFile::Write(const std::string& path, const ReplayFightInfo& info) {
-    BufferedWriter writer(path, 1024, true);
-    if (!writer.IO_OK()) {
-        return false;
-    }
-    const std::string text = Text(info);
-    writer.Write(text.data(), static_cast<uint32_t>(text.size()));
-    return writer.Flush(0);
-}
 
 ReplayDisplayInfo ReplaySideFile::ReadDisplay(const std::string& text) {
     std::array<std::string, 2> teams;

@@ -1,39 +1,17 @@
 #pragma once
-// The replay's side file "round_%04d.ini": a text file in the fight description's keyword form,
-// one item a line, that names the stage, rounds, time limit, both teams with colours and voices,
-// online player names and the round-start random seeds ("RNG0 %d", "RNG1 %d", last). Side files
-// travel with shared replays: text values are written so that they cannot start a line or a
-// comment of their own (line breaks become spaces, '#' becomes the byte 0x07, which readers turn
-// back), and the chooser's reader takes only what it shows. Main thread only.
+// The replay chooser's reader of a replay's side file "round_%04d.ini" (the fight description
+// file's keyword form, written by the fight description writer): it takes only what the chooser
+// shows, the two teams' fighter names and the online players' names. Side files travel with
+// shared replays, so a side shows at most three members and a name at most 40 characters; the
+// byte 0x07, which older side files wrote for '#', shows as '#'. Main thread only.
 
-#include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string>
-#include <vector>
-
-// What a side file records of one fight.
-struct ReplayFightInfo {
-    struct Member {
-        std::string fighter;  // display name
-        int color = 0;
-        int transitionNum = -1;  // written when 0 or more
-        int voiceSet = 0;        // -1 Japanese, 1 alternative, else English
-    };
-
-    std::string world;
-    int numRounds = 0;
-    int matchLengthSeconds = 0;  // -1: no time limit
-    // Per side, the members with a character, in round-start order.
-    std::array<std::vector<Member>, 2> teams;
-    bool online = false;
-    std::string p1Name;
-    std::string p2Name;
-    std::array<int32_t, 2> roundStartSeeds{};
-};
 
 // What the replay chooser shows of a side file.
 struct ReplayDisplayInfo {
+    // Side 1's fighters " / "-separated, " -- " and player 1's name if any, "\n vs. \n", then
+    // side 2 the same way.
     std::string display;
     std::string p1Name;
     std::string p2Name;
@@ -41,16 +19,9 @@ struct ReplayDisplayInfo {
 
 class ReplaySideFile final {
 public:
-    static constexpr size_t kMaxLineLength = 499;
     static constexpr size_t kMaxShownName = 40;
     static constexpr int kMaxTeamMembers = 3;
 
-    static std::string Text(const ReplayFightInfo& info);
-    // False when the file does not open or the write fails.
-    static bool Write(const std::string& path, const ReplayFightInfo& info);
-    // A text value made safe for one keyword line.
-    static std::string SafeValue(const std::string& value);
-
-    // Reads the teams and player names for display.
+    // Reads the teams and player names for display; keywords match by prefix, ignoring case.
     static ReplayDisplayInfo ReadDisplay(const std::string& text);
 };

@@ -65,6 +65,7 @@ void Scene::Init(std::string& configName) {
 void Scene::InitWorldList() {
     WorldSceneLinks links;
     links.videoSettings = &mVideoSettings;
+    links.host = &mWorldHost;
     mWorlds.SetSceneLinks(links);
     mWorlds.LoadWorldNames();
 }
@@ -113,10 +114,6 @@ void Scene::LoadGameOptions() {
     theButtonConfigSaveData.LoadOptionsContainer(&mButtonConfig);
 }
 void Scene::SaveInputRecordOnGameCrash() {}
-int Scene::PlayMenuAnnouncerSFX(unsigned int, unsigned int, int) {
-    return 0;
-}
-void Scene::PlayMenuErrorSFX() {}
 void Scene::RestoreDefaultKeys(int n) {
     DefaultButtons::RestoreDefaultKeys(&mButtonConfig, n);
 }

@@ -16,14 +16,7 @@ ZInput Dir(int dir) {
     return ZInput(dir, false);
 }
 
-ReplayFightInfo Info() {
-    ReplayFightInfo info;
-    info.world = "Dock";
-    info.teams[0] = {{"A", 0, -1, 0}};
-    info.teams[1] = {{"B", 1, -1, 0}};
-    info.roundStartSeeds = {11, 22};
-    return info;
-}
+const std::string kSideText = "World Dock\nRNG0 11\nRNG1 22\n";
 
 std::vector<TwoInputsPlus> ReadBack(const std::string& bytes) {
     std::vector<TwoInputsPlus> records;
@@ -81,7 +74,7 @@ TEST(InputRecorder, SavesToTheNextNumberWithoutOverwriting) {
         recorder.Start();
         recorder.Record(1, Dir(0), Dir(4), 5, 6);
         std::string banner;
-        ASSERT_EQ(recorder.SaveToNextReplay(folder, Info(), {}, &banner),
+        ASSERT_EQ(recorder.SaveToNextReplay(folder, kSideText, {}, &banner),
                   InputRecorder::SaveResult::kSaved)
             << c.saved;
         EXPECT_EQ(ReadBack(dir.read(c.saved)).size(), 1u) << c.saved;
@@ -92,7 +85,7 @@ TEST(InputRecorder, SavesToTheNextNumberWithoutOverwriting) {
         side.replace(side.size() - 3, 3, "ini");
         EXPECT_NE(dir.read(side).find("RNG0 11\nRNG1 22\n"), std::string::npos);
         // The match's record is saved once.
-        EXPECT_EQ(recorder.SaveToNextReplay(folder, Info(), {}, &banner),
+        EXPECT_EQ(recorder.SaveToNextReplay(folder, kSideText, {}, &banner),
                   InputRecorder::SaveResult::kNothingToSave);
     }
 }
@@ -107,7 +100,7 @@ TEST(InputRecorder, NeverOverwritesAReplayThatAppearedOrTheLastNumber) {
     recorder.Start();
     recorder.Record(1, Dir(0), Dir(0), 0, 0);
     std::string banner;
-    ASSERT_EQ(recorder.SaveToNextReplay(folder, Info(), {}, &banner),
+    ASSERT_EQ(recorder.SaveToNextReplay(folder, kSideText, {}, &banner),
               InputRecorder::SaveResult::kSaved);
     EXPECT_EQ(dir.read("round_0001.rnd"), "other");
     EXPECT_EQ(banner, "Saved Replay 2!\n");
@@ -118,7 +111,7 @@ TEST(InputRecorder, NeverOverwritesAReplayThatAppearedOrTheLastNumber) {
     InputRecorder refused;
     refused.Start();
     refused.Record(1, Dir(0), Dir(0), 0, 0);
-    EXPECT_EQ(refused.SaveToNextReplay(full.path() + "/", Info(), {}, &banner),
+    EXPECT_EQ(refused.SaveToNextReplay(full.path() + "/", kSideText, {}, &banner),
               InputRecorder::SaveResult::kNumbersUsedUp);
     EXPECT_EQ(banner, ReplayNumbering::UsedUpMessage());
     EXPECT_EQ(full.read("round_9999.rnd"), "last");
@@ -132,10 +125,10 @@ TEST(InputRecorder, AFailedWriteKeepsTheRecord) {
     recorder.Record(1, Dir(0), Dir(0), 0, 0);
     std::string banner;
     EXPECT_EQ(
-        recorder.SaveToFile(dir.path() + "/missing/", "CRASH_REPLAY.rnd", Info(), {}, &banner),
+        recorder.SaveToFile(dir.path() + "/missing/", "CRASH_REPLAY.rnd", kSideText, {}, &banner),
         InputRecorder::SaveResult::kWriteFailed);
     EXPECT_TRUE(recorder.OkToSave());
-    EXPECT_EQ(recorder.SaveToFile(dir.path() + "/", "CRASH_REPLAY.rnd", Info(), {}, &banner),
+    EXPECT_EQ(recorder.SaveToFile(dir.path() + "/", "CRASH_REPLAY.rnd", kSideText, {}, &banner),
               InputRecorder::SaveResult::kSaved);
     EXPECT_NE(dir.read("CRASH_REPLAY.ini").find("World Dock\n"), std::string::npos);
     EXPECT_TRUE(recorder.Records().empty());

@@ -4,52 +4,21 @@
 
 #include <string>
 
-namespace {
+#include "include_Z/Scene/FightDescriptionFile.h"
 
-ReplayFightInfo SampleInfo() {
-    ReplayFightInfo info;
-    info.world = "Harbour";
-    info.numRounds = 2;
-    info.matchLengthSeconds = -1;
-    info.teams[0] = {{"Ostra", 3, 1, -1}, {"Vell", 0, -1, 1}};
-    info.teams[1] = {{"Kett", 5, -1, 0}};
-    info.roundStartSeeds = {12345, -7};
-    return info;
-}
-
-}  // namespace
-
-TEST(ReplaySideFile, WritesEveryItemInOrderEndingWithTheSeeds) {
-    ReplayFightInfo info = SampleInfo();
-    EXPECT_EQ(ReplaySideFile::Text(info),
-              "World Harbour\nNumRounds 2\nMatchLength -1\n"
-              "Player 1\nFighter Ostra\nColor 3\nTransitionNum 1\nJPVO 1\n"
-              "Fighter Vell\nColor 0\nAltVO 1\n"
-              "Player 2\nFighter Kett\nColor 5\nENVO 1\n"
-              "RNG0 12345\nRNG1 -7\n");
-    info.online = true;
-    info.p1Name = "Ace";
-    info.p2Name = "Bee";
-    const std::string online = ReplaySideFile::Text(info);
-    EXPECT_NE(online.find("ENVO 1\nP1Name Ace\nP2Name Bee\nRNG0 12345\nRNG1 -7\n"),
-              std::string::npos);
-}
-
-// Names come from other players: they must not start lines or comments of their own.
-TEST(ReplaySideFile, NamesCannotInjectKeywords) {
-    ReplayFightInfo info = SampleInfo();
-    info.online = true;
-    info.p1Name = "Mal\nRNG0 1\r\nWorld Void";
-    info.p2Name = "#1 fan";
-    const std::string text = ReplaySideFile::Text(info);
-    EXPECT_NE(text.find("P1Name Mal RNG0 1  World Void\n"), std::string::npos);
-    EXPECT_NE(text.find("P2Name \x07"
-                        "1 fan\n"),
-              std::string::npos);
-    EXPECT_EQ(text.find("\nRNG0 1\n"), std::string::npos);
-    EXPECT_EQ(text.find("\nWorld Void"), std::string::npos);
-    // The chooser shows the '#' again.
-    EXPECT_EQ(ReplaySideFile::ReadDisplay(text).p2Name, "#1 fan");
+// The chooser reads what the fight description writer writes, persona names made safe included.
+TEST(ReplaySideFile, DisplayReadsTheWrittenSideFile) {
+    FightDescriptionFile::SideFile file;
+    file.world = "Harbour";
+    file.sides[0] = {{"Ostra", 3, 1, -1}, {"Vell", 0, -1, 1}};
+    file.sides[1] = {{"Kett", 5, -1, 0}};
+    file.online = true;
+    file.playerNames = {"Mal\nP2Name Fake", "#1 fan"};
+    const ReplayDisplayInfo info =
+        ReplaySideFile::ReadDisplay(FightDescriptionFile::WriteSideFile(file));
+    EXPECT_EQ(info.p1Name, "Mal_P2Name Fake");
+    EXPECT_EQ(info.p2Name, "_1 fan");
+    EXPECT_EQ(info.display, "Ostra / Vell -- Mal_P2Name Fake\n vs. \nKett -- _1 fan");
 }
 
 TEST(ReplaySideFile, DisplayReadsTeamsAndNames) {
@@ -62,8 +31,11 @@ TEST(ReplaySideFile, DisplayReadsTeamsAndNames) {
         {"Player 1\nFighter A\nFighter B\nPlayer 2\nfighter C\n", "A / B\n vs. \nC", ""},
         {"Player 1\nFighter A\nP1Name  two   words\nPlayer 2\nFighter C\nP2Name Zed\n",
          "A -- two words\n vs. \nC -- Zed", "two words"},
-        // Bytes from 0x80 up split words and are not shown.
+        // Bytes from 0x80 up split words and are not shown; 0x07 shows as '#'.
         {"P1Name caf\xc3\xa9 bar\n", " -- caf bar\n vs. \n", "caf bar"},
+        {"P1Name \x07"
+         "1\n",
+         "", "#1"},
         // A long name is cut to 40 characters.
         {"P1Name 0123456789012345678901234567890123456789ABCDEFGHIJ\n", "",
          "0123456789012345678901234567890123456789"},
