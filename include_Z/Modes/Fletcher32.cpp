@@ -1,5 +1,7 @@
 #include "include_Z/Modes/Fletcher32.h"
 
+#include <algorithm>
+
 #include "morvane/poison_clock.h"
 
 int64_t Fletcher32::Fold(int64_t sum) {
@@ -25,8 +27,24 @@ void Fletcher32::Add(const void* bytes, size_t count) {
         mHasPendingByte = false;
         i = 1;
     }
-    for (; i + 1 < count; i += 2) {
-        AddWord(static_cast<int16_t>(static_cast<uint16_t>(in[i] | (in[i + 1] << 8))));
+    // Whole words up to each run's end in a tight loop: savestates are checksummed every frame.
+    while (count - i >= 2) {
+        const size_t words =
+            std::min((count - i) / 2, static_cast<size_t>(kWordsPerRun - mWordsInRun));
+        int64_t a = mA;
+        int64_t b = mB;
+        for (size_t w = 0; w < words; ++w, i += 2) {
+            a += static_cast<int16_t>(static_cast<uint16_t>(in[i] | (in[i + 1] << 8)));
+            b += a;
+        }
+        mA = a;
+        mB = b;
+        mWordsInRun += static_cast<int>(words);
+        if (mWordsInRun == kWordsPerRun) {
+            mA = Fold(mA);
+            mB = Fold(mB);
+            mWordsInRun = 0;
+        }
     }
     if (i < count) {
         mPendingByte = in[i];
