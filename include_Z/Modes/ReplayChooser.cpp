@@ -82,22 +82,28 @@ void ReplayChooser::ReadDisplay(int number, const Files& files) {
 void ReplayChooser::Move(int steps, int nextNumber, const Files& files) {
     int current = std::abs(mSelection);
     const int sign = steps < 0 ? -1 : 1;
-    bool onFile = steps == 0 ? files.replayExists(current) : true;
+    bool onFile = files.replayExists(current);
     for (int moved = 0; moved < std::abs(steps); ++moved) {
-        int next = current + sign;
-        if (next < 1) {
-            next = nextNumber - 1;
-        } else if (next >= nextNumber) {
-            next = 1;
+        // Numbers are never reused, so deleted replays leave gaps: step over them to the next
+        // replay that exists, wrapping at both ends.
+        int next = current;
+        bool found = false;
+        for (int tries = 1; tries < nextNumber && !found; ++tries) {
+            next += sign;
+            if (next < 1) {
+                next = nextNumber - 1;
+            } else if (next >= nextNumber) {
+                next = 1;
+            }
+            ZOutputFunc("Checking replay file %s\n",
+                        ("/Replays/" + ReplayNumbering::ReplayName(next)).c_str());
+            found = files.replayExists(next);
         }
-        ZOutputFunc("Checking replay file %s\n",
-                    ("/Replays/" + ReplayNumbering::ReplayName(next)).c_str());
-        if (next < 1 || !files.replayExists(next)) {
-            // Stay on the last number whose replay exists.
-            onFile = files.replayExists(current);
+        if (!found) {
             break;
         }
         current = next;
+        onFile = true;
     }
     if (onFile) {
         ReadDisplay(current, files);
@@ -112,9 +118,15 @@ ReplayChooser::Action ReplayChooser::Update(const Frame& frame, int nextNumber,
     if (mFramesInMode < 1) {
         Enter();
     }
-    const int steps = StepFromDirection(frame.dir) * StepScale(frame.dir);
-    if (steps != 0 || mFirstFrameWantLoadFile) {
+    int steps = StepFromDirection(frame.dir) * StepScale(frame.dir);
+    if (mFirstFrameWantLoadFile) {
         mFirstFrameWantLoadFile = false;
+        // A number whose replay is gone shows the next one instead.
+        if (steps == 0 && !files.replayExists(std::abs(mSelection))) {
+            steps = 1;
+        }
+        Move(steps, nextNumber, files);
+    } else if (steps != 0) {
         Move(steps, nextNumber, files);
     }
     if (frame.cancelDown && !mAcceptWasDown) {

@@ -1,7 +1,8 @@
 #pragma once
 // The replay chooser: player 1 steps through the numbered replays (left/right one, up/down 25,
 // held directions repeat after 25 frames every 7, by 4 after 120), sees each one's teams and
-// player names from its side file, and confirms one to load. The selection is negative while a
+// player names from its side file, and confirms one to load. Moves step over numbers whose
+// replay is gone. The selection is negative while a
 // number is only shown and positive once the player asked to load it. A load that fails is
 // reported and not tried again until the player confirms again. Main thread only.
 

@@ -69,7 +69,7 @@ TEST(ReplayChooser, HoldingADirectionRepeats) {
     EXPECT_EQ(stepsAt, expected);
 }
 
-TEST(ReplayChooser, MovesWrapAndStopAtGaps) {
+TEST(ReplayChooser, MovesWrapAndStepOverGaps) {
     struct Case {
         std::set<int> present;
         int dir;
@@ -78,7 +78,10 @@ TEST(ReplayChooser, MovesWrapAndStopAtGaps) {
     const Case cases[] = {
         {Range(1, 30), 6, 26},  // up: 25 further
         {Range(1, 30), 4, 30},  // back from 1 wraps to the last
-        {{1, 2, 3, 7}, 6, 3},   // the gap after 3 stops the move
+        {{1, 2, 3, 7}, 0, 2},   // forward one
+        {{1, 2, 3, 7}, 4, 7},   // back from 1 wraps to the last, over the gap
+        {{1, 2, 3, 7}, 6, 2},   // 25 replays further, round and round
+        {{2, 9}, 0, 9},         // the first shown is 2, the next one 9
         {Range(1, 30), 3, 1},   // diagonals do not move
     };
     for (const Case& c : cases) {
