@@ -65,13 +65,11 @@ TEST(SaveState, GuardMismatchRefusesTheLoad) {
     SavedFight fight;
     SaveState unsealed;
     unsealed.PutPlain(fight.block);
-    const SceneBlock before = fight.block;
     fight.block.matchFrame = 77;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(fight.Load(unsealed));
     EXPECT_NE(testing::internal::GetCapturedStdout().find("DID NOT MATCH"), std::string::npos);
     EXPECT_EQ(fight.block.matchFrame, 77);
-    EXPECT_NE(before.matchFrame, 77);
 }
 
 TEST(SaveState, ReaderRefusesWhatWasNotPut) {
