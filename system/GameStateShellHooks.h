@@ -28,6 +28,10 @@ public:
     void SleepMilliseconds(int ms) override;
     void SetUsingAI(bool on) override;
     void ParseAIScript(const std::string& path, bool lua) override;
+    bool AreReplaysEnabled() override;
+    std::string ReplaySaveFolder() override;
+    bool CreateReplaySaveFolder() override;
+    std::vector<std::string> GGPOLogLines() override;
 
     // Installs the process's one instance; Uninstall restores the answers of a game not started.
     static void Install();

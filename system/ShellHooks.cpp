@@ -91,6 +91,22 @@ void ShellHooks::SetUsingAI(bool /*on*/) {}
 
 void ShellHooks::ParseAIScript(const std::string& /*path*/, bool /*lua*/) {}
 
+bool ShellHooks::AreReplaysEnabled() {
+    return false;
+}
+
+std::string ShellHooks::ReplaySaveFolder() {
+    return std::string();
+}
+
+bool ShellHooks::CreateReplaySaveFolder() {
+    return false;
+}
+
+std::vector<std::string> ShellHooks::GGPOLogLines() {
+    return std::vector<std::string>();
+}
+
 void ShellHooks::Install(ShellHooks* installed) {
     gInstalled = installed;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "morvane/boost_fwd.h"
 
@@ -61,6 +62,14 @@ public:
     // Lua file for the AI controller (GameState::pAI). A game not started ignores them.
     virtual void SetUsingAI(bool on);
     virtual void ParseAIScript(const std::string& path, bool lua);
+    // Replays (GameState): "-enablereplays" given and the replay folder known; the folder (ending
+    // in '/', empty while unknown); making it, false when replays are off; the online fight's
+    // netcode log lines, which an online replay keeps after its records. A game not started has
+    // replays off.
+    virtual bool AreReplaysEnabled();
+    virtual std::string ReplaySaveFolder();
+    virtual bool CreateReplaySaveFolder();
+    virtual std::vector<std::string> GGPOLogLines();
 
     // `installed` stays owned by the caller; null restores the answers of a game not started.
     static void Install(ShellHooks* installed);

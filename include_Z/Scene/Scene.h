@@ -19,6 +19,11 @@
 #include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
+#include "include_Z/Modes/InputRecorder.h"
+#include "include_Z/Modes/InputSequenceCapture.h"
+#include "include_Z/Modes/ReplayChooser.h"
+#include "include_Z/Modes/ReplayPlayback.h"
+#include "include_Z/Modes/SaveState.h"
 #include "include_Z/Scene/CharSelect.h"
 #include "include_Z/Scene/FightDescriptionFile.h"
 #include "include_Z/Scene/GiantChunksOfArtMemory.h"
@@ -32,6 +37,7 @@
 #include "ui/views/VantorelleUI.h"
 
 class ChunkReader;
+class SceneModesHost;
 class Renderer;
 class SpecialMatchConditions;
 class SpriteData;
@@ -238,16 +244,21 @@ public:
     void ApplyButtonMapping(int n);
     void ClearKeyboardButtonMap(int k);
     void ClearGamepadButtonMap(int player);
-    // TODO: the savestate holds the fight frame number and the fight's globals; the modes
-    // subsystem's savestates copy the whole fight. A buffer (freed by freeSaveStateBuffer) with
-    // its length and a checksum of the content.
+    // Savestates of the running fight: the scene's fight values, the fight objects, the fight's
+    // globals (the slot-op random generator among them) and the sound channels, closed by a
+    // guard word. *buffer is an opaque handle the caller owns until freeSaveStateBuffer; the
+    // checksum covers the content only. Saving a frame reuses freed savestates, so a session that
+    // frees what it saved allocates nothing in steady state. False (null *buffer) on failure.
     bool createSaveState(unsigned char** buffer, int* length, int* checksum, int frame);
-    // False for a buffer of the wrong length.
+    // Restores a savestate this scene handed out and has not had back; anything else (null, a
+    // freed or foreign buffer, a broken guard word) is refused with false and changes nothing.
     bool loadSaveState(unsigned char* buffer, int length);
-    // Null is ignored.
+    // Takes a savestate back for reuse; null and buffers this scene did not hand out are ignored.
     void freeSaveStateBuffer(void* buffer);
-    void clearSaveStates();
-    // TODO: stores the round-start random seeds in the input record once replays exist.
+    // Releases the practice mode's savestate, if any; true.
+    bool clearSaveStates();
+    static uint32_t fletcher32_checksum(const int16_t* words, size_t count);
+    // Online fights: the round-start random seeds of the input record are the current ones.
     void CaptureInputRecordingRandomSeeds();
 
     // The fight objects' view of the scene.
@@ -366,12 +377,6 @@ public:
     FightGlobals mFightGlobals;
     FightSceneValues mFightValues;
 
-    // The savestate: the fight frame number, then the fight's globals as bytes.
-    static constexpr size_t kSaveStateBytes = sizeof(int32_t) + sizeof(FightGlobals);
-    // Savestate buffers are reused, so saving a frame allocates nothing while the session holds
-    // no more than this many at once (the rollback session keeps 38); beyond, the heap serves.
-    static constexpr int kSaveStatePoolSlots = 64;
-
 private:
     // Reads the stage list and hands the list what stages take from the scene.
     void InitWorldList();
@@ -397,9 +402,6 @@ private:
     static void StepAtOnce(ZSprite* s);
     // Reads the slot's assist frames into the resident block; offsets count from `base`.
     void LoadAssistFramesOfSlot(int slot, int64_t base);
-
-    std::array<std::array<unsigned char, kSaveStateBytes>, kSaveStatePoolSlots> mSaveStatePool{};
-    std::array<bool, kSaveStatePoolSlots> mSaveStateSlotUsed{};
 
 public:
     // Random character and colour choice.
@@ -457,4 +459,77 @@ public:
     bool mWorldChosenByFightFile = false;
     // The scene's answers to the stages it loads.
     SceneWorldHost mWorldHost{&mSpecialMatchConditions};
+
+    // Savestates, replays and hosts.
+    // Input recording (local versus and online fights, while replays are on). A match starts:
+    // empties the record and allows a save; also ends any playback.
+    void StartInputRecording();
+    // A round start at which no side has won a round yet, unless playing back.
+    void ClearRecordedInputs();
+    // Once per fight frame, with the inputs the frame uses and the seeds taken before it ran; the
+    // entry is the match frame counter's frame, so a re-simulated frame overwrites its entry.
+    void RecordInputs(const ZInput* p1, const ZInput* p2, int32_t slotOpSeed, int32_t soundSeed);
+    // The match is over: the record goes to the next numbered replay beside its side file.
+    void SaveInputRecordToNextReplay();
+    // Finds the next free replay number (once per process) and shows the start-up banner.
+    void InitAutoInputRecordFileIndex();
+    // The next replay's number; -1 when replays are off or the numbers are used up.
+    int GetAutoInputRecordIndex() const;
+    // Playback. Loads replay `number` and its side file and sets up the fight; false when the
+    // replay is missing, damaged or names an invalid team.
+    bool StartInputPlayback(int number);
+    // Loads a record file through the game file lookup: form 0 the replay form, any other value
+    // the sequence form. False when it cannot be read.
+    bool ReadReplayInputsFromFile(const std::string& path, int form);
+    // Before each fight frame: the frame's recorded inputs (neutral past the end); false when no
+    // playback runs.
+    bool PlaybackInputs(ZInput* p1, ZInput* p2, const ZInput* live);
+    // Player 1's playback controls, while a replay plays and the game is not paused.
+    void ReplayPlaybackInteractivity_Update(bool runFrame, const ZInput* live);
+    // Fast forward leaves this frame undrawn.
+    bool IsReplayFrameSkipped() const;
+    int GetInputPlaybackIndex() const;
+    // The replay's player names while one plays; null otherwise.
+    const char* GetReplayP1Name() const;
+    const char* GetReplayP2Name() const;
+    // The replay chooser (SCENE_LOADING_REPLAY); `input` is player 1's input of the frame.
+    void LoadingReplay_Update(bool runFrame, const ZInput* input);
+    void LoadingReplay_Render();
+    // The authors' capture of player 1's inputs into "recorded/new_sequence.seq".
+    void InputSequenceHelper();
+    // Reads input sequence "temp/" + name; the queue is emptied first and stays empty on failure.
+    void LoadInputSequence(std::vector<ZInput>* queue, const std::string& name);
+    // The practice mode's sparring savestate; released by clearSaveStates.
+    void SetSparringSaveState(unsigned char* buffer);
+
+    // Savestates as objects, for the rewind list and scripts: a sealed savestate of the fight
+    // now (never null), and a restore that refuses a savestate without its guard word.
+    std::unique_ptr<SaveState> TakeSaveState();
+    bool RestoreSaveState(const SaveState& state);
+    void RecycleSaveState(std::unique_ptr<SaveState> state);
+    // The stage's answers for the fight objects and the modes' answers for scripts, installed for
+    // the scene's lifetime.
+    void InstallHosts();
+    void UninstallHosts();
+
+    InputRecorder mInputRecorder;
+    ReplayPlayback mReplayPlayback;
+    ReplayChooser mReplayChooser;
+    InputSequenceCapture mSequenceCapture;
+    // The round time limit in seconds (-1 none); the fight step sets it at every round start.
+    int32_t mMatchLengthInSecondsForReplay = 0;
+    bool mReplayNumberSearched = false;
+    // Savestates freed for reuse, and those handed out and not yet back (loads and frees check
+    // against it, so a stale or foreign buffer is refused rather than read).
+    std::vector<std::unique_ptr<SaveState>> mSpareSaveStates;
+    std::vector<const SaveState*> mHandedOutSaveStates;
+    unsigned char* mSparringSaveState = nullptr;
+    std::unique_ptr<SceneModesHost> mModesHost;
+
+private:
+    void ShowReplayBanner(const std::string& text);
+    std::string ReplaySideFileText() const;
+    void SaveInputRecord(bool crash);
+    // Each side's team: empty slots, or selectable characters none of which appears twice.
+    bool ReplayTeamsValid() const;
 };
