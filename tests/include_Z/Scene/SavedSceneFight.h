@@ -64,16 +64,22 @@ public:
     void Run(int frames) {
         for (int f = 0; f < frames; ++f) {
             const int frame = ++scene->mFightFrameNumber;
-            --scene->mRoundTimer;
-            scene->mFightGlobals.slots[0] +=
-                static_cast<float>(SlotOpChain::RandomIntegerZeroToN(9));
-            SoundChooser::SetCurrentRandomSeed(SoundChooser::GetCurrentRandomSeed() * 3 + frame);
-            scene->mMatchStateFrames += 1.0f;
-            for (int side = 0; side < 2; ++side) {
-                ZSprite* s = scene->GetCharacter(side * 3);
-                ASSERT_NE(s, nullptr);
-                FightFixture::Frame(s, InputFor(side, frame));
-            }
+            Step(InputFor(0, frame), InputFor(1, frame));
+        }
+    }
+
+    // The work of one frame whose counter has been advanced: the fight's random draws, the
+    // sound choice and the objects on the two sides' inputs.
+    void Step(const ZInput& p1, const ZInput& p2) {
+        const int frame = scene->mFightFrameNumber;
+        --scene->mRoundTimer;
+        scene->mFightGlobals.slots[0] += static_cast<float>(SlotOpChain::RandomIntegerZeroToN(9));
+        SoundChooser::SetCurrentRandomSeed(SoundChooser::GetCurrentRandomSeed() * 3 + frame);
+        scene->mMatchStateFrames += 1.0f;
+        for (int side = 0; side < 2; ++side) {
+            ZSprite* s = scene->GetCharacter(side * 3);
+            ASSERT_NE(s, nullptr);
+            FightFixture::Frame(s, side == 0 ? p1 : p2);
         }
     }
 
