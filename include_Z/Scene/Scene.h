@@ -527,6 +527,8 @@ public:
     std::unique_ptr<SceneModesHost> mModesHost;
 
 private:
+    // Empties the record, allows a save and resets the sequence marks.
+    void BeginRecord();
     void ShowReplayBanner(const std::string& text);
     std::string ReplaySideFileText() const;
     void SaveInputRecord(bool crash);

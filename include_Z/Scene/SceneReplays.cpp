@@ -122,8 +122,7 @@ int Scene::GetAutoInputRecordIndex() const {
 void Scene::StartInputRecording() {
     InitAutoInputRecordFileIndex();
     if (ReplaysOn()) {
-        mInputRecorder.Start();
-        mSequenceCapture.Reset();
+        BeginRecord();
     }
     mReplayPlayback.Stop();
     if (mModesHost != nullptr) {
@@ -132,11 +131,21 @@ void Scene::StartInputRecording() {
 }
 
 void Scene::ClearRecordedInputs() {
+    InitAutoInputRecordFileIndex();
     if (!ReplaysOn() || mReplayPlayback.IsPlaying()) {
         return;
     }
+    BeginRecord();
+}
+
+void Scene::BeginRecord() {
     mInputRecorder.Start();
     mSequenceCapture.Reset();
+    // Online fights take the seeds when the rollback session starts; offline the seeds in force
+    // as the record begins are the ones playback starts from.
+    if (!IsOnlineFight()) {
+        CaptureInputRecordingRandomSeeds();
+    }
 }
 
 void Scene::CaptureInputRecordingRandomSeeds() {

@@ -87,3 +87,34 @@ TEST(SaveState, ReaderRefusesWhatWasNotPut) {
     EXPECT_EQ(back, 5);
     EXPECT_TRUE(reader.AtEnd());
 }
+
+// A savestate reopened and refilled in place is the same as a fresh one of the same state.
+TEST(SaveState, ReopenedAndRefilledMatchesAFreshOne) {
+    SavedFight fight;
+    fight.Run(2);
+    std::unique_ptr<SaveState> reused = fight.Take();
+    const uint8_t* const partBefore =
+        reinterpret_cast<const uint8_t*>(reused->PartAt<HeldObjects>(0));
+    fight.Run(3);
+    reused->Reopen();
+    EXPECT_FALSE(reused->IsSealed());
+    HeldObjects* objects = reused->PartAt<HeldObjects>(0);
+    ASSERT_NE(objects, nullptr);
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(objects), partBefore);
+    EXPECT_EQ(reused->PartAt<SoundSaveStatePart>(0), nullptr);
+    EXPECT_EQ(reused->PartAt<HeldObjects>(9), nullptr);
+    fight.fixture.list.SaveTo(objects->value);
+    reused->PutPlain(fight.globals);
+    reused->PutPlain(fight.block);
+    SoundSaveStatePart* sound = reused->PartAt<SoundSaveStatePart>(1);
+    ASSERT_NE(sound, nullptr);
+    sound->info.lastChosen.clear();
+    SoundEffect::SaveInfoTo(&sound->info);
+    reused->Seal();
+    EXPECT_EQ(reused->Checksum(), fight.Take()->Checksum());
+
+    unsigned char* buffer = SaveState::ToBuffer(std::move(reused));
+    std::unique_ptr<SaveState> back = SaveState::TakeBuffer(buffer);
+    EXPECT_EQ(reinterpret_cast<unsigned char*>(back.get()), buffer);
+    EXPECT_EQ(SaveState::TakeBuffer(nullptr), nullptr);
+}

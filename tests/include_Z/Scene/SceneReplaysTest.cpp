@@ -115,7 +115,6 @@ TEST(SceneReplays, PlayingAReplayBackRepeatsTheRecordedFight) {
     {
         SavedSceneFight fight;
         fight.scene->StartInputRecording();
-        fight.scene->CaptureInputRecordingRandomSeeds();
         EXPECT_EQ(fight.scene->GetAutoInputRecordIndex(), 5);
         recorded = RecordedRun(&fight, 40);
         fight.scene->SaveInputRecordToNextReplay();
