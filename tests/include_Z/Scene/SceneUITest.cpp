@@ -69,8 +69,8 @@ protected:
         }
     }
 
-    // A scene settled past its install state, with a menu screen on top of the overlay and no updates
-    // recorded yet.
+    // A scene settled past its install state, with a menu screen on top of the overlay and no
+    // updates recorded yet.
     std::unique_ptr<Scene> MenuScene() {
         auto scene = std::make_unique<Scene>();
         scene->mUI.SetViewTable(&mViews);
