@@ -92,8 +92,8 @@ public:
     void SetUnspoolAutoInit(bool flag);
     void SetUnspoolOverride(bool flag) { mUnspoolOverride = flag; }
     bool IsUnspoolIdle() const { return mUnspoolIdle; }
-    // Set when the social lobby reports that this player was kicked; the scene then shows the
-    // disconnect notice every frame until the main menu clears it.
+    // Set when the social lobby reports that this player was kicked; while it is set the scene
+    // shows its disconnect notice.
     void SetKickedFromLobby(bool kicked) { mKickedFromLobby = kicked; }
     bool IsKickedFromLobby() const { return mKickedFromLobby; }
     void CheckUnspool();
