@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -104,11 +105,21 @@ void FightBlockFields(S& scene, B& block, V&& v) {
     v(scene.mSeedAdvancePending, block.seedAdvancePending);
 }
 
-// Adds one fight object's savestate fields to the checksum, as its flat image would hold them,
+// Adds the fight objects' savestate fields to the checksum, as their flat images would hold them,
 // except that pointers into loaded data count as their state number or as present or absent.
+// The fields are small, so they are gathered in a buffer and summed in long runs (the same bytes
+// in the same order give the same sum).
 class ObjectContent final {
 public:
     explicit ObjectContent(Fletcher32* sum) : mSum(sum) {}
+    ~ObjectContent() { Flush(); }
+    ObjectContent(const ObjectContent&) = delete;
+    ObjectContent& operator=(const ObjectContent&) = delete;
+
+    void Flush() {
+        mSum->Add(mBuffer.data(), mUsed);
+        mUsed = 0;
+    }
 
     template <class T>
     void operator()(const char* /*name*/, const T& field) {
@@ -119,7 +130,18 @@ private:
     template <class T>
     void Add(const T& value) {
         static_assert(std::is_trivially_copyable<T>::value, "summed fields are plain values");
-        mSum->Add(&value, sizeof value);
+        AddBytes(&value, sizeof value);
+    }
+    void AddBytes(const void* bytes, size_t count) {
+        if (count > mBuffer.size() - mUsed) {
+            Flush();
+            if (count > mBuffer.size()) {
+                mSum->Add(bytes, count);
+                return;
+            }
+        }
+        std::memcpy(mBuffer.data() + mUsed, bytes, count);
+        mUsed += count;
     }
     template <class T>
     void Add(T* const& pointer) {
@@ -157,11 +179,13 @@ private:
             unsigned char image[ZInput::kSerializedSize];
             unsigned char* cursor = image;
             history.GetNthNoWrap(i)->Serialize(cursor);
-            mSum->Add(image, sizeof image);
+            AddBytes(image, sizeof image);
         }
     }
 
     Fletcher32* mSum;
+    std::array<uint8_t, 4096> mBuffer;
+    size_t mUsed = 0;
 };
 
 void ObjectsContent(const ZSpriteListManager& list, Fletcher32* sum) {
