@@ -30,6 +30,7 @@ public:
     ReplayShell& operator=(const ReplayShell&) = delete;
 
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
+        bound.push_back(gamePath);
         const std::string prefix = "/Replays/";
         const std::string path = gamePath.compare(0, prefix.size(), prefix) == 0
                                      ? Folder() + gamePath.substr(prefix.size())
@@ -59,6 +60,8 @@ public:
     }
 
     TempDir dir;
+    // Every game path asked for, in order.
+    std::vector<std::string> bound;
 
 private:
     bool mOn;
@@ -246,4 +249,29 @@ TEST(SceneReplays, TheChooserLeavesOnCancel) {
     cancel.SetButton(ZInput::kFwd, ZInput::kPressed);
     fight.scene->LoadingReplay_Update(true, &cancel);
     EXPECT_EQ(fight.scene->mSceneState, Scene::SCENE_GENERIC_WHERE_TO);
+}
+
+// A replay that fails to load is reported and tried again only when the player confirms again.
+TEST(SceneReplays, TheChooserReportsAFailedLoadOnce) {
+    ReplayShell shell;
+    shell.CreateReplaySaveFolder();
+    shell.dir.write("replays/round_0001.rnd", std::string("10\x07\0\0\0\0", 7));
+    SavedSceneFight fight;
+    fight.scene->SetSceneState(Scene::SCENE_LOADING_REPLAY, true);
+    ZInput accept(ZInput::kDirNeutral, false);
+    accept.SetButton(ZInput::kJab, ZInput::kPressed);
+    ZInput held(ZInput::kDirNeutral, false);
+    held.SetButton(ZInput::kJab, ZInput::kHeld);
+    const ZInput* frames[] = {&kNeutral, &accept, &held, &kNeutral, &kNeutral};
+    for (const ZInput* input : frames) {
+        fight.scene->LoadingReplay_Update(true, input);
+        fight.scene->mStateJustEntered = false;
+    }
+    EXPECT_EQ(fight.scene->mSceneState, Scene::SCENE_LOADING_REPLAY);
+    EXPECT_EQ(fight.scene->mReplayChooser.OverlayText(), "Error Loading Replay 1!");
+    int loads = 0;
+    for (const std::string& path : shell.bound) {
+        loads += path == "/Replays/round_0001.rnd" ? 1 : 0;
+    }
+    EXPECT_EQ(loads, 1);
 }
