@@ -20,6 +20,7 @@
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
 #include "include_Z/Scene/GiantChunksOfArtMemory.h"
+#include "include_Z/Scene/SceneSaveState.h"
 #include "include_Z/Scene/WorldList.h"
 #include "render/Camera.h"
 #include "render/RenderGroup.h"
@@ -230,11 +231,10 @@ public:
     void ApplyButtonMapping(int n);
     void ClearKeyboardButtonMap(int k);
     void ClearGamepadButtonMap(int player);
-    // TODO: the savestate holds the fight frame number and the fight's globals; the modes
-    // subsystem's savestates copy the whole fight. A buffer (freed by freeSaveStateBuffer) with
-    // its length and a checksum of the content.
+    // A savestate of the fight (scene values, globals, objects, sound requests): its plain
+    // bytes (held until freeSaveStateBuffer), their length and a checksum over content.
     bool createSaveState(unsigned char** buffer, int* length, int* checksum, int frame);
-    // False for a buffer of the wrong length.
+    // False for a buffer this scene did not hand out or of the wrong length.
     bool loadSaveState(unsigned char* buffer, int length);
     // Null is ignored.
     void freeSaveStateBuffer(void* buffer);
@@ -356,10 +356,8 @@ public:
     FightGlobals mFightGlobals;
     FightSceneValues mFightValues;
 
-    // The savestate: the fight frame number, then the fight's globals as bytes.
-    static constexpr size_t kSaveStateBytes = sizeof(int32_t) + sizeof(FightGlobals);
-    // Savestate buffers are reused, so saving a frame allocates nothing while the session holds
-    // no more than this many at once (the rollback session keeps 38); beyond, the heap serves.
+    // Savestate records are reused, so once this many exist saving a frame allocates nothing
+    // (the rollback session holds up to 38 at once); more are made when asked for.
     static constexpr int kSaveStatePoolSlots = 64;
 
 private:
@@ -389,6 +387,146 @@ private:
     // Reads the slot's assist frames into the resident block; offsets count from `base`.
     void LoadAssistFramesOfSlot(int slot, int64_t base);
 
-    std::array<std::array<unsigned char, kSaveStateBytes>, kSaveStatePoolSlots> mSaveStatePool{};
-    std::array<bool, kSaveStatePoolSlots> mSaveStateSlotUsed{};
+public:
+    // Fight step and round flow.
+    enum MatchState_Enum : int32_t {
+        MATCH_STATE_INTRO = 0,
+        MATCH_STATE_INTRO_POSES = 1,
+        MATCH_STATE_ROUND_CALL_START = 2,
+        MATCH_STATE_ROUND_CALL = 3,
+        MATCH_STATE_READY_START = 4,
+        MATCH_STATE_READY = 5,
+        MATCH_STATE_FIGHT_START = 6,
+        MATCH_STATE_FIGHT = 7,
+        MATCH_STATE_DOWN = 8,
+        MATCH_STATE_DOWN_REVIVE_START = 9,
+        MATCH_STATE_DOWN_REVIVE = 10,
+        MATCH_STATE_DOWN_CALL_START = 11,
+        MATCH_STATE_DOWN_CALL = 12,
+        MATCH_STATE_DOWN_RESUME = 13,
+        MATCH_STATE_ROUND_OVER = 14,
+        MATCH_STATE_VICTORY_POSES = 15,
+        MATCH_STATE_VICTORY_WAIT = 16,
+        MATCH_STATE_RESULT = 17,
+        MATCH_STATE_ABORTED = 18,
+        MATCH_STATE_FINISHED = 19,
+    };
+    enum RoundResult_Enum : int32_t {
+        ROUND_RESULT_NONE = 0,
+        ROUND_RESULT_P1_TIMEOUT = 1,
+        ROUND_RESULT_P2_TIMEOUT = 2,
+        ROUND_RESULT_DRAW = 3,
+        ROUND_RESULT_P1_KO = 4,
+        ROUND_RESULT_P2_KO = 5,
+        ROUND_RESULT_DOUBLE_KO = 6,
+        ROUND_RESULT_DISCONNECT = 7,
+    };
+    // Where each effect value lives in mEffectValues.
+    enum FightEffect_Enum : int {
+        FX_SUPER_FLASH_DARKEN = 0,
+        FX_SUPER_SHADOW_AMOUNT = 1,
+        FX_FIGHT_FADE = 2,
+        FX_KO_EFFECT_LENGTH = 3,
+        FX_HUD_VALUE = 4,
+        FX_SUPER_FLASH_LENGTH = 5,
+        FX_SUPER_FLASH_ZOOM = 6,
+        FX_SLOW_MOTION_FRAMES = 7,
+        FX_LIFEBAR_FILL_1 = 8,
+        FX_LIFEBAR_FILL_2 = 9,
+        FX_MUSIC_VOLUME = 10,
+        FX_TEMBREL_COUNTER = 11,
+        FX_TEMBREL_FADE = 12,
+        FX_FX_CLOCK = 13,
+        FX_SUPER_FINISH_FRAMES = 14,
+        FX_CAMERA_CONTROL_BLEND = 15,
+    };
+    // Timer ticks per displayed second.
+    static constexpr int kTicksPerSecond = 125;
+    float& Effect(FightEffect_Enum which) { return mEffectValues[static_cast<size_t>(which)]; }
+    float Effect(FightEffect_Enum which) const { return mEffectValues[static_cast<size_t>(which)]; }
+
+    // The current super-flash index, then the next (0..7).
+    int GetNextSuperflashIndex();
+    // Advances one fight object; `freeze` keeps it from advancing (its motions still buffer).
+    void UpdateZSprite(ZSprite* object, unsigned char& endedMask, unsigned char& startedMask,
+                       ZInput* inputs, bool freeze);
+    // What the match state lets reach the fighters this frame.
+    struct InputGate {
+        bool give = false;
+        bool doNotActOnNewInputs = false;
+        bool disallowButtonPresses = false;
+    };
+    // `introInputOK`: both points' states carry "Intro_GiveMeInput".
+    static InputGate GateInputs(int sceneState, int matchState, int roundResult, bool introInputOK);
+    // The fight objects in update order (each side's point and assists, then the rest by id,
+    // a thrown victim right after its thrower).
+    void BuildUpdateOrder(std::vector<ZSprite*>* order);
+    // Team positions of a side in the order they update.
+    static std::array<int, 3> TeamUpdatePositions(int side, bool goesFirst);
+    // Whether the point leads its assists this frame; fighters keep no such bit yet.
+    static bool PointGoesFirst(const ZSprite* point);
+
+    void SetMatchState(MatchState_Enum state);
+    // -1 without a timer or in match states 1..6; else the displayed seconds.
+    int getSecondsLeftInRound(float* fraction, bool* timerHeld) const;
+    void SetMatchSecondsLeft(float seconds);
+    // Side 1 or 2; false for other values.
+    bool IsLastLifebarForTeam(int side) const;
+    // Starts a round: builds and places the characters, resets the round's values.
+    void RestartPlayers(bool keepPointArt, ZInput* inputs, bool allowOrderChange);
+    // Decides the round's result, counts rounds and ends the match; `freeze` holds the fighters.
+    void CheckMatchControlConditions(bool& freeze);
+    // Round length in ticks for the current fight and options, before the first tick.
+    int RoundLengthTicks() const;
+
+    bool mTimerHeld = false;
+    int32_t mTimerTicksRun = 0;
+    int32_t mStartDistance = 250;
+    // The special match conditions' round time in seconds: -1 the options, -2 99 s.
+    int32_t mSpecialMatchTime = -1;
+    // Match-end request of the pause menu.
+    bool mEndGameRequested = false;
+    // The computer opponent plays side 2.
+    bool mUsingAI = false;
+
+private:
+    // What the characters tell the Tembrel music layer this frame, per side.
+    struct TembrelInputs {
+        std::array<bool, 2> trigger{};
+        std::array<bool, 2> assistsAway{{true, true}};
+        std::array<bool, 2> assistHurt{};
+    };
+    void RoundSetUp();
+    void ProgressMatchState(ZInput* inputs, bool runFrame);
+    void TickRoundTimer(bool anySuperFlash, bool holdBelow, bool holdAbove);
+    // A spark of the scene's own (announcer cut, victory text) at the main camera's centre.
+    void CreateSceneSpark(uint32_t event, bool facingRight);
+    // Object update of the fight step; true when the frame froze.
+    bool UpdateFightObjects(bool runFrame, ZInput* inputs, bool freeze, unsigned char* endedMask,
+                            unsigned char* startedMask);
+    void UpdateTeam(int side);
+    void UpdateCharacterRequests(TembrelInputs* tembrel);
+    void UpdateTembrelLayer(const TembrelInputs& in, bool runFrame);
+    void UpdateSuperFlashAmounts(bool anySuperFlash, bool anySuperShadows);
+    void UpdateMusicVolume(bool anyMute, bool anyDim, bool drawn);
+    // The fight values the fighters read, refreshed during each step.
+    void RefreshFightValues();
+    void PlaceCharacters(int line, int floor);
+    // f1 and f2 are the sides' life fractions; `decidedKO` is set when a knock-out decides it.
+    void DecideRoundResult(float f1, float f2, bool* decidedKO);
+    // A side's (0 or 1) life percentage for the result screen.
+    int LifePercentage(int side, float life, float max) const;
+    void CountRoundOver(float life1, float max1, float life2, float max2);
+    void EndMatch(bool requested);
+    bool IsUpdateRollback() const;
+    // The scene's part of a savestate, one field list for saving, loading and the checksum.
+    template <class V>
+    void FightStateFields(V& v);
+    size_t SaveStateBytes();
+    std::vector<std::unique_ptr<SceneSaveState>> mSaveStates;
+    // The frame's update order with each list element's place in it and whether it has run;
+    // capacity kept between frames.
+    std::vector<ZSprite*> mUpdateOrder;
+    std::vector<int> mOrderPosition;
+    std::vector<uint8_t> mUpdatedThisFrame;
 };

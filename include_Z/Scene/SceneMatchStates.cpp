@@ -1,0 +1,312 @@
+// Match states of a round: the state switch, the round timer, the round's set-up on the first
+// frame of a fight state, the progression from state to state and the round start that builds
+// the characters. Everything here is fight state: it runs the same in re-simulated frames.
+#include <algorithm>
+#include <cstdint>
+
+#include "include_Z/Character/SpriteData.h"
+#include "include_Z/Character/ZInput.h"
+#include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Scene/Scene.h"
+#include "include_Z/Sound/SoundEffect.h"
+#include "system/ZOutput.h"
+
+#include "morvane/poison_clock.h"
+
+using namespace FighterSlots;
+
+namespace {
+
+constexpr int kDoPose = 135;
+constexpr int kRoundOver = 30;
+constexpr int kSuperbar = 66;
+// 99 displayed seconds.
+constexpr int kFullRoundTicks = 99 * Scene::kTicksPerSecond;
+
+}  // namespace
+
+void Scene::SetMatchState(MatchState_Enum state) {
+    if (mMatchState != state) {
+        mMatchState = state;
+        mMatchStateFrames = 0.0f;
+    }
+}
+
+int Scene::getSecondsLeftInRound(float* fraction, bool* timerHeld) const {
+    if (timerHeld != nullptr) {
+        *timerHeld = mTimerHeld;
+    }
+    if (mRoundTimer < 0 || (mMatchState >= MATCH_STATE_INTRO_POSES && mMatchState <= 6)) {
+        if (fraction != nullptr) {
+            *fraction = 1.0f;
+        }
+        return -1;
+    }
+    if (fraction != nullptr) {
+        *fraction =
+            static_cast<float>(mRoundTimer % kTicksPerSecond) / static_cast<float>(kTicksPerSecond);
+    }
+    return mRoundTimer > 0 ? mRoundTimer / kTicksPerSecond + 1 : 0;
+}
+
+void Scene::SetMatchSecondsLeft(float seconds) {
+    mRoundTimer = static_cast<int32_t>(seconds * static_cast<float>(kTicksPerSecond));
+}
+
+bool Scene::IsLastLifebarForTeam(int side) const {
+    if (side != 1 && side != 2) {
+        return false;
+    }
+    int living = 0;
+    for (int k = 0; k < 3; ++k) {
+        const ZSprite* s = GetPlayerByNum((side - 1) * 3 + k);
+        living += s != nullptr && s->Slot(LIFEBAR) > 0.0f ? 1 : 0;
+    }
+    if (living >= 2) {
+        return false;
+    }
+    if (!mDownsFight) {
+        return true;
+    }
+    ZOutputFunc("%d %d %d\n", mRoundsWon[0], mRoundsWon[1], mRoundsToWin);
+    return mRoundsWon[static_cast<size_t>(2 - side)] >= mRoundsToWin - 1;
+}
+
+int Scene::RoundLengthTicks() const {
+    if (mSpecialMatchTime != -1 && mSpecialMatchTime != -2) {
+        return mSpecialMatchTime * kTicksPerSecond;
+    }
+    if (IsOnlineTraining()) {
+        return -1;
+    }
+    int ticks = 0;
+    if (IsOnlineFight()) {
+        ticks = kFullRoundTicks;
+    } else {
+        const bool teams = mTeamSizes[0] > 1 || mTeamSizes[1] > 1;
+        const int seconds = teams ? mTimeLimitTeam : mTimeLimitSolo;
+        ticks =
+            mSpecialMatchTime == -2 && seconds >= 0 ? kFullRoundTicks : seconds * kTicksPerSecond;
+    }
+    if (mFightType == FIGHT_TYPE_LOCAL_VERSUS && mTournamentMode) {
+        ticks = kFullRoundTicks;
+    }
+    return ticks;
+}
+
+void Scene::RoundSetUp() {
+    mTimerHeld = false;
+    mTimerTicksRun = 0;
+    mRoundResult = ROUND_RESULT_NONE;
+    if (mMatchState != MATCH_STATE_INTRO) {
+        SetMatchState(MATCH_STATE_INTRO);
+    }
+    if (mRoundsWon[0] == 0 && mRoundsWon[1] == 0) {
+        mFightFrameNumber = 0;
+    }
+    Effect(FX_SLOW_MOTION_FRAMES) = 0.0f;
+    Effect(FX_CAMERA_CONTROL_BLEND) = 0.0f;
+    // The first increment of the progression brings the counter to 0.
+    mMatchStateFrames -= 1.0f;
+    const int ticks = RoundLengthTicks();
+    mRoundTimer = ticks - 1;
+    ++mTimerTicksRun;
+    // A disconnect already decided stays decided.
+    if (mForcedRoundResult != ROUND_RESULT_DISCONNECT) {
+        mForcedRoundResult = ROUND_RESULT_NONE;
+    }
+}
+
+void Scene::ProgressMatchState(ZInput* inputs, bool runFrame) {
+    if (runFrame || mMatchState == MATCH_STATE_ROUND_OVER) {
+        mMatchStateFrames += 1.0f;
+    }
+    if (IsOnlineTraining() && mMatchState == MATCH_STATE_FIGHT &&
+        mRoundResult == ROUND_RESULT_NONE && inputs != nullptr) {
+        for (int side = 0; side < 2; ++side) {
+            const auto down = [&](int button) {
+                const int state = inputs[side].GetButton(button);
+                return state == ZInput::kPressed || state == ZInput::kHeld;
+            };
+            if (down(ZInput::kP) && down(ZInput::kK) && down(ZInput::kStart)) {
+                mRoundResult = ROUND_RESULT_DRAW;
+                mRoundsWon = {{mRoundsToWin, 0}};
+            }
+        }
+    }
+    const int state = mMatchState;
+    const int length = MATCH_STATE_LENGTHS[static_cast<size_t>(state)];
+    bool leave = length >= 1 && mMatchStateFrames >= static_cast<float>(length);
+    const bool firstRound = mRoundsWon[0] == 0 && mRoundsWon[1] == 0;
+    const auto livingPoints = [this](const auto& test) {
+        for (int side = 0; side < 2; ++side) {
+            const ZSprite* p = GetPlayerByNum(side * 3);
+            if (p != nullptr && p->Slot(LIFEBAR) > 0.0f && p->Slot(ISPOINT) > 0.0f && !test(p)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (state == MATCH_STATE_INTRO_POSES) {
+        if (firstRound && !IsTrainingFight()) {
+            leave = leave || livingPoints([](const ZSprite* p) { return p->Slot(kDoPose) == 0; });
+        } else if (firstRound) {
+            leave = true;
+        } else {
+            leave = leave || mMatchStateFrames >= 30.0f;
+        }
+    } else if (state == MATCH_STATE_VICTORY_POSES && mMatchStateFrames > 0.0f) {
+        leave = leave || livingPoints([](const ZSprite* p) { return p->Slot(kDoPose) >= 2; });
+    } else if (state == MATCH_STATE_VICTORY_WAIT) {
+        leave = leave || livingPoints([](const ZSprite* p) { return !(p->Slot(kDoPose) > 0); });
+        if (leave && mFightType != FIGHT_TYPE_STORY && mVictorySparkEvent != 0) {
+            CreateSceneSpark(static_cast<uint32_t>(mVictorySparkEvent), true);
+        }
+    }
+    if (leave) {
+        if (state == MATCH_STATE_DOWN_RESUME) {
+            SetMatchState(MATCH_STATE_FIGHT);
+        } else if (state + 1 < kNumMatchStates) {
+            mMatchState = state + 1;
+            mMatchStateFrames = 0.0f;
+        }
+        if (state == MATCH_STATE_INTRO && firstRound) {
+            if (!mMusicStarted && !IsUpdateRollback()) {
+                SoundEffect::StartMusic(0.85f);
+            }
+            mMusicStarted = false;
+        }
+    }
+    if (mMatchState == MATCH_STATE_INTRO && !mSeedAdvancePending) {
+        ZOutputFunc("Allowing online random seed advance to occur later...\n");
+        mSeedAdvancePending = true;
+    }
+}
+
+void Scene::TickRoundTimer(bool anySuperFlash, bool holdBelow, bool holdAbove) {
+    mTimerHeld = holdBelow || holdAbove;
+    if (mMatchState != MATCH_STATE_FIGHT || mRoundTimer <= 0 || IsTrainingFight() ||
+        IsOnlineTraining() || anySuperFlash || holdBelow) {
+        return;
+    }
+    for (int side = 0; side < 2; ++side) {
+        const ZSprite* point = GetPlayerByNum(side * 3);
+        if (point != nullptr && !(point->Slot(LIFEBAR) > 0.0f)) {
+            return;
+        }
+    }
+    if (holdAbove && mRoundTimer <= 1) {
+        return;
+    }
+    --mRoundTimer;
+    ++mTimerTicksRun;
+}
+
+void Scene::RestartPlayers() {
+    RestartPlayers(false, nullptr, true);
+}
+
+void Scene::PlaceCharacters(int line, int floor) {
+    for (int side = 0; side < 2; ++side) {
+        for (int k = 0; k < 3; ++k) {
+            ZSprite* s = GetPlayerByNum(side * 3 + k);
+            if (s == nullptr) {
+                continue;
+            }
+            const int offset = mStartDistance + 50 * k;
+            s->restart(side == 1,
+                       int_point_struct{side == 0 ? line - offset : line + offset, floor});
+            s->SetSlot(ISPOINT, k == 0 ? 1.0f : 0.0f);
+            s->SetSlot(kRoundOver, -2.0f);
+        }
+    }
+}
+
+void Scene::RestartPlayers(bool keepPointArt, ZInput* /*inputs*/, bool /*allowOrderChange*/) {
+    ZOutputFunc("Restartplayers\n");
+    SoundEffect::Mute(true);
+    int line = 0;
+    int floor = 0;
+    if (const World* world = mWorlds.mWorld.get()) {
+        line = world->mStageSize.x / 2;
+        floor = world->mBottom;
+    }
+    mStartDistance = 250;
+    ZOutputFunc("FightType is %d\n", mFightType);
+
+    mPlayerOrder = mRoundStartPlayerOrder;
+    mWasDead.fill(false);
+    mZSpriteList.mNextGUID = 1;
+    // Built from the last position down, so the characters take the first list elements.
+    mCharacters.fill(ZSprite::kNone);
+    for (int position = kNumSlots - 1; position >= 0; --position) {
+        const int slot = mPlayerOrder[static_cast<size_t>(position)];
+        SpriteData* data = mCharacterSpriteData[static_cast<size_t>(slot)].get();
+        if (data == nullptr) {
+            continue;
+        }
+        if (ZSprite* s = mZSpriteList.requestZSprite(data)) {
+            mCharacters[static_cast<size_t>(slot)] = s->mIndex;
+        }
+    }
+    for (int position = 0; position < kNumSlots; ++position) {
+        ZSprite* s = GetPlayerByNum(position);
+        if (s == nullptr) {
+            continue;
+        }
+        const int side = position / 3;
+        ZOutputFunc("Player %d is GUID %u\n", position, s->mGUID);
+        s->SetSlot(PLAYERNUM, static_cast<float>(side + 1));
+        s->mLeader = s->mIndex;
+        const ZSprite* enemy = GetPlayerByNum((1 - side) * 3);
+        s->mEnemy = enemy != nullptr ? enemy->mIndex : ZSprite::kNone;
+        s->setSoundEffectChannel(SoundEffect::GetPointCharChannel(position));
+        s->initZMotionList();
+    }
+    PlaceCharacters(line, floor);
+    for (int position = 0; position < kNumSlots; ++position) {
+        if (ZSprite* s = GetPlayerByNum(position)) {
+            s->SyncHolderLinks();
+        }
+    }
+
+    // The characters settle into their start states before the round shows them.
+    for (int position = 0; position < kNumSlots; ++position) {
+        if (ZSprite* s = GetPlayerByNum(position)) {
+            for (int frame = 0; frame < 120; ++frame) {
+                StepAtOnce(s);
+            }
+        }
+    }
+    mAssistUsedInCombo.fill(false);
+    // Every file of the match is resident, so each character's point art is bound again
+    // whether or not the round keeps it.
+    (void)keepPointArt;
+    for (int slot = 0; slot < kNumSlots; ++slot) {
+        BindPointArt(slot);
+    }
+    SoundEffect::Mute(false);
+
+    mFrameSkipCounter = 0;
+    mFrameSkipIndex = 0;
+    mFrameSkipPattern = {5};
+    ZOutputFunc("Frameskip: 5 (120%% speed)\n");
+
+    for (int side = 0; side < 2; ++side) {
+        if (ZSprite* point = GetPlayerByNum(side * 3)) {
+            point->SetSlot(kSuperbar, 100.0f);
+        }
+        mPerfect[static_cast<size_t>(side)] =
+            !(mDownsFight && mRoundsWon[static_cast<size_t>(1 - side)] > 0);
+    }
+    mPendingPointArtFrame = {{-1, -1}};
+    mSuperFlashOwner = ZSprite::kNone;
+    mCameraControlSprite = ZSprite::kNone;
+    Effect(FX_LIFEBAR_FILL_1) = 1.0f;
+    Effect(FX_LIFEBAR_FILL_2) = 1.0f;
+    Effect(FX_MUSIC_VOLUME) = 1.0f;
+    Effect(FX_TEMBREL_COUNTER) = 0.0f;
+    Effect(FX_TEMBREL_FADE) = 0.0f;
+    Effect(FX_FX_CLOCK) = 0.0f;
+    Effect(FX_SUPER_FINISH_FRAMES) = 0.0f;
+}

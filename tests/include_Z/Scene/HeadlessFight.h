@@ -1,0 +1,111 @@
+#pragma once
+// A whole fight without a window: the sample content the build packs (Brasca, Lioth, the Yard
+// stage) bound from its package folders next to the test executable, a scene initialised as at
+// boot, and a match loaded from two team slots. Both sides play scripted inputs, a pure function
+// of the frame number, so every run of the same fight sees the same inputs.
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "include_Z/Character/ZInput.h"
+#include "include_Z/Scene/Scene.h"
+#include "morvane/file_streams.h"
+#include "morvane/input_file.h"
+#include "system/ShellHooks.h"
+
+class SampleContentFiles final : public ShellHooks {
+public:
+    SampleContentFiles() {
+        std::error_code error;
+        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+        const std::filesystem::path packages =
+            exe.parent_path().parent_path() / "content" / "packages";
+        for (const auto& entry : std::filesystem::directory_iterator(packages, error)) {
+            mRoots.push_back(entry.path().string());
+        }
+        ShellHooks::Install(this);
+    }
+    ~SampleContentFiles() { ShellHooks::Install(nullptr); }
+    SampleContentFiles(const SampleContentFiles&) = delete;
+    SampleContentFiles& operator=(const SampleContentFiles&) = delete;
+
+    boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
+        for (const std::string& root : mRoots) {
+            const std::string path = root + "/" + gamePath;
+            std::error_code error;
+            if (std::filesystem::is_regular_file(path, error)) {
+                return mv::file_input_file(path, "rb");
+            }
+        }
+        return boost::shared_ptr<mv::input_file>();
+    }
+    bool GGPOIsRollback() override { return rollback; }
+
+    bool Found() const { return !mRoots.empty(); }
+    // What the rollback session would report; the sync-test drivers set it.
+    bool rollback = false;
+
+private:
+    std::vector<std::string> mRoots;
+};
+
+// Scripted play for one side: walk in, attack, jump and block in a cycle whose phase differs by
+// side, so the two sides meet and trade.
+inline ZInput ScriptedInput(int side, int frame) {
+    ZInput input(ZInput::kDirNeutral, false);
+    const int t = (frame + side * 37) % 180;
+    if (t < 60) {
+        input.SetDir(ZInput::kDirForward);
+    } else if (t < 70) {
+        input.SetDir(ZInput::kDirDownForward);
+    } else if (t < 90) {
+        input.SetDir(ZInput::kDirBack);
+    } else if (t == 120) {
+        input.SetDir(ZInput::kDirUp);
+    } else if (t >= 140 && t < 150) {
+        input.SetDir(ZInput::kDirDown);
+    }
+    const int press = t % 12;
+    const int button = (t / 12) % 2 == 0 ? ZInput::kP : ZInput::kK;
+    if (t >= 60 && press == 0) {
+        input.SetButton(button, ZInput::kPressed);
+    } else if (t >= 60 && press == 1) {
+        input.SetButton(button, ZInput::kReleased);
+    }
+    return input;
+}
+
+struct HeadlessFight {
+    // Brasca (side 1) against Lioth (side 2) in local versus; `roundsToWin` through the setting.
+    explicit HeadlessFight(int roundSeconds = 99, int roundsToWin = 2) {
+        std::string config;
+        scene.Init(config);
+        scene.mWorlds.SetWorldIndex(0);
+        scene.mFightType = Scene::FIGHT_TYPE_LOCAL_VERSUS;
+        scene.mTimeLimitSolo = roundSeconds;
+        scene.mNumRoundsSetting = roundsToWin;
+        scene.mMatchSlots[0].fileName = "temp/Brasca.foit";
+        scene.mMatchSlots[3].fileName = "temp/Lioth.foit";
+        scene.mMatchSlots[0].takesPart = scene.mMatchSlots[3].takesPart = true;
+        scene.mMatchSlots[3].colour = 2;
+        scene.mSceneState = Scene::SCENE_LOADING_FIGHT;
+        scene.mStateJustEntered = true;
+    }
+
+    // One frame of the game with the scripted inputs of fight frame `frame`.
+    void Step() {
+        ZInput inputs[2] = {ScriptedInput(0, frame), ScriptedInput(1, frame)};
+        scene.Update(true, inputs);
+        ++frame;
+    }
+
+    bool InFight() const { return scene.mSceneState == Scene::SCENE_FIGHT; }
+
+    SampleContentFiles files;
+    Scene scene;
+    int frame = 0;
+};
