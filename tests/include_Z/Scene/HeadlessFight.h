@@ -11,6 +11,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Scene/Scene.h"
 #include "morvane/file_streams.h"
@@ -43,10 +44,12 @@ public:
         }
         return boost::shared_ptr<mv::input_file>();
     }
-    bool GGPOIsRollback() override { return rollback; }
+    bool GGPOIsRollback() override { return rollbackQuery != nullptr ? rollbackQuery() : rollback; }
 
     bool Found() const { return !mRoots.empty(); }
-    // What the rollback session would report; the sync-test drivers set it.
+    // Whether the frame is re-simulated: the session's answer when a query is set, else the
+    // flag a test sets around its own re-simulation.
+    bool (*rollbackQuery)() = nullptr;
     bool rollback = false;
 
 private:
@@ -54,7 +57,8 @@ private:
 };
 
 // Scripted play for one side: walk in, attack, jump and block in a cycle whose phase differs by
-// side, so the two sides meet and trade.
+// side, so the two sides meet and trade. Buttons are pressed as a pad would, the punch and kick
+// groups derived from them.
 inline ZInput ScriptedInput(int side, int frame) {
     ZInput input(ZInput::kDirNeutral, false);
     const int t = (frame + side * 37) % 180;
@@ -70,16 +74,19 @@ inline ZInput ScriptedInput(int side, int frame) {
         input.SetDir(ZInput::kDirDown);
     }
     const int press = t % 12;
-    const int button = (t / 12) % 2 == 0 ? ZInput::kP : ZInput::kK;
+    const int button = (t / 12) % 2 == 0 ? ZInput::kJab : ZInput::kShort;
     if (t >= 60 && press == 0) {
         input.SetButton(button, ZInput::kPressed);
     } else if (t >= 60 && press == 1) {
         input.SetButton(button, ZInput::kReleased);
     }
+    input.FillInPK();
     return input;
 }
 
 struct HeadlessFight {
+    static constexpr int kSeed = 20261218;
+
     // Brasca (side 1) against Lioth (side 2) in local versus; `roundsToWin` through the setting.
     explicit HeadlessFight(int roundSeconds = 99, int roundsToWin = 2) {
         std::string config;
@@ -101,6 +108,35 @@ struct HeadlessFight {
         ZInput inputs[2] = {ScriptedInput(0, frame), ScriptedInput(1, frame)};
         scene.Update(true, inputs);
         ++frame;
+        if (frame == 1) {
+            HoldView();
+            // The fight's random sequence starts where the two sides agreed, as online.
+            SlotOpChain::SetCurrentRandomSeed(kSeed);
+        }
+    }
+
+    // A fixed view of 1280 units around the stage's centre, standing in for the fight camera,
+    // so the screen edges the fighters read are the same every frame.
+    void HoldView() {
+        const World* world = scene.mWorlds.mWorld.get();
+        const int centre = world != nullptr ? world->mStageSize.x / 2 : 0;
+        const int floor = world != nullptr ? world->mBottom : 0;
+        FightSceneValues& v = scene.mFightValues;
+        v.screenRect = int_rect_struct{floor + 720, floor, centre - 640, centre + 640};
+        v.cameraLeft = v.viewLeft = static_cast<float>(centre - 640);
+        v.cameraRight = v.viewRight = static_cast<float>(centre + 640);
+        v.cameraLower = v.viewLower = static_cast<float>(floor);
+        v.cameraUpper = static_cast<float>(floor + 720);
+    }
+
+    // The checksum of a savestate of the current frame.
+    int Checksum() {
+        unsigned char* bytes = nullptr;
+        int length = 0;
+        int checksum = 0;
+        scene.createSaveState(&bytes, &length, &checksum, frame);
+        scene.freeSaveStateBuffer(bytes);
+        return checksum;
     }
 
     bool InFight() const { return scene.mSceneState == Scene::SCENE_FIGHT; }
