@@ -1,5 +1,6 @@
 #include "include_Z/Scene/SceneSaveState.h"
 
+#include <array>
 #include <cstring>
 
 #include "include_Z/Character/SlotValueHolder.h"
@@ -8,21 +9,43 @@
 
 namespace {
 
+// Word-wise in four independent lanes: a savestate is taken every frame, so the digest must
+// stay a small part of it.
 class Digest final {
 public:
     template <class T>
     void Add(const T& value) {
         static_assert(std::is_trivially_copyable<T>::value, "digested as bytes");
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (const unsigned char b : bytes) {
-            mHash = (mHash ^ b) * 16777619u;
+        static_assert(sizeof(T) <= sizeof(uint32_t), "one word at a time");
+        uint32_t word = 0;
+        std::memcpy(&word, &value, sizeof(T));
+        Mix(word);
+    }
+    void AddWords(const uint32_t* words, size_t count) {
+        uint32_t a = mLanes[0], b = mLanes[1], c = mLanes[2], e = mLanes[3];
+        size_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            a = (a ^ words[i]) * 16777619u;
+            b = (b ^ words[i + 1]) * 16777619u;
+            c = (c ^ words[i + 2]) * 16777619u;
+            e = (e ^ words[i + 3]) * 16777619u;
+        }
+        mLanes = {{a, b, c, e}};
+        for (; i < count; ++i) {
+            Mix(words[i]);
         }
     }
-    uint32_t Value() const { return mHash; }
+    uint32_t Value() const {
+        uint32_t h = 2166136261u;
+        for (const uint32_t lane : mLanes) {
+            h = (h ^ lane ^ (lane >> 15)) * 16777619u;
+        }
+        return h;
+    }
 
 private:
-    uint32_t mHash = 2166136261u;
+    void Mix(uint32_t word) { mLanes[0] = (mLanes[0] ^ word) * 16777619u; }
+    std::array<uint32_t, 4> mLanes{{2166136261u, 1u, 2u, 3u}};
 };
 
 }  // namespace
@@ -60,11 +83,14 @@ uint32_t SceneSaveState::ObjectsDigest(const ZSpriteListManager& list) {
         d.Add(s.mAnimStatus.frameDuration);
         d.Add(s.mHitActive);
         d.Add(s.mHitLanded);
+        std::array<uint32_t, SlotValueHolder::kNumSlots> slots{};
         for (int n = 0; n < SlotValueHolder::kNumSlots; ++n) {
-            d.Add(s.Slot(n));
+            const float v = s.Slot(n);
+            std::memcpy(&slots[static_cast<size_t>(n)], &v, sizeof v);
         }
-        for (int n = 0; n < SlotValueHolder::kNumFlags; ++n) {
-            d.Add(s.mSlots.GetCurrentValueOfFlag(n));
+        d.AddWords(slots.data(), slots.size());
+        for (int g = 0; g < SlotValueHolder::kNumFlagGroups; ++g) {
+            d.Add(s.mSlots.GetFlagGroup(g));
         }
     }
     return d.Value();
