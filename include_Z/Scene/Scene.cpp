@@ -7,6 +7,7 @@
 #include "include_Z/Controls/DefaultButtons.h"
 #include "include_Z/Scene/SceneSoundHooks.h"
 #include "include_Z/Sound/SoundEffect.h"
+#include "render/AtlasOptimizer.h"
 #include "render/DebugDraw.h"
 #include "render/Renderer.h"
 #include "render/TiledSpriteRenderList_struct.h"
@@ -42,10 +43,16 @@ Scene::Scene() {
         group.sortKey = 1.0f;
         group.subSortKey = 1.0f;
     }
+    CharSelect::SceneLinks links;
+    links.fightType = &mFightType;
+    links.tournamentMode = &mTournamentMode;
+    mCharSelect.SetSceneLinks(links);
     ZOutputFunc("Resetting default character order for both players.\n");
+    AtlasOptimizer::StartImageCopyThreads();
 }
 
 Scene::~Scene() {
+    AtlasOptimizer::StopImageCopyThreads();
     // Nothing of the shutdown may escape: the game is ending either way.
     try {
         SoundEffect::StopMusic();
@@ -71,6 +78,8 @@ Scene::~Scene() {
 
 bool Scene::Init(std::string& configName) {
     mConfigName = configName;
+    mCharSelect.Init("temp/char_ruvur.txt");
+    mArtBudgets = ArtBudgetsOf(mCharSelect.GetMemoryBudgets());
     AllocPersistentMemAndLoadPersistentArt();
     gbSkipCharSelectLoadingAssetsThisTime = false;
     ResetFightValues();

@@ -19,6 +19,7 @@
 #include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
+#include "include_Z/Scene/CharSelect.h"
 #include "include_Z/Scene/GiantChunksOfArtMemory.h"
 #include "include_Z/Scene/SceneSaveState.h"
 #include "include_Z/Scene/WorldList.h"
@@ -33,6 +34,7 @@ class ChunkReader;
 class Renderer;
 class SpriteData;
 class ZInput;
+class ZRNG;
 struct TiledSpriteRenderList_struct;
 
 class Scene final : public FighterSceneQueries {
@@ -178,6 +180,10 @@ public:
     std::array<MatchSlot, kNumSlots> mMatchSlots;
     // The art budgets character select derived from every character file.
     GiantChunksOfArtMemory::Budgets mArtBudgets;
+    static GiantChunksOfArtMemory::Budgets ArtBudgetsOf(const CharSelect::MemoryBudgets& select);
+    // Takes side 0 and side 1 of character select into mMatchSlots; in an online fight the
+    // opponent's colours first move off the local side's equal choices.
+    void TakeMatchSlotsFromCharSelect();
 
     // Builds the match of mMatchSlots: definitions, art, ratios, rounds, stage, characters;
     // ends in the fight state.
@@ -185,6 +191,7 @@ public:
     // Reads each slot's definition once; a character chosen again is a copy of the first.
     void LoadCharacterDefinitions();
     void RestartPlayers();
+    void MarkSidesThatMayNotFight();
 
     // --- small queries and accessors
     SpriteData* GetHitsparkSpriteData() const { return mHitsparkSpriteData.get(); }
@@ -311,6 +318,8 @@ public:
     int32_t mStoryModeNextCharacterTimeline = 0;
     // Result name to the winner's life percentage.
     std::map<std::string, int> mResultMap;
+    // The team record copied back to character select.
+    std::array<CharSelect::InfoStruct, 3> mRoundStartInfos{};
     bool mHUDSceneLoaded = false;
     bool mDownsFight = false;
     std::array<std::unique_ptr<SpriteData>, kNumSlots> mCharacterSpriteData;
@@ -332,6 +341,7 @@ public:
     int32_t mSpecialRounds = -1;
     int32_t mNumRoundsSetting = 2;
     int32_t mNumRoundsTeamsSetting = 1;
+    CharSelect mCharSelect;
     AsyncIO mAsyncIO;
     VantorelleUI mUI;
     NetworkManager mNetworkManager;
@@ -378,7 +388,6 @@ private:
     // Next session's fight drawing; draws the debug layers now.
     void Fight_Render();
     void UnloadWorld();
-    GiantChunksOfArtMemory::Budgets ArtBudgets() const;
     // Opens a game file (bound through the shell) in `reader`; false when it is found nowhere.
     static bool OpenGameFile(const std::string& gamePath, ChunkReader* reader);
     void LoadTrueColorSprites(Renderer* renderer);
@@ -386,6 +395,24 @@ private:
     static void StepAtOnce(ZSprite* s);
     // Reads the slot's assist frames into the resident block; offsets count from `base`.
     void LoadAssistFramesOfSlot(int slot, int64_t base);
+
+public:
+    // Random character and colour choice.
+    // Fills the record of `side` and `slot` in `teams` (sides of three records) with a random
+    // shown character that no used record of that side (the record itself included) holds, a
+    // random assist from its list and a random colour, and marks it chosen. characterIndex is -1,
+    // and the record left as it was, when the side and slot are out of range or no character can be
+    // chosen.
+    void MakeRandomCharacter(CharSelect::InfoStruct (*teams)[3], int& side, int& slot,
+                             int& characterIndex);
+    // A random permitted colour for the record, avoiding the colours that other sides' fixed
+    // records of mCharSelect hold for the same character; when every colour clashes the draw
+    // stands. Nothing happens for a record without a valid character.
+    void PickRandomCharacterColor(CharSelect::InfoStruct (*teams)[3], int& side, int& slot);
+    // The generator of every random choice away from the fight (menus, fight files, stage
+    // picks), so those choices never touch the fight's random state. Seeded from the process
+    // clock.
+    static ZRNG& GetGlobalRNGForOfflineThings();
 
 public:
     // Fight step and round flow.

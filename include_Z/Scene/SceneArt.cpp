@@ -23,6 +23,7 @@
 #include "system/ChunkReader.h"
 #include "system/DJB2Hash.h"
 #include "system/LineByLineReader.h"
+#include "system/LogManager.h"
 #include "system/ShellHooks.h"
 #include "system/ZOutput.h"
 
@@ -70,14 +71,19 @@ bool Scene::OpenGameFile(const std::string& gamePath, ChunkReader* reader) {
     return true;
 }
 
-GiantChunksOfArtMemory::Budgets Scene::ArtBudgets() const {
-    return mArtBudgets;
+GiantChunksOfArtMemory::Budgets Scene::ArtBudgetsOf(const CharSelect::MemoryBudgets& select) {
+    GiantChunksOfArtMemory::Budgets budgets;
+    budgets.alwaysLoadedSum = select.mAlwaysLoadedVRAMSum;
+    budgets.assistSum = select.mAssistVRAMSum;
+    budgets.largestPrevPointFrame = select.mLargestPrevPointCharacterFrame;
+    budgets.streamingHelpSum = select.mStreamingHelpArtSum;
+    return budgets;
 }
 
 void Scene::AllocPersistentMemAndLoadPersistentArt() {
-    const GiantChunksOfArtMemory::Budgets budgets = ArtBudgets();
+    const GiantChunksOfArtMemory::Budgets& budgets = mArtBudgets;
     const int64_t resident = GiantChunksOfArtMemory::ResidentSize(budgets);
-    ZOutputFunc(
+    gLogManager.Log(
         "Allocating always-loaded sprite art memory: %d MB (%d bytes), %d MB for always loaded "
         "art and the rest for assists\n",
         ToMB(resident), static_cast<int>(resident), ToMB(budgets.alwaysLoadedSum));
@@ -87,17 +93,17 @@ void Scene::AllocPersistentMemAndLoadPersistentArt() {
         ShellHooks::Get().BindFile(hitsparkArtName);
     const uint64_t hitsparkArtSize = hitsparkArt != nullptr ? hitsparkArt->size() : 0;
     mArtMemory.Allocate(budgets, static_cast<size_t>(hitsparkArtSize));
-    ZOutputFunc("Allocating art memory for point char sprites/temp storage: %d MB (%d bytes)\n",
-                ToMB(mArtMemory.mPointCharMemorySize), mArtMemory.mPointCharMemorySize);
+    gLogManager.Log("Allocating art memory for point char sprites/temp storage: %d MB (%d bytes)\n",
+                    ToMB(mArtMemory.mPointCharMemorySize), mArtMemory.mPointCharMemorySize);
     if (mArtMemory.mPointCharMemory != nullptr) {
         mv::temp_mem_init(mArtMemory.mPointCharMemory.get(), mArtMemory.mPointCharMemorySize);
     }
     const int64_t prevFrame = static_cast<int64_t>(mArtMemory.mPrevPointFrames.size() / 2);
-    ZOutputFunc("Reserved %d K (%d x2 bytes) for previous-point-char frame storage.\n",
-                static_cast<int>(prevFrame / 512), static_cast<int>(prevFrame));
+    gLogManager.Log("Reserved %d K (%d x2 bytes) for previous-point-char frame storage.\n",
+                    static_cast<int>(prevFrame / 512), static_cast<int>(prevFrame));
     const int64_t eightBit = static_cast<int64_t>(mArtMemory.mEightBitArt.size());
-    ZOutputFunc("Reserved %d K (%d bytes) for 8-bit art storage.\n",
-                static_cast<int>(eightBit / 1024), static_cast<int>(eightBit));
+    gLogManager.Log("Reserved %d K (%d bytes) for 8-bit art storage.\n",
+                    static_cast<int>(eightBit / 1024), static_cast<int>(eightBit));
     ZOutputFunc("Mem allocated!\n");
 
     Renderer* renderer = Renderer::Get();

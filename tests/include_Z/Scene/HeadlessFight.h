@@ -99,20 +99,24 @@ struct HeadlessFight {
         scene.mMatchSlots[3].fileName = "temp/Lioth.foit";
         scene.mMatchSlots[0].takesPart = scene.mMatchSlots[3].takesPart = true;
         scene.mMatchSlots[3].colour = 2;
-        scene.mSceneState = Scene::SCENE_LOADING_FIGHT;
-        scene.mStateJustEntered = true;
     }
 
-    // One frame of the game with the scripted inputs of fight frame `frame`.
+    // One frame of the game with the scripted inputs of fight frame `frame`; the first loads
+    // the match, as the loading state does once character select has filled the slots.
     void Step() {
-        ZInput inputs[2] = {ScriptedInput(0, frame), ScriptedInput(1, frame)};
-        scene.Update(true, inputs);
-        ++frame;
-        if (frame == 1) {
+        if (frame == 0) {
+            scene.mSceneState = Scene::SCENE_LOADING_FIGHT;
+            scene.LoadMatchFromSlots(true);
+            scene.mStateJustEntered = true;
+            ++frame;
             HoldView();
             // The fight's random sequence starts where the two sides agreed, as online.
             SlotOpChain::SetCurrentRandomSeed(kSeed);
+            return;
         }
+        ZInput inputs[2] = {ScriptedInput(0, frame), ScriptedInput(1, frame)};
+        scene.Update(true, inputs);
+        ++frame;
     }
 
     // A fixed view of 1280 units around the stage's centre, standing in for the fight camera,

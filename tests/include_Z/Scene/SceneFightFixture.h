@@ -17,6 +17,8 @@
 // standing frame runs `standOps` (slot-op lines) besides.
 inline std::string DummySource(const std::string& bleedTag, const std::string& standOps = "") {
     return std::string(R"(NAME Dummy
+DISPLAYNAME Dummy
+SELECTFLAGS 19
 MOTIONLENGTH 8
 SLOT 54 1
 SLOT 55 1
@@ -61,6 +63,8 @@ struct DummyFight {
     DummyFight() {
         files.WriteCharacter("temp/Dummy.foit", DummySource("").c_str());
         files.WriteCharacter("temp/Parrier.foit", DummySource("KeepLifebarPerfect").c_str());
+        // The scene reads its character list at start-up.
+        files.dir.write("temp/char_ruvur.txt", "Dummy\n");
         std::string config;
         scene.Init(config);
         scene.mFightType = Scene::FIGHT_TYPE_LOCAL_VERSUS;
@@ -72,10 +76,12 @@ struct DummyFight {
         s.takesPart = true;
     }
 
-    // Loads the match of the chosen slots and enters the fight.
+    // Loads the match of the chosen slots and enters the fight, as the loading state does once
+    // character select has filled the slots.
     void Start() {
         scene.mSceneState = Scene::SCENE_LOADING_FIGHT;
-        Step();
+        scene.LoadMatchFromSlots(true);
+        scene.mStateJustEntered = true;
     }
 
     // Loads a match with `file` in each named slot.
