@@ -79,6 +79,22 @@ uint32_t GameStateShellHooks::LargestMusicFileSize() {
     return GameState::GetLargestMusicFileSize();
 }
 
+bool GameStateShellHooks::GGPOIsRollback() {
+    return GameState::GGPOIsRollback();
+}
+
+bool GameStateShellHooks::GGPOSyncTest() {
+    return GameState::bGGPOSyncTest;
+}
+
+bool GameStateShellHooks::EnableRollbackCamera() {
+    return GameState::bEnableRollbackCamera;
+}
+
+bool GameStateShellHooks::CopiesImportantTextToClipboard() {
+    return GameState::bCopyImportantTextToClipboard;
+}
+
 void GameStateShellHooks::Install() {
     ShellHooks::Install(&gHooks);
 }

@@ -21,6 +21,10 @@ public:
     void DeInitGGPO() override;
     bool HasVOPackage() override;
     uint32_t LargestMusicFileSize() override;
+    bool GGPOIsRollback() override;
+    bool GGPOSyncTest() override;
+    bool EnableRollbackCamera() override;
+    bool CopiesImportantTextToClipboard() override;
 
     // Installs the process's one instance; Uninstall restores the answers of a game not started.
     static void Install();

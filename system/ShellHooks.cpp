@@ -69,6 +69,22 @@ uint32_t ShellHooks::LargestMusicFileSize() {
     return 0;
 }
 
+bool ShellHooks::GGPOIsRollback() {
+    return false;
+}
+
+bool ShellHooks::GGPOSyncTest() {
+    return false;
+}
+
+bool ShellHooks::EnableRollbackCamera() {
+    return false;
+}
+
+bool ShellHooks::CopiesImportantTextToClipboard() {
+    return false;
+}
+
 void ShellHooks::Install(ShellHooks* installed) {
     gInstalled = installed;
 }

@@ -46,6 +46,14 @@ public:
     virtual bool HasVOPackage();
     // GameState::GetLargestMusicFileSize: the largest entry of the music package, 0 when none.
     virtual uint32_t LargestMusicFileSize();
+    // The rollback session is re-simulating frames (GameState::GGPOIsRollback).
+    virtual bool GGPOIsRollback();
+    // The rollback sync test runs (GameState::bGGPOSyncTest).
+    virtual bool GGPOSyncTest();
+    // The "-enablerollbackcamera" switch.
+    virtual bool EnableRollbackCamera();
+    // The "-useclipboard" switch: important texts go to the clipboard.
+    virtual bool CopiesImportantTextToClipboard();
 
     // `installed` stays owned by the caller; null restores the answers of a game not started.
     static void Install(ShellHooks* installed);

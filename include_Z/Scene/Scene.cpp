@@ -1,5 +1,8 @@
 #include "include_Z/Scene/Scene.h"
 
+#include "include_Z/Character/SpriteData.h"
+#include "render/Camera.h"
+
 #include "include_Z/Controls/ButtonConfigStorage.h"
 #include "include_Z/Controls/DefaultButtons.h"
 #include "include_Z/Scene/SceneSoundHooks.h"
@@ -44,10 +47,6 @@ ZSprite* Scene::GetSuperFlashActiveSprite() const {
     return const_cast<ZSpriteListManager&>(mZSprites).At(mSuperFlashSprite);
 }
 
-ZSprite* Scene::CreateNewHitSpark(int_point_struct, int, bool, float, float, float) {
-    return nullptr;
-}
-
 void Scene::Init(std::string& configName) {
     mConfigName = configName;
     // Without audio output the sound layer stays silent; the game goes on.
@@ -76,15 +75,11 @@ void Scene::Update(bool advance, ZInput* /*inputs*/) {
     }
 }
 
-void Scene::UpdatePauseState(ZInput* /*inputs*/) {}
 void Scene::UpdateReplayLoad() {}
 void Scene::Render() {
     DebugDraw::UpdateRenderables();
 }
 void Scene::RenderPauseScreen() {}
-bool Scene::IsCurrentFrameSkipped() const {
-    return false;
-}
 bool Scene::IsInLobby() const {
     return false;
 }
@@ -99,12 +94,6 @@ bool Scene::IsReplayPlayback() const {
 }
 int Scene::GetReplayPlaybackSlowMoState() const {
     return 0;
-}
-
-void Scene::DoPauseGame(int /*player*/) {
-    if (mSceneState == 4 && mMatchState == 7 && !mPaused) {
-        mPaused = true;
-    }
 }
 
 void Scene::LoadGameOptions() {

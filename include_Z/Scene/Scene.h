@@ -6,17 +6,25 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
+#include "include_Z/Scene/FightCamera.h"
+#include "include_Z/Scene/RollbackCamera.h"
+#include "include_Z/Scene/ScenePauseInfo.h"
 #include "include_Z/Scene/WorldList.h"
 #include "system/Network/NetworkManager.h"
 #include "system/OptionsContainer.h"
 #include "ui/views/VantorelleUI.h"
 
+class SpriteData;
 class ZInput;
+struct Camera;
 
 // TODO: minimal scene for the frame loop: it keeps the fields the shell reads and advances the
 // sound frame, creates the low-level renderer at start and draws only the debug-drawing layers;
@@ -75,12 +83,11 @@ public:
     void CaptureInputRecordingRandomSeeds();
 
     // The fight objects' view of the scene. TODO: minimal: the team slots, values and super-flash
-    // owner are what the scene's fields below hold; there are no fights that fill them, camera
-    // shakes are only recorded and no hit spark can be made.
+    // owner are what the scene's fields below hold; there are no fights that fill them yet.
     const FightSceneValues& Values() const override { return mFightValues; }
     ZSprite* GetPlayerByNum(int slot) const override;
     ZSprite* GetSuperFlashActiveSprite() const override;
-    void DoCameraShake(int strength) override { mCameraShake = strength; }
+    void DoCameraShake(int strength) override;
     ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
                                float b, float c) override;
 
@@ -123,7 +130,115 @@ public:
     // no more than this many at once (the rollback session keeps 38); beyond, the heap serves.
     static constexpr int kSaveStatePoolSlots = 64;
 
+    // Hits, sparks, camera and pause.
+    using PauseInfo = ScenePauseInfo;
+    // Indices of the fight's effect values in mEffectValues.
+    enum EffectValue_Enum {
+        EFFECT_SUPER_FLASH_DARKEN = 0,
+        EFFECT_SUPER_FLASH_ZOOM = 6,
+        EFFECT_KO_EFFECT_LENGTH = 3,
+        EFFECT_CAMERA_CONTROL_BLEND = 15,
+    };
+    // No new hit spark is made while set (the round-start pre-roll sets it).
+    static bool bDisallowNewHitsparks;
+
+    // Hit detection and processing of one running frame: shields, strikes, then throws.
+    void ProcessHits();
+    // True when the hit counts; `blockedPairs` are (attacker, victim) pairs a shield stopped.
+    bool CheckAndProcessAHit(ZSprite* attacker, ZSprite* victim, ZSprite::HitCheckEnum kind,
+                             std::vector<std::pair<ZSprite*, ZSprite*>>& blockedPairs);
+    void DoStuffAfterAHit(ZSprite* attacker, ZSprite* victim);
+    // Side 0 or 1; other values are ignored.
+    void ClearAssistUsedInComboForTeam(int side);
+    // After hit processing: a side's assist-used flag clears once the other side is out of
+    // its combo.
+    void ResetAssistUsedAfterHits();
+    // Victims hit by a strike this frame.
+    const std::vector<ZSprite*>& HitThisFrame() const { return mHitThisFrame; }
+
+    // The hit-spark family: a new spark object from the template, null while sparks are
+    // disallowed or the fight list is full. Infinite level a, kind b, event c (a float's value
+    // or a hash's bits), stun fraction d. A negative channel becomes -10.
+    ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
+                               float b, float c, float d);
+    ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
+                               float b, unsigned c, float d);
+    ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
+                               float b, unsigned c);
+    // The scene's own announcer, pause and result sparks: the event hash only, channel -10.
+    ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight,
+                               uint32_t event);
+    // The same, with the slot-op random seed kept, so a pause never changes the fight.
+    ZSprite* CreateSeedNeutralSpark(int_point_struct point, uint32_t event);
+    // After the object update: a spark for each point whose meter level rose, and for each
+    // point whose counter-hit palette timer rose (values before the update; -1 none).
+    void CreateLevelUpSparks(const std::array<int, 2>& levelsBefore);
+    void CreateCounterHitSparks(const std::array<int, 2>& timersBefore);
+    // The values those two compare: each point's meter level and counter-hit timer now.
+    std::array<int, 2> PointMeterLevels() const;
+    std::array<int, 2> PointCounterHitTimers() const;
+
+    // Frames the fight (reset at round start); nothing without both render cameras.
+    void UpdateCamera(bool reset);
+    void DoCameraShake(float duration, float frequency, float amplitude);
+    // The fight step's camera part of a running frame: the shake the fighters asked for, the
+    // rollback check, the update and the rollback bookkeeping.
+    void RunFightCamera();
+    Rect<float> GetRAWRollbackCameraViewRect() const;
+    void SetRollbackCameraViewRect(Rect<float> r);
+    int GetRollbackCameraLerpFramesRemaining() const;
+    void SetRollbackCameraLerpFramesRemaining(int n);
+    Rect<float> GetLERPEDRollbackCameraViewRect(Rect<float> current) const;
+    void CheckAndSetupRollbackCamera(Rect<float> previous);
+
+    // Start from code (the platform overlay) and end from code.
+    void ForceUnpaused();
+    // Round start: the frame-skip pattern {5} (one frame in six not drawn), logged.
+    void StartFrameSkipPattern();
+    // The round-start log line of a pattern, e.g. "Frameskip: 5 (120% speed)" for {5}.
+    static std::string FrameSkipLogLine(const std::vector<int>& pattern);
+
+    PauseInfo mPauseInfo;
+    FightCamera mFightCamera;
+    RollbackCamera mRollbackCamera;
+    // Until the scene's full record lands: what the Parts above read of it.
+    ZSpriteListManager& mZSpriteList = mZSprites;
+    ZSprite::Index& mSuperFlashOwner = mSuperFlashSprite;
+    ZSprite::Index mCameraControlSprite = ZSprite::kNone;
+    std::array<ZSprite::Index, 6>& mCharacters = mTeamSlots;
+    std::array<int32_t, 6> mPlayerOrder{{0, 1, 2, 3, 4, 5}};
+    std::array<bool, 3> mAssistUsedInCombo{};
+    std::array<bool, 2> mPerfect{{true, true}};
+    std::array<float, 16> mEffectValues{};
+    std::array<std::shared_ptr<Camera>, 2> mCameras;
+    std::unique_ptr<SpriteData> mHitsparkSpriteData;
+    std::unique_ptr<ZSprite> mHitsparkZSprite;
+    std::vector<int> mFrameSkipPattern;
+    int32_t mFrameSkipCounter = 0;
+    int32_t mFrameSkipIndex = 0;
+    bool mTournamentMode = false;
+    std::array<int32_t, 2> mTeamSizes{};
+    float mMatchStateFrames = 0.0f;
+
 private:
+    // Hits, sparks, camera and pause.
+    bool IsOnlineOrSyncTest() const;
+    bool IsPlaying(const ZSprite& s) const;
+    // The point of side 1 or 2 (ISPOINT above 0, that PLAYERNUM), null when none.
+    ZSprite* FindPoint(int playerNum) const;
+    // The side (0 or 1) whose character slots hold `s`, -1 when none does.
+    int SideOfCharacter(const ZSprite* s) const;
+    void GatherCameraInputs(FightCamera::Inputs* in);
+    void ResetPause();
+    void SendPauseNotification(float value);
+    bool IsViewOpen(const char* name) const;
+    void OpenPause(int player);
+
+    // Scratch lists of one frame's hit processing; reserved once.
+    std::vector<ZSprite*> mHitTestList;
+    std::vector<ZSprite*> mHitThisFrame;
+    std::vector<std::pair<ZSprite*, ZSprite*>> mBlockedPairs;
+
     // Reads the stage list and hands the list what stages take from the scene.
     void InitWorldList();
 

@@ -3,8 +3,10 @@
 // Embedded in the scene. Main thread only.
 
 #include <string>
+#include <vector>
 
 class UIHandler;
+class ZInput;
 
 // TODO: minimal UI manager for the frame loop; the UI framework replaces it with the real
 // manager (view table, handler stack, drawing, messages). The waiting banner is only recorded,
@@ -35,7 +37,19 @@ public:
     int GetStayBannerFrames() const { return mBannerFrames; }
     int GetDrawOnlyUpdates() const { return mDrawOnlyUpdates; }
 
+    // Least form of the view stack that the fight's pause uses: the names of the views added
+    // and not yet removed, in order; no screen runs and no screen change is ever pending.
+    void AddView(std::string viewName);
+    void RemoveView(const std::string& name);
+    bool IsHandlerInStack(const std::string& name) const;
+    bool IsUnspoolIdle() const { return true; }
+    // Counts the UI frames run.
+    void Update(ZInput* input, bool run);
+    int GetUpdates() const { return mUpdates; }
+
 private:
+    std::vector<std::string> mViews;
+    int mUpdates = 0;
     std::string mBanner;
     int mBannerFrames = 0;
     int mDrawOnlyUpdates = 0;
