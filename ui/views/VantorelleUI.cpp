@@ -1,8 +1,5 @@
 #include "ui/views/VantorelleUI.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "system/LogManager.h"
 
 void VantorelleUI::ClearDrawing() {}
@@ -40,20 +37,4 @@ void VantorelleUI::HideCharTimer() {}
 
 void VantorelleUI::UpdateDrawOnly(bool /*globalOnly*/) {
     ++mDrawOnlyUpdates;
-}
-
-void VantorelleUI::AddView(std::string viewName) {
-    mViews.push_back(std::move(viewName));
-}
-
-void VantorelleUI::RemoveView(const std::string& name) {
-    mViews.erase(std::remove(mViews.begin(), mViews.end(), name), mViews.end());
-}
-
-bool VantorelleUI::IsHandlerInStack(const std::string& name) const {
-    return std::find(mViews.begin(), mViews.end(), name) != mViews.end();
-}
-
-void VantorelleUI::Update(ZInput* /*input*/, bool /*run*/) {
-    ++mUpdates;
 }
