@@ -80,6 +80,8 @@ public:
     int64_t GetRenderMemTotalSize() const;
     // Assigns the held streams consecutive places from `offset`, which grows by their lengths.
     void SetRenderMemInfo(int& offset);
+    // Moves the streams to `offset` in art memory (the scene copies assist frames there).
+    void SetRenderMemOffset(int32_t offset) { mRenderMemOffset = offset; }
 
     // Where the image's three streams start in its character's art memory of `artSize` bytes;
     // null (reported once) when the record's offset and sizes do not lie inside it.

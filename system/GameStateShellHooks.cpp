@@ -79,12 +79,12 @@ uint32_t GameStateShellHooks::LargestMusicFileSize() {
     return GameState::GetLargestMusicFileSize();
 }
 
-bool GameStateShellHooks::GGPOIsRollback() {
-    return GameState::GGPOIsRollback();
-}
-
 bool GameStateShellHooks::GGPOSyncTest() {
     return GameState::bGGPOSyncTest;
+}
+
+bool GameStateShellHooks::GGPOIsRollback() {
+    return GameState::GGPOIsRollback();
 }
 
 bool GameStateShellHooks::EnableRollbackCamera() {

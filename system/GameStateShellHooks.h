@@ -21,8 +21,8 @@ public:
     void DeInitGGPO() override;
     bool HasVOPackage() override;
     uint32_t LargestMusicFileSize() override;
-    bool GGPOIsRollback() override;
     bool GGPOSyncTest() override;
+    bool GGPOIsRollback() override;
     bool EnableRollbackCamera() override;
     bool CopiesImportantTextToClipboard() override;
 

@@ -69,11 +69,11 @@ uint32_t ShellHooks::LargestMusicFileSize() {
     return 0;
 }
 
-bool ShellHooks::GGPOIsRollback() {
+bool ShellHooks::GGPOSyncTest() {
     return false;
 }
 
-bool ShellHooks::GGPOSyncTest() {
+bool ShellHooks::GGPOIsRollback() {
     return false;
 }
 

@@ -46,10 +46,10 @@ public:
     virtual bool HasVOPackage();
     // GameState::GetLargestMusicFileSize: the largest entry of the music package, 0 when none.
     virtual uint32_t LargestMusicFileSize();
-    // The rollback session is re-simulating frames (GameState::GGPOIsRollback).
-    virtual bool GGPOIsRollback();
-    // The rollback sync test runs (GameState::bGGPOSyncTest).
+    // The scene's frame: GameState::bGGPOSyncTest, and whether the running frame is a rollback
+    // re-simulation (GameState::GGPOIsRollback).
     virtual bool GGPOSyncTest();
+    virtual bool GGPOIsRollback();
     // The "-enablerollbackcamera" switch.
     virtual bool EnableRollbackCamera();
     // The "-useclipboard" switch: important texts go to the clipboard.

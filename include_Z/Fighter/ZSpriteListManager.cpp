@@ -18,11 +18,16 @@ ZSpriteListManager::ZSpriteListManager(int capacity) {
     mElements.resize(static_cast<size_t>(std::max(capacity, 1)));
     gCurrent = previous;
     for (size_t i = 0; i < mElements.size(); ++i) {
-        mElements[i].mIndex = static_cast<ZSprite::Index>(i);
-        mElements[i].mLeader = mElements[i].mParent = static_cast<ZSprite::Index>(i);
-        mElements[i].mReleased = true;
+        ResetElement(static_cast<ZSprite::Index>(i));
     }
-    mFree.reserve(mElements.size());
+    mFree.resize(mElements.size(), ZSprite::kNone);
+}
+
+void ZSpriteListManager::ResetElement(ZSprite::Index i) {
+    ZSprite& s = mElements[static_cast<size_t>(i)];
+    s.mIndex = i;
+    s.mLeader = s.mParent = i;
+    s.mReleased = true;
 }
 
 ZSpriteListManager::~ZSpriteListManager() {
@@ -58,17 +63,40 @@ int ZSpriteListManager::GetNextSuperflashIndex() {
     return index;
 }
 
+ZSprite::Index ZSpriteListManager::TakeFreeIndex() {
+    if (mFreeCount > 0) {
+        const ZSprite::Index i = mFree[static_cast<size_t>(mFreeHead)];
+        mFreeHead = (mFreeHead + 1) % static_cast<int>(mFree.size());
+        --mFreeCount;
+        return i;
+    }
+    if (mUsed < mElements.size()) {
+        return static_cast<ZSprite::Index>(mUsed++);
+    }
+    return ZSprite::kNone;
+}
+
+void ZSpriteListManager::flagForRemoval(int index) {
+    if (index < 0 || static_cast<unsigned>(index) >= mUsed ||
+        mElements[static_cast<size_t>(index)].mReleased) {
+        return;
+    }
+    mElements[static_cast<size_t>(index)].mReleased = true;
+    const int back = (mFreeHead + mFreeCount) % static_cast<int>(mFree.size());
+    mFree[static_cast<size_t>(back)] = index;
+    ++mFreeCount;
+}
+
 ZSprite* ZSpriteListManager::requestZSprite(SpriteData* data) {
-    ZSprite::Index i;
-    if (!mFree.empty()) {
-        i = mFree.back();
-        mFree.pop_back();
-    } else if (mUsed < mElements.size()) {
-        i = static_cast<ZSprite::Index>(mUsed++);
-    } else {
+    const bool reused = mFreeCount > 0;
+    const ZSprite::Index i = TakeFreeIndex();
+    if (i == ZSprite::kNone) {
         return nullptr;
     }
     ZSprite& s = mElements[static_cast<size_t>(i)];
+    if (reused) {
+        s.cleanup();
+    }
     // A fresh object of `data`, built in place so that its links name this element.
     ZSpriteListManager* previous = gCurrent;
     gCurrent = this;
@@ -77,8 +105,65 @@ ZSprite* ZSpriteListManager::requestZSprite(SpriteData* data) {
     s.mLeader = s.mParent = i;
     s.mReleased = false;
     s.mEnded = false;
+    if (reused) {
+        s.setSoundEffectChannel(-15);
+    }
     s.SyncHolderLinks();
     return &s;
+}
+
+ZSprite* ZSpriteListManager::putInList(const ZSprite& object) {
+    const bool reused = mFreeCount > 0;
+    const ZSprite::Index i = TakeFreeIndex();
+    if (i == ZSprite::kNone) {
+        return nullptr;
+    }
+    ZSprite& s = mElements[static_cast<size_t>(i)];
+    if (reused) {
+        s.cleanup();
+    }
+    // Links of the object to itself name this element afterwards.
+    const ZSprite::Index from = object.mIndex;
+    s = object;
+    s.mIndex = i;
+    if (from == ZSprite::kNone || s.mLeader == from || s.mLeader == ZSprite::kNone) {
+        s.mLeader = i;
+    }
+    if (from == ZSprite::kNone || s.mParent == from || s.mParent == ZSprite::kNone) {
+        s.mParent = i;
+    }
+    s.mReleased = false;
+    s.SyncHolderLinks();
+    return &s;
+}
+
+void ZSpriteListManager::clear() {
+    ZSpriteListManager* previous = gCurrent;
+    gCurrent = nullptr;
+    for (unsigned i = 0; i < mUsed; ++i) {
+        mElements[i] = ZSprite();
+        ResetElement(static_cast<ZSprite::Index>(i));
+    }
+    gCurrent = previous;
+    mUsed = 0;
+    mFreeHead = 0;
+    mFreeCount = 0;
+}
+
+void ZSpriteListManager::cleanupAllSprites() {
+    for (unsigned i = 0; i < mUsed; ++i) {
+        mElements[i].cleanup();
+    }
+}
+
+bool ZSpriteListManager::SortZSpritePtrsByGUID(const ZSprite* a, const ZSprite* b) {
+    if (a == nullptr || b == nullptr) {
+        return a != nullptr && b == nullptr;
+    }
+    if (a->mGUID == 0 || b->mGUID == 0) {
+        return a->mGUID != 0 && b->mGUID == 0;
+    }
+    return a->mGUID < b->mGUID;
 }
 
 void ZSpriteListManager::Release(ZSprite* s) {
@@ -92,8 +177,7 @@ void ZSpriteListManager::Release(ZSprite* s) {
         }
     }
     s->cleanup();
-    s->mReleased = true;
-    mFree.push_back(s->mIndex);
+    flagForRemoval(s->mIndex);
 }
 
 void ZSpriteListManager::ReleaseEndedObjects() {
@@ -119,6 +203,8 @@ void ZSpriteListManager::SaveTo(ZSpriteListManager& target) const {
     gCurrent = previous;
     target.mUsed = mUsed;
     target.mFree = mFree;
+    target.mFreeHead = mFreeHead;
+    target.mFreeCount = mFreeCount;
     target.mNextGUID = mNextGUID;
     target.mSuperflashIndex = mSuperflashIndex;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The fight's object storage: a fixed number of ZSprite elements reserved for the whole fight, so
-// that no element ever moves. requestZSprite reuses a released element or takes the next unused
-// one; a full storage hands out none. Besides the elements it holds the id counter and the
-// super-flash index counter, so that copying one storage onto another (SaveTo / LoadFrom) is a
-// whole savestate of the fight's objects. The running fight installs its storage as the current
-// one; objects resolve their links through it. Main thread only.
+// that no element ever moves. requestZSprite reuses a freed element (the one freed longest ago
+// first) or takes the next unused one; a full storage hands out none. Besides the elements it holds
+// the id counter and the super-flash index counter, so that copying one storage onto another
+// (SaveTo / LoadFrom) is a whole savestate of the fight's objects. The running fight installs its
+// storage as the current one; objects resolve their links through it. Main thread only.
 
 #include <array>
 #include <cstdint>
@@ -17,7 +17,7 @@ class SpriteData;
 
 class ZSpriteListManager final {
 public:
-    static constexpr int kDefaultCapacity = 160;
+    static constexpr int kDefaultCapacity = 220;
 
     explicit ZSpriteListManager(int capacity = kDefaultCapacity);
     ~ZSpriteListManager();
@@ -34,6 +34,25 @@ public:
     // An element bound to `data` with a new id; the caller runs initZMotionList and restart.
     // None when every element is in use.
     ZSprite* requestZSprite(SpriteData* data);
+    // Stores a copy of an object built elsewhere (it keeps its id) in a freed or the next unused
+    // element; none when every element is in use.
+    ZSprite* putInList(const ZSprite& object);
+    ZSprite* putInList(const ZSprite* object) {
+        return object != nullptr ? putInList(*object) : nullptr;
+    }
+    // Queues element `index` for reuse; the object stays as it is until it is reused. An index
+    // never handed out or already queued is ignored, so no element is handed out twice.
+    void flagForRemoval(int index);
+    // Ends every object: no element is handed out any more and nothing is queued.
+    void clear();
+    // Cleans up every handed-out element in place (ids 0).
+    void cleanupAllSprites();
+    void prePopulateList() {}
+    // Elements queued for reuse.
+    int FreeCount() const { return mFreeCount; }
+    // Creation order for sorting object pointers: live objects (id not 0) by ascending id, then
+    // dead ones, then null.
+    static bool SortZSpritePtrsByGUID(const ZSprite* a, const ZSprite* b);
     // Releases every ended object: the others forget it, it is cleaned up and its element is
     // free again.
     void ReleaseEndedObjects();
@@ -56,6 +75,12 @@ public:
 private:
     std::vector<ZSprite> mElements;
     unsigned mUsed = 0;
+    ZSprite::Index TakeFreeIndex();
+    void ResetElement(ZSprite::Index i);
+    // Queue of freed elements as a ring over room for every element: taken at the front, added
+    // at the back, and copying it into a savestate allocates nothing.
     std::vector<ZSprite::Index> mFree;
+    int mFreeHead = 0;
+    int mFreeCount = 0;
     int mSuperflashIndex = 0;
 };

@@ -1,27 +1,62 @@
 #include "include_Z/Scene/Scene.h"
 
-#include "include_Z/Character/SpriteData.h"
-#include "render/Camera.h"
+#include <exception>
 
+#include "include_Z/Character/SpriteData.h"
 #include "include_Z/Controls/ButtonConfigStorage.h"
 #include "include_Z/Controls/DefaultButtons.h"
 #include "include_Z/Scene/SceneSoundHooks.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "render/DebugDraw.h"
 #include "render/Renderer.h"
+#include "render/TiledSpriteRenderList_struct.h"
 #include "system/ButtonConfigSaveData.h"
 #include "system/SaveData.h"
 #include "system/VideoSettingsSaveData.h"
+#include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
 
+std::array<int32_t, Scene::kNumMatchStates> Scene::MATCH_STATE_LENGTHS{};
+
+namespace {
+
+bool gbSkipCharSelectLoadingAssetsThisTime = false;
+
+constexpr std::array<int32_t, Scene::kNumMatchStates> kMatchStateLengths{
+    {50, 600, 1, 130, 1, 65, 1, -1, -1, 1, 85, 1, 43, 1, 135, 180, 600, 60, 60, -1}};
+
+// Sort values of the top, fighter, floor-shadow, stage and the two UI groups.
+constexpr std::array<float, 6> kRenderGroupSortValues{{10.01f, 10.0f, 5.0f, 4.9f, 999.0f, 999.0f}};
+
+}  // namespace
+
 Scene::Scene() {
     FightGlobals::Install(&mFightGlobals);
-    ZSpriteListManager::Install(&mZSprites);
+    ZSpriteListManager::Install(&mZSpriteList);
     FighterSceneQueries::Install(this);
+    mAcceptingInvite = false;
+    mInLobby = false;
+    gbSkipCharSelectLoadingAssetsThisTime = false;
+    for (RenderGroup& group : mRenderGroups) {
+        group.sortKey = 1.0f;
+        group.subSortKey = 1.0f;
+    }
+    ZOutputFunc("Resetting default character order for both players.\n");
 }
 
 Scene::~Scene() {
+    // Nothing of the shutdown may escape: the game is ending either way.
+    try {
+        SoundEffect::StopMusic();
+        // Before the save folder is known there is nowhere to save to.
+        if (!theSaveData.GetSaveDirPath().empty()) {
+            theSaveData.SaveOptionsContainer(mGameOptions);
+        }
+        Clear();
+    } catch (const std::exception& e) {
+        ZOutputFunc("Scene shutdown failed: %s\n", e.what());
+    }
     if (&FightGlobals::Current() == &mFightGlobals) {
         FightGlobals::Install(nullptr);
     }
@@ -29,66 +64,142 @@ Scene::~Scene() {
     if (FighterSceneQueries::Get() == this) {
         FighterSceneQueries::Install(nullptr);
     }
-    if (ZSpriteListManager::Current() == &mZSprites) {
+    if (ZSpriteListManager::Current() == &mZSpriteList) {
         ZSpriteListManager::Install(nullptr);
     }
 }
 
-ZSprite* Scene::GetPlayerByNum(int slot) const {
-    if (slot < 0 || slot >= static_cast<int>(mTeamSlots.size())) {
-        return nullptr;
-    }
-    ZSprite* s =
-        const_cast<ZSpriteListManager&>(mZSprites).At(mTeamSlots[static_cast<size_t>(slot)]);
-    return s != nullptr && !s->mReleased ? s : nullptr;
-}
-
-ZSprite* Scene::GetSuperFlashActiveSprite() const {
-    return const_cast<ZSpriteListManager&>(mZSprites).At(mSuperFlashSprite);
-}
-
-void Scene::Init(std::string& configName) {
+bool Scene::Init(std::string& configName) {
     mConfigName = configName;
+    AllocPersistentMemAndLoadPersistentArt();
+    gbSkipCharSelectLoadingAssetsThisTime = false;
+    ResetFightValues();
+    mVictorySparkEvent = 0;
+    mRoundCallEvent = 0;
+    MATCH_STATE_LENGTHS = kMatchStateLengths;
+    for (std::shared_ptr<Camera>& camera : mCameras) {
+        camera = std::make_shared<Camera>();
+    }
+    ZOutputFunc("Init sound device...\n");
     // Without audio output the sound layer stays silent; the game goes on.
     SoundEffect::Init();
     SceneSoundHooks::Install();
-    // The persistent art's loading frame, then the low-level renderer the art draws through.
-    if (Renderer* renderer = Renderer::Get()) {
-        DebugDraw::UpdateRenderables();
-        renderer->SubmitDrawCommands();
-        renderer->init_3d_renderer();
-    }
+    mFightEndMenuValues = {{1, 1}};
+    mMusicStarted = false;
+    mSeedAdvancePending = false;
+    ZOutputFunc("Try loading\n");
+    mCharacters.fill(ZSprite::kNone);
+    mSpriteRenderList.reset();
     InitWorldList();
+    ZOutputFunc("Loading done!\n");
+    ZOutputFunc("Init vertex lists...\n");
+    for (size_t i = 0; i < mRenderGroups.size(); ++i) {
+        mRenderGroups[i].sortKey = kRenderGroupSortValues[i];
+        mRenderGroups[i].camera = mCameras[0].get();
+    }
+    mEndOfFightValue = 0;
+    if (IsFightState(static_cast<SceneState_Enum>(mSceneState))) {
+        CleanupFightObjects();
+    }
+    mSceneState = SCENE_INSTALL;
+    mStateJustEntered = false;
+    mRenderSceneState = SCENE_INSTALL;
+    clearSaveStates();
+    ZOutputFunc("Resetting default character order for both players.\n");
+    mRoundStartPlayerOrder = {{0, 1, 2, 3, 4, 5}};
+    mSuperFlashOwner = ZSprite::kNone;
+    mCameraControlSprite = ZSprite::kNone;
+    mAcceptingInvite = false;
+    return true;
+}
+
+void Scene::ResetFightValues() {
+    mRoundsWon = {{0, 0}};
+    mGamesWon = {{0, 0}};
+    mRoundResult = 0;
+    mNextRoundEndValue = 0;
+    mForcedRoundResult = 0;
+    mPerfect = {{true, true}};
+    mMatchWinner = {{false, false}};
+    mMatchWinnerFlags = {{false, false}};
+    mRoundNumber = 0;
+    mMatchState = 0;
+    mMatchStateFrames = 0.0f;
+    mEffectValues.fill(0.0f);
 }
 
 void Scene::InitWorldList() {
     WorldSceneLinks links;
     links.videoSettings = &mVideoSettings;
+    links.cameras = {{mCameras[0].get(), mCameras[1].get()}};
     mWorlds.SetSceneLinks(links);
     mWorlds.LoadWorldNames();
 }
 
-void Scene::Update(bool advance, ZInput* /*inputs*/) {
-    SoundEffect::AdvanceSoundFrame();
-    if (advance && mSceneState == 4 && mMatchState == 7) {
-        ++mFightFrameNumber;
+void Scene::Clear() {
+    UnloadAllSprites();
+    mWorlds.mWorldList.clear();
+    mWorlds.mWorldList.shrink_to_fit();
+    mWorlds.mWorldIndex = 0;
+    mWorlds.mRandomWorld = false;
+    mWorlds.mWorldFromFile = false;
+    UnloadWorld();
+    clearSaveStates();
+    DeallocPersistentMemAndDeletePersistentArt();
+    ZOutputFunc("Done!\n");
+}
+
+void Scene::UnloadWorld() {
+    // The list traces, stops the stage's music and forgets the stage.
+    mWorlds.UnloadWorld();
+}
+
+ZSprite* Scene::GetCharacter(int slot) const {
+    if (slot < 0 || slot >= kNumSlots) {
+        return nullptr;
     }
+    ZSprite* s = const_cast<ZSpriteListManager&>(mZSpriteList).At(mCharacters[slot]);
+    return s != nullptr && !s->mReleased ? s : nullptr;
+}
+
+ZSprite* Scene::GetPlayerByNum(int position) const {
+    if (position < 0 || position >= kNumSlots) {
+        return nullptr;
+    }
+    return GetCharacter(mPlayerOrder[position]);
+}
+
+int Scene::GetNumCharactersOnTeam(int side) const {
+    return side == 0 || side == 1 ? mTeamSizes[side] : 0;
+}
+
+ZSprite* Scene::GetSuperFlashActiveSprite() const {
+    return const_cast<ZSpriteListManager&>(mZSpriteList).At(mSuperFlashOwner);
+}
+
+std::string Scene::GetAndClearMainMenuUnlockMsg() {
+    std::string text;
+    text.swap(mMainMenuUnlockMsg);
+    return text;
+}
+
+std::string Scene::GetAndClearMainMenuUnlockMsg2() {
+    std::string text;
+    text.swap(mMainMenuUnlockMsg2);
+    return text;
+}
+
+void Scene::SetSkipCharacterSelectLoadingAssetsThisTime(bool skip) {
+    gbSkipCharSelectLoadingAssetsThisTime = skip;
+}
+
+bool Scene::GetAndClearSkipCharacterSelectLoadingAssetsThisTime() {
+    // Despite its name it only reads: the setter clears it.
+    return gbSkipCharSelectLoadingAssetsThisTime;
 }
 
 void Scene::UpdateReplayLoad() {}
-void Scene::Render() {
-    DebugDraw::UpdateRenderables();
-}
 void Scene::RenderPauseScreen() {}
-bool Scene::IsInLobby() const {
-    return false;
-}
-bool Scene::IsOnlineFight() const {
-    return mFightType == 1 || mFightType == 9;
-}
-bool Scene::IsOnlineSpectating() const {
-    return false;
-}
 bool Scene::IsReplayPlayback() const {
     return false;
 }

@@ -1,78 +1,241 @@
 #pragma once
-// The central game object: scene state machine, fight set-up and loop, owner of the UI manager,
-// the network manager and the option containers. One instance, GameState::pScene.
+// The central game object: one instance (GameState::pScene), created by the shell, initialised
+// once at boot and destroyed at shutdown. It owns everything a fight needs for its whole life:
+// the fight-object list, the loaded character definitions, the art memory, the stage list and
+// loaded stage, the UI manager, the network manager and the option containers. A state machine
+// over SceneState_Enum leads the game from start-up through menus and match loading into fights;
+// the shell calls Update then Render once per frame. Fight objects are named by their index in
+// the fight-object list, never by address, so the fight stays copyable into savestates.
 // Main thread only.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
 #include "include_Z/Scene/FightCamera.h"
+#include "include_Z/Scene/GiantChunksOfArtMemory.h"
 #include "include_Z/Scene/RollbackCamera.h"
 #include "include_Z/Scene/ScenePauseInfo.h"
 #include "include_Z/Scene/WorldList.h"
+#include "render/Camera.h"
+#include "render/RenderGroup.h"
+#include "system/AsyncIO.h"
 #include "system/Network/NetworkManager.h"
 #include "system/OptionsContainer.h"
 #include "ui/views/VantorelleUI.h"
 
+class ChunkReader;
+class Renderer;
 class SpriteData;
 class ZInput;
-struct Camera;
+struct TiledSpriteRenderList_struct;
 
-// TODO: minimal scene for the frame loop: it keeps the fields the shell reads and advances the
-// sound frame, creates the low-level renderer at start and draws only the debug-drawing layers;
-// it has no states, art or fights. The scene subsystem replaces it.
 class Scene final : public FighterSceneQueries {
 public:
+    enum SceneState_Enum : int32_t {
+        SCENE_INSTALL = -1,
+        SCENE_SPLASH = 0,
+        SCENE_MAIN_MENU = 1,
+        SCENE_CHAR_SELECT = 2,
+        SCENE_LOADING_FIGHT = 3,
+        SCENE_FIGHT = 4,
+        SCENE_BETWEEN_ROUNDS = 5,
+        SCENE_QUICK_RESTART = 6,
+        SCENE_LOADING_REPLAY = 7,
+        SCENE_CHECKING_ONLINE = 8,
+        SCENE_STORY_MODE = 9,
+        SCENE_CUTSCENE = 10,
+        SCENE_STORY_FIGHT_END = 11,
+        SCENE_ARCADE_FIGHT_END = 12,
+        SCENE_GENERIC_WHERE_TO = 13,
+        SCENE_TRAINING_MODE = 14,
+        SCENE_TRAINING_FIGHT_END = 15,
+        SCENE_ONLINE_FIGHT_END = 16,
+        SCENE_EXIT_TO_MM = 17,
+        // Three steps of the controller remapping; the first draws nothing.
+        SCENE_REMAP_CONTROLLER = 18,
+        SCENE_REMAP_CONTROLLER_2 = 19,
+        SCENE_REMAP_CONTROLLER_3 = 20,
+        SCENE_REMAP_DONE_TO_MENU = 21,
+        SCENE_REMAP_DONE_TO_VERSUS = 22,
+    };
+
+    enum FightType_Enum : int32_t {
+        FIGHT_TYPE_LOCAL_VERSUS = 0,
+        FIGHT_TYPE_ONLINE = 1,
+        FIGHT_TYPE_STORY = 4,
+        FIGHT_TYPE_ARCADE = 5,
+        FIGHT_TYPE_QUICK_MATCH = 6,
+        FIGHT_TYPE_TRIALS = 7,
+        FIGHT_TYPE_PRACTICE = 8,
+        FIGHT_TYPE_SCOREBOARD = 9,
+        FIGHT_TYPE_CREDITS = 10,
+        FIGHT_TYPE_NONE = 13,
+    };
+
+    static constexpr int kNumSlots = 6;
+    static constexpr int kNumMatchStates = 20;
+    // Frames of each match state; -1 = no limit. Zero until Init fills it.
+    static std::array<int32_t, kNumMatchStates> MATCH_STATE_LENGTHS;
+
+    // False for the menu-like states (-1, 1, 2, 10, 13), true for every other value: fight
+    // objects may exist only in a fight state.
+    static bool IsFightState(SceneState_Enum s);
+    // Fight types 1 and 9.
+    static bool IsOnlineFightType(int fightType) { return (fightType & ~8) == 1; }
+
+    // What the team sizes of a match decide, before any special condition.
+    struct MatchRules {
+        // No side has partners: rounds are fought one knock-out at a time.
+        bool downs = false;
+        // Team ratio of each side, 1..3.
+        std::array<int, 2> ratios{{1, 1}};
+    };
+    // `hasPartner` says per side whether team position 1 or 2 holds a character.
+    static MatchRules DecideMatchRules(const std::array<int, 2>& teamSizes,
+                                       const std::array<bool, 2>& hasPartner);
+    // Rounds a side needs to win. `specialRounds` is -1 when no special condition sets it.
+    struct RoundsInput {
+        int fightType = FIGHT_TYPE_NONE;
+        bool tournamentMode = false;
+        std::array<int, 2> teamSizes{{1, 1}};
+        int numRoundsSetting = 2;
+        int numRoundsTeamsSetting = 1;
+        int specialRounds = -1;
+    };
+    static int DecideRoundsToWin(const RoundsInput& in);
+
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // One-time set-up with the "-c" configuration name (empty when none).
-    void Init(std::string& configName);
-    // One scene frame with both players' inputs (an array of two).
-    void Update(bool advance, ZInput* inputs);
+    // One-time set-up with the "-c" configuration name (empty when none; not read). True.
+    bool Init(std::string& configName);
+    // Unloads everything loaded for fights and the persistent art; the destructor calls it.
+    void Clear();
+
+    // --- state machine
+    // Leaving the fight states for another state ends the fight's objects first.
+    void SetSceneState(SceneState_Enum next, bool justEntered);
+    // One scene frame with both sides' inputs (two consecutive records, or null).
+    void Update(bool runFrame, ZInput* inputs);
+    void Render();
+    void CleanupFightObjects();
+    bool IsOnlineFight() const { return IsOnlineFightType(mFightType); }
+    bool IsOnlineCheckNeeded() const { return IsOnlineFight(); }
+    void RenewOnlineCheck() {}
+    bool IsTrainingFight() const;
+    void HandleOnlineDisconnect();
+    void ForgetHasInvite();
+    bool IsInLobby() const;
+    int NumInLobby() const;
+    bool IsOnlineTraining() const;
+    bool IsQuarters() const;
+    bool IsOnlineSpectating() const;
+
+    // --- match loading, art and point characters
+    void LoadingFight_Update(bool runFrame);
+    void AllocPersistentMemAndLoadPersistentArt();
+    void DeallocPersistentMemAndDeletePersistentArt();
+    void LoadResidentArtForAllSprites();
+    void UnloadAllSprites();
+    void SetupAsyncIOForCurrentMatch();
+    void SwitchPointChar(int side, int direction, bool rotate, bool forced);
+    // Every slot's point art is in memory for the whole match: nothing to load.
+    void LoadArtForPointCharOfTeam(int /*side*/) {}
+    void RecheckPointCharLoadedArt();
+    // Binds the slot's point art to AsyncIO's copy of its file (at every round start).
+    void BindPointArt(int slot);
+    // A character file's art file: the extension (after the last dot) replaced by `ext`.
+    static std::string change_art_ext(const std::string& name, const char* ext);
+    // A shared copy of the true-colour hit-spark sprites; empty without a renderer.
+    boost::shared_ptr<qz::sprite_map> get_true_color_sprite_map() const;
+
+    // What match loading takes from character select for each character slot.
+    struct MatchSlot {
+        // The character file's game path; empty for an empty slot.
+        std::string fileName;
+        // Set on character select when the slot fights.
+        bool takesPart = false;
+        // The earlier slot whose definition this one copies; -1 when read from its file.
+        int copiedFrom = -1;
+        // Frames the slot's assist uses.
+        std::vector<uint16_t> assistFrames;
+        // Palette number counted from 1.
+        int colour = 1;
+        int voiceSet = 0;
+        int assist = -1;
+        int assistValue = 0;
+        // Not shown on the select screen: such a character does not fight.
+        bool hidden = false;
+    };
+    std::array<MatchSlot, kNumSlots> mMatchSlots;
+    // The art budgets character select derived from every character file.
+    GiantChunksOfArtMemory::Budgets mArtBudgets;
+
+    // Builds the match of mMatchSlots: definitions, art, ratios, rounds, stage, characters;
+    // ends in the fight state.
+    void LoadMatchFromSlots(bool runFrame);
+    // Reads each slot's definition once; a character chosen again is a copy of the first.
+    void LoadCharacterDefinitions();
+    void RestartPlayers();
+
+    // --- small queries and accessors
+    SpriteData* GetHitsparkSpriteData() const { return mHitsparkSpriteData.get(); }
+    ZSprite* GetHitSparkZSprite() const { return mHitsparkZSprite.get(); }
+    void SetStoryModeNextCharacter(const std::string& name) { mStoryModeNextCharacter = name; }
+    std::string GetStoryModeNextCharacter() const { return mStoryModeNextCharacter; }
+    void SetStoryModeNextCharacterTimeline(int t) { mStoryModeNextCharacterTimeline = t; }
+    int GetStoryModeNextCharacterTimeline() const { return mStoryModeNextCharacterTimeline; }
+    std::string GetAndClearMainMenuUnlockMsg();
+    std::string GetAndClearMainMenuUnlockMsg2();
+    int getP1GamesWon() const { return mGamesWon[0]; }
+    int getP2GamesWon() const { return mGamesWon[1]; }
+    // 0 for a side other than 0 and 1.
+    int GetNumCharactersOnTeam(int side) const;
+    // The live character object of character slot 0-5; null when none.
+    ZSprite* GetCharacter(int slot) const;
+    static void SetSkipCharacterSelectLoadingAssetsThisTime(bool skip);
+    static bool GetAndClearSkipCharacterSelectLoadingAssetsThisTime();
+    // The scene adds nothing to the rollback input.
+    int CalcSerializedSceneInputSize() const { return 0; }
+    void SerializeSceneInput(std::vector<unsigned char>& /*bytes*/) const {}
+    void DeserializeSceneInput(const std::vector<unsigned char>& /*bytes*/) {}
+    void OnlineSetupDisplayKeyboard();
+
+    // --- what the shell calls besides
     void UpdatePauseState(ZInput* inputs);
     void UpdateReplayLoad();
-    void Render();
     void RenderPauseScreen();
     // The scene does not want the current frame drawn.
     bool IsCurrentFrameSkipped() const;
-    bool IsInLobby() const;
-    bool IsOnlineFight() const;
-    bool IsOnlineSpectating() const;
     bool IsReplayPlayback() const;
     int GetReplayPlaybackSlowMoState() const;
     void DoPauseGame(int player);
-    void HandleOnlineDisconnect();
-    // TODO: minimal: loads the three containers from the three save objects; the scene
-    // subsystem writes the option defaults first and applies the loaded values afterwards.
+    // TODO: loads the three containers from the three save objects; the settings subsystem
+    // writes the option defaults first and applies the loaded values afterwards.
     void LoadGameOptions();
     void SaveInputRecordOnGameCrash();
     int PlayMenuAnnouncerSFX(unsigned int nameHash, unsigned int param, int volume);
     void PlayMenuErrorSFX();
     // The button configuration in mButtonConfig and the controls' live maps; none persists.
-    // Default "KEY" bindings of layout n into the container.
     void RestoreDefaultKeys(int n);
-    // The player's pad map and keyboard layout to the defaults, in container and live maps.
     void RestoreDefaultButtons(int player);
-    // Binding keys of index n from the live maps, and live maps of index n from them.
     void SaveConfiguration(int n);
     void ApplyButtonMapping(int n);
-    // Defaults into live keyboard layout k, or into the player's live pad map.
     void ClearKeyboardButtonMap(int k);
     void ClearGamepadButtonMap(int player);
-    // TODO: the savestate of this minimal scene holds only its fight frame number and the
-    // fight's globals; the modes subsystem's savestates copy the whole fight. A buffer (freed by
-    // freeSaveStateBuffer) with its length and a checksum of the content.
+    // TODO: the savestate holds the fight frame number and the fight's globals; the modes
+    // subsystem's savestates copy the whole fight. A buffer (freed by freeSaveStateBuffer) with
+    // its length and a checksum of the content.
     bool createSaveState(unsigned char** buffer, int* length, int* checksum, int frame);
     // False for a buffer of the wrong length.
     bool loadSaveState(unsigned char* buffer, int length);
@@ -82,47 +245,119 @@ public:
     // TODO: stores the round-start random seeds in the input record once replays exist.
     void CaptureInputRecordingRandomSeeds();
 
-    // The fight objects' view of the scene. TODO: minimal: the team slots, values and super-flash
-    // owner are what the scene's fields below hold; there are no fights that fill them yet.
+    // The fight objects' view of the scene.
     const FightSceneValues& Values() const override { return mFightValues; }
-    ZSprite* GetPlayerByNum(int slot) const override;
+    // The character at team position 0-5 (mPlayerOrder gives its slot); null when none.
+    ZSprite* GetPlayerByNum(int position) const override;
     ZSprite* GetSuperFlashActiveSprite() const override;
     void DoCameraShake(int strength) override;
+    // A spark with infinite level a, kind b, event c (its float value), stun fraction 0.
     ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
                                float b, float c) override;
 
+    // ---------------------------------------------------------------------------------------
+    // Members, in the order of the scene's record.
+    // The victory spark chosen at round over and the action spark the HUD remembers.
+    int32_t mVictorySparkEvent = 0;
+    int32_t mRoundCallEvent = 0;
+    std::string mMainMenuUnlockMsg;
+    std::string mMainMenuUnlockMsg2;
+    // Set when a fight ends early.
+    std::array<bool, 2> mFightEndFlags{};
+    std::array<bool, 3> mAssistUsedInCombo{};
+    int32_t mSceneState = SCENE_INSTALL;
+    int32_t mRenderSceneState = SCENE_INSTALL;
+    bool mStateJustEntered = true;
+    int32_t mFightType = FIGHT_TYPE_NONE;
+    // Local versus under tournament rules.
+    bool mTournamentMode = false;
+    ZSpriteListManager mZSpriteList;
+    // For each team position (0-2 side 1, 3-5 side 2; 0 and 3 the points) the character slot
+    // standing there now.
+    std::array<int32_t, kNumSlots> mPlayerOrder{{0, 1, 2, 3, 4, 5}};
+    std::array<int32_t, kNumSlots> mRoundStartPlayerOrder{{0, 1, 2, 3, 4, 5}};
+    std::array<bool, kNumSlots> mWasDead{};
+    // The live character object of each character slot, by index into mZSpriteList.
+    std::array<ZSprite::Index, kNumSlots> mCharacters{{ZSprite::kNone, ZSprite::kNone,
+                                                       ZSprite::kNone, ZSprite::kNone,
+                                                       ZSprite::kNone, ZSprite::kNone}};
+    int mCameraShake = 0;
+    ZSprite::Index mSuperFlashOwner = ZSprite::kNone;
+    ZSprite::Index mCameraControlSprite = ZSprite::kNone;
+    float mMatchStateFrames = 0.0f;
+    // The effect values that follow the match-state frames, zeroed together with them.
+    std::array<float, 16> mEffectValues{};
+    std::array<int32_t, 2> mRoundsWon{};
+    std::array<int32_t, 2> mGamesWon{};
+    std::array<bool, 2> mPerfect{};
+    std::array<bool, 2> mMatchWinner{};
+    // The first keeps mMatchWinner through a restarted match.
+    std::array<bool, 2> mMatchWinnerFlags{};
+    int32_t mRoundNumber = 0;
+    // 7 is the running fight.
+    int32_t mMatchState = 0;
+    int32_t mForcedRoundResult = 0;
+    int32_t mRoundTimer = 0;
+    int32_t mFightFrameNumber = 0;
+    int32_t mTimeLimitSolo = 99;
+    int32_t mTimeLimitTeam = 99;
+    std::array<int32_t, 2> mPendingPointArtFrame{{-1, -1}};
+    int32_t mRoundResult = 0;
+    int32_t mNextRoundEndValue = 0;
+    int32_t mNextSuperFlashIndex = 0;
+    // The fight camera and the second camera.
+    std::array<std::shared_ptr<Camera>, 2> mCameras;
+    std::array<int32_t, 2> mFightEndMenuValues{};
+    bool mMusicStarted = false;
+    bool mSeedAdvancePending = false;
+    std::string mStoryModeNextCharacter;
+    int32_t mStoryModeNextCharacterTimeline = 0;
+    // Result name to the winner's life percentage.
+    std::map<std::string, int> mResultMap;
+    bool mHUDSceneLoaded = false;
+    bool mDownsFight = false;
+    std::array<std::unique_ptr<SpriteData>, kNumSlots> mCharacterSpriteData;
+    std::unique_ptr<SpriteData> mHitsparkSpriteData;
+    int32_t mAnnouncerSet = 0;
+    GiantChunksOfArtMemory mArtMemory;
+    std::unique_ptr<TiledSpriteRenderList_struct> mSpriteRenderList;
+    // Template copied into every new hit spark; outside the list, so it draws no slot.
+    std::unique_ptr<ZSprite> mHitsparkZSprite;
+    // The stage list, the chosen stage and the loaded one.
+    WorldList mWorlds;
+    // Top, fighter, floor shadow, stage, then the two UI groups.
+    std::array<RenderGroup, 6> mRenderGroups{};
+    std::vector<int> mFrameSkipPattern;
+    int32_t mFrameSkipCounter = 0;
+    int32_t mFrameSkipIndex = 0;
+    int32_t mRoundsToWin = -1;
+    // The rounds value of the fight's special conditions; -1 when none sets it.
+    int32_t mSpecialRounds = -1;
+    int32_t mNumRoundsSetting = 2;
+    int32_t mNumRoundsTeamsSetting = 1;
+    AsyncIO mAsyncIO;
+    VantorelleUI mUI;
+    NetworkManager mNetworkManager;
+    std::array<int32_t, 2> mTeamSizes{};
+    // End-of-fight value, zeroed by Init and by the disconnect notice.
+    int32_t mEndOfFightValue = 0;
+    OptionsContainer mGameOptions;
+    OptionsContainer mVideoSettings;
+    OptionsContainer mButtonConfig;
+    bool mInLobby = false;
+    bool mAcceptingInvite = false;
+
+    // Fields the shell reads besides: the pause flag, the practice speed and its counter, the
+    // scenario and configuration names.
     bool mPaused = false;
-    // 1 main menu, 3 loading a fight, 4 fight, 5 between rounds, 6 quick restart, 8 checking
-    // online, 9 story mode.
-    int mSceneState = 0;
-    // 1 online, 7 tutorials and trials, 8 practice, 9 scoreboard.
-    int mFightType = 0;
-    // 7 is the running fight; 5 to 15 the in-fight states.
-    int mMatchState = 0;
-    int mFightFrameNumber = 0;
     // Speed codes 0-4.
     int mPracticeSlowMotion = 0;
     int mSlowMotionFrameCounter = 0;
     std::string mScenarioName;
     std::string mConfigName;
-    OptionsContainer mGameOptions;
-    OptionsContainer mVideoSettings;
-    OptionsContainer mButtonConfig;
-    VantorelleUI mUI;
-    NetworkManager mNetworkManager;
     // The global slots and the slot-op random generator; installed for the scene's lifetime.
     FightGlobals mFightGlobals;
-    // The fight's object storage, installed for the scene's lifetime. TODO: minimal: not yet in
-    // the scene's savestate.
-    ZSpriteListManager mZSprites;
-    // Storage index of the character in each team slot; none while empty.
-    std::array<ZSprite::Index, 6> mTeamSlots{{ZSprite::kNone, ZSprite::kNone, ZSprite::kNone,
-                                              ZSprite::kNone, ZSprite::kNone, ZSprite::kNone}};
-    ZSprite::Index mSuperFlashSprite = ZSprite::kNone;
     FightSceneValues mFightValues;
-    int mCameraShake = 0;
-    // The stage list, the chosen stage and the loaded one.
-    WorldList mWorlds;
 
     // The savestate: the fight frame number, then the fight's globals as bytes.
     static constexpr size_t kSaveStateBytes = sizeof(int32_t) + sizeof(FightGlobals);
@@ -130,7 +365,38 @@ public:
     // no more than this many at once (the rollback session keeps 38); beyond, the heap serves.
     static constexpr int kSaveStatePoolSlots = 64;
 
+private:
+    // Reads the stage list and hands the list what stages take from the scene.
+    void InitWorldList();
+    void ResetFightValues();
+    // State handlers; each acts on its first frame unless said otherwise.
+    void Install_Update();
+    void Menu_Update();
+    void CharSelect_Update();
+    void BetweenRounds_Update(bool runFrame, ZInput* inputs);
+    void StoryMode_Update();
+    void TrainingMode_Update();
+    void GenericWhereTo_Update();
+    void ExitToMM_Update();
+    // TODO: the fight step's least form: counts the running fight's frames.
+    void Fight_Update(bool runFrame, ZInput* inputs);
+    // Next session's fight drawing; draws the debug layers now.
+    void Fight_Render();
+    void UnloadWorld();
+    GiantChunksOfArtMemory::Budgets ArtBudgets() const;
+    // Opens a game file (bound through the shell) in `reader`; false when it is found nowhere.
+    static bool OpenGameFile(const std::string& gamePath, ChunkReader* reader);
+    void LoadTrueColorSprites(Renderer* renderer);
+    // One immediate object step: inputs, update, position.
+    static void StepAtOnce(ZSprite* s);
+    // Reads the slot's assist frames into the resident block; offsets count from `base`.
+    void LoadAssistFramesOfSlot(int slot, int64_t base);
+
+    std::array<std::array<unsigned char, kSaveStateBytes>, kSaveStatePoolSlots> mSaveStatePool{};
+    std::array<bool, kSaveStatePoolSlots> mSaveStateSlotUsed{};
+
     // Hits, sparks, camera and pause.
+public:
     using PauseInfo = ScenePauseInfo;
     // Indices of the fight's effect values in mEffectValues.
     enum EffectValue_Enum {
@@ -201,27 +467,8 @@ public:
     PauseInfo mPauseInfo;
     FightCamera mFightCamera;
     RollbackCamera mRollbackCamera;
-    // Until the scene's full record lands: what the Parts above read of it.
-    ZSpriteListManager& mZSpriteList = mZSprites;
-    ZSprite::Index& mSuperFlashOwner = mSuperFlashSprite;
-    ZSprite::Index mCameraControlSprite = ZSprite::kNone;
-    std::array<ZSprite::Index, 6>& mCharacters = mTeamSlots;
-    std::array<int32_t, 6> mPlayerOrder{{0, 1, 2, 3, 4, 5}};
-    std::array<bool, 3> mAssistUsedInCombo{};
-    std::array<bool, 2> mPerfect{{true, true}};
-    std::array<float, 16> mEffectValues{};
-    std::array<std::shared_ptr<Camera>, 2> mCameras;
-    std::unique_ptr<SpriteData> mHitsparkSpriteData;
-    std::unique_ptr<ZSprite> mHitsparkZSprite;
-    std::vector<int> mFrameSkipPattern;
-    int32_t mFrameSkipCounter = 0;
-    int32_t mFrameSkipIndex = 0;
-    bool mTournamentMode = false;
-    std::array<int32_t, 2> mTeamSizes{};
-    float mMatchStateFrames = 0.0f;
 
 private:
-    // Hits, sparks, camera and pause.
     bool IsOnlineOrSyncTest() const;
     bool IsPlaying(const ZSprite& s) const;
     // The point of side 1 or 2 (ISPOINT above 0, that PLAYERNUM), null when none.
@@ -238,10 +485,4 @@ private:
     std::vector<ZSprite*> mHitTestList;
     std::vector<ZSprite*> mHitThisFrame;
     std::vector<std::pair<ZSprite*, ZSprite*>> mBlockedPairs;
-
-    // Reads the stage list and hands the list what stages take from the scene.
-    void InitWorldList();
-
-    std::array<std::array<unsigned char, kSaveStateBytes>, kSaveStatePoolSlots> mSaveStatePool{};
-    std::array<bool, kSaveStatePoolSlots> mSaveStateSlotUsed{};
 };

@@ -43,7 +43,8 @@ bool Scene::IsOnlineOrSyncTest() const {
 }
 
 ZSprite* Scene::FindPoint(int playerNum) const {
-    ZSpriteListManager& list = mZSpriteList;
+    // The scene hands out its fight objects for change; the list itself stays as it is.
+    ZSpriteListManager& list = const_cast<ZSpriteListManager&>(mZSpriteList);
     for (unsigned i = 0; i < list.size(); ++i) {
         ZSprite& s = list[i];
         if (IsPlaying(s) && s.IsOwnLeader() && s.Slot(ISPOINT) > 0.0f &&

@@ -1,5 +1,4 @@
-// The scene's side of online play that the rollback glue calls: the disconnect handling and the
-// savestates the session saves, loads and frees.
+// The savestates the rollback session saves, loads and frees.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -7,18 +6,8 @@
 
 #include "include_Z/Scene/Scene.h"
 #include "morvane/crc32.h"
-#include "system/ShellHooks.h"
 
 #include "morvane/poison_clock.h"
-
-// TODO: minimal: the match only moves to its end state; the scene subsystem adds the result
-// screens and the return to the menu.
-void Scene::HandleOnlineDisconnect() {
-    if (mSceneState == 4) {
-        mMatchState = 15;
-    }
-    ShellHooks::Get().DeInitGGPO();
-}
 
 bool Scene::createSaveState(unsigned char** buffer, int* length, int* checksum, int /*frame*/) {
     unsigned char* bytes = nullptr;

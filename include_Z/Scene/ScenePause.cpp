@@ -26,6 +26,17 @@ constexpr const char* kViewsHoldingPause[] = {
     "ButtonConfig", "LeaderboardQuit", "AchievementsQuit", "ExitGameConfirm", "EndStory",
     "Help",         "NeedProfile"};
 
+// Option keys, made once: the pause runs every frame and allocates nothing.
+const std::string& OptionsStatusKey() {
+    static const std::string key("OPT_STR_OPTIONSSTATUS");
+    return key;
+}
+
+const std::string& RestartActionKey() {
+    static const std::string key("OPT_STR_RESTARTACTION");
+    return key;
+}
+
 bool StartDown(const ZInput& in) {
     const int state = in.GetButton(ZInput::kStart);
     return state == ZInput::kPressed || state == ZInput::kHeld;
@@ -88,8 +99,8 @@ void Scene::UpdatePauseState(ZInput* inputs) {
         return;
     }
     std::string status;
-    if (mGameOptions.GetOptionString("OPT_STR_OPTIONSSTATUS", &status) && status == "Closed") {
-        mGameOptions.SetOptionString("OPT_STR_OPTIONSSTATUS", "Nothing");
+    if (mGameOptions.GetOptionString(OptionsStatusKey(), &status) && status == "Closed") {
+        mGameOptions.SetOptionString(OptionsStatusKey(), "Nothing");
         ResetPause();
         mUI.RemoveView("GameOptionsPause");
         return;
@@ -104,9 +115,9 @@ void Scene::UpdatePauseState(ZInput* inputs) {
     if (!pause.paused) {
         allowed = !pause.endGameRequested && fightAllowsPause();
     } else {
-        if (mGameOptions.GetOptionString("OPT_STR_OPTIONSSTATUS", &status) &&
+        if (mGameOptions.GetOptionString(OptionsStatusKey(), &status) &&
             status == "StartButtonConfig") {
-            mGameOptions.SetOptionString("OPT_STR_OPTIONSSTATUS", "Nothing");
+            mGameOptions.SetOptionString(OptionsStatusKey(), "Nothing");
             mUI.AddView(pause.pausingPlayer == 0 ? "ButtonConfig" : "ButtonConfigOwnedByP2");
         }
         // The scene update does not run the UI while paused; the pause menu runs here.
@@ -115,8 +126,7 @@ void Scene::UpdatePauseState(ZInput* inputs) {
         // TODO: the sparring switch of the pause menu joins with the training options and
         // savestates of the modes.
         std::string restart;
-        if (mGameOptions.GetOptionString("OPT_STR_RESTARTACTION", &restart) &&
-            restart == "EndGame") {
+        if (mGameOptions.GetOptionString(RestartActionKey(), &restart) && restart == "EndGame") {
             ResetPause();
             pause.endGameRequested = true;
             allowed = false;

@@ -1,5 +1,8 @@
 #include "include_Z/Fighter/ZSpriteListManager.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "tests/include_Z/Fighter/FightFixture.h"
@@ -59,4 +62,89 @@ TEST(ZSpriteListManager, RestartResetsTheObject) {
     EXPECT_TRUE(s->mSolid);
     // The first record runs one game frame longer than its duration of 1.
     EXPECT_EQ(s->mAnimStatus.framesLeft, 2);
+}
+
+TEST(ZSpriteListManager, FreedElementsAreReusedFirstFreedFirst) {
+    FightFixture fight(kWalkerSource, 8);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_NE(fight.Spawn(), nullptr);
+    }
+    fight.list.flagForRemoval(3);
+    fight.list.flagForRemoval(1);
+    // Queued twice, never handed out, or outside: ignored, so no element goes out twice.
+    for (int index : {3, 6, -1, 99}) {
+        fight.list.flagForRemoval(index);
+    }
+    EXPECT_EQ(fight.list.FreeCount(), 2);
+    EXPECT_EQ(fight.list.requestZSprite(fight.data.get())->mIndex, 3);
+    EXPECT_EQ(fight.list.requestZSprite(fight.data.get())->mIndex, 1);
+    EXPECT_EQ(fight.list.requestZSprite(fight.data.get())->mIndex, 5);
+    EXPECT_EQ(fight.list.size(), 6u);
+}
+
+TEST(ZSpriteListManager, PutInListKeepsTheObjectAndItsId) {
+    FightFixture fight(kWalkerSource, 4);
+    ZSprite* first = fight.Spawn();
+    fight.Spawn();
+    const ZSprite outside(fight.data.get());
+    ASSERT_NE(outside.mGUID, 0u);
+    fight.list.flagForRemoval(first->mIndex);
+    ZSprite* stored = fight.list.putInList(outside);
+    ASSERT_EQ(stored, first);
+    EXPECT_EQ(stored->mGUID, outside.mGUID);
+    EXPECT_EQ(stored->mIndex, 0);
+    EXPECT_TRUE(stored->IsOwnLeader());
+    EXPECT_FALSE(stored->mReleased);
+    // With nothing freed it appends; a full storage refuses.
+    EXPECT_EQ(fight.list.putInList(&outside)->mIndex, 2);
+    EXPECT_EQ(fight.list.putInList(&outside)->mIndex, 3);
+    EXPECT_EQ(fight.list.putInList(&outside), nullptr);
+    EXPECT_EQ(fight.list.putInList(nullptr), nullptr);
+}
+
+TEST(ZSpriteListManager, ClearForgetsQueuedElementsAndKeepsTheStorage) {
+    FightFixture fight(kWalkerSource, 4);
+    ZSprite* first = fight.Spawn();
+    fight.Spawn();
+    fight.list.flagForRemoval(1);
+    fight.list.clear();
+    EXPECT_EQ(fight.list.size(), 0u);
+    EXPECT_EQ(fight.list.FreeCount(), 0);
+    EXPECT_EQ(fight.list.capacity(), 4);
+    EXPECT_EQ(fight.Spawn(), first);
+    EXPECT_EQ(fight.Spawn()->mIndex, 1);
+}
+
+TEST(ZSpriteListManager, SortsObjectsByIdLiveBeforeDeadBeforeNone) {
+    ZSprite seven, dead, three, deadToo;
+    seven.mGUID = 7;
+    three.mGUID = 3;
+    dead.mGUID = deadToo.mGUID = 0;
+    std::vector<const ZSprite*> order{&seven, nullptr, &dead, &three, &deadToo};
+    std::stable_sort(order.begin(), order.end(), ZSpriteListManager::SortZSpritePtrsByGUID);
+    const std::vector<const ZSprite*> expected{&three, &seven, &dead, &deadToo, nullptr};
+    EXPECT_EQ(order, expected);
+    // Ids compare unsigned: one past the largest signed value still sorts last.
+    ZSprite high;
+    high.mGUID = 0x80000000u;
+    EXPECT_TRUE(ZSpriteListManager::SortZSpritePtrsByGUID(&seven, &high));
+    EXPECT_FALSE(ZSpriteListManager::SortZSpritePtrsByGUID(&dead, &deadToo));
+    EXPECT_FALSE(ZSpriteListManager::SortZSpritePtrsByGUID(nullptr, nullptr));
+}
+
+TEST(ZSpriteListManager, SavestateCarriesTheReuseOrder) {
+    FightFixture fight(kWalkerSource, 6);
+    for (int i = 0; i < 4; ++i) {
+        fight.Spawn();
+    }
+    fight.list.flagForRemoval(2);
+    fight.list.flagForRemoval(0);
+    ZSpriteListManager saved(6);
+    fight.list.SaveTo(saved);
+    EXPECT_EQ(fight.list.requestZSprite(fight.data.get())->mIndex, 2);
+    fight.list.flagForRemoval(3);
+    fight.list.LoadFrom(saved);
+    EXPECT_EQ(fight.list.FreeCount(), 2);
+    EXPECT_EQ(fight.list.requestZSprite(fight.data.get())->mIndex, 2);
+    EXPECT_EQ(fight.list.requestZSprite(fight.data.get())->mIndex, 0);
 }

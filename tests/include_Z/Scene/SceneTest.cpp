@@ -101,21 +101,60 @@ TEST(Scene, SavestatesBeyondThePoolComeFromTheHeap) {
     }
 }
 
-TEST(Scene, OwnsTheFightObjectsAndAnswersForTeamSlots) {
+TEST(Scene, AnswersForTeamPositionsThroughThePlayerOrder) {
     auto scene = std::make_unique<Scene>();
-    ASSERT_EQ(ZSpriteListManager::Current(), &scene->mZSprites);
+    ASSERT_EQ(ZSpriteListManager::Current(), &scene->mZSpriteList);
     ASSERT_EQ(FighterSceneQueries::Get(), scene.get());
-    ZSprite* point = scene->mZSprites.requestZSprite(nullptr);
-    ASSERT_NE(point, nullptr);
-    EXPECT_EQ(scene->GetPlayerByNum(3), nullptr);
-    scene->mTeamSlots[3] = point->mIndex;
+    ZSprite* point = scene->mZSpriteList.requestZSprite(nullptr);
+    ZSprite* partner = scene->mZSpriteList.requestZSprite(nullptr);
+    ASSERT_NE(partner, nullptr);
+    scene->mCharacters[3] = point->mIndex;
+    scene->mCharacters[4] = partner->mIndex;
     EXPECT_EQ(scene->GetPlayerByNum(3), point);
-    for (int slot : {-1, 6, 0}) {
-        EXPECT_EQ(scene->GetPlayerByNum(slot), nullptr) << slot;
+    // Position 3 now holds slot 4's character.
+    scene->mPlayerOrder[3] = 4;
+    scene->mPlayerOrder[4] = 3;
+    EXPECT_EQ(scene->GetPlayerByNum(3), partner);
+    EXPECT_EQ(scene->GetPlayerByNum(4), point);
+    for (int position : {-1, 6, 0}) {
+        EXPECT_EQ(scene->GetPlayerByNum(position), nullptr) << position;
     }
-    scene->mZSprites.Release(point);
+    scene->mZSpriteList.Release(partner);
     EXPECT_EQ(scene->GetPlayerByNum(3), nullptr);
+    scene->mTeamSizes = {{3, 1}};
+    const int expectedSizes[][2] = {{0, 3}, {1, 1}, {2, 0}, {-1, 0}};
+    for (const auto& c : expectedSizes) {
+        EXPECT_EQ(scene->GetNumCharactersOnTeam(c[0]), c[1]) << c[0];
+    }
     scene.reset();
     EXPECT_EQ(ZSpriteListManager::Current(), nullptr);
     EXPECT_EQ(FighterSceneQueries::Get(), nullptr);
+}
+
+TEST(Scene, OneShotTextsAndTheSkipSwitch) {
+    Scene scene;
+    scene.mMainMenuUnlockMsg = "New stage";
+    EXPECT_EQ(scene.GetAndClearMainMenuUnlockMsg(), "New stage");
+    EXPECT_EQ(scene.GetAndClearMainMenuUnlockMsg(), "");
+    scene.mMainMenuUnlockMsg2 = "New colour";
+    EXPECT_EQ(scene.GetAndClearMainMenuUnlockMsg2(), "New colour");
+    EXPECT_EQ(scene.GetAndClearMainMenuUnlockMsg2(), "");
+    // Only the setter changes the switch.
+    Scene::SetSkipCharacterSelectLoadingAssetsThisTime(true);
+    EXPECT_TRUE(Scene::GetAndClearSkipCharacterSelectLoadingAssetsThisTime());
+    EXPECT_TRUE(Scene::GetAndClearSkipCharacterSelectLoadingAssetsThisTime());
+    Scene::SetSkipCharacterSelectLoadingAssetsThisTime(false);
+    EXPECT_FALSE(Scene::GetAndClearSkipCharacterSelectLoadingAssetsThisTime());
+}
+
+TEST(Scene, ChangesTheArtExtension) {
+    const char* cases[][3] = {
+        {"temp/hitspark.foit", "art", "temp/hitspark.art"},
+        {"temp/Brasca.foit", "art-pt", "temp/Brasca.art-pt"},
+        {"temp/a.b/Lioth", "art", "temp/a.b/Lioth.art"},
+        {"temp/x.y.foit", "art-8bit", "temp/x.y.art-8bit"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Scene::change_art_ext(c[0], c[1]), c[2]) << c[0];
+    }
 }

@@ -1,0 +1,124 @@
+// Match loading of the two sample characters (definitions with their sounds, art, palettes, the
+// sample stage) against reading the same bytes in the same run. The files are the build's sample
+// content as it goes into the packages (build/content/packages/<package>/...), found from the
+// benchmark's own place in build/bin; both benchmarks read them from the page cache after the
+// first pass.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <boost/shared_ptr.hpp>
+
+#include "include_Z/Scene/Scene.h"
+#include "morvane/binary_reader.h"
+#include "morvane/file_streams.h"
+#include "morvane/input_file.h"
+#include "system/ShellHooks.h"
+
+namespace {
+
+// Binds game paths to the sample content's package folders and notes every file bound.
+class ContentFiles final : public ShellHooks {
+public:
+    ContentFiles() {
+        std::error_code error;
+        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+        const std::filesystem::path packages =
+            exe.parent_path().parent_path() / "content" / "packages";
+        for (const auto& entry : std::filesystem::directory_iterator(packages, error)) {
+            mRoots.push_back(entry.path().string());
+        }
+        ShellHooks::Install(this);
+    }
+    ~ContentFiles() { ShellHooks::Install(nullptr); }
+    ContentFiles(const ContentFiles&) = delete;
+    ContentFiles& operator=(const ContentFiles&) = delete;
+
+    boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
+        for (const std::string& root : mRoots) {
+            const std::string path = root + "/" + gamePath;
+            std::error_code error;
+            if (std::filesystem::is_regular_file(path, error)) {
+                if (mRecording) {
+                    mBound.push_back(path);
+                }
+                return mv::file_input_file(path, "rb");
+            }
+        }
+        return boost::shared_ptr<mv::input_file>();
+    }
+
+    bool Found() const { return !mRoots.empty(); }
+    void Record(bool on) { mRecording = on; }
+    const std::vector<std::string>& Bound() const { return mBound; }
+
+private:
+    std::vector<std::string> mRoots;
+    std::vector<std::string> mBound;
+    bool mRecording = false;
+};
+
+void LoadSampleMatch(Scene* scene) {
+    scene->mMatchSlots[0].fileName = "temp/Brasca.foit";
+    scene->mMatchSlots[3].fileName = "temp/Lioth.foit";
+    scene->mMatchSlots[0].takesPart = scene->mMatchSlots[3].takesPart = true;
+    scene->mMatchSlots[3].colour = 2;
+    scene->LoadMatchFromSlots(true);
+}
+
+void BM_LoadSampleMatch(benchmark::State& state) {
+    ContentFiles files;
+    if (!files.Found()) {
+        state.SkipWithError("no sample content next to the benchmark (build the data first)");
+        return;
+    }
+    Scene scene;
+    scene.mWorlds.LoadWorldNames();
+    scene.mWorlds.SetWorldIndex(0);
+    for (auto _ : state) {
+        LoadSampleMatch(&scene);
+        benchmark::DoNotOptimize(scene.GetPlayerByNum(3));
+        scene.CleanupFightObjects();
+    }
+}
+BENCHMARK(BM_LoadSampleMatch)->Unit(benchmark::kMillisecond);
+
+// Every byte of the files one match load binds, read whole.
+void BM_ReadSampleMatchBytesBaseline(benchmark::State& state) {
+    ContentFiles files;
+    if (!files.Found()) {
+        state.SkipWithError("no sample content next to the benchmark (build the data first)");
+        return;
+    }
+    {
+        Scene scene;
+        scene.mWorlds.LoadWorldNames();
+        scene.mWorlds.SetWorldIndex(0);
+        files.Record(true);
+        LoadSampleMatch(&scene);
+        files.Record(false);
+        scene.CleanupFightObjects();
+    }
+    std::vector<uint8_t> buffer;
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        for (const std::string& path : files.Bound()) {
+            const boost::shared_ptr<mv::input_file> file = mv::file_input_file(path, "rb");
+            buffer.resize(static_cast<size_t>(file->size()));
+            mv::read_bytes(*file->open_read(0), buffer.data(), buffer.size());
+            bytes += static_cast<int64_t>(buffer.size());
+            benchmark::DoNotOptimize(buffer.data());
+        }
+    }
+    state.SetBytesProcessed(bytes);
+    state.counters["files"] = static_cast<double>(files.Bound().size());
+}
+BENCHMARK(BM_ReadSampleMatchBytesBaseline)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,237 @@
+// Match loading: turns the teams chosen on character select into a ready fight in one frame
+// (definitions, art, ratios, rounds to win, the stage, the draw list and the characters), then
+// switches to the fight.
+#include <algorithm>
+#include <cstdint>
+
+#include "include_Z/Character/SpriteData.h"
+#include "include_Z/Scene/Scene.h"
+#include "render/Renderer.h"
+#include "render/TiledSpriteRenderList_struct.h"
+#include "system/ChunkReader.h"
+#include "system/GameOptions.h"
+#include "system/ZOutput.h"
+
+#include "morvane/poison_clock.h"
+
+namespace {
+
+constexpr int kPlayerNum = 25;
+constexpr int kIsPoint = 27;
+constexpr int kLifebar = 64;
+constexpr int kRenderListSprites = 240;
+// Where the two points stand at a round's start, left of and right of the stage's centre.
+constexpr int kStartDistance = 220;
+
+}  // namespace
+
+Scene::MatchRules Scene::DecideMatchRules(const std::array<int, 2>& teamSizes,
+                                          const std::array<bool, 2>& hasPartner) {
+    MatchRules rules;
+    rules.downs = !hasPartner[0] && !hasPartner[1];
+    ZOutputFunc(rules.downs ? "This fight is DOWNS.\n" : "This fight is ROUNDS.\n");
+    for (int side = 0; side < 2; ++side) {
+        rules.ratios[static_cast<size_t>(side)] =
+            std::clamp(4 - teamSizes[static_cast<size_t>(side)], 1, 3);
+    }
+    // Equal teams fight at equal ratios: 2 each three against three, 1 each otherwise.
+    if (rules.ratios[0] == rules.ratios[1]) {
+        const int both = rules.ratios[0] == 1 ? 2 : 1;
+        rules.ratios = {{both, both}};
+    }
+    return rules;
+}
+
+int Scene::DecideRoundsToWin(const RoundsInput& in) {
+    int rounds = 1;
+    const bool solo = in.teamSizes[0] == 1 && in.teamSizes[1] == 1;
+    if (in.fightType == FIGHT_TYPE_TRIALS || in.fightType == FIGHT_TYPE_PRACTICE) {
+        rounds = 1;
+    } else {
+        const bool online = IsOnlineFightType(in.fightType);
+        if (solo) {
+            rounds = online ? 2 : in.numRoundsSetting;
+        } else {
+            rounds = online ? 1 : in.numRoundsTeamsSetting;
+        }
+        if (in.fightType == FIGHT_TYPE_LOCAL_VERSUS && in.tournamentMode) {
+            rounds = solo ? 2 : 1;
+        }
+    }
+    if (in.specialRounds != -1) {
+        rounds = std::clamp(in.specialRounds, 1, 10);
+    }
+    return rounds;
+}
+
+void Scene::LoadCharacterDefinitions() {
+    std::array<bool, kNumSlots> loaded{};
+    mTeamSizes = {{0, 0}};
+    for (int j = 0; j < kNumSlots; ++j) {
+        if (loaded[static_cast<size_t>(j)]) {
+            continue;
+        }
+        std::unique_ptr<SpriteData>& definition = mCharacterSpriteData[static_cast<size_t>(j)];
+        definition.reset();
+        MatchSlot& slot = mMatchSlots[static_cast<size_t>(j)];
+        slot.copiedFrom = -1;
+        if (slot.fileName.empty()) {
+            continue;
+        }
+        {
+            ChunkReader reader(65536);
+            if (OpenGameFile(slot.fileName, &reader)) {
+                definition = SpriteData::Load(reader, 0, slot.fileName, slot.voiceSet);
+            }
+        }
+        if (definition == nullptr) {
+            ZOutputFunc("Character file %s could not be loaded; its slot stays empty.\n",
+                        slot.fileName.c_str());
+            continue;
+        }
+        ZOutputFunc("Loaded the character!\n");
+        loaded[static_cast<size_t>(j)] = true;
+        ++mTeamSizes[static_cast<size_t>(j / 3)];
+        // A character chosen again is copied, not read again.
+        for (int k = j + 1; k < kNumSlots; ++k) {
+            MatchSlot& later = mMatchSlots[static_cast<size_t>(k)];
+            if (loaded[static_cast<size_t>(k)] || later.fileName != slot.fileName) {
+                continue;
+            }
+            mCharacterSpriteData[static_cast<size_t>(k)] = definition->copyData();
+            if (later.voiceSet != slot.voiceSet) {
+                mCharacterSpriteData[static_cast<size_t>(k)]->ReadSoundFXFile(later.fileName,
+                                                                              later.voiceSet);
+            }
+            later.copiedFrom = j;
+            loaded[static_cast<size_t>(k)] = true;
+            ++mTeamSizes[static_cast<size_t>(k / 3)];
+        }
+    }
+}
+
+void Scene::LoadMatchFromSlots(bool /*runFrame*/) {
+    GameOptions::Set(&mGameOptions, "OPT_STR_RESTARTACTION", "none");
+    mMusicStarted = false;
+    if (mCharacters[0] != ZSprite::kNone) {
+        UnloadAllSprites();
+    }
+    std::array<bool, 2> hasPartner{};
+    for (int side = 0; side < 2; ++side) {
+        for (int position = 1; position < 3; ++position) {
+            hasPartner[static_cast<size_t>(side)] =
+                hasPartner[static_cast<size_t>(side)] ||
+                !mMatchSlots[static_cast<size_t>(side * 3 + position)].fileName.empty();
+        }
+    }
+    SetupAsyncIOForCurrentMatch();
+    ZOutputFunc("Resetting default character order for both players.\n");
+    mRoundStartPlayerOrder = {{0, 1, 2, 3, 4, 5}};
+    mPlayerOrder = {{0, 1, 2, 3, 4, 5}};
+    LoadCharacterDefinitions();
+    LoadResidentArtForAllSprites();
+
+    const MatchRules rules = DecideMatchRules(mTeamSizes, hasPartner);
+    mDownsFight = rules.downs;
+    for (int slot = 0; slot < kNumSlots; ++slot) {
+        SpriteData* data = mCharacterSpriteData[static_cast<size_t>(slot)].get();
+        if (data == nullptr) {
+            continue;
+        }
+        if (mHitsparkSpriteData != nullptr) {
+            data->ApplyRatioSlotOps(mHitsparkSpriteData->GetSlotOpsForRatio(
+                rules.ratios[static_cast<size_t>(slot / 3)]));
+        }
+    }
+    ZOutputFunc("Create palette textures and init players...\n");
+    for (int slot = 0; slot < kNumSlots; ++slot) {
+        SpriteData* data = mCharacterSpriteData[static_cast<size_t>(slot)].get();
+        if (data == nullptr) {
+            continue;
+        }
+        const MatchSlot& match = mMatchSlots[static_cast<size_t>(slot)];
+        data->setPaletteNumber(std::max(match.colour - 1, 0));
+        data->SetAssistTransition(match.assist, match.assistValue);
+    }
+
+    RoundsInput rounds;
+    rounds.fightType = mFightType;
+    rounds.tournamentMode = mTournamentMode;
+    rounds.teamSizes = mTeamSizes;
+    rounds.numRoundsSetting = mNumRoundsSetting;
+    rounds.numRoundsTeamsSetting = mNumRoundsTeamsSetting;
+    rounds.specialRounds = mSpecialRounds;
+    mRoundsToWin = DecideRoundsToWin(rounds);
+
+    mRoundResult = 0;
+    mNextRoundEndValue = 0;
+    mForcedRoundResult = 0;
+    mRoundsWon = {{0, 0}};
+    mRoundNumber = 0;
+    mPerfect = {{true, true}};
+    if (!mMatchWinnerFlags[0]) {
+        mMatchWinner = {{false, false}};
+    }
+    mMatchWinnerFlags[1] = false;
+    mVictorySparkEvent = 0;
+    MATCH_STATE_LENGTHS[3] = mDownsFight || mRoundsToWin <= 1 ? 130 : 85;
+
+    mZSpriteList.clear();
+    mWorlds.LoadWorld(false);
+    if (Renderer::Get() != nullptr) {
+        ZOutputFunc("Initializing render list...\n");
+        mSpriteRenderList =
+            std::make_unique<TiledSpriteRenderList_struct>(kRenderListSprites, nullptr);
+        ZOutputFunc("Finished initializing render list!\n");
+    }
+    RestartPlayers();
+    mNextSuperFlashIndex = 0;
+    SetSceneState(SCENE_FIGHT, false);
+    CaptureInputRecordingRandomSeeds();
+    // Characters hidden from the select screen do not fight: they count as knocked out at once.
+    for (int slot = 0; slot < kNumSlots; ++slot) {
+        ZSprite* s = GetCharacter(slot);
+        if (s != nullptr && mMatchSlots[static_cast<size_t>(slot)].hidden) {
+            s->SetSlot(kLifebar, 0.0f);
+        }
+    }
+}
+
+// TODO: the round start's least form, until the match states bring the whole of it: each loaded
+// slot's character is made, numbered by side, the points marked and placed facing each other.
+void Scene::RestartPlayers() {
+    mCharacters.fill(ZSprite::kNone);
+    for (int slot = 0; slot < kNumSlots; ++slot) {
+        SpriteData* data = mCharacterSpriteData[static_cast<size_t>(slot)].get();
+        if (data == nullptr) {
+            continue;
+        }
+        ZSprite* s = mZSpriteList.requestZSprite(data);
+        if (s == nullptr) {
+            continue;
+        }
+        const int side = slot / 3;
+        s->initZMotionList();
+        s->SetSlot(kPlayerNum, static_cast<float>(side + 1));
+        s->restart(side == 1, int_point_struct{side == 0 ? -kStartDistance : kStartDistance, 0});
+        s->SetSlot(kIsPoint, slot % 3 == 0 ? 1.0f : 0.0f);
+        mCharacters[static_cast<size_t>(slot)] = s->mIndex;
+        BindPointArt(slot);
+    }
+    for (int side = 0; side < 2; ++side) {
+        ZSprite* point = GetPlayerByNum(side * 3);
+        ZSprite* opponent = GetPlayerByNum((1 - side) * 3);
+        if (point != nullptr && opponent != nullptr) {
+            for (int position = 0; position < 3; ++position) {
+                if (ZSprite* member = GetPlayerByNum(side * 3 + position)) {
+                    member->mEnemy = opponent->mIndex;
+                    member->SyncHolderLinks();
+                }
+            }
+        }
+    }
+}
+
+void Scene::LoadingFight_Update(bool runFrame) {
+    LoadMatchFromSlots(runFrame);
+}

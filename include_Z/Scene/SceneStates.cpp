@@ -1,0 +1,275 @@
+// The scene's state machine: the state switch, the frame's update and draw dispatchers and the
+// handlers of the scene's own states.
+#include <cstdint>
+
+#include "include_Z/Character/SpriteData.h"
+#include "include_Z/Character/ZInput.h"
+#include "include_Z/Modes/TrophyManager.h"
+#include "include_Z/Scene/Scene.h"
+#include "include_Z/Sound/SoundEffect.h"
+#include "render/DebugDraw.h"
+#include "render/TiledSprite.h"
+#include "system/ShellHooks.h"
+#include "system/ZOutput.h"
+
+#include "morvane/poison_clock.h"
+
+namespace {
+
+// A record the rollback session zero-fills (no ZInput constructor leaves its first fields zero):
+// direction, both lazy directions and the first five buttons all 0.
+bool IsZeroFilled(const ZInput& input) {
+    if (input.GetDir() != 0 || input.GetLazyDir1() != 0 || input.GetLazyDir2() != 0) {
+        return false;
+    }
+    for (int button = 0; button < 5; ++button) {
+        if (input.GetButton(button) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Scene::IsFightState(SceneState_Enum s) {
+    // Bits of the mask are the non-fight states -1, 1, 2, 10 and 13, shifted up by one.
+    const uint32_t v = static_cast<uint32_t>(static_cast<int32_t>(s)) + 1u;
+    if (v > 14u) {
+        return true;
+    }
+    return ((0x480Du >> v) & 1u) == 0u;
+}
+
+bool Scene::IsTrainingFight() const {
+    return mFightType == FIGHT_TYPE_TRIALS || mFightType == FIGHT_TYPE_PRACTICE;
+}
+
+void Scene::SetSceneState(SceneState_Enum next, bool justEntered) {
+    if (IsFightState(static_cast<SceneState_Enum>(mSceneState)) && !IsFightState(next)) {
+        CleanupFightObjects();
+    }
+    mSceneState = next;
+    mStateJustEntered = justEntered;
+}
+
+// TODO: the social lobbies come with the online services; until then nobody is in a lobby.
+int Scene::NumInLobby() const {
+    return 0;
+}
+bool Scene::IsInLobby() const {
+    return NumInLobby() > 0;
+}
+bool Scene::IsOnlineTraining() const {
+    return false;
+}
+bool Scene::IsQuarters() const {
+    return false;
+}
+bool Scene::IsOnlineSpectating() const {
+    return false;
+}
+
+void Scene::ForgetHasInvite() {
+    ZOutputFunc("Scene::ForgethasInvite()\n");
+    mAcceptingInvite = false;
+}
+
+void Scene::OnlineSetupDisplayKeyboard() {}
+
+void Scene::Update(bool runFrame, ZInput* inputs) {
+    SoundEffect::AdvanceSoundFrame();
+    if (!IsOnlineFight()) {
+        mInLobby = false;
+    } else if (NumInLobby() > 0) {
+        mInLobby = true;
+    }
+    if (inputs != nullptr && (IsZeroFilled(inputs[0]) || IsZeroFilled(inputs[1]))) {
+        // TODO: the UI's draw-only update joins here once the UI manager is built below the
+        // scene; the shell's rollback glue runs it for now.
+        mNetworkManager.Update();
+        return;
+    }
+    if (!mFrameSkipPattern.empty()) {
+        ++mFrameSkipCounter;
+        if (mFrameSkipCounter > mFrameSkipPattern[static_cast<size_t>(mFrameSkipIndex)]) {
+            mFrameSkipCounter = 0;
+            mFrameSkipIndex = (mFrameSkipIndex + 1) % static_cast<int>(mFrameSkipPattern.size());
+        }
+    }
+    mRenderSceneState = mSceneState;
+    const int32_t before = mSceneState;
+    switch (mSceneState) {
+        case SCENE_INSTALL:
+            Install_Update();
+            break;
+        case SCENE_SPLASH:
+        case SCENE_MAIN_MENU:
+            Menu_Update();
+            break;
+        case SCENE_CHAR_SELECT:
+            CharSelect_Update();
+            break;
+        case SCENE_LOADING_FIGHT:
+            LoadingFight_Update(runFrame);
+            break;
+        case SCENE_FIGHT:
+            Fight_Update(runFrame, inputs);
+            break;
+        case SCENE_BETWEEN_ROUNDS:
+            BetweenRounds_Update(runFrame, inputs);
+            break;
+        case SCENE_STORY_MODE:
+            StoryMode_Update();
+            break;
+        case SCENE_GENERIC_WHERE_TO:
+            GenericWhereTo_Update();
+            break;
+        case SCENE_TRAINING_MODE:
+            TrainingMode_Update();
+            break;
+        case SCENE_EXIT_TO_MM:
+            ExitToMM_Update();
+            break;
+        default:
+            // The end-of-fight, replay and remapping states belong to the modes and settings;
+            // until they come those states wait for a screen to move the machine on.
+            break;
+    }
+    mStateJustEntered = mSceneState != before;
+    // A re-simulated frame leaves the network and the UI alone.
+    if ((IsOnlineFight() || ShellHooks::Get().GGPOSyncTest()) &&
+        ShellHooks::Get().GGPOIsRollback()) {
+        return;
+    }
+    mNetworkManager.Update();
+}
+
+void Scene::Render() {
+    switch (mRenderSceneState) {
+        case SCENE_FIGHT:
+        case SCENE_BETWEEN_ROUNDS:
+        case SCENE_ARCADE_FIGHT_END:
+        case SCENE_ONLINE_FIGHT_END:
+            Fight_Render();
+            break;
+        case SCENE_LOADING_FIGHT:
+        case SCENE_CHECKING_ONLINE:
+        case SCENE_REMAP_CONTROLLER:
+            // These states draw nothing of their own.
+            return;
+        default:
+            break;
+    }
+    DebugDraw::UpdateRenderables();
+}
+
+void Scene::Fight_Render() {}
+
+void Scene::Fight_Update(bool runFrame, ZInput* /*inputs*/) {
+    if (runFrame && mMatchState == 7) {
+        ++mFightFrameNumber;
+    }
+}
+
+void Scene::Install_Update() {
+    mSceneState = SCENE_SPLASH;
+    mRenderSceneState = SCENE_SPLASH;
+    mStateJustEntered = true;
+    ZOutputFunc("Transitioning to SPLASH scene state\n");
+}
+
+void Scene::Menu_Update() {
+    if (!mStateJustEntered) {
+        return;
+    }
+    CleanupFightObjects();
+    mMusicStarted = false;
+    mFightEndMenuValues = {{1, 1}};
+}
+
+void Scene::CharSelect_Update() {
+    if (!mStateJustEntered) {
+        return;
+    }
+    ZOutputFunc("Cleaning up Fight Objects\n");
+    CleanupFightObjects();
+}
+
+void Scene::BetweenRounds_Update(bool runFrame, ZInput* inputs) {
+    if (!mStateJustEntered && mRoundResult != 0) {
+        Fight_Update(true, inputs);
+    }
+    (void)runFrame;
+    mRoundResult = 0;
+    mNextRoundEndValue = 0;
+    mForcedRoundResult = 0;
+    if (mMatchState != 0) {
+        mMatchState = 0;
+        mMatchStateFrames = 0.0f;
+    }
+    const bool shortIntro = mDownsFight ? mRoundNumber > 0 : mRoundsToWin > 1;
+    MATCH_STATE_LENGTHS[3] = shortIntro ? 85 : 130;
+    clearSaveStates();
+    mZSpriteList.clear();
+    mCharacters.fill(ZSprite::kNone);
+    mSceneState = SCENE_FIGHT;
+    mStateJustEntered = false;
+}
+
+void Scene::StoryMode_Update() {
+    if (mStateJustEntered) {
+        CleanupFightObjects();
+    }
+}
+
+void Scene::TrainingMode_Update() {
+    if (mStateJustEntered) {
+        CleanupFightObjects();
+    }
+}
+
+void Scene::GenericWhereTo_Update() {}
+
+void Scene::ExitToMM_Update() {
+    if (!mStateJustEntered) {
+        return;
+    }
+    mFightEndFlags = {{false, false}};
+    mRoundResult = 0;
+    mNextRoundEndValue = 0;
+    mForcedRoundResult = 0;
+    mRoundsWon = {{0, 0}};
+    mPerfect = {{true, true}};
+    mMatchWinner = {{false, false}};
+    mMatchWinnerFlags = {{false, false}};
+    clearSaveStates();
+    ZOutputFunc("Cleaning up Fight Objects from ExitToMM_Update\n");
+    CleanupFightObjects();
+    mHUDSceneLoaded = false;
+    SetSceneState(SCENE_MAIN_MENU, true);
+}
+
+void Scene::CleanupFightObjects() {
+    if (mCharacters[0] != ZSprite::kNone) {
+        UnloadAllSprites();
+    }
+    for (int slot = kNumSlots - 1; slot >= 0; --slot) {
+        mCharacterSpriteData[static_cast<size_t>(slot)].reset();
+    }
+    ZOutputFunc("Resetting default character order for both players.\n");
+    mRoundStartPlayerOrder = {{0, 1, 2, 3, 4, 5}};
+    UnloadWorld();
+    clearSaveStates();
+    mSuperFlashOwner = ZSprite::kNone;
+    mCameraControlSprite = ZSprite::kNone;
+}
+
+void Scene::HandleOnlineDisconnect() {
+    mForcedRoundResult = 7;
+    if (mMatchState != 18) {
+        mMatchState = 18;
+        mMatchStateFrames = 0.0f;
+    }
+    ShellHooks::Get().DeInitGGPO();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Game files for the scene tests: a folder whose files the shell hook binds under their game
+// paths, and characters assembled into it with the character assembler.
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <boost/shared_ptr.hpp>
+
+#include "morvane/file_streams.h"
+#include "morvane/input_file.h"
+#include "system/ShellHooks.h"
+#include "tests/common/TempDir.h"
+#include "tools/charasm/CharacterFileWriter.h"
+#include "tools/charasm/CharacterSource.h"
+
+class SceneFiles final : public ShellHooks {
+public:
+    SceneFiles() { ShellHooks::Install(this); }
+    ~SceneFiles() { ShellHooks::Install(nullptr); }
+    SceneFiles(const SceneFiles&) = delete;
+    SceneFiles& operator=(const SceneFiles&) = delete;
+
+    boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
+        bound.push_back(gamePath);
+        struct stat info {};
+        const std::string path = dir.file(gamePath);
+        if (stat(path.c_str(), &info) != 0) {
+            return boost::shared_ptr<mv::input_file>();
+        }
+        return mv::file_input_file(path, "rb");
+    }
+
+    // Assembles `source` into the character file at `gamePath`.
+    void WriteCharacter(const std::string& gamePath, const char* source) {
+        SourceCharacter character;
+        std::string error;
+        const std::string sourcePath = dir.write(gamePath + ".chr", source);
+        ASSERT_TRUE(CharacterSource::Parse(sourcePath, &character, &error)) << error;
+        dir.write(gamePath, "");
+        ASSERT_TRUE(CharacterFileWriter::Write(character, dir.file(gamePath), &error)) << error;
+    }
+
+    TempDir dir;
+    // Every game path asked for, in order.
+    std::vector<std::string> bound;
+};

@@ -1,0 +1,182 @@
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Character/SpriteData.h"
+#include "include_Z/Scene/Scene.h"
+#include "tests/include_Z/Fighter/FightFixture.h"
+#include "tests/include_Z/Scene/SceneFixture.h"
+
+namespace {
+
+constexpr int kPlayerNum = 25;
+constexpr int kIsPoint = 27;
+constexpr int kLifebar = 64;
+
+// A scene whose match slots name characters of a test folder.
+struct MatchFixture {
+    MatchFixture() {
+        files.WriteCharacter("temp/Walker.foit", kWalkerSource);
+        files.WriteCharacter("temp/Runner.foit", kWalkerSource);
+    }
+
+    void Choose(int slot, const std::string& file) {
+        Scene::MatchSlot& s = scene.mMatchSlots[static_cast<size_t>(slot)];
+        s.fileName = file;
+        s.takesPart = true;
+    }
+
+    SceneFiles files;
+    Scene scene;
+};
+
+}  // namespace
+
+TEST(Scene, TeamSizesDecideTheFightKindAndRatios) {
+    const struct {
+        std::array<int, 2> sizes;
+        bool downs;
+        std::array<int, 2> ratios;
+    } cases[] = {
+        {{{1, 1}}, true, {{1, 1}}},  {{{3, 1}}, false, {{1, 3}}}, {{{3, 3}}, false, {{2, 2}}},
+        {{{2, 2}}, false, {{1, 1}}}, {{{1, 2}}, false, {{3, 2}}},
+    };
+    for (const auto& c : cases) {
+        const Scene::MatchRules rules =
+            Scene::DecideMatchRules(c.sizes, {{c.sizes[0] > 1, c.sizes[1] > 1}});
+        EXPECT_EQ(rules.downs, c.downs) << c.sizes[0] << "v" << c.sizes[1];
+        EXPECT_EQ(rules.ratios, c.ratios) << c.sizes[0] << "v" << c.sizes[1];
+    }
+}
+
+TEST(Scene, RoundsToWinFollowTheFightAndItsConditions) {
+    const struct {
+        int fightType;
+        bool tournament;
+        std::array<int, 2> sizes;
+        int special;
+        int expected;
+    } cases[] = {
+        {Scene::FIGHT_TYPE_LOCAL_VERSUS, false, {{1, 1}}, -1, 3},
+        {Scene::FIGHT_TYPE_LOCAL_VERSUS, false, {{3, 1}}, -1, 4},
+        {Scene::FIGHT_TYPE_LOCAL_VERSUS, true, {{1, 1}}, -1, 2},
+        {Scene::FIGHT_TYPE_LOCAL_VERSUS, true, {{3, 3}}, -1, 1},
+        {Scene::FIGHT_TYPE_ONLINE, false, {{1, 1}}, -1, 2},
+        {Scene::FIGHT_TYPE_SCOREBOARD, false, {{2, 1}}, -1, 1},
+        {Scene::FIGHT_TYPE_PRACTICE, false, {{1, 1}}, -1, 1},
+        {Scene::FIGHT_TYPE_TRIALS, false, {{1, 1}}, 5, 5},
+        {Scene::FIGHT_TYPE_ARCADE, false, {{1, 1}}, 15, 10},
+        {Scene::FIGHT_TYPE_ARCADE, false, {{1, 1}}, 0, 1},
+        {Scene::FIGHT_TYPE_ARCADE, false, {{1, 1}}, -7, 1},
+    };
+    for (const auto& c : cases) {
+        Scene::RoundsInput in;
+        in.fightType = c.fightType;
+        in.tournamentMode = c.tournament;
+        in.teamSizes = c.sizes;
+        in.numRoundsSetting = 3;
+        in.numRoundsTeamsSetting = 4;
+        in.specialRounds = c.special;
+        EXPECT_EQ(Scene::DecideRoundsToWin(in), c.expected)
+            << "type " << c.fightType << " special " << c.special;
+    }
+}
+
+TEST(Scene, LoadsAMatchReadingACharacterChosenTwiceOnce) {
+    MatchFixture m;
+    m.Choose(0, "temp/Walker.foit");
+    m.Choose(3, "temp/Walker.foit");
+    m.Choose(4, "temp/Runner.foit");
+    // A slot whose file is missing stays empty and is not counted.
+    m.Choose(5, "temp/Nobody.foit");
+    m.scene.mMatchSlots[3].voiceSet = 1;
+    m.scene.mNumRoundsSetting = 3;
+    m.scene.mSceneState = Scene::SCENE_LOADING_FIGHT;
+    m.scene.LoadMatchFromSlots(true);
+
+    EXPECT_EQ(m.scene.mSceneState, Scene::SCENE_FIGHT);
+    EXPECT_EQ(std::count(m.files.bound.begin(), m.files.bound.end(), "temp/Walker.foit"), 1);
+    EXPECT_EQ(m.scene.mTeamSizes, (std::array<int, 2>{{1, 2}}));
+    EXPECT_EQ(m.scene.mMatchSlots[3].copiedFrom, 0);
+    EXPECT_EQ(m.scene.mMatchSlots[4].copiedFrom, -1);
+    EXPECT_EQ(m.scene.mCharacterSpriteData[5], nullptr);
+    ASSERT_NE(m.scene.mCharacterSpriteData[3], nullptr);
+    EXPECT_NE(m.scene.mCharacterSpriteData[3].get(), m.scene.mCharacterSpriteData[0].get());
+    EXPECT_FALSE(m.scene.mDownsFight);
+    EXPECT_EQ(m.scene.mRoundsToWin, 1);
+    for (const auto& c : {std::array<int, 3>{{0, 1, 1}}, std::array<int, 3>{{3, 2, 1}},
+                          std::array<int, 3>{{4, 2, 0}}}) {
+        const ZSprite* s = m.scene.GetPlayerByNum(c[0]);
+        ASSERT_NE(s, nullptr) << c[0];
+        EXPECT_EQ(s->Slot(kPlayerNum), static_cast<float>(c[1])) << c[0];
+        EXPECT_EQ(s->Slot(kIsPoint), static_cast<float>(c[2])) << c[0];
+    }
+    EXPECT_EQ(m.scene.GetPlayerByNum(0)->GetEnemy(), m.scene.GetPlayerByNum(3));
+    EXPECT_EQ(m.scene.GetPlayerByNum(5), nullptr);
+}
+
+TEST(Scene, OneOnOneIsADownsFightAndHiddenCharactersStartKnockedOut) {
+    MatchFixture m;
+    m.Choose(0, "temp/Walker.foit");
+    m.Choose(3, "temp/Runner.foit");
+    m.scene.mMatchSlots[3].hidden = true;
+    m.scene.mFightType = Scene::FIGHT_TYPE_ONLINE;
+    m.scene.LoadMatchFromSlots(true);
+    EXPECT_TRUE(m.scene.mDownsFight);
+    EXPECT_EQ(m.scene.mRoundsToWin, 2);
+    // A downs fight plays the long round intro.
+    EXPECT_EQ(Scene::MATCH_STATE_LENGTHS[3], 130);
+    EXPECT_GT(m.scene.GetPlayerByNum(0)->Slot(kLifebar), 0.0f);
+    EXPECT_EQ(m.scene.GetPlayerByNum(3)->Slot(kLifebar), 0.0f);
+}
+
+TEST(Scene, ResidentArtIsReadOncePerCharacterAndNeverPastItsBlock) {
+    MatchFixture m;
+    m.files.dir.write("temp/Walker.art", "ABCDEFGH");
+    m.files.dir.write("temp/Runner.art", "0123456789");
+    m.scene.mArtBudgets.alwaysLoadedSum = 12;
+    m.scene.AllocPersistentMemAndLoadPersistentArt();
+    ASSERT_EQ(m.scene.mArtMemory.mResidentArt.size(), 12u);
+    m.Choose(0, "temp/Walker.foit");
+    m.Choose(3, "temp/Walker.foit");
+    // Runner's art does not fit what is left: it is refused whole.
+    m.Choose(4, "temp/Runner.foit");
+    m.scene.LoadMatchFromSlots(true);
+
+    EXPECT_EQ(m.scene.mArtMemory.ResidentUsed(), 8u);
+    const SpriteData* first = m.scene.mCharacterSpriteData[0].get();
+    const SpriteData* copy = m.scene.mCharacterSpriteData[3].get();
+    ASSERT_NE(copy, nullptr);
+    const void* art = first->GetArtMemory(ArtMemoryType::kAlways);
+    ASSERT_NE(art, nullptr);
+    EXPECT_EQ(copy->GetArtMemory(ArtMemoryType::kAlways), art);
+    EXPECT_EQ(std::string(static_cast<const char*>(art), 8), "ABCDEFGH");
+    EXPECT_EQ(m.scene.mCharacterSpriteData[4]->GetArtMemory(ArtMemoryType::kAlways), nullptr);
+    // Without taking part a slot reads nothing.
+    m.scene.mMatchSlots[0].takesPart = m.scene.mMatchSlots[3].takesPart = false;
+    m.scene.mMatchSlots[4].takesPart = false;
+    m.scene.LoadResidentArtForAllSprites();
+    EXPECT_EQ(m.scene.mArtMemory.ResidentUsed(), 0u);
+    m.scene.DeallocPersistentMemAndDeletePersistentArt();
+    EXPECT_TRUE(m.scene.mArtMemory.mResidentArt.empty());
+}
+
+TEST(Scene, PointArtOfEverySlotIsHeldOnceForTheMatch) {
+    MatchFixture m;
+    m.files.dir.write("temp/Walker.art-pt", std::string(300, 'p'));
+    m.Choose(0, "temp/Walker.foit");
+    m.Choose(3, "temp/Walker.foit");
+    m.scene.LoadMatchFromSlots(true);
+    EXPECT_EQ(m.scene.mArtMemory.mPointArtSize[0], 300);
+    EXPECT_EQ(m.scene.mArtMemory.mPointArtSize[3], 300);
+    EXPECT_EQ(m.scene.mArtMemory.mPointArtSize[1], 0);
+    const void* art = m.scene.mCharacterSpriteData[0]->GetArtMemory(ArtMemoryType::kPointChar);
+    ASSERT_NE(art, nullptr);
+    EXPECT_EQ(m.scene.mCharacterSpriteData[3]->GetArtMemory(ArtMemoryType::kPointChar), art);
+    m.scene.UnloadAllSprites();
+    EXPECT_EQ(m.scene.mAsyncIO.GetMemoryForFile("temp/Walker.art-pt"), nullptr);
+    EXPECT_EQ(m.scene.GetPlayerByNum(0), nullptr);
+}
