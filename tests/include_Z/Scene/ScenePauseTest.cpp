@@ -171,16 +171,20 @@ TEST(Scene, PauseMenuRequestsEndThePause) {
 
 TEST(Scene, FrameSkipPatternDrawsFiveFramesInSix) {
     SceneFight f;
-    f.scene->mSceneState = 4;
+    f.scene->mSceneState = Scene::SCENE_FIGHT;
+    f.scene->mStateJustEntered = false;
     f.scene->StartFrameSkipPattern();
+    ZInput inputs[2] = {ZInput(ZInput::kDirNeutral, false), ZInput(ZInput::kDirNeutral, false)};
     std::vector<bool> skipped;
-    for (int counter = 0; counter <= 5; ++counter) {
-        f.scene->mFrameSkipCounter = counter;
+    for (int frame = 0; frame < 12; ++frame) {
+        f.scene->Update(true, inputs);
         skipped.push_back(f.scene->IsCurrentFrameSkipped());
     }
-    EXPECT_EQ(skipped, (std::vector<bool>{false, false, false, false, false, true}));
+    EXPECT_EQ(skipped, (std::vector<bool>{false, false, false, false, true, false, false, false,
+                                          false, false, true, false}));
     // Only the fight's states skip drawing.
-    f.scene->mSceneState = 1;
+    f.scene->mSceneState = Scene::SCENE_MAIN_MENU;
+    f.scene->mFrameSkipCounter = 5;
     EXPECT_FALSE(f.scene->IsCurrentFrameSkipped());
 
     struct Case {
