@@ -215,3 +215,30 @@ TEST(Scene, AssistUsedClearsWhenTheOtherSideLeavesItsCombo) {
     f.scene->ClearAssistUsedInComboForTeam(0);
     EXPECT_FALSE(f.scene->mAssistUsedInCombo[0]);
 }
+
+TEST(Scene, ShieldObjectStopsAttacksOnItselfAndTheCharacterBehindIt) {
+    // A thrown object of side 1 jabs into side 2's shield object, with side 2's point just
+    // behind the shield.
+    for (const bool shield : {true, false}) {
+        SCOPED_TRACE(shield);
+        SceneFight f;
+        ZSprite* p1 = f.Spawn(0, 1000);
+        ZSprite* p2 = f.Spawn(3, 150);
+        ZSprite* object = f.Spawn(1, 100);
+        ZSprite* guard = f.Spawn(4, 140);
+        object->mLeader = p1->mIndex;
+        guard->mLeader = p2->mIndex;
+        object->mEnemy = p2->mIndex;
+        guard->mEnemy = p1->mIndex;
+        p1->mEnemy = p2->mIndex;
+        p2->mEnemy = p1->mIndex;
+        JabToActiveFrame({object}, {p1, p2, guard});
+        guard->SetSlot(INTERACT, shield ? 262144.0f : 0.0f);
+
+        f.scene->ProcessHits();
+        EXPECT_EQ(WasHit(*f.scene, p2), !shield);
+        EXPECT_EQ(WasHit(*f.scene, guard), !shield);
+        // A stopped attack still shows its spark on the shield; without one both are hit.
+        EXPECT_EQ(Sparks(f).size(), shield ? 1u : 2u);
+    }
+}
