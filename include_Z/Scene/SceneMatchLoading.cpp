@@ -188,11 +188,41 @@ void Scene::LoadMatchFromSlots(bool /*runFrame*/) {
     mNextSuperFlashIndex = 0;
     SetSceneState(SCENE_FIGHT, false);
     CaptureInputRecordingRandomSeeds();
-    // Characters hidden from the select screen do not fight: they count as knocked out at once.
-    for (int slot = 0; slot < kNumSlots; ++slot) {
-        ZSprite* s = GetCharacter(slot);
-        if (s != nullptr && mMatchSlots[static_cast<size_t>(slot)].hidden) {
-            s->SetSlot(kLifebar, 0.0f);
+    MarkSidesThatMayNotFight();
+}
+
+// A side fielding a character hidden from the select screen (unless the computer plays it), or
+// online a hidden character or one character twice, loses at once: its characters start with no
+// life.
+void Scene::MarkSidesThatMayNotFight() {
+    // TODO: story and arcade sides the computer plays join once the AI's switch reaches the scene.
+    const bool computerPlays = mFightType == FIGHT_TYPE_TRIALS;
+    for (int side = 0; side < 2; ++side) {
+        bool marked = false;
+        for (int position = 0; position < 3; ++position) {
+            const MatchSlot& slot = mMatchSlots[static_cast<size_t>(side * 3 + position)];
+            if (slot.fileName.empty()) {
+                continue;
+            }
+            bool twice = false;
+            for (int other = 0; other < position; ++other) {
+                twice = twice || mMatchSlots[static_cast<size_t>(side * 3 + other)].fileName ==
+                                     slot.fileName;
+            }
+            marked = marked || (slot.hidden && !computerPlays) ||
+                     (IsOnlineFight() && (slot.hidden || twice));
+        }
+        if (!marked) {
+            continue;
+        }
+        for (int position = 0; position < 3; ++position) {
+            const int slot = side * 3 + position;
+            if (ZSprite* s = GetCharacter(slot)) {
+                s->SetSlot(kLifebar, 0.0f);
+            }
+            if (SpriteData* data = mCharacterSpriteData[static_cast<size_t>(slot)].get()) {
+                data->mSlots.SetCurrentValueOf(kLifebar, 1.0f);
+            }
         }
     }
 }
@@ -232,6 +262,51 @@ void Scene::RestartPlayers() {
     }
 }
 
+void Scene::TakeMatchSlotsFromCharSelect() {
+    if (IsOnlineFight() || IsOnlineSpectating()) {
+        const int opponent = mNetworkManager.mConnection.iAmPlayer2 ? 0 : 1;
+        for (int position = 0; position < 3; ++position) {
+            CharSelect::InfoStruct* theirs = mCharSelect.GetInfo(opponent, position);
+            if (theirs->mCharacterFile == nullptr ||
+                !mCharSelect.IsValidCharacterIndex(theirs->mCharacterIndex)) {
+                continue;
+            }
+            const int permitted = mCharSelect.GetNumPermittedColorChoices(theirs->mCharacterIndex);
+            theirs->mColor = std::clamp(theirs->mColor, 1, permitted);
+            for (int local = 0; local < 3; ++local) {
+                const CharSelect::InfoStruct* mine = mCharSelect.GetInfo(1 - opponent, local);
+                if (mine->mCharacterFile != nullptr &&
+                    mine->mCharacterIndex == theirs->mCharacterIndex &&
+                    mine->mColor == theirs->mColor) {
+                    theirs->mColor = theirs->mColor % permitted + 1;
+                }
+            }
+        }
+    }
+    for (int slot = 0; slot < kNumSlots; ++slot) {
+        const CharSelect::InfoStruct* record = mCharSelect.GetInfo(slot / 3, slot % 3);
+        const std::vector<uint16_t>* frames =
+            mCharSelect.GetAssistFramesUsedFor(slot / 3, slot % 3);
+        MatchSlot& match = mMatchSlots[static_cast<size_t>(slot)];
+        match = MatchSlot();
+        if (record->mCharacterFile == nullptr) {
+            continue;
+        }
+        match.fileName = record->mCharacterFile->mFilePath;
+        match.takesPart = true;
+        match.colour = record->mColor;
+        // TODO: the announcer's voice-set choice replaces the raw request once it exists.
+        match.voiceSet = record->mVoiceChoice;
+        match.assist = record->mAssistIndex;
+        match.assistValue = record->mAssistValue;
+        match.hidden = !record->mCharacterFile->mShown;
+        if (frames != nullptr) {
+            match.assistFrames = *frames;
+        }
+    }
+}
+
 void Scene::LoadingFight_Update(bool runFrame) {
+    TakeMatchSlotsFromCharSelect();
     LoadMatchFromSlots(runFrame);
 }

@@ -8,6 +8,7 @@
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Scene/Scene.h"
 #include "tests/include_Z/Fighter/FightFixture.h"
+#include "tests/include_Z/Scene/CharacterListFiles.h"
 #include "tests/include_Z/Scene/SceneFixture.h"
 
 namespace {
@@ -118,19 +119,45 @@ TEST(Scene, LoadsAMatchReadingACharacterChosenTwiceOnce) {
     EXPECT_EQ(m.scene.GetPlayerByNum(5), nullptr);
 }
 
-TEST(Scene, OneOnOneIsADownsFightAndHiddenCharactersStartKnockedOut) {
+TEST(Scene, OneOnOneIsADownsFight) {
     MatchFixture m;
     m.Choose(0, "temp/Walker.foit");
     m.Choose(3, "temp/Runner.foit");
-    m.scene.mMatchSlots[3].hidden = true;
     m.scene.mFightType = Scene::FIGHT_TYPE_ONLINE;
     m.scene.LoadMatchFromSlots(true);
     EXPECT_TRUE(m.scene.mDownsFight);
     EXPECT_EQ(m.scene.mRoundsToWin, 2);
     // A downs fight plays the long round intro.
     EXPECT_EQ(Scene::MATCH_STATE_LENGTHS[3], 130);
-    EXPECT_GT(m.scene.GetPlayerByNum(0)->Slot(kLifebar), 0.0f);
-    EXPECT_EQ(m.scene.GetPlayerByNum(3)->Slot(kLifebar), 0.0f);
+}
+
+TEST(Scene, SidesWithForbiddenChoicesStartKnockedOut) {
+    const struct {
+        int fightType;
+        bool hidden;
+        bool twice;
+        bool marked;
+    } cases[] = {
+        {Scene::FIGHT_TYPE_LOCAL_VERSUS, false, true, false},
+        {Scene::FIGHT_TYPE_LOCAL_VERSUS, true, false, true},
+        {Scene::FIGHT_TYPE_TRIALS, true, false, false},
+        {Scene::FIGHT_TYPE_ONLINE, false, true, true},
+        {Scene::FIGHT_TYPE_ONLINE, false, false, false},
+    };
+    for (const auto& c : cases) {
+        MatchFixture m;
+        m.Choose(0, "temp/Walker.foit");
+        m.Choose(3, "temp/Runner.foit");
+        m.Choose(4, c.twice ? "temp/Runner.foit" : "temp/Walker.foit");
+        m.scene.mMatchSlots[4].hidden = c.hidden;
+        m.scene.mFightType = c.fightType;
+        m.scene.LoadMatchFromSlots(true);
+        EXPECT_GT(m.scene.GetPlayerByNum(0)->Slot(kLifebar), 0.0f);
+        for (int position : {3, 4}) {
+            EXPECT_EQ(m.scene.GetPlayerByNum(position)->Slot(kLifebar) == 0.0f, c.marked)
+                << "type " << c.fightType << " position " << position;
+        }
+    }
 }
 
 TEST(Scene, ResidentArtIsReadOncePerCharacterAndNeverPastItsBlock) {
@@ -179,4 +206,61 @@ TEST(Scene, PointArtOfEverySlotIsHeldOnceForTheMatch) {
     m.scene.UnloadAllSprites();
     EXPECT_EQ(m.scene.mAsyncIO.GetMemoryForFile("temp/Walker.art-pt"), nullptr);
     EXPECT_EQ(m.scene.GetPlayerByNum(0), nullptr);
+}
+
+TEST(Scene, OnlineOpponentColoursMoveOffTheLocalSidesChoices) {
+    CharacterListFiles files;
+    TestCharacter ann;
+    ann.listName = "Ann";
+    ann.palettes = 4;
+    ann.assists = {{"AnnAssist", 3, 1, {4, 9}}};
+    TestCharacter bob = ann;
+    bob.listName = "Bob";
+    bob.flags = CharacterSelectInfo::kIsCharacter | CharacterSelectInfo::kSelectable;
+    files.AddListed({ann, bob});
+    const struct {
+        int fightType;
+        bool iAmPlayer2;
+        int localCharacter, localColour, theirCharacter, theirColour, expected;
+    } cases[] = {
+        {Scene::FIGHT_TYPE_ONLINE, false, 0, 2, 0, 2, 3},
+        // The next permitted colour wraps to the first.
+        {Scene::FIGHT_TYPE_ONLINE, false, 0, 4, 0, 4, 1},
+        {Scene::FIGHT_TYPE_ONLINE, false, 0, 2, 1, 2, 2},
+        // A colour beyond the palette count is clamped first.
+        {Scene::FIGHT_TYPE_SCOREBOARD, false, 0, 1, 0, 9, 4},
+        // The local side's colours never change; here side 1 is local and side 0 moves.
+        {Scene::FIGHT_TYPE_ONLINE, true, 0, 2, 0, 2, 3},
+        {Scene::FIGHT_TYPE_LOCAL_VERSUS, false, 0, 2, 0, 2, 2},
+    };
+    for (const auto& c : cases) {
+        Scene scene;
+        scene.mCharSelect.Init(CharacterListFiles::kListPath);
+        scene.mFightType = c.fightType;
+        scene.mNetworkManager.mConnection.iAmPlayer2 = c.iAmPlayer2;
+        const int sides[2][2] = {{c.localCharacter, c.localColour},
+                                 {c.theirCharacter, c.theirColour}};
+        for (int side = 0; side < 2; ++side) {
+            CharSelect::InfoStruct* record = scene.mCharSelect.GetInfo(side, 0);
+            record->mState = 8;
+            record->mCharacterIndex = sides[side][0];
+            record->mCharacterFile =
+                scene.mCharSelect.GetCharacterFileFromCharacterIndex(sides[side][0]);
+            record->mColor = sides[side][1];
+            scene.mCharSelect.SetDefaultAssistInformation(side, 0, 0);
+        }
+        scene.TakeMatchSlotsFromCharSelect();
+        EXPECT_EQ(scene.mCharSelect.GetInfo(0, 0)->mColor,
+                  c.iAmPlayer2 ? c.expected : c.localColour);
+        EXPECT_EQ(scene.mCharSelect.GetInfo(1, 0)->mColor,
+                  c.iAmPlayer2 ? c.theirColour : c.expected)
+            << "type " << c.fightType << " colours " << c.localColour << "/" << c.theirColour;
+        const Scene::MatchSlot& theirs = scene.mMatchSlots[3];
+        EXPECT_EQ(theirs.fileName, c.theirCharacter == 0 ? "temp/Ann.foit" : "temp/Bob.foit");
+        EXPECT_EQ(theirs.colour, scene.mCharSelect.GetInfo(1, 0)->mColor);
+        EXPECT_EQ(theirs.hidden, c.theirCharacter == 1);
+        EXPECT_EQ(theirs.assistValue, 3);
+        EXPECT_EQ(theirs.assistFrames, (std::vector<uint16_t>{4, 9}));
+        EXPECT_TRUE(scene.mMatchSlots[1].fileName.empty());
+    }
 }
