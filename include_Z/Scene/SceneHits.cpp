@@ -28,6 +28,8 @@ constexpr int ATTACKERNAME = 51;
 // Slot 85 has no name; a victim at 1000 or more makes the stage's crowd react.
 constexpr int kCrowdReactionSlot = 85;
 constexpr int kWrongGuardLowSpark = 620;
+// Set on a victim when a juggle limit or an infinite was found against it.
+constexpr int kInfiniteMarkFlag = 62;
 constexpr int kWrongGuardHighSpark = 610;
 
 uint32_t GuidKey(const ZSprite* s) {
@@ -196,7 +198,7 @@ bool Scene::CheckAndProcessAHit(ZSprite* attacker, ZSprite* victim, ZSprite::Hit
         if (V->IsOwnLeader()) {
             if (IsPoint(*V)) {
                 infiniteLevel = V->Slot(INFINITEFOUND);
-                if (infiniteLevel > 0.0f && V->Slot(SPRITESTATE) != 0.0f &&
+                if (infiniteLevel > 0.0f && V->mSlots.GetCurrentValueOfFlag(kInfiniteMarkFlag) &&
                     V->Slot(THROWTECHTIME) <= 0.0f) {
                     infiniteLevel = 3.0f;
                 }

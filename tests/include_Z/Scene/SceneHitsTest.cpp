@@ -242,3 +242,35 @@ TEST(Scene, ShieldObjectStopsAttacksOnItselfAndTheCharacterBehindIt) {
         EXPECT_EQ(Sparks(f).size(), shield ? 1u : 2u);
     }
 }
+
+TEST(Scene, HitSparkWarnsOfAnInfinite) {
+    struct Case {
+        const char* name;
+        float found;
+        bool marked;
+        float techTime;
+        float level;
+    } cases[] = {
+        {"none found", 0.0f, false, 0.0f, 0.0f},
+        {"found", 1.0f, false, 0.0f, 1.0f},
+        {"found and marked", 1.0f, true, 0.0f, 3.0f},
+        {"marked while a throw tech runs", 1.0f, true, 5.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneFight f;
+        ZSprite* a = f.Spawn(0, 100);
+        ZSprite* v = f.Spawn(3, 140);
+        a->mEnemy = v->mIndex;
+        v->mEnemy = a->mIndex;
+        JabToActiveFrame({a}, {v});
+        v->SetSlot(INFINITEFOUND, c.found);
+        v->mSlots.SetCurrentValueOfFlag(62, c.marked);
+        v->SetSlot(THROWTECHTIME, c.techTime);
+        f.scene->ProcessHits();
+        const std::vector<ZSprite*> sparks = Sparks(f);
+        ASSERT_EQ(sparks.size(), 1u);
+        // As the spark's first frame read it.
+        EXPECT_EQ(sparks[0]->Slot(kSparkKindSlot + 3), c.level);
+    }
+}
