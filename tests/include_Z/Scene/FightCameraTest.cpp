@@ -176,3 +176,34 @@ TEST(FightCamera, CameraControlLeansTheViewOntoItsSide) {
     camera.Update(in, false);
     EXPECT_FLOAT_EQ(camera.mSideBias, 0.9f);
 }
+
+TEST(FightCamera, SuperFlashZoomsOntoItsOwner) {
+    struct Case {
+        const char* name;
+        float zoom;
+        bool disabled;
+        float left, width, height;
+    } cases[] = {
+        // Fully zoomed: 3/4 of the near view, centred on the owner at 2000.
+        {"zoomed", 1.0f, false, 1520.0f, 960.0f, 540.0f},
+        {"half way", 0.5f, false, 1600.0f - 560.0f, 1120.0f, 630.0f},
+        // Practice can turn the zoom off: the points' own view stays.
+        {"zoom off", 1.0f, true, 560.0f, 1280.0f, 720.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FightCamera camera;
+        FightCamera::Inputs in = Standing(1000, 1400);
+        in.superFlashDarken = 1.0f;
+        in.superFlashZoom = c.zoom;
+        in.superFlashZoomDisabled = c.disabled;
+        in.hasSuperFlashOwner = true;
+        in.superFlashTracked = {2000, 0};
+        in.superFlashTop = 100;
+        in.superFlashOwnerX = 2000;
+        camera.Update(in, true);
+        EXPECT_FLOAT_EQ(camera.mMainRect.x0, c.left);
+        EXPECT_FLOAT_EQ(camera.mMainRect.x1 - camera.mMainRect.x0, c.width);
+        EXPECT_FLOAT_EQ(camera.mMainRect.y1 - camera.mMainRect.y0, c.height);
+    }
+}
