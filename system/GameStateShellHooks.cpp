@@ -87,6 +87,14 @@ bool GameStateShellHooks::GGPOIsRollback() {
     return GameState::GGPOIsRollback();
 }
 
+bool GameStateShellHooks::EnableRollbackCamera() {
+    return GameState::bEnableRollbackCamera;
+}
+
+bool GameStateShellHooks::CopiesImportantTextToClipboard() {
+    return GameState::bCopyImportantTextToClipboard;
+}
+
 void GameStateShellHooks::Install() {
     ShellHooks::Install(&gHooks);
 }

@@ -23,6 +23,8 @@ public:
     uint32_t LargestMusicFileSize() override;
     bool GGPOSyncTest() override;
     bool GGPOIsRollback() override;
+    bool EnableRollbackCamera() override;
+    bool CopiesImportantTextToClipboard() override;
 
     // Installs the process's one instance; Uninstall restores the answers of a game not started.
     static void Install();

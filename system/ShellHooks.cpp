@@ -77,6 +77,14 @@ bool ShellHooks::GGPOIsRollback() {
     return false;
 }
 
+bool ShellHooks::EnableRollbackCamera() {
+    return false;
+}
+
+bool ShellHooks::CopiesImportantTextToClipboard() {
+    return false;
+}
+
 void ShellHooks::Install(ShellHooks* installed) {
     gInstalled = installed;
 }

@@ -50,6 +50,10 @@ public:
     // re-simulation (GameState::GGPOIsRollback).
     virtual bool GGPOSyncTest();
     virtual bool GGPOIsRollback();
+    // The "-enablerollbackcamera" switch.
+    virtual bool EnableRollbackCamera();
+    // The "-useclipboard" switch: important texts go to the clipboard.
+    virtual bool CopiesImportantTextToClipboard();
 
     // `installed` stays owned by the caller; null restores the answers of a game not started.
     static void Install(ShellHooks* installed);

@@ -20,8 +20,11 @@
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
 #include "include_Z/Scene/CharSelect.h"
+#include "include_Z/Scene/FightCamera.h"
 #include "include_Z/Scene/GiantChunksOfArtMemory.h"
 #include "include_Z/Scene/SceneSaveState.h"
+#include "include_Z/Scene/RollbackCamera.h"
+#include "include_Z/Scene/ScenePauseInfo.h"
 #include "include_Z/Scene/WorldList.h"
 #include "render/Camera.h"
 #include "render/RenderGroup.h"
@@ -254,8 +257,8 @@ public:
     // The character at team position 0-5 (mPlayerOrder gives its slot); null when none.
     ZSprite* GetPlayerByNum(int position) const override;
     ZSprite* GetSuperFlashActiveSprite() const override;
-    void DoCameraShake(int strength) override { mCameraShake = strength; }
-    // TODO: no hit spark is made until the fight step brings the spark spawner.
+    void DoCameraShake(int strength) override;
+    // A spark with infinite level a, kind b, event c (its float value), stun fraction 0.
     ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
                                float b, float c) override;
 
@@ -413,6 +416,97 @@ public:
     // picks), so those choices never touch the fight's random state. Seeded from the process
     // clock.
     static ZRNG& GetGlobalRNGForOfflineThings();
+
+    // Hits, sparks, camera and pause.
+public:
+    using PauseInfo = ScenePauseInfo;
+    // Indices of the fight's effect values in mEffectValues.
+    enum EffectValue_Enum {
+        EFFECT_SUPER_FLASH_DARKEN = 0,
+        EFFECT_SUPER_FLASH_ZOOM = 6,
+        EFFECT_KO_EFFECT_LENGTH = 3,
+        EFFECT_CAMERA_CONTROL_BLEND = 15,
+    };
+    // No new hit spark is made while set (the round-start pre-roll sets it).
+    static bool bDisallowNewHitsparks;
+
+    // Hit detection and processing of one running frame: shields, strikes, then throws.
+    void ProcessHits();
+    // True when the hit counts; `blockedPairs` are (attacker, victim) pairs a shield stopped.
+    bool CheckAndProcessAHit(ZSprite* attacker, ZSprite* victim, ZSprite::HitCheckEnum kind,
+                             std::vector<std::pair<ZSprite*, ZSprite*>>& blockedPairs);
+    void DoStuffAfterAHit(ZSprite* attacker, ZSprite* victim);
+    // Side 0 or 1; other values are ignored.
+    void ClearAssistUsedInComboForTeam(int side);
+    // After hit processing: a side's assist-used flag clears once the other side is out of
+    // its combo.
+    void ResetAssistUsedAfterHits();
+    // Victims hit by a strike this frame.
+    const std::vector<ZSprite*>& HitThisFrame() const { return mHitThisFrame; }
+
+    // The hit-spark family: a new spark object from the template, null while sparks are
+    // disallowed or the fight list is full. Infinite level a, kind b, event c (a float's value
+    // or a hash's bits), stun fraction d. A negative channel becomes -10.
+    ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
+                               float b, float c, float d);
+    ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
+                               float b, unsigned c, float d);
+    ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
+                               float b, unsigned c);
+    // The scene's own announcer, pause and result sparks: the event hash only, channel -10.
+    ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight,
+                               uint32_t event);
+    // The same, with the slot-op random seed kept, so a pause never changes the fight.
+    ZSprite* CreateSeedNeutralSpark(int_point_struct point, uint32_t event);
+    // After the object update: a spark for each point whose meter level rose, and for each
+    // point whose counter-hit palette timer rose (values before the update; -1 none).
+    void CreateLevelUpSparks(const std::array<int, 2>& levelsBefore);
+    void CreateCounterHitSparks(const std::array<int, 2>& timersBefore);
+    // The values those two compare: each point's meter level and counter-hit timer now.
+    std::array<int, 2> PointMeterLevels() const;
+    std::array<int, 2> PointCounterHitTimers() const;
+
+    // Frames the fight (reset at round start); nothing without both render cameras.
+    void UpdateCamera(bool reset);
+    void DoCameraShake(float duration, float frequency, float amplitude);
+    // The fight step's camera part of a running frame: the shake the fighters asked for, the
+    // rollback check, the update and the rollback bookkeeping.
+    void RunFightCamera();
+    Rect<float> GetRAWRollbackCameraViewRect() const;
+    void SetRollbackCameraViewRect(Rect<float> r);
+    int GetRollbackCameraLerpFramesRemaining() const;
+    void SetRollbackCameraLerpFramesRemaining(int n);
+    Rect<float> GetLERPEDRollbackCameraViewRect(Rect<float> current) const;
+    void CheckAndSetupRollbackCamera(Rect<float> previous);
+
+    // Start from code (the platform overlay) and end from code.
+    void ForceUnpaused();
+    // Round start: the frame-skip pattern {5} (one frame in six not drawn), logged.
+    void StartFrameSkipPattern();
+    // The round-start log line of a pattern, e.g. "Frameskip: 5 (120% speed)" for {5}.
+    static std::string FrameSkipLogLine(const std::vector<int>& pattern);
+
+    PauseInfo mPauseInfo;
+    FightCamera mFightCamera;
+    RollbackCamera mRollbackCamera;
+
+private:
+    bool IsOnlineOrSyncTest() const;
+    bool IsPlaying(const ZSprite& s) const;
+    // The point of side 1 or 2 (ISPOINT above 0, that PLAYERNUM), null when none.
+    ZSprite* FindPoint(int playerNum) const;
+    // The side (0 or 1) whose character slots hold `s`, -1 when none does.
+    int SideOfCharacter(const ZSprite* s) const;
+    void GatherCameraInputs(FightCamera::Inputs* in);
+    void ResetPause();
+    void SendPauseNotification(float value);
+    bool IsViewOpen(const char* name) const;
+    void OpenPause(int player);
+
+    // Scratch lists of one frame's hit processing; reserved once.
+    std::vector<ZSprite*> mHitTestList;
+    std::vector<ZSprite*> mHitThisFrame;
+    std::vector<std::pair<ZSprite*, ZSprite*>> mBlockedPairs;
 
 public:
     // Fight step and round flow.

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/include_Z/Scene/SceneFightFixture.h"
+#include "tests/include_Z/Scene/DummyFight.h"
 
 using namespace FighterSlots;
 

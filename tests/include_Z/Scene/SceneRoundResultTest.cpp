@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "system/DJB2Hash.h"
-#include "tests/include_Z/Scene/SceneFightFixture.h"
+#include "tests/include_Z/Scene/DummyFight.h"
 
 using namespace FighterSlots;
 

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "include_Z/Fighter/FighterSlots.h"
+#include "system/ShellHooks.h"
+#include "tests/include_Z/Scene/SceneFightFixture.h"
+
+using namespace FighterSlots;
+
+namespace {
+
+// A sync-test session with the rollback camera switched on; `rollback` says whether the frame
+// being run is a re-simulation.
+class SyncTestHooks final : public ShellHooks {
+public:
+    SyncTestHooks() { ShellHooks::Install(this); }
+    ~SyncTestHooks() { ShellHooks::Install(nullptr); }
+    SyncTestHooks(const SyncTestHooks&) = delete;
+    SyncTestHooks& operator=(const SyncTestHooks&) = delete;
+    bool GGPOSyncTest() override { return true; }
+    bool GGPOIsRollback() override { return rollback; }
+    bool EnableRollbackCamera() override { return true; }
+    bool rollback = false;
+};
+
+struct CameraFight : SceneFight {
+    CameraFight() {
+        p1 = Spawn(0, 1800);
+        p2 = Spawn(3, 2200);
+        scene->UpdateCamera(true);
+    }
+    static void MoveTo(ZSprite* s, int x) {
+        s->setPosition({x, 0});
+        s->ApplyPositionChanges();
+    }
+    ZSprite* p1 = nullptr;
+    ZSprite* p2 = nullptr;
+};
+
+}  // namespace
+
+TEST(Scene, CameraFramesThePointsAndSetsTheWalls) {
+    CameraFight f;
+    const Rect<float>& view = f.scene->mCameras[0]->lookAtRect;
+    EXPECT_EQ(view.x0, 1360.0f);
+    EXPECT_EQ(view.x1, 2640.0f);
+    EXPECT_EQ(f.scene->mCameras[1]->lookAtRect.x1 - f.scene->mCameras[1]->lookAtRect.x0, 1600.0f);
+    // The fighters' walls: the background view less the margin.
+    const FightSceneValues& values = f.scene->Values();
+    EXPECT_EQ(values.screenRect.left, 1200 + 95);
+    EXPECT_EQ(values.screenRect.right, 2800 - 95);
+    EXPECT_EQ(values.viewLeft, 1360.0f);
+
+    // A point walking away pulls the view along, a step at a time.
+    CameraFight::MoveTo(f.p2, 3000);
+    f.scene->UpdateCamera(false);
+    EXPECT_GT(view.x0, 1360.0f);
+    EXPECT_LT(view.x1 - view.x0, 1600.0f);
+}
+
+TEST(Scene, FightersShakeTheCameraOncePerRequest) {
+    CameraFight f;
+    ZSprite::_maxCameraShakeWanted = 4;
+    f.scene->RunFightCamera();
+    EXPECT_EQ(ZSprite::_maxCameraShakeWanted, 0);
+    EXPECT_GT(f.scene->mFightCamera.mShakeOffset, 0.0f);
+    EXPECT_EQ(f.scene->mCameras[0]->lookAtRect.y0,
+              f.scene->mFightCamera.mMainRectUnshaken.y0 + f.scene->mFightCamera.mShakeOffset);
+    for (int frame = 1; frame < 6; ++frame) {
+        f.scene->RunFightCamera();
+    }
+    f.scene->RunFightCamera();
+    EXPECT_EQ(f.scene->mFightCamera.mShakeOffset, 0.0f);
+}
+
+TEST(Scene, RollbackCameraBlendsALargeCorrection) {
+    struct Case {
+        const char* name;
+        int move;
+        int frames;
+    } cases[] = {
+        {"snaps", 30, 0},
+        // Six frames of blend, the first of them shown by this frame.
+        {"blends", 100, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SyncTestHooks hooks;
+        CameraFight f;
+        f.scene->RunFightCamera();
+        // A rollback re-simulates the frame with the points elsewhere: the view the player saw
+        // is kept, and the next real frame compares.
+        hooks.rollback = true;
+        CameraFight::MoveTo(f.p1, 1800 - c.move);
+        CameraFight::MoveTo(f.p2, 2200 - c.move);
+        f.scene->UpdateCamera(true);
+        f.scene->RunFightCamera();
+        EXPECT_TRUE(f.scene->mRollbackCamera.mCheckPending);
+        hooks.rollback = false;
+        f.scene->RunFightCamera();
+        EXPECT_FALSE(f.scene->mRollbackCamera.mCheckPending);
+        EXPECT_EQ(f.scene->GetRollbackCameraLerpFramesRemaining(), c.frames);
+    }
+
+    // Outside online fights and the sync test nothing blends.
+    CameraFight offline;
+    offline.scene->SetRollbackCameraLerpFramesRemaining(5);
+    offline.scene->RunFightCamera();
+    EXPECT_EQ(offline.scene->GetRollbackCameraLerpFramesRemaining(), 0);
+}
