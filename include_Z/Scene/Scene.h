@@ -22,9 +22,9 @@
 #include "include_Z/Scene/CharSelect.h"
 #include "include_Z/Scene/FightCamera.h"
 #include "include_Z/Scene/GiantChunksOfArtMemory.h"
-#include "include_Z/Scene/SceneSaveState.h"
 #include "include_Z/Scene/RollbackCamera.h"
 #include "include_Z/Scene/ScenePauseInfo.h"
+#include "include_Z/Scene/SceneSaveState.h"
 #include "include_Z/Scene/WorldList.h"
 #include "render/Camera.h"
 #include "render/RenderGroup.h"
@@ -605,8 +605,6 @@ public:
     int32_t mStartDistance = 250;
     // The special match conditions' round time in seconds: -1 the options, -2 99 s.
     int32_t mSpecialMatchTime = -1;
-    // Match-end request of the pause menu.
-    bool mEndGameRequested = false;
     // The computer opponent plays side 2.
     bool mUsingAI = false;
 

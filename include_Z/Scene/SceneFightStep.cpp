@@ -3,6 +3,7 @@
 // effect amounts, in a fixed order. Everything that changes fight state runs the same whether
 // the frame is played for the first time or re-simulated by a rollback; what a re-simulation
 // skips only reaches outside the fight (music, the stage's animation).
+#include <array>
 #include <cstdint>
 
 #include "include_Z/Character/ZInput.h"
@@ -55,7 +56,7 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
     }
 
     bool freeze = false;
-    if (runFrame || mEndGameRequested ||
+    if (runFrame || mPauseInfo.endGameRequested ||
         GameOptions::GetAsString(mGameOptions, "OPT_STR_RESTARTACTION", "") == "EndGame") {
         CheckMatchControlConditions(freeze);
     }
@@ -67,9 +68,11 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
 
     unsigned char endedMask = 0;
     unsigned char startedMask = 0;
+    const std::array<int, 2> meterLevels = PointMeterLevels();
     if (UpdateFightObjects(runFrame, inputs, freeze, &endedMask, &startedMask)) {
         runFrame = false;
     }
+    CreateLevelUpSparks(meterLevels);
 
     bool anySuperFlash = false;
     bool anySuperShadows = false;
@@ -132,6 +135,11 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
             }
         }
         UpdateSuperFlashAmounts(anySuperFlash, anySuperShadows);
+        ProcessHits();
+    }
+    ResetAssistUsedAfterHits();
+    if (runFrame) {
+        RunFightCamera();
     }
 
     // The stage's animation is for the eye only: a re-simulated frame leaves it alone.

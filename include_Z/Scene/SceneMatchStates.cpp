@@ -270,7 +270,15 @@ void Scene::RestartPlayers(bool keepPointArt, ZInput* /*inputs*/, bool /*allowOr
         }
     }
 
-    // The characters settle into their start states before the round shows them.
+    mFightCamera.mSuperFlashZoomFactor = 0.75f;
+    for (int_point_struct& tracked : mFightCamera.mTracked) {
+        tracked = int_point_struct{};
+    }
+    UpdateCamera(true);
+
+    // The characters settle into their start states before the round shows them; what they
+    // spark on the way is not shown.
+    bDisallowNewHitsparks = true;
     for (int position = 0; position < kNumSlots; ++position) {
         if (ZSprite* s = GetPlayerByNum(position)) {
             for (int frame = 0; frame < 120; ++frame) {
@@ -278,6 +286,7 @@ void Scene::RestartPlayers(bool keepPointArt, ZInput* /*inputs*/, bool /*allowOr
             }
         }
     }
+    bDisallowNewHitsparks = false;
     mAssistUsedInCombo.fill(false);
     // Every file of the match is resident, so each character's point art is bound again
     // whether or not the round keeps it.
@@ -287,10 +296,7 @@ void Scene::RestartPlayers(bool keepPointArt, ZInput* /*inputs*/, bool /*allowOr
     }
     SoundEffect::Mute(false);
 
-    mFrameSkipCounter = 0;
-    mFrameSkipIndex = 0;
-    mFrameSkipPattern = {5};
-    ZOutputFunc("Frameskip: 5 (120%% speed)\n");
+    StartFrameSkipPattern();
 
     for (int side = 0; side < 2; ++side) {
         if (ZSprite* point = GetPlayerByNum(side * 3)) {
@@ -309,4 +315,7 @@ void Scene::RestartPlayers(bool keepPointArt, ZInput* /*inputs*/, bool /*allowOr
     Effect(FX_TEMBREL_FADE) = 0.0f;
     Effect(FX_FX_CLOCK) = 0.0f;
     Effect(FX_SUPER_FINISH_FRAMES) = 0.0f;
+    mRollbackCamera.SetRollbackCameraLerpFramesRemaining(0);
+    mRollbackCamera.SetRollbackCameraViewRect(mFightCamera.mMainRect);
+    mRollbackCamera.mCheckPending = false;
 }

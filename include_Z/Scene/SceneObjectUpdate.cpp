@@ -223,6 +223,7 @@ bool Scene::UpdateFightObjects(bool runFrame, ZInput* inputs, bool freeze, unsig
         }
     }
 
+    const std::array<int, 2> counterHitTimers = PointCounterHitTimers();
     BuildUpdateOrder(&mUpdateOrder);
     // Order position of each list element, so "earlier in the order" is one look-up.
     mOrderPosition.assign(static_cast<size_t>(mZSpriteList.capacity()), -1);
@@ -263,6 +264,7 @@ bool Scene::UpdateFightObjects(bool runFrame, ZInput* inputs, bool freeze, unsig
             }
         }
     }
+    CreateCounterHitSparks(counterHitTimers);
     for (ZSprite* s : mUpdateOrder) {
         s->SetSlot(WALLSTOPDELTA, 0.0f);
     }

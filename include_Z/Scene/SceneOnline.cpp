@@ -85,7 +85,8 @@ void Scene::FightStateFields(V& v) {
     v(mStartDistance);
     v(mMusicStarted);
     v(mSeedAdvancePending);
-    v(mEndGameRequested);
+    v(mFightCamera);
+    v(mFightValues);
 }
 
 size_t Scene::SaveStateBytes() {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "include_Z/Fighter/FighterSlots.h"
@@ -49,10 +48,7 @@ void Scene::CreateSceneSpark(uint32_t event, bool facingRight) {
         centre = int_point_struct{static_cast<int>((view.x0 + view.x1) * 0.5f),
                                   static_cast<int>((view.y0 + view.y1) * 0.5f)};
     }
-    // The spark family takes an event hash in the bits of its third value.
-    float bits = 0.0f;
-    std::memcpy(&bits, &event, sizeof bits);
-    CreateNewHitSpark(centre, -10, facingRight, 0.0f, 0.0f, bits);
+    CreateNewHitSpark(centre, -10, facingRight, event);
 }
 
 bool Scene::IsUpdateRollback() const {
@@ -184,10 +180,10 @@ void Scene::CheckMatchControlConditions(bool& freeze) {
         freeze = mMatchStateFrames < 45.0f || static_cast<int>(mMatchStateFrames) % 2 == 0;
     }
 
-    if ((mMatchState == MATCH_STATE_FINISHED && mMatchStateFrames <= 0.0f) || mEndGameRequested ||
-        endGameOption) {
-        const bool requested = mEndGameRequested || endGameOption;
-        mEndGameRequested = false;
+    if ((mMatchState == MATCH_STATE_FINISHED && mMatchStateFrames <= 0.0f) ||
+        mPauseInfo.endGameRequested || endGameOption) {
+        const bool requested = mPauseInfo.endGameRequested || endGameOption;
+        mPauseInfo.endGameRequested = false;
         EndMatch(requested);
     }
 }

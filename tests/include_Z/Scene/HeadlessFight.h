@@ -109,7 +109,6 @@ struct HeadlessFight {
             scene.LoadMatchFromSlots(true);
             scene.mStateJustEntered = true;
             ++frame;
-            HoldView();
             // The fight's random sequence starts where the two sides agreed, as online.
             SlotOpChain::SetCurrentRandomSeed(kSeed);
             return;
@@ -117,20 +116,6 @@ struct HeadlessFight {
         ZInput inputs[2] = {ScriptedInput(0, frame), ScriptedInput(1, frame)};
         scene.Update(true, inputs);
         ++frame;
-    }
-
-    // A fixed view of 1280 units around the stage's centre, standing in for the fight camera,
-    // so the screen edges the fighters read are the same every frame.
-    void HoldView() {
-        const World* world = scene.mWorlds.mWorld.get();
-        const int centre = world != nullptr ? world->mStageSize.x / 2 : 0;
-        const int floor = world != nullptr ? world->mBottom : 0;
-        FightSceneValues& v = scene.mFightValues;
-        v.screenRect = int_rect_struct{floor + 720, floor, centre - 640, centre + 640};
-        v.cameraLeft = v.viewLeft = static_cast<float>(centre - 640);
-        v.cameraRight = v.viewRight = static_cast<float>(centre + 640);
-        v.cameraLower = v.viewLower = static_cast<float>(floor);
-        v.cameraUpper = static_cast<float>(floor + 720);
     }
 
     // The checksum of a savestate of the current frame.

@@ -95,10 +95,10 @@ TEST(Scene, EndingTheGameFromThePauseMenuEndsTheMatchUncounted) {
     DummyFight f;
     f.Load({0, 3});
     f.RunToFight();
-    f.scene.mEndGameRequested = true;
+    f.scene.mPauseInfo.endGameRequested = true;
     f.Step();
     EXPECT_EQ(f.scene.mSceneState, Scene::SCENE_QUICK_RESTART);
-    EXPECT_FALSE(f.scene.mEndGameRequested);
+    EXPECT_FALSE(f.scene.mPauseInfo.endGameRequested);
     EXPECT_EQ(f.scene.mGamesWon, (std::array<int32_t, 2>{{0, 0}}));
     EXPECT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_NONE);
 }
