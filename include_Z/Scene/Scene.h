@@ -638,6 +638,8 @@ private:
     void CountRoundOver(float life1, float max1, float life2, float max2);
     void EndMatch(bool requested);
     bool IsUpdateRollback() const;
+    // The pause menu's "end game" choice stands in the game options.
+    bool EndGameOptionSet() const;
     // The scene's part of a savestate, one field list for saving, loading and the checksum.
     template <class V>
     void FightStateFields(V& v);

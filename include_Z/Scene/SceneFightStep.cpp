@@ -10,7 +10,6 @@
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/DJB2Hash.h"
-#include "system/GameOptions.h"
 #include "system/ShellHooks.h"
 
 #include "morvane/poison_clock.h"
@@ -56,8 +55,7 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
     }
 
     bool freeze = false;
-    if (runFrame || mPauseInfo.endGameRequested ||
-        GameOptions::GetAsString(mGameOptions, "OPT_STR_RESTARTACTION", "") == "EndGame") {
+    if (runFrame || mPauseInfo.endGameRequested || EndGameOptionSet()) {
         CheckMatchControlConditions(freeze);
     }
     if (runFrame) {

@@ -51,13 +51,19 @@ void Scene::CreateSceneSpark(uint32_t event, bool facingRight) {
     CreateNewHitSpark(centre, -10, facingRight, event);
 }
 
+bool Scene::EndGameOptionSet() const {
+    // Built once: a key this long would otherwise allocate on every fight frame.
+    static const std::string kKey("OPT_STR_RESTARTACTION");
+    static const std::string kNone;
+    return GameOptions::GetAsString(mGameOptions, kKey, kNone) == "EndGame";
+}
+
 bool Scene::IsUpdateRollback() const {
     return ShellHooks::Get().GGPOIsRollback();
 }
 
 void Scene::CheckMatchControlConditions(bool& freeze) {
-    const bool endGameOption =
-        GameOptions::GetAsString(mGameOptions, "OPT_STR_RESTARTACTION", "") == "EndGame";
+    const bool endGameOption = EndGameOptionSet();
     if (mSceneState != SCENE_FIGHT && !endGameOption) {
         return;
     }
@@ -116,7 +122,9 @@ void Scene::CheckMatchControlConditions(bool& freeze) {
     }
 
     bool decidedKO = false;
-    if (mRoundResult == ROUND_RESULT_NONE) {
+    // Without a character on either side there is no fight to judge.
+    const bool anyFighter = sides[0].max > 0.0f || sides[1].max > 0.0f;
+    if (mRoundResult == ROUND_RESULT_NONE && anyFighter) {
         DecideRoundResult(sides[0].Fraction(), sides[1].Fraction(), &decidedKO);
     }
 

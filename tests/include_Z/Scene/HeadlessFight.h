@@ -30,7 +30,8 @@ public:
         }
         ShellHooks::Install(this);
     }
-    ~SampleContentFiles() { ShellHooks::Install(nullptr); }
+    // The hooks a test environment installed come back.
+    ~SampleContentFiles() { ShellHooks::Install(mPrevious); }
     SampleContentFiles(const SampleContentFiles&) = delete;
     SampleContentFiles& operator=(const SampleContentFiles&) = delete;
 
@@ -53,6 +54,7 @@ public:
     bool rollback = false;
 
 private:
+    ShellHooks* mPrevious = &ShellHooks::Get();
     std::vector<std::string> mRoots;
 };
 
