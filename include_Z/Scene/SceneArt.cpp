@@ -265,24 +265,40 @@ void Scene::LoadAssistFramesOfSlot(int slot, int64_t base) {
         if (frame->mArtMemoryType != static_cast<uint8_t>(ArtMemoryType::kPointChar)) {
             continue;
         }
+        // The character file's offsets and sizes are checked against the art file and the
+        // block's room first: a frame moves whole or stays in the point art.
+        uint64_t need = 0;
+        bool inside = true;
+        ForEachImage(frame, [&](const CompressedImage* image) {
+            const int64_t size = image->GetRenderMemTotalSize();
+            const int64_t offset = image->GetRenderMemOffset();
+            if (size > 0) {
+                inside =
+                    inside && static_cast<uint64_t>(offset) <= file->size() &&
+                    static_cast<uint64_t>(size) <= file->size() - static_cast<uint64_t>(offset);
+                need += static_cast<uint64_t>(size);
+            }
+        });
+        if (!inside || need > mArtMemory.mResidentArt.size() - mArtMemory.ResidentUsed()) {
+            ZOutputFunc(
+                "Assist frame %d of %s lies outside its art file or does not fit the art "
+                "memory; it stays in the point art.\n",
+                static_cast<int>(number), artName.c_str());
+            continue;
+        }
         frame->mArtMemoryType = static_cast<uint8_t>(ArtMemoryType::kAlways);
         ForEachImage(frame, [&](CompressedImage* image) {
             const int64_t size = image->GetRenderMemTotalSize();
-            const int64_t offset = image->GetRenderMemOffset();
             if (size <= 0) {
                 return;
             }
-            // The character file's offset and size are checked against the art file itself.
             const int64_t position = mArtMemory.ReadIntoResident(
-                file.get(), static_cast<uint64_t>(offset), static_cast<uint64_t>(size));
-            if (position < 0) {
-                ZOutputFunc(
-                    "Assist image at %d (%d bytes) of %s is outside the file or the art "
-                    "memory; not loaded.\n",
-                    static_cast<int>(offset), static_cast<int>(size), artName.c_str());
-                return;
+                file.get(), static_cast<uint64_t>(image->GetRenderMemOffset()),
+                static_cast<uint64_t>(size));
+            // Checked above; only a file that ended early leaves an image where it was.
+            if (position >= 0) {
+                image->SetRenderMemOffset(static_cast<int32_t>(position - base));
             }
-            image->SetRenderMemOffset(static_cast<int32_t>(position - base));
         });
     }
 }

@@ -21,19 +21,18 @@ public:
         std::memcpy(&word, &value, sizeof(T));
         Mix(word);
     }
-    void AddWords(const uint32_t* words, size_t count) {
+    // `N` words, a multiple of the four lanes.
+    template <size_t N>
+    void AddWords(const std::array<uint32_t, N>& words) {
+        static_assert(N % 4 == 0, "whole rounds of the four lanes");
         uint32_t a = mLanes[0], b = mLanes[1], c = mLanes[2], e = mLanes[3];
-        size_t i = 0;
-        for (; i + 4 <= count; i += 4) {
+        for (size_t i = 0; i < N; i += 4) {
             a = (a ^ words[i]) * 16777619u;
             b = (b ^ words[i + 1]) * 16777619u;
             c = (c ^ words[i + 2]) * 16777619u;
             e = (e ^ words[i + 3]) * 16777619u;
         }
         mLanes = {{a, b, c, e}};
-        for (; i < count; ++i) {
-            Mix(words[i]);
-        }
     }
     uint32_t Value() const {
         uint32_t h = 2166136261u;
@@ -88,7 +87,7 @@ uint32_t SceneSaveState::ObjectsDigest(const ZSpriteListManager& list) {
             const float v = s.Slot(n);
             std::memcpy(&slots[static_cast<size_t>(n)], &v, sizeof v);
         }
-        d.AddWords(slots.data(), slots.size());
+        d.AddWords(slots);
         for (int g = 0; g < SlotValueHolder::kNumFlagGroups; ++g) {
             d.Add(s.mSlots.GetFlagGroup(g));
         }
