@@ -603,8 +603,6 @@ public:
     bool mTimerHeld = false;
     int32_t mTimerTicksRun = 0;
     int32_t mStartDistance = 250;
-    // The special match conditions' round time in seconds: -1 the options, -2 99 s.
-    int32_t mSpecialMatchTime = -1;
     // The computer opponent plays side 2.
     bool mUsingAI = false;
 
@@ -616,6 +614,8 @@ private:
         std::array<bool, 2> assistHurt{};
     };
     void RoundSetUp();
+    // The special match conditions' start meter and life, at the round's set-up.
+    void ApplySpecialStartValues();
     void ProgressMatchState(ZInput* inputs, bool runFrame);
     void TickRoundTimer(bool anySuperFlash, bool holdBelow, bool holdAbove);
     // A spark of the scene's own (announcer cut, victory text) at the main camera's centre.

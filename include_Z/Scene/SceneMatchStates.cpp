@@ -8,6 +8,7 @@
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Scene/Scene.h"
+#include "include_Z/Scene/SpecialMatchConditions.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "system/ZOutput.h"
 
@@ -73,8 +74,12 @@ bool Scene::IsLastLifebarForTeam(int side) const {
 }
 
 int Scene::RoundLengthTicks() const {
-    if (mSpecialMatchTime != -1 && mSpecialMatchTime != -2) {
-        return mSpecialMatchTime * kTicksPerSecond;
+    // -1: the options decide; -2: 99 seconds unless the option asks for no timer.
+    const int special = mSpecialMatchConditions != nullptr
+                            ? static_cast<int>(mSpecialMatchConditions->mMatchLength)
+                            : -1;
+    if (special != -1 && special != -2) {
+        return special * kTicksPerSecond;
     }
     if (IsOnlineTraining()) {
         return -1;
@@ -85,8 +90,7 @@ int Scene::RoundLengthTicks() const {
     } else {
         const bool teams = mTeamSizes[0] > 1 || mTeamSizes[1] > 1;
         const int seconds = teams ? mTimeLimitTeam : mTimeLimitSolo;
-        ticks =
-            mSpecialMatchTime == -2 && seconds >= 0 ? kFullRoundTicks : seconds * kTicksPerSecond;
+        ticks = special == -2 && seconds >= 0 ? kFullRoundTicks : seconds * kTicksPerSecond;
     }
     if (mFightType == FIGHT_TYPE_LOCAL_VERSUS && mTournamentMode) {
         ticks = kFullRoundTicks;
@@ -114,6 +118,48 @@ void Scene::RoundSetUp() {
     // A disconnect already decided stays decided.
     if (mForcedRoundResult != ROUND_RESULT_DISCONNECT) {
         mForcedRoundResult = ROUND_RESULT_NONE;
+    }
+    ApplySpecialStartValues();
+}
+
+void Scene::ApplySpecialStartValues() {
+    SpecialMatchConditions* special = mSpecialMatchConditions.get();
+    if (special == nullptr) {
+        return;
+    }
+    for (int side = 0; side < 2; ++side) {
+        const float meter = special->mStartingSuper[static_cast<size_t>(side)];
+        ZSprite* first = GetPlayerByNum(side * 3);
+        if (meter != -1.0f && first != nullptr) {
+            first->SetSlot(kSuperbar, meter);
+        }
+    }
+    for (int position = 0; position < kNumSlots; ++position) {
+        ZSprite* s = GetPlayerByNum(position);
+        if (s == nullptr) {
+            continue;
+        }
+        float& byValue = special->mStartingHealthByVal[static_cast<size_t>(position)];
+        float& byFraction = special->mStartingHealthByPercent[static_cast<size_t>(position)];
+        float life = -1.0f;
+        if (byValue != -1.0f) {
+            life = byValue;
+        }
+        if (byFraction != -1.0f) {
+            life = s->DefaultSlot(LIFEBAR) * byFraction;
+            // The fraction carries a fight's end into the next fight once.
+            byFraction = -1.0f;
+        }
+        if (life == -1.0f) {
+            continue;
+        }
+        s->SetSlot(LIFEBAR, life);
+        s->SetSlot(REDLIFE, life);
+        // A life above the definition's own raises it, so the life bar holds it whole.
+        SpriteData* data = s->mData;
+        if (data != nullptr && life > data->mSlots.GetCurrentValueOf(LIFEBAR)) {
+            data->mSlots.SetCurrentValueOf(LIFEBAR, life);
+        }
     }
 }
 
@@ -171,7 +217,9 @@ void Scene::ProgressMatchState(ZInput* inputs, bool runFrame) {
             mMatchStateFrames = 0.0f;
         }
         if (state == MATCH_STATE_INTRO && firstRound) {
-            if (!mMusicStarted && !IsUpdateRollback()) {
+            const bool keepMusic =
+                mSpecialMatchConditions != nullptr && mSpecialMatchConditions->mContinueMusic;
+            if (!mMusicStarted && !keepMusic && !IsUpdateRollback()) {
                 SoundEffect::StartMusic(0.85f);
             }
             mMusicStarted = false;
@@ -233,6 +281,13 @@ void Scene::RestartPlayers(bool keepPointArt, ZInput* /*inputs*/, bool /*allowOr
     }
     mStartDistance = 250;
     ZOutputFunc("FightType is %d\n", mFightType);
+    // A trial may start its fighters near a wall.
+    const int corner =
+        mSpecialMatchConditions != nullptr ? mSpecialMatchConditions->mStartInCorner : 0;
+    if (mFightType == FIGHT_TYPE_TRIALS && corner != 0 && mWorlds.mWorld != nullptr) {
+        line = corner > 0 ? mWorlds.mWorld->mStageSize.x - 175 : 175;
+        mStartDistance = 125;
+    }
 
     mPlayerOrder = mRoundStartPlayerOrder;
     mWasDead.fill(false);

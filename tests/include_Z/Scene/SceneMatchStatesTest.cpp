@@ -1,8 +1,10 @@
 #include <map>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "include_Z/Scene/SpecialMatchConditions.h"
 #include "tests/include_Z/Scene/DummyFight.h"
 
 using namespace FighterSlots;
@@ -67,7 +69,10 @@ TEST(Scene, RoundLengthFollowsTheFightAndItsOptions) {
         scene.mFightType = c.fightType;
         scene.mTournamentMode = c.tournament;
         scene.mTeamSizes = {{c.teams ? 2 : 1, 1}};
-        scene.mSpecialMatchTime = c.special;
+        if (c.special != -1) {
+            scene.mSpecialMatchConditions = std::make_shared<SpecialMatchConditions>();
+            scene.mSpecialMatchConditions->mMatchLength = static_cast<float>(c.special);
+        }
         scene.mTimeLimitSolo = c.solo;
         scene.mTimeLimitTeam = 60;
         EXPECT_EQ(scene.RoundLengthTicks(), c.expected)
@@ -175,4 +180,30 @@ TEST(Scene, RoundStartPlacesTheTeamsAndResetsTheRound) {
     EXPECT_EQ(f.At(0).mIndex, 2);
     EXPECT_EQ(f.scene.mFrameSkipPattern, std::vector<int>{5});
     EXPECT_EQ(f.scene.mPerfect, (std::array<bool, 2>{{true, true}}));
+}
+
+TEST(Scene, SpecialConditionsSetTheStartingMeterAndLifeOnce) {
+    DummyFight f;
+    auto special = std::make_shared<SpecialMatchConditions>();
+    special->mStartingSuper = {{250.0f, -1.0f}};
+    special->mStartingHealthByVal = {{-1.0f, 300.0f, -1.0f, 1500.0f, -1.0f, -1.0f}};
+    special->mStartingHealthByPercent = {{0.25f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f}};
+    f.scene.mSpecialMatchConditions = special;
+    f.Load({0, 1, 3});
+    f.Step();
+    const struct {
+        int position;
+        float life;
+        float meter;
+    } cases[] = {{0, 250.0f, 250.0f}, {1, 300.0f, 0.0f}, {3, 1500.0f, 100.0f}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(f.At(c.position).Slot(LIFEBAR), c.life) << c.position;
+        EXPECT_EQ(f.At(c.position).Slot(REDLIFE), c.life) << c.position;
+        EXPECT_EQ(f.At(c.position).Slot(66), c.meter) << c.position;
+    }
+    // A life above the definition's raises the definition's, so the bar holds it whole.
+    EXPECT_EQ(f.At(3).getMaxLife(), 1500);
+    // The fraction applies to one fight's first round only.
+    EXPECT_EQ(special->mStartingHealthByPercent[0], -1.0f);
+    EXPECT_EQ(special->mStartingHealthByVal[1], 300.0f);
 }
