@@ -130,3 +130,50 @@ TEST(Scene, MusicDipsForASuperAndComesBackOverTwelveFrames) {
     }
     EXPECT_NEAR(volume, 1.0f, 1e-5f);
 }
+
+TEST(Scene, ASuperFlashDarkensTheScreenAndHoldsTheTimer) {
+    DummyFight f;
+    // A fighter whose every frame keeps a 30-frame super flash going.
+    f.files.WriteCharacter("temp/Flasher.foit", DummySource("", "  OPS SUPERFLASH = 30\n").c_str());
+    f.Choose(0, "temp/Flasher.foit");
+    f.Choose(3, "temp/Dummy.foit");
+    f.Start();
+    f.RunToFight();
+    const int timer = f.scene.mRoundTimer;
+    const float& darken = f.scene.mEffectValues[Scene::FX_SUPER_FLASH_DARKEN];
+    const float& zoom = f.scene.mEffectValues[Scene::FX_SUPER_FLASH_ZOOM];
+    for (int i = 0; i < 14; ++i) {
+        f.Step();
+    }
+    EXPECT_NEAR(darken, 1.0f, 1e-5f);
+    EXPECT_GT(zoom, 0.0f);
+    EXPECT_LE(zoom, darken);
+    EXPECT_EQ(f.scene.mEffectValues[Scene::FX_SUPER_FLASH_LENGTH], 30.0f);
+    EXPECT_EQ(f.scene.mRoundTimer, timer);
+    EXPECT_EQ(f.scene.GetSuperFlashActiveSprite(), &f.At(0));
+}
+
+TEST(Scene, LastLifeBarOfATeam) {
+    const struct {
+        std::array<float, 3> side1;
+        bool downs;
+        int opponentRounds;
+        bool last;
+    } cases[] = {
+        {{{1000, 1000, 1000}}, false, 0, false}, {{{1000, 0, 1000}}, false, 0, false},
+        {{{0, 0, 1000}}, false, 0, true},        {{{1000, 0, 0}}, true, 0, false},
+        {{{1000, 0, 0}}, true, 1, true},
+    };
+    for (const auto& c : cases) {
+        DummyFight f;
+        f.Load({0, 1, 2, 3});
+        for (int k = 0; k < 3; ++k) {
+            f.At(k).SetSlot(LIFEBAR, c.side1[static_cast<size_t>(k)]);
+        }
+        f.scene.mDownsFight = c.downs;
+        f.scene.mRoundsToWin = 2;
+        f.scene.mRoundsWon = {{0, c.opponentRounds}};
+        EXPECT_EQ(f.scene.IsLastLifebarForTeam(1), c.last) << "case " << (&c - cases);
+        EXPECT_FALSE(f.scene.IsLastLifebarForTeam(3));
+    }
+}
