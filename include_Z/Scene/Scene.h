@@ -321,6 +321,8 @@ public:
     int32_t mStoryModeNextCharacterTimeline = 0;
     // Result name to the winner's life percentage.
     std::map<std::string, int> mResultMap;
+    // The team record copied back to character select.
+    std::array<CharSelect::InfoStruct, 3> mRoundStartInfos{};
     bool mHUDSceneLoaded = false;
     bool mDownsFight = false;
     std::array<std::unique_ptr<SpriteData>, kNumSlots> mCharacterSpriteData;

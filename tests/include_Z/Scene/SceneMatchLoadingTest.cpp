@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "include_Z/Character/AniFrame.h"
+#include "include_Z/Character/FrameHolder.h"
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Scene/Scene.h"
+#include "render/CompressedImage.h"
 #include "tests/include_Z/Fighter/FightFixture.h"
 #include "tests/include_Z/Scene/CharacterListFiles.h"
 #include "tests/include_Z/Scene/SceneFixture.h"
+#include "tests/tools/charasm/PngFile.h"
 
 namespace {
 
@@ -263,4 +267,88 @@ TEST(Scene, OnlineOpponentColoursMoveOffTheLocalSidesChoices) {
         EXPECT_EQ(theirs.assistFrames, (std::vector<uint16_t>{4, 9}));
         EXPECT_TRUE(scene.mMatchSlots[1].fileName.empty());
     }
+}
+
+TEST(Scene, TheNextRoundRebuildsTheCharactersAndKeepsOneOnOneMeter) {
+    for (const bool teams : {false, true}) {
+        MatchFixture m;
+        m.Choose(0, "temp/Walker.foit");
+        m.Choose(3, "temp/Runner.foit");
+        if (teams) {
+            m.Choose(4, "temp/Walker.foit");
+        }
+        m.scene.LoadMatchFromSlots(true);
+        m.scene.GetPlayerByNum(0)->SetSlot(66, 1200.0f);
+        m.scene.GetPlayerByNum(3)->SetSlot(66, 300.0f);
+        m.scene.GetPlayerByNum(3)->SetSlot(kLifebar, 0.0f);
+        m.scene.SetSceneState(Scene::SCENE_BETWEEN_ROUNDS, true);
+        ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
+        m.scene.Update(true, inputs);
+        EXPECT_EQ(m.scene.mSceneState, Scene::SCENE_FIGHT);
+        ASSERT_NE(m.scene.GetPlayerByNum(3), nullptr);
+        EXPECT_GT(m.scene.GetPlayerByNum(3)->Slot(kLifebar), 0.0f);
+        EXPECT_EQ(m.scene.GetPlayerByNum(0)->Slot(66), teams ? 0.0f : 1200.0f) << teams;
+        EXPECT_EQ(m.scene.GetPlayerByNum(3)->Slot(66), teams ? 0.0f : 300.0f) << teams;
+    }
+}
+
+TEST(Scene, AssistFramesMoveIntoTheResidentArtOnce) {
+    MatchFixture m;
+    std::vector<uint8_t> pixels(16 * 8);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = static_cast<uint8_t>(1 + i % 3);
+    }
+    ASSERT_TRUE(WriteGreyPng(m.files.dir.file("temp/pose.png"), 16, 8, pixels));
+    const std::string source =
+        std::string(kWalkerSource) + "FRAME Pose\n  ART 4\n  PICTURE 1 pose.png\nEND\n";
+    m.files.WriteCharacter("temp/Assister.foit", source.c_str());
+    m.files.dir.write("temp/Assister.art", "ALWAYS");
+    m.scene.mArtBudgets.alwaysLoadedSum = 64;
+    m.scene.mArtBudgets.assistSum = 200;
+    m.scene.AllocPersistentMemAndLoadPersistentArt();
+    m.Choose(1, "temp/Assister.foit");
+    m.Choose(4, "temp/Assister.foit");
+    // Both slots use frame 0 as an assist; frame 7 does not exist.
+    m.scene.mMatchSlots[1].assistFrames = {0, 7};
+    m.scene.mMatchSlots[4].assistFrames = {0};
+    m.scene.LoadMatchFromSlots(true);
+    SpriteData* data = m.scene.mCharacterSpriteData[1].get();
+    ASSERT_NE(data, nullptr);
+    AniFrame* frame = (*data->GetFrames())[0].get();
+    CompressedImage* image = frame->GetPic(1);
+    ASSERT_NE(image, nullptr);
+    // The point art as a character file would place it: the picture's streams from offset 3.
+    int offset = 3;
+    image->SetRenderMemInfo(offset);
+    const int64_t size = image->GetRenderMemTotalSize();
+    ASSERT_GT(size, 0);
+    std::string pointArt(static_cast<size_t>(offset) + 5, '.');
+    for (int64_t i = 0; i < size; ++i) {
+        pointArt[static_cast<size_t>(3 + i)] = static_cast<char>('a' + i % 26);
+    }
+    m.files.dir.write("temp/Assister.art-pt", pointArt);
+    frame->mArtMemoryType = 4;
+    m.scene.LoadResidentArtForAllSprites();
+
+    EXPECT_EQ(frame->mArtMemoryType, 5);
+    // Read once after the always-loaded art, counted from the slot's base.
+    EXPECT_EQ(m.scene.mArtMemory.ResidentUsed(), 6u + static_cast<size_t>(size));
+    EXPECT_EQ(image->GetRenderMemOffset(), 6);
+    const uint8_t* art = static_cast<const uint8_t*>(data->GetArtMemory(ArtMemoryType::kAlways));
+    ASSERT_NE(art, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(art), 6), "ALWAYS");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(art) + 6, static_cast<size_t>(size)),
+              pointArt.substr(3, static_cast<size_t>(size)));
+    EXPECT_EQ(m.scene.mCharacterSpriteData[4]->GetArtMemory(ArtMemoryType::kAlways), art);
+
+    // A character file whose picture lies past its art file's end is refused; the frame stays
+    // in the point art, where it was.
+    m.files.dir.write("temp/Assister.art-pt", pointArt.substr(0, 4));
+    offset = 3;
+    image->SetRenderMemInfo(offset);
+    frame->mArtMemoryType = 4;
+    m.scene.LoadResidentArtForAllSprites();
+    EXPECT_EQ(m.scene.mArtMemory.ResidentUsed(), 6u);
+    EXPECT_EQ(image->GetRenderMemOffset(), 3);
+    EXPECT_EQ(frame->mArtMemoryType, 4);
 }
