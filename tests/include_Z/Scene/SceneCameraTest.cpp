@@ -57,6 +57,23 @@ TEST(Scene, CameraFramesThePointsAndSetsTheWalls) {
     EXPECT_LT(view.x1 - view.x0, 1600.0f);
 }
 
+TEST(Scene, CameraFollowsAThrownPointThroughItsThrower) {
+    CameraFight f;
+    // Side 1's point carries side 2's point high above itself.
+    f.p2->getThrownBy(f.p1);
+    f.p1->mHeldVictim = f.p2->mIndex;
+    f.p2->setPosition({2200, 700});
+    f.p2->ApplyPositionChanges();
+    f.scene->UpdateCamera(true);
+    // Tracked at its own x but its thrower's height; the 700 of spread zooms the view out past
+    // the widest view of two standing points.
+    EXPECT_EQ(f.scene->mFightCamera.mTracked[1].x, f.p2->GetPositionForCamera().x);
+    EXPECT_EQ(f.scene->mFightCamera.mTracked[1].y, 0);
+    const Rect<float>& view = f.scene->mCameras[0]->lookAtRect;
+    EXPECT_GT(view.x1 - view.x0, 1600.0f);
+    EXPECT_GT(view.y1 - view.y0, 900.0f);
+}
+
 TEST(Scene, FightersShakeTheCameraOncePerRequest) {
     CameraFight f;
     ZSprite::_maxCameraShakeWanted = 4;
