@@ -435,6 +435,12 @@ public:
     // No new hit spark is made while set (the round-start pre-roll sets it).
     static bool bDisallowNewHitsparks;
 
+    // One object's frame in the fight step: `inputs` are side 1's and side 2's; `freeze` holds
+    // the object (its motion check still runs). Super flashes the object began or ended this
+    // frame are ORed into the masks.
+    void UpdateZSprite(ZSprite* object, unsigned char& endedMask, unsigned char& startedMask,
+                       ZInput* inputs, bool freeze);
+
     // Hit detection and processing of one running frame: shields, strikes, then throws.
     void ProcessHits();
     // True when the hit counts; `blockedPairs` are (attacker, victim) pairs a shield stopped.
