@@ -6,6 +6,7 @@
 
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Scene/Scene.h"
+#include "include_Z/Scene/SpecialMatchConditions.h"
 #include "render/Renderer.h"
 #include "render/TiledSpriteRenderList_struct.h"
 #include "system/ChunkReader.h"
@@ -160,7 +161,8 @@ void Scene::LoadMatchFromSlots(bool /*runFrame*/) {
     rounds.teamSizes = mTeamSizes;
     rounds.numRoundsSetting = mNumRoundsSetting;
     rounds.numRoundsTeamsSetting = mNumRoundsTeamsSetting;
-    rounds.specialRounds = mSpecialRounds;
+    rounds.specialRounds =
+        mSpecialMatchConditions != nullptr ? mSpecialMatchConditions->mNumRounds : -1;
     mRoundsToWin = DecideRoundsToWin(rounds);
 
     mRoundResult = 0;
@@ -295,8 +297,7 @@ void Scene::TakeMatchSlotsFromCharSelect() {
         match.fileName = record->mCharacterFile->mFilePath;
         match.takesPart = true;
         match.colour = record->mColor;
-        // TODO: the announcer's voice-set choice replaces the raw request once it exists.
-        match.voiceSet = record->mVoiceChoice;
+        match.voiceSet = GetDesiredVoiceSetFor(*record);
         match.assist = record->mAssistIndex;
         match.assistValue = record->mAssistValue;
         match.hidden = !record->mCharacterFile->mShown;

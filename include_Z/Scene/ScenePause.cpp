@@ -8,6 +8,8 @@
 #include "include_Z/Scene/Scene.h"
 #include "system/DJB2Hash.h"
 #include "system/LogManager.h"
+#include "ui/views/UIHandler.h"
+#include "ui/views/UIMessage.h"
 
 #include "morvane/poison_clock.h"
 
@@ -44,8 +46,8 @@ bool StartDown(const ZInput& in) {
 
 }  // namespace
 
-void Scene::SendPauseNotification(float /*value*/) {
-    // TODO: UIMSG_PAUSE_NOTIFICATION to "HUD" once the UI manager carries messages.
+void Scene::SendPauseNotification(float value) {
+    mUI.SendMsgToView("HUD", UIHandler::UIMessage{UIMSG_PAUSE_NOTICE, &value}, false);
 }
 
 bool Scene::IsViewOpen(const char* name) const {
@@ -175,7 +177,6 @@ void Scene::UpdatePauseState(ZInput* inputs) {
             if (!covered && inputs[p].GetButton(ZInput::kStart) == ZInput::kPressed) {
                 pause.SetUnpaused(&mUI);
                 mPaused = false;
-                SendPauseNotification(0.0f);
                 // Start must be let go before it can pause again.
                 held = -1;
                 CreateSeedNeutralSpark(mFightCamera.mMain, DJB2Hash("UnpauseGame"));

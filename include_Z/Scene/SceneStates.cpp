@@ -87,8 +87,8 @@ void Scene::Update(bool runFrame, ZInput* inputs) {
         mInLobby = true;
     }
     if (inputs != nullptr && (IsZeroFilled(inputs[0]) || IsZeroFilled(inputs[1]))) {
-        // TODO: the UI's draw-only update joins here once the UI manager is built below the
-        // scene; the shell's rollback glue runs it for now.
+        // TODO: the UI's draw-only update joins here once the shell's rollback glue stops running
+        // it itself.
         mNetworkManager.Update();
         return;
     }
@@ -145,6 +145,8 @@ void Scene::Update(bool runFrame, ZInput* inputs) {
         return;
     }
     mNetworkManager.Update();
+    // TODO: the UI frame (VantorelleUI::Update) joins here once it allocates nothing per frame
+    // (steady frames must not); until then only the shell's waiting frames update the UI.
 }
 
 void Scene::Render() {

@@ -9,6 +9,7 @@
 #include "include_Z/Character/FrameHolder.h"
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Scene/Scene.h"
+#include "include_Z/Scene/SpecialMatchConditions.h"
 #include "render/CompressedImage.h"
 #include "tests/include_Z/Fighter/FightFixture.h"
 #include "tests/include_Z/Scene/CharacterListFiles.h"
@@ -133,6 +134,14 @@ TEST(Scene, OneOnOneIsADownsFight) {
     EXPECT_EQ(m.scene.mRoundsToWin, 2);
     // A downs fight plays the long round intro.
     EXPECT_EQ(Scene::MATCH_STATE_LENGTHS[3], 130);
+    // A fight's special conditions set the rounds, within 1..10.
+    m.scene.mSpecialMatchConditions = std::make_shared<SpecialMatchConditions>();
+    for (const auto& c :
+         {std::array<int, 2>{{15, 10}}, std::array<int, 2>{{0, 1}}, std::array<int, 2>{{-1, 2}}}) {
+        m.scene.mSpecialMatchConditions->mNumRounds = c[0];
+        m.scene.LoadMatchFromSlots(true);
+        EXPECT_EQ(m.scene.mRoundsToWin, c[1]) << c[0];
+    }
 }
 
 TEST(Scene, SidesWithForbiddenChoicesStartKnockedOut) {

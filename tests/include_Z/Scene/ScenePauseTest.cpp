@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -5,15 +6,75 @@
 
 #include "include_Z/Character/ZInput.h"
 #include "system/DJB2Hash.h"
+#include "system/ShellHooks.h"
 #include "tests/include_Z/Scene/SceneFightFixture.h"
+#include "tests/morvane/TestPackage.h"
+#include "tests/ui/runtime/SceneFixture.h"
+#include "ui/views/UIHandler.h"
+#include "ui/views/UIMessage.h"
+#include "ui/views/UIViewTable.h"
 
 namespace {
 
 constexpr int SOUNDSLOT = 152;
 
-// A running fight that may be paused, Start up on both sides.
+// A screen that only knows its name; the HUD notes the pause notices it hears.
+class TestView final : public UIHandler {
+public:
+    TestView(const std::string& name, std::vector<float>* notices)
+        : UIHandler(nullptr, nullptr), mNotices(notices) {
+        mName = name;
+    }
+    void OnAnimationEnded(void*, uint32_t) override {}
+    void OnAnimationFirstFrame(void*, uint32_t) override {}
+    void Update(ZInput*) override {}
+    void PassMsg(UIMessage message) override {
+        if (message.id == UIMSG_PAUSE_NOTICE && mNotices != nullptr) {
+            mNotices->push_back(*static_cast<const float*>(message.data));
+        }
+    }
+
+private:
+    std::vector<float>* mNotices;
+};
+
+// The fight's UI scene, so that screens can be removed again.
+class HudSceneFile final : public ShellHooks {
+public:
+    HudSceneFile() {
+        const std::vector<uint8_t> bytes =
+            uitest::Build(R"({"id": 3, "views": [{"name": "HUD", "size": [1280, 720]}]})");
+        mBytes.assign(bytes.begin(), bytes.end());
+        ShellHooks::Install(this);
+    }
+    ~HudSceneFile() { ShellHooks::Install(nullptr); }
+    HudSceneFile(const HudSceneFile&) = delete;
+    HudSceneFile& operator=(const HudSceneFile&) = delete;
+    boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
+        return gamePath == "temp/UI/Win/HUD.gbs" ? MemoryFile(mBytes)
+                                                 : boost::shared_ptr<mv::input_file>();
+    }
+
+private:
+    std::string mBytes;
+};
+
+// A running fight with its UI scene that may be paused, Start up on both sides.
 struct PauseFight : SceneFight {
     explicit PauseFight(int fightType = 0) {
+        scene->mUI.AddScene("HUD.gbs", nullptr);
+        for (const char* name : {"GameOptionsPause", "ButtonConfig", "ButtonConfigOwnedByP2",
+                                 "HelpScreenInGame", "HUD"}) {
+            const std::string view = name;
+            std::vector<float>* notices = view == "HUD" ? &hudNotices : nullptr;
+            table.Register(view, UIViewTable::Row{[view, notices](Scene*, Dodov::View*) {
+                                                      return std::make_unique<TestView>(view,
+                                                                                        notices);
+                                                  },
+                                                  false, false});
+        }
+        scene->mUI.SetViewTable(&table);
+        scene->mUI.AddView("HUD");
         scene->mSceneState = 4;
         scene->mMatchState = 7;
         scene->mMatchStateFrames = 10.0f;
@@ -34,6 +95,9 @@ struct PauseFight : SceneFight {
         }
     }
     void Release(int p) { Frame(p, ZInput::kUp); }
+    HudSceneFile hudFile;
+    UIViewTable table;
+    std::vector<float> hudNotices;
     bool Paused() const {
         EXPECT_EQ(scene->mPaused, scene->mPauseInfo.paused);
         return scene->mPauseInfo.paused;
@@ -90,9 +154,11 @@ TEST(Scene, OnlyThePausingPlayerUnpausesAndStartMustBeLetGoFirst) {
     f.scene->mUI.RemoveView("ButtonConfig");
     f.Release(1);
 
+    f.hudNotices.clear();
     f.Hold(1, 1);
     EXPECT_FALSE(f.Paused());
     EXPECT_FALSE(f.scene->mUI.IsHandlerInStack("GameOptionsPause"));
+    EXPECT_EQ(f.hudNotices, std::vector<float>{0.0f});
     EXPECT_EQ(f.LastSparkEvent(), DJB2Hash("UnpauseGame"));
     f.Hold(1, 10);
     EXPECT_FALSE(f.Paused());
