@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "include_Z/Character/HitInfo.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "system/DJB2Hash.h"
 #include "tests/include_Z/Scene/SceneFightFixture.h"
@@ -318,4 +319,33 @@ TEST(Scene, AfterAHitOnTallowHeadTheSideLosesItsPerfect) {
     f.scene->DoStuffAfterAHit(a, v);
     EXPECT_FALSE(f.scene->mPerfect[1]);
     EXPECT_TRUE(f.scene->mPerfect[0]);
+}
+
+TEST(Scene, AVictimStruckThisFrameIsNotThrown) {
+    for (const bool struck : {true, false}) {
+        SCOPED_TRACE(struck);
+        SceneFight f;
+        ZSprite* striker = f.Spawn(0, 100);
+        ZSprite* grabber = f.Spawn(1, 180, true);
+        ZSprite* victim = f.Spawn(3, 140);
+        striker->mEnemy = grabber->mEnemy = victim->mIndex;
+        victim->mEnemy = striker->mIndex;
+        if (struck) {
+            JabToActiveFrame({striker, grabber}, {victim});
+        } else {
+            JabToActiveFrame({grabber}, {striker, victim});
+        }
+        // The grabber's active hit becomes a throw.
+        HitInfo grab;
+        grab.TYPE = HitInfo::kTypeThrow;
+        grab.ONGROUNDHIT = grab.ONAIRHIT = HitInfo::kReactThrow;
+        grabber->mCurrentHit = &grab;
+
+        f.scene->ProcessHits();
+        EXPECT_EQ(WasHit(*f.scene, victim), struck);
+        EXPECT_EQ(victim->Slot(THROWN), struck ? 0.0f : 1.0f);
+        EXPECT_EQ(grabber->mHeldVictim, struck ? ZSprite::kNone : victim->mIndex);
+        grabber->mCurrentHit = nullptr;
+        grabber->mHitActive = false;
+    }
 }
