@@ -5,6 +5,7 @@
 #include <string>
 
 #include "include_Z/Character/ZInput.h"
+#include "include_Z/Modes/TrainingModeRecord.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/DJB2Hash.h"
 #include "system/LogManager.h"
@@ -94,8 +95,12 @@ void Scene::ForceUnpaused() {
 
 void Scene::UpdatePauseState(ZInput* inputs) {
     PauseInfo& pause = mPauseInfo;
-    // TODO: practice's input recording stops while paused once the practice records reach the
-    // scene.
+    // A practice recording stops while paused.
+    TrainingModeRecord* record = GetTrainingRecord();
+    if (mFightType == kFightTypePractice && pause.paused && record != nullptr &&
+        (record->recordingState == 1 || record->recordingState == 2)) {
+        record->recordingState = 0;
+    }
     if (!mUI.IsUnspoolIdle() || inputs == nullptr) {
         ResetPause();
         return;
