@@ -88,14 +88,6 @@ bool GameStateShellHooks::GGPOIsRollback() {
     return GameState::GGPOIsRollback();
 }
 
-bool GameStateShellHooks::EnableRollbackCamera() {
-    return GameState::bEnableRollbackCamera;
-}
-
-bool GameStateShellHooks::CopiesImportantTextToClipboard() {
-    return GameState::bCopyImportantTextToClipboard;
-}
-
 bool GameStateShellHooks::JPCharacterVoicesExist() {
     return GameState::DoJPCharacterVoicesExist();
 }
@@ -121,6 +113,14 @@ void GameStateShellHooks::ParseAIScript(const std::string& path, bool lua) {
     } else {
         GameState::pAI->ParseScriptFile(path);
     }
+}
+
+bool GameStateShellHooks::EnableRollbackCamera() {
+    return GameState::bEnableRollbackCamera;
+}
+
+bool GameStateShellHooks::CopiesImportantTextToClipboard() {
+    return GameState::bCopyImportantTextToClipboard;
 }
 
 void GameStateShellHooks::Install() {

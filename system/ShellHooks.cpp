@@ -77,14 +77,6 @@ bool ShellHooks::GGPOIsRollback() {
     return false;
 }
 
-bool ShellHooks::EnableRollbackCamera() {
-    return false;
-}
-
-bool ShellHooks::CopiesImportantTextToClipboard() {
-    return false;
-}
-
 bool ShellHooks::JPCharacterVoicesExist() {
     return false;
 }
@@ -98,6 +90,14 @@ void ShellHooks::SleepMilliseconds(int /*ms*/) {}
 void ShellHooks::SetUsingAI(bool /*on*/) {}
 
 void ShellHooks::ParseAIScript(const std::string& /*path*/, bool /*lua*/) {}
+
+bool ShellHooks::EnableRollbackCamera() {
+    return false;
+}
+
+bool ShellHooks::CopiesImportantTextToClipboard() {
+    return false;
+}
 
 void ShellHooks::Install(ShellHooks* installed) {
     gInstalled = installed;

@@ -50,10 +50,6 @@ public:
     // re-simulation (GameState::GGPOIsRollback).
     virtual bool GGPOSyncTest();
     virtual bool GGPOIsRollback();
-    // The "-enablerollbackcamera" switch.
-    virtual bool EnableRollbackCamera();
-    // The "-useclipboard" switch: important texts go to the clipboard.
-    virtual bool CopiesImportantTextToClipboard();
     // GameState::DoJPCharacterVoicesExist and DoesJPVoiceExistForCharacter: the Japanese voice
     // pack is installed, and it has a voice for the character of that display name.
     virtual bool JPCharacterVoicesExist();
@@ -65,6 +61,10 @@ public:
     // Lua file for the AI controller (GameState::pAI). A game not started ignores them.
     virtual void SetUsingAI(bool on);
     virtual void ParseAIScript(const std::string& path, bool lua);
+    // The "-enablerollbackcamera" switch.
+    virtual bool EnableRollbackCamera();
+    // The "-useclipboard" switch: important texts go to the clipboard.
+    virtual bool CopiesImportantTextToClipboard();
 
     // `installed` stays owned by the caller; null restores the answers of a game not started.
     static void Install(ShellHooks* installed);

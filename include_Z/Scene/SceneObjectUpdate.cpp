@@ -24,6 +24,8 @@ constexpr int kSuperbar = 66;
 constexpr float kMaxSuperbar = 500.0f;
 constexpr int kWantCamControl = 32768;
 constexpr int kCountAssistAsUsed = 65536;
+// The object's own flag that lets a camera-control frame take the camera.
+constexpr int kCameraControlFlag = 1;
 
 struct Tags {
     uint32_t introGiveMeInput = DJB2Hash("Intro_GiveMeInput");
@@ -135,7 +137,7 @@ void Scene::UpdateZSprite(ZSprite* object, unsigned char& endedMask, unsigned ch
         mSuperFlashOwner = object->mIndex;
     }
     const ZInput* input = &BlankInput();
-    if (playerNum >= 1 && object->Slot(LIFEBAR) > 0.0f &&
+    if (playerNum >= 1 && inputs != nullptr && object->Slot(LIFEBAR) > 0.0f &&
         (object->Slot(ISPOINT) > 0.0f || object->Slot(ASSISTREADY) > 0.0f)) {
         input = playerNum == 1 ? &inputs[0] : &inputs[1];
     }
@@ -148,7 +150,9 @@ void Scene::UpdateZSprite(ZSprite* object, unsigned char& endedMask, unsigned ch
     const uint8_t maskBefore = object->mSuperFlashOwnMask;
     const float superbarBefore = object->Slot(kSuperbar);
     const int lifeBefore = object->SlotInt(LIFEBAR);
-    object->Update(!IsCurrentFrameSkipped(), true);
+    // The timers run on every simulated frame, drawn or not: a frame the skip pattern leaves
+    // undrawn must simulate exactly like a drawn one.
+    object->Update(true, true);
 
     if (object->SlotInt(LIFEBAR) < lifeBefore && object->IsOwnLeader() &&
         !object->CurrentStateHasTag(T().parryHitstop) &&

@@ -5,9 +5,12 @@
 #include <string>
 
 #include "include_Z/Character/ZInput.h"
+#include "include_Z/Modes/TrainingModeRecord.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/DJB2Hash.h"
 #include "system/LogManager.h"
+#include "ui/views/UIHandler.h"
+#include "ui/views/UIMessage.h"
 
 #include "morvane/poison_clock.h"
 
@@ -44,8 +47,8 @@ bool StartDown(const ZInput& in) {
 
 }  // namespace
 
-void Scene::SendPauseNotification(float /*value*/) {
-    // TODO: UIMSG_PAUSE_NOTIFICATION to "HUD" once the UI manager carries messages.
+void Scene::SendPauseNotification(float value) {
+    mUI.SendMsgToView("HUD", UIHandler::UIMessage{UIMSG_PAUSE_NOTICE, &value}, false);
 }
 
 bool Scene::IsViewOpen(const char* name) const {
@@ -92,8 +95,12 @@ void Scene::ForceUnpaused() {
 
 void Scene::UpdatePauseState(ZInput* inputs) {
     PauseInfo& pause = mPauseInfo;
-    // TODO: practice's input recording stops while paused once the practice records reach the
-    // scene.
+    // A practice recording stops while paused.
+    TrainingModeRecord* record = GetTrainingRecord();
+    if (mFightType == kFightTypePractice && pause.paused && record != nullptr &&
+        (record->recordingState == 1 || record->recordingState == 2)) {
+        record->recordingState = 0;
+    }
     if (!mUI.IsUnspoolIdle() || inputs == nullptr) {
         ResetPause();
         return;
@@ -175,7 +182,6 @@ void Scene::UpdatePauseState(ZInput* inputs) {
             if (!covered && inputs[p].GetButton(ZInput::kStart) == ZInput::kPressed) {
                 pause.SetUnpaused(&mUI);
                 mPaused = false;
-                SendPauseNotification(0.0f);
                 // Start must be let go before it can pause again.
                 held = -1;
                 CreateSeedNeutralSpark(mFightCamera.mMain, DJB2Hash("UnpauseGame"));

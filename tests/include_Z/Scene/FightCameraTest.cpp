@@ -207,3 +207,33 @@ TEST(FightCamera, SuperFlashZoomsOntoItsOwner) {
         EXPECT_FLOAT_EQ(camera.mMainRect.y1 - camera.mMainRect.y0, c.height);
     }
 }
+
+TEST(FightCamera, ACameraControlMoveNarrowsTheWallsOntoItsOwner) {
+    struct Case {
+        const char* name;
+        float blend;
+        bool controlIsTarget;
+        int left, right;
+    } cases[] = {
+        // The background view spans 400..2000 around the points at 1000..1400.
+        {"no move", 0.0f, true, 400 + 95, 2000 - 95},
+        {"full", 1.0f, true, 2000 - 640 + 95, 2000 + 640 - 95},
+        // Smoothstep of 1/2 is 1/2: half way between the two.
+        {"half", 0.5f, true, (1360 + 400) / 2 + 95, (2640 + 2000) / 2 - 95},
+        {"control object elsewhere", 1.0f, false, 400 + 95, 2000 - 95},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FightCamera camera;
+        FightCamera::Inputs in = Standing(1000, 1400);
+        in.superFlashDarken = 1.0f;
+        in.cameraControlBlend = c.blend;
+        in.controlSpriteIsTarget = c.controlIsTarget;
+        in.hasSuperFlashOwner = true;
+        in.superFlashTracked = {2000, 0};
+        in.superFlashOwnerX = 2000;
+        camera.Update(in, true);
+        EXPECT_EQ(camera.mScreenEdgeBox.left, c.left);
+        EXPECT_EQ(camera.mScreenEdgeBox.right, c.right);
+    }
+}

@@ -57,6 +57,51 @@ TEST(Scene, CameraFramesThePointsAndSetsTheWalls) {
     EXPECT_LT(view.x1 - view.x0, 1600.0f);
 }
 
+TEST(Scene, CameraFollowsAThrownPointThroughItsThrower) {
+    CameraFight f;
+    // Side 1's point carries side 2's point high above itself.
+    f.p2->getThrownBy(f.p1);
+    f.p1->mHeldVictim = f.p2->mIndex;
+    f.p2->setPosition({2200, 700});
+    f.p2->ApplyPositionChanges();
+    f.scene->UpdateCamera(true);
+    // Tracked at its own x but its thrower's height; the 700 of spread zooms the view out past
+    // the widest view of two standing points.
+    EXPECT_EQ(f.scene->mFightCamera.mTracked[1].x, f.p2->GetPositionForCamera().x);
+    EXPECT_EQ(f.scene->mFightCamera.mTracked[1].y, 0);
+    const Rect<float>& view = f.scene->mCameras[0]->lookAtRect;
+    EXPECT_GT(view.x1 - view.x0, 1600.0f);
+    EXPECT_GT(view.y1 - view.y0, 900.0f);
+}
+
+TEST(Scene, CameraControlAndCameraHoldFrames) {
+    struct Case {
+        const char* name;
+        int state;
+        int interact;
+        float centre;
+    } cases[] = {
+        // A point asking for the camera (and wanting it) becomes both sides' target.
+        {"control", kSceneBoxerTakeCamera, 32768, 1600.0f},
+        {"control not wanted", kSceneBoxerTakeCamera, 0, 1900.0f},
+        // Holding the camera keeps the point's old tracked place when it moves.
+        {"hold", kSceneBoxerHoldCamera, 0, 2000.0f},
+        {"no hold", kSceneBoxerStand, 0, 1900.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraFight f;
+        f.p1->mState = f.boxer->GetStateByNumber(c.state);
+        f.p1->SetSlot(INTERACT, static_cast<float>(c.interact));
+        // Side 1's point steps back from 1800 to 1600; side 2's stands at 2200.
+        CameraFight::MoveTo(f.p1, 1600);
+        f.scene->UpdateCamera(true);
+        const Rect<float>& view = f.scene->mCameras[0]->lookAtRect;
+        EXPECT_FLOAT_EQ((view.x0 + view.x1) / 2.0f, c.centre);
+        EXPECT_EQ(f.scene->mFightCamera.mCameraControl, c.interact != 0);
+    }
+}
+
 TEST(Scene, FightersShakeTheCameraOncePerRequest) {
     CameraFight f;
     ZSprite::_maxCameraShakeWanted = 4;

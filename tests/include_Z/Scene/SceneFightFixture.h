@@ -22,7 +22,8 @@
 #include "tools/charasm/CharacterSource.h"
 
 // A 30-wide boxer whose low jab (F+JAB) reaches 10 to 50 in front on its third and fourth frames,
-// with spark 7 and the sound event "Smack"; hit, it enters Hurt.
+// with spark 7 and the sound event "Smack"; hit, it enters Hurt. Snap is a snap-out attack;
+// TakeCamera's frame asks for the camera, HoldCamera's holds it.
 inline const char* kSceneBoxerSource = R"(NAME Boxer
 MOTIONLENGTH 8
 SLOT 38 200
@@ -84,9 +85,30 @@ STATE Hurt
   FLAG COUNTSASCOMBOHIT
   RECORD stand 20
 END
+STATE Snap
+  TAG SnapOut
+  NEXT Snap
+  RECORD stand 1
+END
+STATE TakeCamera
+  NEXT TakeCamera
+  RECORD stand 1
+  FLAG CAMERA2
+END
+STATE HoldCamera
+  NEXT HoldCamera
+  RECORD stand 1
+  FLAG CAMERA1
+END
 START Stand
 THROWN Hurt
 )";
+
+// State numbers of the boxer.
+constexpr int kSceneBoxerStand = 0;
+constexpr int kSceneBoxerSnap = 3;
+constexpr int kSceneBoxerTakeCamera = 4;
+constexpr int kSceneBoxerHoldCamera = 5;
 
 // Every spark draws a random number in its first frame, keeps the infinite level it was made
 // with in S3, and stays.

@@ -5,6 +5,7 @@
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "system/DJB2Hash.h"
+#include "system/ShellHooks.h"
 #include "tests/include_Z/Scene/SceneFightFixture.h"
 
 using namespace FighterSlots;
@@ -132,4 +133,33 @@ TEST(Scene, LevelUpAndCounterHitSparksFollowThePoints) {
     p2->SetSlot(PALFXSELFTIME, 11.0f);
     f.scene->CreateCounterHitSparks({{-1, 12}});
     EXPECT_EQ(f.LiveObjects(), before + 2);
+}
+
+TEST(Scene, RecoverySparkIsMarkedWhenTextsGoToTheClipboard) {
+    class Clipboard final : public ShellHooks {
+    public:
+        Clipboard() { ShellHooks::Install(this); }
+        ~Clipboard() { ShellHooks::Install(nullptr); }
+        Clipboard(const Clipboard&) = delete;
+        Clipboard& operator=(const Clipboard&) = delete;
+        bool CopiesImportantTextToClipboard() override { return true; }
+    } clipboard;
+    SceneFight f;
+    const uint32_t smack = DJB2Hash("Smack");
+    struct Case {
+        float kind;
+        uint32_t event;
+    } cases[] = {
+        {500.0f, DJB2Hash("RecoverySpark")},
+        {7.0f, smack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ZSprite* s = f.scene->CreateNewHitSpark({0, 0}, -1, true, 0.0f, c.kind, smack);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->mSlots.GetAsHashCurrentValueOf(SOUNDSLOT), c.event);
+    }
+    // The scene's own event-only sparks never count as recovery sparks.
+    ZSprite* own = f.scene->CreateNewHitSpark({0, 0}, -1, true, smack);
+    EXPECT_EQ(own->mSlots.GetAsHashCurrentValueOf(SOUNDSLOT), smack);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "include_Z/Character/HitInfo.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "system/DJB2Hash.h"
 #include "tests/include_Z/Scene/SceneFightFixture.h"
@@ -272,5 +273,79 @@ TEST(Scene, HitSparkWarnsOfAnInfinite) {
         ASSERT_EQ(sparks.size(), 1u);
         // As the spark's first frame read it.
         EXPECT_EQ(sparks[0]->Slot(kSparkKindSlot + 3), c.level);
+    }
+}
+
+TEST(Scene, AfterAHitSnapOutsGiveASoloSideItsRedLife) {
+    // A solo side 1 snaps out a member of a team of three.
+    struct Case {
+        const char* name;
+        int victimSlot;
+        const char* attackerName;
+        float life;
+    } cases[] = {
+        // Life 400, red 700: a point snapped out gives back 2/3 of the 300 of red life.
+        {"point snapped", 3, "Boxer", 600.0f},
+        {"partner snapped", 4, "Boxer", 500.0f},
+        {"Ysolde gets none", 3, "Ysolde", 400.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneFight f;
+        f.scene->mTeamSizes = {{1, 3}};
+        ZSprite* a = f.Spawn(0, 100);
+        ZSprite* v = f.Spawn(c.victimSlot, 140);
+        a->mState = f.boxer->GetStateByNumber(kSceneBoxerSnap);
+        a->mSlots.SetAsHashCurrentValueOf(MYNAME, DJB2Hash(c.attackerName));
+        a->SetSlot(LIFEBAR, 400.0f);
+        a->SetSlot(REDLIFE, 700.0f);
+        v->SetSlot(LIFEBAR, 300.0f);
+        v->SetSlot(REDLIFE, 800.0f);
+        f.scene->DoStuffAfterAHit(a, v);
+        EXPECT_EQ(a->Slot(LIFEBAR), c.life);
+        EXPECT_EQ(a->Slot(REDLIFE), c.life == 400.0f ? 700.0f : c.life);
+        EXPECT_EQ(v->Slot(REDLIFE), 800.0f);
+    }
+}
+
+TEST(Scene, AfterAHitOnTallowHeadTheSideLosesItsPerfect) {
+    SceneFight f;
+    f.scene->mPerfect = {{true, true}};
+    ZSprite* a = f.Spawn(0, 100);
+    ZSprite* v = f.Spawn(3, 140);
+    f.scene->DoStuffAfterAHit(a, v);
+    EXPECT_TRUE(f.scene->mPerfect[1]);
+    v->mSlots.SetAsHashCurrentValueOf(MYNAME, DJB2Hash("TallowHead"));
+    f.scene->DoStuffAfterAHit(a, v);
+    EXPECT_FALSE(f.scene->mPerfect[1]);
+    EXPECT_TRUE(f.scene->mPerfect[0]);
+}
+
+TEST(Scene, AVictimStruckThisFrameIsNotThrown) {
+    for (const bool struck : {true, false}) {
+        SCOPED_TRACE(struck);
+        SceneFight f;
+        ZSprite* striker = f.Spawn(0, 100);
+        ZSprite* grabber = f.Spawn(1, 180, true);
+        ZSprite* victim = f.Spawn(3, 140);
+        striker->mEnemy = grabber->mEnemy = victim->mIndex;
+        victim->mEnemy = striker->mIndex;
+        if (struck) {
+            JabToActiveFrame({striker, grabber}, {victim});
+        } else {
+            JabToActiveFrame({grabber}, {striker, victim});
+        }
+        // The grabber's active hit becomes a throw.
+        HitInfo grab;
+        grab.TYPE = HitInfo::kTypeThrow;
+        grab.ONGROUNDHIT = grab.ONAIRHIT = HitInfo::kReactThrow;
+        grabber->mCurrentHit = &grab;
+
+        f.scene->ProcessHits();
+        EXPECT_EQ(WasHit(*f.scene, victim), struck);
+        EXPECT_EQ(victim->Slot(THROWN), struck ? 0.0f : 1.0f);
+        EXPECT_EQ(grabber->mHeldVictim, struck ? ZSprite::kNone : victim->mIndex);
+        grabber->mCurrentHit = nullptr;
+        grabber->mHitActive = false;
     }
 }

@@ -1,4 +1,3 @@
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,45 +6,75 @@
 
 #include "include_Z/Character/ZInput.h"
 #include "system/DJB2Hash.h"
+#include "system/ShellHooks.h"
 #include "tests/include_Z/Scene/SceneFightFixture.h"
+#include "tests/morvane/TestPackage.h"
+#include "tests/ui/runtime/SceneFixture.h"
 #include "ui/views/UIHandler.h"
+#include "ui/views/UIMessage.h"
 #include "ui/views/UIViewTable.h"
 
 namespace {
 
 constexpr int SOUNDSLOT = 152;
 
-// Stands in for a pause-menu screen: it only has its view's name.
-class NamedView final : public UIHandler {
+// A screen that only knows its name; the HUD notes the pause notices it hears.
+class TestView final : public UIHandler {
 public:
-    NamedView(Scene* scene, const std::string& name) : UIHandler(scene, nullptr) { SetName(name); }
-    void OnAnimationEnded(void* /*sender*/, uint32_t /*id*/) override {}
-    void OnAnimationFirstFrame(void* /*sender*/, uint32_t /*id*/) override {}
-    void Update(ZInput* /*input*/) override {}
+    TestView(const std::string& name, std::vector<float>* notices)
+        : UIHandler(nullptr, nullptr), mNotices(notices) {
+        mName = name;
+    }
+    void OnAnimationEnded(void*, uint32_t) override {}
+    void OnAnimationFirstFrame(void*, uint32_t) override {}
+    void Update(ZInput*) override {}
+    void PassMsg(UIMessage message) override {
+        if (message.id == UIMSG_PAUSE_NOTICE && mNotices != nullptr) {
+            mNotices->push_back(*static_cast<const float*>(message.data));
+        }
+    }
+
+private:
+    std::vector<float>* mNotices;
 };
 
-// The pause menu's views, which the menus' own subsystem registers in the game.
-UIViewTable& PauseViews() {
-    static UIViewTable table = [] {
-        UIViewTable t;
-        for (const char* name :
-             {"GameOptionsPause", "ButtonConfig", "ButtonConfigOwnedByP2", "HelpScreenInGame"}) {
-            UIViewTable::Row row;
-            const std::string view = name;
-            row.create = [view](Scene* scene, Dodov::View*) {
-                return std::make_unique<NamedView>(scene, view);
-            };
-            t.Register(name, row);
-        }
-        return t;
-    }();
-    return table;
-}
+// The fight's UI scene, so that screens can be removed again.
+class HudSceneFile final : public ShellHooks {
+public:
+    HudSceneFile() {
+        const std::vector<uint8_t> bytes =
+            uitest::Build(R"({"id": 3, "views": [{"name": "HUD", "size": [1280, 720]}]})");
+        mBytes.assign(bytes.begin(), bytes.end());
+        ShellHooks::Install(this);
+    }
+    ~HudSceneFile() { ShellHooks::Install(nullptr); }
+    HudSceneFile(const HudSceneFile&) = delete;
+    HudSceneFile& operator=(const HudSceneFile&) = delete;
+    boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
+        return gamePath == "temp/UI/Win/HUD.gbs" ? MemoryFile(mBytes)
+                                                 : boost::shared_ptr<mv::input_file>();
+    }
 
-// A running fight that may be paused, Start up on both sides.
+private:
+    std::string mBytes;
+};
+
+// A running fight with its UI scene that may be paused, Start up on both sides.
 struct PauseFight : SceneFight {
     explicit PauseFight(int fightType = 0) {
-        scene->mUI.SetViewTable(&PauseViews());
+        scene->mUI.AddScene("HUD.gbs", nullptr);
+        for (const char* name : {"GameOptionsPause", "ButtonConfig", "ButtonConfigOwnedByP2",
+                                 "HelpScreenInGame", "HUD"}) {
+            const std::string view = name;
+            std::vector<float>* notices = view == "HUD" ? &hudNotices : nullptr;
+            table.Register(view, UIViewTable::Row{[view, notices](Scene*, Dodov::View*) {
+                                                      return std::make_unique<TestView>(view,
+                                                                                        notices);
+                                                  },
+                                                  false, false});
+        }
+        scene->mUI.SetViewTable(&table);
+        scene->mUI.AddView("HUD");
         scene->mSceneState = 4;
         scene->mMatchState = 7;
         scene->mMatchStateFrames = 10.0f;
@@ -66,6 +95,9 @@ struct PauseFight : SceneFight {
         }
     }
     void Release(int p) { Frame(p, ZInput::kUp); }
+    HudSceneFile hudFile;
+    UIViewTable table;
+    std::vector<float> hudNotices;
     bool Paused() const {
         EXPECT_EQ(scene->mPaused, scene->mPauseInfo.paused);
         return scene->mPauseInfo.paused;
@@ -119,13 +151,14 @@ TEST(Scene, OnlyThePausingPlayerUnpausesAndStartMustBeLetGoFirst) {
     f.scene->mUI.AddView("ButtonConfig");
     f.Hold(1, 1);
     EXPECT_TRUE(f.Paused());
-    f.scene->mUI.RemoveUIHandler(f.scene->mUI.GetActiveView("ButtonConfig"));
+    f.scene->mUI.RemoveView("ButtonConfig");
     f.Release(1);
 
-    // (The manager removes a view by name only once a UI scene is loaded, which these tests do
-    // not do: the pause menu's handler stays on the stack here.)
+    f.hudNotices.clear();
     f.Hold(1, 1);
     EXPECT_FALSE(f.Paused());
+    EXPECT_FALSE(f.scene->mUI.IsHandlerInStack("GameOptionsPause"));
+    EXPECT_EQ(f.hudNotices, std::vector<float>{0.0f});
     EXPECT_EQ(f.LastSparkEvent(), DJB2Hash("UnpauseGame"));
     f.Hold(1, 10);
     EXPECT_FALSE(f.Paused());
@@ -187,6 +220,7 @@ TEST(Scene, PauseMenuRequestsEndThePause) {
     g.scene->mGameOptions.SetOptionString("OPT_STR_OPTIONSSTATUS", "Closed");
     g.Frame(0, ZInput::kUp);
     EXPECT_FALSE(g.Paused());
+    EXPECT_FALSE(g.scene->mUI.IsHandlerInStack("GameOptionsPause"));
     std::string status;
     ASSERT_TRUE(g.scene->mGameOptions.GetOptionString("OPT_STR_OPTIONSSTATUS", &status));
     EXPECT_EQ(status, "Nothing");
@@ -197,6 +231,7 @@ TEST(Scene, PauseMenuRequestsEndThePause) {
     h.scene->ForceUnpaused();
     EXPECT_FALSE(h.Paused());
     EXPECT_EQ(h.scene->mPauseInfo.pausingPlayer, -1);
+    EXPECT_FALSE(h.scene->mUI.IsHandlerInStack("GameOptionsPause"));
     EXPECT_EQ(h.LastSparkEvent(), DJB2Hash("UnpauseGame"));
 }
 
