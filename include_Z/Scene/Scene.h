@@ -593,8 +593,15 @@ public:
     void SetMatchSecondsLeft(float seconds);
     // Side 1 or 2; false for other values.
     bool IsLastLifebarForTeam(int side) const;
-    // Starts a round: builds and places the characters, resets the round's values.
+    // Starts a round: builds and places the characters, resets the round's values. `inputs`
+    // (null for none) are what the players hold as the round starts: with `allowOrderChange`
+    // they may reorder a team.
     void RestartPlayers(bool keepPointArt, ZInput* inputs, bool allowOrderChange);
+    // A side's round-start team order (character slots by team position) after the buttons
+    // `held`: Strong+Fwd swaps point and first assist, Fierce+RH point and second assist, all
+    // four the two assists; a pair of characters swaps once; one character never moves.
+    static std::array<int32_t, 3> ReorderTeam(const std::array<int32_t, 3>& order, int members,
+                                              const ZInput& held, int playerNum);
     // Decides the round's result, counts rounds and ends the match; `freeze` holds the fighters.
     void CheckMatchControlConditions(bool& freeze);
     // Round length in ticks for the current fight and options, before the first tick.
@@ -614,6 +621,8 @@ private:
         std::array<bool, 2> assistHurt{};
     };
     void RoundSetUp();
+    // Both sides' reordering at the match's start, from what each side holds.
+    void ChangeOrderAtRoundStart(const ZInput* held);
     // The special match conditions' start meter and life, at the round's set-up.
     void ApplySpecialStartValues();
     void ProgressMatchState(ZInput* inputs, bool runFrame);

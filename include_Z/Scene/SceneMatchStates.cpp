@@ -2,7 +2,9 @@
 // frame of a fight state, the progression from state to state and the round start that builds
 // the characters. Everything here is fight state: it runs the same in re-simulated frames.
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <utility>
 
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Character/ZInput.h"
@@ -270,7 +272,59 @@ void Scene::PlaceCharacters(int line, int floor) {
     }
 }
 
-void Scene::RestartPlayers(bool keepPointArt, ZInput* /*inputs*/, bool /*allowOrderChange*/) {
+std::array<int32_t, 3> Scene::ReorderTeam(const std::array<int32_t, 3>& order, int members,
+                                          const ZInput& held, int playerNum) {
+    const auto down = [&held](int button) {
+        const int state = held.GetButton(button);
+        return state == ZInput::kHeld || state == ZInput::kPressed;
+    };
+    const bool first = down(ZInput::kStrong) && down(ZInput::kFwd);
+    const bool second = down(ZInput::kFierce) && down(ZInput::kRH);
+    std::array<int32_t, 3> result = order;
+    if (members < 2) {
+        ZOutputFunc("Solo team, not switching order of Player %d\n", playerNum);
+    } else if (members == 2 && (first || second)) {
+        // One swap however many of the buttons are held.
+        std::swap(result[0], result[1]);
+        ZOutputFunc("Swapped order of both characters for Player %d\n", playerNum);
+    } else if (first && second) {
+        std::swap(result[1], result[2]);
+        ZOutputFunc("Swapped order of assists for Player %d\n", playerNum);
+    } else if (first) {
+        std::swap(result[0], result[1]);
+        ZOutputFunc("Swapped point with A1 for Player %d\n", playerNum);
+    } else if (second) {
+        std::swap(result[0], result[2]);
+        ZOutputFunc("Swapped point with A2 for Player %d\n", playerNum);
+    } else {
+        ZOutputFunc("Nothing held for Player %d\n", playerNum);
+    }
+    return result;
+}
+
+void Scene::ChangeOrderAtRoundStart(const ZInput* held) {
+    const bool side2May =
+        mFightType == FIGHT_TYPE_LOCAL_VERSUS || mFightType == FIGHT_TYPE_PRACTICE;
+    ZOutputFunc("Allowed to change order:  P1 %s, P2 %s\n", "Y", side2May ? "Y" : "N");
+    for (int side = 0; side < 2; ++side) {
+        if (side == 1 && !side2May) {
+            ZOutputFunc("Not allowed to change order for Player %d\n", side + 1);
+            continue;
+        }
+        std::array<int32_t, 3> order{};
+        for (int k = 0; k < 3; ++k) {
+            order[static_cast<size_t>(k)] =
+                mRoundStartPlayerOrder[static_cast<size_t>(side * 3 + k)];
+        }
+        order = ReorderTeam(order, mTeamSizes[static_cast<size_t>(side)], held[side], side + 1);
+        for (int k = 0; k < 3; ++k) {
+            mRoundStartPlayerOrder[static_cast<size_t>(side * 3 + k)] =
+                order[static_cast<size_t>(k)];
+        }
+    }
+}
+
+void Scene::RestartPlayers(bool keepPointArt, ZInput* inputs, bool allowOrderChange) {
     ZOutputFunc("Restartplayers\n");
     SoundEffect::Mute(true);
     int line = 0;
@@ -287,6 +341,23 @@ void Scene::RestartPlayers(bool keepPointArt, ZInput* /*inputs*/, bool /*allowOr
     if (mFightType == FIGHT_TYPE_TRIALS && corner != 0 && mWorlds.mWorld != nullptr) {
         line = corner > 0 ? mWorlds.mWorld->mStageSize.x - 175 : 175;
         mStartDistance = 125;
+    }
+    // The frame's inputs stand for the devices held at the round's start.
+    const bool orderFight = mFightType == FIGHT_TYPE_LOCAL_VERSUS ||
+                            mFightType == FIGHT_TYPE_ARCADE || mFightType == FIGHT_TYPE_PRACTICE;
+    if (allowOrderChange && orderFight && inputs != nullptr) {
+        if (mFightType == FIGHT_TYPE_PRACTICE && mWorlds.mWorld != nullptr) {
+            const int dir = inputs[0].GetDir();
+            const bool back =
+                dir == ZInput::kDirDownBack || dir == ZInput::kDirBack || dir == ZInput::kDirUpBack;
+            const bool forward = dir == ZInput::kDirForward || dir == ZInput::kDirDownForward ||
+                                 dir == ZInput::kDirUpForward;
+            if (back || forward) {
+                line = back ? 175 : mWorlds.mWorld->mStageSize.x - 175;
+                mStartDistance = 125;
+            }
+        }
+        ChangeOrderAtRoundStart(inputs);
     }
 
     mPlayerOrder = mRoundStartPlayerOrder;

@@ -1,6 +1,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -206,4 +207,58 @@ TEST(Scene, SpecialConditionsSetTheStartingMeterAndLifeOnce) {
     // The fraction applies to one fight's first round only.
     EXPECT_EQ(special->mStartingHealthByPercent[0], -1.0f);
     EXPECT_EQ(special->mStartingHealthByVal[1], 300.0f);
+}
+
+TEST(Scene, HeldButtonsReorderATeamAtTheRoundsStart) {
+    const struct {
+        int members;
+        std::vector<int> held;
+        std::array<int32_t, 3> order;
+    } cases[] = {
+        {3, {}, {{0, 1, 2}}},
+        {3, {ZInput::kStrong, ZInput::kFwd}, {{1, 0, 2}}},
+        {3, {ZInput::kFierce, ZInput::kRH}, {{2, 1, 0}}},
+        {3, {ZInput::kStrong, ZInput::kFwd, ZInput::kFierce, ZInput::kRH}, {{0, 2, 1}}},
+        // Two characters swap once, whichever pairs are held.
+        {2, {ZInput::kStrong, ZInput::kFwd, ZInput::kFierce, ZInput::kRH}, {{1, 0, 2}}},
+        {2, {ZInput::kFierce, ZInput::kRH}, {{1, 0, 2}}},
+        {2, {ZInput::kStrong}, {{0, 1, 2}}},
+        {1, {ZInput::kStrong, ZInput::kFwd}, {{0, 1, 2}}},
+    };
+    for (const auto& c : cases) {
+        ZInput held(ZInput::kDirNeutral, false);
+        for (const int button : c.held) {
+            held.SetButton(button, ZInput::kHeld);
+        }
+        EXPECT_EQ(Scene::ReorderTeam({{0, 1, 2}}, c.members, held, 1), c.order)
+            << "case " << (&c - cases);
+    }
+}
+
+TEST(Scene, OnlySidesThatMayReorderDoSoAtTheMatchStart) {
+    const struct {
+        int fightType;
+        std::array<int32_t, Scene::kNumSlots> order;
+    } cases[] = {
+        {Scene::FIGHT_TYPE_LOCAL_VERSUS, {{1, 0, 2, 4, 3, 5}}},
+        {Scene::FIGHT_TYPE_ARCADE, {{1, 0, 2, 3, 4, 5}}},
+        {Scene::FIGHT_TYPE_STORY, {{0, 1, 2, 3, 4, 5}}},
+    };
+    for (const auto& c : cases) {
+        DummyFight f;
+        f.scene.mFightType = c.fightType;
+        for (const int slot : {0, 1, 3, 4}) {
+            f.Choose(slot, "temp/Dummy.foit");
+        }
+        f.scene.LoadMatchFromSlots(true);
+        ZInput held[2] = {ZInput(ZInput::kDirNeutral, false), ZInput(ZInput::kDirNeutral, false)};
+        for (ZInput& input : held) {
+            input.SetButton(ZInput::kStrong, ZInput::kHeld);
+            input.SetButton(ZInput::kFwd, ZInput::kHeld);
+        }
+        f.scene.mZSpriteList.clear();
+        f.scene.RestartPlayers(false, held, true);
+        EXPECT_EQ(f.scene.mPlayerOrder, c.order) << c.fightType;
+        EXPECT_EQ(f.At(0).Slot(ISPOINT), 1.0f) << c.fightType;
+    }
 }
