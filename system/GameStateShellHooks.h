@@ -29,6 +29,8 @@ public:
     void SleepMilliseconds(int ms) override;
     void SetUsingAI(bool on) override;
     void ParseAIScript(const std::string& path, bool lua) override;
+    bool EnableRollbackCamera() override;
+    bool CopiesImportantTextToClipboard() override;
     bool AreReplaysEnabled() override;
     std::string ReplaySaveFolder() override;
     bool CreateReplaySaveFolder() override;

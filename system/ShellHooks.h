@@ -65,6 +65,10 @@ public:
     // Lua file for the AI controller (GameState::pAI). A game not started ignores them.
     virtual void SetUsingAI(bool on);
     virtual void ParseAIScript(const std::string& path, bool lua);
+    // The "-enablerollbackcamera" switch.
+    virtual bool EnableRollbackCamera();
+    // The "-useclipboard" switch: important texts go to the clipboard.
+    virtual bool CopiesImportantTextToClipboard();
     // Replays (GameState): "-enablereplays" given and the replay folder known; the folder (ending
     // in '/', empty while unknown); making it, false when replays are off; the online fight's
     // netcode log lines, which an online replay keeps after its records. A game not started has

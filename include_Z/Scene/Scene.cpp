@@ -192,10 +192,6 @@ ZSprite* Scene::GetSuperFlashActiveSprite() const {
     return const_cast<ZSpriteListManager&>(mZSpriteList).At(mSuperFlashOwner);
 }
 
-ZSprite* Scene::CreateNewHitSpark(int_point_struct, int, bool, float, float, float) {
-    return nullptr;
-}
-
 std::string Scene::GetAndClearMainMenuUnlockMsg() {
     std::string text;
     text.swap(mMainMenuUnlockMsg);
@@ -217,17 +213,7 @@ bool Scene::GetAndClearSkipCharacterSelectLoadingAssetsThisTime() {
     return gbSkipCharSelectLoadingAssetsThisTime;
 }
 
-void Scene::UpdatePauseState(ZInput* /*inputs*/) {}
 void Scene::RenderPauseScreen() {}
-bool Scene::IsCurrentFrameSkipped() const {
-    return false;
-}
-
-void Scene::DoPauseGame(int /*player*/) {
-    if (mSceneState == SCENE_FIGHT && mMatchState == 7 && !mPaused) {
-        mPaused = true;
-    }
-}
 
 void Scene::LoadGameOptions() {
     theSaveData.LoadOptionsContainer(&mGameOptions);

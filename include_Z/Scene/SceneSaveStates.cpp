@@ -1,7 +1,8 @@
 // Savestates of the running fight. A savestate holds, in this order: the fight objects (a deep
 // copy of the whole object storage, with its id and super-flash counters and free queue), the
 // fight's globals (slot values and the slot-op random generator), the scene's fight-state block
-// (one plain record of the scene values a fight frame changes) and the sound channels. The
+// (one plain record of the scene values a fight frame changes), the sound channels, the fight
+// camera and the fighters' view of the scene. The
 // checksum is the Fletcher sum over the content: values only, object links as indices and
 // pointers into loaded data as their state number or presence, never an address.
 //
@@ -55,6 +56,9 @@ struct SceneFightBlock {
     std::array<int32_t, 2> pendingPointArtFrame;
     int32_t victorySparkEvent;
     int32_t roundCallEvent;
+    int32_t timerHeld;
+    int32_t timerTicksRun;
+    int32_t startDistance;
     std::array<bool, Scene::kNumSlots> wasDead;
     std::array<bool, 2> perfect;
     std::array<bool, 2> matchWinner;
@@ -66,7 +70,7 @@ struct SceneFightBlock {
     bool seedAdvancePending;
 };
 static_assert(std::is_trivially_copyable<SceneFightBlock>::value, "the block is copied as bytes");
-static_assert(sizeof(SceneFightBlock) == 4 * 51 + 20, "the block must have no padding");
+static_assert(sizeof(SceneFightBlock) == 4 * 54 + 20, "the block must have no padding");
 
 // The one field list: `v(sceneMember, blockField)` for every value of the block.
 template <class S, class B, class V>
@@ -94,6 +98,9 @@ void FightBlockFields(S& scene, B& block, V&& v) {
     v(scene.mPendingPointArtFrame, block.pendingPointArtFrame);
     v(scene.mVictorySparkEvent, block.victorySparkEvent);
     v(scene.mRoundCallEvent, block.roundCallEvent);
+    v(scene.mTimerHeld, block.timerHeld);
+    v(scene.mTimerTicksRun, block.timerTicksRun);
+    v(scene.mStartDistance, block.startDistance);
     v(scene.mWasDead, block.wasDead);
     v(scene.mPerfect, block.perfect);
     v(scene.mMatchWinner, block.matchWinner);
@@ -197,11 +204,69 @@ void ObjectsContent(const ZSpriteListManager& list, Fletcher32* sum) {
     }
 }
 
+template <class T>
+void AddValue(Fletcher32* sum, const T& value) {
+    static_assert(std::is_trivially_copyable<T>::value, "summed as bytes");
+    sum->Add(&value, sizeof value);
+}
+
+void AddFlag(Fletcher32* sum, bool flag) {
+    AddValue(sum, static_cast<uint8_t>(flag ? 1 : 0));
+}
+
+// The fight camera and the fighters' view of the scene hold flags between wider members, so
+// their content is summed member by member (padding bytes are not content).
+void CameraContent(const FightCamera& c, Fletcher32* sum) {
+    AddValue(sum, c.mMain);
+    AddValue(sum, c.mBackground);
+    AddValue(sum, c.mSuperFlash);
+    AddValue(sum, c.mTracked);
+    AddValue(sum, c.mZoom);
+    AddValue(sum, c.mSideBias);
+    AddValue(sum, c.mSuperFlashZoomFactor);
+    AddFlag(sum, c.mSuperFlashZoomOn);
+    AddFlag(sum, c.mCameraControl);
+    for (const Rect<float>& r :
+         {c.mMainRect, c.mMainRectUnshaken, c.mMainRectBeforeSuperFlash, c.mBackgroundRect}) {
+        const float edges[4] = {r.x0, r.x1, r.y0, r.y1};
+        AddValue(sum, edges);
+    }
+    AddValue(sum, c.mScreenEdgeBox);
+    const float shake[5] = {c.mShakeTime, c.mShakeFrequency, c.mShakeAmplitude, c.mShakeRate,
+                            c.mShakeOffset};
+    AddValue(sum, shake);
+}
+
+void FighterViewContent(const FightSceneValues& v, Fletcher32* sum) {
+    AddValue(sum, v.screenRect);
+    const float edges[7] = {v.cameraRight, v.cameraLeft, v.cameraLower, v.cameraUpper,
+                            v.viewLeft,    v.viewRight,  v.viewLower};
+    AddValue(sum, edges);
+    AddValue(sum, v.fightType);
+    AddValue(sum, v.matchState);
+    for (const bool flag : {v.betaMode, v.onlineFight, v.specialWall, v.hasStage,
+                            v.trainingOptionsActive, v.onlineTraining, v.trainingKOsAllowed,
+                            v.justEnteredState, v.challengeMode, v.survivalMode}) {
+        AddFlag(sum, flag);
+    }
+    AddValue(sum, v.comboCounters);
+    AddValue(sum, v.stageWidth);
+    AddValue(sum, v.stageFloor);
+    AddValue(sum, v.trainingStunFloor);
+    AddValue(sum, v.trainingRefill);
+    AddValue(sum, v.trainingRefillMode);
+}
+
 using HeldObjects = SaveStateHeld<ZSpriteListManager>;
+using HeldCamera = SaveStateHeld<FightCamera>;
+using HeldFighterView = SaveStateHeld<FightSceneValues>;
 
 // Part order of a scene savestate.
 constexpr size_t kObjectsPart = 0;
 constexpr size_t kSoundPart = 1;
+constexpr size_t kCameraPart = 2;
+constexpr size_t kFighterViewPart = 3;
+constexpr size_t kNumParts = 4;
 
 // Spare savestates kept beyond this are destroyed; the rollback session holds fewer at once.
 constexpr size_t kMaxSpareSaveStates = 64;
@@ -222,10 +287,17 @@ std::unique_ptr<SaveState> Scene::TakeSaveState() {
         state = std::make_unique<SaveState>();
         state->AddPart(std::make_unique<HeldObjects>(&ObjectsContent, mZSpriteList.capacity()));
         state->AddPart(std::make_unique<SoundSaveStatePart>());
+        state->AddPart(std::make_unique<HeldCamera>(&CameraContent));
+        state->AddPart(std::make_unique<HeldFighterView>(&FighterViewContent));
     }
     HeldObjects* objects = state->PartAt<HeldObjects>(kObjectsPart);
     SoundSaveStatePart* sound = state->PartAt<SoundSaveStatePart>(kSoundPart);
-    VT_ASSERT(objects != nullptr && sound != nullptr, state->PartCount());
+    HeldCamera* camera = state->PartAt<HeldCamera>(kCameraPart);
+    HeldFighterView* fighterView = state->PartAt<HeldFighterView>(kFighterViewPart);
+    VT_ASSERT(objects != nullptr && sound != nullptr && camera != nullptr && fighterView != nullptr,
+              state->PartCount());
+    camera->value = mFightCamera;
+    fighterView->value = mFightValues;
     mZSpriteList.SaveTo(objects->value);
     // The sound layer appends to this list; a reused record starts it empty.
     sound->info.lastChosen.clear();
@@ -245,10 +317,12 @@ bool Scene::RestoreSaveState(const SaveState& state) {
     SaveState::Reader reader(state);
     const HeldObjects* objects = reader.NextPart<HeldObjects>();
     const SoundSaveStatePart* sound = reader.NextPart<SoundSaveStatePart>();
+    const HeldCamera* camera = reader.NextPart<HeldCamera>();
+    const HeldFighterView* fighterView = reader.NextPart<HeldFighterView>();
     FightGlobals globals;
     SceneFightBlock block{};
-    if (objects == nullptr || sound == nullptr || !reader.GetPlain(&globals) ||
-        !reader.GetPlain(&block) || !reader.AtEnd()) {
+    if (objects == nullptr || sound == nullptr || camera == nullptr || fighterView == nullptr ||
+        !reader.GetPlain(&globals) || !reader.GetPlain(&block) || !reader.AtEnd()) {
         ZOutputFunc("loadSaveState: the savestate is not one of this scene's\n");
         return false;
     }
@@ -262,6 +336,8 @@ bool Scene::RestoreSaveState(const SaveState& state) {
     mZSpriteList.cleanupAllSprites();
     mZSpriteList.LoadFrom(objects->value);
     mFightGlobals = globals;
+    mFightCamera = camera->value;
+    mFightValues = fighterView->value;
     FightBlockFields(*this, block, [](auto& member, const auto& field) { member = field; });
     SoundEffect::LoadInfoFrom(sound->info);
     if (outcomeBefore != 0 && mForcedRoundResult == 0) {
@@ -278,7 +354,7 @@ bool Scene::RestoreSaveState(const SaveState& state) {
 }
 
 void Scene::RecycleSaveState(std::unique_ptr<SaveState> state) {
-    if (state == nullptr || state->PartCount() != 2 ||
+    if (state == nullptr || state->PartCount() != kNumParts ||
         mSpareSaveStates.size() >= kMaxSpareSaveStates) {
         return;
     }

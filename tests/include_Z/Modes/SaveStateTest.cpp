@@ -118,3 +118,20 @@ TEST(SaveState, ReopenedAndRefilledMatchesAFreshOne) {
     EXPECT_EQ(reinterpret_cast<unsigned char*>(back.get()), buffer);
     EXPECT_EQ(SaveState::TakeBuffer(nullptr), nullptr);
 }
+
+// The sound frame counter runs on between fights, so equal fights started at different counts
+// must sum alike: a request counts by its age, and one that never started counts as such.
+TEST(SaveState, SoundRequestsCountByTheirAge) {
+    const auto sumOf = [](int32_t frameNumber, int32_t startFrame) {
+        SoundSaveStatePart part;
+        part.info.soundFrameNumber = frameNumber;
+        part.info.channelStates.resize(2);
+        part.info.channelStates[0].startFrame = startFrame;
+        Fletcher32 sum;
+        part.AddContent(&sum);
+        return sum.Result();
+    };
+    EXPECT_EQ(sumOf(100, 90), sumOf(5000, 4990));
+    EXPECT_NE(sumOf(100, 90), sumOf(5000, 4991));
+    EXPECT_NE(sumOf(100, 90), sumOf(100, 91));
+}
