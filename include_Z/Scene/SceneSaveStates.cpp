@@ -200,7 +200,15 @@ void ObjectsContent(const ZSpriteListManager& list, Fletcher32* sum) {
     sum->Add(head, sizeof head);
     ObjectContent content(sum);
     for (unsigned i = 0; i < list.size(); ++i) {
-        VisitSavestateFields(list[i], content);
+        // A released element is handed out again only after a full reset, so nothing of it
+        // reaches the fight but its being free.
+        const ZSprite& s = list[i];
+        if (s.mReleased) {
+            const uint8_t released = 1;
+            content("mReleased", released);
+            continue;
+        }
+        VisitSavestateFields(s, content);
     }
 }
 
