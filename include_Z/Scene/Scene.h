@@ -25,6 +25,7 @@
 #include "include_Z/Scene/GiantChunksOfArtMemory.h"
 #include "include_Z/Scene/RollbackCamera.h"
 #include "include_Z/Scene/ScenePauseInfo.h"
+#include "include_Z/Scene/SceneSaveState.h"
 #include "include_Z/Scene/SceneWorldHost.h"
 #include "include_Z/Scene/WorldList.h"
 #include "render/Camera.h"
@@ -241,11 +242,10 @@ public:
     void ApplyButtonMapping(int n);
     void ClearKeyboardButtonMap(int k);
     void ClearGamepadButtonMap(int player);
-    // TODO: the savestate holds the fight frame number and the fight's globals; the modes
-    // subsystem's savestates copy the whole fight. A buffer (freed by freeSaveStateBuffer) with
-    // its length and a checksum of the content.
+    // A savestate of the fight (scene values, globals, objects, sound requests): its plain
+    // bytes (held until freeSaveStateBuffer), their length and a checksum over content.
     bool createSaveState(unsigned char** buffer, int* length, int* checksum, int frame);
-    // False for a buffer of the wrong length.
+    // False for a buffer this scene did not hand out or of the wrong length.
     bool loadSaveState(unsigned char* buffer, int length);
     // Null is ignored.
     void freeSaveStateBuffer(void* buffer);
@@ -369,10 +369,8 @@ public:
     FightGlobals mFightGlobals;
     FightSceneValues mFightValues;
 
-    // The savestate: the fight frame number, then the fight's globals as bytes.
-    static constexpr size_t kSaveStateBytes = sizeof(int32_t) + sizeof(FightGlobals);
-    // Savestate buffers are reused, so saving a frame allocates nothing while the session holds
-    // no more than this many at once (the rollback session keeps 38); beyond, the heap serves.
+    // Savestate records are reused, so once this many exist saving a frame allocates nothing
+    // (the rollback session holds up to 38 at once); more are made when asked for.
     static constexpr int kSaveStatePoolSlots = 64;
 
 private:
@@ -401,9 +399,6 @@ private:
     // Reads the slot's assist frames into the resident block; offsets count from `base`.
     void LoadAssistFramesOfSlot(int slot, int64_t base);
 
-    std::array<std::array<unsigned char, kSaveStateBytes>, kSaveStatePoolSlots> mSaveStatePool{};
-    std::array<bool, kSaveStatePoolSlots> mSaveStateSlotUsed{};
-
 public:
     // Random character and colour choice.
     // Fills the record of `side` and `slot` in `teams` (sides of three records) with a random
@@ -422,60 +417,6 @@ public:
     // clock.
     static ZRNG& GetGlobalRNGForOfflineThings();
 
-    // Announcer sounds and fight description files.
-    using SpecialMatchConditions = ::SpecialMatchConditions;
-
-    // Play a sound event of the hit-spark definition as a screen sound, on the next local
-    // channel or on local channel `channel` (0-25); the bits are a name hash the sound table's
-    // conditions compare. Nothing happens without the hit spark or the event.
-    void PlayMenuAnnouncerSFX(uint32_t eventHash, uint32_t soundSlotBits, int pan);
-    void PlayMenuAnnouncerSFX(uint32_t eventHash, float soundSlotValue, int pan);
-    void PlayMenuAnnouncerSFXOnChannel(uint32_t eventHash, int channel, uint32_t soundSlotBits,
-                                       int pan);
-    void PlayMenuAnnouncerSFXOnChannel(uint32_t eventHash, int channel, float soundSlotValue,
-                                       int pan);
-    void PlayMenuErrorSFX();
-    // Rereads the hit spark's sounds in the announcer voice the options ask for, before a fight
-    // loads and only when the voice changed.
-    void LoadCorrectAnnouncerSoundSetIfNeeded();
-    // The voice set of a team slot's character: -1 Japanese, 0 English, 1 alternate.
-    int GetDesiredVoiceSetFor(const CharSelect::InfoStruct& slot) const;
-    // Sets up the next fight from the fight description file `path`: teams into the
-    // character-select data, stage, special match conditions, computer opponent, training and
-    // HUD, round-start seeds. A replay side file is read with Source::ReplaySideFile, which
-    // takes only what the recorder writes. A missing file is logged and changes no team.
-    void LoadFightInfoFromFile(
-        const std::string& path,
-        FightDescriptionFile::Source source = FightDescriptionFile::Source::FightFile);
-
-    // Special rules of the current fight; null when it has none.
-    std::shared_ptr<SpecialMatchConditions> mSpecialMatchConditions;
-    // What the last fight description asked of the subsystems not built here yet.
-    // TODO: read by training mode (the flag), the HUD's top handler (display type: 0, or 2 and 3
-    // from "NoHUD") and replay playback (the seeds) once those exist.
-    bool mFightFileTrainingMode = false;
-    int mFightFileDisplayType = 0;
-    std::array<int32_t, 2> mRoundStartRandomSeeds{};
-    // A fight description chose the stage (the stage-select screen skips its choice).
-    bool mWorldChosenByFightFile = false;
-    // The scene's answers to the stages it loads.
-    SceneWorldHost mWorldHost{&mSpecialMatchConditions};
-
-    // UI wiring.
-    // The two flags that follow the end-of-fight menu values; Init and the disconnect notice set
-    // them.
-    std::array<bool, 2> mFightEndMenuFlags{{true, true}};
-    // mRenderGroups[4] and [5] draw the UI manager: one below the fighters, one above them (or
-    // above everything while only the overlay is to be seen).
-    static constexpr int kFirstUIRenderGroup = 4;
-    static constexpr int kNumUIRenderGroups = 2;
-
-private:
-    // Ends an online fight for the end-of-fight screens and stops the overlay's timer.
-    void ShowDisconnectNotice();
-    // Fills and adds the UI render groups.
-    void RenderUI();
-
     // Hits, sparks, camera and pause.
 public:
     using PauseInfo = ScenePauseInfo;
@@ -488,12 +429,6 @@ public:
     };
     // No new hit spark is made while set (the round-start pre-roll sets it).
     static bool bDisallowNewHitsparks;
-
-    // One object's frame in the fight step: `inputs` are side 1's and side 2's; `freeze` holds
-    // the object (its motion check still runs). Super flashes the object began or ended this
-    // frame are ORed into the masks.
-    void UpdateZSprite(ZSprite* object, unsigned char& endedMask, unsigned char& startedMask,
-                       ZInput* inputs, bool freeze);
 
     // Hit detection and processing of one running frame: shields, strikes, then throws.
     void ProcessHits();
@@ -572,4 +507,211 @@ private:
     std::vector<ZSprite*> mHitTestList;
     std::vector<ZSprite*> mHitThisFrame;
     std::vector<std::pair<ZSprite*, ZSprite*>> mBlockedPairs;
+
+public:
+    // Fight step and round flow.
+    enum MatchState_Enum : int32_t {
+        MATCH_STATE_INTRO = 0,
+        MATCH_STATE_INTRO_POSES = 1,
+        MATCH_STATE_ROUND_CALL_START = 2,
+        MATCH_STATE_ROUND_CALL = 3,
+        MATCH_STATE_READY_START = 4,
+        MATCH_STATE_READY = 5,
+        MATCH_STATE_FIGHT_START = 6,
+        MATCH_STATE_FIGHT = 7,
+        MATCH_STATE_DOWN = 8,
+        MATCH_STATE_DOWN_REVIVE_START = 9,
+        MATCH_STATE_DOWN_REVIVE = 10,
+        MATCH_STATE_DOWN_CALL_START = 11,
+        MATCH_STATE_DOWN_CALL = 12,
+        MATCH_STATE_DOWN_RESUME = 13,
+        MATCH_STATE_ROUND_OVER = 14,
+        MATCH_STATE_VICTORY_POSES = 15,
+        MATCH_STATE_VICTORY_WAIT = 16,
+        MATCH_STATE_RESULT = 17,
+        MATCH_STATE_ABORTED = 18,
+        MATCH_STATE_FINISHED = 19,
+    };
+    enum RoundResult_Enum : int32_t {
+        ROUND_RESULT_NONE = 0,
+        ROUND_RESULT_P1_TIMEOUT = 1,
+        ROUND_RESULT_P2_TIMEOUT = 2,
+        ROUND_RESULT_DRAW = 3,
+        ROUND_RESULT_P1_KO = 4,
+        ROUND_RESULT_P2_KO = 5,
+        ROUND_RESULT_DOUBLE_KO = 6,
+        ROUND_RESULT_DISCONNECT = 7,
+    };
+    // Where each effect value lives in mEffectValues.
+    enum FightEffect_Enum : int {
+        FX_SUPER_FLASH_DARKEN = 0,
+        FX_SUPER_SHADOW_AMOUNT = 1,
+        FX_FIGHT_FADE = 2,
+        FX_KO_EFFECT_LENGTH = 3,
+        FX_HUD_VALUE = 4,
+        FX_SUPER_FLASH_LENGTH = 5,
+        FX_SUPER_FLASH_ZOOM = 6,
+        FX_SLOW_MOTION_FRAMES = 7,
+        FX_LIFEBAR_FILL_1 = 8,
+        FX_LIFEBAR_FILL_2 = 9,
+        FX_MUSIC_VOLUME = 10,
+        FX_TEMBREL_COUNTER = 11,
+        FX_TEMBREL_FADE = 12,
+        FX_FX_CLOCK = 13,
+        FX_SUPER_FINISH_FRAMES = 14,
+        FX_CAMERA_CONTROL_BLEND = 15,
+    };
+    // Timer ticks per displayed second.
+    static constexpr int kTicksPerSecond = 125;
+    float& Effect(FightEffect_Enum which) { return mEffectValues[static_cast<size_t>(which)]; }
+    float Effect(FightEffect_Enum which) const { return mEffectValues[static_cast<size_t>(which)]; }
+
+    // The current super-flash index, then the next (0..7).
+    int GetNextSuperflashIndex();
+    // Advances one fight object; `freeze` keeps it from advancing (its motions still buffer).
+    void UpdateZSprite(ZSprite* object, unsigned char& endedMask, unsigned char& startedMask,
+                       ZInput* inputs, bool freeze);
+    // What the match state lets reach the fighters this frame.
+    struct InputGate {
+        bool give = false;
+        bool doNotActOnNewInputs = false;
+        bool disallowButtonPresses = false;
+    };
+    // `introInputOK`: both points' states carry "Intro_GiveMeInput".
+    static InputGate GateInputs(int sceneState, int matchState, int roundResult, bool introInputOK);
+    // The fight objects in update order (each side's point and assists, then the rest by id,
+    // a thrown victim right after its thrower).
+    void BuildUpdateOrder(std::vector<ZSprite*>* order);
+    // Team positions of a side in the order they update.
+    static std::array<int, 3> TeamUpdatePositions(int side, bool goesFirst);
+    // Whether the point leads its assists this frame; fighters keep no such bit yet.
+    static bool PointGoesFirst(const ZSprite* point);
+
+    void SetMatchState(MatchState_Enum state);
+    // -1 without a timer or in match states 1..6; else the displayed seconds.
+    int getSecondsLeftInRound(float* fraction, bool* timerHeld) const;
+    void SetMatchSecondsLeft(float seconds);
+    // Side 1 or 2; false for other values.
+    bool IsLastLifebarForTeam(int side) const;
+    // Starts a round: builds and places the characters, resets the round's values. `inputs`
+    // (null for none) are what the players hold as the round starts: with `allowOrderChange`
+    // they may reorder a team.
+    void RestartPlayers(bool keepPointArt, ZInput* inputs, bool allowOrderChange);
+    // A side's round-start team order (character slots by team position) after the buttons
+    // `held`: Strong+Fwd swaps point and first assist, Fierce+RH point and second assist, all
+    // four the two assists; a pair of characters swaps once; one character never moves.
+    static std::array<int32_t, 3> ReorderTeam(const std::array<int32_t, 3>& order, int members,
+                                              const ZInput& held, int playerNum);
+    // Decides the round's result, counts rounds and ends the match; `freeze` holds the fighters.
+    void CheckMatchControlConditions(bool& freeze);
+    // Round length in ticks for the current fight and options, before the first tick.
+    int RoundLengthTicks() const;
+
+    bool mTimerHeld = false;
+    int32_t mTimerTicksRun = 0;
+    int32_t mStartDistance = 250;
+    // The computer opponent plays side 2.
+    bool mUsingAI = false;
+
+private:
+    // What the characters tell the Tembrel music layer this frame, per side.
+    struct TembrelInputs {
+        std::array<bool, 2> trigger{};
+        std::array<bool, 2> assistsAway{{true, true}};
+        std::array<bool, 2> assistHurt{};
+    };
+    void RoundSetUp();
+    // Both sides' reordering at the match's start, from what each side holds.
+    void ChangeOrderAtRoundStart(const ZInput* held);
+    // The special match conditions' start meter and life, at the round's set-up.
+    void ApplySpecialStartValues();
+    void ProgressMatchState(ZInput* inputs, bool runFrame);
+    void TickRoundTimer(bool anySuperFlash, bool holdBelow, bool holdAbove);
+    // A spark of the scene's own (announcer cut, victory text) at the main camera's centre.
+    void CreateSceneSpark(uint32_t event, bool facingRight);
+    // Object update of the fight step; true when the frame froze.
+    bool UpdateFightObjects(bool runFrame, ZInput* inputs, bool freeze, unsigned char* endedMask,
+                            unsigned char* startedMask);
+    void UpdateTeam(int side);
+    void UpdateCharacterRequests(TembrelInputs* tembrel);
+    void UpdateTembrelLayer(const TembrelInputs& in, bool runFrame);
+    void UpdateSuperFlashAmounts(bool anySuperFlash, bool anySuperShadows);
+    void UpdateMusicVolume(bool anyMute, bool anyDim, bool drawn);
+    // The fight values the fighters read, refreshed during each step.
+    void RefreshFightValues();
+    void PlaceCharacters(int line, int floor);
+    // f1 and f2 are the sides' life fractions; `decidedKO` is set when a knock-out decides it.
+    void DecideRoundResult(float f1, float f2, bool* decidedKO);
+    // A side's (0 or 1) life percentage for the result screen.
+    int LifePercentage(int side, float life, float max) const;
+    void CountRoundOver(float life1, float max1, float life2, float max2);
+    void EndMatch(bool requested);
+    bool IsUpdateRollback() const;
+    // The pause menu's "end game" choice stands in the game options.
+    bool EndGameOptionSet() const;
+    // The scene's part of a savestate, one field list for saving, loading and the checksum.
+    template <class V>
+    void FightStateFields(V& v);
+    size_t SaveStateBytes();
+    std::vector<std::unique_ptr<SceneSaveState>> mSaveStates;
+    // The frame's update order with each list element's place in it and whether it has run;
+    // capacity kept between frames.
+    std::vector<ZSprite*> mUpdateOrder;
+    std::vector<int> mOrderPosition;
+    std::vector<uint8_t> mUpdatedThisFrame;
+
+public:
+    // Announcer sounds and fight description files.
+    using SpecialMatchConditions = ::SpecialMatchConditions;
+
+    // Play a sound event of the hit-spark definition as a screen sound, on the next local
+    // channel or on local channel `channel` (0-25); the bits are a name hash the sound table's
+    // conditions compare. Nothing happens without the hit spark or the event.
+    void PlayMenuAnnouncerSFX(uint32_t eventHash, uint32_t soundSlotBits, int pan);
+    void PlayMenuAnnouncerSFX(uint32_t eventHash, float soundSlotValue, int pan);
+    void PlayMenuAnnouncerSFXOnChannel(uint32_t eventHash, int channel, uint32_t soundSlotBits,
+                                       int pan);
+    void PlayMenuAnnouncerSFXOnChannel(uint32_t eventHash, int channel, float soundSlotValue,
+                                       int pan);
+    void PlayMenuErrorSFX();
+    // Rereads the hit spark's sounds in the announcer voice the options ask for, before a fight
+    // loads and only when the voice changed.
+    void LoadCorrectAnnouncerSoundSetIfNeeded();
+    // The voice set of a team slot's character: -1 Japanese, 0 English, 1 alternate.
+    int GetDesiredVoiceSetFor(const CharSelect::InfoStruct& slot) const;
+    // Sets up the next fight from the fight description file `path`: teams into the
+    // character-select data, stage, special match conditions, computer opponent, training and
+    // HUD, round-start seeds. A replay side file is read with Source::ReplaySideFile, which
+    // takes only what the recorder writes. A missing file is logged and changes no team.
+    void LoadFightInfoFromFile(
+        const std::string& path,
+        FightDescriptionFile::Source source = FightDescriptionFile::Source::FightFile);
+
+    // Special rules of the current fight; null when it has none.
+    std::shared_ptr<SpecialMatchConditions> mSpecialMatchConditions;
+    // What the last fight description asked of the subsystems not built here yet.
+    // TODO: read by training mode (the flag), the HUD's top handler (display type: 0, or 2 and 3
+    // from "NoHUD") and replay playback (the seeds) once those exist.
+    bool mFightFileTrainingMode = false;
+    int mFightFileDisplayType = 0;
+    std::array<int32_t, 2> mRoundStartRandomSeeds{};
+    // A fight description chose the stage (the stage-select screen skips its choice).
+    bool mWorldChosenByFightFile = false;
+    // The scene's answers to the stages it loads.
+    SceneWorldHost mWorldHost{&mSpecialMatchConditions};
+
+    // UI wiring.
+    // The two flags that follow the end-of-fight menu values; Init and the disconnect notice set
+    // them.
+    std::array<bool, 2> mFightEndMenuFlags{{true, true}};
+    // mRenderGroups[4] and [5] draw the UI manager: one below the fighters, one above them (or
+    // above everything while only the overlay is to be seen).
+    static constexpr int kFirstUIRenderGroup = 4;
+    static constexpr int kNumUIRenderGroups = 2;
+
+private:
+    // Ends an online fight for the end-of-fight screens and stops the overlay's timer.
+    void ShowDisconnectNotice();
+    // Fills and adds the UI render groups.
+    void RenderUI();
 };
