@@ -14,6 +14,8 @@ pkg_check_modules(TOMMATH REQUIRED IMPORTED_TARGET libtommath)
 pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 # The character assembler reads its pictures from PNG files.
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+# The font baker rasterises the UI fonts with FreeType.
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 
 function(vt_package name)
   string(TOLOWER "vt_pkg_${name}" target)
@@ -31,6 +33,7 @@ vt_package(TomCrypt PkgConfig::TOMCRYPT vt::TomMath)
 target_compile_definitions(vt_pkg_tomcrypt INTERFACE LTM_DESC USE_LTM)
 vt_package(utf8proc PkgConfig::UTF8PROC)
 vt_package(PNG PkgConfig::PNG)
+vt_package(Freetype PkgConfig::FREETYPE)
 vt_package(Boost Boost::headers)
 vt_package(Json nlohmann_json::nlohmann_json)
 vt_package(OpenGL OpenGL::GL)

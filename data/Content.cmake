@@ -86,18 +86,50 @@ foreach(music yard_intro yard_loop)
   list(APPEND content_music-win ${output})
 endforeach()
 
+# UI fonts, rasterised from Debian's DejaVu Sans (fonts-dejavu-core) by fontbake: the pages go
+# where the UI renderer opens them, the glyph description to the scene builder.
+find_file(VT_DEJAVU_SANS DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH)
+if(NOT VT_DEJAVU_SANS)
+  message(FATAL_ERROR "DejaVuSans.ttf not found: run scripts/install-deps.sh (fonts-dejavu-core)")
+endif()
+set(font_work ${content_work}/fonts)
+set(font_pages ${content_root}/ui-win/temp/UI/Win/Fonts)
+set(ui_fonts "")
+# Name, pixel size, page size, characters; each fits one page.
+foreach(font_spec "Menu 24 512 32-126,160-255")
+  separate_arguments(font_spec)
+  list(GET font_spec 0 font_name)
+  list(GET font_spec 1 font_size)
+  list(GET font_spec 2 font_page)
+  list(GET font_spec 3 font_chars)
+  add_custom_command(OUTPUT ${font_work}/${font_name}.json ${font_pages}/${font_name}_0.dds
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${font_work} ${font_pages}
+    COMMAND fontbake --size ${font_size} --page ${font_page} --chars ${font_chars}
+            ${VT_DEJAVU_SANS} ${font_name} ${font_work}
+    COMMAND ${CMAKE_COMMAND} -E copy ${font_work}/${font_name}_0.dds ${font_pages}/${font_name}_0.dds
+    DEPENDS ${VT_DEJAVU_SANS} ${CMAKE_SOURCE_DIR}/tools/fontbake/FontBaker.cpp
+    COMMENT "Baking the ${font_name} font"
+    VERBATIM)
+  list(APPEND content_ui-win ${font_pages}/${font_name}_0.dds)
+  list(APPEND ui_fonts ${font_work}/${font_name}.json)
+endforeach()
+
 # UI scenes and the English localisation table.
 foreach(scene FlyingText Help)
   set(output ${content_root}/ui-win/temp/UI/Win/${scene}.gbs)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win
-    COMMAND gbsbuild ${content_dir}/ui/${scene}.json ${output}
+    COMMAND gbsbuild --fonts ${font_work} ${content_dir}/ui/${scene}.json ${output}
     DEPENDS ${content_dir}/ui/${scene}.json ${CMAKE_SOURCE_DIR}/tools/gbsbuild/SceneBuilder.cpp
+            ${ui_fonts}
     COMMENT "Building ${scene}.gbs"
     VERBATIM)
   list(APPEND content_ui-win ${output})
 endforeach()
 vt_content_copy(ui-win ${content_dir}/ui/en_loc.json localization/en_loc.json)
+
+# Shader files assembled from shared pieces.
+include(${data_dir}/shaders/Shaders.cmake)
 
 # An output whose rule is gone must not stay behind to be packed.
 set(content_all "")

@@ -79,20 +79,33 @@ add_custom_command(OUTPUT ${signature_source}
 # build, naming the file and the reference.
 set(datalint_stamp ${CMAKE_BINARY_DIR}/data_lists/datalint.stamp)
 add_custom_command(OUTPUT ${datalint_stamp}
-  COMMAND datalint ${install_data}
+  COMMAND datalint ${install_data} --seed ${data_dir}/ProgressionInit.txt
   COMMAND ${CMAKE_COMMAND} -E touch ${datalint_stamp}
-  DEPENDS ${packages} ${CMAKE_SOURCE_DIR}/tools/datalint/DataLint.cpp
+  DEPENDS ${packages} ${data_dir}/ProgressionInit.txt
+          ${CMAKE_SOURCE_DIR}/tools/datalint/DataLint.cpp
   COMMENT "Checking the data"
   VERBATIM)
 
-add_custom_target(vt_data ALL DEPENDS ${packages} ${signature_source} ${datalint_stamp})
-# The data check's test reads the built packages.
-if(TARGET tools_tests)
-  add_dependencies(tools_tests vt_data)
-endif()
+# The install directory's progression seed: the stages and palettes a fresh save starts with.
+# Copied byte for byte, so the signature made from the source still holds.
+set(progression_seed ${CMAKE_BINARY_DIR}/bin/ProgressionInit.txt)
+add_custom_command(OUTPUT ${progression_seed}
+  COMMAND ${CMAKE_COMMAND} -E copy ${data_dir}/ProgressionInit.txt ${progression_seed}
+  DEPENDS ${data_dir}/ProgressionInit.txt
+  COMMENT "Placing ProgressionInit.txt"
+  VERBATIM)
+
+add_custom_target(vt_data ALL DEPENDS ${packages} ${signature_source} ${datalint_stamp}
+                                      ${progression_seed})
+# The data check's test reads the built packages; the fighter tests drive the built fighters.
+foreach(target tools_tests Z_Fighter_tests)
+  if(TARGET ${target})
+    add_dependencies(${target} vt_data)
+  endif()
+endforeach()
 
 foreach(target vantorelle system_tests system_gl_tests bench_system system_driver_tests
-               system_driver_gl_tests bench_system_driver)
+               system_driver_gl_tests bench_system_driver tools_tests)
   if(TARGET ${target})
     target_sources(${target} PRIVATE ${signature_source})
     add_dependencies(${target} vt_data)

@@ -53,6 +53,7 @@ PFNGLDELETERENDERBUFFERSPROC DeleteRenderbuffers = nullptr;
 PFNGLBINDRENDERBUFFERPROC BindRenderbuffer = nullptr;
 PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
 PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer = nullptr;
+PFNGLFRAMEBUFFERTEXTURE2DPROC FramebufferTexture2D = nullptr;
 PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
 PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
 
@@ -85,6 +86,7 @@ bool load_framebuffer_objects() {
                fetch(&BindRenderbuffer, "glBindRenderbuffer", &ignored) &
                fetch(&RenderbufferStorage, "glRenderbufferStorage", &ignored) &
                fetch(&FramebufferRenderbuffer, "glFramebufferRenderbuffer", &ignored) &
+               fetch(&FramebufferTexture2D, "glFramebufferTexture2D", &ignored) &
                fetch(&BlitFramebuffer, "glBlitFramebuffer", &ignored) &
                fetch(&CheckFramebufferStatus, "glCheckFramebufferStatus", &ignored);
     }
@@ -97,6 +99,7 @@ bool load_framebuffer_objects() {
                fetch(&BindRenderbuffer, "glBindRenderbufferEXT", &ignored) &
                fetch(&RenderbufferStorage, "glRenderbufferStorageEXT", &ignored) &
                fetch(&FramebufferRenderbuffer, "glFramebufferRenderbufferEXT", &ignored) &
+               fetch(&FramebufferTexture2D, "glFramebufferTexture2DEXT", &ignored) &
                fetch(&BlitFramebuffer, "glBlitFramebufferEXT", &ignored) &
                fetch(&CheckFramebufferStatus, "glCheckFramebufferStatusEXT", &ignored);
     }

@@ -9,6 +9,7 @@
 #include "render/AtlasOptimizer.h"
 #include "render/PairedTiledSprite.h"
 #include "render/Renderable.h"
+#include "render/StripDecoder.h"
 #include "render/TiledSprite.h"
 #include "render/TiledSpriteRenderList_struct.h"
 #include "system/BufferedWriter.h"
@@ -34,149 +35,24 @@ int PopCount(const std::vector<uint8_t>& bits, int count) {
     return set;
 }
 
-// Bytes of one stream in strip order: each run is clipped to what is asked, and a length of 0
-// counts as 1. Take() fails once the stream is used up.
-class RunSource final {
-public:
-    RunSource(const void* stream, unsigned size)
-        : mPos(static_cast<const uint8_t*>(stream)), mEnd(mPos + size) {}
-
-    // Writes `count` bytes to every 4th byte from `out` (one atlas lane).
-    bool TakeLane(uint8_t* out, int count) {
-        while (count > 0) {
-            if (mLeft == 0 && !NextRun()) {
-                return false;
-            }
-            const int n = static_cast<int>(std::min<uint32_t>(mLeft, static_cast<uint32_t>(count)));
-            if (mRepeat) {
-                const uint8_t value = mValue;
-                for (int i = 0; i < n; ++i) {
-                    out[i * 4] = value;
-                }
-            } else {
-                const uint8_t* in = mPos;
-                for (int i = 0; i < n; ++i) {
-                    out[i * 4] = in[i];
-                }
-                mPos += n;
-            }
-            out += n * 4;
-            count -= n;
-            mLeft -= static_cast<uint32_t>(n);
-        }
-        return true;
-    }
-
-private:
-    bool NextRun() {
-        if (mPos >= mEnd) {
-            return false;
-        }
-        const uint8_t control = *mPos++;
-        uint32_t n = control & 0x7Fu;
-        if (n <= 124) {
-            ++n;
-        } else {
-            const int lengthBytes = static_cast<int>(n) - 124;
-            if (mEnd - mPos < lengthBytes) {
-                return false;
-            }
-            n = 0;
-            for (int k = 0; k < lengthBytes; ++k) {
-                n = (n << 8) | *mPos++;
-            }
-            n = std::max<uint32_t>(n, 1);
-        }
-        mRepeat = (control & 0x80u) != 0;
-        if (mRepeat) {
-            if (mPos >= mEnd) {
-                return false;
-            }
-            mValue = *mPos++;
-        } else {
-            // A literal run is clipped to the bytes the stream still has.
-            n = std::min<uint32_t>(n, static_cast<uint32_t>(mEnd - mPos));
-            if (n == 0) {
-                return false;
-            }
-        }
-        mLeft = n;
-        return true;
-    }
-
-    const uint8_t* mPos;
-    const uint8_t* mEnd;
-    uint32_t mLeft = 0;
-    bool mRepeat = false;
-    uint8_t mValue = 0;
-};
-
-// One lane of the atlas, seen as the image's strip.
-class StripLane final {
-public:
-    StripLane(void* destByte, int startBlock, int atlasWidthInBlocks)
-        : mBase(static_cast<uint8_t*>(destByte)), mStart(startBlock), mWidth(atlasWidthInBlocks) {}
-
-    // The lane byte of column 0 of strip block k, row r.
-    uint8_t* Pixel(int k, int r) const {
-        const int block = mStart + k;
-        const size_t row = static_cast<size_t>(block / mWidth) * kRows + static_cast<size_t>(r);
-        const size_t column = static_cast<size_t>(block % mWidth) * kRows;
-        return mBase + (row * static_cast<size_t>(mWidth) * kRows + column) * 4;
-    }
-
-    // Decodes strip row r of every block straight into the atlas.
-    bool DecodeRow(RunSource* source, int numBlocks, int r) const {
-        // Walks the blocks without a division per block: along the atlas row, then down one
-        // block row at the right edge.
-        int column = mStart % mWidth;
-        uint8_t* p = Pixel(0, r);
-        for (int k = 0; k < numBlocks; ++k) {
-            if (!source->TakeLane(p, kRows)) {
-                return false;
-            }
-            p += Step(&column);
-        }
-        return true;
-    }
-
-    template <class Combine>
-    void CombineRows(int numBlocks, int target, int above, int below, Combine combine) const {
-        // Rows of one block lie a fixed distance apart in the atlas.
-        const ptrdiff_t rowBytes = static_cast<ptrdiff_t>(mWidth) * kRows * 4;
-        const ptrdiff_t toAbove = (above - target) * rowBytes;
-        const ptrdiff_t toBelow = (below - target) * rowBytes;
-        int column = mStart % mWidth;
-        uint8_t* t = Pixel(0, target);
-        for (int k = 0; k < numBlocks; ++k) {
-            for (int x = 0; x < kRows; ++x) {
-                t[x * 4] = combine(t[x * 4], t[x * 4 + toAbove], t[x * 4 + toBelow]);
-            }
-            t += Step(&column);
-        }
-    }
-
-    // Bytes from one block's pixel to the same pixel of the next strip block.
-    size_t Step(int* column) const {
-        if (++*column == mWidth) {
-            *column = 0;
-            return (static_cast<size_t>(kRows) * mWidth * kRows -
-                    static_cast<size_t>(mWidth - 1) * kRows) *
-                   4;
-        }
-        return kRows * 4;
-    }
-
-private:
-    uint8_t* mBase;
-    int mStart;
-    int mWidth;
-};
-
 bool ValidStrip(const void* stream, void* dest, int numBlocks, int startBlock, int width) {
     return stream != nullptr && dest != nullptr && numBlocks > 0 && startBlock >= 0 && width > 0 &&
            static_cast<int64_t>(startBlock) + numBlocks <=
                static_cast<int64_t>(width) * CompressedImage::kAtlasHeightInBlocks;
+}
+
+bool DecodeOneLane(const void* stream, unsigned size, void* destByte, int numBlocks, int startBlock,
+                   int atlasWidthInBlocks, StripDecoder::Kind kind) {
+    if (!ValidStrip(stream, destByte, numBlocks, startBlock, atlasWidthInBlocks)) {
+        return false;
+    }
+    StripDecoder& decoder = StripDecoder::ForThisThread();
+    if (!decoder.Expand(0, stream, size, numBlocks, kind)) {
+        return false;
+    }
+    uint8_t* const dest[StripDecoder::kLanes] = {static_cast<uint8_t*>(destByte), nullptr, nullptr};
+    decoder.Scatter(dest, numBlocks, startBlock, atlasWidthInBlocks);
+    return true;
 }
 
 }  // namespace
@@ -348,105 +224,53 @@ bool CompressedImage::UnRLEToTexture(uint8_t* const* dest, int atlasWidthInBlock
         mNumBlocksExtant == 0 || stream < -1 || stream >= kNumStreams) {
         return true;
     }
+    // Every wanted stream is expanded first, then all are written in one pass over the atlas;
+    // a stream that ended early writes nothing.
+    StripDecoder& decoder = StripDecoder::ForThisThread();
+    uint8_t* lanes[kNumStreams] = {nullptr, nullptr, nullptr};
     bool whole = true;
     size_t start = 0;
     for (int i = 0; i < kNumStreams; ++i) {
         const unsigned size = StreamSize(i);
         const uint8_t* bytes = data != nullptr ? data + start : mStreams[i].data();
         start += size;
-        if (stream != -1 && stream != i) {
+        if ((stream != -1 && stream != i) || dest[i] == nullptr || bytes == nullptr) {
             continue;
         }
-        if (i == 0) {
-            whole =
-                RLEDecodeAndRepackIntoBlocks3ForNormals(bytes, size, dest[0], mNumBlocksExtant,
-                                                        mAtlasStartBlock, atlasWidthInBlocks, 1) &&
-                whole;
-        } else if (i == 1 && mHalfResShading) {
-            whole = RLEDecodeAndRepackIntoBlocks3HalfResShading(bytes, size, dest[1],
-                                                                mNumBlocksExtant, mAtlasStartBlock,
-                                                                atlasWidthInBlocks, 1) &&
-                    whole;
+        const StripDecoder::Kind kind = i == 0                      ? StripDecoder::kNormals
+                                        : i == 1 && mHalfResShading ? StripDecoder::kHalfResShading
+                                                                    : StripDecoder::kPlain;
+        if (decoder.Expand(i, bytes, size, mNumBlocksExtant, kind)) {
+            lanes[i] = dest[i];
         } else {
-            whole = RLEDecodeAndRepackIntoBlocks3(bytes, size, dest[i], mNumBlocksExtant,
-                                                  mAtlasStartBlock, atlasWidthInBlocks, 1) &&
-                    whole;
+            whole = false;
         }
     }
+    decoder.Scatter(lanes, mNumBlocksExtant, mAtlasStartBlock, atlasWidthInBlocks);
     return whole;
 }
 
 bool CompressedImage::RLEDecodeAndRepackIntoBlocks3(const void* stream, unsigned size,
                                                     void* destByte, int numBlocks, int startBlock,
                                                     int atlasWidthInBlocks, int) {
-    if (!ValidStrip(stream, destByte, numBlocks, startBlock, atlasWidthInBlocks)) {
-        return false;
-    }
-    RunSource source(stream, size);
-    const StripLane lane(destByte, startBlock, atlasWidthInBlocks);
-    for (int r = 0; r < kRows; ++r) {
-        if (!lane.DecodeRow(&source, numBlocks, r)) {
-            return false;
-        }
-    }
-    return true;
+    return DecodeOneLane(stream, size, destByte, numBlocks, startBlock, atlasWidthInBlocks,
+                         StripDecoder::kPlain);
 }
 
 bool CompressedImage::RLEDecodeAndRepackIntoBlocks3HalfResShading(const void* stream, unsigned size,
                                                                   void* destByte, int numBlocks,
                                                                   int startBlock,
                                                                   int atlasWidthInBlocks, int) {
-    if (!ValidStrip(stream, destByte, numBlocks, startBlock, atlasWidthInBlocks)) {
-        return false;
-    }
-    RunSource source(stream, size);
-    const StripLane lane(destByte, startBlock, atlasWidthInBlocks);
-    for (int r = 0; r < kRows; ++r) {
-        if (!lane.DecodeRow(&source, numBlocks, r)) {
-            return false;
-        }
-        if (r >= 2 && r % 2 == 0) {
-            // The odd row keeps its line bits and takes the mean shade of its neighbours.
-            lane.CombineRows(numBlocks, r - 1, r - 2, r, [](uint8_t own, uint8_t a, uint8_t b) {
-                return static_cast<uint8_t>((own & 0xE0) | (((a & 0x1F) + (b & 0x1F)) / 2));
-            });
-        }
-    }
-    return true;
+    return DecodeOneLane(stream, size, destByte, numBlocks, startBlock, atlasWidthInBlocks,
+                         StripDecoder::kHalfResShading);
 }
 
 bool CompressedImage::RLEDecodeAndRepackIntoBlocks3ForNormals(const void* stream, unsigned size,
                                                               void* destByte, int numBlocks,
                                                               int startBlock,
                                                               int atlasWidthInBlocks, int) {
-    if (!ValidStrip(stream, destByte, numBlocks, startBlock, atlasWidthInBlocks)) {
-        return false;
-    }
-    RunSource source(stream, size);
-    const StripLane lane(destByte, startBlock, atlasWidthInBlocks);
-    if (!lane.DecodeRow(&source, numBlocks, 0)) {
-        return false;
-    }
-    const auto addAbove = [](uint8_t own, uint8_t above, uint8_t) {
-        return static_cast<uint8_t>(own + above);
-    };
-    for (int k = 1; k <= 13; k += 2) {
-        // Odd rows are carried in the stream but rebuilt from their neighbours.
-        if (!lane.DecodeRow(&source, numBlocks, k) || !lane.DecodeRow(&source, numBlocks, k + 1)) {
-            return false;
-        }
-        lane.CombineRows(numBlocks, k + 1, k - 1, k + 1, addAbove);
-        lane.CombineRows(numBlocks, k, k - 1, k + 1, [](uint8_t, uint8_t a, uint8_t b) {
-            const int high = (((a >> 4) + (b >> 4)) / 2) << 4;
-            const int low = ((a & 0x0F) + (b & 0x0F)) / 2;
-            return static_cast<uint8_t>(high | low);
-        });
-    }
-    if (!lane.DecodeRow(&source, numBlocks, 15)) {
-        return false;
-    }
-    lane.CombineRows(numBlocks, 15, 14, 15, addAbove);
-    return true;
+    return DecodeOneLane(stream, size, destByte, numBlocks, startBlock, atlasWidthInBlocks,
+                         StripDecoder::kNormals);
 }
 
 const uint8_t* CompressedImage::RenderMemData(const uint8_t* art, size_t artSize) {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/ImagePreparation.h"
 #include "render/Vectors.h"
 #include "system/int_point_struct.h"
 
@@ -46,6 +47,48 @@ public:
     static constexpr uint8_t kFlagNoLighting = 0x80;
 
     CompressedImage();
+
+    // Preparation (art tools; the game reads records ready-made). Definitions in
+    // CompressedImagePreparation.cpp.
+    using intermediate_pixel_struct = ::intermediate_pixel_struct;
+    // A source picture: width x height working pixels, row 0 at the top, and optionally one mask
+    // value per pixel, 0xFFFFFFFF meaning "not masked"; masked pixels are cut out. The two flags
+    // choose the record's shading form.
+    struct loadParams_struct {
+        int width = 0;
+        int height = 0;
+        const intermediate_pixel_struct* pixels = nullptr;
+        const uint32_t* mask = nullptr;
+        bool halfResShading = false;
+        bool noLighting = false;
+    };
+    // Sides above this are refused: a block's column and row must fit its quad's vertex bytes.
+    static constexpr int kMaxPreparedSide = 256 * kBlockSize;
+
+    // The prepared picture (LoadImage); empty when the parameters are refused.
+    explicit CompressedImage(const loadParams_struct& params);
+    // True when there are pixels, a mask, an area and at least one masked pixel.
+    static bool MaskHasAnyPixels(const loadParams_struct& params);
+    // Sets `work` to the working area, (w + w/16 + 1) x (h + h/16 + 1) blank pixels, with the
+    // source copied to its front as a w x h picture and the mask applied to the pixels' mask
+    // bytes. False, `work` untouched, without pixels or for a side outside 1..kMaxPreparedSide.
+    static bool PrepWorkSpace(const loadParams_struct& params, WorkPixels* work, int* w, int* h);
+    // Builds the record from the source: working area, masked pixels cut out, empty borders
+    // cropped (the removed left columns and top rows go to `offsetOut`), then CompressAndRLE.
+    // `work`, when given, is used as the working area (its contents are replaced). False, the
+    // image emptied, when the source is refused or the picture does not fit a record.
+    bool LoadImage(const loadParams_struct& params, int_point_struct* offsetOut,
+                   WorkPixels* work = nullptr);
+    // Codes a w x h working picture into blocks and streams: colour index, quantised line and
+    // shade, normal (x high nibble, y low); a pixel without colour and line is empty (all zero).
+    // False, the image emptied, when the sizes do not match or it needs too many blocks.
+    bool CompressAndRLE(const WorkPixels& pixels, int w, int h, bool halfResShading,
+                        bool noLighting);
+    // Moves the held streams to the end of `artMemory`, followed by the sentinel byte 0xBB, and
+    // records where they lie (the record's art-memory form). False, nothing changed, when the
+    // image holds no streams or the block would pass 2 GiB.
+    bool MakeLightWeight(std::vector<uint8_t>* artMemory);
+    static constexpr uint8_t kArtSentinel = 0xBB;
 
     // Empties the image, then reads one record; the picture offset goes to `offsetOut` when
     // given ((0, 0) without one). False, with the image emptied, when the stream ran short or
@@ -160,14 +203,15 @@ public:
     // Decodes into the atlas lanes dest[0..2] (each the lane's byte of the atlas's first pixel).
     // `data` holds the three streams back to back as in art memory; null decodes the held
     // streams. stream -1 decodes all three, 0..2 one. Nothing is written when the image is not
-    // placed or its blocks would pass the atlas's end. False when a stream ended early.
+    // placed or its blocks would pass the atlas's end. False when a stream ended early (its lane
+    // is not written).
     bool UnRLEToTexture(uint8_t* const* dest, int atlasWidthInBlocks, const uint8_t* data,
                         int stream) const;
 
     // The decoders: `size` bytes of runs into `destByte` (the lane's byte of atlas pixel 0),
     // for numBlocks strip blocks from atlas block startBlock. They write only those blocks and
-    // return false when the stream ends before the 16 strip rows are full. The last argument
-    // is ignored.
+    // return false, writing nothing, when the stream ends before the 16 strip rows are full. The
+    // last argument is ignored.
     static bool RLEDecodeAndRepackIntoBlocks3(const void* stream, unsigned size, void* destByte,
                                               int numBlocks, int startBlock, int atlasWidthInBlocks,
                                               int);

@@ -20,6 +20,7 @@
 #include "render/RenderGroup.h"
 #include "render/Renderable.h"
 #include "render/RenderableBase.h"
+#include "render/Texture.h"
 #include "system/Error.h"
 #include "system/GamePaths.h"
 #include "system/LogManager.h"
@@ -44,6 +45,13 @@ void ClearColourAndDepth(float depth) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+// Negates y of clip space.
+Matrix44 TurnOver() {
+    Matrix44 turn;
+    turn.at(1, 1) = -1.0f;
+    return turn;
+}
+
 }  // namespace
 
 namespace {
@@ -64,6 +72,9 @@ Renderer::~Renderer() {
     }
     mRenderList.clear();
     mWarpDevice.reset();
+    if (mTargetFramebuffer != 0 && mContext != nullptr) {
+        qz::gl::DeleteFramebuffers(1, &mTargetFramebuffer);
+    }
     if (mQz) {
         mQz.reset();
     } else if (mContext != nullptr) {
@@ -295,20 +306,47 @@ void Renderer::EndScene() {
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-void Renderer::SetCurrentRenderTarget(Texture* target, bool force) {
+bool Renderer::SetCurrentRenderTarget(Texture* target, bool force) {
     if (target == mCurrentRenderTarget && !force) {
-        ApplyViewport();
-        return;
+        if (target == nullptr) {
+            ApplyViewport();
+        }
+        return true;
     }
     if (target == nullptr) {
         mCurrentRenderTarget = nullptr;
         ViewportFromVideoMode();
         BindMainFramebuffer();
         ApplyViewport();
-        return;
+        return true;
     }
-    ZOutputFunc("Need render to texture support\r\n");
-    Error::abort_fwd();
+    if (target->GetGLName() == 0 || !qz::gl::has_framebuffer_objects() ||
+        qz::gl::FramebufferTexture2D == nullptr) {
+        if (!mTargetRefusalLogged) {
+            ZOutputFunc("Need render to texture support\r\n");
+            mTargetRefusalLogged = true;
+        }
+        return false;
+    }
+    if (mTargetFramebuffer == 0) {
+        qz::gl::GenFramebuffers(1, &mTargetFramebuffer);
+    }
+    qz::gl::BindFramebuffer(GL_FRAMEBUFFER, mTargetFramebuffer);
+    qz::gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                 target->GetGLName(), 0);
+    if (qz::gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        if (!mTargetRefusalLogged) {
+            ZOutputFunc("Need render to texture support\r\n");
+            mTargetRefusalLogged = true;
+        }
+        mCurrentRenderTarget = nullptr;
+        BindMainFramebuffer();
+        ApplyViewport();
+        return false;
+    }
+    mCurrentRenderTarget = target;
+    glViewport(0, 0, target->GetWidth(), target->GetHeight());
+    return true;
 }
 
 void Renderer::SubmitDrawCommands() {
@@ -344,7 +382,10 @@ void Renderer::SubmitDrawCommands() {
     const RenderGroup* textGroup = DebugDraw::GetRenderGroupToMatch();
     const Matrix44 identity;
     for (RenderGroup* group : mRenderList) {
-        SetCurrentRenderTarget(group->renderTarget, false);
+        // A group whose target cannot be drawn into draws nothing, rather than into the frame.
+        if (!SetCurrentRenderTarget(group->renderTarget, false)) {
+            continue;
+        }
         if (group->clearColor && group->clearDepth) {
             ClearColourAndDepth(group->clearDepthValue);
         } else if (group->clearColor) {
@@ -356,8 +397,12 @@ void Renderer::SubmitDrawCommands() {
         }
         const Matrix44 worldToView =
             group->camera != nullptr ? group->camera->GetWorldToView() : identity;
-        const Matrix44 viewToClip =
-            group->camera != nullptr ? group->camera->GetViewToClip() : identity;
+        Matrix44 viewToClip = group->camera != nullptr ? group->camera->GetViewToClip() : identity;
+        if (group->renderTarget != nullptr) {
+            // Texture rows run bottom-up: turned over, a picture drawn into a texture has its top
+            // row first, like every uploaded picture.
+            viewToClip = viewToClip * TurnOver();
+        }
         for (RenderableBase* drawable : group->renderables) {
             drawable->SetWorldToView(worldToView);
             drawable->SetViewToClip(viewToClip);

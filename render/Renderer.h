@@ -65,9 +65,10 @@ public:
     void SubmitDrawCommands();
     bool BeginScene();
     void EndScene();
-    // Only the main frame buffer (null) is supported: a texture target is a broken invariant and
-    // stops the process.
-    void SetCurrentRenderTarget(Texture* target, bool force);
+    // Null draws into the main frame buffer; a texture with a GL texture (usages 0 to 2) is drawn
+    // into through a frame-buffer object, with the viewport at its size. False (logged once,
+    // nothing bound) for a texture that cannot be drawn into.
+    bool SetCurrentRenderTarget(Texture* target, bool force);
     void ResetViewportRect();
     void CaptureCurrentRenderTargetAsDefault();
     // Bit 0 clears colour to opaque black, bit 1 depth to `depth`.
@@ -123,6 +124,9 @@ private:
     // y, height, x, width.
     int mViewportRect[4] = {0, 0, 0, 0};
     Texture* mCurrentRenderTarget = nullptr;
+    // The frame-buffer object that texture targets are attached to; 0 before the first.
+    unsigned mTargetFramebuffer = 0;
+    bool mTargetRefusalLogged = false;
     SDL_Window* mWindow = nullptr;
     void* mContext = nullptr;
     bool mVsync = false;

@@ -1,5 +1,8 @@
 #include "render/Texture.h"
 
+#include <cstddef>
+#include <vector>
+
 #include <SDL_opengl.h>
 
 #include "morvane/exception.h"
@@ -79,17 +82,28 @@ bool Texture::CreateGLTexture() {
 }
 
 bool Texture::Init(int width, int height, uint32_t format, Usage usage, MemPool) {
-    if (usage != kRenderTarget && !SizeAllowed("Texture::Init", width, height)) {
+    if (!SizeAllowed("Texture::Init", width, height)) {
         return false;
     }
     mWidth = width;
     mHeight = height;
     mUsage = usage;
     mFormat = format;
-    if (usage == kRenderTarget) {
-        return true;
+    if (!CreateGLTexture()) {
+        return false;
     }
-    return CreateGLTexture();
+    if (usage == kRenderTarget) {
+        // A render target's storage exists before anything is drawn into it; it starts black.
+        const std::vector<uint8_t> black(static_cast<size_t>(width) * height * 4, 0);
+        glBindTexture(GL_TEXTURE_2D, GetGLName());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, black.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        mStorageWidth = width;
+        mStorageHeight = height;
+    }
+    return true;
 }
 
 bool Texture::InitFromDDS(mv::binary_reader& reader, uint64_t streamBytes) {

@@ -1,9 +1,9 @@
 #pragma once
 // One game-side OpenGL 2D texture: a DDS picture, a raw RGBA block, or a dynamic texture that
 // palettes, feature rows and the atlas rewrite. The GL texture lives in a shared handle (a
-// pointer to its GL name) whose last holder deletes it. Usage 0 static and 1 dynamic have a GL
-// texture; 2 (render target) has none and takes no pixels. Main thread only (every operation
-// calls GL).
+// pointer to its GL name) whose last holder deletes it. Every usage has a GL texture; 2 (render
+// target) gets its storage at once, black, is drawn into by the renderer and takes no pixels.
+// Main thread only (every operation calls GL).
 //
 // Sizes are outside data: widths and heights outside 1..the driver's texture limit and unpack
 // alignments other than 1, 2, 4 or 8 are refused with false and a log line before anything is
@@ -30,8 +30,8 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // Stores the size, format and usage; usages 0 and 1 get a new GL texture (clamped, linear)
-    // whose storage the first SetAllPixels defines. False for a refused size.
+    // Stores the size, format and usage and makes a new GL texture (clamped, linear); for usages 0
+    // and 1 the first SetAllPixels defines its storage. False for a refused size.
     bool Init(int width, int height, uint32_t format, Usage usage, MemPool pool);
     // A one-level DDS picture. False (nothing changed, one log line) for a picture the reader
     // refuses or one with more than one level.

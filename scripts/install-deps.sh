@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libboost-dev libutf8proc-dev
   libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils xvfb xauth
   libgtest-dev libgmock-dev libbenchmark-dev
+  libfreetype-dev fonts-dejavu-core
 )
 
 SUDO=""

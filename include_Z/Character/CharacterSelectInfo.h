@@ -20,10 +20,10 @@ public:
     // Bits of mSelectFlags.
     static constexpr uint8_t kIsCharacter = 0x01;  // files without it stay out of the list
     static constexpr uint8_t kShown = 0x02;        // listed in the select order, else hidden
-    static constexpr uint8_t kFlag2 = 0x04;        // kept for the character select
+    static constexpr uint8_t kBetaOnly = 0x04;     // offered only in beta mode
     static constexpr uint8_t kHasAssists = 0x08;   // assist entries and a value list follow
-    static constexpr uint8_t kFlag4 = 0x10;        // kept for the character select
-    static constexpr uint8_t kFlag5 = 0x20;        // kept for the character select
+    static constexpr uint8_t kSelectable = 0x10;   // may be picked, even when hidden
+    static constexpr uint8_t kFurtherFlag = 0x20;  // kept for the character select
 
     struct AssistEntry {
         AssistEntry();
@@ -54,10 +54,12 @@ public:
     int mKind2Entry = -1;
     std::vector<uint16_t> mValues;
     uint32_t mLargestAssistArtSize = 0;
-    std::array<int32_t, 4> mSizes{};  // a size, 8-bit art, point-character art, resident art
-    std::vector<std::string> mTexts;
+    // Bytes: the largest frame of the previous point character, the always-loaded art, the
+    // point character's art in CPU memory, the 8-bit streaming help art.
+    std::array<int32_t, 4> mSizes{};
+    std::vector<std::string> mTexts;  // palette picture names
     std::string mName;
     uint32_t mValue = 0;
     bool mHasShortValue = false;
-    uint16_t mShortValue = 0;
+    uint16_t mShortValue = 0;  // the palette count, when present
 };

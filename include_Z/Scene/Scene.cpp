@@ -42,6 +42,10 @@ Scene::Scene() {
         group.sortKey = 1.0f;
         group.subSortKey = 1.0f;
     }
+    CharSelect::SceneLinks links;
+    links.fightType = &mFightType;
+    links.tournamentMode = &mTournamentMode;
+    mCharSelect.SetSceneLinks(links);
     ZOutputFunc("Resetting default character order for both players.\n");
 }
 
@@ -71,6 +75,8 @@ Scene::~Scene() {
 
 bool Scene::Init(std::string& configName) {
     mConfigName = configName;
+    mCharSelect.Init("temp/char_ruvur.txt");
+    mArtBudgets = ArtBudgetsOf(mCharSelect.GetMemoryBudgets());
     AllocPersistentMemAndLoadPersistentArt();
     gbSkipCharSelectLoadingAssetsThisTime = false;
     ResetFightValues();

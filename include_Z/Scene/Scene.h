@@ -19,6 +19,7 @@
 #include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
+#include "include_Z/Scene/CharSelect.h"
 #include "include_Z/Scene/GiantChunksOfArtMemory.h"
 #include "include_Z/Scene/WorldList.h"
 #include "render/Camera.h"
@@ -32,6 +33,7 @@ class ChunkReader;
 class Renderer;
 class SpriteData;
 class ZInput;
+class ZRNG;
 struct TiledSpriteRenderList_struct;
 
 class Scene final : public FighterSceneQueries {
@@ -177,6 +179,10 @@ public:
     std::array<MatchSlot, kNumSlots> mMatchSlots;
     // The art budgets character select derived from every character file.
     GiantChunksOfArtMemory::Budgets mArtBudgets;
+    static GiantChunksOfArtMemory::Budgets ArtBudgetsOf(const CharSelect::MemoryBudgets& select);
+    // Takes side 0 and side 1 of character select into mMatchSlots; in an online fight the
+    // opponent's colours first move off the local side's equal choices.
+    void TakeMatchSlotsFromCharSelect();
 
     // Builds the match of mMatchSlots: definitions, art, ratios, rounds, stage, characters;
     // ends in the fight state.
@@ -332,6 +338,7 @@ public:
     int32_t mSpecialRounds = -1;
     int32_t mNumRoundsSetting = 2;
     int32_t mNumRoundsTeamsSetting = 1;
+    CharSelect mCharSelect;
     AsyncIO mAsyncIO;
     VantorelleUI mUI;
     NetworkManager mNetworkManager;
@@ -380,7 +387,6 @@ private:
     // Next session's fight drawing; draws the debug layers now.
     void Fight_Render();
     void UnloadWorld();
-    GiantChunksOfArtMemory::Budgets ArtBudgets() const;
     // Opens a game file (bound through the shell) in `reader`; false when it is found nowhere.
     static bool OpenGameFile(const std::string& gamePath, ChunkReader* reader);
     void LoadTrueColorSprites(Renderer* renderer);
@@ -391,4 +397,22 @@ private:
 
     std::array<std::array<unsigned char, kSaveStateBytes>, kSaveStatePoolSlots> mSaveStatePool{};
     std::array<bool, kSaveStatePoolSlots> mSaveStateSlotUsed{};
+
+public:
+    // Random character and colour choice.
+    // Fills the record of `side` and `slot` in `teams` (sides of three records) with a random
+    // shown character that no used record of that side (the record itself included) holds, a
+    // random assist from its list and a random colour, and marks it chosen. characterIndex is -1,
+    // and the record left as it was, when the side and slot are out of range or no character can be
+    // chosen.
+    void MakeRandomCharacter(CharSelect::InfoStruct (*teams)[3], int& side, int& slot,
+                             int& characterIndex);
+    // A random permitted colour for the record, avoiding the colours that other sides' fixed
+    // records of mCharSelect hold for the same character; when every colour clashes the draw
+    // stands. Nothing happens for a record without a valid character.
+    void PickRandomCharacterColor(CharSelect::InfoStruct (*teams)[3], int& side, int& slot);
+    // The generator of every random choice away from the fight (menus, fight files, stage
+    // picks), so those choices never touch the fight's random state. Seeded from the process
+    // clock.
+    static ZRNG& GetGlobalRNGForOfflineThings();
 };

@@ -70,12 +70,17 @@ bool Scene::OpenGameFile(const std::string& gamePath, ChunkReader* reader) {
     return true;
 }
 
-GiantChunksOfArtMemory::Budgets Scene::ArtBudgets() const {
-    return mArtBudgets;
+GiantChunksOfArtMemory::Budgets Scene::ArtBudgetsOf(const CharSelect::MemoryBudgets& select) {
+    GiantChunksOfArtMemory::Budgets budgets;
+    budgets.alwaysLoadedSum = select.mAlwaysLoadedVRAMSum;
+    budgets.assistSum = select.mAssistVRAMSum;
+    budgets.largestPrevPointFrame = select.mLargestPrevPointCharacterFrame;
+    budgets.streamingHelpSum = select.mStreamingHelpArtSum;
+    return budgets;
 }
 
 void Scene::AllocPersistentMemAndLoadPersistentArt() {
-    const GiantChunksOfArtMemory::Budgets budgets = ArtBudgets();
+    const GiantChunksOfArtMemory::Budgets& budgets = mArtBudgets;
     const int64_t resident = GiantChunksOfArtMemory::ResidentSize(budgets);
     ZOutputFunc(
         "Allocating always-loaded sprite art memory: %d MB (%d bytes), %d MB for always loaded "

@@ -232,6 +232,51 @@ void Scene::RestartPlayers() {
     }
 }
 
+void Scene::TakeMatchSlotsFromCharSelect() {
+    if (IsOnlineFight() || IsOnlineSpectating()) {
+        const int opponent = mNetworkManager.mConnection.iAmPlayer2 ? 0 : 1;
+        for (int position = 0; position < 3; ++position) {
+            CharSelect::InfoStruct* theirs = mCharSelect.GetInfo(opponent, position);
+            if (theirs->mCharacterFile == nullptr ||
+                !mCharSelect.IsValidCharacterIndex(theirs->mCharacterIndex)) {
+                continue;
+            }
+            const int permitted = mCharSelect.GetNumPermittedColorChoices(theirs->mCharacterIndex);
+            theirs->mColor = std::clamp(theirs->mColor, 1, permitted);
+            for (int local = 0; local < 3; ++local) {
+                const CharSelect::InfoStruct* mine = mCharSelect.GetInfo(1 - opponent, local);
+                if (mine->mCharacterFile != nullptr &&
+                    mine->mCharacterIndex == theirs->mCharacterIndex &&
+                    mine->mColor == theirs->mColor) {
+                    theirs->mColor = theirs->mColor % permitted + 1;
+                }
+            }
+        }
+    }
+    for (int slot = 0; slot < kNumSlots; ++slot) {
+        const CharSelect::InfoStruct* record = mCharSelect.GetInfo(slot / 3, slot % 3);
+        const std::vector<uint16_t>* frames =
+            mCharSelect.GetAssistFramesUsedFor(slot / 3, slot % 3);
+        MatchSlot& match = mMatchSlots[static_cast<size_t>(slot)];
+        match = MatchSlot();
+        if (record->mCharacterFile == nullptr) {
+            continue;
+        }
+        match.fileName = record->mCharacterFile->mFilePath;
+        match.takesPart = true;
+        match.colour = record->mColor;
+        // TODO: the announcer's voice-set choice replaces the raw request once it exists.
+        match.voiceSet = record->mVoiceChoice;
+        match.assist = record->mAssistIndex;
+        match.assistValue = record->mAssistValue;
+        match.hidden = !record->mCharacterFile->mShown;
+        if (frames != nullptr) {
+            match.assistFrames = *frames;
+        }
+    }
+}
+
 void Scene::LoadingFight_Update(bool runFrame) {
+    TakeMatchSlotsFromCharSelect();
     LoadMatchFromSlots(runFrame);
 }

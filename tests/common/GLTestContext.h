@@ -1,7 +1,8 @@
 #pragma once
 // A GL test's world: SDL video on the test's X display, the game's Renderer with its window and
 // OpenGL context, and the project's shaders served through the shell hooks from a package packed
-// from the source folder data/packages/dev (plus any extra entries, which hide same-named ones).
+// from the source folder data/packages/dev and the shader files the build assembles (plus any
+// extra entries, which hide same-named ones).
 // The hooks' current video mode is the window's. Needs a display (GL tests run under Xvfb).
 // Header only: the test support library sits below the libraries this uses.
 
@@ -34,6 +35,10 @@ public:
         GfsPacker packer;
         std::string error;
         EXPECT_TRUE(packer.AddFolder(std::string(VT_SOURCE_DIR) + "/data/packages/dev", "", &error))
+            << error;
+        // Shader files the build assembles from shared pieces.
+        EXPECT_TRUE(
+            packer.AddFolder(std::string(VT_BINARY_DIR) + "/content/packages/dev", "", &error))
             << error;
         const std::string path = mDir.file("dev.gfs");
         EXPECT_TRUE(packer.Write(path, &error)) << error;

@@ -124,11 +124,11 @@ TEST(Renderer, ResourcesMapTypesToDataPaths) {
     ShellHooks::Install(nullptr);
 }
 
-TEST(RendererDeathTest, DrawingIntoATextureStopsTheProcess) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST(Renderer, ATextureWithoutAGLTextureIsRefusedAsATarget) {
     Renderer renderer;
     Texture target;
-    EXPECT_DEATH(renderer.SetCurrentRenderTarget(&target, false), "");
+    EXPECT_FALSE(renderer.SetCurrentRenderTarget(&target, false));
+    EXPECT_TRUE(renderer.SetCurrentRenderTarget(nullptr, false));
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ TEST(TextureGL, SizesAndAlignmentsOutsideTheLimitsAreRefused) {
     Texture target;
     EXPECT_TRUE(target.Init(64, 36, Texture::NumBytesToFormat(3), Texture::kRenderTarget,
                             Texture::kPoolDefault));
-    EXPECT_EQ(target.GetGLName(), 0u);
+    EXPECT_NE(target.GetGLName(), 0u);
     EXPECT_FALSE(target.SetAllPixels(kPixels.data(), 4, 2, 2, true));
     Texture tooWide;
     EXPECT_FALSE(tooWide.Init(1 << 20, 1, Texture::NumBytesToFormat(4), Texture::kStatic,

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,9 @@
 
 #include "system/DataSignatures.h"
 #include "system/PermissionMgr.h"
+#include "system/ProgressionInit.h"
 #include "tests/common/TempDir.h"
+#include "tests/system/MapSeedStore.h"
 
 namespace {
 
@@ -120,3 +124,26 @@ TEST(DataSigner, CommandLineMakesAKeyAndTheSignatureSource) {
 }
 
 }  // namespace
+
+// The seed the build signs and places beside the game verifies with the compiled-in key and
+// unlocks the sample stage and every palette of both sample fighters; a changed copy is refused.
+TEST(DataSigner, TheBuildsProgressionSeedVerifiesAndUnlocksTheSampleContent) {
+    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
+    thePermissionMgr.InitHashes();
+    const std::string seed = std::string(VT_BINARY_DIR) + "/bin/ProgressionInit.txt";
+    MapSeedStore store;
+    ASSERT_TRUE(InitializeProgressionUnlocks(seed, &store));
+    for (const char* key : {"Yard", "Brasca_Pal1", "Brasca_Pal2", "Brasca_Pal3", "Lioth_Pal1",
+                            "Lioth_Pal2", "Lioth_Pal3"}) {
+        EXPECT_EQ(store.values[key], "U") << key;
+    }
+
+    TempDir dir;
+    std::ifstream in(seed, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string changed = dir.write("ProgressionInit.txt", text.str() + "Extra = U\n");
+    MapSeedStore untouched;
+    EXPECT_FALSE(InitializeProgressionUnlocks(changed, &untouched));
+    EXPECT_TRUE(untouched.values.empty());
+}

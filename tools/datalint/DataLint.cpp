@@ -88,6 +88,18 @@ std::string GamePath(std::string path) {
     return path;
 }
 
+// A UI picture as the UI render back end opens it: whatever the scene names, the DDS file of
+// that name under the UI folder.
+std::string UiPicturePath(const std::string& named) {
+    std::string path = GamePath(named);
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+        path.erase(dot);
+    }
+    return kSceneFolder + path + ".dds";
+}
+
 }  // namespace
 
 bool DataLint::AddPackages(const std::string& folder, std::string* error) {
@@ -193,6 +205,9 @@ void DataLint::CheckCharacter(const std::string& from, const std::string& name,
     std::string reason;
     if (!data.ReadFromFile(reader, static_cast<uint32_t>(entry.offset), nullptr, 0, &reason)) {
         mProblems.push_back(name + ": does not load as a character file: " + reason);
+    } else if (mustBeCharacter) {
+        // "temp/<character>.foit"
+        mPalettes[name.substr(5, name.size() - 10)] = data.getNumPalettes();
     }
 }
 
@@ -268,14 +283,14 @@ void DataLint::CheckScene(const std::string& name) {
     const auto* textures = Dodov::RecordAt<const Dodov::TextureData>(
         header, sizeof(Dodov::SceneData) + header->textureOffset);
     for (uint32_t t = 0; t < header->numTextures; ++t) {
-        Require(name, kSceneFolder + GamePath(textures[t].fileName));
+        Require(name, UiPicturePath(textures[t].fileName));
     }
     const auto* font = Dodov::RecordAt<const Dodov::FontData>(
         header, sizeof(Dodov::SceneData) + header->fontOffset);
     for (uint32_t f = 0; f < header->numFonts; ++f) {
         for (uint32_t page = 0; page < font->numTextures; ++page) {
-            Require(name, kSceneFolder + std::string("Fonts/") + font->name + "_" +
-                              std::to_string(page) + ".png");
+            Require(name, UiPicturePath(std::string("Fonts/") + font->name + "_" +
+                                        std::to_string(page) + ".png"));
         }
         font = Dodov::RecordAt<const Dodov::FontData>(font, font->dataSize);
     }
@@ -340,6 +355,7 @@ std::vector<std::string> DataLint::Check() {
     if (Require("the game", worlds) && Read(*Find(worlds), &text)) {
         for (const std::vector<std::string>& words : Lines(text)) {
             if (words.size() >= 2) {
+                mStages.push_back(words[0]);
                 CheckStage(worlds, "temp/levels/" + words[1] + ".lvl");
             }
         }
@@ -354,5 +370,46 @@ std::vector<std::string> DataLint::Check() {
     for (const std::string& scene : scenes) {
         CheckScene(scene);
     }
+    if (!mSeedName.empty()) {
+        CheckSeed();
+    }
     return mProblems;
+}
+
+void DataLint::SetProgressionSeed(const std::string& name, const std::string& text) {
+    mSeedName = name;
+    mSeedText = text;
+}
+
+void DataLint::CheckSeed() {
+    // Read as the game reads it: whitespace-separated "key = value" triples; the first one that
+    // does not read ends the reading, and the pairs after it would be lost.
+    std::istringstream stream(mSeedText);
+    std::string key;
+    std::string equals;
+    std::string value;
+    while (stream >> key) {
+        if (!(stream >> equals) || equals != "=" || !(stream >> value) || key.size() > 255 ||
+            value.size() > 255) {
+            mProblems.push_back(mSeedName + ": the pair starting at \"" + key +
+                                "\" does not read as key = value");
+            return;
+        }
+        if (std::find(mStages.begin(), mStages.end(), key) != mStages.end()) {
+            continue;
+        }
+        const size_t mark = key.rfind("_Pal");
+        if (mark != std::string::npos && mark + 4 < key.size() &&
+            key.find_first_not_of("0123456789", mark + 4) == std::string::npos &&
+            key.size() - mark - 4 <= 3) {
+            const auto character = mPalettes.find(key.substr(0, mark));
+            const int number = std::stoi(key.substr(mark + 4));
+            if (character != mPalettes.end() && number >= 1 && number <= character->second) {
+                continue;
+            }
+        }
+        mProblems.push_back(mSeedName + ": seeds " + key +
+                            ", which is neither a stage of temp/worlds.ini nor a palette of a "
+                            "character of temp/char_ruvur.txt");
+    }
 }

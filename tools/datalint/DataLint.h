@@ -19,6 +19,11 @@ public:
     bool AddPackages(const std::string& folder, std::string* error);
     bool AddPackage(const std::string& path, std::string* error);
 
+    // A progression seed file ("ProgressionInit.txt") to check as well: its "key = value" pairs
+    // must all read, and every key must be a stage of the stage list or a palette
+    // "<character>_Pal<n>" (n from 1) that a listed character has. `name` names it in problems.
+    void SetProgressionSeed(const std::string& name, const std::string& text);
+
     // Every problem found, each on its own line of text; empty when the data is sound.
     std::vector<std::string> Check();
 
@@ -38,9 +43,15 @@ private:
     void CheckStage(const std::string& from, const std::string& name);
     void CheckScene(const std::string& name);
     void LoadLocalisation();
+    void CheckSeed();
 
     std::map<std::string, Entry> mEntries;
     std::map<std::string, std::string> mLocalisation;
     bool mHaveLocalisation = false;
+    // Stage names of the stage list; palette counts of the listed characters, by name.
+    std::vector<std::string> mStages;
+    std::map<std::string, int> mPalettes;
+    std::string mSeedName;
+    std::string mSeedText;
     std::vector<std::string> mProblems;
 };

@@ -27,6 +27,47 @@ const json& List(const json& root, const char* key) {
     return *found;
 }
 
+// Fonts baked by fontbake: the description's fields fill in what the scene's entry leaves out.
+void MergeBakedFonts(json* root, const std::string& folder) {
+    if (!root->is_object() || !root->contains("fonts") || !(*root)["fonts"].is_array()) {
+        return;
+    }
+    json& fonts = (*root)["fonts"];
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        json& font = fonts[i];
+        if (!font.is_object() || !font.contains("baked")) {
+            continue;
+        }
+        const SourcePath at = SourcePath("").Item("fonts", i, font).Child("baked");
+        const json& baked = font["baked"];
+        // A plain name: the description is looked for in the folder given, nowhere else.
+        if (!baked.is_string() || baked.get<std::string>().empty() ||
+            baked.get<std::string>().find_first_of("/\\.") != std::string::npos) {
+            at.Fail("expected the plain name of a baked font");
+        }
+        const std::string path = folder + "/" + baked.get<std::string>() + ".json";
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            at.Fail(path + " cannot be read");
+        }
+        json description;
+        try {
+            description = json::parse(in);
+        } catch (const json::parse_error& e) {
+            at.Fail(path + ": " + e.what());
+        }
+        if (!description.is_object()) {
+            at.Fail(path + ": expected a JSON object");
+        }
+        for (const char* key : {"size", "pageWidth", "pageHeight", "ascent", "pages", "glyphs"}) {
+            if (!font.contains(key) && description.contains(key)) {
+                font[key] = description[key];
+            }
+        }
+        font.erase("baked");
+    }
+}
+
 Bytes BuildScene(const json& root) {
     if (!root.is_object()) {
         SourcePath("").Fail("the source must be a JSON object");
@@ -242,7 +283,8 @@ bool IsBuiltInKind(uint32_t tag) {
 }  // namespace
 
 bool SceneBuilder::Build(const std::string& sourceText, const std::string& sourceName,
-                         std::vector<uint8_t>* out, std::string* error) {
+                         std::vector<uint8_t>* out, std::string* error,
+                         const std::string& fontFolder) {
     json root;
     try {
         root = json::parse(sourceText);
@@ -251,6 +293,7 @@ bool SceneBuilder::Build(const std::string& sourceText, const std::string& sourc
         return false;
     }
     try {
+        MergeBakedFonts(&root, fontFolder);
         *out = BuildScene(root);
     } catch (const SourceError& e) {
         *error = sourceName + ": " + e.what();
@@ -297,7 +340,7 @@ bool SceneBuilder::Check(const std::vector<uint8_t>& bytes, std::string* error) 
 }
 
 bool SceneBuilder::BuildFile(const std::string& sourcePath, const std::string& outputPath,
-                             std::string* error) {
+                             std::string* error, const std::string& fontFolder) {
     std::ifstream in(sourcePath, std::ios::binary);
     if (!in) {
         *error = sourcePath + ": cannot be read";
@@ -305,7 +348,7 @@ bool SceneBuilder::BuildFile(const std::string& sourcePath, const std::string& o
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<uint8_t> bytes;
-    if (!Build(text, sourcePath, &bytes, error)) {
+    if (!Build(text, sourcePath, &bytes, error, fontFolder)) {
         return false;
     }
     std::string reason;

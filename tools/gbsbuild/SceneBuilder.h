@@ -14,13 +14,15 @@
 class SceneBuilder final {
 public:
     // The ".gbs" bytes of a JSON source text; false with the reason in *error. `sourceName`
-    // names the source in errors.
+    // names the source in errors. A font with "baked": "<name>" takes the fields it leaves out
+    // from <fontFolder>/<name>.json (as fontbake writes it).
     static bool Build(const std::string& sourceText, const std::string& sourceName,
-                      std::vector<uint8_t>* out, std::string* error);
+                      std::vector<uint8_t>* out, std::string* error,
+                      const std::string& fontFolder = ".");
     // Loads the bytes with the UI runtime and checks that every view of the file loaded with the
     // controls of its built-in kinds; false with the reason.
     static bool Check(const std::vector<uint8_t>& bytes, std::string* error);
     // Reads the source file, builds, checks and writes the output file.
     static bool BuildFile(const std::string& sourcePath, const std::string& outputPath,
-                          std::string* error);
+                          std::string* error, const std::string& fontFolder = ".");
 };

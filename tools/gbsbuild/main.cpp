@@ -1,6 +1,6 @@
 // gbsbuild: builds a UI scene file (".gbs") from its JSON source and checks it by loading it back
 // with the UI runtime.
-//   gbsbuild <source.json> <output.gbs>
+//   gbsbuild [--fonts <folder>] <source.json> <output.gbs>
 
 #include <string>
 #include <vector>
@@ -11,12 +11,13 @@
 namespace {
 
 const char kUsage[] =
-    "usage: gbsbuild <source.json> <output.gbs>\n"
+    "usage: gbsbuild [--fonts <folder>] <source.json> <output.gbs>\n"
     "Builds a UI scene file from its JSON source: fonts with their glyphs, texture and sound\n"
     "tables, messages, and views with their controls and key-frame animations (the format is\n"
     "described in tools/gbsbuild/README.md). The result is loaded back with the UI runtime before\n"
     "it is written; errors name the source file and the element, as in\n"
     "menu.json: views[0] \"Main\" > controls[2] \"Title\" > font: names no font of the scene\n"
+    "  --fonts <folder>  where a font's \"baked\" name finds <name>.json (default: .)\n"
     "  -h, --help  show this help\n";
 
 }  // namespace
@@ -27,12 +28,19 @@ int main(int argc, char** argv) {
         return command.Help();
     }
     std::vector<std::string> positional;
+    std::string fontFolder = ".";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg.size() > 1 && arg[0] == '-') {
+        if (arg == "--fonts") {
+            if (i + 1 >= argc) {
+                return command.BadArguments("--fonts needs a folder");
+            }
+            fontFolder = argv[++i];
+        } else if (arg.size() > 1 && arg[0] == '-') {
             return command.BadArguments("unknown option " + arg);
+        } else {
+            positional.push_back(arg);
         }
-        positional.push_back(arg);
     }
     if (positional.size() != 2) {
         return command.BadArguments("expects a source file and an output file");
@@ -41,7 +49,7 @@ int main(int argc, char** argv) {
     if (!ToolCommandLine::CheckReadableFile(positional[0], &problem)) {
         return command.Fail(problem);
     }
-    if (!SceneBuilder::BuildFile(positional[0], positional[1], &problem)) {
+    if (!SceneBuilder::BuildFile(positional[0], positional[1], &problem, fontFolder)) {
         return command.Fail(problem);
     }
     return 0;

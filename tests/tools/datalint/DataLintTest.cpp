@@ -157,16 +157,51 @@ TEST(DataLint, SceneTexturesFontPagesAndSoundsMustExist) {
     TempDir dir;
     GfsPacker packer;
     packer.AddBytes("temp/UI/Win/T.gbs", std::string(scene.begin(), scene.end()));
-    packer.AddBytes("temp/UI/Win/Fonts/Menu_0.png", "page");
+    packer.AddBytes("temp/UI/Win/Fonts/Menu_0.dds", "page");
+    // The renderer opens the DDS file of a picture's name: a file by the name as written is
+    // not what it reads.
+    packer.AddBytes("temp/UI/Win/Textures/panel.png", "png");
     ASSERT_TRUE(packer.Write(dir.file("ui.gfs"), &error)) << error;
     DataLint lint;
     ASSERT_TRUE(lint.AddPackages(dir.path(), &error)) << error;
     const std::string problems = Joined(lint.Check());
-    for (const char* missing : {"temp/UI/Win/T.gbs: names temp/UI/Win/Textures/panel.png,",
-                                "temp/UI/Win/T.gbs: names temp/UI/Win/Fonts/Menu_1.png,",
+    for (const char* missing : {"temp/UI/Win/T.gbs: names temp/UI/Win/Textures/panel.dds,",
+                                "temp/UI/Win/T.gbs: names temp/UI/Win/Fonts/Menu_1.dds,",
                                 "temp/UI/Win/T.gbs: names temp/UI/Win/UISound/move.wav,"}) {
         EXPECT_NE(problems.find(missing), std::string::npos) << missing << "\n" << problems;
     }
-    EXPECT_EQ(problems.find("Menu_0.png"), std::string::npos) << problems;
+    EXPECT_EQ(problems.find("Menu_0"), std::string::npos) << problems;
     EXPECT_FALSE(lint.AddPackages(dir.file("none"), &error));
+}
+
+TEST(DataLint, ProgressionSeedsNameStagesAndPalettesThatExist) {
+    const BuiltData data;
+    struct Case {
+        const char* seed;
+        const char* problem;  // "" when the seed is sound
+    };
+    const Case cases[] = {
+        {"Yard = U\nBrasca_Pal1 = U\nLioth_Pal3 = U\n", ""},
+        {"", ""},
+        {"Yrad = U\n", "P.txt: seeds Yrad, which is neither a stage"},
+        {"Brasca_Pal4 = U\n", "P.txt: seeds Brasca_Pal4,"},
+        {"Brasca_Pal0 = U\n", "P.txt: seeds Brasca_Pal0,"},
+        {"Nobody_Pal1 = U\n", "P.txt: seeds Nobody_Pal1,"},
+        {"Brasca_Pal = U\n", "P.txt: seeds Brasca_Pal,"},
+        // The game stops reading at a pair without its " = ": what follows would be lost.
+        {"Yard=U\nLioth_Pal1 = U\n", "P.txt: the pair starting at \"Yard=U\" does not read"},
+        {"Yard = U\nLioth_Pal1 =\n", "P.txt: the pair starting at \"Lioth_Pal1\" does not read"},
+    };
+    for (const Case& c : cases) {
+        DataLint lint;
+        std::string error;
+        ASSERT_TRUE(lint.AddPackages(data.Path(), &error)) << error;
+        lint.SetProgressionSeed("P.txt", c.seed);
+        const std::string problems = Joined(lint.Check());
+        if (*c.problem == '\0') {
+            EXPECT_EQ(problems, "") << c.seed;
+        } else {
+            EXPECT_NE(problems.find(c.problem), std::string::npos) << c.seed << "\n" << problems;
+        }
+    }
 }

@@ -240,17 +240,20 @@ GGPOErrorCode Peer2PeerBackend::DoPoll(int timeout) {
 void Peer2PeerBackend::StreamToSpectators(int total_min_confirmed) {
     for (int s = 0; s < mNumSpectators; ++s) {
         UdpProtocol& spectator = *mSpectators[static_cast<size_t>(s)];
+        if (!spectator.IsRunning()) {
+            continue;
+        }
         int& next = mNextSpectatorFrame[static_cast<size_t>(s)];
-        while (spectator.IsRunning() && next <= total_min_confirmed) {
+        while (next <= total_min_confirmed) {
             GameInput input;
             input.frame = next;
             input.size = mInputSize * mNumPlayers;
-            const int missing = mSync.GetConfirmedInputs(input.bits, input.size, next);
-            ++next;
-            if (missing != 0) {
+            // A frame that lacks a player's input ends the stream; the batch still goes out, so
+            // the message the spectator receives carries the disconnect at once.
+            if (mSync.GetConfirmedInputs(input.bits, input.size, next) != 0) {
                 spectator.Disconnect();
-                break;
             }
+            ++next;
             if (next > total_min_confirmed) {
                 spectator.SendInput(input);
             } else {

@@ -190,6 +190,32 @@ TEST_F(OnlineMatch, DisconnectingTheRemotePlayerReplaysFromItsLastFrameWithEmpty
     EXPECT_EQ(ggpo_get_current_frame(p1.Get()), current);
 }
 
+TEST_F(OnlineMatch, ASpectatorIsToldAtOnceWhenAPlayerLeaves) {
+    UseHub(30, 0);
+    p1.StartPlayer(kUser2, {kWatcher});
+    p2.StartPlayer(kUser1);
+    watcher.StartSpectator(kUser1);
+    for (int i = 0; i < 4000 && watcher.game.state.frame < 100; ++i) {
+        Tick();
+    }
+    ASSERT_GE(watcher.game.state.frame, 100);
+
+    p1.Activate();
+    ASSERT_EQ(ggpo_disconnect_player(p1.Get(), ggpo_handle_from_int(2)), GGPO_ERRORCODE_SUCCESS);
+    // Player 1 plays on alone; its spectator plays out what it was sent and hears of the
+    // departure from player 1 within two seconds, long before its own five-second silence
+    // timeout could tell it.
+    bool told = false;
+    for (int i = 0; i < 120 && !told; ++i) {
+        HostCapture::Now() += kFrameMs;
+        ASSERT_EQ(p1.Frame(), GGPO_ERRORCODE_SUCCESS);
+        watcher.Frame();
+        told = CountOf(watcher.game, GGPO_EVENTCODE_DISCONNECTED_AFTER_LAST_FRAME) > 0;
+    }
+    EXPECT_TRUE(told);
+    EXPECT_GT(watcher.game.state.frame, 150);
+}
+
 TEST_F(OnlineMatch, SpectatorsAreBoundedAndOnlyAdmittedWhileSynchronizing) {
     UseHub(0, 0);
     p1.StartPlayer(kUser2);

@@ -1,5 +1,3 @@
-#version 120
-// A flat true-colour picture (screen-space cards and portraits).
 uniform sampler2D gDiffuseTexture;
 uniform float gSpriteAlpha;
 varying vec2 vUV;

@@ -1,0 +1,1 @@
+#include "fullscreen_quad_vp.glsl"

@@ -1,0 +1,1 @@
+#include "flat_quad_vp.glsl"

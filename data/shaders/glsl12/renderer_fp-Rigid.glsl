@@ -1,0 +1,1 @@
+#include "mesh_lit_fp.glsl"

@@ -1,0 +1,257 @@
+#include "tools/fontbake/FontBaker.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <fstream>
+#include <memory>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct LibraryCloser {
+    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+};
+struct FaceCloser {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+using Library = std::unique_ptr<FT_LibraryRec_, LibraryCloser>;
+using Face = std::unique_ptr<FT_FaceRec_, FaceCloser>;
+
+// Pixels between pictures, so sampling at a picture's edge never picks up its neighbour.
+constexpr int kPadding = 1;
+
+int RoundedPixels(FT_Pos units26_6) {
+    return static_cast<int>((units26_6 + 32) >> 6);
+}
+
+void Put32(std::string* out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        out->push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+}
+
+bool ParseCode(const std::string& text, uint32_t* out) {
+    if (text.empty() || text.size() > 7) {
+        return false;
+    }
+    uint32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (value > 0x10FFFF) {
+        return false;
+    }
+    *out = value;
+    return true;
+}
+
+}  // namespace
+
+bool FontBaker::ParseRanges(const std::string& text,
+                            std::vector<std::pair<uint32_t, uint32_t>>* out) {
+    std::vector<std::pair<uint32_t, uint32_t>> ranges;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = text.find(',', start);
+        const std::string item =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const size_t dash = item.find('-');
+        uint32_t first = 0;
+        uint32_t last = 0;
+        if (dash == std::string::npos) {
+            if (!ParseCode(item, &first)) {
+                return false;
+            }
+            last = first;
+        } else if (!ParseCode(item.substr(0, dash), &first) ||
+                   !ParseCode(item.substr(dash + 1), &last) || last < first) {
+            return false;
+        }
+        ranges.emplace_back(first, last);
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    *out = std::move(ranges);
+    return true;
+}
+
+bool FontBaker::Bake(const FontBakeOptions& options, BakedFont* out, std::string* error) {
+    if (options.pixelSize < 4 || options.pixelSize > 256 || options.pageSize < 16 ||
+        options.pageSize > 4096) {
+        *error = "pixel size must be 4..256 and page size 16..4096";
+        return false;
+    }
+    FT_Library rawLibrary = nullptr;
+    if (FT_Init_FreeType(&rawLibrary) != 0) {
+        *error = "FreeType does not start";
+        return false;
+    }
+    const Library library(rawLibrary);
+    FT_Face rawFace = nullptr;
+    if (FT_New_Face(library.get(), options.fontPath.c_str(), 0, &rawFace) != 0) {
+        *error = options.fontPath + ": not a font FreeType can open";
+        return false;
+    }
+    const Face face(rawFace);
+    if (FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(options.pixelSize)) != 0) {
+        *error = options.fontPath + ": cannot be set to " + std::to_string(options.pixelSize) +
+                 " pixels";
+        return false;
+    }
+    BakedFont font;
+    font.pageSize = options.pageSize;
+    font.lineHeight = RoundedPixels(face->size->metrics.height);
+    font.ascent = RoundedPixels(face->size->metrics.ascender);
+    const int size = options.pageSize;
+    int penX = kPadding;
+    int penY = kPadding;
+    int rowHeight = 0;
+    for (const auto& range : options.ranges) {
+        for (uint32_t code = range.first; code <= range.second; ++code) {
+            if (FT_Get_Char_Index(face.get(), code) == 0) {
+                continue;
+            }
+            if (FT_Load_Char(face.get(), code, FT_LOAD_RENDER) != 0) {
+                *error = options.fontPath + ": glyph " + std::to_string(code) + " does not render";
+                return false;
+            }
+            const FT_GlyphSlot slot = face->glyph;
+            const FT_Bitmap& bitmap = slot->bitmap;
+            BakedGlyph glyph;
+            glyph.code = code;
+            glyph.width = static_cast<int>(bitmap.width);
+            glyph.height = static_cast<int>(bitmap.rows);
+            // The runtime measures from the last row above the baseline.
+            glyph.top = slot->bitmap_top - 1;
+            glyph.left = slot->bitmap_left;
+            glyph.advance = RoundedPixels(slot->advance.x);
+            if (glyph.width > 0 && glyph.height > 0) {
+                if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
+                    *error = options.fontPath + ": glyph " + std::to_string(code) +
+                             " is not a grey picture";
+                    return false;
+                }
+                if (glyph.width + 2 * kPadding > size || glyph.height + 2 * kPadding > size) {
+                    *error = "glyph " + std::to_string(code) + " does not fit a " +
+                             std::to_string(size) + "-pixel page";
+                    return false;
+                }
+                if (penX + glyph.width + kPadding > size) {
+                    penX = kPadding;
+                    penY += rowHeight + kPadding;
+                    rowHeight = 0;
+                }
+                if (font.pages.empty() || penY + glyph.height + kPadding > size) {
+                    font.pages.emplace_back(static_cast<size_t>(size) * size, 0);
+                    penX = kPadding;
+                    penY = kPadding;
+                    rowHeight = 0;
+                }
+                glyph.page = static_cast<int>(font.pages.size()) - 1;
+                glyph.x = penX;
+                glyph.y = penY;
+                std::vector<uint8_t>& page = font.pages.back();
+                for (int row = 0; row < glyph.height; ++row) {
+                    const unsigned char* source =
+                        bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+                    std::copy(source, source + glyph.width,
+                              page.begin() + static_cast<ptrdiff_t>(penY + row) * size + penX);
+                }
+                penX += glyph.width + kPadding;
+                rowHeight = std::max(rowHeight, glyph.height);
+            }
+            font.glyphs.push_back(glyph);
+        }
+    }
+    if (font.glyphs.empty()) {
+        *error = options.fontPath + ": has none of the characters asked for";
+        return false;
+    }
+    // A font of spaces only still needs a page to name.
+    if (font.pages.empty()) {
+        font.pages.emplace_back(static_cast<size_t>(size) * size, 0);
+    }
+    *out = std::move(font);
+    return true;
+}
+
+std::string FontBaker::DescribeJson(const BakedFont& font) {
+    nlohmann::json glyphs = nlohmann::json::array();
+    for (const BakedGlyph& g : font.glyphs) {
+        glyphs.push_back({{"char", g.code},
+                          {"x", g.x},
+                          {"y", g.y},
+                          {"width", g.width},
+                          {"height", g.height},
+                          {"top", g.top},
+                          {"advance", g.advance},
+                          {"left", g.left},
+                          {"page", g.page}});
+    }
+    const nlohmann::json description = {{"size", font.lineHeight},     {"pageWidth", font.pageSize},
+                                        {"pageHeight", font.pageSize}, {"ascent", font.ascent},
+                                        {"pages", font.pages.size()},  {"glyphs", glyphs}};
+    return description.dump(1) + "\n";
+}
+
+std::string FontBaker::EncodePage(const BakedFont& font, size_t page) {
+    const uint32_t size = static_cast<uint32_t>(font.pageSize);
+    std::string out = "DDS ";
+    Put32(&out, 124);
+    Put32(&out, 0x100F);  // caps, height, width, pitch and pixel format are set
+    Put32(&out, size);
+    Put32(&out, size);
+    Put32(&out, size * 4);  // pitch
+    Put32(&out, 0);         // depth
+    Put32(&out, 1);         // levels
+    for (int i = 0; i < 11; ++i) {
+        Put32(&out, 0);  // reserved
+    }
+    Put32(&out, 32);    // pixel format size
+    Put32(&out, 0x41);  // RGB with alpha
+    Put32(&out, 0);     // no FourCC
+    Put32(&out, 32);
+    Put32(&out, 0x00FF0000);
+    Put32(&out, 0x0000FF00);
+    Put32(&out, 0x000000FF);
+    Put32(&out, 0xFF000000);
+    Put32(&out, 0x1000);  // a texture
+    for (int i = 0; i < 4; ++i) {
+        Put32(&out, 0);
+    }
+    // White everywhere, so a label's colour tints it; the coverage is the alpha.
+    for (uint8_t coverage : font.pages.at(page)) {
+        Put32(&out, (static_cast<uint32_t>(coverage) << 24) | 0x00FFFFFFu);
+    }
+    return out;
+}
+
+bool FontBaker::WriteFiles(const BakedFont& font, const std::string& folder,
+                           const std::string& name, std::string* error) {
+    const auto write = [error](const std::string& path, const std::string& bytes) {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        file.close();
+        if (!file) {
+            *error = "cannot write " + path;
+            return false;
+        }
+        return true;
+    };
+    for (size_t page = 0; page < font.pages.size(); ++page) {
+        if (!write(folder + "/" + name + "_" + std::to_string(page) + ".dds",
+                   EncodePage(font, page))) {
+            return false;
+        }
+    }
+    return write(folder + "/" + name + ".json", DescribeJson(font));
+}

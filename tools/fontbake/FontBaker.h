@@ -1,0 +1,57 @@
+#pragma once
+// Bakes a scalable font into the UI runtime's bitmap-font form: glyph pictures rasterised with
+// FreeType at one pixel size, packed row by row onto square pages, and the font record's metrics
+// and 40-byte-record fields for each glyph. Pages are written as one-level A8R8G8B8 DDS pictures
+// (white, the glyph's coverage in alpha) named <name>_<page>.dds, which is where the UI render
+// back end looks for font page k of a font; the description is a JSON object in the scene
+// builder's font form (size, pageWidth, pageHeight, ascent, pages, glyphs). Any thread.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct BakedGlyph {
+    uint32_t code = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    // Rows from the picture's top down to the baseline.
+    int top = 0;
+    int advance = 0;
+    int left = 0;
+    int page = 0;
+};
+
+struct BakedFont {
+    int lineHeight = 0;
+    int ascent = 0;
+    int pageSize = 0;
+    std::vector<BakedGlyph> glyphs;
+    // One coverage byte per pixel, pageSize * pageSize bytes per page.
+    std::vector<std::vector<uint8_t>> pages;
+};
+
+struct FontBakeOptions {
+    std::string fontPath;
+    int pixelSize = 24;
+    int pageSize = 256;
+    // Code point ranges [first, last], in order; codes the font lacks are left out.
+    std::vector<std::pair<uint32_t, uint32_t>> ranges{{32, 126}};
+};
+
+class FontBaker final {
+public:
+    // False with the reason in *error (the font does not open, a glyph is larger than a page).
+    static bool Bake(const FontBakeOptions& options, BakedFont* out, std::string* error);
+    // "32-126,160-255" or single codes "8364"; false on anything else or a range out of order.
+    static bool ParseRanges(const std::string& text,
+                            std::vector<std::pair<uint32_t, uint32_t>>* out);
+    // The scene builder's font description.
+    static std::string DescribeJson(const BakedFont& font);
+    // A page as the DDS file's bytes.
+    static std::string EncodePage(const BakedFont& font, size_t page);
+    // Writes <folder>/<name>.json and <folder>/<name>_<k>.dds; false with the failing file.
+    static bool WriteFiles(const BakedFont& font, const std::string& folder,
+                           const std::string& name, std::string* error);
+};
