@@ -41,7 +41,8 @@
 # vt_link_all(<target>) links every component (fuzz targets).
 #
 # The include_Z/<area> components come from vt_include_z_components, which takes the area table
-# (see CMakeLists.txt): AREA <area> [DEPENDS ...] [PACKAGES ...] per area, in build order.
+# (see CMakeLists.txt): AREA <area> [DEPENDS ...] [PACKAGES ...] per area, in build order. The
+# table may be split over several calls with other components declared between them.
 
 set_property(GLOBAL PROPERTY VT_COMPONENTS "")
 
@@ -157,8 +158,17 @@ function(vt_include_z_components)
       vt_component(Z_${area_name} include_Z/${area_name} POISONED ${args_${area_name}})
     endif()
   endforeach()
-  foreach(area_name ${present})
-    if(NOT area_name IN_LIST order)
+  # The table may be split over several calls (libraries between the areas); an area present but
+  # listed in none is declared by vt_finish_components.
+  set_property(GLOBAL APPEND PROPERTY VT_Z_AREAS_LISTED ${order})
+endfunction()
+
+function(vt_unlisted_include_z_components)
+  get_property(listed GLOBAL PROPERTY VT_Z_AREAS_LISTED)
+  file(GLOB folders LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/include_Z/*)
+  foreach(folder ${folders})
+    get_filename_component(area_name ${folder} NAME)
+    if(IS_DIRECTORY ${folder} AND NOT area_name IN_LIST listed)
       vt_component(Z_${area_name} include_Z/${area_name} POISONED)
     endif()
   endforeach()
@@ -235,6 +245,7 @@ function(vt_add_test_executable exe lib files label)
 endfunction()
 
 function(vt_finish_components)
+  vt_unlisted_include_z_components()
   get_property(components GLOBAL PROPERTY VT_COMPONENTS)
   foreach(name ${components})
     get_property(deps GLOBAL PROPERTY VT_DEPENDS_${name})

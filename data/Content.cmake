@@ -114,7 +114,7 @@ foreach(font_spec "Menu 24 512 32-126,160-255")
   list(APPEND ui_fonts ${font_work}/${font_name}.json)
 endforeach()
 
-# UI scenes and the English localisation table.
+# UI scenes and the localisation tables, one per locale.
 foreach(scene FlyingText Help)
   set(output ${content_root}/ui-win/temp/UI/Win/${scene}.gbs)
   add_custom_command(OUTPUT ${output}
@@ -126,7 +126,9 @@ foreach(scene FlyingText Help)
     VERBATIM)
   list(APPEND content_ui-win ${output})
 endforeach()
-vt_content_copy(ui-win ${content_dir}/ui/en_loc.json localization/en_loc.json)
+foreach(locale en de es it fr jp pt)
+  vt_content_copy(ui-win ${content_dir}/ui/${locale}_loc.json localization/${locale}_loc.json)
+endforeach()
 
 # Shader files assembled from shared pieces.
 include(${data_dir}/shaders/Shaders.cmake)

@@ -27,6 +27,7 @@
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/SlotOpCompiler.h"
 #include "include_Z/Character/ZMotion.h"
+#include "include_Z/Scene/FightDescriptionFile.h"
 #include "morvane/archive_write.h"
 #include "morvane/binary_writer.h"
 #include "morvane/float_types.h"
@@ -736,6 +737,22 @@ bool SceneSeeds(const std::string& root) {
     return true;
 }
 
+// Localisation tables: texts with every kind of placeholder, a platform variant, a member that is
+// no text, and a file that is no object.
+bool LocTableSeeds(const std::string& root) {
+    SeedFolder folder(root, "loc_table");
+    const char* const texts[] = {
+        R"({"HELLO": "Hello", "WIN": "Player {1} beat [2] {{1} [[x {NAME} [y", "NAME": "Ruvur",
+            "QUIT": "Quit", "QUIT_LINUX": "Quit to desktop", "COUNT": 3})",
+        R"(["not", "an", "object"])",
+    };
+    bool ok = true;
+    for (const char* text : texts) {
+        ok = folder.Add(Bytes(text, text + std::strlen(text))) && ok;
+    }
+    return ok;
+}
+
 // Stage descriptions: a flat stage with lights and music, and a 3D one with replacement rules.
 bool StageSeeds(const std::string& root) {
     SeedFolder folder(root, "stage_file");
@@ -751,6 +768,28 @@ bool StageSeeds(const std::string& root) {
         ok = folder.Add(Bytes(text, text + std::strlen(text))) && ok;
     }
     return ok;
+}
+
+// Fight descriptions: a replay side file from the recorder's writer and a story fight file.
+bool FightFileSeeds(const std::string& root) {
+    SeedFolder folder(root, "fight_file");
+    FightDescriptionFile::SideFile side;
+    side.world = "1";
+    side.numRounds = 2;
+    side.matchLength = 99;
+    side.sides[0] = {{"Brasca", 1, 0, -1}, {"Lioth", 2, -1, 1}};
+    side.sides[1] = {{"Torvia", 3, 1, 0}};
+    side.online = true;
+    side.playerNames = {{"One", "Two"}};
+    side.seeds = {{1234, 5678}};
+    const std::string sideText = FightDescriptionFile::WriteSideFile(side);
+    const char* const fightText =
+        "# story fight\nPlayer 1\nFighter Brasca\nColor random\nAssist a\nPlayer 2\n"
+        "Fighter random\nRandomTeam Weighted\nWorld random\nUseAI 1\nLuaFile ai.lua\n"
+        "MatchLength 60.5\nNumRounds 3\nStartingSuper 100\nStartingHealthByPercent 1/2\n"
+        "AIDifficulty 4\nForceReplace 2\nMusic a b\nStartInCorner 1\nNoHUD 2\n";
+    return folder.Add(Bytes(sideText.begin(), sideText.end())) &&
+           folder.Add(Bytes(fightText, fightText + std::strlen(fightText)));
 }
 
 // A character sound file made by the sound-bank writer from a two-event bank, behind each
@@ -797,20 +836,21 @@ int main(int argc, char** argv) {
     }
     const std::string root = argv[1];
     const fuzz::ScratchFile scratch("seeds");
-    const bool ok = MsbSeeds(root) && PackageSeeds(root) && PackSeeds(root) && SaveSeeds(root) &&
-                    ChunkSeeds(root, scratch.Path()) && TextSeeds(root) && VoteSeeds(root) &&
-                    MessageSeeds(root) && HuffmanSeeds(root, scratch.Path()) &&
-                    CharacterRecordSeeds(root, scratch.Path()) && CharacterTextSeeds(root) &&
-                    WavSeeds(root) && DdsSeeds(root) && XmlSeeds(root) &&
-                    AddAll(root, "p2p_receive", fuzz::P2PReceiveSeeds()) &&
-                    AddAll(root, "udp_protocol", fuzz::UdpProtocolSeeds()) &&
-                    AddAll(root, "settings", fuzz::SettingsSeeds()) &&
-                    AddAll(root, "zinput", fuzz::ZInputSeeds(scratch.Path())) &&
-                    AddAll(root, "file_bundle", fuzz::FileBundleSeeds()) &&
-                    CharacterFileSeeds(root, scratch.Path()) &&
-                    CompressedImageSeeds(root, scratch.Path()) && SceneSeeds(root) &&
-                    QzSeeds(root) && StageSeeds(root) && SoundTableSeeds(root, scratch.Path());
-    if (!ok) {
+    const bool ok =
+        MsbSeeds(root) && PackageSeeds(root) && PackSeeds(root) && SaveSeeds(root) &&
+        ChunkSeeds(root, scratch.Path()) && TextSeeds(root) && VoteSeeds(root) &&
+        MessageSeeds(root) && HuffmanSeeds(root, scratch.Path()) &&
+        CharacterRecordSeeds(root, scratch.Path()) && CharacterTextSeeds(root) && WavSeeds(root) &&
+        DdsSeeds(root) && XmlSeeds(root) && AddAll(root, "p2p_receive", fuzz::P2PReceiveSeeds()) &&
+        AddAll(root, "udp_protocol", fuzz::UdpProtocolSeeds()) &&
+        AddAll(root, "settings", fuzz::SettingsSeeds()) &&
+        AddAll(root, "zinput", fuzz::ZInputSeeds(scratch.Path())) &&
+        AddAll(root, "file_bundle", fuzz::FileBundleSeeds()) &&
+        CharacterFileSeeds(root, scratch.Path()) && CompressedImageSeeds(root, scratch.Path()) &&
+        SceneSeeds(root) && LocTableSeeds(root) && QzSeeds(root) && StageSeeds(root) &&
+        SoundTableSeeds(root, scratch.Path());
+    const bool fightFiles = FightFileSeeds(root);
+    if (!ok || !fightFiles) {
         std::fprintf(stderr, "fuzz_seeds: a seed could not be written under %s\n", root.c_str());
         return 1;
     }

@@ -163,6 +163,8 @@ void Renderable::StaticInit() {
 void Renderable::StaticDeinit() {
     sVertexProgramCache.clear();
     sFragmentProgramCache.clear();
+    // Linked programs die with their context: a later context must link its own.
+    sTechniqueCache.clear();
     sStaticsReady = false;
 }
 

@@ -49,6 +49,7 @@
 #include "system/VideoSettingsSaveData.h"
 #include "system/ZOutput.h"
 #include "ui/views/Localizer.h"
+#include "ui/views/VantorelleScreens.h"
 #include "web/HttpManager.h"
 #include "web/MetricsManager.h"
 #include "web/NewsManager.h"
@@ -265,9 +266,17 @@ bool Init(const std::string& commandLine) {
 
     DebugDraw::StaticInit();
 
+    // The screens fill the UI manager's view table before the scene makes its first screen.
+    VantorelleScreens::Register();
     gOwned.scene = std::make_unique<Scene>();
     pScene = gOwned.scene.get();
     pScene->Init(configName);
+    // TODO: the UI manager's start and its first screen, until the scene's own set-up starts
+    // them (as it leaves its install state); the overlay "Global" stays at the bottom.
+    pScene->mUI.Init(pScene);
+    pScene->mUI.AddView("Global");
+    gLogManager.Log("Initialized UI: %s(%zu UI scenes)", pScene->mUI.GetAllUIHandlerNames().c_str(),
+                    pScene->mUI.GetSceneList().size());
     gLogManager.Log("Initialized Fight Controller");
     pScene->mScenarioName = scenarioName;
 
@@ -296,8 +305,12 @@ void DeInit() {
 
     pAI = nullptr;
     gOwned.ai.reset();
+    if (pScene != nullptr) {
+        pScene->mUI.DeinitViews();
+    }
     pScene = nullptr;
     gOwned.scene.reset();
+    VantorelleScreens::Unregister();
     pInput = nullptr;
     gOwned.input.reset();
     pLocalizer = nullptr;

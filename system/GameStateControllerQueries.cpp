@@ -46,7 +46,11 @@ bool GameStateControllerQueries::HandleSOCDLikeHitbox() const {
 void GameStateControllerQueries::SendBannerMessage(const std::string& view,
                                                    const std::string& banner,
                                                    const std::string& text) {
-    ZOutputFunc("Banner message to %s: %s \"%s\"\n", view.c_str(), banner.c_str(), text.c_str());
+    if (GameState::pScene == nullptr) {
+        return;
+    }
+    const UIMessagePair pair{banner, text};
+    GameState::pScene->mUI.SendMsgToView(view, UIHandler::UIMessage{UIMSG_BANNER, &pair}, true);
 }
 
 void GameStateControllerQueries::Install() {

@@ -15,8 +15,7 @@ public:
     bool IsTypingModeEnabled() const override;
     bool IsEnteringAWord() const override;
     bool HandleSOCDLikeHitbox() const override;
-    // TODO: traces the message; the UI manager has no message passing yet. Goes once
-    // VantorelleUI::SendMsgToView exists.
+    // UIMSG_BANNER with (banner, text) to the first handler named `view`.
     void SendBannerMessage(const std::string& view, const std::string& banner,
                            const std::string& text) override;
 

@@ -2,6 +2,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "include_Z/Fighter/AIController.h"
 #include "include_Z/Scene/Scene.h"
 #include "morvane/input_file.h"
 #include "system/ClipboardOutput.h"
@@ -85,6 +86,33 @@ bool GameStateShellHooks::GGPOSyncTest() {
 
 bool GameStateShellHooks::GGPOIsRollback() {
     return GameState::GGPOIsRollback();
+}
+
+bool GameStateShellHooks::JPCharacterVoicesExist() {
+    return GameState::DoJPCharacterVoicesExist();
+}
+
+bool GameStateShellHooks::JPVoiceExistsForCharacter(const std::string& name) {
+    return GameState::DoesJPVoiceExistForCharacter(name);
+}
+
+void GameStateShellHooks::SleepMilliseconds(int ms) {
+    GameState::SleepMilliseconds(ms);
+}
+
+void GameStateShellHooks::SetUsingAI(bool on) {
+    GameState::bisUsingAI = on;
+}
+
+void GameStateShellHooks::ParseAIScript(const std::string& path, bool lua) {
+    if (GameState::pAI == nullptr) {
+        return;
+    }
+    if (lua) {
+        GameState::pAI->ParseLuaFile(path);
+    } else {
+        GameState::pAI->ParseScriptFile(path);
+    }
 }
 
 void GameStateShellHooks::Install() {

@@ -23,6 +23,11 @@ public:
     uint32_t LargestMusicFileSize() override;
     bool GGPOSyncTest() override;
     bool GGPOIsRollback() override;
+    bool JPCharacterVoicesExist() override;
+    bool JPVoiceExistsForCharacter(const std::string& name) override;
+    void SleepMilliseconds(int ms) override;
+    void SetUsingAI(bool on) override;
+    void ParseAIScript(const std::string& path, bool lua) override;
 
     // Installs the process's one instance; Uninstall restores the answers of a game not started.
     static void Install();

@@ -77,6 +77,20 @@ bool ShellHooks::GGPOIsRollback() {
     return false;
 }
 
+bool ShellHooks::JPCharacterVoicesExist() {
+    return false;
+}
+
+bool ShellHooks::JPVoiceExistsForCharacter(const std::string& /*name*/) {
+    return false;
+}
+
+void ShellHooks::SleepMilliseconds(int /*ms*/) {}
+
+void ShellHooks::SetUsingAI(bool /*on*/) {}
+
+void ShellHooks::ParseAIScript(const std::string& /*path*/, bool /*lua*/) {}
+
 void ShellHooks::Install(ShellHooks* installed) {
     gInstalled = installed;
 }

@@ -50,6 +50,17 @@ public:
     // re-simulation (GameState::GGPOIsRollback).
     virtual bool GGPOSyncTest();
     virtual bool GGPOIsRollback();
+    // GameState::DoJPCharacterVoicesExist and DoesJPVoiceExistForCharacter: the Japanese voice
+    // pack is installed, and it has a voice for the character of that display name.
+    virtual bool JPCharacterVoicesExist();
+    virtual bool JPVoiceExistsForCharacter(const std::string& name);
+    // GameState::SleepMilliseconds: blocks the calling (main) thread; a game not started does
+    // not wait.
+    virtual void SleepMilliseconds(int ms);
+    // A fight description's computer-opponent lines: GameState::bisUsingAI, and a line script or
+    // Lua file for the AI controller (GameState::pAI). A game not started ignores them.
+    virtual void SetUsingAI(bool on);
+    virtual void ParseAIScript(const std::string& path, bool lua);
 
     // `installed` stays owned by the caller; null restores the answers of a game not started.
     static void Install(ShellHooks* installed);

@@ -11,16 +11,21 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "include_Z/Character/PaletteMap.h"
+#include "render/Vectors.h"
+#include "system/int_point_struct.h"
 
 class BufferedWriter;
 class ChunkReader;
 class SlotOpChain;
 class SlotValueHolder;
+class Texture;
+class TiledSprite;
 struct line_by_line_reader;
 
 class Palette final {
@@ -141,7 +146,22 @@ public:
     bool UpdateShaderFeatureTexture(int t, SlotValueHolder* fighter, uint32_t effectHash,
                                     uint8_t* out);
 
+    // The same update for drawing: when anything changed, loads the table's overlay textures
+    // not loaded yet and uploads the picture into `sprite`'s main texture (GL thread).
+    bool UpdateShaderFeatureTexture(int t, TiledSprite* sprite, SlotValueHolder* fighter,
+                                    uint32_t effectHash);
+    // Reads the overlay textures of table t that are not loaded yet; a file that cannot be read
+    // is tried again next time. Returns how many were loaded.
+    int LoadChowderTextures(int t);
+
     // Overlay queries on the first active overlay effect of table t.
+    // Its texture; an active effect whose texture is not loaded gives way to the next one.
+    Texture* GetChowderTexture(int t) const;
+    // Where the overlay is anchored for a fighter at `position` with hit-pause shake
+    // `vibration`: the position itself ("Origin") or a named point of the fighter's current
+    // frame (read through `fighter`); zero without an active effect or anchor.
+    Vector3 CalcChowderAnchorPos(int t, int_point_struct position, int vibration, bool facingRight,
+                                 const SlotValueHolder* fighter) const;
     float GetChowderAnchorMode(int t) const;
     float GetChowderPaletteIndex(int t) const;
     int GetChowderBlendMode(int t) const;
@@ -154,6 +174,12 @@ public:
     static void ClearPaletteEffects();
     static const PaletteEffect* GetPaletteEffectByName(uint32_t hash);
     static const std::vector<PaletteEffect>& GetPaletteEffects();
+
+    // Overlay textures by texture hash, loaded on demand and kept for the process; shared by
+    // every palette.
+    static std::map<uint32_t, std::shared_ptr<Texture>> chowderHashesToTexturesMap;
+    // Drops the loaded overlay textures (while their GL context still exists).
+    static void ClearChowderTextures();
 
     std::vector<Table> mTables;
     PaletteMap mMap;

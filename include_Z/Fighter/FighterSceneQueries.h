@@ -49,6 +49,10 @@ struct FightSceneValues {
     int32_t trainingRefillMode = 0;
     // The scene has just entered its current state.
     bool justEnteredState = false;
+    // The scene's challenge and survival flags (their damage rules apply with fight types 7
+    // and 5 respectively).
+    bool challengeMode = false;
+    bool survivalMode = false;
 };
 
 class FighterSceneQueries {
@@ -63,6 +67,26 @@ public:
                                        float a, float b, float c) = 0;
     // The practice records of the running fight; none outside practice-capable fights.
     virtual TrainingModeRecord* GetTrainingRecord() { return nullptr; }
+
+    // Game-mode rules; the defaults are those of a fight in no such mode.
+    // The typing mode's damage factor for `attacker`'s hit or throw; false when it sets none.
+    virtual bool GetTypingDamageMultFor(const ZSprite* /*attacker*/, float& /*factor*/) {
+        return false;
+    }
+    // The running challenge's damage factor for `attacker`'s current move.
+    virtual float ChallengeModeWasDamageAllowed(const ZSprite* /*attacker*/) { return 1.0f; }
+    // The survival run's damage factor.
+    virtual float SurvivalModeModifier() { return 1.0f; }
+    // Side 0's or 1's mark that an assist was used in the current combo is cleared.
+    virtual void ClearAssistUsedInComboForTeam(int /*side*/) {}
+    // Side 0's or 1's perfect-round mark is cleared (that side has lost life this round).
+    virtual void ClearPerfectRound(int /*side*/) {}
+    // The practice dummy's reversal playback: whether a recording is ready to play as a
+    // reversal, choosing the slot to play next, and feeding `dummy` the recording up to its first
+    // attack button.
+    virtual bool IsReadyToPlayAnyReversalRecording() { return false; }
+    virtual void ChooseNextValidPlaybackSlot() {}
+    virtual void PlayDummyRecordingUpToFirstButton(ZSprite* /*dummy*/) {}
 
     // `queries` stays owned by the caller, who installs null before destroying it.
     static void Install(FighterSceneQueries* queries);

@@ -184,6 +184,7 @@ void LuaBinding::Init(AIController* controller) {
     Sandbox(L);
     luaapi::RegisterGlobals(L);
     luaapi::RegisterObjects(L);
+    luaapi::RegisterModes(L);
     mRefs = -1;
     lua_pushlightuserdata(L, this);
     lua_setfield(L, LUA_REGISTRYINDEX, "binding");

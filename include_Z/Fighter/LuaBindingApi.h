@@ -12,4 +12,6 @@ void RegisterGlobals(lua_State* L);
 int RaisePushedError(lua_State* L);
 // The "ZSprite" and "ZInput" metatables and the slot-name table (registry "slots").
 void RegisterObjects(lua_State* L);
+// saveState, loadReplay, setInputPrompts and the "SaveState" metatable.
+void RegisterModes(lua_State* L);
 }  // namespace luaapi

@@ -611,12 +611,33 @@ SlotPointI ZSprite::GetFRMPtRawValue(uint32_t pointHash) const {
 }
 
 int ZSprite::GetPaletteEntryValue(int entry, int channel) const {
-    if (mData == nullptr || entry < 0 || entry >= mData->getCurrentPaletteNumEntries() ||
-        channel < 0 || channel > 3) {
+    if (entry < 0 || channel < 0 || channel > 2) {
         return 0;
     }
-    const uint32_t* colours = mData->getCurrentPaletteData();
-    return colours != nullptr ? static_cast<int>((colours[entry] >> (8 * channel)) & 0xFFu) : 0;
+    // Parent links can form a cycle in a damaged fight; the walk gives up after this many.
+    constexpr int kMaxParentHops = 1024;
+    // A spawned object without colours of its own reads the first ancestor's that has some.
+    const ZSprite* owner = this;
+    for (int hops = 0; owner != nullptr && hops <= kMaxParentHops; ++hops) {
+        if (owner->mData != nullptr && owner->mData->getCurrentPaletteNumEntries() > 0) {
+            break;
+        }
+        const ZSprite* parent = owner->GetParent();
+        owner = parent != owner ? parent : nullptr;
+    }
+    if (owner == nullptr || owner->mData == nullptr ||
+        entry >= owner->mData->getCurrentPaletteNumEntries()) {
+        return 0;
+    }
+    const uint32_t* colours = owner->mData->getCurrentPaletteData();
+    if (colours == nullptr) {
+        return 0;
+    }
+    // Entries are 0xAARRGGBB: channel 0 is red (with alpha above it), 1 green, 2 blue (with the
+    // rest above it); the slot language keeps the low 8 bits.
+    const uint32_t e = colours[entry];
+    const uint32_t value = channel == 0 ? e >> 16 : (channel == 1 ? (e >> 8) & 255u : e);
+    return static_cast<int>(value);
 }
 
 bool ZSprite::SpriteStateHasTag(int state, uint32_t tag) const {

@@ -24,6 +24,7 @@ class FighterSceneQueries;
 class FrameHolder;
 class HitInfo;
 class OneSound;
+class PaletteMap;
 class SoundEffect;
 class ProjectileInfo;
 class SlotOpChain;
@@ -36,6 +37,8 @@ struct TiledSpriteRenderList_struct;
 class PairedTiledSprite;
 struct RenderGroup;
 struct Vector3;
+class Texture;
+class FighterWorldHost;
 
 // A small ordered set of u32 kept inline, so that copying an object allocates nothing.
 template <int N>
@@ -69,8 +72,6 @@ public:
     static int32_t _maxCameraShakeWanted;
     // Hash of "ChildIsDodovEvent".
     static const uint32_t DODOV_EVENT_WANTED_HASH;
-    static constexpr int SUPER_SHADOW_SPACING = 14;
-    static constexpr int NUM_SUPER_SHADOWS = 1;
     // Super-outline palette bands of a character (by MYNAME hash), and the slot whose value
     // enables its outline; none and -1 for characters without one.
     static const std::vector<int>* SuperOutlineBands(uint32_t nameHash);
@@ -370,15 +371,31 @@ public:
     int32_t mSpawnKind = 0;
     SpriteState* mSpawningState = nullptr;
 
+    // ---- fighters-b block: sync-test tooling and juggle-limit conditions ----
+    // A flat image of every field a savestate carries (slots, flags, links, positions, bits,
+    // counters, transition bits and input history; definition pointers as they are): with both
+    // cursors null it only measures; with `out` it writes the image there, with `in` it reads
+    // one back (a history of another length is resized first). Each given cursor is advanced.
+    // Returns the image's size.
+    int saveStateHelper(uint8_t** out, uint8_t** in);
+    // Developer trace through the process's output, for player 1's objects only (PLAYERNUM 1).
+    void P1Printf(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
+    // Juggle-limit bookkeeping of a state change from `previous` to `next` (none is plain).
+    void UpdateJuggleLimitConditions(const SpriteState* previous, const SpriteState* next);
+    // ---- end of fighters-b block ----
+
 private:
     void CopyFrom(const ZSprite& other);
     // Runs the current transitions' slot ops keeping only the BLOCKTYPE they give.
     void TryBlockTransitions();
     // Frame-record application of MoveForCurrentFrame; `base` is the state's own record.
-    void ApplyFrameRecord(const FrameHolder* record, bool base, bool* endsObject);
+    // An "EnemySuperPain" sound event met while holding a victim is not played but noted in
+    // `superPainHeld`, for the frame step to play after the throw upkeep.
+    void ApplyFrameRecord(const FrameHolder* record, bool base, bool* endsObject,
+                          bool* superPainHeld);
     // Whether a modifier's motion counts on the current history.
     bool ModifierCounts(const FrameHolder* modifierOwner, const void* modifier);
-    void RunModifiersOf(const FrameHolder* record, bool* endsObject);
+    void RunModifiersOf(const FrameHolder* record, bool* endsObject, bool* superPainHeld);
     void StunUpkeep(float hitpause);
     // Practice-mode life refill of a character.
     void TrainingLife(FighterSceneQueries* scene);
@@ -389,4 +406,54 @@ private:
     void EnterNextState();
     void StickRotation();
     bool ChooseTransition(int* chosen) const;
+
+    // ---- fighters-a: floor shadows, super shadows and lights ----
+public:
+    // One recorded pose of the super-shadow trail; `frame` none marks an empty entry.
+    struct SuperShadow {
+        const AniFrame* frame = nullptr;
+        // The atlas texture of the frame the pose was recorded in; kept alive by the atlas.
+        Texture* texture = nullptr;
+        int32_t pic0StartBlock = -1;
+        int_point_struct upperLeft;
+        int32_t maskedPic0StartBlock = -1;
+        int32_t bodyStartBlock = -1;
+        int32_t maskedBodyStartBlock = -1;
+        int_point_struct position;
+        bool facingRight = true;
+        float fade = 0.0f;
+        float xScale = 1.0f;
+        float yScale = 1.0f;
+        int32_t bodyPicType = 1;
+    };
+    // Trail length and the drawn frames between recordings; the scene raises them to 5 and 8
+    // unless extra super shadows are switched off.
+    static int32_t NUM_SUPER_SHADOWS;
+    static int32_t SUPER_SHADOW_SPACING;
+    // The loaded stage as fighters see it (drawing, and the walls, floor and barriers of
+    // movement); none outside a fight.
+    static FighterWorldHost* _theWorld;
+
+    // The floor shadow of the current pictures (also for a hidden definition).
+    void RenderFloorShadow(TiledSprite* paletteSprite, TiledSpriteRenderList_struct& list,
+                           PairedTiledSprite* atlas, RenderGroup* group) const;
+    // Fades the ring's entries and, when a texture is given, records the current pose into the
+    // next entry. `ring` and `newest` belong to the scene's fighter slot.
+    void UpdateSuperShadows(Texture* atlasTexture, std::vector<SuperShadow>& ring,
+                            int& newest) const;
+    // Draws the ring newest first; only for the point character.
+    void RenderSuperShadows(TiledSprite* paletteSprite, TiledSpriteRenderList_struct& list,
+                            RenderGroup* group, std::vector<SuperShadow>& ring, int newest,
+                            bool masked, Vector3* screenEffectVals) const;
+    // Adds this object's point light to the stage.
+    void AddLightsToWorld() const;
+    // The opacity a trail entry of this fade is drawn with.
+    static float SuperShadowAlpha(float fade);
+    // The definition's selected colour table and its super-shadow colours; 0 or none without a
+    // definition or palette.
+    void getSuperShadowPaletteData(uint32_t& hi, uint32_t& lo) const;
+    const uint32_t* getCurrentPaletteData() const;
+    int getCurrentPaletteNumEntries() const;
+    const PaletteMap* getPaletteMap() const;
+    // ---- end fighters-a ----
 };

@@ -107,9 +107,13 @@ void ZSprite::restartCombo() {
         mComboHits = 0;
         const int player = SlotInt(PLAYERNUM);
         if (IsOwnLeader() && Slot(ISPOINT) != 0.0f && (player == 1 || player == 2) &&
-            PracticeDisplayed(scene) && scene->GetTrainingRecord() != nullptr) {
-            scene->GetTrainingRecord()->SetTrainingModeLastComboEndingStun(player,
-                                                                           SlotInt(TOTALSTUN));
+            scene != nullptr) {
+            // The combo against player 1 was the second side's (side 1), and the other way round.
+            scene->ClearAssistUsedInComboForTeam(player == 1 ? 1 : 0);
+            if (PracticeDisplayed(scene) && scene->GetTrainingRecord() != nullptr) {
+                scene->GetTrainingRecord()->SetTrainingModeLastComboEndingStun(player,
+                                                                               SlotInt(TOTALSTUN));
+            }
         }
     }
     const float scale = Slot(DAMAGESCALE);
@@ -207,5 +211,44 @@ void ZSprite::CopyJuggleLimitedStatesFrom(const ZSprite* other, bool skip) {
     ZOutputFunc("Copying IPS state!\n");
     for (int i = 0; i < other->mJuggleLimits.count; ++i) {
         mJuggleLimits.Insert(other->mJuggleLimits.items[static_cast<size_t>(i)]);
+    }
+}
+
+void ZSprite::UpdateJuggleLimitConditions(const SpriteState* previous, const SpriteState* next) {
+    const uint32_t a = previous != nullptr ? previous->GetJuggleLimitHash() : 0;
+    const uint32_t c = next != nullptr ? next->GetJuggleLimitHash() : 0;
+    const bool previousSuper = previous != nullptr && previous->HasTag(Tags().super);
+    const bool nextSuper = next != nullptr && next->HasTag(Tags().super);
+    const bool previousLimited = a != 0 || previousSuper;
+    const bool nextLimited = c != 0 || nextSuper;
+    if (a != c) {
+        mSharedJuggleMark = false;
+    }
+    // At stage 5 a move already used in this combo is limited again.
+    auto limitAgain = [this, c] {
+        if (mComboStage == 5 && mJuggleLimits.Contains(c)) {
+            mJuggleLimited = true;
+        }
+    };
+    if ((previousLimited && c != 0) || (a != 0 && nextSuper)) {
+        mJuggleLimited = false;
+        if (!mIPSForceAdvance) {
+            limitAgain();
+        }
+    } else if (!previousLimited && nextLimited) {
+        mJuggleLimited = false;
+        mIPSValues[0] = 0;
+        mIPSForceAdvance = false;
+        limitAgain();
+    } else if (!nextLimited) {
+        if (previousLimited) {
+            if (mIPSForceAdvance) {
+                mComboStageChanged = true;
+            }
+            mIPSValues[0] = 0;
+            mIPSForceAdvance = mIPSTrigger = mIPSTriggerSeen = false;
+        }
+        mIPSCheckJuggle = true;
+        mJuggleLimited = false;
     }
 }

@@ -2,9 +2,12 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "include_Z/Character/AniFrame.h"
 #include "include_Z/Character/Palette.h"
+#include "include_Z/Character/PaletteMap.h"
+#include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Character/SpriteState.h"
 #include "include_Z/Fighter/FighterSlots.h"
@@ -103,6 +106,7 @@ ZSprite* ZSprite::GetActivePalFXInfo(uint32_t& layer0Hash, int& layer0Slot, uint
 }
 
 namespace {
+const uint32_t kSuperOutlineChildTagHash = DJB2Hash("InheritParentSuperOutline");
 constexpr int kSlotIsBigCharacter = 145;
 constexpr int kSlotPalFXSelf2 = 75;
 
@@ -156,6 +160,29 @@ void ApplyPaletteEffectByName(CompressedImage::makeVertex_struct& request, uint3
     request.paletteFXColors[layer * 2 + 1] = hi;
 }
 
+void FillPictureRequest(const ZSprite& s, const AniFrame& frame,
+                        CompressedImage::makeVertex_struct& request) {
+    const ZSprite* leader = s.GetLeader();
+    const SpriteData* leaderData = leader != nullptr ? leader->mData : s.mData;
+    request.pivotX = s.mPos.x;
+    request.pivotY = s.mPos.y;
+    request.mirrored = !s.FacingRight();
+    request.flipped = false;
+    request.xScale = s.Slot(XSCALE);
+    request.yScale = s.Slot(YSCALE);
+    request.startBlockOverride = -1;
+    request.artMemory = leaderData != nullptr
+                            ? static_cast<const uint8_t*>(leaderData->GetArtMemory(
+                                  static_cast<ArtMemoryType>(frame.GetArtMemoryType())))
+                            : nullptr;
+    request.stretchValue = s.Slot(BEAMSTRETCH);
+    request.stretchAnchor =
+        (s.mState != nullptr && s.mState->HasTag(DJB2Hash("FX32BlendSetsBeamStretchStartPixel")))
+            ? s.Slot(FX32BLEND)
+            : 0.0f;
+    request.artRotation = s.Slot(ARTROTATION);
+}
+
 CompressedImage* BuildFrameDrawRequest(ZSprite& s, CompressedImage::makeVertex_struct& request,
                                        const char* technique, bool masked,
                                        const Vector3* screenEffectVals) {
@@ -178,33 +205,20 @@ CompressedImage* BuildFrameDrawRequest(ZSprite& s, CompressedImage::makeVertex_s
     }
     const ZSprite* leader = s.GetLeader();
     const SpriteData* leaderData = leader != nullptr ? leader->mData : s.mData;
+    FillPictureRequest(s, *frame, request);
     request.posX = corner.x;
     request.posY = corner.y;
-    request.pivotX = s.mPos.x;
-    request.pivotY = s.mPos.y;
-    request.mirrored = !s.FacingRight();
-    request.flipped = false;
-    request.xScale = s.Slot(XSCALE);
-    request.yScale = s.Slot(YSCALE);
     request.alpha = s.Slot(ALPHA);
     request.technique = technique;
-    request.startBlockOverride = -1;
-    request.artMemory = leaderData != nullptr
-                            ? static_cast<const uint8_t*>(leaderData->GetArtMemory(
-                                  static_cast<ArtMemoryType>(frame->GetArtMemoryType())))
-                            : nullptr;
-    request.stretchValue = s.Slot(BEAMSTRETCH);
-    request.stretchAnchor =
-        (s.mState != nullptr && s.mState->HasTag(DJB2Hash("FX32BlendSetsBeamStretchStartPixel")))
-            ? s.Slot(FX32BLEND)
-            : 0.0f;
-    request.artRotation = s.Slot(ARTROTATION);
     const Palette* palette = leaderData != nullptr ? leaderData->GetPalette() : nullptr;
     if (palette != nullptr) {
         const int t = leaderData->getPaletteNumber();
+        request.chowderTexture = palette->GetChowderTexture(t);
         request.chowderPaletteIndex = palette->GetChowderPaletteIndex(t);
         request.chowderBlendMode = static_cast<float>(palette->GetChowderBlendMode(t));
         request.chowderAnchorMode = palette->GetChowderAnchorMode(t);
+        request.chowderAnchorPosition = palette->CalcChowderAnchorPos(
+            t, s.mPos, s.GetVisualHitpauseXVibration(), s.FacingRight(), &s.mSlots);
     }
     if (screenEffectVals != nullptr && s.mSuperFlashFrozenMask != 0) {
         request.screenEffectVals = *screenEffectVals;
@@ -234,6 +248,11 @@ CompressedImage* BuildFrameDrawRequest(ZSprite& s, CompressedImage::makeVertex_s
     }
     return picture;
 }
+
+namespace {
+bool ApplySuperOutline(const ZSprite& s, const CompressedImage& picture,
+                       CompressedImage::makeVertex_struct& request);
+}  // namespace
 
 void ZSprite::RenderCurrentFrame(TiledSprite* paletteSprite, TiledSprite* shaderFeatureSprite,
                                  TiledSpriteRenderList_struct& list, PairedTiledSprite* atlas,
@@ -281,4 +300,121 @@ void ZSprite::RenderCurrentFrame(TiledSprite* paletteSprite, TiledSprite* shader
     request.atlas = atlas;
     request.atlasTexture = atlas != nullptr ? atlas->GetGPUTexture() : nullptr;
     picture->MakeVertexList(request);
+    if (ApplySuperOutline(*this, *picture, request)) {
+        picture->MakeVertexList(request);
+    }
+}
+
+namespace {
+// The band list of the parent's outline, its current and next band and the outline switch.
+bool ApplySuperOutline(const ZSprite& s, const CompressedImage& picture,
+                       CompressedImage::makeVertex_struct& request) {
+    const ZSprite* parent = s.GetParent();
+    if (parent == nullptr) {
+        return false;
+    }
+    const uint32_t name = parent->mSlots.GetAsHashCurrentValueOf(MYNAME);
+    const std::vector<int>* bands = ZSprite::SuperOutlineBands(name);
+    const int condition = ZSprite::SuperOutlineSlotCondition(name);
+    if (bands == nullptr || bands->empty() || condition < 0 || parent->Slot(condition) == 0.0f) {
+        return false;
+    }
+    if (parent != &s && !(s.mState != nullptr && s.mState->HasTag(kSuperOutlineChildTagHash))) {
+        return false;
+    }
+    // Without a palette map there are no bands to take the outline's colours from.
+    const PaletteMap* map = parent->mData != nullptr ? parent->mData->getPaletteMap() : nullptr;
+    if (map == nullptr) {
+        return false;
+    }
+    const size_t count = bands->size();
+    const size_t i = static_cast<size_t>(parent->mOutlineBandIndex) % count;
+    const size_t j = i + 1 < count ? i + 1 : 0;
+    const PaletteMap::ColorBandInfo* a = map->GetInfoByBandIndex((*bands)[i]);
+    const PaletteMap::ColorBandInfo* b = map->GetInfoByBandIndex((*bands)[j]);
+    const int w = picture.GetWidthInBlocks();
+    const int h = picture.GetHeightInBlocks();
+    if (a == nullptr || b == nullptr || w <= 0 || h <= 0) {
+        return false;
+    }
+    request.technique = "SuperOutline";
+    request.superOutline = Vector3{static_cast<float>(a->first + a->last) * 0.5f / 256.0f,
+                                   static_cast<float>(b->first + b->last) * 0.5f / 256.0f,
+                                   static_cast<float>(parent->mOutlineBandTimer) / 20.0f};
+    request.xScale *= static_cast<float>(16 * w + 10) / static_cast<float>(16 * w);
+    request.yScale *= static_cast<float>(16 * h + 10) / static_cast<float>(16 * h);
+    request.posX += request.mirrored ? 10 : -10;
+    request.posY += 5;
+    return true;
+}
+
+// The picture a visible point is taken from: p or q, by chance when both have blocks.
+const CompressedImage* ChooseVisible(const CompressedImage* p, const CompressedImage* q) {
+    const bool hasP = HasBlocks(p);
+    const bool hasQ = HasBlocks(q);
+    if (hasP && hasQ) {
+        return SlotOpChain::RandomIntegerZeroToN(100) < 60 ? p : q;
+    }
+    return hasP ? p : (hasQ ? q : nullptr);
+}
+}  // namespace
+
+int_point_struct GetVisiblePixelPos(ZSprite* target, float fraction) {
+    const AniFrame* frame = target->getCurrentAniFrame();
+    const float xs = target->Slot(XSCALE);
+    const float ys = target->Slot(YSCALE);
+    if (xs == 0.0f || ys == 0.0f || frame == nullptr) {
+        return target->mPos;
+    }
+    const CompressedImage* picture = ChooseVisible(frame->GetPic(0), frame->GetMaskedPic(0));
+    if (picture == nullptr) {
+        const int body = target->Slot(USEALTFRAMES) != 0.0f ? 3 : 1;
+        picture = ChooseVisible(frame->GetPic(body), frame->GetMaskedPic(body));
+    }
+    if (picture == nullptr || picture->GetWidthInBlocks() <= 0) {
+        return target->mPos;
+    }
+    const int n = picture->GetTotalNumBlocks();
+    const int w = picture->GetWidthInBlocks();
+    int found = -1;
+    if (fraction <= 0.0f) {
+        const int d = SlotOpChain::RandomIntegerZeroToN(n);
+        if (picture->DoesBlockExist(d)) {
+            found = d;
+        }
+        for (int i = 1; found < 0 && i < n; ++i) {
+            if (picture->DoesBlockExist(d + i)) {
+                found = d + i;
+            } else if (picture->DoesBlockExist(d - i)) {
+                found = d - i;
+            }
+        }
+    } else {
+        const int limit = std::max(static_cast<int>(static_cast<float>(n) * fraction), w + 1);
+        const int d = SlotOpChain::RandomIntegerZeroToN(limit);
+        if (picture->DoesBlockExist(d)) {
+            found = d;
+        }
+        for (int i = 1; found < 0 && i < n; ++i) {
+            if (picture->DoesBlockExist(d - i)) {
+                found = d - i;
+            }
+        }
+        for (int i = 1; found < 0 && i < n && d + i <= limit; ++i) {
+            if (picture->DoesBlockExist(d + i)) {
+                found = d + i;
+            }
+        }
+    }
+    if (found < 0) {
+        return target->mPos;
+    }
+    const int column = found % w;
+    const int row = found / w;
+    const int_point_struct corner = target->getPicUpperLeft(0);
+    const int dx = static_cast<int>(xs * (static_cast<float>(column) + 0.5f) * 16.0f);
+    int_point_struct out;
+    out.x = target->FacingRight() ? corner.x + dx : corner.x - dx;
+    out.y = corner.y - static_cast<int>(ys * (static_cast<float>(row) + 0.5f) * 16.0f);
+    return out;
 }

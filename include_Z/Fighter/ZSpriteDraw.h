@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "render/CompressedImage.h"
+#include "system/int_point_struct.h"
 
+class AniFrame;
 class SpriteData;
 class ZSprite;
 
@@ -18,3 +20,11 @@ CompressedImage* BuildFrameDrawRequest(ZSprite& s, CompressedImage::makeVertex_s
 void ApplyPaletteEffectByName(CompressedImage::makeVertex_struct& request, uint32_t hash,
                               bool layer1, ZSprite* source, const SpriteData* colourSource,
                               bool useCycle);
+// The request values every picture of `s` shares (body, outline, floor shadow): pivot, facing,
+// scale, art memory, beam stretch and rotation, with the image's own atlas placement.
+void FillPictureRequest(const ZSprite& s, const AniFrame& frame,
+                        CompressedImage::makeVertex_struct& request);
+// A random point of `target`'s visible picture in world units, drawn with the fight's random
+// numbers; `fraction` > 0 keeps to the first blocks (rows from the top) of that share of the
+// picture. The target's position when it has no visible picture or a zero scale.
+int_point_struct GetVisiblePixelPos(ZSprite* target, float fraction);

@@ -26,7 +26,8 @@ float TowardZero(float v) {
 
 }  // namespace
 
-void ZSprite::ApplyFrameRecord(const FrameHolder* r, bool base, bool* endsObject) {
+void ZSprite::ApplyFrameRecord(const FrameHolder* r, bool base, bool* endsObject,
+                               bool* superPainHeld) {
     if (r->HasFlag(FrameHolder::kRestartsCombo)) {
         restartCombo();
     }
@@ -109,18 +110,24 @@ void ZSprite::ApplyFrameRecord(const FrameHolder* r, bool base, bool* endsObject
         *endsObject = true;
     }
     if (r->mExtra) {
+        static const uint32_t kSuperPain = DJB2Hash("EnemySuperPain");
         for (uint32_t hash : r->mExtra->mSoundHashes) {
-            HandleSoundEvent(hash);
+            // The victim's pain cry waits until the throw has posed it this frame.
+            if (hash == kSuperPain && GetHeldVictim() != nullptr) {
+                *superPainHeld = true;
+            } else {
+                HandleSoundEvent(hash);
+            }
         }
     }
 }
 
-void ZSprite::RunModifiersOf(const FrameHolder* record, bool* endsObject) {
+void ZSprite::RunModifiersOf(const FrameHolder* record, bool* endsObject, bool* superPainHeld) {
     const FrameHolder::ModifierData* m = record->mModifier.get();
     for (int depth = 0; m != nullptr && depth < FrameHolder::kMaxModifierDepth; ++depth) {
         const FrameHolder* owner = m->mHolder.get();
         if (owner != nullptr && ModifierCounts(owner, m)) {
-            ApplyFrameRecord(owner, false, endsObject);
+            ApplyFrameRecord(owner, false, endsObject, superPainHeld);
         }
         m = owner != nullptr && owner->mModifier ? owner->mModifier.get() : nullptr;
     }
@@ -173,17 +180,18 @@ void ZSprite::MoveForCurrentFrame() {
         SetSlot(slot, 0.0f);
     }
     bool endsObject = false;
+    bool superPainHeld = false;
     const FrameHolder* r0 = getCurrentFrameHolder();
     if (r0 != nullptr) {
-        ApplyFrameRecord(r0, true, &endsObject);
-        RunModifiersOf(r0, &endsObject);
+        ApplyFrameRecord(r0, true, &endsObject, &superPainHeld);
+        RunModifiersOf(r0, &endsObject, &superPainHeld);
         if (r0->HasFlag2(FrameHolder::kChecksAnimModifier) && mState->mAnimation &&
             mState->mAnimation->mModifier && mState->mAnimation->mModifier->mHolder) {
             const FrameHolder::ModifierData* m = mState->mAnimation->mModifier.get();
             if (ModifierCounts(m->mHolder.get(), m)) {
-                ApplyFrameRecord(m->mHolder.get(), false, &endsObject);
+                ApplyFrameRecord(m->mHolder.get(), false, &endsObject, &superPainHeld);
             }
-            RunModifiersOf(m->mHolder.get(), &endsObject);
+            RunModifiersOf(m->mHolder.get(), &endsObject, &superPainHeld);
         }
     }
     if (endsObject) {
@@ -249,6 +257,9 @@ void ZSprite::MoveForCurrentFrame() {
         if (HoldsOwnVictim()) {
             SetThrowVarsOnVictim(false);
         }
+        if (superPainHeld) {
+            HandleSoundEvent(DJB2Hash("EnemySuperPain"));
+        }
         checkZMotions(nullptr);
         return;
     }
@@ -263,7 +274,11 @@ void ZSprite::MoveForCurrentFrame() {
         SetSlot(ARMORCANCELTIME, TowardZero(Slot(ARMORCANCELTIME)));
     }
     ApplyVelocity();
+    const bool heldAtUpkeep = GetHeldVictim() != nullptr;
     ThrowUpkeep();
+    if (superPainHeld && heldAtUpkeep) {
+        HandleSoundEvent(DJB2Hash("EnemySuperPain"));
+    }
     static const uint32_t kAltFrames = DJB2Hash("UseAltFramesFrameOverride");
     if (CurrentStateHasTag(kAltFrames) && Slot(USEALTFRAMES) > 0.0f && mState->mAnimation) {
         mState->mAnimation->SetFrameToNumber(SlotInt(USEALTFRAMES) - 1, mAnimStatus);

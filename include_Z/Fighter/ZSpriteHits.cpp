@@ -10,6 +10,7 @@
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Character/SpriteState.h"
 #include "include_Z/Fighter/CombatSlots.h"
+#include "include_Z/Fighter/FightDamageMultiplier.h"
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
@@ -336,10 +337,7 @@ bool ZSprite::hasHit(ZSprite* victim, int_point_struct& contact, int& spark, uns
                  !A.CurrentStateHasTag(Tags().noDeathOnKO);
 
     const ZSprite* aLeader = A.GetLeader();
-    float m = aLeader != nullptr ? aLeader->Slot(DAMAGEMULT) : 1.0f;
-    if (!IsPoint(V)) {
-        m *= V.Slot(ASSISTDMGMOD);
-    }
+    const float m = FightDamageMultiplier::For(A, V);
     auto applyDamage = [&]() {
         const float scaled =
             hit->DAMAGE != 0 ? static_cast<float>(V.getScaledDamage(hit->DAMAGE, &A)) : 0.0f;

@@ -1,4 +1,5 @@
 // Movement: velocities, the pending move, walls and floor, screen edges, pushback and tethers.
+#include <algorithm>
 #include <cmath>
 
 #include "include_Z/Character/AniFrame.h"
@@ -6,6 +7,7 @@
 #include "include_Z/Character/SpriteState.h"
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Fighter/FighterWorldHost.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "system/DJB2Hash.h"
 
@@ -87,7 +89,8 @@ void ZSprite::UpdateScreenEdgeSlots() {
         static const uint32_t kSpecialWall = DJB2Hash("SnappedOut_SpecialWallCheck");
         if (IsOwnLeader() && CurrentStateHasTag(kSpecialWall)) {
             // 97 world units: the margin at which a screen edge counts as the stage's edge.
-            if (lr > 0.0f && (RL >= v.stageWidth - 97 || v.specialWall)) {
+            const int W = _theWorld != nullptr ? _theWorld->GetStageWidth() : 0;
+            if (lr > 0.0f && (RL >= W - 97 || v.specialWall)) {
                 lr += 0.5f;
             } else if (lr < 0.0f && (LL <= 97 || v.specialWall)) {
                 lr -= 0.5f;
@@ -124,19 +127,20 @@ void ZSprite::UpdateScreenEdgeSlots() {
 
 void ZSprite::ChangePositionImmediate(float_point_struct delta) {
     float dx = delta.x, dy = delta.y;
-    const float y = mPosF.y;
+    const float x = mPosF.x, y = mPosF.y;
     const float G = Slot(EXTRAGRDOFFSET);
     if (dy > 0.0f) {
         mFloorBarrier = 0;
     }
     const FighterSceneQueries* scene = FighterSceneQueries::Get();
+    const FighterWorldHost* world = _theWorld;
     const int w = SlotInt(SOLIDWALLS);
-    if (w != 0 && mThrower == kNone && scene != nullptr && scene->Values().hasStage) {
-        const FightSceneValues& v = scene->Values();
+    if (w != 0 && mThrower == kNone && scene != nullptr && world != nullptr) {
         const Edges e = BodyEdges(*this);
         const float L = static_cast<float>(e.left), R = static_cast<float>(e.right);
         const float sign = FacingRight() ? 1.0f : -1.0f;
         if (w == 1) {
+            const FightSceneValues& v = scene->Values();
             const float x0 = static_cast<float>(v.screenRect.left);
             const float x1 = static_cast<float>(v.screenRect.right);
             if (R + dx >= x1) {
@@ -150,7 +154,7 @@ void ZSprite::ChangePositionImmediate(float_point_struct delta) {
                 SetSlot(WALLSTOPDELTA, Slot(WALLSTOPDELTA) + sign * over);
             }
         } else if (w < 0) {
-            const float W = static_cast<float>(v.stageWidth);
+            const float W = static_cast<float>(world->GetStageWidth());
             if (R + dx >= W) {
                 dx -= R + dx - W;
             }
@@ -159,12 +163,68 @@ void ZSprite::ChangePositionImmediate(float_point_struct delta) {
             }
         }
     }
-    if (mThrower == kNone && SlotInt(SOLIDFLOOR) != 0) {
-        // The floor: the stage's floor height, or 0 outside a stage.
-        const bool stage = scene != nullptr && scene->Values().hasStage;
-        const float F = stage ? static_cast<float>(scene->Values().stageFloor) : 0.0f;
-        if (stage ? F >= y + G + dy : (dy < 0.0f && y + G + dy < 0.0f)) {
+    if (mThrower != kNone) {
+        // A held object goes where its thrower puts it; only the barrier under it is refreshed.
+        if (world != nullptr) {
+            const float F = static_cast<float>(world->GetFloorY());
+            uint16_t index = 0;
+            const float t = world->RayBoxHitTop({x, std::max(F, y + G)}, {0.0f, -1.1f}, &index);
+            mFloorBarrier = t >= 0.0f && t <= 1.0f ? index : 0;
+        }
+    } else if (SlotInt(SOLIDFLOOR) != 0 && world != nullptr) {
+        const float F = static_cast<float>(world->GetFloorY());
+        if (mFloorBarrier != 0 &&
+            y + G > static_cast<float>(world->GetBarrier(mFloorBarrier).top)) {
+            mFloorBarrier = 0;
+        }
+        if (dx != 0.0f && mFloorBarrier != 0) {
+            const int_rect_struct b = world->GetBarrier(mFloorBarrier);
+            const float n = x + dx;
+            float edge = 0.0f;
+            bool off = false;
+            if (n < static_cast<float>(b.left)) {
+                edge = static_cast<float>(b.left) - 1.0f;
+                off = true;
+            } else if (n > static_cast<float>(b.right)) {
+                edge = static_cast<float>(b.right) + 1.0f;
+                off = true;
+            }
+            if (off) {
+                // Walked off the edge: the rest of the move is taken in the air. The barrier
+                // index is now 0, so the second pass cannot come back here.
+                mFloorBarrier = 0;
+                mPosF.x = edge;
+                ChangePositionImmediate({n - edge, dy});
+                return;
+            }
+        }
+        if (dy < 0.0f) {
+            if (mFloorBarrier != 0) {
+                dy = 0.0f;
+            } else {
+                uint16_t index = 0;
+                const float t = world->RayBoxHitTop({x, std::max(F, y + G)}, {dx, dy}, &index);
+                if (t >= 0.0f && t <= 1.0f) {
+                    mFloorBarrier = index;
+                    dx *= t;
+                    dy *= t;
+                }
+            }
+        }
+        if (F >= y + G + dy) {
             dy = F - (y + G);
+            if (mFloorBarrier == 0) {
+                uint16_t index = 0;
+                const float t = world->RayBoxHitTop({x, F}, {0.0f, -2.0f}, &index);
+                if (t >= 0.0f && t <= 1.0f) {
+                    mFloorBarrier = index;
+                }
+            }
+        }
+    } else if (SlotInt(SOLIDFLOOR) != 0) {
+        // Outside a stage the floor is at 0.
+        if (dy < 0.0f && y + G + dy < 0.0f) {
+            dy = -(y + G);
         }
     }
     mPosF.x += dx;

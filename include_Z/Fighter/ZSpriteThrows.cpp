@@ -8,6 +8,7 @@
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Character/SpriteState.h"
 #include "include_Z/Fighter/CombatSlots.h"
+#include "include_Z/Fighter/FightDamageMultiplier.h"
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
@@ -165,11 +166,7 @@ void ZSprite::SetThrowVarsOnVictim(bool place) {
 
     const int addDamage = SlotInt(THROWADDDMG);
     if (addDamage != 0) {
-        const ZSprite* leader = GetLeader();
-        float m = leader != nullptr ? leader->Slot(DAMAGEMULT) : 1.0f;
-        if (V.Slot(ISPOINT) == 0.0f) {
-            m *= V.Slot(ASSISTDMGMOD);
-        }
+        const float m = FightDamageMultiplier::For(*this, V);
         const float life = V.Slot(LIFEBAR);
         float next = life - static_cast<float>(V.getScaledDamage(addDamage, this)) * m;
         if (life > 0.0f && next <= 0.0f) {
@@ -177,6 +174,16 @@ void ZSprite::SetThrowVarsOnVictim(bool place) {
             next = 1.0f;
         }
         V.SetSlot(LIFEBAR, next);
+        FighterSceneQueries* scene = FighterSceneQueries::Get();
+        if (life > next && V.IsOwnLeader() && scene != nullptr) {
+            // The victim's side has lost life: no perfect round for it.
+            for (int slot = 0; slot < 6; ++slot) {
+                if (scene->GetPlayerByNum(slot) == &V) {
+                    scene->ClearPerfectRound(slot < 3 ? 0 : 1);
+                    break;
+                }
+            }
+        }
     }
 
     const int finalize = SlotInt(THROWFINALIZE);

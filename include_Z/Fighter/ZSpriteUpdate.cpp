@@ -43,6 +43,7 @@ struct Tags {
     uint32_t resetBeamStretch = DJB2Hash("ResetBeamStretchOnExit");
     uint32_t useAltFrames = DJB2Hash("UseAltFramesFrameOverride");
     uint32_t renderVictimInFront = DJB2Hash("RenderVictimInFront");
+    uint32_t reversal = DJB2Hash("Reversal");
 };
 
 const Tags& T() {
@@ -277,6 +278,7 @@ void ZSprite::TakeTransition(int i) {
     }
     mState = next;
     RestartAnimAndFixSlots(previous);
+    UpdateJuggleLimitConditions(previous, mState);
     if (mState->mAnimation && mState->mAnimation->IsFinishedFor(mAnimStatus)) {
         EnterNextState();
     }
@@ -286,6 +288,7 @@ void ZSprite::EnterNextState() {
     SpriteState* previous = mState;
     mState = previous->mNextState != nullptr ? previous->mNextState : previous;
     RestartAnimAndFixSlots(previous);
+    UpdateJuggleLimitConditions(previous, mState);
 }
 
 void ZSprite::ComboStageStep() {
@@ -486,7 +489,16 @@ void ZSprite::InternalAdvance() {
     } else if (mThrower == kNone && mState->mAnimation) {
         mState->mAnimation->AdvanceFor(mAnimStatus);
         if (mState->mAnimation->IsFinishedFor(mAnimStatus)) {
+            const SpriteState* finished = mState;
             EnterNextState();
+            // Practice: the dummy's reversal recording starts as its "Reversal" state ends.
+            FighterSceneQueries* scene = FighterSceneQueries::Get();
+            if (scene != nullptr && scene->Values().fightType == 8 &&
+                scene->GetPlayerByNum(3) == this && scene->IsReadyToPlayAnyReversalRecording() &&
+                finished->HasTag(T().reversal)) {
+                scene->ChooseNextValidPlaybackSlot();
+                scene->PlayDummyRecordingUpToFirstButton(this);
+            }
         }
     }
     MoveForCurrentFrame();

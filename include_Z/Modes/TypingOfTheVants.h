@@ -41,6 +41,10 @@ public:
     void StopWordTimer();
     // No current word, timer stopped.
     void Restart();
+    // The second hidden activation code was typed: the next stage load flips the alternate stage
+    // music option. Stays set for the process.
+    bool IsSecondCodeEntered() const { return mSecondCodeEntered; }
+    void SetSecondCodeEntered() { mSecondCodeEntered = true; }
 
 private:
     static constexpr int kRunningTickPeriod = 9;
@@ -49,4 +53,5 @@ private:
 
     const std::string* mCurrentWord = nullptr;
     int mTickPeriod = 0;
+    bool mSecondCodeEntered = false;
 };

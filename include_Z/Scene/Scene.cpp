@@ -138,6 +138,7 @@ void Scene::InitWorldList() {
     WorldSceneLinks links;
     links.videoSettings = &mVideoSettings;
     links.cameras = {{mCameras[0].get(), mCameras[1].get()}};
+    links.host = &mWorldHost;
     mWorlds.SetSceneLinks(links);
     mWorlds.LoadWorldNames();
 }
@@ -233,10 +234,6 @@ void Scene::LoadGameOptions() {
     theButtonConfigSaveData.LoadOptionsContainer(&mButtonConfig);
 }
 void Scene::SaveInputRecordOnGameCrash() {}
-int Scene::PlayMenuAnnouncerSFX(unsigned int, unsigned int, int) {
-    return 0;
-}
-void Scene::PlayMenuErrorSFX() {}
 void Scene::RestoreDefaultKeys(int n) {
     DefaultButtons::RestoreDefaultKeys(&mButtonConfig, n);
 }

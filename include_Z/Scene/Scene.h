@@ -21,6 +21,8 @@
 #include "include_Z/Fighter/ZSpriteListManager.h"
 #include "include_Z/Scene/CharSelect.h"
 #include "include_Z/Scene/GiantChunksOfArtMemory.h"
+#include "include_Z/Scene/FightDescriptionFile.h"
+#include "include_Z/Scene/SceneWorldHost.h"
 #include "include_Z/Scene/WorldList.h"
 #include "render/Camera.h"
 #include "render/RenderGroup.h"
@@ -31,6 +33,7 @@
 
 class ChunkReader;
 class Renderer;
+class SpecialMatchConditions;
 class SpriteData;
 class ZInput;
 class ZRNG;
@@ -227,8 +230,6 @@ public:
     // writes the option defaults first and applies the loaded values afterwards.
     void LoadGameOptions();
     void SaveInputRecordOnGameCrash();
-    int PlayMenuAnnouncerSFX(unsigned int nameHash, unsigned int param, int volume);
-    void PlayMenuErrorSFX();
     // The button configuration in mButtonConfig and the controls' live maps; none persists.
     void RestoreDefaultKeys(int n);
     void RestoreDefaultButtons(int player);
@@ -415,4 +416,43 @@ public:
     // picks), so those choices never touch the fight's random state. Seeded from the process
     // clock.
     static ZRNG& GetGlobalRNGForOfflineThings();
+
+    // Announcer sounds and fight description files.
+    using SpecialMatchConditions = ::SpecialMatchConditions;
+
+    // Play a sound event of the hit-spark definition as a screen sound, on the next local
+    // channel or on local channel `channel` (0-25); the bits are a name hash the sound table's
+    // conditions compare. Nothing happens without the hit spark or the event.
+    void PlayMenuAnnouncerSFX(uint32_t eventHash, uint32_t soundSlotBits, int pan);
+    void PlayMenuAnnouncerSFX(uint32_t eventHash, float soundSlotValue, int pan);
+    void PlayMenuAnnouncerSFXOnChannel(uint32_t eventHash, int channel, uint32_t soundSlotBits,
+                                       int pan);
+    void PlayMenuAnnouncerSFXOnChannel(uint32_t eventHash, int channel, float soundSlotValue,
+                                       int pan);
+    void PlayMenuErrorSFX();
+    // Rereads the hit spark's sounds in the announcer voice the options ask for, before a fight
+    // loads and only when the voice changed.
+    void LoadCorrectAnnouncerSoundSetIfNeeded();
+    // The voice set of a team slot's character: -1 Japanese, 0 English, 1 alternate.
+    int GetDesiredVoiceSetFor(const CharSelect::InfoStruct& slot) const;
+    // Sets up the next fight from the fight description file `path`: teams into the
+    // character-select data, stage, special match conditions, computer opponent, training and
+    // HUD, round-start seeds. A replay side file is read with Source::ReplaySideFile, which
+    // takes only what the recorder writes. A missing file is logged and changes no team.
+    void LoadFightInfoFromFile(
+        const std::string& path,
+        FightDescriptionFile::Source source = FightDescriptionFile::Source::FightFile);
+
+    // Special rules of the current fight; null when it has none.
+    std::shared_ptr<SpecialMatchConditions> mSpecialMatchConditions;
+    // What the last fight description asked of the subsystems not built here yet.
+    // TODO: read by training mode (the flag), the HUD's top handler (display type: 0, or 2 and 3
+    // from "NoHUD") and replay playback (the seeds) once those exist.
+    bool mFightFileTrainingMode = false;
+    int mFightFileDisplayType = 0;
+    std::array<int32_t, 2> mRoundStartRandomSeeds{};
+    // A fight description chose the stage (the stage-select screen skips its choice).
+    bool mWorldChosenByFightFile = false;
+    // The scene's answers to the stages it loads.
+    SceneWorldHost mWorldHost{&mSpecialMatchConditions};
 };

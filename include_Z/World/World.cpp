@@ -16,6 +16,7 @@
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "render/TiledSprite.h"
+#include "system/LoadingAnimationScoped.h"
 #include "system/LogManager.h"
 #include "system/OptionsContainer.h"
 #include "system/ShellHooks.h"
@@ -43,6 +44,12 @@ std::string ChoiceFor(const World::LevelElementReplacement& rule, int seed) {
     // The seed only grows, but a negative one must not index before the table.
     return rule.choices[static_cast<size_t>(((n % count) + count) % count)];
 }
+
+// The answers of a game with no fight, for a stage given no host.
+class NoFightHost final : public WorldHost {};
+NoFightHost gNoFightHost;
+
+bool bCheckedAltMusicYet = false;
 
 boost::shared_ptr<Texture> LoadDdsTexture(const std::string& path) {
     const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(path);
@@ -135,8 +142,33 @@ void World::Clear() {
     }
 }
 
+WorldHost& World::Host() const {
+    return mLinks.host != nullptr ? *mLinks.host : gNoFightHost;
+}
+
+bool World::MatchConditions(WorldMatchConditions* out) const {
+    return Host().GetMatchConditions(out);
+}
+
+void World::CheckAltStageMusicOnce() {
+    if (bCheckedAltMusicYet || !Host().SaveDataReady()) {
+        return;
+    }
+    bCheckedAltMusicYet = true;
+    OptionsContainer* options = ShellHooks::Get().SceneGameOptions();
+    if (!Host().AltMusicCodeEntered() || options == nullptr) {
+        return;
+    }
+    std::string current;
+    const bool on =
+        options->GetOptionString("OPT_STR_ALT_STAGE_MUSIC", &current) && current == "Yes";
+    // Stored in the container only; the options are saved with the others.
+    options->SetOptionString("OPT_STR_ALT_STAGE_MUSIC", on ? "No" : "Yes");
+}
+
 void World::LoadWorld(const std::string& name, bool bSkipFadeOut) {
     gLogManager.Log("Loading world %s\n", name.c_str());
+    CheckAltStageMusicOnce();
     Clear();
     ReadLVLFile(name, bSkipFadeOut);
     gLogManager.Log("Num point lights in world: %d\n", static_cast<int>(mStaticPtLights.size()));
@@ -169,22 +201,49 @@ float World::ReadLVLFile(const std::string& name, bool bSkipFadeOut) {
     return state.picSize;
 }
 
+void World::FadeOutSounds(bool bSkipFadeOut, bool continueMusic) {
+    const GameState::LoadingAnimationScoped loading;
+    if (!bSkipFadeOut) {
+        // About half a second on the main thread, inside the loading animation.
+        constexpr int kSteps = 30;
+        for (int i = 0; i < kSteps; ++i) {
+            const float v = 1.0f - static_cast<float>(i) / static_cast<float>(kSteps);
+            if (!continueMusic) {
+                SoundEffect::SetMusicVolume(v);
+            }
+            Host().ScaleUISoundVolume(v);
+            Host().SleepMilliseconds(16);
+        }
+    }
+    Host().StopUISounds();
+    if (!continueMusic) {
+        SoundEffect::UnloadMusic();
+    }
+    Host().RestoreSoundVolumes();
+}
+
 void World::FinishStage(const std::string& name, bool bSkipFadeOut, const ReadState& state) {
-    // TODO: the old music is dropped at once; the half-second fade waits for a sleep the fight
-    // code may call.
-    static_cast<void>(bSkipFadeOut);
-    SoundEffect::UnloadMusic();
+    WorldMatchConditions conditions;
+    const bool haveConditions = MatchConditions(&conditions);
+    const bool continueMusic = haveConditions && conditions.continueMusic;
+    FadeOutSounds(bSkipFadeOut, continueMusic);
     gLogManager.Log("NUM DIR LIGHTS:  %d\n", mNumDirLights);
 
-    if (!mMusicIntro.empty() || !mMusicLoop.empty()) {
-        SoundEffect::LoadMusic("temp/music/" + mMusicIntro, "temp/music/" + mMusicLoop);
-        SoundEffect::StopMusic();
+    if (!continueMusic) {
+        if (haveConditions && conditions.musicOverride) {
+            mMusicIntro = conditions.musicNames[0];
+            mMusicLoop = conditions.musicNames[1];
+        }
+        if (!mMusicIntro.empty() || !mMusicLoop.empty()) {
+            SoundEffect::LoadMusic("temp/music/" + mMusicIntro, "temp/music/" + mMusicLoop);
+            SoundEffect::StopMusic();
+        }
+        if (!mMusicTembrel.empty()) {
+            SoundEffect::LoadTembrelMusic("temp/music/" + mMusicTembrel);
+            SoundEffect::StopMusic();
+        }
+        SoundEffect::SetMusicVolume(0.0f);
     }
-    if (!mMusicTembrel.empty()) {
-        SoundEffect::LoadTembrelMusic("temp/music/" + mMusicTembrel);
-        SoundEffect::StopMusic();
-    }
-    SoundEffect::SetMusicVolume(0.0f);
 
     bool use3D = state.has3D;
     bool use2D = state.has2D;
@@ -306,6 +365,10 @@ bool World::CheckMeshOnOffRules(std::string meshName) {
 void World::ChangeAndReloadReplacementTextures() {
     if (!mReplacements.empty()) {
         ++levelReplaceSeed;
+        WorldMatchConditions conditions;
+        if (MatchConditions(&conditions) && conditions.forceReplace >= 0) {
+            levelReplaceSeed = conditions.forceReplace;
+        }
     }
     if (mFlatPic) {
         const std::string picName = ReplacedFlatPicName();

@@ -13,6 +13,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "include_Z/World/WorldHost.h"
 #include "render/StageLights.h"
 #include "system/float_point_struct.h"
 #include "system/int_point_struct.h"
@@ -27,12 +28,14 @@ class TiledSprite;
 struct RenderGroup;
 
 // What the scene hands a stage: its two cameras (the stage writes their lens values; either may
-// be null), its video settings and the names of the loaded fighters (empty where a team slot has
-// none). All stay owned by the scene.
+// be null), its video settings, the names of the loaded fighters (empty where a team slot has
+// none) and its answers to the stage's questions (null: a game with no fight). All stay owned by
+// the scene.
 struct WorldSceneLinks {
     std::array<Camera*, 2> cameras{{nullptr, nullptr}};
     const OptionsContainer* videoSettings = nullptr;
     std::array<std::string, 6> fighterNames;
+    WorldHost* host = nullptr;
 };
 
 class World final {
@@ -179,6 +182,15 @@ private:
                       const std::shared_ptr<line_by_line_reader>& reader);
     bool FighterLoaded(const char* name) const;
     void FinishStage(const std::string& name, bool bSkipFadeOut, const ReadState& state);
+    // Fades the old music and the UI sounds out and stops them (the music is kept when the
+    // fight continues it).
+    void FadeOutSounds(bool bSkipFadeOut, bool continueMusic);
+    // The alternate stage music option flips once per process, at the first load after the save
+    // data is ready, when the typing mode's second code has been entered.
+    void CheckAltStageMusicOnce();
+    WorldHost& Host() const;
+    // The fight's special match conditions; false when it has none.
+    bool MatchConditions(WorldMatchConditions* out) const;
     void LoadFlatPicture();
     void CreateBackground(const std::string& name, const ReadState& state);
     // The picture name after the first matching replacement rule; empty when that rule chose

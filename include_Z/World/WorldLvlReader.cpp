@@ -134,6 +134,10 @@ float RatioOr0(const char* token) {
 }  // namespace
 
 void World::ReadLines(const std::string& name, ReadState& state) {
+    WorldMatchConditions conditions;
+    if (MatchConditions(&conditions) && conditions.forceReplace >= 0) {
+        levelReplaceSeed = conditions.forceReplace;
+    }
     state.replaceNum = levelReplaceSeed;
     mTilt = BackgroundTilt();
     mMusicTembrel = "qz_tembrel_1";
@@ -240,6 +244,10 @@ void World::ReadLine(const char* line, ReadState& state,
     } else if (StartsWithNoCase(k, "FORCEREPLACE")) {
         if (tokens.HasMoreTokens()) {
             state.replaceNum = IntOr0(tokens.NextToken());
+        }
+        WorldMatchConditions conditions;
+        if (MatchConditions(&conditions) && conditions.overrideForceReplace >= 0) {
+            state.replaceNum = conditions.overrideForceReplace;
         }
     } else if (StartsWithNoCase(k, "REPLACE")) {
         LevelElementReplacement rule;

@@ -3,6 +3,7 @@
 // atlas, uploaded, and drawn as a tiled sprite's block quads. Both the atlas texture and the
 // drawn pixels must equal the source picture.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -100,13 +101,15 @@ TEST(CompressedImageGL, APictureDrawnThroughTheAtlasEqualsItsSource) {
     EXPECT_EQ(back.lineShade, source.lineShade);
     EXPECT_EQ(back.normal, source.normal);
 
+    // A fighter's palette picture: row = colour index, its 16 gradient texels all the entry's
+    // colour; alpha byte 255 = opaque (low 7 bits) and unlit (bit 7).
     TiledSprite palette;
-    ASSERT_TRUE(palette.InitAsStatic(256, 1, 4, nullptr));
-    std::vector<uint32_t> entries(256);
+    ASSERT_TRUE(palette.InitAsStatic(16, 256, 4, nullptr));
+    std::vector<uint32_t> rows(16 * 256);
     for (int i = 0; i < 256; ++i) {
-        entries[static_cast<size_t>(i)] = 0xFF000000u | PaletteRGB(i);
+        std::fill_n(rows.begin() + i * 16, 16, 0xFF000000u | PaletteRGB(i));
     }
-    ASSERT_TRUE(palette.mainTexture->SetAllPixels(entries.data(), 4, 256, 1, false));
+    ASSERT_TRUE(palette.mainTexture->SetAllPixels(rows.data(), 4, 16, 256, false));
 
     // One picture pixel per screen pixel, its upper-left corner at the screen's.
     TiledSpriteRenderList_struct list(1, nullptr);

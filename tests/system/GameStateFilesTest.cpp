@@ -15,6 +15,7 @@
 #include "system/GameState.h"
 #include "tests/common/TempDir.h"
 #include "tests/system/InstallTree.h"
+#include "ui/views/Localizer.h"
 
 namespace {
 
@@ -151,9 +152,12 @@ TEST(GameStateFiles, MemoryCacheTakesSmallUiIniFilesFoundInAnyCase) {
         {"temp/UI/Common/Credits/page.ini", 10, false},
         {"temp/UI/Win/Options/elsewhere.ini", 10, false},
         {"temp/UI/Common/MainMenu/notes.txt", 10, false},
-        // No locale is chosen while packages mount, so rule b looks for "//".
-        {"temp/localization/en/Options.lua", 10, false},
+        // Only the current locale's folder is taken.
+        {"temp/localization/en/Options.lua", 10, true},
+        {"temp/localization/de/Options.lua", 10, false},
     };
+    Localizer::SetOverrideLocaleOption("");
+    Localizer::SetLocale("en");
     Install install;
     for (const Case& c : cases) {
         install.tree.Put("ui", c.entry, std::string(c.size, 'x'));

@@ -23,8 +23,38 @@
 #include "tests/common/TempDir.h"
 #include "tests/system/FakeFrameClock.h"
 #include "ui/views/RemoteCharSelect2.h"
+#include "ui/views/UIHandler.h"
+#include "ui/views/UIViewTable.h"
+#include "ui/views/VantorelleUI.h"
 
 namespace {
+
+// The overlay "Global": counts its updates (the draw-only frames update only it).
+class CountingOverlay final : public UIHandler {
+public:
+    explicit CountingOverlay(int* updates) : UIHandler(nullptr, nullptr), mUpdates(updates) {
+        mName = "Global";
+    }
+    void OnAnimationEnded(void*, uint32_t) override {}
+    void OnAnimationFirstFrame(void*, uint32_t) override {}
+    void Update(ZInput*) override { ++*mUpdates; }
+    void PassMsg(UIMessage) override {}
+
+private:
+    int* mUpdates;
+};
+
+// The banner the overlay shows once the queued requests are handed over ("" while hidden), and
+// its countdown.
+std::string ShownBanner(VantorelleUI* ui, uint32_t* frames = nullptr) {
+    while (ui->NumQueuedOverlayRequests() > 0) {
+        ui->UpdateStayBanner();
+    }
+    if (frames != nullptr) {
+        *frames = ui->GetTimerState().value;
+    }
+    return ui->IsBannerActive() ? ui->GetBannerState().text : std::string();
+}
 
 class GGPOGlueTest : public ::testing::Test {
 protected:
@@ -34,9 +64,17 @@ protected:
         GameState::pInput = mInput.get();
         GameState::_pFrameSyncTimer = mTimer.get();
         GameState::ResetPacing();
+        mViews.Register("Global", UIViewTable::Row{[this](Scene*, Dodov::View*) {
+                                                       return std::make_unique<CountingOverlay>(
+                                                           &mOverlayUpdates);
+                                                   },
+                                                   false, false});
+        mScene->mUI.SetViewTable(&mViews);
+        mScene->mUI.AddView("Global");
     }
     void TearDown() override {
         GameState::DeInitGGPO();
+        mScene->mUI.DeinitViews();
         Reset();
         GameState::pScene = nullptr;
         GameState::pInput = nullptr;
@@ -107,6 +145,8 @@ protected:
 
     FakeFrameClock mClock;
     TempDir mNoMappings;
+    UIViewTable mViews;
+    int mOverlayUpdates = 0;
     std::unique_ptr<Scene> mScene = std::make_unique<Scene>();
     std::unique_ptr<InputManager> mInput = std::make_unique<InputManager>(
         InputManager::MappingDirs{mNoMappings.path(), mNoMappings.path()});
@@ -196,13 +236,14 @@ TEST_F(GGPOGlueTest, ConnectionEventsDriveTheEntriesAndTheBanner) {
     Send(interrupted);
     EXPECT_EQ(GameState::gghelp.players[1].state, 4);
     EXPECT_EQ(GameState::gghelp.players[1].disconnectTimeout, 4000);
-    EXPECT_EQ(mScene->mUI.GetStayBanner(), "WAITING_FOR_OPPONENT");
-    EXPECT_EQ(mScene->mUI.GetStayBannerFrames(), 240);
+    uint32_t frames = 0;
+    EXPECT_EQ(ShownBanner(&mScene->mUI, &frames), "WAITING_FOR_OPPONENT");
+    EXPECT_EQ(frames, 240u);
 
     GameState::fAccumulatedDT = 0.1f;
     Send(Event(GGPO_EVENTCODE_CONNECTION_RESUMED, 1));
     EXPECT_EQ(GameState::gghelp.players[1].state, 2);
-    EXPECT_EQ(mScene->mUI.GetStayBanner(), "");
+    EXPECT_EQ(ShownBanner(&mScene->mUI), "");
     EXPECT_EQ(GameState::fAccumulatedDT, 0.0f);
 }
 
@@ -302,18 +343,19 @@ TEST_F(GGPOGlueTest, PreFightWaitGivesUpAfterItsFrames) {
     const int frameBefore = mScene->mFightFrameNumber;
     for (int frame = 0; frame < 5; ++frame) {
         GameState::UpdateGGPO(inputs, advance);
-        EXPECT_EQ(mScene->mUI.GetStayBanner(), "WAITING_FOR_OPPONENT");
-        EXPECT_EQ(mScene->mUI.GetStayBannerFrames(), 5);
+        uint32_t frames = 0;
+        EXPECT_EQ(ShownBanner(&mScene->mUI, &frames), "WAITING_FOR_OPPONENT");
+        EXPECT_EQ(frames, 5u);
         EXPECT_FALSE(GameState::bGGPODisconnect);
     }
     GameState::UpdateGGPO(inputs, advance);
     EXPECT_TRUE(GameState::bGGPODisconnect);
     EXPECT_TRUE(theRCS2.mHungUp);
     EXPECT_EQ(GameState::ggpoPreFightDiscoCounter, -1);
-    EXPECT_EQ(mScene->mUI.GetStayBanner(), "");
+    EXPECT_EQ(ShownBanner(&mScene->mUI), "");
     // The scene never advanced, but the screen kept moving.
     EXPECT_EQ(mScene->mFightFrameNumber, frameBefore);
-    EXPECT_EQ(mScene->mUI.GetDrawOnlyUpdates(), 6);
+    EXPECT_EQ(mOverlayUpdates, 6);
     EXPECT_EQ(mScene->mNetworkManager.mUpdates, 6);
 
     // The next frame's housekeeping ends the match and closes the session.
@@ -362,7 +404,7 @@ TEST_F(GGPOGlueTest, PrepareMatchStartsAfreshForTheComingMatch) {
     ZInput inputs[2];
     bool advance = true;
     GameState::UpdateGGPO(inputs, advance);
-    EXPECT_EQ(mScene->mUI.GetStayBanner(), "WAITING_FOR_OPPONENT");
+    EXPECT_EQ(ShownBanner(&mScene->mUI), "WAITING_FOR_OPPONENT");
     EXPECT_EQ(mScene->mFightFrameNumber, 0);
 
     GameState::DeInitGGPO();
@@ -423,7 +465,7 @@ TEST_F(GGPOGlueTest, OnlineFramesRunThroughTheSession) {
     EXPECT_EQ(mScene->mNetworkManager.mUpdates, 20);
     EXPECT_EQ(GameState::gghelp.players[1].state, 2);
     EXPECT_GT(rollbackReports, 0);
-    EXPECT_EQ(mScene->mUI.GetDrawOnlyUpdates(), 0);
+    EXPECT_EQ(mOverlayUpdates, 0);
 
     GameState::bGGPODoShutdown = true;
     GameState::TickGGPOSession();

@@ -1,40 +1,437 @@
 #include "ui/views/VantorelleUI.h"
 
 #include "system/LogManager.h"
+#include "system/ZOutput.h"
+#include "ui/runtime/Scene.h"
+#include "ui/runtime/View.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/UIViewTable.h"
 
-void VantorelleUI::ClearDrawing() {}
+namespace {
 
-UIHandler* VantorelleUI::GetActiveView(const std::string& /*view*/) const {
+const char* const MainMenuName = "MainMenu_New";
+
+}  // namespace
+
+bool VantorelleUI::Matches(const UIHandler& handler, const std::string& name) {
+    const Dodov::View* view = handler.GetView();
+    if (view != nullptr && view->GetName() != nullptr && name == view->GetName()) {
+        return true;
+    }
+    return !handler.GetName().empty() && handler.GetName() == name;
+}
+
+UIHandler* VantorelleUI::GetHandler(size_t index) const {
+    return index < mHandlerStack.size() ? mHandlerStack[index].get() : nullptr;
+}
+
+void VantorelleUI::DestroyAt(size_t index) {
+    if (index >= mHandlerStack.size()) {
+        return;
+    }
+    UIHandler* handler = mHandlerStack[index].get();
+    handler->Deinit();
+    // Deinit may have changed the stack: erase the handler wherever it is now.
+    for (size_t i = mHandlerStack.size(); i-- > 0;) {
+        if (mHandlerStack[i].get() == handler) {
+            std::unique_ptr<UIHandler> owned = std::move(mHandlerStack[i]);
+            mHandlerStack.erase(mHandlerStack.begin() + static_cast<std::ptrdiff_t>(i));
+            owned.reset();
+            return;
+        }
+    }
+}
+
+void VantorelleUI::Push(std::unique_ptr<UIHandler> handler, bool initBeforePush) {
+    if (handler == nullptr) {
+        return;
+    }
+    if (initBeforePush) {
+        handler->Init();
+        mHandlerStack.push_back(std::move(handler));
+        return;
+    }
+    UIHandler* pushed = handler.get();
+    mHandlerStack.push_back(std::move(handler));
+    pushed->Init();
+}
+
+Dodov::View* VantorelleUI::LastSceneView(const std::string& viewName) const {
+    if (mSceneList.empty()) {
+        return nullptr;
+    }
+    return UIHandler::GetViewByName(viewName, mSceneList.back().scene);
+}
+
+void VantorelleUI::AddView(std::string viewName) {
+    const UIViewTable::Row* row = mViewTable != nullptr ? mViewTable->Find(viewName) : nullptr;
+    if (row == nullptr || !row->create) {
+        return;
+    }
+    Dodov::View* view = nullptr;
+    if (row->needsView) {
+        view = LastSceneView(viewName);
+        if (view == nullptr) {
+            return;
+        }
+    }
+    Push(row->create(mScene, view), row->initBeforePush);
+}
+
+void VantorelleUI::AddView(const std::string& viewName, const std::string& listName, bool flag) {
+    if (viewName != "Movelist") {
+        return;
+    }
+    const UIViewTable::ParamRow* row =
+        mViewTable != nullptr ? mViewTable->FindParameterised(viewName) : nullptr;
+    if (row != nullptr && row->create) {
+        Push(row->create(mScene, nullptr, listName, &flag), row->initBeforePush);
+    }
+}
+
+void VantorelleUI::AddView(const std::string& viewName, const std::string& parameter) {
+    const UIViewTable::ParamRow* row =
+        mViewTable != nullptr ? mViewTable->FindParameterised(viewName) : nullptr;
+    if (row == nullptr || !row->create) {
+        return;
+    }
+    Dodov::View* view = nullptr;
+    if (row->needsView) {
+        view = LastSceneView(viewName);
+        if (view == nullptr) {
+            return;
+        }
+    }
+    Push(row->create(mScene, view, parameter, nullptr), row->initBeforePush);
+}
+
+void VantorelleUI::AddDialog(const std::string& menuFile, bool lineDialog) {
+    if (IsHandlerInStack("Dialog")) {
+        gLogManager.Log("TRIED TO ADD DIALOG WHILE DIALOG WAS UP: %s\n", menuFile.c_str());
+        return;
+    }
+    if (mViewTable != nullptr && mViewTable->Dialog()) {
+        Push(mViewTable->Dialog()(mScene, menuFile, lineDialog), false);
+    }
+}
+
+UIHandler* VantorelleUI::GetActiveView(const std::string& name) const {
+    for (const std::unique_ptr<UIHandler>& handler : mHandlerStack) {
+        if (Matches(*handler, name)) {
+            return handler.get();
+        }
+    }
     return nullptr;
 }
 
+bool VantorelleUI::IsHandlerInStack(const std::string& name) const {
+    return GetActiveView(name) != nullptr;
+}
+
+int VantorelleUI::NumHandlersFromTopToTarget(const std::string& name) const {
+    if (!IsHandlerInStack(name)) {
+        return -1;
+    }
+    int count = 0;
+    for (size_t i = mHandlerStack.size(); i-- > 0;) {
+        if (mHandlerStack[i]->GetName() == name) {
+            return count;
+        }
+        ++count;
+    }
+    return -1;
+}
+
+std::string VantorelleUI::GetAllUIHandlerNames() const {
+    std::string names;
+    for (const std::unique_ptr<UIHandler>& handler : mHandlerStack) {
+        names += handler->GetName();
+        names += ' ';
+    }
+    return names;
+}
+
+void VantorelleUI::RemoveView(const std::string& name) {
+    if (mSceneList.empty()) {
+        return;
+    }
+    for (size_t i = 0; i < mHandlerStack.size(); ++i) {
+        if (Matches(*mHandlerStack[i], name)) {
+            DestroyAt(i);
+            return;
+        }
+    }
+}
+
+void VantorelleUI::RemoveUIHandler(const UIHandler* handler) {
+    for (size_t i = mHandlerStack.size(); i-- > 0;) {
+        if (i < mHandlerStack.size() && mHandlerStack[i].get() == handler) {
+            DestroyAt(i);
+        }
+    }
+}
+
+void VantorelleUI::RemoveUIHandlers(const std::vector<UIHandler*>& handlers) {
+    for (size_t i = mHandlerStack.size(); i-- > 0;) {
+        if (i >= mHandlerStack.size()) {
+            continue;
+        }
+        for (const UIHandler* wanted : handlers) {
+            if (mHandlerStack[i].get() == wanted) {
+                DestroyAt(i);
+                break;
+            }
+        }
+    }
+}
+
+void VantorelleUI::DeinitViews() {
+    while (!mHandlerStack.empty()) {
+        DestroyAt(mHandlerStack.size() - 1);
+    }
+}
+
+void VantorelleUI::InitTopView() {
+    if (!mHandlerStack.empty()) {
+        mHandlerStack.back()->Init();
+    }
+}
+
+void VantorelleUI::ScheduleRemoveView(int count, bool reinit) {
+    mRemoveCount += count;
+    mReinitAfterRemoval = reinit;
+}
+
+void VantorelleUI::SetUnspoolMainMenu() {
+    mUnspoolTarget = MainMenuName;
+}
+
+void VantorelleUI::SetUnspoolAutoInit(bool flag) {
+    mUnspoolAutoInitSet = true;
+    mUnspoolAutoInit = flag;
+}
+
+bool VantorelleUI::DoUnspool(std::string target, std::string* lastRemoved) {
+    bool popped = false;
+    if (IsHandlerInStack(target)) {
+        while (!mHandlerStack.empty()) {
+            UIHandler* top = mHandlerStack.back().get();
+            if (top->GetName() == target) {
+                if (mUnspoolAutoInit || mUnspoolAutoInitSet) {
+                    top->Init();
+                }
+                mUnspoolAutoInitSet = false;
+                break;
+            }
+            if (lastRemoved != nullptr) {
+                *lastRemoved = top->GetName();
+            }
+            DestroyAt(mHandlerStack.size() - 1);
+            popped = true;
+        }
+    }
+    mReinitAfterRemoval = false;
+    mUnspoolTarget.clear();
+    mUnspoolOverride = false;
+    mUnspoolAutoInit = true;
+    return popped;
+}
+
+void VantorelleUI::CheckUnspool() {
+    UISceneQueries& scene = UISceneQueries::Get();
+    const bool invite = scene.HasInvite(mScene);
+    const bool present = invite || !mUnspoolTarget.empty();
+    if (!mUnspoolIdle) {
+        if (!present) {
+            mUnspoolIdle = true;
+            mUnspoolOverride = true;
+        }
+        return;
+    }
+    if (!present) {
+        return;
+    }
+    mUnspoolIdle = false;
+    mUnspoolAutoInit = true;
+    if (invite) {
+        mUnspoolTarget = MainMenuName;
+    }
+    switch (scene.SceneState(mScene)) {
+        case UISceneQueries::SCENE_LOADING_FIGHT:
+        case UISceneQueries::SCENE_FIGHT:
+        case UISceneQueries::SCENE_BETWEEN_ROUNDS:
+        case UISceneQueries::SCENE_QUICK_RESTART:
+        case UISceneQueries::SCENE_STORY_FIGHT_END:
+        case UISceneQueries::SCENE_ARCADE_FIGHT_END:
+        case UISceneQueries::SCENE_TRAINING_FIGHT_END:
+        case UISceneQueries::SCENE_ONLINE_FIGHT_END:
+        case UISceneQueries::SCENE_EXIT_TO_MM:
+            // Held until the scene's exit-to-menu update sets the override.
+            mUnspoolOverride = false;
+            return;
+        case UISceneQueries::SCENE_SPLASH:
+            mUnspoolTarget.clear();
+            mUnspoolOverride = false;
+            return;
+        case UISceneQueries::SCENE_MAIN_MENU: {
+            const int fightType = scene.FightType(mScene);
+            if (fightType == UISceneQueries::FIGHT_TYPE_NONE) {
+                mUnspoolAutoInit = false;
+            } else if (fightType == 11) {
+                mRemoveCount -= 1;
+                mReinitAfterRemoval = false;
+                mUnspoolAutoInit = false;
+            } else if (fightType == UISceneQueries::FIGHT_TYPE_ONLINE ||
+                       fightType == UISceneQueries::FIGHT_TYPE_SCOREBOARD) {
+                scene.SetShutdownRequest(mScene, true, -1, true);
+                return;
+            }
+            break;
+        }
+        case UISceneQueries::SCENE_CHAR_SELECT:
+            if (scene.IsOnlineFight(mScene)) {
+                scene.SetShutdownRequest(mScene, true, 1, !invite);
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    if (IsHandlerInStack(mUnspoolTarget)) {
+        std::string lastRemoved;
+        if (DoUnspool(mUnspoolTarget, &lastRemoved) && !mHandlerStack.empty()) {
+            SendTop(UIMSG_RETURNED_TO_VIEW, &lastRemoved);
+        }
+    }
+}
+
+void VantorelleUI::CheckForHandlerRemoval() {
+    mScenesReleased = false;
+    PopForRemoval();
+    UnloadReleasedScenes();
+    while (!mScheduledViews.empty()) {
+        const std::string name = mScheduledViews.back();
+        AddView(name);
+        mScheduledViews.pop_back();
+    }
+}
+
+void VantorelleUI::PopForRemoval() {
+    std::string lastRemoved;
+    bool unspooling = false;
+    if (!mUnspoolIdle && mUnspoolOverride) {
+        if (UISceneQueries::Get().HasInvite(mScene)) {
+            mUnspoolTarget = MainMenuName;
+        }
+        if (mHandlerStack.empty()) {
+            return;
+        }
+        if (IsHandlerInStack(mUnspoolTarget)) {
+            if (mRemoveCount <= 0) {
+                DoUnspool(mUnspoolTarget, &lastRemoved);
+                return;
+            }
+            unspooling = true;
+        }
+    }
+    if (mHandlerStack.empty() || mRemoveCount <= 0) {
+        return;
+    }
+    bool returned = false;
+    for (;;) {
+        lastRemoved = mHandlerStack.back()->GetName();
+        DestroyAt(mHandlerStack.size() - 1);
+        if (mHandlerStack.empty()) {
+            // Nothing is left to pop: a count still pending would take the next screens pushed.
+            mRemoveCount = 0;
+            break;
+        }
+        if (mRemoveCount == 1) {
+            if (mReinitAfterRemoval && !unspooling) {
+                mHandlerStack.back()->Init();
+                mReinitAfterRemoval = false;
+            }
+            mRemoveCount = 0;
+            returned = true;
+            break;
+        }
+        mRemoveCount -= 1;
+        if (mRemoveCount <= 0) {
+            returned = true;
+            break;
+        }
+    }
+    if (unspooling) {
+        DoUnspool(mUnspoolTarget, &lastRemoved);
+        if (!mHandlerStack.empty()) {
+            SendTop(UIMSG_RETURNED_TO_VIEW, &lastRemoved);
+        }
+    } else if (returned) {
+        SendTop(UIMSG_RETURNED_TO_VIEW, &lastRemoved);
+    }
+}
+
+void VantorelleUI::TopViewUpdate(ZInput* input) {
+    if (mRemoveCount > 0 || mScenesReleased || !mScheduledViews.empty()) {
+        CheckForHandlerRemoval();
+        return;
+    }
+    CheckUnspool();
+    if (mHandlerStack.empty()) {
+        return;
+    }
+    UIHandler* top = mHandlerStack.back().get();
+    const bool topIsGlobal = top->GetName() == "Global";
+    top->Update(input);
+    if (!topIsGlobal) {
+        if (UIHandler* global = GetActiveView("Global")) {
+            global->Update(input);
+        }
+    }
+    for (size_t i = 0; i < mHandlerStack.size(); ++i) {
+        mHandlerStack[i]->UpdatePassive(input);
+    }
+}
+
+void VantorelleUI::Update(ZInput* input, bool run) {
+    if (run) {
+        TopViewUpdate(input);
+    }
+    DeliverDeferred();
+    Update(run ? 1.0f : 0.0f);
+}
+
+void VantorelleUI::UpdatePassiveViews(ZInput* input) {
+    for (size_t i = 0; i < mHandlerStack.size(); ++i) {
+        mHandlerStack[i]->UpdatePassive(input);
+    }
+}
+
 void VantorelleUI::TEMPBackFromOldMenu() {
-    gLogManager.Log("TEMPBackFromOldMenu: no screen to return to");
-}
-
-void VantorelleUI::ShowStayBannerAndTimer(const char* textKey, int frames, bool, bool) {
-    if (mBanner == textKey) {
+    if (mHandlerStack.empty()) {
+        ZOutputFunc(
+            "****************\nUh..... this really shouldn't have happened! If you see this, find "
+            "Rurik, ASAP\n*****************\n");
         return;
     }
-    mBanner = textKey;
-    mBannerFrames = frames;
-}
-
-void VantorelleUI::ShowStayBanner(const char* textKey, bool, bool) {
-    if (mBanner == textKey) {
+    UIHandler* top = mHandlerStack.back().get();
+    const Dodov::View* view = top->GetView();
+    const std::string viewName =
+        view != nullptr && view->GetName() != nullptr ? view->GetName() : std::string();
+    int state = -1;
+    if (viewName == "AskOnline") {
+        state = UISceneQueries::SCENE_CHECKING_ONLINE;
+    } else if (viewName == "MainMenu_TabBar") {
+        state = UISceneQueries::SCENE_MAIN_MENU;
+    } else if (viewName == "StoryMode_TOC") {
+        state = UISceneQueries::SCENE_STORY_MODE;
+    }
+    if (state < 0) {
+        ZOutputFunc(
+            "****************\nThis is a bad error message! If you see this, find Rurik, "
+            "ASAP\n*****************\n");
         return;
     }
-    mBanner = textKey;
-    mBannerFrames = 0;
-}
-
-void VantorelleUI::HideStayBannerAndTimer() {
-    mBanner.clear();
-    mBannerFrames = 0;
-}
-
-void VantorelleUI::HideCharTimer() {}
-
-void VantorelleUI::UpdateDrawOnly(bool /*globalOnly*/) {
-    ++mDrawOnlyUpdates;
+    UISceneQueries::Get().SetSceneState(mScene, state, true);
+    top->Init();
 }

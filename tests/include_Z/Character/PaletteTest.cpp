@@ -10,6 +10,7 @@
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/SlotOpCompiler.h"
 #include "include_Z/Character/SlotValueHolder.h"
+#include "render/Texture.h"
 #include "system/DJB2Hash.h"
 #include "system/LineByLineReader.h"
 #include "tests/include_Z/Character/RecordFile.h"
@@ -272,3 +273,43 @@ TEST(Palette, TableSelectionAndOverlayNames) {
         EXPECT_EQ(Palette::ChowderTexturePath(c.name), c.path) << c.name;
     }
 }
+
+namespace {
+
+TEST(Palette, OverlayTextureComesFromTheFirstActiveOverlayWithOneLoaded) {
+    std::unique_ptr<Palette> palette = MakePalette({0, 0}, {{0, 1, false, false}});
+    std::vector<Palette::ChowderEffect>& overlays = palette->mTables[0].chowders;
+    const char* names[] = {"unloaded", "loaded", "", "other"};
+    for (const char* name : names) {
+        overlays.emplace_back();
+        overlays.back().mName = name;
+        overlays.back().mTextureHash = DJB2Hash(name, 5381u);
+    }
+    auto loaded = std::make_shared<Texture>();
+    auto other = std::make_shared<Texture>();
+    Palette::chowderHashesToTexturesMap[DJB2Hash("loaded", 5381u)] = loaded;
+    Palette::chowderHashesToTexturesMap[DJB2Hash("other", 5381u)] = other;
+    struct Case {
+        std::vector<bool> active;
+        const Texture* texture;
+    };
+    const Case cases[] = {
+        {{true, true, false, true}, loaded.get()},  // the unloaded one gives way
+        {{false, false, false, true}, other.get()},
+        {{true, false, true, true}, nullptr},  // an active overlay without texture
+        {{true, false, false, false}, nullptr},
+        {{false, false, false, false}, nullptr},
+    };
+    for (const Case& c : cases) {
+        for (size_t i = 0; i < overlays.size(); ++i) {
+            overlays[i].mActive = c.active[i];
+        }
+        EXPECT_EQ(palette->GetChowderTexture(0), c.texture);
+        EXPECT_EQ(palette->GetChowderTexture(4), c.texture) << "tables wrap";
+    }
+    Palette::ClearChowderTextures();
+    overlays[1].mActive = true;
+    EXPECT_EQ(palette->GetChowderTexture(0), nullptr);
+}
+
+}  // namespace

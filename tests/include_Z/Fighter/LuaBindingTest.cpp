@@ -353,3 +353,110 @@ TEST_F(LuaBindingTest, ChildrenAndCurrentHitOfACharacter) {
 }
 
 }  // namespace
+
+#include "include_Z/Fighter/LuaBindingModesHost.h"
+
+namespace {
+
+// Records what scripts ask of the game modes; savestates are numbered blocks.
+class ModesHost final : public LuaBindingModesHost {
+public:
+    ModesHost() { LuaBindingModesHost::Install(this); }
+    ~ModesHost() { LuaBindingModesHost::Install(nullptr); }
+    bool CreateSaveState(SaveStateBlock* out) override {
+        out->block = &blocks[made++ % 4];
+        out->length = 64;
+        out->checksum = 0xC0DE;
+        return true;
+    }
+    bool LoadSaveState(const SaveStateBlock& state) override {
+        loaded.push_back(state.checksum);
+        return state.length == 64;
+    }
+    void FreeSaveState(const SaveStateBlock& state) override { freed.push_back(state.block); }
+    bool ReadReplayInputsFromFile(const std::string& path, int mode) override {
+        replays.push_back(path + "@" + std::to_string(mode));
+        return true;
+    }
+    void InitInputPrompts(const std::string& name) override {
+        prompts.clear();
+        inits.push_back(name);
+    }
+    void AddInputPrompt(const std::string& motion, int frame, const std::string& input,
+                        const std::string& details) override {
+        prompts.push_back(motion + "|" + std::to_string(frame) + "|" + input + "|" + details);
+    }
+
+    int blocks[4] = {};
+    int made = 0;
+    std::vector<uint32_t> loaded;
+    std::vector<void*> freed;
+    std::vector<std::string> replays;
+    std::vector<std::string> inits;
+    std::vector<std::string> prompts;
+};
+
+TEST_F(LuaBindingTest, ModesEntriesWithoutModesReportNotAvailable) {
+    ASSERT_TRUE(
+        Run("ok1, e1 = pcall(saveState); ok1 = tostring(ok1)\n"
+            "ok2, e2 = pcall(loadReplay, 'replays/one.rpl'); ok2 = tostring(ok2)\n"
+            "prompts = tostring(setInputPrompts({ { motion = 'F' } }))\n"));
+    EXPECT_EQ(Global("ok1"), "false");
+    EXPECT_NE(Global("e1").find("savestates are not available"), std::string::npos);
+    EXPECT_EQ(Global("ok2"), "false");
+    EXPECT_NE(Global("e2").find("replays are not available"), std::string::npos);
+    EXPECT_EQ(Global("prompts"), "false");
+}
+
+TEST_F(LuaBindingTest, SaveStatesRestoreThroughTheModesAndAreFreedOnce) {
+    ModesHost modes;
+    ASSERT_TRUE(
+        Run("s = saveState()\n"
+            "restored = s()\n"
+            "okCall = tostring(pcall(getmetatable(s).__call, {}))\n"));
+    EXPECT_EQ(Global("restored"), "1");
+    EXPECT_EQ(modes.loaded, std::vector<uint32_t>{0xC0DE});
+    EXPECT_EQ(Global("okCall"), "false");
+    EXPECT_TRUE(modes.freed.empty());
+    ai.Binding().Close();
+    ASSERT_EQ(modes.freed.size(), 1u);
+    EXPECT_EQ(modes.freed[0], &modes.blocks[0]);
+}
+
+TEST_F(LuaBindingTest, ReplayPathsStayInsideTheGameFolders) {
+    ModesHost modes;
+    struct Case {
+        const char* path;
+        bool reaches;
+    };
+    const Case cases[] = {
+        {"replays/one.rpl", true}, {"../secret.rpl", false}, {"/etc/passwd", false},
+        {"a/../../b", false},      {"C:\\\\x.rpl", false},   {"", false},
+    };
+    for (const Case& c : cases) {
+        modes.replays.clear();
+        ASSERT_TRUE(Run(std::string("ok = tostring(pcall(loadReplay, '") + c.path + "'))\n"))
+            << c.path;
+        EXPECT_EQ(Global("ok"), c.reaches ? "true" : "false") << c.path;
+        const std::vector<std::string> expected =
+            c.reaches ? std::vector<std::string>{std::string(c.path) + "@1"}
+                      : std::vector<std::string>{};
+        EXPECT_EQ(modes.replays, expected) << c.path;
+    }
+}
+
+TEST_F(LuaBindingTest, InputPromptsTakeTheFieldsTheyUnderstand) {
+    ModesHost modes;
+    ASSERT_TRUE(
+        Run("a = tostring(setInputPrompts({ { motion = 'D,DF,F', frame = 12, input = 'P', details "
+            "= 'x' },\n"
+            "                      { motion = 5, frame = 'soon' }, 'stray' }))\n"));
+    EXPECT_EQ(Global("a"), "true");
+    EXPECT_EQ(modes.prompts, (std::vector<std::string>{"D,DF,F|12|P|x", "|0||", "|0||"}));
+    ASSERT_TRUE(Run("b = tostring(setInputPrompts(7))\n"));
+    EXPECT_EQ(Global("b"), "false");
+    EXPECT_TRUE(modes.prompts.empty());
+    EXPECT_EQ(modes.inits.size(), 2u);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "include_Z/Character/PaletteMap.h"
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "system/ChunkReader.h"
@@ -171,6 +172,21 @@ TEST_P(SampleFighters, PartnerWaitsOffScreenReadyUntilTaggedIn) {
     fighter->SetSlot(kIsPoint, 1);
     ASSERT_TRUE(RunUntil("TagIn", 3));
     EXPECT_TRUE(RunUntil("Stand", 30));
+}
+
+// A gradient band would blend a fighter's separate colours (skin, cloth, hair) into one ramp by
+// shade; every colour the pictures use must keep its own colour.
+TEST_P(SampleFighters, EveryColourIsItsOwnBand) {
+    Built built(GetParam());
+    ASSERT_NE(built.definition, nullptr);
+    const PaletteMap* map = built.definition->getPaletteMap();
+    ASSERT_NE(map, nullptr);
+    for (int i = 1; i <= 7; ++i) {
+        const PaletteMap::ColorBandInfo* band = map->GetInfoByColorIndex(i);
+        ASSERT_NE(band, nullptr) << "colour " << i;
+        EXPECT_EQ(band->first, i);
+        EXPECT_EQ(band->last, i);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, SampleFighters, ::testing::Values("Brasca", "Lioth"));

@@ -1,9 +1,13 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "include_Z/Character/SpriteState.h"
 #include "include_Z/Fighter/CombatSlots.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "tests/include_Z/Fighter/CombatFixture.h"
+#include "tests/include_Z/Fighter/ModeScene.h"
 
 using namespace FighterSlots;
 
@@ -97,4 +101,113 @@ TEST(ZSprite, JuggleLimitsAreCopiedOnTagIn) {
     EXPECT_TRUE(b->IsHashJuggleLimited(22));
     b->CopyJuggleLimitedStatesFrom(nullptr, false);
     EXPECT_TRUE(b->IsHashJuggleLimited(22));
+}
+
+namespace {
+
+// Plain, two juggle-limited moves and a super without a limit.
+const char* kJugglerSource = R"(NAME Juggler
+STATE Plain
+  NEXT Plain
+  RECORD - 1
+END
+STATE MoveA
+  JUGGLE MoveA
+  NEXT Plain
+  RECORD - 1
+END
+STATE MoveB
+  JUGGLE MoveB
+  NEXT Plain
+  RECORD - 1
+END
+STATE Super
+  TAG Super
+  NEXT Plain
+  RECORD - 1
+END
+START Plain
+)";
+
+}  // namespace
+
+TEST(ZSprite, StateChangesKeepTheJuggleLimitConditions) {
+    enum { kPlain, kA, kB, kSuper };
+    struct Case {
+        const char* name;
+        int from, to;
+        int stage;
+        bool forceAdvance;
+        bool usedB;  // MoveB's limit is already used in this combo
+        bool limited, forceAdvanceAfter, stageChanged, checkJuggle, sharedMark;
+    } cases[] = {
+        {"limited to limited, at stage 5 and used", kA, kB, 5, false, true, true, false, false,
+         false, false},
+        {"limited to limited, not yet used", kA, kB, 5, false, false, false, false, false, false,
+         false},
+        {"limited to limited, below stage 5", kA, kB, 4, false, true, false, false, false, false,
+         false},
+        {"limited to limited while forcing the advance", kA, kB, 5, true, true, false, true, false,
+         false, false},
+        {"limited move into a super", kA, kSuper, 5, false, false, false, false, false, false,
+         false},
+        {"plain into a used limited move at stage 5", kPlain, kB, 5, true, true, true, false, false,
+         false, false},
+        {"plain into a super", kPlain, kSuper, 5, true, false, false, false, false, false, true},
+        {"limited to plain while forcing the advance", kA, kPlain, 5, true, false, false, false,
+         true, true, false},
+        {"limited to plain", kA, kPlain, 5, false, false, false, false, false, true, false},
+        {"plain to plain", kPlain, kPlain, 5, false, false, false, false, false, true, true},
+        {"same move again keeps the shared mark", kA, kA, 5, false, false, false, false, false,
+         false, true},
+    };
+    FightFixture fight(kJugglerSource);
+    const int numbers[] = {0, 1, 2, 3};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZSprite* s = fight.Spawn();
+        const SpriteState* from = fight.data->GetStateByNumber(numbers[c.from]);
+        const SpriteState* to = fight.data->GetStateByNumber(numbers[c.to]);
+        ASSERT_NE(from, nullptr);
+        ASSERT_NE(to, nullptr);
+        s->mComboStage = c.stage;
+        s->mIPSForceAdvance = c.forceAdvance;
+        s->mIPSTrigger = s->mIPSTriggerSeen = true;
+        s->mIPSValues = {7, 9};
+        s->mJuggleLimited = true;
+        s->mSharedJuggleMark = true;
+        if (c.usedB) {
+            s->mJuggleLimits.Insert(to->GetJuggleLimitHash());
+        }
+        s->UpdateJuggleLimitConditions(from, to);
+        EXPECT_EQ(s->mJuggleLimited, c.limited);
+        EXPECT_EQ(s->mIPSForceAdvance, c.forceAdvanceAfter);
+        EXPECT_EQ(s->mComboStageChanged, c.stageChanged);
+        EXPECT_EQ(s->mIPSCheckJuggle, c.checkJuggle);
+        EXPECT_EQ(s->mSharedJuggleMark, c.sharedMark || from == to);
+        const bool intoLimit = c.from == kPlain && c.to != kPlain;
+        const bool outOfLimit = c.from != kPlain && c.to == kPlain;
+        EXPECT_EQ(s->mIPSValues[0], intoLimit || outOfLimit ? 0 : 7);
+        EXPECT_EQ(s->mIPSTrigger, !outOfLimit);
+    }
+}
+
+TEST(ZSprite, EndOfAComboClearsTheAttackingSidesAssistMark) {
+    struct Case {
+        float player, point;
+        std::vector<int> cleared;
+    } cases[] = {{1, 1, {1}}, {2, 1, {0}}, {1, 0, {}}, {3, 1, {}}};
+    for (const Case& c : cases) {
+        ModeScene scene;
+        FightFixture fight(kBoxerSource);
+        FighterSceneQueries::Install(&scene);
+        ZSprite* v = fight.Spawn();
+        v->SetSlot(PLAYERNUM, c.player);
+        v->SetSlot(ISPOINT, c.point);
+        v->restartCombo();
+        EXPECT_TRUE(scene.assistMarksCleared.empty()) << "no combo to end";
+        v->addToCombo(2);
+        v->restartCombo();
+        EXPECT_EQ(scene.assistMarksCleared, c.cleared) << c.player << " " << c.point;
+    }
 }

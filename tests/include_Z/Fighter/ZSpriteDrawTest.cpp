@@ -209,3 +209,66 @@ TEST(ZSpriteDraw, FramesWithoutPicturesDrawNothing) {
 }
 
 }  // namespace
+
+#include "include_Z/Character/FightGlobals.h"
+#include "tests/include_Z/Fighter/GreyPng.h"
+
+namespace {
+
+// A 32 x 32 picture (2 x 2 blocks) of which only the lower right block has pixels, its upper
+// left corner 16 behind and 32 above the position.
+const char* kOneBlockSource = R"(NAME OneBlock
+SLOT 56 1
+SLOT 159 1
+SLOT 160 1
+FRAME pose
+  ORIGIN 0 0
+  PICTURE 0 block.png
+  CENTRE 0 -16 -32
+END
+STATE Stand
+  NEXT Stand
+  RECORD pose 1
+END
+START Stand
+)";
+
+TEST(ZSpriteDraw, VisiblePointsLieOnThePicturesBlocks) {
+    FightGlobals globals;
+    globals.random.SetSeed(99);
+    FightGlobals::Install(&globals);
+    FightFixture fight;
+    fight.dir.write("block.png", GreyPng(32, 32, [](int x, int y) {
+                        return static_cast<uint8_t>(x >= 16 && y >= 16 ? 1 : 0);
+                    }));
+    fight.data = fight.Load(kOneBlockSource, "OneBlock");
+    ZSprite* s = fight.Spawn(false, {100, 50});
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->getCurrentAniFrame(), nullptr);
+    struct Case {
+        float facing, xScale, yScale, fraction;
+        int x, y;
+        bool draws;
+    };
+    // Upper left corner (84, 82) facing right, (116, 82) facing left; the block's centre is
+    // 24 forward and 24 down from it (at twice the width: corner 68, centre 48 forward).
+    const Case cases[] = {
+        {1, 1, 1, 0, 108, 58, true},     {1, 1, 1, 0.25f, 108, 58, true},
+        {1, 1, 1, 1, 108, 58, true},     {-1, 1, 1, 0, 92, 58, true},
+        {1, 2, 1, 0, 68 + 48, 58, true}, {1, 0, 1, 0, 100, 50, false},
+        {1, 1, 0, 0.5f, 100, 50, false},
+    };
+    for (const Case& c : cases) {
+        s->SetSlot(FACINGDIR, c.facing);
+        s->SetSlot(XSCALE, c.xScale);
+        s->SetSlot(YSCALE, c.yScale);
+        const uint32_t before = globals.random.GetSeed();
+        const int_point_struct p = GetVisiblePixelPos(s, c.fraction);
+        EXPECT_EQ(p.x, c.x) << c.facing << " " << c.xScale << " " << c.fraction;
+        EXPECT_EQ(p.y, c.y) << c.facing << " " << c.xScale << " " << c.fraction;
+        EXPECT_EQ(globals.random.GetSeed() != before, c.draws) << c.xScale << " " << c.yScale;
+    }
+    FightGlobals::Install(nullptr);
+}
+
+}  // namespace

@@ -1,11 +1,17 @@
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "include_Z/Character/SpriteData.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Sound/OneSound.h"
 #include "include_Z/Sound/SoundEffect.h"
+#include "include_Z/Sound/SoundTable.h"
+#include "system/ChunkReader.h"
 #include "tests/include_Z/Fighter/CombatFixture.h"
+#include "tools/sfxsynth/SoundBankWriter.h"
 
 TEST(ZSprite, SoundEventsUseTheTableOfTheParentChainsRoot) {
     FightFixture fight(kBoxerSource);
@@ -42,4 +48,87 @@ TEST(ZSprite, ObjectWithoutAChannelTakesOneAtItsFirstSound) {
     s->setSoundEffectChannel(9);
     s->playSoundEffect(&effect, sounds);
     EXPECT_EQ(s->mSoundChannel, 9);
+}
+
+namespace {
+
+// Holds whatever it is given as a throw victim; every frame its record sounds the victim's pain.
+const char* kPainSource = R"(NAME Pain
+MOTIONLENGTH 8
+SLOT 56 1
+SLOT 159 1
+SLOT 160 1
+SLOT 161 1
+EXTENT 0 100 -15 15
+STATE Hold
+  NEXT Hold
+  RECORD - 1
+  SOUND EnemySuperPain
+  OPS THROW = 1
+END
+STATE Skip
+  NEXT Hold
+  RECORD - 1
+  SOUND EnemySuperPain
+  OPS THROW = 1
+  OPS SKIPPED = 1
+END
+START Hold
+THROWN Hold
+)";
+
+}  // namespace
+
+TEST(ZSprite, SuperPainCryOfAThrowIsPlayedInEveryPathOfTheFrame) {
+    FightFixture fight(kBoxerSource);
+    // The character's sound file, built with the game's sound-bank writer.
+    fight.dir.write("pain.sfx", "RATE 22050\nLENGTH 0.05\nTONE 0 0.05 SAW 160 95 0.35 0.01 0.02\n");
+    const std::string bank = fight.dir.write("Pain.bank", "EVENT EnemySuperPain pain.sfx\n");
+    std::string bytes, error;
+    ASSERT_TRUE(SoundBankWriter::Build(bank, &bytes, &error)) << error;
+    fight.dir.write("Pain.snd-wav", bytes);
+    // Sound files are read from the test's folder by their plain path, for this test only.
+    struct SoundFilesFromPaths {
+        SoundFilesFromPaths() {
+            SpriteData::SetFileOpener([](const std::string& path, ChunkReader* r) {
+                r->Open(path);
+                return r->FileExists();
+            });
+            SoundTable::InstallReader();
+        }
+        ~SoundFilesFromPaths() {
+            SpriteData::SetFileOpener(nullptr);
+            SpriteData::SetSoundTableReader(nullptr);
+        }
+    } sounds;
+    fight.Load(kPainSource, "Pain");
+    ChunkReader reader;
+    reader.Open(fight.dir.file("Pain.foit"));
+    std::unique_ptr<SpriteData> data = SpriteData::Load(reader, 0, fight.dir.file("Pain.foit"), 0);
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(data->GetSoundTable(), nullptr);
+
+    struct Case {
+        const char* name;
+        bool holding;
+        int state;
+    } cases[] = {{"holding", true, 0}, {"not holding", false, 0}, {"holding, skipped", true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZSprite* t = fight.list.requestZSprite(data.get());
+        ZSprite* v = fight.Spawn(true, {160, 0});
+        ASSERT_NE(t, nullptr);
+        t->initZMotionList();
+        t->restart(false, {100, 0});
+        t->mState = data->GetStateByNumber(c.state);
+        t->RestartAnimAndFixSlots(t->mState);
+        if (c.holding) {
+            v->getThrownBy(t);
+            t->mHeldVictim = t->mThrowVictim = v->mIndex;
+        }
+        t->setSoundEffectChannel(-1);
+        t->MoveForCurrentFrame();
+        // A played sound gives the object a channel.
+        EXPECT_GE(t->mSoundChannel, 0);
+    }
 }

@@ -11,6 +11,7 @@
 #include "system/DJB2Hash.h"
 #include "tests/common/AllocationCounter.h"
 #include "tests/include_Z/Fighter/FightFixture.h"
+#include "tests/include_Z/Fighter/StageFixture.h"
 
 using namespace FighterSlots;
 
@@ -281,9 +282,8 @@ TEST(ZSprite, ScreenWallsStopTheMoveAndCountInTheFacing) {
         {false, 487, 5, 490, -2}, {true, 487, 5, 490, 2}, {false, 100, 5, 105, 0}};
     for (const Case& c : cases) {
         FightFixture fight;
+        StageFixture stage;
         TestScene scene;
-        scene.values.hasStage = true;
-        scene.values.stageWidth = 2000;
         scene.values.screenRect = {0, 720, 0, 500};
         FighterSceneQueries::Install(&scene);
         ZSprite* s = fight.Spawn(c.faceLeft, {c.x, 0});
@@ -298,7 +298,6 @@ TEST(ZSprite, ScreenEdgeSlotsAndPushback) {
     FightFixture fight;
     TestScene scene;
     scene.values.screenRect = {0, 720, 0, 500};
-    scene.values.stageWidth = 2000;
     FighterSceneQueries::Install(&scene);
     struct Case {
         bool faceLeft;

@@ -1,9 +1,12 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "include_Z/Fighter/CombatSlots.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "tests/include_Z/Fighter/CombatFixture.h"
+#include "tests/include_Z/Fighter/ModeScene.h"
 
 using namespace FighterSlots;
 
@@ -109,4 +112,36 @@ TEST(ZSprite, SecondThrowerTakesTheVictimOver) {
     EXPECT_EQ(first->mHeldVictim, ZSprite::kNone);
     EXPECT_EQ(v->mThrower, second->mIndex);
     EXPECT_EQ(v->Slot(THROWN), 1.0f);
+}
+
+TEST(ZSprite, ThrowDamageTakesTheVictimsSideOffAPerfectRound) {
+    struct Case {
+        const char* name;
+        int victimSlot;  // team slot of the victim, -1 for none
+        float damage;
+        std::vector<int> cleared;
+    } cases[] = {
+        {"first side's point", 0, 80, {0}},
+        {"first side's third", 2, 80, {0}},
+        {"second side's point", 3, 80, {1}},
+        {"no team slot", -1, 80, {}},
+        {"healing", 3, -80, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModeScene scene;
+        FightFixture fight(kBoxerSource);
+        FighterSceneQueries::Install(&scene);
+        ZSprite* t = fight.Spawn(false, {100, 0});
+        ZSprite* v = fight.Spawn(true, {160, 0});
+        v->SetSlot(ISPOINT, 1.0f);
+        v->SetSlot(TOTALSTUN, 0.0f);
+        if (c.victimSlot >= 0) {
+            scene.players[static_cast<size_t>(c.victimSlot)] = v;
+        }
+        Hold(t, v);
+        t->SetSlot(THROWADDDMG, c.damage);
+        t->SetThrowVarsOnVictim(false);
+        EXPECT_EQ(scene.perfectRoundsCleared, c.cleared);
+    }
 }

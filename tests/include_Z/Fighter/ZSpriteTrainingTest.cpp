@@ -4,6 +4,7 @@
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "tests/include_Z/Fighter/CombatFixture.h"
+#include "tests/include_Z/Fighter/ModeScene.h"
 
 using namespace FighterSlots;
 
@@ -68,4 +69,59 @@ TEST(ZSprite, PracticeDummyCountsBlocksAndRecordsTheFirstBrokenLimit) {
     scene.values.onlineFight = true;
     d->TrainingModeIPSTriggeredHitHandler(7);
     EXPECT_EQ(scene.record.GetTrainingModeIPSTriggeredHitHash(), 0u);
+}
+
+namespace {
+
+// Wakes up in a state tagged "Reversal" (two frames) and then stands.
+const char* kSleeperSource = R"(NAME Sleeper
+STATE Stand
+  NEXT Stand
+  RECORD - 1
+END
+STATE Wake
+  TAG Reversal
+  NEXT Stand
+  RECORD - 2
+END
+START Wake
+)";
+
+}  // namespace
+
+TEST(ZSprite, PracticeDummyStartsItsReversalAsAReversalStateEnds) {
+    struct Case {
+        const char* name;
+        int fightType;
+        bool isDummy, ready;
+        const char* source;
+        bool plays;
+    } cases[] = {
+        {"dummy waking up", 8, true, true, kSleeperSource, true},
+        {"not practice", 0, true, true, kSleeperSource, false},
+        {"not the dummy", 8, false, true, kSleeperSource, false},
+        {"no recording ready", 8, true, false, kSleeperSource, false},
+        {"no reversal state", 8, true, true, kBoxerSource, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModeScene scene;
+        scene.values.fightType = c.fightType;
+        scene.reversalReady = c.ready;
+        FightFixture fight(c.source);
+        FighterSceneQueries::Install(&scene);
+        ZSprite* s = fight.Spawn();
+        scene.players[3] = c.isDummy ? s : nullptr;
+        for (int frame = 0; frame < 6; ++frame) {
+            FightFixture::Frame(s, FightFixture::Input(8));
+        }
+        if (c.plays) {
+            ASSERT_EQ(scene.reversalsPlayed.size(), 1u);
+            EXPECT_EQ(scene.reversalsPlayed[0], s);
+            EXPECT_EQ(scene.slotsChosen, 1);
+        } else {
+            EXPECT_TRUE(scene.reversalsPlayed.empty());
+            EXPECT_EQ(scene.slotsChosen, 0);
+        }
+    }
 }

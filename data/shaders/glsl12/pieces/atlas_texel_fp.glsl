@@ -1,7 +1,3 @@
-#version 120
-// The trail of earlier poses behind a character in super: the palette colour, washed out.
-uniform sampler2D gPaletteTexture;
-uniform float gSpriteAlpha;
 uniform sampler2D gDiffuseTexture;
 varying vec2 vBlockOrigin;
 varying vec2 vLocal;
@@ -17,14 +13,4 @@ vec4 AtlasTexel() {
 
 float Byte(float channel) {
     return floor(channel * 255.0 + 0.5);
-}
-
-void main() {
-    vec4 a = AtlasTexel();
-    float index = Byte(a.b);
-    if (index < 0.5) {
-        discard;
-    }
-    vec4 colour = texture2D(gPaletteTexture, vec2((index + 0.5) / 256.0, 0.5));
-    gl_FragColor = vec4(mix(colour.rgb, vec3(1.0), 0.5), 0.5 * gSpriteAlpha);
 }

@@ -1,0 +1,2 @@
+#version 120
+#include "floor_shadow_fp.glsl"

@@ -1,0 +1,2 @@
+#version 120
+#include "palette_gradient_fp.glsl"

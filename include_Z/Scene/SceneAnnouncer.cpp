@@ -1,0 +1,73 @@
+// The scene's announcer and menu sounds: events of the hit-spark definition's sound table.
+#include "include_Z/Character/SpriteData.h"
+#include "include_Z/Scene/AnnouncerSounds.h"
+#include "include_Z/Scene/Scene.h"
+#include "include_Z/Sound/SoundEffect.h"
+#include "system/DJB2Hash.h"
+#include "system/LogManager.h"
+#include "system/ShellHooks.h"
+
+#include "morvane/poison_clock.h"
+
+namespace {
+
+constexpr int kNextLocalChannel = -1;
+// Scene states from loading a fight on: the hit spark's sounds may be playing.
+constexpr int kSceneLoadingFight = 3;
+
+const SoundTable* AnnouncerTable(const SpriteData* hitspark, const ZSprite* hitsparkTemplate) {
+    if (hitspark == nullptr || hitsparkTemplate == nullptr) {
+        return nullptr;
+    }
+    return hitspark->GetSoundTable();
+}
+
+}  // namespace
+
+void Scene::PlayMenuAnnouncerSFX(uint32_t eventHash, uint32_t soundSlotBits, int pan) {
+    AnnouncerSounds::Play(AnnouncerTable(mHitsparkSpriteData.get(), mHitsparkZSprite.get()), eventHash,
+                          kNextLocalChannel, AnnouncerSounds::SlotValueFromBits(soundSlotBits),
+                          pan);
+}
+
+void Scene::PlayMenuAnnouncerSFX(uint32_t eventHash, float soundSlotValue, int pan) {
+    AnnouncerSounds::Play(AnnouncerTable(mHitsparkSpriteData.get(), mHitsparkZSprite.get()), eventHash,
+                          kNextLocalChannel, soundSlotValue, pan);
+}
+
+void Scene::PlayMenuAnnouncerSFXOnChannel(uint32_t eventHash, int channel, uint32_t soundSlotBits,
+                                          int pan) {
+    PlayMenuAnnouncerSFXOnChannel(eventHash, channel,
+                                  AnnouncerSounds::SlotValueFromBits(soundSlotBits), pan);
+}
+
+void Scene::PlayMenuAnnouncerSFXOnChannel(uint32_t eventHash, int channel, float soundSlotValue,
+                                          int pan) {
+    if (channel < 0 || channel >= SoundEffect::kNumLocalChannels) {
+        gLogManager.Log("Scene::PlayMenuAnnouncerSFXOnChannel: no local channel %d\n", channel);
+        return;
+    }
+    AnnouncerSounds::Play(AnnouncerTable(mHitsparkSpriteData.get(), mHitsparkZSprite.get()), eventHash, channel,
+                          soundSlotValue, pan);
+}
+
+void Scene::PlayMenuErrorSFX() {
+    static const uint32_t kAnnouncer = DJB2Hash("Announcer");
+    static const uint32_t kMenuError = DJB2Hash("MenuError");
+    PlayMenuAnnouncerSFX(kAnnouncer, kMenuError, 128);
+}
+
+void Scene::LoadCorrectAnnouncerSoundSetIfNeeded() {
+    if (mHitsparkSpriteData == nullptr || mSceneState >= kSceneLoadingFight) {
+        return;
+    }
+    gLogManager.Log("Checking if announcer sound set needs changing...\n");
+    const int wanted = AnnouncerSounds::WantedAnnouncerSet(
+        &mGameOptions, ShellHooks::Get().JPCharacterVoicesExist());
+    if (wanted != mAnnouncerSet) {
+        gLogManager.Log("Loading alternate announcer voice set number %d\n", wanted);
+        mHitsparkSpriteData->ReadSoundFXFile("temp/hitspark.foit", wanted);
+        mAnnouncerSet = wanted;
+    }
+    gLogManager.Log("...done with announcer sound set\n");
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Base of every screen handler. A handler pairs one view of a loaded UI scene (not owned; null
+// until the handler finds it) with game logic; the UI manager creates it from its view name,
+// owns it, updates it while it is on top and passes it UI messages (ui/views/UIMessage.h). Its
+// own name, once set, addresses it in the manager's lookups and message delivery. Main thread
+// only.
+
+#include <cstdint>
+#include <string>
+
+#include "ui/views/UIMessage.h"
+
+class Scene;
+class ZInput;
+namespace Dodov {
+class Scene;
+class View;
+struct MessageArgs;
+}  // namespace Dodov
+
+class UIHandler {
+public:
+    // An id and data whose meaning the id fixes; the data belongs to the sender.
+    struct UIMessage {
+        uint32_t id = 0;
+        const void* data = nullptr;
+    };
+
+    UIHandler(Scene* scene, Dodov::View* view);
+    virtual ~UIHandler();
+    UIHandler(const UIHandler&) = delete;
+    UIHandler& operator=(const UIHandler&) = delete;
+
+    virtual void ApplyDisplayType() {}
+    virtual void OnAnimationEnded(void* sender, uint32_t animationId) = 0;
+    virtual void OnAnimationFirstFrame(void* sender, uint32_t animationId) = 0;
+    // `input` is the frame's per-player input array, or null.
+    virtual void Update(ZInput* input) = 0;
+    virtual void UpdatePassive(ZInput* /*input*/) {}
+    // Names the handler after its view when it has no name yet and listens to the view's events
+    // (once per event, however often it runs).
+    virtual void Init();
+    // Stops listening to the view's events.
+    virtual void Deinit();
+    // The base logs that the screen takes no messages.
+    virtual void PassMsg(UIMessage message);
+    virtual void OnDodovMessage(void* /*sender*/, const Dodov::MessageArgs& /*args*/) {}
+    // An extra scale for the handler's views (the fight HUD's UI size); the base ignores it.
+    virtual void SetExtraScale(float /*scale*/) {}
+    // A record handed by name (the lobby screen takes lobby options); the base ignores it.
+    virtual void SendData(const void* /*data*/) {}
+    // Frames of the view's named animation; 0 without a view or such an animation.
+    virtual uint32_t GetAnimationLength(const char* animationName);
+
+    // The first created view of the scene named exactly `name`, or null.
+    static Dodov::View* GetViewByName(const std::string& name, const Dodov::Scene* scene);
+
+    const std::string& GetName() const { return mName; }
+    void SetName(const std::string& name) { mName = name; }
+    Scene* GetScene() const { return mScene; }
+    Dodov::View* GetView() const { return mView; }
+    bool IsInitialised() const { return mInitialised; }
+    bool IsSuspended() const { return mSuspended; }
+    bool IsSceneReady() const { return mSceneReady; }
+
+protected:
+    std::string mName;
+    Scene* mScene;
+    Dodov::View* mView;
+    bool mSuspended = false;
+    bool mInitialised = false;
+    bool mSceneReady = false;
+};
