@@ -25,14 +25,14 @@ const SoundTable* AnnouncerTable(const SpriteData* hitspark, const ZSprite* hits
 }  // namespace
 
 void Scene::PlayMenuAnnouncerSFX(uint32_t eventHash, uint32_t soundSlotBits, int pan) {
-    AnnouncerSounds::Play(AnnouncerTable(mHitsparkSpriteData.get(), mHitsparkZSprite.get()), eventHash,
-                          kNextLocalChannel, AnnouncerSounds::SlotValueFromBits(soundSlotBits),
-                          pan);
+    AnnouncerSounds::Play(AnnouncerTable(mHitsparkSpriteData.get(), mHitsparkZSprite.get()),
+                          eventHash, kNextLocalChannel,
+                          AnnouncerSounds::SlotValueFromBits(soundSlotBits), pan);
 }
 
 void Scene::PlayMenuAnnouncerSFX(uint32_t eventHash, float soundSlotValue, int pan) {
-    AnnouncerSounds::Play(AnnouncerTable(mHitsparkSpriteData.get(), mHitsparkZSprite.get()), eventHash,
-                          kNextLocalChannel, soundSlotValue, pan);
+    AnnouncerSounds::Play(AnnouncerTable(mHitsparkSpriteData.get(), mHitsparkZSprite.get()),
+                          eventHash, kNextLocalChannel, soundSlotValue, pan);
 }
 
 void Scene::PlayMenuAnnouncerSFXOnChannel(uint32_t eventHash, int channel, uint32_t soundSlotBits,
@@ -47,8 +47,8 @@ void Scene::PlayMenuAnnouncerSFXOnChannel(uint32_t eventHash, int channel, float
         gLogManager.Log("Scene::PlayMenuAnnouncerSFXOnChannel: no local channel %d\n", channel);
         return;
     }
-    AnnouncerSounds::Play(AnnouncerTable(mHitsparkSpriteData.get(), mHitsparkZSprite.get()), eventHash, channel,
-                          soundSlotValue, pan);
+    AnnouncerSounds::Play(AnnouncerTable(mHitsparkSpriteData.get(), mHitsparkZSprite.get()),
+                          eventHash, channel, soundSlotValue, pan);
 }
 
 void Scene::PlayMenuErrorSFX() {

@@ -164,8 +164,6 @@ void Scene::Render() {
     DebugDraw::UpdateRenderables();
 }
 
-void Scene::Fight_Render() {}
-
 void Scene::Fight_Update(bool runFrame, ZInput* /*inputs*/) {
     if (runFrame && mMatchState == 7) {
         ++mFightFrameNumber;
