@@ -47,12 +47,13 @@ constexpr Color32BGRA Argb(uint32_t c) {
                        static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 24));
 }
 
+// Screen fractions are given with y from the top; the immediate-mode drawing's y grows upward.
 void FillScreen(float x0, float x1, float y0, float y1, Color32BGRA c) {
-    DebugDraw::DrawScreenRect(Rect<float>{x0, x1, y0, y1}, c);
+    DebugDraw::DrawScreenRect(Rect<float>{x0, x1, 1.0f - y1, 1.0f - y0}, c);
 }
 
 Vector3 ScreenPoint(float x, float y) {
-    return Vector3{x, y, 0.0f};
+    return Vector3{x, 1.0f - y, 0.0f};
 }
 
 }  // namespace
@@ -110,7 +111,7 @@ void Scene::HUD_Update(bool advance) {
                 break;
             }
             if (announced) {
-                char name[16];
+                char name[24];
                 snprintf(name, sizeof(name), "Round0%d", mRoundNumber + 1);
                 spark(DJB2Hash(name, 5381u));
             } else if (ZSprite* intro = spark(DJB2Hash("MatchIntro", 5381u))) {
