@@ -605,6 +605,9 @@ private:
     void PrepareFightDrawing();
     void RefreshPaletteSprite(int index, const ZSprite& owner);
     void QueueImages(const ImageRenderPlan& plan);
+    // This frame's copies of the streams of pictures that hold them (not in art memory); kept
+    // until the image workers are done, grown only.
+    std::vector<uint8_t> mHeldStreamBytes;
     void AdvanceSuperShadowsAndGillShift();
     void UpdateHUDDisplayType(int wanted);
     void SendUIMsg(uint32_t id, const void* data);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "include_Z/Character/AniFrame.h"
@@ -260,38 +261,70 @@ void Scene::BuildImageRenderPlan(ImageRenderPlan* plan, bool* coversStage) const
 }
 
 void Scene::QueueImages(const ImageRenderPlan& plan) {
-    const auto artFor = [](const imgRenderInfo_struct& info, const uint8_t** art, size_t* size) {
-        const ArtMemoryType type =
-            info.mode == 3 ? ArtMemoryType::kType1 : static_cast<ArtMemoryType>(info.artMemoryType);
-        *art = static_cast<const uint8_t*>(info.definition->GetArtMemory(type));
-        *size = info.definition->GetArtMemorySize(type);
-    };
+    // Pictures that hold their own streams are decoded from one contiguous copy of them, made
+    // before anything is queued so the copy never moves while the workers read it.
+    size_t held = 0;
+    for (const auto& entry : plan) {
+        if (entry.first->HoldsStreams()) {
+            for (int i = 0; i < CompressedImage::kNumStreams; ++i) {
+                held += entry.first->GetStream(i).size();
+            }
+        }
+    }
+    if (mHeldStreamBytes.size() < held) {
+        mHeldStreamBytes.resize(held);
+    }
+    size_t cursor = 0;
+    std::map<const CompressedImage*, const uint8_t*> heldData;
+    for (const auto& entry : plan) {
+        if (!entry.first->HoldsStreams()) {
+            continue;
+        }
+        heldData[entry.first] = mHeldStreamBytes.data() + cursor;
+        for (int i = 0; i < CompressedImage::kNumStreams; ++i) {
+            const std::vector<uint8_t>& stream = entry.first->GetStream(i);
+            std::copy(stream.begin(), stream.end(), mHeldStreamBytes.begin() + cursor);
+            cursor += stream.size();
+        }
+    }
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& entry : plan) {
             CompressedImage* image = entry.first;
             const imgRenderInfo_struct& info = entry.second;
             const bool decode = info.mode == 2 || info.mode == 3;
-            if ((pass == 0) != decode || image->GetRenderMemTotalSize() <= 0) {
+            if ((pass == 0) != decode) {
                 continue;
             }
-            const uint8_t* art = nullptr;
-            size_t artSize = 0;
-            artFor(info, &art, &artSize);
-            if (art == nullptr) {
-                continue;
+            const uint8_t* data = nullptr;
+            if (image->HoldsStreams()) {
+                data = heldData[image];
+            } else if (image->GetRenderMemTotalSize() > 0) {
+                const ArtMemoryType type = info.mode == 3
+                                               ? ArtMemoryType::kType1
+                                               : static_cast<ArtMemoryType>(info.artMemoryType);
+                const auto* art = static_cast<const uint8_t*>(info.definition->GetArtMemory(type));
+                const size_t artSize = info.definition->GetArtMemorySize(type);
+                // The streams must lie inside the block; point art names its place by the plan.
+                const int64_t offset = info.mode == 3
+                                           ? info.offset
+                                           : static_cast<int64_t>(image->GetRenderMemOffset());
+                if (art == nullptr) {
+                    continue;
+                }
+                if (offset < 0 ||
+                    offset + image->GetRenderMemTotalSize() > static_cast<int64_t>(artSize)) {
+                    image->ReportDamaged();
+                    continue;
+                }
+                data = art + offset;
             }
-            // The streams must lie inside the block; point art names its place by the plan.
-            const int64_t offset =
-                info.mode == 3 ? info.offset : static_cast<int64_t>(image->GetRenderMemOffset());
-            if (offset < 0 ||
-                offset + image->GetRenderMemTotalSize() > static_cast<int64_t>(artSize)) {
-                image->ReportDamaged();
+            if (data == nullptr) {
                 continue;
             }
             if (decode) {
-                image->AddToThreadQueue(&mSpriteAtlas, kMaxImageBlocks, art + offset);
+                image->AddToThreadQueue(&mSpriteAtlas, kMaxImageBlocks, data);
             } else {
-                image->CopyFromPreviousFrame(&mSpriteAtlas, kMaxImageBlocks, art + offset);
+                image->CopyFromPreviousFrame(&mSpriteAtlas, kMaxImageBlocks, data);
             }
         }
     }
