@@ -7,6 +7,7 @@
 #include "include_Z/Controls/DefaultButtons.h"
 #include "include_Z/Scene/SceneSoundHooks.h"
 #include "include_Z/Sound/SoundEffect.h"
+#include "render/AtlasOptimizer.h"
 #include "render/DebugDraw.h"
 #include "render/Renderer.h"
 #include "render/TiledSpriteRenderList_struct.h"
@@ -47,9 +48,11 @@ Scene::Scene() {
     links.tournamentMode = &mTournamentMode;
     mCharSelect.SetSceneLinks(links);
     ZOutputFunc("Resetting default character order for both players.\n");
+    AtlasOptimizer::StartImageCopyThreads();
 }
 
 Scene::~Scene() {
+    AtlasOptimizer::StopImageCopyThreads();
     // Nothing of the shutdown may escape: the game is ending either way.
     try {
         SoundEffect::StopMusic();

@@ -200,6 +200,7 @@ public:
     // Reads each slot's definition once; a character chosen again is a copy of the first.
     void LoadCharacterDefinitions();
     void RestartPlayers();
+    void MarkSidesThatMayNotFight();
 
     // --- small queries and accessors
     SpriteData* GetHitsparkSpriteData() const { return mHitsparkSpriteData.get(); }
@@ -325,10 +326,13 @@ public:
     int32_t mStoryModeNextCharacterTimeline = 0;
     // Result name to the winner's life percentage.
     std::map<std::string, int> mResultMap;
+    // The team record copied back to character select.
+    std::array<CharSelect::InfoStruct, 3> mRoundStartInfos{};
     bool mHUDSceneLoaded = false;
     bool mDownsFight = false;
     std::array<std::unique_ptr<SpriteData>, kNumSlots> mCharacterSpriteData;
     std::unique_ptr<SpriteData> mHitsparkSpriteData;
+    // The announcer voice set the hit spark's sounds were read in.
     int32_t mAnnouncerSet = 0;
     GiantChunksOfArtMemory mArtMemory;
     std::unique_ptr<TiledSpriteRenderList_struct> mSpriteRenderList;
@@ -342,8 +346,6 @@ public:
     int32_t mFrameSkipCounter = 0;
     int32_t mFrameSkipIndex = 0;
     int32_t mRoundsToWin = -1;
-    // The rounds value of the fight's special conditions; -1 when none sets it.
-    int32_t mSpecialRounds = -1;
     int32_t mNumRoundsSetting = 2;
     int32_t mNumRoundsTeamsSetting = 1;
     CharSelect mCharSelect;

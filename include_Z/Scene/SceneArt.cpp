@@ -23,6 +23,7 @@
 #include "system/ChunkReader.h"
 #include "system/DJB2Hash.h"
 #include "system/LineByLineReader.h"
+#include "system/LogManager.h"
 #include "system/ShellHooks.h"
 #include "system/ZOutput.h"
 
@@ -82,7 +83,7 @@ GiantChunksOfArtMemory::Budgets Scene::ArtBudgetsOf(const CharSelect::MemoryBudg
 void Scene::AllocPersistentMemAndLoadPersistentArt() {
     const GiantChunksOfArtMemory::Budgets& budgets = mArtBudgets;
     const int64_t resident = GiantChunksOfArtMemory::ResidentSize(budgets);
-    ZOutputFunc(
+    gLogManager.Log(
         "Allocating always-loaded sprite art memory: %d MB (%d bytes), %d MB for always loaded "
         "art and the rest for assists\n",
         ToMB(resident), static_cast<int>(resident), ToMB(budgets.alwaysLoadedSum));
@@ -92,17 +93,17 @@ void Scene::AllocPersistentMemAndLoadPersistentArt() {
         ShellHooks::Get().BindFile(hitsparkArtName);
     const uint64_t hitsparkArtSize = hitsparkArt != nullptr ? hitsparkArt->size() : 0;
     mArtMemory.Allocate(budgets, static_cast<size_t>(hitsparkArtSize));
-    ZOutputFunc("Allocating art memory for point char sprites/temp storage: %d MB (%d bytes)\n",
-                ToMB(mArtMemory.mPointCharMemorySize), mArtMemory.mPointCharMemorySize);
+    gLogManager.Log("Allocating art memory for point char sprites/temp storage: %d MB (%d bytes)\n",
+                    ToMB(mArtMemory.mPointCharMemorySize), mArtMemory.mPointCharMemorySize);
     if (mArtMemory.mPointCharMemory != nullptr) {
         mv::temp_mem_init(mArtMemory.mPointCharMemory.get(), mArtMemory.mPointCharMemorySize);
     }
     const int64_t prevFrame = static_cast<int64_t>(mArtMemory.mPrevPointFrames.size() / 2);
-    ZOutputFunc("Reserved %d K (%d x2 bytes) for previous-point-char frame storage.\n",
-                static_cast<int>(prevFrame / 512), static_cast<int>(prevFrame));
+    gLogManager.Log("Reserved %d K (%d x2 bytes) for previous-point-char frame storage.\n",
+                    static_cast<int>(prevFrame / 512), static_cast<int>(prevFrame));
     const int64_t eightBit = static_cast<int64_t>(mArtMemory.mEightBitArt.size());
-    ZOutputFunc("Reserved %d K (%d bytes) for 8-bit art storage.\n",
-                static_cast<int>(eightBit / 1024), static_cast<int>(eightBit));
+    gLogManager.Log("Reserved %d K (%d bytes) for 8-bit art storage.\n",
+                    static_cast<int>(eightBit / 1024), static_cast<int>(eightBit));
     ZOutputFunc("Mem allocated!\n");
 
     Renderer* renderer = Renderer::Get();
@@ -264,24 +265,40 @@ void Scene::LoadAssistFramesOfSlot(int slot, int64_t base) {
         if (frame->mArtMemoryType != static_cast<uint8_t>(ArtMemoryType::kPointChar)) {
             continue;
         }
+        // The character file's offsets and sizes are checked against the art file and the
+        // block's room first: a frame moves whole or stays in the point art.
+        uint64_t need = 0;
+        bool inside = true;
+        ForEachImage(frame, [&](const CompressedImage* image) {
+            const int64_t size = image->GetRenderMemTotalSize();
+            const int64_t offset = image->GetRenderMemOffset();
+            if (size > 0) {
+                inside =
+                    inside && static_cast<uint64_t>(offset) <= file->size() &&
+                    static_cast<uint64_t>(size) <= file->size() - static_cast<uint64_t>(offset);
+                need += static_cast<uint64_t>(size);
+            }
+        });
+        if (!inside || need > mArtMemory.mResidentArt.size() - mArtMemory.ResidentUsed()) {
+            ZOutputFunc(
+                "Assist frame %d of %s lies outside its art file or does not fit the art "
+                "memory; it stays in the point art.\n",
+                static_cast<int>(number), artName.c_str());
+            continue;
+        }
         frame->mArtMemoryType = static_cast<uint8_t>(ArtMemoryType::kAlways);
         ForEachImage(frame, [&](CompressedImage* image) {
             const int64_t size = image->GetRenderMemTotalSize();
-            const int64_t offset = image->GetRenderMemOffset();
             if (size <= 0) {
                 return;
             }
-            // The character file's offset and size are checked against the art file itself.
             const int64_t position = mArtMemory.ReadIntoResident(
-                file.get(), static_cast<uint64_t>(offset), static_cast<uint64_t>(size));
-            if (position < 0) {
-                ZOutputFunc(
-                    "Assist image at %d (%d bytes) of %s is outside the file or the art "
-                    "memory; not loaded.\n",
-                    static_cast<int>(offset), static_cast<int>(size), artName.c_str());
-                return;
+                file.get(), static_cast<uint64_t>(image->GetRenderMemOffset()),
+                static_cast<uint64_t>(size));
+            // Checked above; only a file that ended early leaves an image where it was.
+            if (position >= 0) {
+                image->SetRenderMemOffset(static_cast<int32_t>(position - base));
             }
-            image->SetRenderMemOffset(static_cast<int32_t>(position - base));
         });
     }
 }

@@ -6,6 +6,7 @@
 
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Scene/Scene.h"
+#include "include_Z/Scene/SpecialMatchConditions.h"
 #include "render/Renderer.h"
 #include "render/TiledSpriteRenderList_struct.h"
 #include "system/ChunkReader.h"
@@ -160,7 +161,8 @@ void Scene::LoadMatchFromSlots(bool /*runFrame*/) {
     rounds.teamSizes = mTeamSizes;
     rounds.numRoundsSetting = mNumRoundsSetting;
     rounds.numRoundsTeamsSetting = mNumRoundsTeamsSetting;
-    rounds.specialRounds = mSpecialRounds;
+    rounds.specialRounds =
+        mSpecialMatchConditions != nullptr ? mSpecialMatchConditions->mNumRounds : -1;
     mRoundsToWin = DecideRoundsToWin(rounds);
 
     mRoundResult = 0;
@@ -188,11 +190,41 @@ void Scene::LoadMatchFromSlots(bool /*runFrame*/) {
     mNextSuperFlashIndex = 0;
     SetSceneState(SCENE_FIGHT, false);
     CaptureInputRecordingRandomSeeds();
-    // Characters hidden from the select screen do not fight: they count as knocked out at once.
-    for (int slot = 0; slot < kNumSlots; ++slot) {
-        ZSprite* s = GetCharacter(slot);
-        if (s != nullptr && mMatchSlots[static_cast<size_t>(slot)].hidden) {
-            s->SetSlot(kLifebar, 0.0f);
+    MarkSidesThatMayNotFight();
+}
+
+// A side fielding a character hidden from the select screen (unless the computer plays it), or
+// online a hidden character or one character twice, loses at once: its characters start with no
+// life.
+void Scene::MarkSidesThatMayNotFight() {
+    // TODO: story and arcade sides the computer plays join once the AI's switch reaches the scene.
+    const bool computerPlays = mFightType == FIGHT_TYPE_TRIALS;
+    for (int side = 0; side < 2; ++side) {
+        bool marked = false;
+        for (int position = 0; position < 3; ++position) {
+            const MatchSlot& slot = mMatchSlots[static_cast<size_t>(side * 3 + position)];
+            if (slot.fileName.empty()) {
+                continue;
+            }
+            bool twice = false;
+            for (int other = 0; other < position; ++other) {
+                twice = twice || mMatchSlots[static_cast<size_t>(side * 3 + other)].fileName ==
+                                     slot.fileName;
+            }
+            marked = marked || (slot.hidden && !computerPlays) ||
+                     (IsOnlineFight() && (slot.hidden || twice));
+        }
+        if (!marked) {
+            continue;
+        }
+        for (int position = 0; position < 3; ++position) {
+            const int slot = side * 3 + position;
+            if (ZSprite* s = GetCharacter(slot)) {
+                s->SetSlot(kLifebar, 0.0f);
+            }
+            if (SpriteData* data = mCharacterSpriteData[static_cast<size_t>(slot)].get()) {
+                data->mSlots.SetCurrentValueOf(kLifebar, 1.0f);
+            }
         }
     }
 }
@@ -265,8 +297,7 @@ void Scene::TakeMatchSlotsFromCharSelect() {
         match.fileName = record->mCharacterFile->mFilePath;
         match.takesPart = true;
         match.colour = record->mColor;
-        // TODO: the announcer's voice-set choice replaces the raw request once it exists.
-        match.voiceSet = record->mVoiceChoice;
+        match.voiceSet = GetDesiredVoiceSetFor(*record);
         match.assist = record->mAssistIndex;
         match.assistValue = record->mAssistValue;
         match.hidden = !record->mCharacterFile->mShown;

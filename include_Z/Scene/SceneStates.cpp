@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int kSuperbar = 66;
+
 // A record the rollback session zero-fills (no ZInput constructor leaves its first fields zero):
 // direction, both lazy directions and the first five buttons all 0.
 bool IsZeroFilled(const ZInput& input) {
@@ -85,8 +87,8 @@ void Scene::Update(bool runFrame, ZInput* inputs) {
         mInLobby = true;
     }
     if (inputs != nullptr && (IsZeroFilled(inputs[0]) || IsZeroFilled(inputs[1]))) {
-        // TODO: the UI's draw-only update joins here once the UI manager is built below the
-        // scene; the shell's rollback glue runs it for now.
+        // TODO: the UI's draw-only update joins here once the shell's rollback glue stops running
+        // it itself.
         mNetworkManager.Update();
         return;
     }
@@ -143,6 +145,8 @@ void Scene::Update(bool runFrame, ZInput* inputs) {
         return;
     }
     mNetworkManager.Update();
+    // TODO: the UI frame (VantorelleUI::Update) joins here once it allocates nothing per frame
+    // (steady frames must not); until then only the shell's waiting frames update the UI.
 }
 
 void Scene::Render() {
@@ -153,6 +157,12 @@ void Scene::Render() {
         case SCENE_ONLINE_FIGHT_END:
             Fight_Render();
             break;
+        case SCENE_CHAR_SELECT:
+            mCharSelect.Render();
+            break;
+        case SCENE_CUTSCENE:
+            mCharSelect.Render();
+            return;
         case SCENE_LOADING_FIGHT:
         case SCENE_CHECKING_ONLINE:
         case SCENE_REMAP_CONTROLLER:
@@ -182,6 +192,7 @@ void Scene::Menu_Update() {
         return;
     }
     CleanupFightObjects();
+    mRoundStartInfos.fill(CharSelect::InfoStruct());
     mMusicStarted = false;
     mFightEndMenuValues = {{1, 1}};
 }
@@ -208,9 +219,18 @@ void Scene::BetweenRounds_Update(bool runFrame, ZInput* inputs) {
     }
     const bool shortIntro = mDownsFight ? mRoundNumber > 0 : mRoundsToWin > 1;
     MATCH_STATE_LENGTHS[3] = shortIntro ? 85 : 130;
+    // One on one, the meter carries over into the next round.
+    const bool carryMeter = mTeamSizes[0] == 1 && mTeamSizes[1] == 1 &&
+                            GetCharacter(0) != nullptr && GetCharacter(3) != nullptr;
+    const float meter[2] = {carryMeter ? GetCharacter(0)->Slot(kSuperbar) : 0.0f,
+                            carryMeter ? GetCharacter(3)->Slot(kSuperbar) : 0.0f};
     clearSaveStates();
     mZSpriteList.clear();
-    mCharacters.fill(ZSprite::kNone);
+    RestartPlayers();
+    if (carryMeter && GetCharacter(0) != nullptr && GetCharacter(3) != nullptr) {
+        GetCharacter(0)->SetSlot(kSuperbar, meter[0]);
+        GetCharacter(3)->SetSlot(kSuperbar, meter[1]);
+    }
     mSceneState = SCENE_FIGHT;
     mStateJustEntered = false;
 }

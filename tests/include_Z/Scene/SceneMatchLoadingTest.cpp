@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include "include_Z/Character/AniFrame.h"
+#include "include_Z/Character/FrameHolder.h"
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Scene/Scene.h"
+#include "include_Z/Scene/SpecialMatchConditions.h"
+#include "render/CompressedImage.h"
 #include "tests/include_Z/Fighter/FightFixture.h"
+#include "tests/include_Z/Scene/CharacterListFiles.h"
 #include "tests/include_Z/Scene/SceneFixture.h"
+#include "tests/tools/charasm/PngFile.h"
 
 namespace {
 
@@ -118,19 +124,53 @@ TEST(Scene, LoadsAMatchReadingACharacterChosenTwiceOnce) {
     EXPECT_EQ(m.scene.GetPlayerByNum(5), nullptr);
 }
 
-TEST(Scene, OneOnOneIsADownsFightAndHiddenCharactersStartKnockedOut) {
+TEST(Scene, OneOnOneIsADownsFight) {
     MatchFixture m;
     m.Choose(0, "temp/Walker.foit");
     m.Choose(3, "temp/Runner.foit");
-    m.scene.mMatchSlots[3].hidden = true;
     m.scene.mFightType = Scene::FIGHT_TYPE_ONLINE;
     m.scene.LoadMatchFromSlots(true);
     EXPECT_TRUE(m.scene.mDownsFight);
     EXPECT_EQ(m.scene.mRoundsToWin, 2);
     // A downs fight plays the long round intro.
     EXPECT_EQ(Scene::MATCH_STATE_LENGTHS[3], 130);
-    EXPECT_GT(m.scene.GetPlayerByNum(0)->Slot(kLifebar), 0.0f);
-    EXPECT_EQ(m.scene.GetPlayerByNum(3)->Slot(kLifebar), 0.0f);
+    // A fight's special conditions set the rounds, within 1..10.
+    m.scene.mSpecialMatchConditions = std::make_shared<SpecialMatchConditions>();
+    for (const auto& c :
+         {std::array<int, 2>{{15, 10}}, std::array<int, 2>{{0, 1}}, std::array<int, 2>{{-1, 2}}}) {
+        m.scene.mSpecialMatchConditions->mNumRounds = c[0];
+        m.scene.LoadMatchFromSlots(true);
+        EXPECT_EQ(m.scene.mRoundsToWin, c[1]) << c[0];
+    }
+}
+
+TEST(Scene, SidesWithForbiddenChoicesStartKnockedOut) {
+    const struct {
+        int fightType;
+        bool hidden;
+        bool twice;
+        bool marked;
+    } cases[] = {
+        {Scene::FIGHT_TYPE_LOCAL_VERSUS, false, true, false},
+        {Scene::FIGHT_TYPE_LOCAL_VERSUS, true, false, true},
+        {Scene::FIGHT_TYPE_TRIALS, true, false, false},
+        {Scene::FIGHT_TYPE_ONLINE, false, true, true},
+        {Scene::FIGHT_TYPE_ONLINE, false, false, false},
+    };
+    for (const auto& c : cases) {
+        MatchFixture m;
+        m.Choose(0, "temp/Walker.foit");
+        m.Choose(3, "temp/Runner.foit");
+        m.Choose(4, c.twice ? "temp/Runner.foit" : "temp/Walker.foit");
+        m.scene.mMatchSlots[4].hidden = c.hidden;
+        m.scene.mFightType = c.fightType;
+        m.scene.LoadMatchFromSlots(true);
+        EXPECT_GT(m.scene.GetPlayerByNum(0)->Slot(kLifebar), 0.0f);
+        for (int position : {3, 4}) {
+            EXPECT_EQ(m.scene.GetPlayerByNum(position)->Slot(kLifebar) == 0.0f, c.marked)
+                << "type " << c.fightType << " position " << position;
+        }
+    }
 }
 
 TEST(Scene, ResidentArtIsReadOncePerCharacterAndNeverPastItsBlock) {
@@ -179,4 +219,145 @@ TEST(Scene, PointArtOfEverySlotIsHeldOnceForTheMatch) {
     m.scene.UnloadAllSprites();
     EXPECT_EQ(m.scene.mAsyncIO.GetMemoryForFile("temp/Walker.art-pt"), nullptr);
     EXPECT_EQ(m.scene.GetPlayerByNum(0), nullptr);
+}
+
+TEST(Scene, OnlineOpponentColoursMoveOffTheLocalSidesChoices) {
+    CharacterListFiles files;
+    TestCharacter ann;
+    ann.listName = "Ann";
+    ann.palettes = 4;
+    ann.assists = {{"AnnAssist", 3, 1, {4, 9}}};
+    TestCharacter bob = ann;
+    bob.listName = "Bob";
+    bob.flags = CharacterSelectInfo::kIsCharacter | CharacterSelectInfo::kSelectable;
+    files.AddListed({ann, bob});
+    const struct {
+        int fightType;
+        bool iAmPlayer2;
+        int localCharacter, localColour, theirCharacter, theirColour, expected;
+    } cases[] = {
+        {Scene::FIGHT_TYPE_ONLINE, false, 0, 2, 0, 2, 3},
+        // The next permitted colour wraps to the first.
+        {Scene::FIGHT_TYPE_ONLINE, false, 0, 4, 0, 4, 1},
+        {Scene::FIGHT_TYPE_ONLINE, false, 0, 2, 1, 2, 2},
+        // A colour beyond the palette count is clamped first.
+        {Scene::FIGHT_TYPE_SCOREBOARD, false, 0, 1, 0, 9, 4},
+        // The local side's colours never change; here side 1 is local and side 0 moves.
+        {Scene::FIGHT_TYPE_ONLINE, true, 0, 2, 0, 2, 3},
+        {Scene::FIGHT_TYPE_LOCAL_VERSUS, false, 0, 2, 0, 2, 2},
+    };
+    for (const auto& c : cases) {
+        Scene scene;
+        scene.mCharSelect.Init(CharacterListFiles::kListPath);
+        scene.mFightType = c.fightType;
+        scene.mNetworkManager.mConnection.iAmPlayer2 = c.iAmPlayer2;
+        const int sides[2][2] = {{c.localCharacter, c.localColour},
+                                 {c.theirCharacter, c.theirColour}};
+        for (int side = 0; side < 2; ++side) {
+            CharSelect::InfoStruct* record = scene.mCharSelect.GetInfo(side, 0);
+            record->mState = 8;
+            record->mCharacterIndex = sides[side][0];
+            record->mCharacterFile =
+                scene.mCharSelect.GetCharacterFileFromCharacterIndex(sides[side][0]);
+            record->mColor = sides[side][1];
+            scene.mCharSelect.SetDefaultAssistInformation(side, 0, 0);
+        }
+        scene.TakeMatchSlotsFromCharSelect();
+        EXPECT_EQ(scene.mCharSelect.GetInfo(0, 0)->mColor,
+                  c.iAmPlayer2 ? c.expected : c.localColour);
+        EXPECT_EQ(scene.mCharSelect.GetInfo(1, 0)->mColor,
+                  c.iAmPlayer2 ? c.theirColour : c.expected)
+            << "type " << c.fightType << " colours " << c.localColour << "/" << c.theirColour;
+        const Scene::MatchSlot& theirs = scene.mMatchSlots[3];
+        EXPECT_EQ(theirs.fileName, c.theirCharacter == 0 ? "temp/Ann.foit" : "temp/Bob.foit");
+        EXPECT_EQ(theirs.colour, scene.mCharSelect.GetInfo(1, 0)->mColor);
+        EXPECT_EQ(theirs.hidden, c.theirCharacter == 1);
+        EXPECT_EQ(theirs.assistValue, 3);
+        EXPECT_EQ(theirs.assistFrames, (std::vector<uint16_t>{4, 9}));
+        EXPECT_TRUE(scene.mMatchSlots[1].fileName.empty());
+    }
+}
+
+TEST(Scene, TheNextRoundRebuildsTheCharactersAndKeepsOneOnOneMeter) {
+    for (const bool teams : {false, true}) {
+        MatchFixture m;
+        m.Choose(0, "temp/Walker.foit");
+        m.Choose(3, "temp/Runner.foit");
+        if (teams) {
+            m.Choose(4, "temp/Walker.foit");
+        }
+        m.scene.LoadMatchFromSlots(true);
+        m.scene.GetPlayerByNum(0)->SetSlot(66, 1200.0f);
+        m.scene.GetPlayerByNum(3)->SetSlot(66, 300.0f);
+        m.scene.GetPlayerByNum(3)->SetSlot(kLifebar, 0.0f);
+        m.scene.SetSceneState(Scene::SCENE_BETWEEN_ROUNDS, true);
+        ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
+        m.scene.Update(true, inputs);
+        EXPECT_EQ(m.scene.mSceneState, Scene::SCENE_FIGHT);
+        ASSERT_NE(m.scene.GetPlayerByNum(3), nullptr);
+        EXPECT_GT(m.scene.GetPlayerByNum(3)->Slot(kLifebar), 0.0f);
+        EXPECT_EQ(m.scene.GetPlayerByNum(0)->Slot(66), teams ? 0.0f : 1200.0f) << teams;
+        EXPECT_EQ(m.scene.GetPlayerByNum(3)->Slot(66), teams ? 0.0f : 300.0f) << teams;
+    }
+}
+
+TEST(Scene, AssistFramesMoveIntoTheResidentArtOnce) {
+    MatchFixture m;
+    std::vector<uint8_t> pixels(16 * 8);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = static_cast<uint8_t>(1 + i % 3);
+    }
+    ASSERT_TRUE(WriteGreyPng(m.files.dir.file("temp/pose.png"), 16, 8, pixels));
+    const std::string source =
+        std::string(kWalkerSource) + "FRAME Pose\n  ART 4\n  PICTURE 1 pose.png\nEND\n";
+    m.files.WriteCharacter("temp/Assister.foit", source.c_str());
+    m.files.dir.write("temp/Assister.art", "ALWAYS");
+    m.scene.mArtBudgets.alwaysLoadedSum = 64;
+    m.scene.mArtBudgets.assistSum = 200;
+    m.scene.AllocPersistentMemAndLoadPersistentArt();
+    m.Choose(1, "temp/Assister.foit");
+    m.Choose(4, "temp/Assister.foit");
+    // Both slots use frame 0 as an assist; frame 7 does not exist.
+    m.scene.mMatchSlots[1].assistFrames = {0, 7};
+    m.scene.mMatchSlots[4].assistFrames = {0};
+    m.scene.LoadMatchFromSlots(true);
+    SpriteData* data = m.scene.mCharacterSpriteData[1].get();
+    ASSERT_NE(data, nullptr);
+    AniFrame* frame = (*data->GetFrames())[0].get();
+    CompressedImage* image = frame->GetPic(1);
+    ASSERT_NE(image, nullptr);
+    // The point art as a character file would place it: the picture's streams from offset 3.
+    int offset = 3;
+    image->SetRenderMemInfo(offset);
+    const int64_t size = image->GetRenderMemTotalSize();
+    ASSERT_GT(size, 0);
+    std::string pointArt(static_cast<size_t>(offset) + 5, '.');
+    for (int64_t i = 0; i < size; ++i) {
+        pointArt[static_cast<size_t>(3 + i)] = static_cast<char>('a' + i % 26);
+    }
+    m.files.dir.write("temp/Assister.art-pt", pointArt);
+    frame->mArtMemoryType = 4;
+    m.scene.LoadResidentArtForAllSprites();
+
+    EXPECT_EQ(frame->mArtMemoryType, 5);
+    // Read once after the always-loaded art, counted from the slot's base.
+    EXPECT_EQ(m.scene.mArtMemory.ResidentUsed(), 6u + static_cast<size_t>(size));
+    EXPECT_EQ(image->GetRenderMemOffset(), 6);
+    const uint8_t* art = static_cast<const uint8_t*>(data->GetArtMemory(ArtMemoryType::kAlways));
+    ASSERT_NE(art, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(art), 6), "ALWAYS");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(art) + 6, static_cast<size_t>(size)),
+              pointArt.substr(3, static_cast<size_t>(size)));
+    EXPECT_EQ(m.scene.mCharacterSpriteData[4]->GetArtMemory(ArtMemoryType::kAlways), art);
+
+    // A character file whose picture lies past its art file's end is refused; the frame stays
+    // in the point art, where it was.
+    m.files.dir.write("temp/Assister.art-pt", pointArt.substr(0, 4));
+    offset = 3;
+    image->SetRenderMemInfo(offset);
+    frame->mArtMemoryType = 4;
+    m.scene.LoadResidentArtForAllSprites();
+    EXPECT_EQ(m.scene.mArtMemory.ResidentUsed(), 6u);
+    EXPECT_EQ(image->GetRenderMemOffset(), 3);
+    EXPECT_EQ(frame->mArtMemoryType, 4);
 }

@@ -1,7 +1,9 @@
 #include "include_Z/Scene/Scene.h"
 
+#include <array>
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
+#include "tests/include_Z/Scene/CharacterListFiles.h"
 
 namespace {
 
@@ -157,4 +160,33 @@ TEST(Scene, ChangesTheArtExtension) {
     for (const auto& c : cases) {
         EXPECT_EQ(Scene::change_art_ext(c[0], c[1]), c[2]) << c[0];
     }
+}
+
+TEST(Scene, InitReadsTheCharacterListAndSizesTheArtFromItsBudgets) {
+    CharacterListFiles files;
+    TestCharacter a;
+    a.listName = "Ann";
+    a.largestAssist = 300;
+    // Previous point frame, always-loaded art, point character, streaming help art.
+    a.sizes = {{40, 1000, 5000, 70}};
+    TestCharacter b = a;
+    b.listName = "Bob";
+    b.largestAssist = 200;
+    b.sizes = {{60, 2000, 5000, 30}};
+    files.AddListed({a, b});
+    Scene scene;
+    std::string config = "ignored.cfg";
+    ASSERT_TRUE(scene.Init(config));
+    EXPECT_EQ(scene.mCharSelect.GetNumCharacters(), 2);
+    // Both always-loaded sizes, and twice one team's assists.
+    EXPECT_EQ(scene.mArtMemory.mResidentArt.size(), 3000u + 2u * 500u);
+    EXPECT_EQ(scene.mArtMemory.mPrevPointFrames.size(), 120u);
+    EXPECT_EQ(scene.mArtMemory.mEightBitArt.size(), 100u);
+    EXPECT_EQ(scene.mSceneState, Scene::SCENE_INSTALL);
+    EXPECT_FALSE(scene.mStateJustEntered);
+    EXPECT_EQ(Scene::MATCH_STATE_LENGTHS[1], 600);
+    EXPECT_EQ(Scene::MATCH_STATE_LENGTHS[19], -1);
+    EXPECT_EQ(scene.mRenderGroups[0].sortKey, 10.01f);
+    EXPECT_EQ(scene.mRenderGroups[3].camera, scene.mCameras[0].get());
+    EXPECT_EQ(scene.mPerfect, (std::array<bool, 2>{{true, true}}));
 }
