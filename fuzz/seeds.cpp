@@ -19,6 +19,7 @@
 #include "Libraries/ggpo/src/source/InputCoder.h"
 #include "Libraries/ggpo/src/source/UdpMsg.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/ModesSeeds.h"
 #include "fuzz/NetworkSeeds.h"
 #include "fuzz/QzSeeds.h"
 #include "fuzz/ReplaySeeds.h"
@@ -846,6 +847,9 @@ int main(int argc, char** argv) {
         AddAll(root, "settings", fuzz::SettingsSeeds()) &&
         AddAll(root, "zinput", fuzz::ZInputSeeds(scratch.Path())) &&
         AddAll(root, "file_bundle", fuzz::FileBundleSeeds()) &&
+        AddAll(root, "replay_file", fuzz::ReplayFileSeeds(scratch.Path())) &&
+        AddAll(root, "side_file", fuzz::SideFileSeeds()) &&
+        AddAll(root, "sequence_file", fuzz::SequenceFileSeeds(scratch.Path())) &&
         CharacterFileSeeds(root, scratch.Path()) && CompressedImageSeeds(root, scratch.Path()) &&
         SceneSeeds(root) && LocTableSeeds(root) && QzSeeds(root) && StageSeeds(root) &&
         SoundTableSeeds(root, scratch.Path());

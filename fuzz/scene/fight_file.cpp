@@ -65,7 +65,12 @@ public:
     }
     void PickRandomCharacterColor(FightDescriptionFile::Slots* slots, int side,
                                   int fighter) override {
-        (*slots)[static_cast<size_t>(side)][static_cast<size_t>(fighter)].mColor = 1;
+        // As the scene's pick: a slot without a character gets no colour.
+        CharSelect::InfoStruct& slot =
+            (*slots)[static_cast<size_t>(side)][static_cast<size_t>(fighter)];
+        if (slot.mCharacterIndex >= 0) {
+            slot.mColor = 1;
+        }
     }
     int FindWorld(const std::string& name) const override {
         return name.size() == 1 && name[0] >= '0' && name[0] < '0' + kWorlds ? name[0] - '0' : -1;

@@ -87,16 +87,28 @@ void ZSpriteListManager::flagForRemoval(int index) {
     ++mFreeCount;
 }
 
-ZSprite* ZSpriteListManager::requestZSprite(SpriteData* data) {
-    const bool reused = mFreeCount > 0;
+ZSprite* ZSpriteListManager::TakeElement(bool* reused) {
+    *reused = mFreeCount > 0;
     const ZSprite::Index i = TakeFreeIndex();
     if (i == ZSprite::kNone) {
         return nullptr;
     }
     ZSprite& s = mElements[static_cast<size_t>(i)];
-    if (reused) {
+    // A released element still holds its last object until it is reused.
+    if (*reused) {
         s.cleanup();
     }
+    return &s;
+}
+
+ZSprite* ZSpriteListManager::requestZSprite(SpriteData* data) {
+    bool reused = false;
+    ZSprite* taken = TakeElement(&reused);
+    if (taken == nullptr) {
+        return nullptr;
+    }
+    ZSprite& s = *taken;
+    const ZSprite::Index i = static_cast<ZSprite::Index>(taken - mElements.data());
     // A fresh object of `data`, built in place so that its links name this element.
     ZSpriteListManager* previous = gCurrent;
     gCurrent = this;
@@ -113,15 +125,13 @@ ZSprite* ZSpriteListManager::requestZSprite(SpriteData* data) {
 }
 
 ZSprite* ZSpriteListManager::putInList(const ZSprite& object) {
-    const bool reused = mFreeCount > 0;
-    const ZSprite::Index i = TakeFreeIndex();
-    if (i == ZSprite::kNone) {
+    bool reused = false;
+    ZSprite* taken = TakeElement(&reused);
+    if (taken == nullptr) {
         return nullptr;
     }
-    ZSprite& s = mElements[static_cast<size_t>(i)];
-    if (reused) {
-        s.cleanup();
-    }
+    ZSprite& s = *taken;
+    const ZSprite::Index i = static_cast<ZSprite::Index>(taken - mElements.data());
     // Links of the object to itself name this element afterwards.
     const ZSprite::Index from = object.mIndex;
     s = object;

@@ -76,6 +76,8 @@ private:
     std::vector<ZSprite> mElements;
     unsigned mUsed = 0;
     ZSprite::Index TakeFreeIndex();
+    // The next element to hand out, cleaned up when it is reused; none when the storage is full.
+    ZSprite* TakeElement(bool* reused);
     void ResetElement(ZSprite::Index i);
     // Queue of freed elements as a ring over room for every element: taken at the front, added
     // at the back, and copying it into a savestate allocates nothing.

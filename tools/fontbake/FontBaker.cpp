@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/picgen/PictureWriter.h"
+
 namespace {
 
 struct LibraryCloser {
@@ -205,29 +207,7 @@ std::string FontBaker::DescribeJson(const BakedFont& font) {
 
 std::string FontBaker::EncodePage(const BakedFont& font, size_t page) {
     const uint32_t size = static_cast<uint32_t>(font.pageSize);
-    std::string out = "DDS ";
-    Put32(&out, 124);
-    Put32(&out, 0x100F);  // caps, height, width, pitch and pixel format are set
-    Put32(&out, size);
-    Put32(&out, size);
-    Put32(&out, size * 4);  // pitch
-    Put32(&out, 0);         // depth
-    Put32(&out, 1);         // levels
-    for (int i = 0; i < 11; ++i) {
-        Put32(&out, 0);  // reserved
-    }
-    Put32(&out, 32);    // pixel format size
-    Put32(&out, 0x41);  // RGB with alpha
-    Put32(&out, 0);     // no FourCC
-    Put32(&out, 32);
-    Put32(&out, 0x00FF0000);
-    Put32(&out, 0x0000FF00);
-    Put32(&out, 0x000000FF);
-    Put32(&out, 0xFF000000);
-    Put32(&out, 0x1000);  // a texture
-    for (int i = 0; i < 4; ++i) {
-        Put32(&out, 0);
-    }
+    std::string out = PictureWriter::DdsHeader(size, size);
     // White everywhere, so a label's colour tints it; the coverage is the alpha.
     for (uint8_t coverage : font.pages.at(page)) {
         Put32(&out, (static_cast<uint32_t>(coverage) << 24) | 0x00FFFFFFu);

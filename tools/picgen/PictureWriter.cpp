@@ -82,9 +82,7 @@ bool PictureWriter::WritePng(const IndexedPicture& picture, const std::string& p
     return true;
 }
 
-std::string PictureWriter::EncodeDds(const IndexedPicture& picture) {
-    const uint32_t width = static_cast<uint32_t>(picture.width);
-    const uint32_t height = static_cast<uint32_t>(picture.height);
+std::string PictureWriter::DdsHeader(uint32_t width, uint32_t height) {
     std::string out = "DDS ";
     Put32(&out, 124);
     Put32(&out, 0x100F);  // caps, height, width, pitch and pixel format are set
@@ -108,6 +106,12 @@ std::string PictureWriter::EncodeDds(const IndexedPicture& picture) {
     for (int i = 0; i < 4; ++i) {
         Put32(&out, 0);
     }
+    return out;
+}
+
+std::string PictureWriter::EncodeDds(const IndexedPicture& picture) {
+    std::string out =
+        DdsHeader(static_cast<uint32_t>(picture.width), static_cast<uint32_t>(picture.height));
     for (uint8_t index : picture.pixels) {
         const uint32_t alpha = index == 0 ? 0u : 0xFF000000u;
         Put32(&out, alpha | picture.palette[index]);

@@ -2,6 +2,7 @@
 // Writes an indexed picture as an 8-bit palettised PNG (index 0 transparent) or as a true-colour
 // A8R8G8B8 DDS with one level (index 0 fully transparent, every other index opaque). Any thread.
 
+#include <cstdint>
 #include <string>
 
 struct IndexedPicture;
@@ -14,5 +15,7 @@ public:
     static bool WriteDds(const IndexedPicture& picture, const std::string& path,
                          std::string* error);
     // The DDS file's bytes.
+    // The header of a one-level, uncompressed 32-bit (A8R8G8B8) DDS picture.
+    static std::string DdsHeader(uint32_t width, uint32_t height);
     static std::string EncodeDds(const IndexedPicture& picture);
 };

@@ -1,0 +1,47 @@
+// Savestates: the rollback session takes one for every simulated frame, so sealing (the content
+// checksum) and the plain copies must stay small next to a frame. Measures the checksum per byte
+// and a whole take of a fight-sized plain block with the sound channels' state.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "include_Z/Modes/Fletcher32.h"
+#include "include_Z/Modes/SaveState.h"
+#include "include_Z/Modes/SoundSaveStatePart.h"
+
+namespace {
+
+struct FightBlock {
+    int32_t values[512];
+};
+
+void BM_Fletcher32(benchmark::State& state) {
+    const std::vector<uint8_t> bytes(static_cast<size_t>(state.range(0)), 0x5A);
+    for (auto _ : state) {
+        Fletcher32 sum;
+        sum.Add(bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(sum.Result());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_Fletcher32)->Arg(4 << 10)->Arg(256 << 10);
+
+void BM_TakeSaveState(benchmark::State& state) {
+    FightBlock block{};
+    for (int i = 0; i < 512; ++i) {
+        block.values[i] = i * 31;
+    }
+    for (auto _ : state) {
+        auto saved = std::make_unique<SaveState>();
+        saved->PutPlain(block);
+        SoundSaveStatePart::TakeInto(saved.get());
+        saved->Seal();
+        benchmark::DoNotOptimize(saved->Checksum());
+    }
+}
+BENCHMARK(BM_TakeSaveState);
+
+}  // namespace

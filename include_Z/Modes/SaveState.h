@@ -1,0 +1,120 @@
+#pragma once
+// A savestate: one fight frame's state, handed over by the fight and handed back on a load. The
+// fight puts its values in a fixed order: plain records copied as bytes (FightGlobals, the
+// scene's fight-state block) and owned parts that keep a deep copy of something that is not plain
+// bytes (the object storage, the sound record). Seal closes the savestate with the guard word and
+// computes its checksum. The checksum covers content only: the plain bytes, each part's content
+// as the part describes it (values, never an address) and the guard word, so two equal states
+// give equal checksums wherever their copies live. A load reads the savestate through a Reader
+// and never changes it, so one savestate can be loaded any number of times. The rollback session
+// passes savestates as opaque buffers (ToBuffer / FromBuffer / FreeBuffer). Main thread only.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "include_Z/Modes/Fletcher32.h"
+
+class SaveState final {
+public:
+    // A kind of state that is not plain bytes: it keeps its own copy and says what its content
+    // is.
+    class Part {
+    public:
+        virtual ~Part() = default;
+        // Adds this part's content to `sum`: values only, never an address.
+        virtual void AddContent(Fletcher32* sum) const = 0;
+    };
+
+    // Any fixed value; a buffer without it was never a sealed savestate.
+    static constexpr uint32_t kGuardWord = 0x56545353u;
+
+    SaveState() = default;
+    SaveState(const SaveState&) = delete;
+    SaveState& operator=(const SaveState&) = delete;
+
+    // Appends a plain record's bytes. The record must hold no pointer and no padding (its owner
+    // asserts its size), or equal states could differ in the checksum.
+    template <class T>
+    void PutPlain(const T& value) {
+        static_assert(std::is_trivially_copyable<T>::value, "plain savestate values are bytes");
+        static_assert(!std::is_pointer<T>::value, "a savestate never holds an address");
+        AppendPlain(&value, sizeof value);
+    }
+    // Keeps an owned part, in put order, and returns it for filling.
+    template <class P>
+    P& AddPart(std::unique_ptr<P> part) {
+        P& kept = *part;
+        AppendPart(std::move(part));
+        return kept;
+    }
+
+    // Writes the guard word and computes the checksum; nothing may be put afterwards.
+    void Seal();
+    bool IsSealed() const { return mSealed; }
+    uint32_t Checksum() const { return mChecksum; }
+    // Bytes held: the plain bytes and the guard word (parts not counted).
+    size_t Length() const { return mPlain.size() + sizeof mGuard; }
+    // Sealed and its guard word intact. A load of a savestate without it is refused: it prints
+    // the mismatch line on standard output and answers false.
+    bool CheckGuardForLoad() const;
+
+    // Reads a savestate back in put order.
+    class Reader final {
+    public:
+        explicit Reader(const SaveState& state) : mState(state) {}
+        // False, `value` untouched, when the next plain bytes are fewer than the record.
+        template <class T>
+        bool GetPlain(T* value) {
+            static_assert(std::is_trivially_copyable<T>::value, "plain savestate values are bytes");
+            if (mState.mPlain.size() - mPlainPos < sizeof(T)) {
+                return false;
+            }
+            std::memcpy(value, mState.mPlain.data() + mPlainPos, sizeof(T));
+            mPlainPos += sizeof(T);
+            return true;
+        }
+        // The next part when it is a P; null (and nothing taken) otherwise.
+        template <class P>
+        const P* NextPart() {
+            if (mPartPos >= mState.mParts.size()) {
+                return nullptr;
+            }
+            const P* part = dynamic_cast<const P*>(mState.mParts[mPartPos].get());
+            if (part != nullptr) {
+                ++mPartPos;
+            }
+            return part;
+        }
+        // Every plain byte and every part has been read.
+        bool AtEnd() const {
+            return mPlainPos == mState.mPlain.size() && mPartPos == mState.mParts.size();
+        }
+
+    private:
+        const SaveState& mState;
+        size_t mPlainPos = 0;
+        size_t mPartPos = 0;
+    };
+
+    // The rollback session's opaque buffer: the caller owns it until FreeBuffer.
+    static unsigned char* ToBuffer(std::unique_ptr<SaveState> state);
+    // The savestate behind a buffer of ToBuffer; null for null.
+    static const SaveState* FromBuffer(const unsigned char* buffer);
+    // Destroys the savestate behind a buffer of ToBuffer; null is ignored.
+    static void FreeBuffer(void* buffer);
+
+private:
+    void AppendPlain(const void* bytes, size_t count);
+    void AppendPart(std::unique_ptr<Part> part);
+
+    std::vector<uint8_t> mPlain;
+    std::vector<std::unique_ptr<Part>> mParts;
+    uint32_t mChecksum = 0;
+    bool mSealed = false;
+    // Last, so that a write past the savestate's other members shows here first.
+    uint32_t mGuard = 0;
+};
