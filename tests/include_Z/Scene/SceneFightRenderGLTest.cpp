@@ -1,8 +1,10 @@
-// A fight frame drawn by the scene on a real context: two sample fighters at their positions
-// with their palette colour, and the training hitstun bar over the one in hitstun. The frame is
-// saved as a PNG in the build tree.
+// Fight frames drawn by the scene on a real context: two test fighters at their positions with
+// their palette colour and the training hitstun bar over the one in hitstun; and the sample
+// match (the build's sample characters on the first sample stage). Frames are saved as PNGs in
+// the build tree.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +59,41 @@ STATE Stand
 END
 START Stand
 )";
+
+// The build's sample content (build/content/packages) in front of the test's shaders.
+class SampleContent final : public ShellHooks {
+public:
+    SampleContent() : mShaders(&ShellHooks::Get()) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 std::string(VT_BINARY_DIR) + "/content/packages", error)) {
+            mRoots.push_back(entry.path().string());
+        }
+        ShellHooks::Install(this);
+    }
+    ~SampleContent() { ShellHooks::Install(mShaders); }
+    SampleContent(const SampleContent&) = delete;
+    SampleContent& operator=(const SampleContent&) = delete;
+
+    boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
+        for (const std::string& root : mRoots) {
+            const std::string path = root + "/" + gamePath;
+            std::error_code error;
+            if (std::filesystem::is_regular_file(path, error)) {
+                return mv::file_input_file(path, "rb");
+            }
+        }
+        return mShaders->BindFile(gamePath);
+    }
+    const VideoModeInfo& CurrentVideoModeInfo() override {
+        return mShaders->CurrentVideoModeInfo();
+    }
+    bool Found() const { return !mRoots.empty(); }
+
+private:
+    ShellHooks* mShaders;
+    std::vector<std::string> mRoots;
+};
 
 int Channel(uint32_t rgb, int shift) {
     return static_cast<int>((rgb >> shift) & 0xFFu);
@@ -154,4 +191,72 @@ TEST(SceneFightRenderGL, FightersWhereTheirPositionsSayWithTheHitstunBar) {
     EXPECT_EQ(0x00ffffu, screen(780 + 15 * 19 + 7, sy + 2));
     EXPECT_EQ(0xff9600u, screen(780 + 15 * 4 + 7, sy + 13));
     EXPECT_EQ(0x000000u, screen(780 + 15 * 5 + 7, sy + 13));
+}
+
+TEST(SceneFightRenderGL, SampleCharactersOnTheSampleStage) {
+    GLTestContext gl(kWidth, kHeight);
+    gl.renderer().init_3d_renderer();
+    DebugDraw::StaticInit();
+    SampleContent content;
+    ASSERT_TRUE(content.Found()) << "the build's sample content is missing";
+
+    auto scene = std::make_unique<Scene>();
+    scene->mWorlds.LoadWorldNames();
+    scene->mWorlds.SetWorldIndex(0);
+    scene->mMatchSlots[0].fileName = "temp/Brasca.foit";
+    scene->mMatchSlots[3].fileName = "temp/Lioth.foit";
+    scene->mMatchSlots[0].takesPart = scene->mMatchSlots[3].takesPart = true;
+    scene->mMatchSlots[3].colour = 2;
+    scene->LoadMatchFromSlots(true);
+    ZSprite* p1 = scene->GetCharacter(0);
+    ZSprite* p2 = scene->GetCharacter(3);
+    ASSERT_NE(p1, nullptr);
+    ASSERT_NE(p2, nullptr);
+    const int x1 = p1->getPosition().x;
+    const int x2 = p2->getPosition().x;
+    ASSERT_LT(x1 + 100, x2) << x1 << " " << x2;
+    scene->mCameras[0] = std::make_shared<Camera>();
+    scene->mCameras[0]->aspectRatio = static_cast<float>(kWidth) / kHeight;
+    scene->mCameras[0]->LookAtRect(Rect<float>{-640.0f, 640.0f, -100.0f, 620.0f});
+    scene->mSceneState = Scene::SCENE_FIGHT;
+    scene->mRenderSceneState = Scene::SCENE_FIGHT;
+    scene->mMatchState = 7;
+
+    // The same frame with and without the fighters: they change the picture only around their
+    // positions.
+    const auto draw = [&](float scale, const char* name) {
+        p1->SetSlot(XSCALE, scale);
+        p2->SetSlot(XSCALE, scale);
+        scene->Render();
+        gl.renderer().SubmitDrawCommands();
+        const CapturedPixels pixels = ReadWindowPixels(0, 0, kWidth, kHeight);
+        WritePng(TestOutputPath(name), pixels);
+        return pixels;
+    };
+    const CapturedPixels with = draw(1.0f, "SceneFightRenderGL_sample");
+    const CapturedPixels without = draw(0.0f, "SceneFightRenderGL_sample_empty");
+    scene.reset();
+
+    // World x -640..640 spans the window; a column of pixels per world unit. A character's
+    // picture stands within 80 units of its position.
+    const auto changedNear = [&](int worldX) {
+        int changed = 0;
+        for (int x = worldX + 640 - 80; x <= worldX + 640 + 80; x += 2) {
+            for (int y = 0; y < kHeight; y += 2) {
+                changed += with.RGB(x, y) != without.RGB(x, y) ? 1 : 0;
+            }
+        }
+        return changed;
+    };
+    EXPECT_GT(changedNear(x1), 20) << "side 1's character is not where its position says";
+    EXPECT_GT(changedNear(x2), 20) << "side 2's character is not where its position says";
+    EXPECT_EQ(0, changedNear((x1 + x2) / 2)) << "something drawn between the characters";
+    // The stage is drawn behind them.
+    int lit = 0;
+    for (int x = 0; x < kWidth; x += 16) {
+        for (int y = 0; y < kHeight; y += 16) {
+            lit += without.RGB(x, y) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 100) << "no stage behind the fight";
 }
