@@ -602,6 +602,26 @@ public:
     // Frame-attribute history of the training strip, oldest first.
     static constexpr size_t MAX_TRAININGMODE_PREV_FRAME_ATTRIBUTES_KEPT = 212;
     std::vector<FrameAttributeRecord> mFrameAttributeHistory;
+    // The infinite-prevention panel of the training overlays, built for one point character.
+    struct IPSInfo {
+        struct Extra {
+            bool mark = false;
+            int displayIndex = -1;
+            bool current = false;
+        };
+        static constexpr int kNumExtras = 20;
+        bool snapback = false;
+        bool tagIn = false;
+        uint32_t currentHash = 0;
+        std::array<bool, 6> standingNormals{};
+        std::array<bool, 6> jumpingNormals{};
+        std::array<Extra, kNumExtras> extras{};
+        ZSprite::Index builtFor = ZSprite::kNone;
+    };
+    IPSInfo currTrainingModeIPSInfo;
+    // Rebuilds the panel from P1's definition when the Part's conditions ask for it.
+    void RefreshIPSInfo();
+    void RenderIPSPanel();
 
 private:
     void PrepareFightDrawing();

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "include_Z/Character/AniFrame.h"
+#include "include_Z/Character/SpriteData.h"
+#include "include_Z/Character/SpriteState.h"
 #include "include_Z/Fighter/CombatSlots.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
@@ -190,6 +193,11 @@ void Scene::RenderTrainingOverlays() {
         }
     }
 
+    if (IsTrainingFight() && opts.advancedAttackData) {
+        RefreshIPSInfo();
+        RenderIPSPanel();
+    }
+
     const uint32_t victimHash = DJB2Hash("Victim", 5381u);
     static const Color32BGRA kPointColours[6] = {Argb(0xffff0000), Argb(0xffff9600),
                                                  Argb(0xffffff00), Argb(0xff00ffff),
@@ -272,5 +280,154 @@ void Scene::RenderTrainingOverlays() {
         for (const ScreenBox& b : FrameHistoryBoxes(mFrameAttributeHistory)) {
             DrawTopRect(b.x0, b.x1, b.y0, b.y1, b.colour);
         }
+    }
+}
+
+void Scene::RefreshIPSInfo() {
+    const ZSprite* p1 = GetPlayerByNum(0);
+    const ZSprite* p2 = GetPlayerByNum(3);
+    if (p1 == nullptr || p2 == nullptr || p1->mData == nullptr) {
+        return;
+    }
+    const bool refresh = mMatchState == 0 || mMatchState == 18 ||
+                         currTrainingModeIPSInfo.builtFor != p1->mIndex ||
+                         (p1->Slot(IPSSTAGE) > 0.0f && p2->mComboHits > 0);
+    if (!refresh) {
+        return;
+    }
+    IPSInfo& ips = currTrainingModeIPSInfo;
+    const uint32_t keptHash = ips.currentHash;
+    ips = IPSInfo();
+    ips.builtFor = p1->mIndex;
+    if (p1->Slot(IPSSTAGE) > 4.0f) {
+        ips.currentHash = keptHash;
+    }
+    static const char* const kStanding[6] = {"s.LP", "s.MP", "s.HP", "s.LK", "s.MK", "s.HK"};
+    static const char* const kJumping[6] = {"j.LP", "j.MP", "j.HP", "j.LK", "j.MK", "j.HK"};
+    const auto hash = [](const char* text) { return DJB2Hash(text, 5381u); };
+    std::map<uint32_t, bool> marks;
+    for (int i = 0; i < p1->mData->GetNumStates(); ++i) {
+        const SpriteState* state = p1->mData->GetStateByNumber(i);
+        const uint32_t h = state != nullptr ? state->GetJuggleLimitHash() : 0;
+        if (h != 0 && marks.count(h) == 0) {
+            marks[h] = p1->IsHashJuggleLimited(h);
+        }
+    }
+    const uint32_t skipped[5] = {hash("GrabsDontHit"), hash("GrabsDontHit2"), hash("GrabsDontHit3"),
+                                 hash("CantHit"), hash("AssistOnly")};
+    int next = 0;
+    for (const auto& entry : marks) {
+        bool placed = false;
+        for (int n = 0; n < 6; ++n) {
+            if (entry.first == hash(kStanding[n])) {
+                ips.standingNormals[n] = ips.standingNormals[n] || entry.second;
+                placed = true;
+            } else if (entry.first == hash(kJumping[n])) {
+                ips.jumpingNormals[n] = ips.jumpingNormals[n] || entry.second;
+                placed = true;
+            }
+        }
+        if (entry.first == hash("Snapback")) {
+            ips.snapback = ips.snapback || entry.second;
+            placed = true;
+        } else if (entry.first == hash("Tag_In")) {
+            ips.tagIn = ips.tagIn || entry.second;
+            placed = true;
+        }
+        for (uint32_t s : skipped) {
+            placed = placed || entry.first == s;
+        }
+        if (placed || next >= IPSInfo::kNumExtras) {
+            continue;
+        }
+        IPSInfo::Extra& extra = ips.extras[next];
+        extra.mark = entry.second;
+        const int index = p1->mData->GetIPSHashDisplayIndex(entry.first);
+        extra.displayIndex = index == -1 ? next : index;
+        extra.current = entry.first == ips.currentHash;
+        ++next;
+    }
+}
+
+void Scene::RenderIPSPanel() {
+    const ZSprite* p1 = GetPlayerByNum(0);
+    if (p1 == nullptr) {
+        return;
+    }
+    const IPSInfo& ips = currTrainingModeIPSInfo;
+    // The parry tracker of the one character that has it.
+    const ZSprite* tracker = nullptr;
+    if (p1->mSlots.GetAsHashCurrentValueOf(MYNAME) == DJB2Hash("Brassmoor", 5381u)) {
+        const uint32_t trackerName = DJB2Hash("Brassmoor_ParryTracker", 5381u);
+        for (unsigned k = 0; k < mZSpriteList.size() && tracker == nullptr; ++k) {
+            const ZSprite& s = mZSpriteList[k];
+            if (!IsHiddenObject(s) && s.GetLeader() == p1 &&
+                s.mSlots.GetAsHashCurrentValueOf(MYNAME) == trackerName) {
+                tracker = &s;
+            }
+        }
+    }
+    const float v = std::min(std::max(p1->Slot(PBGCTIMER) / 5.0f, 0.0f), 1.0f);
+    DrawTopRect(
+        0.4453125f, 0.5625f, tracker != nullptr ? 0.6486111f : 0.6902778f, 0.8194444f,
+        Color32BGRA(0, static_cast<uint8_t>(255.0f * v), static_cast<uint8_t>(74.0f * v), 128));
+    const auto colourOf = [](bool current, bool mark) {
+        return current ? Argb(0xffffffff) : mark ? Argb(0xffff0000) : Argb(0x3300ff00);
+    };
+    const auto circle = [](float x, float y, int radius, int segments, Color32BGRA c, float start,
+                           float sweep) {
+        DebugDraw::DrawScreenSpaceNGon(Vector3{x, kScreenH - y, 0.0f}, radius, c, c, segments,
+                                       start, sweep);
+    };
+    static const char* const kStanding[6] = {"s.LP", "s.MP", "s.HP", "s.LK", "s.MK", "s.HK"};
+    static const char* const kJumping[6] = {"j.LP", "j.MP", "j.HP", "j.LK", "j.MK", "j.HK"};
+    for (int i = 0; i < 6; ++i) {
+        const float x = 588.0f + (i % 3) * 22.0f;
+        const float y = 572.0f - (i / 3) * 22.0f;
+        circle(x, y, 11, 9, Argb(0xff000000), 0.0f, 360.0f);
+        circle(x, y, 8, 5,
+               colourOf(ips.currentHash == DJB2Hash(kJumping[i], 5381u), ips.jumpingNormals[i]),
+               0.0f, 180.0f);
+        circle(x, y, 8, 5,
+               colourOf(ips.currentHash == DJB2Hash(kStanding[i], 5381u), ips.standingNormals[i]),
+               180.0f, 180.0f);
+    }
+    for (const IPSInfo::Extra& extra : ips.extras) {
+        if (extra.displayIndex < 0) {
+            continue;
+        }
+        const float x = 659.0f + (extra.displayIndex % 5) * 12.0f;
+        const float y = 574.0f - (extra.displayIndex / 5) * 12.0f;
+        circle(x, y, 6, 9, Argb(0xff000000), 0.0f, 360.0f);
+        circle(x, y, 4, 5, colourOf(extra.current, extra.mark), 0.0f, 360.0f);
+    }
+    const struct {
+        float x;
+        bool mark;
+        const char* name;
+    } marks[2] = {{598.0f, ips.snapback, "Snapback"}, {622.0f, ips.tagIn, "Tag_In"}};
+    for (const auto& m : marks) {
+        circle(m.x, 519.0f, 6, 9, Argb(0xff000000), 0.0f, 360.0f);
+        circle(m.x, 519.0f, 4, 5, colourOf(ips.currentHash == DJB2Hash(m.name, 5381u), m.mark),
+               0.0f, 360.0f);
+    }
+    if (tracker == nullptr) {
+        return;
+    }
+    const struct {
+        int slot;
+        uint32_t colour;
+        float y0, y1;
+        int flag;
+    } bars[4] = {{163, 0xff00ffff, 0.6930556f, 0.7013889f, 20},
+                 {164, 0xffff9600, 0.6833333f, 0.6916667f, -1},
+                 {168, 0xff00ffff, 0.6666667f, 0.675f, 21},
+                 {169, 0xffff9600, 0.6569444f, 0.6652778f, -1}};
+    for (const auto& bar : bars) {
+        const int units = static_cast<int>(tracker->Slot(bar.slot));
+        if (units <= 0 || (bar.flag >= 0 && !p1->mSlots.GetCurrentValueOfFlag(bar.flag))) {
+            continue;
+        }
+        DrawTopRect(0.45f, 0.45f + 4.0f * units / kScreenW, bar.y0, bar.y1, Argb(bar.colour));
     }
 }
