@@ -508,6 +508,9 @@ public:
                                            std::vector<TiledSprite*>& featureSprites, int& count);
     // Visible, not skipped and scaled above zero.
     static bool IsDrawable(const ZSprite& s);
+    // A picture of streamed art has arrived once the byte after its streams in the block holds
+    // the marker 0xBB; a place outside the block counts as not arrived (nothing outside is read).
+    static bool IsPictureResident(const CompressedImage* image, const uint8_t* art, size_t artSize);
     static bool IsHiddenObject(const ZSprite& s);
     // The character slot (0-5) of the character owning `s`; 6 for none of them.
     int PaletteIndexOf(const ZSprite& s) const;

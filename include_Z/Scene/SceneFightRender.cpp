@@ -67,21 +67,6 @@ int EffectiveLayer(const ZSprite& s) {
     return layer - 1;
 }
 
-// A picture of streamed art is there once the byte after its streams holds the marker; the
-// byte is read only inside the block.
-bool IsResident(const CompressedImage* image, const uint8_t* art, size_t artSize) {
-    if (image == nullptr) {
-        return true;
-    }
-    const int64_t size = image->GetRenderMemTotalSize();
-    const int64_t at = static_cast<int64_t>(image->GetRenderMemOffset()) + size;
-    if (art == nullptr || image->GetRenderMemOffset() < 0 || size < 0 || at < 0 ||
-        at >= static_cast<int64_t>(artSize)) {
-        return false;
-    }
-    return art[at] == kResidentMarker;
-}
-
 }  // namespace
 
 void Scene::ImageWorkerThreads::Start() {
@@ -95,6 +80,19 @@ Scene::ImageWorkerThreads::~ImageWorkerThreads() {
     if (started) {
         AtlasOptimizer::StopImageCopyThreads();
     }
+}
+
+bool Scene::IsPictureResident(const CompressedImage* image, const uint8_t* art, size_t artSize) {
+    if (image == nullptr) {
+        return true;
+    }
+    const int64_t size = image->GetRenderMemTotalSize();
+    const int64_t at = static_cast<int64_t>(image->GetRenderMemOffset()) + size;
+    if (art == nullptr || image->GetRenderMemOffset() < 0 || size < 0 ||
+        at >= static_cast<int64_t>(artSize)) {
+        return false;
+    }
+    return art[at] == kResidentMarker;
 }
 
 bool Scene::IsHiddenObject(const ZSprite& s) {
@@ -198,8 +196,8 @@ void Scene::BuildImageRenderPlan(ImageRenderPlan* plan, bool* coversStage) const
             const auto* art =
                 static_cast<const uint8_t*>(data->GetArtMemory(ArtMemoryType::kPointChar));
             const size_t artSize = data->GetArtMemorySize(ArtMemoryType::kPointChar);
-            if (!IsResident(p0, art, artSize) || !IsResident(m0, art, artSize) ||
-                !IsResident(p, art, artSize) || !IsResident(m, art, artSize)) {
+            if (!IsPictureResident(p0, art, artSize) || !IsPictureResident(m0, art, artSize) ||
+                !IsPictureResident(p, art, artSize) || !IsPictureResident(m, art, artSize)) {
                 CompressedImage* fallback = frame->GetPic(picType == 1 ? 4 : 6);
                 if (fallback != nullptr && plan->count(fallback) == 0) {
                     imgRenderInfo_struct info;

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "include_Z/Character/AniFrame.h"
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
+#include "render/CompressedImage.h"
+#include "tests/include_Z/Fighter/FightFixture.h"
+#include "tests/include_Z/Fighter/GreyPng.h"
 
 namespace {
 
@@ -147,4 +151,52 @@ TEST(SceneFightRender, HUDFlashBlinksTwoFramesOnTwoOff) {
         EXPECT_EQ(std::string(c.fills) + "..", fills) << c.countdown;
         EXPECT_EQ(c.countdownAfter, countdown);
     }
+}
+
+TEST(SceneFightRender, StreamedPictureIsResidentOnlyWithItsMarkerInsideTheBlock) {
+    FightFixture fight;
+    fight.dir.write("body.png", GreyPng(16, 16, [](int, int) { return uint8_t{1}; }));
+    fight.data = fight.Load(
+        "NAME Sample\nFRAME pose\n  ORIGIN 0 0\n  PICTURE 1 body.png\nEND\n"
+        "STATE Stand\n  NEXT Stand\n  RECORD pose 1\nEND\nSTART Stand\n",
+        "Sample");
+    ASSERT_NE(fight.data, nullptr);
+    ZSprite* s = fight.Spawn();
+    ASSERT_NE(s, nullptr);
+    CompressedImage* image = s->getCurrentAniFrame()->GetPic(1);
+    ASSERT_NE(image, nullptr);
+    int place = 10;
+    image->SetRenderMemInfo(place);
+    const size_t end = static_cast<size_t>(place);
+    ASSERT_GT(end, 10u);
+
+    const struct {
+        size_t blockSize;
+        uint8_t marker;
+        bool resident;
+    } cases[] = {
+        {end + 1, 0xBB, true},
+        {end + 64, 0xBB, true},
+        {end + 1, 0x00, false},
+        // The marker's place lies past the block: nothing there is read.
+        {end, 0xBB, false},
+        {end - 1, 0xBB, false},
+        {0, 0xBB, false},
+    };
+    for (const auto& c : cases) {
+        // The block's bytes past blockSize hold the marker too, so a read past the end would
+        // answer resident.
+        std::vector<uint8_t> block(end + 64, 0xBB);
+        if (c.blockSize > end) {
+            block[end] = c.marker;
+        }
+        EXPECT_EQ(c.resident, Scene::IsPictureResident(image, block.data(), c.blockSize))
+            << c.blockSize << " " << int(c.marker);
+    }
+    EXPECT_FALSE(Scene::IsPictureResident(image, nullptr, 100));
+    EXPECT_TRUE(Scene::IsPictureResident(nullptr, nullptr, 0))
+        << "an absent picture holds nothing up";
+    image->SetRenderMemOffset(-1);
+    std::vector<uint8_t> block(end + 64, 0xBB);
+    EXPECT_FALSE(Scene::IsPictureResident(image, block.data(), block.size()));
 }
