@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <vector>
 
 #include "include_Z/Character/AniFrame.h"
@@ -272,31 +271,35 @@ void Scene::QueueImages(const ImageRenderPlan& plan) {
     if (mHeldStreamBytes.size() < held) {
         mHeldStreamBytes.resize(held);
     }
-    size_t cursor = 0;
-    std::map<const CompressedImage*, const uint8_t*> heldData;
+    size_t filled = 0;
     for (const auto& entry : plan) {
         if (!entry.first->HoldsStreams()) {
             continue;
         }
-        heldData[entry.first] = mHeldStreamBytes.data() + cursor;
         for (int i = 0; i < CompressedImage::kNumStreams; ++i) {
             const std::vector<uint8_t>& stream = entry.first->GetStream(i);
-            std::copy(stream.begin(), stream.end(), mHeldStreamBytes.begin() + cursor);
-            cursor += stream.size();
+            std::copy(stream.begin(), stream.end(), mHeldStreamBytes.begin() + filled);
+            filled += stream.size();
         }
     }
     for (int pass = 0; pass < 2; ++pass) {
+        // Held streams lie in plan order, so each pass finds them by the same running place.
+        size_t cursor = 0;
         for (const auto& entry : plan) {
             CompressedImage* image = entry.first;
             const imgRenderInfo_struct& info = entry.second;
             const bool decode = info.mode == 2 || info.mode == 3;
+            const uint8_t* data = nullptr;
+            if (image->HoldsStreams()) {
+                data = mHeldStreamBytes.data() + cursor;
+                for (int i = 0; i < CompressedImage::kNumStreams; ++i) {
+                    cursor += image->GetStream(i).size();
+                }
+            }
             if ((pass == 0) != decode) {
                 continue;
             }
-            const uint8_t* data = nullptr;
-            if (image->HoldsStreams()) {
-                data = heldData[image];
-            } else if (image->GetRenderMemTotalSize() > 0) {
+            if (!image->HoldsStreams() && image->GetRenderMemTotalSize() > 0) {
                 const ArtMemoryType type = info.mode == 3
                                                ? ArtMemoryType::kType1
                                                : static_cast<ArtMemoryType>(info.artMemoryType);
