@@ -496,6 +496,7 @@ public:
     // Scene::Fight_Render (declared above) draws the fight: stage, floor shadows, fighters and
     // the HUD; nothing without a loaded fight.
     void BetweenRounds_Render();
+    void CharSelect_Render();
     // Which pictures this frame decodes and which it copies; `coversStage` is set when a
     // full-screen effect hides the stage.
     void BuildImageRenderPlan(ImageRenderPlan* plan, bool* coversStage) const;

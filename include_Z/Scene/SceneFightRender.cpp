@@ -644,29 +644,38 @@ void Scene::BetweenRounds_Render() {
     DebugDraw::UpdateRenderables();
 }
 
+void Scene::CharSelect_Render() {
+    mCharSelect.Render();
+    DebugDraw::UpdateRenderables();
+}
+
 Texture* Scene::GetPaletteTextureByPlayerNum(int position) const {
-    if (position < 0 || position >= kNumSlots) {
+    if (position < 0 || position >= kNumSlots || mPlayerOrder[position] < 0 ||
+        mPlayerOrder[position] >= kNumSlots) {
         return nullptr;
     }
     return mPaletteSprites[mPlayerOrder[position]].mainTexture.get();
 }
 
 Texture* Scene::GetSuperflashCardTextureByPlayerNum(int position) const {
-    if (position < 0 || position >= kNumSlots) {
+    if (position < 0 || position >= kNumSlots || mPlayerOrder[position] < 0 ||
+        mPlayerOrder[position] >= kNumSlots) {
         return nullptr;
     }
     return mSuperflashCardSprites[mPlayerOrder[position]].mainTexture.get();
 }
 
 Texture* Scene::GetDeathCardTextureByPlayerNum(int position) const {
-    if (position < 0 || position >= kNumSlots) {
+    if (position < 0 || position >= kNumSlots || mPlayerOrder[position] < 0 ||
+        mPlayerOrder[position] >= kNumSlots) {
         return nullptr;
     }
     return mDeathCardSprites[mPlayerOrder[position]].mainTexture.get();
 }
 
 Texture* Scene::GetHUDPortraitTextureByPlayerNum(int position, int which) const {
-    if (position < 0 || position >= kNumSlots || which < 0 || which > 2) {
+    if (position < 0 || position >= kNumSlots || which < 0 || which > 2 ||
+        mPlayerOrder[position] < 0 || mPlayerOrder[position] >= kNumSlots) {
         return nullptr;
     }
     return mHUDPortraitSprites[mPlayerOrder[position]][which].mainTexture.get();
