@@ -270,13 +270,8 @@ bool Init(const std::string& commandLine) {
     VantorelleScreens::Register();
     gOwned.scene = std::make_unique<Scene>();
     pScene = gOwned.scene.get();
+    // The scene starts its UI manager; its first frame puts up the overlay "Global".
     pScene->Init(configName);
-    // TODO: the UI manager's start and its first screen, until the scene's own set-up starts
-    // them (as it leaves its install state); the overlay "Global" stays at the bottom.
-    pScene->mUI.Init(pScene);
-    pScene->mUI.AddView("Global");
-    gLogManager.Log("Initialized UI: %s(%zu UI scenes)", pScene->mUI.GetAllUIHandlerNames().c_str(),
-                    pScene->mUI.GetSceneList().size());
     gLogManager.Log("Initialized Fight Controller");
     pScene->mScenarioName = scenarioName;
 

@@ -88,6 +88,10 @@ bool GameStateShellHooks::GGPOIsRollback() {
     return GameState::GGPOIsRollback();
 }
 
+int GameStateShellHooks::GGPOPreFightDiscoCounter() {
+    return GameState::ggpoPreFightDiscoCounter;
+}
+
 bool GameStateShellHooks::JPCharacterVoicesExist() {
     return GameState::DoJPCharacterVoicesExist();
 }

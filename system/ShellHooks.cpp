@@ -77,6 +77,10 @@ bool ShellHooks::GGPOIsRollback() {
     return false;
 }
 
+int ShellHooks::GGPOPreFightDiscoCounter() {
+    return 0;
+}
+
 bool ShellHooks::JPCharacterVoicesExist() {
     return false;
 }

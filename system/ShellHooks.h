@@ -50,6 +50,9 @@ public:
     // re-simulation (GameState::GGPOIsRollback).
     virtual bool GGPOSyncTest();
     virtual bool GGPOIsRollback();
+    // GameState::ggpoPreFightDiscoCounter: above 0 while an online fight waits for its opponent
+    // (the scene then draws the UI over everything); 0 without a session.
+    virtual int GGPOPreFightDiscoCounter();
     // GameState::DoJPCharacterVoicesExist and DoesJPVoiceExistForCharacter: the Japanese voice
     // pack is installed, and it has a voice for the character of that display name.
     virtual bool JPCharacterVoicesExist();

@@ -93,6 +93,8 @@ bool Scene::Init(std::string& configName) {
     // Without audio output the sound layer stays silent; the game goes on.
     SoundEffect::Init();
     SceneSoundHooks::Install();
+    // The UI's sound back end needs the sound device.
+    mUI.Init(this);
     mFightEndMenuValues = {{1, 1}};
     mMusicStarted = false;
     mSeedAdvancePending = false;

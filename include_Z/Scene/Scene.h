@@ -637,4 +637,20 @@ private:
     void AdvanceSuperShadowsAndGillShift();
     void UpdateHUDDisplayType(int wanted);
     void SendUIMsg(uint32_t id, const void* data);
+
+public:
+    // UI wiring.
+    // The two flags that follow the end-of-fight menu values; Init and the disconnect notice set
+    // them.
+    std::array<bool, 2> mFightEndMenuFlags{{true, true}};
+    // mRenderGroups[4] and [5] draw the UI manager: one below the fighters, one above them (or
+    // above everything while only the overlay is to be seen).
+    static constexpr int kFirstUIRenderGroup = 4;
+    static constexpr int kNumUIRenderGroups = 2;
+
+private:
+    // Ends an online fight for the end-of-fight screens and stops the overlay's timer.
+    void ShowDisconnectNotice();
+    // Fills and adds the UI render groups.
+    void RenderUI();
 };

@@ -8,9 +8,11 @@
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "render/DebugDraw.h"
+#include "render/Renderer.h"
 #include "render/TiledSprite.h"
 #include "system/ShellHooks.h"
 #include "system/ZOutput.h"
+#include "ui/views/UIMessage.h"
 
 #include "morvane/poison_clock.h"
 
@@ -87,10 +89,14 @@ void Scene::Update(bool runFrame, ZInput* inputs) {
         mInLobby = true;
     }
     if (inputs != nullptr && (IsZeroFilled(inputs[0]) || IsZeroFilled(inputs[1]))) {
-        // TODO: the UI's draw-only update joins here once the shell's rollback glue stops running
-        // it itself.
+        // A side without input this frame: nothing runs but the network and the overlay.
         mNetworkManager.Update();
+        mUI.UpdateDrawOnly(mUI.DrawGlobalOnly());
         return;
+    }
+    if (!mAcceptingInvite &&
+        (mUI.IsKickedFromLobby() || (IsOnlineFight() && !mUI.IsUnspoolIdle()))) {
+        ShowDisconnectNotice();
     }
     if (!mFrameSkipPattern.empty()) {
         ++mFrameSkipCounter;
@@ -145,11 +151,22 @@ void Scene::Update(bool runFrame, ZInput* inputs) {
         return;
     }
     mNetworkManager.Update();
-    // TODO: the UI frame (VantorelleUI::Update) joins here once it allocates nothing per frame
-    // (steady frames must not); until then only the shell's waiting frames update the UI.
+    mUI.Update(inputs, runFrame);
+}
+
+void Scene::ShowDisconnectNotice() {
+    mRoundResult = 7;
+    mFightEndFlags[0] = true;
+    ZOutputFunc("QuickRestartUpdate: Disconnected? %s\n", "Y");
+    mFightEndMenuValues = {{5, 5}};
+    mFightEndMenuFlags = {{true, true}};
+    mMusicStarted = false;
+    mEndOfFightValue = 0;
+    mUI.DeferredMsgToView("Global", UIMSG_TIMER, UITimerMessage{"TimerEOF", 0}, false);
 }
 
 void Scene::Render() {
+    bool debugRenderables = true;
     switch (mRenderSceneState) {
         case SCENE_FIGHT:
         case SCENE_BETWEEN_ROUNDS:
@@ -162,16 +179,46 @@ void Scene::Render() {
             break;
         case SCENE_CUTSCENE:
             mCharSelect.Render();
-            return;
+            debugRenderables = false;
+            break;
         case SCENE_LOADING_FIGHT:
         case SCENE_CHECKING_ONLINE:
         case SCENE_REMAP_CONTROLLER:
             // These states draw nothing of their own.
-            return;
+            debugRenderables = false;
+            break;
         default:
             break;
     }
-    DebugDraw::UpdateRenderables();
+    if (debugRenderables) {
+        DebugDraw::UpdateRenderables();
+    }
+    RenderUI();
+}
+
+void Scene::RenderUI() {
+    // While the fight waits for its opponent, or the overlay alone is to be seen, the UI draws
+    // over everything else.
+    const bool globalOnly = mUI.DrawGlobalOnly();
+    const float depth =
+        ShellHooks::Get().GGPOPreFightDiscoCounter() > 0 || globalOnly ? 10002.0f : 11.0f;
+    const float sortValues[kNumUIRenderGroups] = {7.0f, depth};
+    for (int i = 0; i < kNumUIRenderGroups; ++i) {
+        RenderGroup& group = mRenderGroups[static_cast<size_t>(kFirstUIRenderGroup + i)];
+        group.renderables.clear();
+        group.clearColor = false;
+        group.clearDepth = true;
+        group.SetRenderTarget(nullptr);
+        group.sortKey = sortValues[i];
+        group.renderables.push_back(&mUI);
+    }
+    Renderer* renderer = Renderer::Get();
+    if (renderer == nullptr || (mRenderSceneState == SCENE_LOADING_FIGHT && !globalOnly)) {
+        return;
+    }
+    for (int i = 0; i < kNumUIRenderGroups; ++i) {
+        renderer->AddRenderGroup(&mRenderGroups[static_cast<size_t>(kFirstUIRenderGroup + i)]);
+    }
 }
 
 void Scene::Fight_Update(bool runFrame, ZInput* /*inputs*/) {
@@ -184,6 +231,9 @@ void Scene::Install_Update() {
     mSceneState = SCENE_SPLASH;
     mRenderSceneState = SCENE_SPLASH;
     mStateJustEntered = true;
+    // The overlay first, so it stays at the bottom of the UI stack.
+    mUI.AddView("Global");
+    mUI.AddView("Startup");
     ZOutputFunc("Transitioning to SPLASH scene state\n");
 }
 

@@ -460,12 +460,13 @@ TEST_F(GGPOGlueTest, OnlineFramesRunThroughTheSession) {
     }
     // The first idle poll reports the session running, so every frame reaches the scene. The sync
     // test has only side 1's input: side 2's record arrives zero-filled, which the scene takes
-    // for a side without input and so runs only the network, re-simulated frames included.
+    // for a side without input and so runs only the network and the overlay's draw-only update,
+    // re-simulated frames included.
     EXPECT_EQ(mScene->mFightFrameNumber, 0);
     EXPECT_EQ(mScene->mNetworkManager.mUpdates, 20);
     EXPECT_EQ(GameState::gghelp.players[1].state, 2);
     EXPECT_GT(rollbackReports, 0);
-    EXPECT_EQ(mOverlayUpdates, 0);
+    EXPECT_EQ(mOverlayUpdates, 20);
 
     GameState::bGGPODoShutdown = true;
     GameState::TickGGPOSession();

@@ -36,8 +36,6 @@ TEST(VantorelleProcess, InterruptEndsARunningGameThroughTheNormalShutdown) {
     }
     EXPECT_NE(log.find("We have the art gallery!"), std::string::npos) << log;
     EXPECT_NE(log.find("Largest music file: "), std::string::npos) << log;
-    // The overlay is up from start-up with its UI scene from the packages.
-    EXPECT_NE(log.find("Initialized UI: Global (1 UI scenes)"), std::string::npos) << log;
     // The text table of the default locale loaded from the packages.
     EXPECT_NE(log.find("\nLoading L10N: en!\nL10N Load Complete!"), std::string::npos) << log;
 }

@@ -92,6 +92,10 @@ public:
     void SetUnspoolAutoInit(bool flag);
     void SetUnspoolOverride(bool flag) { mUnspoolOverride = flag; }
     bool IsUnspoolIdle() const { return mUnspoolIdle; }
+    // Set when the social lobby reports that this player was kicked; while it is set the scene
+    // shows its disconnect notice.
+    void SetKickedFromLobby(bool kicked) { mKickedFromLobby = kicked; }
+    bool IsKickedFromLobby() const { return mKickedFromLobby; }
     void CheckUnspool();
     // True when it popped anything; `lastRemoved` gets the own name of the last popped.
     bool DoUnspool(std::string target, std::string* lastRemoved);
@@ -222,7 +226,10 @@ private:
     bool mUnspoolAutoInit = false;
     bool mUnspoolAutoInitSet = false;
     bool mScenesReleased = false;
+    bool mKickedFromLobby = false;
     std::deque<DeferredMessage> mDeferred;
+    // The messages being delivered this frame.
+    std::deque<DeferredMessage> mDelivering;
 
     uint32_t mViewLoadWidth = 0;
     uint32_t mViewLoadHeight = 0;

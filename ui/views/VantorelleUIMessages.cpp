@@ -31,12 +31,16 @@ void VantorelleUI::QueueDeferred(const std::string& name, uint32_t id,
 }
 
 void VantorelleUI::DeliverDeferred() {
-    // Detached first: a message deferred while these are delivered waits for the next frame.
-    std::deque<DeferredMessage> queue;
-    queue.swap(mDeferred);
-    for (const DeferredMessage& node : queue) {
+    if (mDeferred.empty()) {
+        return;
+    }
+    // Detached first: a message deferred while these are delivered waits for the next frame. The
+    // two queues swap their storage, so a frame with nothing deferred allocates nothing.
+    mDelivering.swap(mDeferred);
+    for (const DeferredMessage& node : mDelivering) {
         SendMsgToView(node.name, UIHandler::UIMessage{node.id, node.data.get()}, node.firstOnly);
     }
+    mDelivering.clear();
 }
 
 void VantorelleUI::SendDataToView(const std::string& name, const void* data) {
