@@ -119,6 +119,14 @@ void GameStateShellHooks::ParseAIScript(const std::string& path, bool lua) {
     }
 }
 
+bool GameStateShellHooks::EnableRollbackCamera() {
+    return GameState::bEnableRollbackCamera;
+}
+
+bool GameStateShellHooks::CopiesImportantTextToClipboard() {
+    return GameState::bCopyImportantTextToClipboard;
+}
+
 void GameStateShellHooks::Install() {
     ShellHooks::Install(&gHooks);
 }

@@ -29,6 +29,8 @@ public:
     void SleepMilliseconds(int ms) override;
     void SetUsingAI(bool on) override;
     void ParseAIScript(const std::string& path, bool lua) override;
+    bool EnableRollbackCamera() override;
+    bool CopiesImportantTextToClipboard() override;
 
     // Installs the process's one instance; Uninstall restores the answers of a game not started.
     static void Install();

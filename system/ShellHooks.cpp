@@ -95,6 +95,14 @@ void ShellHooks::SetUsingAI(bool /*on*/) {}
 
 void ShellHooks::ParseAIScript(const std::string& /*path*/, bool /*lua*/) {}
 
+bool ShellHooks::EnableRollbackCamera() {
+    return false;
+}
+
+bool ShellHooks::CopiesImportantTextToClipboard() {
+    return false;
+}
+
 void ShellHooks::Install(ShellHooks* installed) {
     gInstalled = installed;
 }

@@ -64,6 +64,10 @@ public:
     // Lua file for the AI controller (GameState::pAI). A game not started ignores them.
     virtual void SetUsingAI(bool on);
     virtual void ParseAIScript(const std::string& path, bool lua);
+    // The "-enablerollbackcamera" switch.
+    virtual bool EnableRollbackCamera();
+    // The "-useclipboard" switch: important texts go to the clipboard.
+    virtual bool CopiesImportantTextToClipboard();
 
     // `installed` stays owned by the caller; null restores the answers of a game not started.
     static void Install(ShellHooks* installed);

@@ -189,10 +189,6 @@ ZSprite* Scene::GetSuperFlashActiveSprite() const {
     return const_cast<ZSpriteListManager&>(mZSpriteList).At(mSuperFlashOwner);
 }
 
-ZSprite* Scene::CreateNewHitSpark(int_point_struct, int, bool, float, float, float) {
-    return nullptr;
-}
-
 std::string Scene::GetAndClearMainMenuUnlockMsg() {
     std::string text;
     text.swap(mMainMenuUnlockMsg);
@@ -214,23 +210,13 @@ bool Scene::GetAndClearSkipCharacterSelectLoadingAssetsThisTime() {
     return gbSkipCharSelectLoadingAssetsThisTime;
 }
 
-void Scene::UpdatePauseState(ZInput* /*inputs*/) {}
 void Scene::UpdateReplayLoad() {}
 void Scene::RenderPauseScreen() {}
-bool Scene::IsCurrentFrameSkipped() const {
-    return false;
-}
 bool Scene::IsReplayPlayback() const {
     return false;
 }
 int Scene::GetReplayPlaybackSlowMoState() const {
     return 0;
-}
-
-void Scene::DoPauseGame(int /*player*/) {
-    if (mSceneState == SCENE_FIGHT && mMatchState == 7 && !mPaused) {
-        mPaused = true;
-    }
 }
 
 void Scene::LoadGameOptions() {

@@ -21,8 +21,12 @@
 #include "include_Z/Fighter/ZSpriteListManager.h"
 #include "include_Z/Scene/AttackData.h"
 #include "include_Z/Scene/CharSelect.h"
+#include "include_Z/Scene/FightCamera.h"
 #include "include_Z/Scene/FightDescriptionFile.h"
 #include "include_Z/Scene/GiantChunksOfArtMemory.h"
+#include "include_Z/Scene/RollbackCamera.h"
+#include "include_Z/Scene/ScenePauseInfo.h"
+#include "include_Z/Scene/SceneSaveState.h"
 #include "include_Z/Scene/SceneWorldHost.h"
 #include "include_Z/Scene/WorldList.h"
 #include "render/Camera.h"
@@ -245,11 +249,10 @@ public:
     void ApplyButtonMapping(int n);
     void ClearKeyboardButtonMap(int k);
     void ClearGamepadButtonMap(int player);
-    // TODO: the savestate holds the fight frame number and the fight's globals; the modes
-    // subsystem's savestates copy the whole fight. A buffer (freed by freeSaveStateBuffer) with
-    // its length and a checksum of the content.
+    // A savestate of the fight (scene values, globals, objects, sound requests): its plain
+    // bytes (held until freeSaveStateBuffer), their length and a checksum over content.
     bool createSaveState(unsigned char** buffer, int* length, int* checksum, int frame);
-    // False for a buffer of the wrong length.
+    // False for a buffer this scene did not hand out or of the wrong length.
     bool loadSaveState(unsigned char* buffer, int length);
     // Null is ignored.
     void freeSaveStateBuffer(void* buffer);
@@ -262,8 +265,8 @@ public:
     // The character at team position 0-5 (mPlayerOrder gives its slot); null when none.
     ZSprite* GetPlayerByNum(int position) const override;
     ZSprite* GetSuperFlashActiveSprite() const override;
-    void DoCameraShake(int strength) override { mCameraShake = strength; }
-    // TODO: no hit spark is made until the fight step brings the spark spawner.
+    void DoCameraShake(int strength) override;
+    // A spark with infinite level a, kind b, event c (its float value), stun fraction 0.
     ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
                                float b, float c) override;
 
@@ -373,10 +376,8 @@ public:
     FightGlobals mFightGlobals;
     FightSceneValues mFightValues;
 
-    // The savestate: the fight frame number, then the fight's globals as bytes.
-    static constexpr size_t kSaveStateBytes = sizeof(int32_t) + sizeof(FightGlobals);
-    // Savestate buffers are reused, so saving a frame allocates nothing while the session holds
-    // no more than this many at once (the rollback session keeps 38); beyond, the heap serves.
+    // Savestate records are reused, so once this many exist saving a frame allocates nothing
+    // (the rollback session holds up to 38 at once); more are made when asked for.
     static constexpr int kSaveStatePoolSlots = 64;
 
 private:
@@ -405,9 +406,6 @@ private:
     // Reads the slot's assist frames into the resident block; offsets count from `base`.
     void LoadAssistFramesOfSlot(int slot, int64_t base);
 
-    std::array<std::array<unsigned char, kSaveStateBytes>, kSaveStatePoolSlots> mSaveStatePool{};
-    std::array<bool, kSaveStatePoolSlots> mSaveStateSlotUsed{};
-
 public:
     // Random character and colour choice.
     // Fills the record of `side` and `slot` in `teams` (sides of three records) with a random
@@ -426,6 +424,250 @@ public:
     // clock.
     static ZRNG& GetGlobalRNGForOfflineThings();
 
+    // Hits, sparks, camera and pause.
+public:
+    using PauseInfo = ScenePauseInfo;
+    // Indices of the fight's effect values in mEffectValues.
+    enum EffectValue_Enum {
+        EFFECT_SUPER_FLASH_DARKEN = 0,
+        EFFECT_SUPER_FLASH_ZOOM = 6,
+        EFFECT_KO_EFFECT_LENGTH = 3,
+        EFFECT_CAMERA_CONTROL_BLEND = 15,
+    };
+    // No new hit spark is made while set (the round-start pre-roll sets it).
+    static bool bDisallowNewHitsparks;
+
+    // Hit detection and processing of one running frame: shields, strikes, then throws.
+    void ProcessHits();
+    // True when the hit counts; `blockedPairs` are (attacker, victim) pairs a shield stopped.
+    bool CheckAndProcessAHit(ZSprite* attacker, ZSprite* victim, ZSprite::HitCheckEnum kind,
+                             std::vector<std::pair<ZSprite*, ZSprite*>>& blockedPairs);
+    void DoStuffAfterAHit(ZSprite* attacker, ZSprite* victim);
+    // Side 0 or 1; other values are ignored.
+    void ClearAssistUsedInComboForTeam(int side);
+    // After hit processing: a side's assist-used flag clears once the other side is out of
+    // its combo.
+    void ResetAssistUsedAfterHits();
+    // Victims hit by a strike this frame.
+    const std::vector<ZSprite*>& HitThisFrame() const { return mHitThisFrame; }
+
+    // The hit-spark family: a new spark object from the template, null while sparks are
+    // disallowed or the fight list is full. Infinite level a, kind b, event c (a float's value
+    // or a hash's bits), stun fraction d. A negative channel becomes -10.
+    ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
+                               float b, float c, float d);
+    ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
+                               float b, unsigned c, float d);
+    ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
+                               float b, unsigned c);
+    // The scene's own announcer, pause and result sparks: the event hash only, channel -10.
+    ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight,
+                               uint32_t event);
+    // The same, with the slot-op random seed kept, so a pause never changes the fight.
+    ZSprite* CreateSeedNeutralSpark(int_point_struct point, uint32_t event);
+    // After the object update: a spark for each point whose meter level rose, and for each
+    // point whose counter-hit palette timer rose (values before the update; -1 none).
+    void CreateLevelUpSparks(const std::array<int, 2>& levelsBefore);
+    void CreateCounterHitSparks(const std::array<int, 2>& timersBefore);
+    // The values those two compare: each point's meter level and counter-hit timer now.
+    std::array<int, 2> PointMeterLevels() const;
+    std::array<int, 2> PointCounterHitTimers() const;
+
+    // Frames the fight (reset at round start); nothing without both render cameras.
+    void UpdateCamera(bool reset);
+    void DoCameraShake(float duration, float frequency, float amplitude);
+    // The fight step's camera part of a running frame: the shake the fighters asked for, the
+    // rollback check, the update and the rollback bookkeeping.
+    void RunFightCamera();
+    Rect<float> GetRAWRollbackCameraViewRect() const;
+    void SetRollbackCameraViewRect(Rect<float> r);
+    int GetRollbackCameraLerpFramesRemaining() const;
+    void SetRollbackCameraLerpFramesRemaining(int n);
+    Rect<float> GetLERPEDRollbackCameraViewRect(Rect<float> current) const;
+    void CheckAndSetupRollbackCamera(Rect<float> previous);
+
+    // Start from code (the platform overlay) and end from code.
+    void ForceUnpaused();
+    // Round start: the frame-skip pattern {5} (one frame in six not drawn), logged.
+    void StartFrameSkipPattern();
+    // The round-start log line of a pattern, e.g. "Frameskip: 5 (120% speed)" for {5}.
+    static std::string FrameSkipLogLine(const std::vector<int>& pattern);
+
+    PauseInfo mPauseInfo;
+    FightCamera mFightCamera;
+    RollbackCamera mRollbackCamera;
+
+private:
+    bool IsOnlineOrSyncTest() const;
+    bool IsPlaying(const ZSprite& s) const;
+    // The point of side 1 or 2 (ISPOINT above 0, that PLAYERNUM), null when none.
+    ZSprite* FindPoint(int playerNum) const;
+    // The side (0 or 1) whose character slots hold `s`, -1 when none does.
+    int SideOfCharacter(const ZSprite* s) const;
+    void GatherCameraInputs(FightCamera::Inputs* in);
+    void ResetPause();
+    void SendPauseNotification(float value);
+    bool IsViewOpen(const char* name) const;
+    void OpenPause(int player);
+
+    // Scratch lists of one frame's hit processing; reserved once.
+    std::vector<ZSprite*> mHitTestList;
+    std::vector<ZSprite*> mHitThisFrame;
+    std::vector<std::pair<ZSprite*, ZSprite*>> mBlockedPairs;
+
+public:
+    // Fight step and round flow.
+    enum MatchState_Enum : int32_t {
+        MATCH_STATE_INTRO = 0,
+        MATCH_STATE_INTRO_POSES = 1,
+        MATCH_STATE_ROUND_CALL_START = 2,
+        MATCH_STATE_ROUND_CALL = 3,
+        MATCH_STATE_READY_START = 4,
+        MATCH_STATE_READY = 5,
+        MATCH_STATE_FIGHT_START = 6,
+        MATCH_STATE_FIGHT = 7,
+        MATCH_STATE_DOWN = 8,
+        MATCH_STATE_DOWN_REVIVE_START = 9,
+        MATCH_STATE_DOWN_REVIVE = 10,
+        MATCH_STATE_DOWN_CALL_START = 11,
+        MATCH_STATE_DOWN_CALL = 12,
+        MATCH_STATE_DOWN_RESUME = 13,
+        MATCH_STATE_ROUND_OVER = 14,
+        MATCH_STATE_VICTORY_POSES = 15,
+        MATCH_STATE_VICTORY_WAIT = 16,
+        MATCH_STATE_RESULT = 17,
+        MATCH_STATE_ABORTED = 18,
+        MATCH_STATE_FINISHED = 19,
+    };
+    enum RoundResult_Enum : int32_t {
+        ROUND_RESULT_NONE = 0,
+        ROUND_RESULT_P1_TIMEOUT = 1,
+        ROUND_RESULT_P2_TIMEOUT = 2,
+        ROUND_RESULT_DRAW = 3,
+        ROUND_RESULT_P1_KO = 4,
+        ROUND_RESULT_P2_KO = 5,
+        ROUND_RESULT_DOUBLE_KO = 6,
+        ROUND_RESULT_DISCONNECT = 7,
+    };
+    // Where each effect value lives in mEffectValues.
+    enum FightEffect_Enum : int {
+        FX_SUPER_FLASH_DARKEN = 0,
+        FX_SUPER_SHADOW_AMOUNT = 1,
+        FX_FIGHT_FADE = 2,
+        FX_KO_EFFECT_LENGTH = 3,
+        FX_HUD_VALUE = 4,
+        FX_SUPER_FLASH_LENGTH = 5,
+        FX_SUPER_FLASH_ZOOM = 6,
+        FX_SLOW_MOTION_FRAMES = 7,
+        FX_LIFEBAR_FILL_1 = 8,
+        FX_LIFEBAR_FILL_2 = 9,
+        FX_MUSIC_VOLUME = 10,
+        FX_TEMBREL_COUNTER = 11,
+        FX_TEMBREL_FADE = 12,
+        FX_FX_CLOCK = 13,
+        FX_SUPER_FINISH_FRAMES = 14,
+        FX_CAMERA_CONTROL_BLEND = 15,
+    };
+    // Timer ticks per displayed second.
+    static constexpr int kTicksPerSecond = 125;
+    float& Effect(FightEffect_Enum which) { return mEffectValues[static_cast<size_t>(which)]; }
+    float Effect(FightEffect_Enum which) const { return mEffectValues[static_cast<size_t>(which)]; }
+
+    // The current super-flash index, then the next (0..7).
+    int GetNextSuperflashIndex();
+    // Advances one fight object; `freeze` keeps it from advancing (its motions still buffer).
+    void UpdateZSprite(ZSprite* object, unsigned char& endedMask, unsigned char& startedMask,
+                       ZInput* inputs, bool freeze);
+    // What the match state lets reach the fighters this frame.
+    struct InputGate {
+        bool give = false;
+        bool doNotActOnNewInputs = false;
+        bool disallowButtonPresses = false;
+    };
+    // `introInputOK`: both points' states carry "Intro_GiveMeInput".
+    static InputGate GateInputs(int sceneState, int matchState, int roundResult, bool introInputOK);
+    // The fight objects in update order (each side's point and assists, then the rest by id,
+    // a thrown victim right after its thrower).
+    void BuildUpdateOrder(std::vector<ZSprite*>* order);
+    // Team positions of a side in the order they update.
+    static std::array<int, 3> TeamUpdatePositions(int side, bool goesFirst);
+    // Whether the point leads its assists this frame; fighters keep no such bit yet.
+    static bool PointGoesFirst(const ZSprite* point);
+
+    void SetMatchState(MatchState_Enum state);
+    // -1 without a timer or in match states 1..6; else the displayed seconds.
+    int getSecondsLeftInRound(float* fraction, bool* timerHeld) const;
+    void SetMatchSecondsLeft(float seconds);
+    // Side 1 or 2; false for other values.
+    bool IsLastLifebarForTeam(int side) const;
+    // Starts a round: builds and places the characters, resets the round's values. `inputs`
+    // (null for none) are what the players hold as the round starts: with `allowOrderChange`
+    // they may reorder a team.
+    void RestartPlayers(bool keepPointArt, ZInput* inputs, bool allowOrderChange);
+    // A side's round-start team order (character slots by team position) after the buttons
+    // `held`: Strong+Fwd swaps point and first assist, Fierce+RH point and second assist, all
+    // four the two assists; a pair of characters swaps once; one character never moves.
+    static std::array<int32_t, 3> ReorderTeam(const std::array<int32_t, 3>& order, int members,
+                                              const ZInput& held, int playerNum);
+    // Decides the round's result, counts rounds and ends the match; `freeze` holds the fighters.
+    void CheckMatchControlConditions(bool& freeze);
+    // Round length in ticks for the current fight and options, before the first tick.
+    int RoundLengthTicks() const;
+
+    bool mTimerHeld = false;
+    int32_t mTimerTicksRun = 0;
+    int32_t mStartDistance = 250;
+    // The computer opponent plays side 2.
+    bool mUsingAI = false;
+
+private:
+    // What the characters tell the Tembrel music layer this frame, per side.
+    struct TembrelInputs {
+        std::array<bool, 2> trigger{};
+        std::array<bool, 2> assistsAway{{true, true}};
+        std::array<bool, 2> assistHurt{};
+    };
+    void RoundSetUp();
+    // Both sides' reordering at the match's start, from what each side holds.
+    void ChangeOrderAtRoundStart(const ZInput* held);
+    // The special match conditions' start meter and life, at the round's set-up.
+    void ApplySpecialStartValues();
+    void ProgressMatchState(ZInput* inputs, bool runFrame);
+    void TickRoundTimer(bool anySuperFlash, bool holdBelow, bool holdAbove);
+    // A spark of the scene's own (announcer cut, victory text) at the main camera's centre.
+    void CreateSceneSpark(uint32_t event, bool facingRight);
+    // Object update of the fight step; true when the frame froze.
+    bool UpdateFightObjects(bool runFrame, ZInput* inputs, bool freeze, unsigned char* endedMask,
+                            unsigned char* startedMask);
+    void UpdateTeam(int side);
+    void UpdateCharacterRequests(TembrelInputs* tembrel);
+    void UpdateTembrelLayer(const TembrelInputs& in, bool runFrame);
+    void UpdateSuperFlashAmounts(bool anySuperFlash, bool anySuperShadows);
+    void UpdateMusicVolume(bool anyMute, bool anyDim, bool drawn);
+    // The fight values the fighters read, refreshed during each step.
+    void RefreshFightValues();
+    void PlaceCharacters(int line, int floor);
+    // f1 and f2 are the sides' life fractions; `decidedKO` is set when a knock-out decides it.
+    void DecideRoundResult(float f1, float f2, bool* decidedKO);
+    // A side's (0 or 1) life percentage for the result screen.
+    int LifePercentage(int side, float life, float max) const;
+    void CountRoundOver(float life1, float max1, float life2, float max2);
+    void EndMatch(bool requested);
+    bool IsUpdateRollback() const;
+    // The pause menu's "end game" choice stands in the game options.
+    bool EndGameOptionSet() const;
+    // The scene's part of a savestate, one field list for saving, loading and the checksum.
+    template <class V>
+    void FightStateFields(V& v);
+    size_t SaveStateBytes();
+    std::vector<std::unique_ptr<SceneSaveState>> mSaveStates;
+    // The frame's update order with each list element's place in it and whether it has run;
+    // capacity kept between frames.
+    std::vector<ZSprite*> mUpdateOrder;
+    std::vector<int> mOrderPosition;
+    std::vector<uint8_t> mUpdatedThisFrame;
+
+public:
     // Announcer sounds and fight description files.
     using SpecialMatchConditions = ::SpecialMatchConditions;
 

@@ -544,9 +544,9 @@ void Scene::Fight_Render() {
 
     DrawList list;
     CollectDrawList(&list);
-    const float a = mEffectValues[0];
-    const float b = mEffectValues[1];
-    const float c = mEffectValues[5];
+    const float a = Effect(FX_SUPER_FLASH_DARKEN);
+    const float b = Effect(FX_SUPER_SHADOW_AMOUNT);
+    const float c = Effect(FX_SUPER_FLASH_LENGTH);
     Vector3 effect{(1.0f - a) * b, a * 0.55f, static_cast<float>(std::trunc(std::fabs(c)))};
 
     bool hideHUD = false;

@@ -22,21 +22,7 @@ using namespace FighterSlots;
 
 namespace {
 
-// Match states (the round flow's numbering).
-constexpr int kIntro = 0;
-constexpr int kRoundCallStart = 2;
-constexpr int kReadyStart = 4;
-constexpr int kFightStart = 6;
-constexpr int kFight = 7;
-constexpr int kDownReviveStart = 9;
-constexpr int kDownCallStart = 11;
-constexpr int kDownResume = 13;
-constexpr int kAborted = 18;
-constexpr int kFinished = 19;
-constexpr int kRoundResultDisconnect = 7;
 constexpr int kSoundSlot = 152;
-constexpr size_t kLifeBarFill1 = 8;
-constexpr size_t kFightFade = 2;
 constexpr int kSparkChannel = -10;
 constexpr float kLifeBarStep = 0.0125f;
 constexpr float kScreenW = 1280.0f;
@@ -87,8 +73,8 @@ void Scene::HUD_Update(bool advance) {
         mHUDFlashCountdown -= 1.0f;
     }
     if (advance) {
-        for (size_t i = kLifeBarFill1; i < kLifeBarFill1 + 2; ++i) {
-            mEffectValues[i] = std::min(mEffectValues[i] + kLifeBarStep, 1.0f);
+        for (FightEffect_Enum fill : {FX_LIFEBAR_FILL_1, FX_LIFEBAR_FILL_2}) {
+            Effect(fill) = std::min(Effect(fill) + kLifeBarStep, 1.0f);
         }
     }
     const bool announced = mDownsFight ? mRoundNumber > 0 : mRoundsToWin > 1;
@@ -102,10 +88,10 @@ void Scene::HUD_Update(bool advance) {
         return CreateNewHitSpark(centre, kSparkChannel, true, 0.0f, 0.0f, bits);
     };
     switch (mMatchState) {
-        case kRoundCallStart:
-        case kDownReviveStart:
+        case MATCH_STATE_ROUND_CALL_START:
+        case MATCH_STATE_DOWN_REVIVE_START:
             if (IsTrainingFight()) {
-                mMatchState = kFight;
+                mMatchState = MATCH_STATE_FIGHT;
                 mMatchStateFrames = 0.0f;
                 SendUIMsg(UIMSG_RESET_VIEW_ANIMATION, nullptr);
                 break;
@@ -124,16 +110,16 @@ void Scene::HUD_Update(bool advance) {
                 SendUIMsg(UIMSG_PREMATCH, &roundAnnounced);
             }
             break;
-        case kReadyStart:
-        case kDownCallStart: {
+        case MATCH_STATE_READY_START:
+        case MATCH_STATE_DOWN_CALL_START: {
             spark(announced ? DJB2Hash("RoundAction", 5381u)
                             : static_cast<uint32_t>(mRoundCallEvent));
             const char* start = "start";
             SendUIMsg(UIMSG_COMMAND, start);
             break;
         }
-        case kFightStart:
-        case kDownResume:
+        case MATCH_STATE_FIGHT_START:
+        case MATCH_STATE_DOWN_RESUME:
             mHUDFlashCountdown = 8.0f;
             break;
         default:
@@ -161,6 +147,11 @@ void Scene::HUD_Update(bool advance) {
 }
 
 Rect<float> Scene::FightViewRect() const {
+    // The fight camera's view once it has framed the fight, else the render camera's.
+    if (mFightCamera.mMainRect.x1 > mFightCamera.mMainRect.x0 &&
+        mFightCamera.mMainRect.y1 > mFightCamera.mMainRect.y0) {
+        return mFightCamera.mMainRect;
+    }
     Rect<float> r;
     if (mCameras[0]) {
         const Rect<float>& v = mCameras[0]->lookAtRect;
@@ -182,7 +173,7 @@ void Scene::HUD_Render() {
     }
 
     if (IsOnlineFightType(mFightType) && !IsOnlineSpectating() && mSceneState == SCENE_FIGHT &&
-        mMatchState <= kReadyStart) {
+        mMatchState <= MATCH_STATE_READY_START) {
         const Color32BGRA black = Argb(0xff000000);
         FillScreen(0.44f, 0.48f, 0.03f, 0.12f, black);
         FillScreen(0.48f, 0.52f, 0.03f, 0.17f, black);
@@ -247,7 +238,7 @@ void Scene::HUD_Render() {
     const Color32BGRA black = Argb(0xff000000);
     const Color32BGRA dim = Argb(0x3f000000);
     const bool matchGoesOn = mRoundsWon[0] < mRoundsToWin && mRoundsWon[1] < mRoundsToWin;
-    if (mMatchState == kIntro) {
+    if (mMatchState == MATCH_STATE_INTRO) {
         const float m = (mMatchStateFrames - 3.0f) / 47.0f;
         float volume;
         if (m < 0.0f) {
@@ -262,17 +253,18 @@ void Scene::HUD_Render() {
             volume = std::min(std::max(volume, 0.0f), 1.0f);
         }
         SoundEffect::SetMusicVolume(volume);
-        mEffectValues[kFightFade] = 0.0f;
-    } else if (mMatchState == kAborted) {
-        const int length = MATCH_STATE_LENGTHS[kAborted];
+        Effect(FX_FIGHT_FADE) = 0.0f;
+    } else if (mMatchState == MATCH_STATE_ABORTED) {
+        const int length = MATCH_STATE_LENGTHS[MATCH_STATE_ABORTED];
         const float h =
             length > 0 ? std::min(mMatchStateFrames / static_cast<float>(length), 1.0f) : 1.0f;
         if (h > 0.0f) {
             const bool wipe =
-                matchGoesOn && mUI.IsUnspoolIdle() && mForcedRoundResult != kRoundResultDisconnect;
+                matchGoesOn && mUI.IsUnspoolIdle() && mForcedRoundResult != ROUND_RESULT_DISCONNECT;
             DebugDraw::DrawScreenFade(h, wipe ? black : dim, wipe ? 0 : 1);
         }
-    } else if (mMatchState == kFinished && (mSceneState == SCENE_FIGHT || mStateJustEntered)) {
+    } else if (mMatchState == MATCH_STATE_FINISHED &&
+               (mSceneState == SCENE_FIGHT || mStateJustEntered)) {
         DebugDraw::DrawScreenFade(1.0f, matchGoesOn ? black : dim, matchGoesOn ? 0 : 1);
     }
 }

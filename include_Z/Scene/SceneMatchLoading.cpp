@@ -17,12 +17,8 @@
 
 namespace {
 
-constexpr int kPlayerNum = 25;
-constexpr int kIsPoint = 27;
 constexpr int kLifebar = 64;
 constexpr int kRenderListSprites = 240;
-// Where the two points stand at a round's start, left of and right of the stage's centre.
-constexpr int kStartDistance = 220;
 
 }  // namespace
 
@@ -224,41 +220,6 @@ void Scene::MarkSidesThatMayNotFight() {
             }
             if (SpriteData* data = mCharacterSpriteData[static_cast<size_t>(slot)].get()) {
                 data->mSlots.SetCurrentValueOf(kLifebar, 1.0f);
-            }
-        }
-    }
-}
-
-// TODO: the round start's least form, until the match states bring the whole of it: each loaded
-// slot's character is made, numbered by side, the points marked and placed facing each other.
-void Scene::RestartPlayers() {
-    mCharacters.fill(ZSprite::kNone);
-    for (int slot = 0; slot < kNumSlots; ++slot) {
-        SpriteData* data = mCharacterSpriteData[static_cast<size_t>(slot)].get();
-        if (data == nullptr) {
-            continue;
-        }
-        ZSprite* s = mZSpriteList.requestZSprite(data);
-        if (s == nullptr) {
-            continue;
-        }
-        const int side = slot / 3;
-        s->initZMotionList();
-        s->SetSlot(kPlayerNum, static_cast<float>(side + 1));
-        s->restart(side == 1, int_point_struct{side == 0 ? -kStartDistance : kStartDistance, 0});
-        s->SetSlot(kIsPoint, slot % 3 == 0 ? 1.0f : 0.0f);
-        mCharacters[static_cast<size_t>(slot)] = s->mIndex;
-        BindPointArt(slot);
-    }
-    for (int side = 0; side < 2; ++side) {
-        ZSprite* point = GetPlayerByNum(side * 3);
-        ZSprite* opponent = GetPlayerByNum((1 - side) * 3);
-        if (point != nullptr && opponent != nullptr) {
-            for (int position = 0; position < 3; ++position) {
-                if (ZSprite* member = GetPlayerByNum(side * 3 + position)) {
-                    member->mEnemy = opponent->mIndex;
-                    member->SyncHolderLinks();
-                }
             }
         }
     }

@@ -1,56 +1,155 @@
-// The savestates the rollback session saves, loads and frees.
+// The savestates the rollback session saves, loads and frees: the scene's fight values, the
+// fight's globals, the fight objects and the sound layer's requests (SceneSaveState).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
 #include "include_Z/Scene/Scene.h"
+#include "include_Z/Scene/SceneSaveState.h"
 #include "morvane/crc32.h"
 
 #include "morvane/poison_clock.h"
 
+namespace {
+
+class ByteSize final {
+public:
+    template <class T>
+    void operator()(const T& /*field*/) {
+        static_assert(std::is_trivially_copyable<T>::value, "saved as bytes");
+        mBytes += sizeof(T);
+    }
+    size_t mBytes = 0;
+};
+
+class ByteWriter final {
+public:
+    explicit ByteWriter(unsigned char* out) : mOut(out) {}
+    template <class T>
+    void operator()(const T& field) {
+        std::memcpy(mOut, &field, sizeof(T));
+        mOut += sizeof(T);
+    }
+
+private:
+    unsigned char* mOut;
+};
+
+class ByteReader final {
+public:
+    explicit ByteReader(const unsigned char* in) : mIn(in) {}
+    template <class T>
+    void operator()(T& field) {
+        std::memcpy(&field, mIn, sizeof(T));
+        mIn += sizeof(T);
+    }
+
+private:
+    const unsigned char* mIn;
+};
+
+}  // namespace
+
+// Every scene value a fight frame changes, in one list for saving, loading and the checksum.
+template <class V>
+void Scene::FightStateFields(V& v) {
+    v(mFightFrameNumber);
+    v(mFightGlobals);
+    v(mSceneState);
+    v(mStateJustEntered);
+    v(mMatchState);
+    v(mMatchStateFrames);
+    v(mEffectValues);
+    v(mRoundTimer);
+    v(mTimerHeld);
+    v(mTimerTicksRun);
+    v(mRoundsWon);
+    v(mGamesWon);
+    v(mRoundNumber);
+    v(mRoundResult);
+    v(mForcedRoundResult);
+    v(mPerfect);
+    v(mMatchWinner);
+    v(mWasDead);
+    v(mAssistUsedInCombo);
+    v(mPlayerOrder);
+    v(mCharacters);
+    v(mSuperFlashOwner);
+    v(mCameraControlSprite);
+    v(mCameraShake);
+    v(mPendingPointArtFrame);
+    v(mVictorySparkEvent);
+    v(mFrameSkipCounter);
+    v(mFrameSkipIndex);
+    v(mStartDistance);
+    v(mMusicStarted);
+    v(mSeedAdvancePending);
+    v(mFightCamera);
+    v(mFightValues);
+}
+
+size_t Scene::SaveStateBytes() {
+    ByteSize size;
+    FightStateFields(size);
+    // The objects' digest closes the plain part, so the session's checksum covers them.
+    return size.mBytes + sizeof(uint32_t);
+}
+
 bool Scene::createSaveState(unsigned char** buffer, int* length, int* checksum, int /*frame*/) {
-    unsigned char* bytes = nullptr;
-    for (int slot = 0; slot < kSaveStatePoolSlots && bytes == nullptr; ++slot) {
-        if (!mSaveStateSlotUsed[slot]) {
-            mSaveStateSlotUsed[slot] = true;
-            bytes = mSaveStatePool[slot].data();
+    SceneSaveState* state = nullptr;
+    for (const std::unique_ptr<SceneSaveState>& s : mSaveStates) {
+        if (!s->mInUse) {
+            state = s.get();
+            break;
         }
     }
-    if (bytes == nullptr) {
-        bytes = std::make_unique<unsigned char[]>(kSaveStateBytes).release();
+    if (state == nullptr) {
+        mSaveStates.push_back(std::make_unique<SceneSaveState>(mZSpriteList.capacity()));
+        state = mSaveStates.back().get();
     }
-    const int32_t frame = mFightFrameNumber;
-    std::memcpy(bytes, &frame, sizeof frame);
-    std::memcpy(bytes + sizeof frame, &mFightGlobals, sizeof mFightGlobals);
-    *length = static_cast<int>(kSaveStateBytes);
-    // Over the content, so a desync in the globals shows as well as one in the frame.
-    *checksum = static_cast<int>(mv::compute_crc32(bytes, kSaveStateBytes).value);
-    // The session owns the buffer until it hands it to freeSaveStateBuffer.
-    *buffer = bytes;
+    state->mInUse = true;
+    state->mBytes.resize(SaveStateBytes());
+    ByteWriter writer(state->mBytes.data());
+    FightStateFields(writer);
+    writer(SceneSaveState::ObjectsDigest(mZSpriteList));
+    mZSpriteList.SaveTo(state->mObjects);
+    SoundEffect::SaveInfoTo(&state->mSound);
+    *length = static_cast<int>(state->mBytes.size());
+    *checksum =
+        static_cast<int>(mv::compute_crc32(state->mBytes.data(), state->mBytes.size()).value);
+    // The session holds the bytes until it hands them to freeSaveStateBuffer.
+    *buffer = state->mBytes.data();
     return true;
 }
 
 bool Scene::loadSaveState(unsigned char* buffer, int length) {
-    if (buffer == nullptr || length != static_cast<int>(kSaveStateBytes)) {
+    if (buffer == nullptr) {
         return false;
     }
-    int32_t frame = 0;
-    std::memcpy(&frame, buffer, sizeof frame);
-    std::memcpy(&mFightGlobals, buffer + sizeof frame, sizeof mFightGlobals);
-    mFightFrameNumber = frame;
-    return true;
+    for (const std::unique_ptr<SceneSaveState>& s : mSaveStates) {
+        if (s->mInUse && s->mBytes.data() == buffer &&
+            static_cast<size_t>(length) == s->mBytes.size()) {
+            ByteReader reader(buffer);
+            FightStateFields(reader);
+            mZSpriteList.LoadFrom(s->mObjects);
+            SoundEffect::LoadInfoFrom(s->mSound);
+            return true;
+        }
+    }
+    return false;
 }
 
 void Scene::freeSaveStateBuffer(void* buffer) {
-    for (int slot = 0; slot < kSaveStatePoolSlots; ++slot) {
-        if (buffer == mSaveStatePool[slot].data()) {
-            mSaveStateSlotUsed[slot] = false;
+    for (const std::unique_ptr<SceneSaveState>& s : mSaveStates) {
+        if (s->mInUse && s->mBytes.data() == buffer) {
+            s->mInUse = false;
             return;
         }
     }
-    std::unique_ptr<unsigned char[]> owned(static_cast<unsigned char*>(buffer));
 }
 
+// The records stay for the next fight; a state the session still holds stays valid.
 void Scene::clearSaveStates() {}
+
 void Scene::CaptureInputRecordingRandomSeeds() {}

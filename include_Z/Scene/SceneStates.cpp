@@ -221,12 +221,6 @@ void Scene::RenderUI() {
     }
 }
 
-void Scene::Fight_Update(bool runFrame, ZInput* /*inputs*/) {
-    if (runFrame && mMatchState == 7) {
-        ++mFightFrameNumber;
-    }
-}
-
 void Scene::Install_Update() {
     mSceneState = SCENE_SPLASH;
     mRenderSceneState = SCENE_SPLASH;

@@ -289,7 +289,7 @@ void Scene::RefreshIPSInfo() {
     if (p1 == nullptr || p2 == nullptr || p1->mData == nullptr) {
         return;
     }
-    const bool refresh = mMatchState == 0 || mMatchState == 18 ||
+    const bool refresh = mMatchState == MATCH_STATE_INTRO || mMatchState == MATCH_STATE_ABORTED ||
                          currTrainingModeIPSInfo.builtFor != p1->mIndex ||
                          (p1->Slot(IPSSTAGE) > 0.0f && p2->mComboHits > 0);
     if (!refresh) {

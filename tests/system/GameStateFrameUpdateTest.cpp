@@ -38,6 +38,9 @@ protected:
         GameState::_pFrameSyncTimer = mTimer.get();
         Profiler::s_pProfiler = mProfiler.get();
         GameState::ResetPacing();
+        // The offline delay rings are process-wide: each test starts with them empty.
+        ZInput none[2];
+        GameState::ApplyOfflineInputDelay(none);
     }
     void TearDown() override {
         GameState::pScene = nullptr;
@@ -49,9 +52,10 @@ protected:
         theSystemHelper.SetOverlayActive(false);
     }
 
-    // A running fight of `fightType`.
+    // A running fight of `fightType`, past its first frame (which would set up a new round).
     void StartFight(int fightType) {
         mScene->mSceneState = 4;
+        mScene->mStateJustEntered = false;
         mScene->mMatchState = 7;
         mScene->mFightType = fightType;
     }
@@ -207,6 +211,7 @@ TEST_F(FrameUpdateTest, SteadyFramesAllocateNothing) {
     };
     for (const Case& c : cases) {
         mScene->mSceneState = c.sceneState;
+        mScene->mStateJustEntered = false;
         mScene->mMatchState = c.matchState;
         mScene->mFightType = c.fightType;
         GameOptions::Set(&mScene->mGameOptions, "OPT_INT_OFFLINE_FRAME_DELAY",

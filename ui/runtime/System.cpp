@@ -33,6 +33,10 @@ System::~System() {
     DodovDelete(mGraphics);
     mGraphics = nullptr;
     mPlugins.Release();
+    // Before the pool goes: the snapshots' storage came from it.
+    for (Array<Scene*>& snapshot : mSnapshots) {
+        snapshot.Release();
+    }
     mOnScenePreload.Clear();
     mOnSceneLoaded.Clear();
     mOnSceneUnloaded.Clear();
@@ -239,25 +243,32 @@ Scene* System::GetScene(uint32_t index) const {
     return it->second;
 }
 
-Array<Scene*> System::OrderedScenes() const {
-    Array<Scene*> scenes;
+template <class F>
+void System::ForEachScene(F f) const {
+    Array<Scene*> deeper;
+    Array<Scene*>& order =
+        mSnapshotDepth < kSnapshotLevels ? mSnapshots[static_cast<size_t>(mSnapshotDepth)] : deeper;
+    order.Clear();
     for (const auto& entry : mScenes) {
-        scenes.Add(entry.second);
+        order.Add(entry.second);
     }
-    return scenes;
+    struct Level {
+        int& depth;
+        explicit Level(int& d) : depth(d) { ++depth; }
+        ~Level() { --depth; }
+    } level(mSnapshotDepth);
+    for (Scene* scene : order) {
+        f(scene);
+    }
 }
 
 int System::Update(float dt) {
-    for (Scene* scene : OrderedScenes()) {
-        scene->Update(dt);
-    }
+    ForEachScene([&](Scene* scene) { scene->Update(dt); });
     return RESULT_OK;
 }
 
 int System::UpdateDrawOnly(float dt, bool skipDrawing) {
-    for (Scene* scene : OrderedScenes()) {
-        scene->UpdateDrawOnly(dt, skipDrawing);
-    }
+    ForEachScene([&](Scene* scene) { scene->UpdateDrawOnly(dt, skipDrawing); });
     return RESULT_OK;
 }
 
@@ -269,9 +280,7 @@ int System::Draw() {
         return RESULT_OK;
     }
     mGraphics->Begin();
-    for (Scene* scene : OrderedScenes()) {
-        scene->Draw();
-    }
+    ForEachScene([&](Scene* scene) { scene->Draw(); });
     mGraphics->End();
     return RESULT_OK;
 }
@@ -283,21 +292,15 @@ void System::ClearDrawing() {
 }
 
 void System::OnPointsDown(Point* points, int count) {
-    for (Scene* scene : OrderedScenes()) {
-        scene->OnPointsDown(points, count);
-    }
+    ForEachScene([&](Scene* scene) { scene->OnPointsDown(points, count); });
 }
 
 void System::OnPointsUp(Point* points, int count) {
-    for (Scene* scene : OrderedScenes()) {
-        scene->OnPointsUp(points, count);
-    }
+    ForEachScene([&](Scene* scene) { scene->OnPointsUp(points, count); });
 }
 
 void System::OnPointsMove(Point* points, int count) {
-    for (Scene* scene : OrderedScenes()) {
-        scene->OnPointsMove(points, count);
-    }
+    ForEachScene([&](Scene* scene) { scene->OnPointsMove(points, count); });
 }
 
 }  // namespace Dodov

@@ -5,6 +5,7 @@
 // files, refusing bad ones with result codes (the block is checked whole before any scene sees
 // it), and fans update, drawing and pointer input out to every scene. Main thread only.
 
+#include <array>
 #include <cstdint>
 #include <map>
 
@@ -76,14 +77,21 @@ public:
     Event<const char*> mOnLog;
 
 private:
-    // The scenes in fan-out order (a copy, so handlers may load and unload).
-    Array<Scene*> OrderedScenes() const;
+    // Calls f on a snapshot of the scenes in order, so that a scene added or removed by a call does
+    // not disturb the walk. Snapshots keep their storage: once the scene count has been reached,
+    // walking allocates nothing.
+    template <class F>
+    void ForEachScene(F f) const;
 
     Graphics* mGraphics;
     IFileSystem* mFileSystem = nullptr;
     ISoundSystem* mSoundSystem = nullptr;
     // Equal keys keep their load order: a multimap inserts after the existing equal keys.
     std::multimap<int, Scene*> mScenes;
+    // One snapshot per nesting level of ForEachScene; deeper walks take a snapshot of their own.
+    static constexpr int kSnapshotLevels = 4;
+    mutable std::array<Array<Scene*>, kSnapshotLevels> mSnapshots;
+    mutable int mSnapshotDepth = 0;
     // Blocks the scenes use that came from the runtime memory functions.
     std::map<const Scene*, unsigned char*> mOwnedBlocks;
     Array<IPlugin*> mPlugins;

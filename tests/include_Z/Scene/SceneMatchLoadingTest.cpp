@@ -296,8 +296,9 @@ TEST(Scene, TheNextRoundRebuildsTheCharactersAndKeepsOneOnOneMeter) {
         EXPECT_EQ(m.scene.mSceneState, Scene::SCENE_FIGHT);
         ASSERT_NE(m.scene.GetPlayerByNum(3), nullptr);
         EXPECT_GT(m.scene.GetPlayerByNum(3)->Slot(kLifebar), 0.0f);
-        EXPECT_EQ(m.scene.GetPlayerByNum(0)->Slot(66), teams ? 0.0f : 1200.0f) << teams;
-        EXPECT_EQ(m.scene.GetPlayerByNum(3)->Slot(66), teams ? 0.0f : 300.0f) << teams;
+        // Every round starts the points with one level of meter, unless one on one carries it.
+        EXPECT_EQ(m.scene.GetPlayerByNum(0)->Slot(66), teams ? 100.0f : 1200.0f) << teams;
+        EXPECT_EQ(m.scene.GetPlayerByNum(3)->Slot(66), teams ? 100.0f : 300.0f) << teams;
     }
 }
 

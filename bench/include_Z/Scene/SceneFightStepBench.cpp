@@ -1,0 +1,161 @@
+// The fight step on the build's sample content: one frame of a three-against-three fight with
+// about a hundred live hit-spark objects; the rollback session's work of loading a savestate and
+// re-simulating 36 frames, saving each; and a savestate's save and load against memcpy of the
+// same bytes.
+
+#include <cstring>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "tests/include_Z/Scene/HeadlessFight.h"
+
+namespace {
+
+constexpr int kSparks = 100;
+
+// Three against three: Brasca and Lioth alternate on both sides.
+void FillTeams(HeadlessFight* f) {
+    const char* files[] = {"temp/Brasca.foit", "temp/Lioth.foit"};
+    for (int slot = 0; slot < Scene::kNumSlots; ++slot) {
+        Scene::MatchSlot& s = f->scene.mMatchSlots[static_cast<size_t>(slot)];
+        s.fileName = files[(slot + slot / 3) % 2];
+        s.takesPart = true;
+        s.colour = 1 + slot / 3;
+    }
+}
+
+// Live objects besides the six characters, made from the hit-spark definition, up to kSparks.
+void TopUpSparks(Scene* scene) {
+    SpriteData* data = scene->GetHitsparkSpriteData();
+    if (data == nullptr) {
+        return;
+    }
+    int live = 0;
+    for (unsigned i = 0; i < scene->mZSpriteList.size(); ++i) {
+        const ZSprite& s = scene->mZSpriteList[i];
+        live += !s.mReleased && !s.mEnded ? 1 : 0;
+    }
+    for (int i = live; i < kSparks + Scene::kNumSlots; ++i) {
+        ZSprite* s = scene->mZSpriteList.requestZSprite(data);
+        if (s == nullptr) {
+            return;
+        }
+        s->initZMotionList();
+        s->restart(i % 2 == 0, int_point_struct{600 + 4 * i, 100});
+    }
+}
+
+// A fight into its round with both teams acting.
+bool StartFight(HeadlessFight* f, benchmark::State& state) {
+    if (!f->files.Found()) {
+        state.SkipWithError("no sample content next to the benchmark (build the data first)");
+        return false;
+    }
+    FillTeams(f);
+    while (f->scene.mMatchState != Scene::MATCH_STATE_FIGHT && f->frame < 2000) {
+        f->Step();
+    }
+    for (int i = 0; i < 120; ++i) {
+        f->Step();
+    }
+    return true;
+}
+
+void BM_FightFrameThreeOnThreeWithSparks(benchmark::State& state) {
+    HeadlessFight f;
+    if (!StartFight(&f, state)) {
+        return;
+    }
+    for (auto _ : state) {
+        TopUpSparks(&f.scene);
+        f.Step();
+        benchmark::DoNotOptimize(f.scene.mRoundTimer);
+    }
+    state.counters["objects"] = static_cast<double>(f.scene.mZSpriteList.size());
+}
+BENCHMARK(BM_FightFrameThreeOnThreeWithSparks)->Unit(benchmark::kMicrosecond);
+
+// Load a savestate and run 36 frames again, saving each, as a rollback of the session's full
+// prediction window does.
+void BM_Rollback36Frames(benchmark::State& state) {
+    HeadlessFight f;
+    if (!StartFight(&f, state)) {
+        return;
+    }
+    TopUpSparks(&f.scene);
+    unsigned char* start = nullptr;
+    int length = 0;
+    int checksum = 0;
+    f.scene.createSaveState(&start, &length, &checksum, f.frame);
+    const int startFrame = f.frame;
+    std::vector<unsigned char*> saved(36, nullptr);
+    f.files.rollback = true;
+    for (auto _ : state) {
+        f.scene.loadSaveState(start, length);
+        f.frame = startFrame;
+        for (unsigned char*& bytes : saved) {
+            f.Step();
+            f.scene.createSaveState(&bytes, &length, &checksum, f.frame);
+        }
+        for (unsigned char* bytes : saved) {
+            f.scene.freeSaveStateBuffer(bytes);
+        }
+    }
+    f.scene.freeSaveStateBuffer(start);
+    // The goal is a quarter of a 60 Hz frame.
+    state.counters["goal_ms"] = 1000.0 / 60.0 / 4.0;
+}
+BENCHMARK(BM_Rollback36Frames)->Unit(benchmark::kMillisecond);
+
+// Bytes a savestate copies: its plain part and every handed-out object.
+size_t SavedBytes(const Scene& scene, int length) {
+    return static_cast<size_t>(length) + scene.mZSpriteList.size() * sizeof(ZSprite);
+}
+
+void BM_SavestateSaveAndLoad(benchmark::State& state) {
+    HeadlessFight f;
+    if (!StartFight(&f, state)) {
+        return;
+    }
+    TopUpSparks(&f.scene);
+    int length = 0;
+    for (auto _ : state) {
+        unsigned char* bytes = nullptr;
+        int checksum = 0;
+        f.scene.createSaveState(&bytes, &length, &checksum, f.frame);
+        f.scene.loadSaveState(bytes, length);
+        f.scene.freeSaveStateBuffer(bytes);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(2 * SavedBytes(f.scene, length)));
+}
+BENCHMARK(BM_SavestateSaveAndLoad)->Unit(benchmark::kMicrosecond);
+
+// The same bytes copied out and back with memcpy: the baseline of the savestate.
+void BM_SavestateMemcpyBaseline(benchmark::State& state) {
+    HeadlessFight f;
+    if (!StartFight(&f, state)) {
+        return;
+    }
+    TopUpSparks(&f.scene);
+    unsigned char* bytes = nullptr;
+    int length = 0;
+    int checksum = 0;
+    f.scene.createSaveState(&bytes, &length, &checksum, f.frame);
+    f.scene.freeSaveStateBuffer(bytes);
+    const size_t size = SavedBytes(f.scene, length);
+    std::vector<unsigned char> live(size, 1);
+    std::vector<unsigned char> copy(size);
+    for (auto _ : state) {
+        std::memcpy(copy.data(), live.data(), size);
+        benchmark::ClobberMemory();
+        std::memcpy(live.data(), copy.data(), size);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(2 * size));
+}
+BENCHMARK(BM_SavestateMemcpyBaseline)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

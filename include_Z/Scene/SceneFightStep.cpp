@@ -1,0 +1,149 @@
+// One frame of a fight: match control and match states, inputs and object updates, position
+// upkeep and deleted objects, the round timer, team bookkeeping, push-box collisions and the
+// effect amounts, in a fixed order. Everything that changes fight state runs the same whether
+// the frame is played for the first time or re-simulated by a rollback; what a re-simulation
+// skips only reaches outside the fight (music, the stage's animation).
+#include <array>
+#include <cstdint>
+
+#include "include_Z/Character/ZInput.h"
+#include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Scene/Scene.h"
+#include "system/DJB2Hash.h"
+#include "system/ShellHooks.h"
+
+#include "morvane/poison_clock.h"
+
+using namespace FighterSlots;
+
+namespace {
+
+constexpr int kRoundOver = 30;
+constexpr int kSuperShadows = 72;
+constexpr int kMuteMusic = 8192;
+
+}  // namespace
+
+int Scene::GetNextSuperflashIndex() {
+    return mZSpriteList.GetNextSuperflashIndex();
+}
+
+void Scene::RefreshFightValues() {
+    FightSceneValues& v = mFightValues;
+    v.fightType = mFightType;
+    v.matchState = mMatchState;
+    v.onlineFight = IsOnlineFight();
+    v.onlineTraining = IsOnlineTraining();
+    v.justEnteredState = mStateJustEntered;
+    const World* world = mWorlds.mWorld.get();
+    v.hasStage = world != nullptr;
+    v.stageWidth = world != nullptr ? world->mStageSize.x : 0;
+    v.stageFloor = world != nullptr ? world->mBottom : 0;
+}
+
+void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
+    RefreshFightValues();
+    if (mStateJustEntered) {
+        RoundSetUp();
+    }
+    for (int side = 0; side < 2; ++side) {
+        int32_t& pending = mPendingPointArtFrame[static_cast<size_t>(side)];
+        if (pending != -1) {
+            pending = -1;
+            LoadArtForPointCharOfTeam(side);
+        }
+    }
+
+    bool freeze = false;
+    if (runFrame || mPauseInfo.endGameRequested || EndGameOptionSet()) {
+        CheckMatchControlConditions(freeze);
+    }
+    if (runFrame) {
+        ++mFightFrameNumber;
+    }
+    ProgressMatchState(inputs, runFrame);
+    RefreshFightValues();
+
+    unsigned char endedMask = 0;
+    unsigned char startedMask = 0;
+    const std::array<int, 2> meterLevels = PointMeterLevels();
+    if (UpdateFightObjects(runFrame, inputs, freeze, &endedMask, &startedMask)) {
+        runFrame = false;
+    }
+    CreateLevelUpSparks(meterLevels);
+
+    bool anySuperFlash = false;
+    bool anySuperShadows = false;
+    bool holdAbove = false;
+    bool holdBelow = false;
+    bool anyMute = false;
+    for (unsigned i = 0; i < mZSpriteList.size(); ++i) {
+        ZSprite& s = mZSpriteList[i];
+        if (s.mReleased || s.mEnded) {
+            continue;
+        }
+        s.updateTetheredPosition();
+        s.ApplyPositionChanges();
+        s.setFrozenBySuperFlashMask(endedMask, false);
+        s.setFrozenBySuperFlashMask(startedMask, true);
+        anySuperFlash = anySuperFlash || s.mSuperFlashOwnMask != 0;
+        anySuperShadows = anySuperShadows || s.Slot(kSuperShadows) != 0.0f;
+        holdAbove = holdAbove || s.Slot(HOLDTIMER) > 0.0f;
+        holdBelow = holdBelow || s.Slot(HOLDTIMER) < 0.0f;
+        anyMute = anyMute || (s.SlotInt(INTERACT) & kMuteMusic) != 0;
+    }
+    UpdateMusicVolume(anyMute, anySuperShadows || anySuperFlash, !IsCurrentFrameSkipped());
+
+    mZSpriteList.ReleaseEndedObjects();
+    static const uint32_t kTrainingKeepMeter = DJB2Hash("TrainingKeepMeter");
+    const bool holdMeter =
+        mMatchState >= MATCH_STATE_DOWN && mMatchState <= MATCH_STATE_DOWN_RESUME;
+    for (unsigned i = 0; i < mZSpriteList.size(); ++i) {
+        ZSprite& s = mZSpriteList[i];
+        if (!s.mReleased && !s.mEnded && s.CurrentStateHasTag(kTrainingKeepMeter)) {
+            s.SetSlot(kRoundOver, holdMeter ? 2.0f : 0.0f);
+        }
+    }
+
+    mTimerHeld = holdAbove || holdBelow;
+    if (runFrame) {
+        TickRoundTimer(anySuperFlash, holdBelow, holdAbove);
+    }
+
+    UpdateTeam(0);
+    UpdateTeam(1);
+    TembrelInputs tembrel;
+    UpdateCharacterRequests(&tembrel);
+    UpdateTembrelLayer(tembrel, runFrame);
+
+    if (runFrame) {
+        for (int outer = 5; outer >= 3; --outer) {
+            for (int inner = 2; inner >= 0; --inner) {
+                ZSprite* a = GetPlayerByNum(outer);
+                ZSprite* b = GetPlayerByNum(inner);
+                if (a != nullptr && b != nullptr && ZSprite::CheckCollision(a, b)) {
+                    a->ApplyPositionChanges();
+                    b->ApplyPositionChanges();
+                }
+            }
+        }
+        for (int position = 0; position < kNumSlots; ++position) {
+            if (ZSprite* s = GetPlayerByNum(position)) {
+                s->UpdateCollisionCheckInfo();
+            }
+        }
+        UpdateSuperFlashAmounts(anySuperFlash, anySuperShadows);
+        ProcessHits();
+    }
+    ResetAssistUsedAfterHits();
+    if (runFrame) {
+        RunFightCamera();
+    }
+
+    // The stage's animation is for the eye only: a re-simulated frame leaves it alone.
+    if (runFrame && !anySuperFlash && !IsCurrentFrameSkipped() && !IsUpdateRollback()) {
+        if (World* world = mWorlds.mWorld.get()) {
+            world->Update();
+        }
+    }
+}

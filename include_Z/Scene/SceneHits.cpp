@@ -1,0 +1,318 @@
+// Who hits whom in one running fight frame. The box test is the fighter's (ZSprite::hasHit); the
+// scene fixes the order (ascending GUID, so the lower GUID wins a tie), one landing hit per
+// victim, the pairs a shield object blocks, the sparks, and the bookkeeping after a hit.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "include_Z/Character/HitInfo.h"
+#include "include_Z/Fighter/CombatSlots.h"
+#include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Scene/Scene.h"
+#include "include_Z/Sound/SoundEffect.h"
+#include "include_Z/World/World.h"
+#include "system/DJB2Hash.h"
+#include "system/LogManager.h"
+#include "system/ShellHooks.h"
+
+#include "morvane/poison_clock.h"
+
+using namespace FighterSlots;
+
+namespace {
+
+// The hit-test list takes at most this many objects.
+constexpr size_t kMaxHitTest = 220;
+constexpr int kProtectPointFromProjectiles = 262144;
+constexpr int ATTACKERNAME = 51;
+// Slot 85 has no name; a victim at 1000 or more makes the stage's crowd react.
+constexpr int kCrowdReactionSlot = 85;
+constexpr int kWrongGuardLowSpark = 620;
+// Set on a victim when a juggle limit or an infinite was found against it.
+constexpr int kInfiniteMarkFlag = 62;
+constexpr int kWrongGuardHighSpark = 610;
+
+uint32_t GuidKey(const ZSprite* s) {
+    // GUID 0 (never given out) sorts last.
+    return s->mGUID == 0 ? std::numeric_limits<uint32_t>::max() : s->mGUID;
+}
+
+bool IsPoint(const ZSprite& s) {
+    return s.Slot(ISPOINT) > 0.0f;
+}
+
+bool Contains(const std::vector<std::pair<ZSprite*, ZSprite*>>& pairs, const ZSprite* a,
+              const ZSprite* v) {
+    for (const auto& p : pairs) {
+        if (p.first == a && p.second == v) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Scene::IsPlaying(const ZSprite& s) const {
+    return !s.mEnded && !s.mReleased;
+}
+
+int Scene::SideOfCharacter(const ZSprite* s) const {
+    if (s == nullptr) {
+        return -1;
+    }
+    for (int slot = 0; slot < 6; ++slot) {
+        if (mCharacters[static_cast<size_t>(slot)] == s->mIndex) {
+            return slot / 3;
+        }
+    }
+    return -1;
+}
+
+void Scene::ClearAssistUsedInComboForTeam(int side) {
+    if (side == 0 || side == 1) {
+        mAssistUsedInCombo[static_cast<size_t>(side)] = false;
+    }
+}
+
+void Scene::ProcessHits() {
+    mHitTestList.reserve(kMaxHitTest);
+    mHitThisFrame.reserve(kMaxHitTest);
+    mBlockedPairs.reserve(kMaxHitTest);
+    mHitTestList.clear();
+    mHitThisFrame.clear();
+    mBlockedPairs.clear();
+
+    const ZSprite::Index sparkFamily =
+        mHitsparkZSprite != nullptr ? mHitsparkZSprite->mLeader : ZSprite::kNone - 1;
+    ZSpriteListManager& list = mZSpriteList;
+    for (unsigned i = 0; i < list.size() && mHitTestList.size() < kMaxHitTest; ++i) {
+        ZSprite& s = list[i];
+        // Objects frozen by a super flash stand outside the fight; sparks never take part.
+        if (IsPlaying(s) && s.mSuperFlashFrozenMask == 0 && s.mLeader != sparkFamily) {
+            mHitTestList.push_back(&s);
+        }
+    }
+    std::stable_sort(mHitTestList.begin(), mHitTestList.end(),
+                     [](const ZSprite* a, const ZSprite* b) { return GuidKey(a) < GuidKey(b); });
+
+    const int floor = mWorlds.mWorld != nullptr ? mWorlds.mWorld->mBottom : 0;
+
+    // Pass 1: a shield object stops attacks aimed at it, and at the character behind it.
+    for (ZSprite* P : mHitTestList) {
+        if (P->IsOwnLeader() || (P->SlotInt(INTERACT) & kProtectPointFromProjectiles) == 0) {
+            continue;
+        }
+        for (ZSprite* A : mHitTestList) {
+            if (A == P || A->IsOwnLeader()) {
+                continue;
+            }
+            int_point_struct point;
+            int sparkKind = 0;
+            unsigned event = 0;
+            bool reportOnly = false;
+            if (!A->hasHit(P, point, sparkKind, event, reportOnly, ZSprite::HIT_CHECK_STRIKES)) {
+                continue;
+            }
+            if (sparkKind != 0) {
+                point.y = std::max(point.y, floor);
+                const int channel =
+                    sparkKind == -2 ? SoundEffect::GetNextLocalChannel() : P->mSoundChannel;
+                CreateNewHitSpark(point, channel, A->Slot(FACINGDIR) == 1.0f, 0.0f,
+                                  static_cast<float>(sparkKind), event, 0.0f);
+            }
+            if (reportOnly) {
+                continue;
+            }
+            mBlockedPairs.emplace_back(A, P);
+            ZSprite* owner = P->GetLeader();
+            if (owner != nullptr) {
+                const int lo = std::min(owner->getPosition().x, A->getPosition().x);
+                const int hi = std::max(owner->getPosition().x, A->getPosition().x);
+                const int x = P->getPosition().x;
+                if (x >= lo && x <= hi) {
+                    mBlockedPairs.emplace_back(A, owner);
+                    const ZSprite* enemy = P->GetEnemy();
+                    if (ZSprite* guarded = enemy != nullptr ? enemy->GetEnemy() : nullptr) {
+                        mBlockedPairs.emplace_back(A, guarded);
+                    }
+                }
+            }
+        }
+    }
+
+    // Pass 2: strikes; the first attacker in GUID order that lands is the one hit taken.
+    for (ZSprite* V : mHitTestList) {
+        for (ZSprite* A : mHitTestList) {
+            if (A == V || Contains(mBlockedPairs, A, V)) {
+                continue;
+            }
+            if (CheckAndProcessAHit(A, V, ZSprite::HIT_CHECK_STRIKES, mBlockedPairs)) {
+                gLogManager.Log("GUID %u hit GUID %u on frame %d\n", A->mGUID, V->mGUID,
+                                mFightFrameNumber);
+                DoStuffAfterAHit(A, V);
+                mHitThisFrame.push_back(V);
+                break;
+            }
+        }
+    }
+
+    // Pass 3: throws, for victims no strike reached.
+    for (ZSprite* V : mHitTestList) {
+        if (std::find(mHitThisFrame.begin(), mHitThisFrame.end(), V) != mHitThisFrame.end()) {
+            continue;
+        }
+        for (ZSprite* A : mHitTestList) {
+            if (CheckAndProcessAHit(A, V, ZSprite::HIT_CHECK_THROWS, mBlockedPairs)) {
+                DoStuffAfterAHit(A, V);
+                break;
+            }
+        }
+    }
+}
+
+bool Scene::CheckAndProcessAHit(ZSprite* attacker, ZSprite* victim, ZSprite::HitCheckEnum kind,
+                                std::vector<std::pair<ZSprite*, ZSprite*>>& blockedPairs) {
+    ZSprite* A = attacker;
+    ZSprite* V = victim;
+    if (A == nullptr || V == nullptr || A == V) {
+        return false;
+    }
+    if (kind != ZSprite::HIT_CHECK_THROWS && Contains(blockedPairs, A, V)) {
+        return false;
+    }
+    int_point_struct point;
+    int sparkKind = 0;
+    unsigned event = 0;
+    bool reportOnly = false;
+    if (!A->hasHit(V, point, sparkKind, event, reportOnly, kind)) {
+        return false;
+    }
+
+    if (sparkKind != 0) {
+        if (mWorlds.mWorld != nullptr) {
+            point.y = std::max(point.y, mWorlds.mWorld->mBottom);
+        }
+        float infiniteLevel = 0.0f;
+        float stunFraction = 0.0f;
+        if (V->IsOwnLeader()) {
+            if (IsPoint(*V)) {
+                infiniteLevel = V->Slot(INFINITEFOUND);
+                if (infiniteLevel > 0.0f && V->mSlots.GetCurrentValueOfFlag(kInfiniteMarkFlag) &&
+                    V->Slot(THROWTECHTIME) <= 0.0f) {
+                    infiniteLevel = 3.0f;
+                }
+            }
+            // A definition without a stun default has no stun to show (and no division by 0).
+            const float defaultStun = V->DefaultSlot(TOTALSTUN);
+            stunFraction = defaultStun != 0.0f ? V->Slot(TOTALSTUN) / defaultStun : 0.0f;
+        }
+        const int channel = sparkKind == -2 ? SoundEffect::GetNextLocalChannel() : V->mSoundChannel;
+        CreateNewHitSpark(point, channel, A->Slot(FACINGDIR) == 1.0f, infiniteLevel,
+                          static_cast<float>(sparkKind), event, stunFraction);
+    }
+    if (reportOnly) {
+        return false;
+    }
+    if (kind == ZSprite::HIT_CHECK_THROWS) {
+        return true;
+    }
+
+    // Blocking the wrong way (standing against a low, crouching against a high) is marked on
+    // the victim.
+    const int blockType = V->SlotInt(BLOCKTYPE);
+    const int hitType = A->mCurrentHit != nullptr ? A->mCurrentHit->TYPE : 0;
+    if (IsPoint(*V) && V->GetWasHitThisFrame() &&
+        ((blockType == 1 && hitType == HitInfo::kTypeLow) ||
+         (blockType == 2 && hitType == HitInfo::kTypeHigh))) {
+        const int_rect_struct extent = V->getExtentRect(V->getPosition());
+        const int_point_struct top{(extent.left + extent.right) / 2, extent.top};
+        const float kindNumber =
+            static_cast<float>(blockType == 1 ? kWrongGuardLowSpark : kWrongGuardHighSpark);
+        if (ZSprite* spark = CreateNewHitSpark(top, -1, V->Slot(FACINGDIR) == 1.0f, 0.0f,
+                                               kindNumber, 0u, 0.0f)) {
+            // The mark follows the victim.
+            spark->mParent = V->mIndex;
+            spark->mTetherAnchor = V->mPosF;
+            spark->SetSlot(TETHEREDTO, 1.0f);
+            spark->SyncHolderLinks();
+        }
+    }
+    // TODO: the practice cross-up marker joins once the practice options reach the scene.
+    return true;
+}
+
+void Scene::DoStuffAfterAHit(ZSprite* attacker, ZSprite* victim) {
+    ZSprite* A = attacker;
+    ZSprite* V = victim;
+    ZSprite* aOwner = A->GetLeader();
+    ZSprite* vOwner = V->GetLeader();
+    if (aOwner != nullptr && aOwner->Slot(PLAYERNUM) > 0.0f && !IsPoint(*aOwner)) {
+        const int i = std::min(std::max(aOwner->SlotInt(PLAYERNUM) - 1, 0), 2);
+        mAssistUsedInCombo[static_cast<size_t>(i)] = true;
+    }
+
+    // Snapping a character out gives a solo side back part of its red life.
+    static const uint32_t kSnapOut = DJB2Hash("SnapOut");
+    static const uint32_t kYsolde = DJB2Hash("Ysolde");
+    static const uint32_t kTallowHead = DJB2Hash("TallowHead");
+    const bool teams = mTeamSizes[0] > 1 || mTeamSizes[1] > 1;
+    if (A->CurrentStateHasTag(kSnapOut) && V->IsOwnLeader() &&
+        V->SlotInt(PLAYERNUM) != A->SlotInt(PLAYERNUM) && V->Slot(LIFEBAR) > 0.0f && teams) {
+        const int aSide = SideOfCharacter(aOwner);
+        const int vSide = SideOfCharacter(vOwner);
+        auto soloNotYsolde = [this](int side, const ZSprite* c) {
+            return side >= 0 && mTeamSizes[static_cast<size_t>(side)] == 1 && c != nullptr &&
+                   c->mSlots.GetAsHashCurrentValueOf(MYNAME) != kYsolde;
+        };
+        if (soloNotYsolde(aSide, aOwner)) {
+            const float k = IsPoint(*V) ? 2.0f / 3.0f : 1.0f / 3.0f;
+            const float life = aOwner->Slot(LIFEBAR);
+            const float red = aOwner->Slot(REDLIFE);
+            const float restored =
+                static_cast<float>(static_cast<int>(life + k * std::max(0.0f, red - life)));
+            aOwner->SetSlot(LIFEBAR, restored);
+            aOwner->SetSlot(REDLIFE, restored);
+        } else if (soloNotYsolde(vSide, vOwner)) {
+            V->SetSlot(REDLIFE, V->Slot(LIFEBAR));
+        }
+    }
+
+    // TODO: the hit achievements join when the achievement manager exists (not during a
+    // rollback re-simulation).
+
+    if (V->Slot(kCrowdReactionSlot) >= 1000.0f && mWorlds.mWorld != nullptr) {
+        mWorlds.mWorld->PlayNPCEvent(World::BG_EVENT_BIG_HIT,
+                                     V->mSlots.GetAsHashCurrentValueOf(ATTACKERNAME),
+                                     V->mSlots.GetAsHashCurrentValueOf(MYNAME));
+    }
+
+    if (V->mSlots.GetAsHashCurrentValueOf(MYNAME) == kTallowHead && aOwner != nullptr &&
+        vOwner != nullptr && aOwner->SlotInt(PLAYERNUM) != vOwner->SlotInt(PLAYERNUM)) {
+        const int side = SideOfCharacter(vOwner);
+        if (side >= 0) {
+            mPerfect[static_cast<size_t>(side)] = false;
+        }
+    }
+}
+
+void Scene::ResetAssistUsedAfterHits() {
+    bool inCombo[2] = {false, false};
+    for (int slot = 0; slot < 6; ++slot) {
+        const ZSprite* c = mZSpriteList.At(mCharacters[static_cast<size_t>(slot)]);
+        if (c == nullptr || !IsPlaying(*c)) {
+            continue;
+        }
+        const bool hit =
+            std::find(mHitThisFrame.begin(), mHitThisFrame.end(), c) != mHitThisFrame.end();
+        if (c->Slot(THEIRCOMBOCOUNT) != 0.0f || hit) {
+            inCombo[slot / 3] = true;
+        }
+    }
+    if (!inCombo[0]) {
+        ClearAssistUsedInComboForTeam(1);
+    }
+    if (!inCombo[1]) {
+        ClearAssistUsedInComboForTeam(0);
+    }
+}

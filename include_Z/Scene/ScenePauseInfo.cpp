@@ -1,0 +1,18 @@
+#include "include_Z/Scene/ScenePauseInfo.h"
+
+#include "ui/views/UIHandler.h"
+#include "ui/views/UIMessage.h"
+#include "ui/views/VantorelleUI.h"
+
+#include "morvane/poison_clock.h"
+
+void ScenePauseInfo::SetUnpaused(VantorelleUI* ui) {
+    paused = false;
+    pausingPlayer = -1;
+    if (ui != nullptr) {
+        const float notice = 0.0f;
+        ui->SendMsgToView("HUD", UIHandler::UIMessage{UIMSG_PAUSE_NOTICE, &notice}, false);
+        ui->RemoveView("GameOptionsPause");
+        ui->RemoveView("HelpScreenInGame");
+    }
+}

@@ -1,0 +1,407 @@
+// Match control: watches life totals and the timer, decides the round's result, counts rounds,
+// downs and matches, chooses the announcer cuts and victory texts, and at the end of the match
+// moves the scene on. Its one output besides scene state is the freeze flag of the fight step.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Scene/Scene.h"
+#include "system/DJB2Hash.h"
+#include "system/GameOptions.h"
+#include "system/ShellHooks.h"
+#include "system/ZOutput.h"
+
+#include "morvane/poison_clock.h"
+
+using namespace FighterSlots;
+
+namespace {
+
+constexpr int kDoPose = 135;
+constexpr int kAttackerName = 48;
+constexpr int kInvincibleLowBits = 7;
+
+struct Tags {
+    uint32_t downReviveOK = DJB2Hash("Down_Revive_OK");
+    uint32_t noRoundEndAnnouncer = DJB2Hash("NoRoundEndAnnouncer");
+};
+
+const Tags& T() {
+    static const Tags tags;
+    return tags;
+}
+
+struct SideLife {
+    float life = 0.0f;
+    float max = 0.0f;
+    float Fraction() const { return max > 0.0f ? life / max : 0.0f; }
+};
+
+}  // namespace
+
+void Scene::CreateSceneSpark(uint32_t event, bool facingRight) {
+    int_point_struct centre{};
+    if (mCameras[0] != nullptr) {
+        const Rect<float>& view = mCameras[0]->lookAtRect;
+        centre = int_point_struct{static_cast<int>((view.x0 + view.x1) * 0.5f),
+                                  static_cast<int>((view.y0 + view.y1) * 0.5f)};
+    }
+    CreateNewHitSpark(centre, -10, facingRight, event);
+}
+
+bool Scene::EndGameOptionSet() const {
+    // Built once: a key this long would otherwise allocate on every fight frame.
+    static const std::string kKey("OPT_STR_RESTARTACTION");
+    static const std::string kNone;
+    return GameOptions::GetAsString(mGameOptions, kKey, kNone) == "EndGame";
+}
+
+bool Scene::IsUpdateRollback() const {
+    return ShellHooks::Get().GGPOIsRollback();
+}
+
+void Scene::CheckMatchControlConditions(bool& freeze) {
+    const bool endGameOption = EndGameOptionSet();
+    if (mSceneState != SCENE_FIGHT && !endGameOption) {
+        return;
+    }
+    if (mMatchState == MATCH_STATE_FINISHED && mMatchStateFrames > 0.0f) {
+        return;
+    }
+    const int frames = static_cast<int>(mMatchStateFrames);
+    const auto setPose = [this](int side, float value, bool pointsOnly) {
+        for (int k = 0; k < 3; ++k) {
+            ZSprite* s = GetPlayerByNum(side * 3 + k);
+            if (s != nullptr && (!pointsOnly || s->Slot(ISPOINT) > 0.0f)) {
+                s->SetSlot(kDoPose, value);
+            }
+        }
+    };
+    if (!IsTrainingFight() && mRoundsWon[0] == 0 && mRoundsWon[1] == 0) {
+        if (mMatchState == MATCH_STATE_INTRO) {
+            setPose(0, 1.0f, true);
+            setPose(1, 1.0f, true);
+        } else if (mMatchState == MATCH_STATE_INTRO_POSES && frames == 10) {
+            setPose(0, 2.0f, true);
+        } else if (mMatchState == MATCH_STATE_INTRO_POSES && frames == 40) {
+            setPose(1, 2.0f, true);
+        }
+    }
+    if (mMatchState == MATCH_STATE_VICTORY_POSES && frames == 60) {
+        const bool side1 =
+            mRoundResult == ROUND_RESULT_P1_TIMEOUT || mRoundResult == ROUND_RESULT_P1_KO;
+        const bool side2 =
+            mRoundResult == ROUND_RESULT_P2_TIMEOUT || mRoundResult == ROUND_RESULT_P2_KO;
+        setPose(0, side1 ? 1.0f : -1.0f, false);
+        setPose(1, side2 ? 1.0f : -1.0f, false);
+    }
+
+    std::array<SideLife, 2> sides{};
+    bool death = false;
+    bool pointDeath = false;
+    int firstDead = -1;
+    for (int slot = 0; slot < kNumSlots; ++slot) {
+        const ZSprite* s = GetCharacter(slot);
+        if (s == nullptr) {
+            continue;
+        }
+        SideLife& side = sides[static_cast<size_t>(slot / 3)];
+        side.life += std::max(0.0f, s->Slot(LIFEBAR));
+        side.max += static_cast<float>(s->getMaxLife());
+        bool& wasDead = mWasDead[static_cast<size_t>(slot)];
+        if (s->Slot(LIFEBAR) > 0.0f) {
+            wasDead = false;
+        } else if (!wasDead) {
+            wasDead = true;
+            death = true;
+            pointDeath = pointDeath || s->Slot(ISPOINT) > 0.0f || Effect(FX_TEMBREL_COUNTER) > 0.0f;
+            firstDead = firstDead < 0 ? slot : firstDead;
+        }
+    }
+
+    bool decidedKO = false;
+    // Without a character on either side there is no fight to judge.
+    const bool anyFighter = sides[0].max > 0.0f || sides[1].max > 0.0f;
+    if (mRoundResult == ROUND_RESULT_NONE && anyFighter) {
+        DecideRoundResult(sides[0].Fraction(), sides[1].Fraction(), &decidedKO);
+    }
+
+    if (death) {
+        Effect(FX_KO_EFFECT_LENGTH) = pointDeath ? 12.0f : 4.0f;
+        const uint32_t deathSpark = DJB2Hash("CharacterDeath");
+        World* world = mWorlds.mWorld.get();
+        if (!decidedKO) {
+            if (pointDeath) {
+                Effect(FX_SLOW_MOTION_FRAMES) = 60.0f;
+            }
+            CreateSceneSpark(deathSpark, true);
+            const ZSprite* dead = GetCharacter(firstDead);
+            if (world != nullptr) {
+                world->PlayNPCEvent(
+                    World::BG_EVENT_KO,
+                    dead != nullptr ? dead->mSlots.GetAsHashCurrentValueOf(kAttackerName) : 0,
+                    dead != nullptr ? dead->mSlots.GetAsHashCurrentValueOf(MYNAME) : 0);
+            }
+        } else {
+            bool announce = true;
+            for (unsigned i = 0; i < mZSpriteList.size(); ++i) {
+                const ZSprite& s = mZSpriteList[i];
+                if (!s.mReleased && !s.mEnded && s.CurrentStateHasTag(T().noRoundEndAnnouncer)) {
+                    announce = false;
+                }
+            }
+            if (announce) {
+                const bool perfect = (mPerfect[0] && !(mDownsFight && mRoundsWon[1] > 0)) ||
+                                     (mPerfect[1] && !(mDownsFight && mRoundsWon[0] > 0));
+                const char* cut = perfect                                          ? "CutPerfect"
+                                  : (sides[0].life > 0.0f || sides[1].life > 0.0f) ? "CutNormal"
+                                                                                   : "CutDoubleKO";
+                CreateSceneSpark(DJB2Hash(cut), true);
+            }
+            CreateSceneSpark(deathSpark, true);
+            if (world != nullptr) {
+                const ZSprite* p1 = GetPlayerByNum(0);
+                const ZSprite* p2 = GetPlayerByNum(3);
+                const bool p1Won = mRoundResult == ROUND_RESULT_P1_KO;
+                const ZSprite* winner =
+                    mRoundResult == ROUND_RESULT_DOUBLE_KO ? nullptr : (p1Won ? p1 : p2);
+                const ZSprite* loser =
+                    mRoundResult == ROUND_RESULT_DOUBLE_KO ? nullptr : (p1Won ? p2 : p1);
+                world->PlayNPCEvent(
+                    World::BG_EVENT_WIN,
+                    winner != nullptr ? winner->mSlots.GetAsHashCurrentValueOf(MYNAME) : 0,
+                    loser != nullptr ? loser->mSlots.GetAsHashCurrentValueOf(MYNAME) : 0);
+            }
+        }
+    }
+
+    if (mMatchState == MATCH_STATE_FIGHT && mRoundResult != ROUND_RESULT_NONE) {
+        CountRoundOver(sides[0].life, sides[0].max, sides[1].life, sides[1].max);
+    }
+
+    float& superFinish = Effect(FX_SUPER_FINISH_FRAMES);
+    superFinish = std::max(0.0f, superFinish - 1.0f);
+    if (mMatchState == MATCH_STATE_ROUND_OVER) {
+        // The end of a round runs at half speed after a held moment.
+        freeze = mMatchStateFrames < 45.0f || static_cast<int>(mMatchStateFrames) % 2 == 0;
+    }
+
+    if ((mMatchState == MATCH_STATE_FINISHED && mMatchStateFrames <= 0.0f) ||
+        mPauseInfo.endGameRequested || endGameOption) {
+        const bool requested = mPauseInfo.endGameRequested || endGameOption;
+        mPauseInfo.endGameRequested = false;
+        EndMatch(requested);
+    }
+}
+
+void Scene::DecideRoundResult(float f1, float f2, bool* decidedKO) {
+    if (mRoundTimer == 0) {
+        if (!mDownsFight) {
+            mRoundResult = f1 > f2   ? ROUND_RESULT_P1_TIMEOUT
+                           : f2 > f1 ? ROUND_RESULT_P2_TIMEOUT
+                                     : ROUND_RESULT_DRAW;
+        } else {
+            int winner =
+                mRoundsWon[0] > mRoundsWon[1] ? 0 : (mRoundsWon[1] > mRoundsWon[0] ? 1 : -1);
+            if (winner < 0) {
+                winner = f1 > f2 ? 0 : (f2 > f1 ? 1 : -1);
+            }
+            if (winner < 0) {
+                mRoundResult = ROUND_RESULT_DRAW;
+            } else {
+                mRoundResult = winner == 0 ? ROUND_RESULT_P1_TIMEOUT : ROUND_RESULT_P2_TIMEOUT;
+                int32_t& rounds = mRoundsWon[static_cast<size_t>(winner)];
+                rounds = std::max(rounds, mRoundsToWin - 1);
+            }
+        }
+        CreateSceneSpark(DJB2Hash("CutTimeOut"), true);
+    } else if (f1 <= 0.0f || f2 <= 0.0f) {
+        if (!mDownsFight) {
+            mRoundResult = f1 > f2   ? ROUND_RESULT_P1_KO
+                           : f2 > f1 ? ROUND_RESULT_P2_KO
+                                     : ROUND_RESULT_DOUBLE_KO;
+            *decidedKO = true;
+        } else {
+            const std::array<bool, 2> down{{f1 <= 0.0f, f2 <= 0.0f}};
+            std::array<bool, 2> matchPoint{};
+            for (int side = 0; side < 2; ++side) {
+                const int other = 1 - side;
+                if (!down[static_cast<size_t>(side)]) {
+                    continue;
+                }
+                if (mRoundsWon[static_cast<size_t>(other)] >= mRoundsToWin - 1) {
+                    matchPoint[static_cast<size_t>(side)] = true;
+                    continue;
+                }
+                // A down below match point: the round goes on once the downed side revives.
+                if (mMatchState == MATCH_STATE_FIGHT) {
+                    SetMatchState(MATCH_STATE_DOWN);
+                }
+                bool revive = true;
+                for (int k = 0; k < 3; ++k) {
+                    const ZSprite* s = GetPlayerByNum(side * 3 + k);
+                    revive =
+                        revive && (s == nullptr || (s->CurrentStateHasTag(T().downReviveOK) &&
+                                                    (s->SlotInt(INVINCIBLE) & kInvincibleLowBits) ==
+                                                        kInvincibleLowBits));
+                }
+                if (revive && mMatchState == MATCH_STATE_DOWN) {
+                    ++mRoundsWon[static_cast<size_t>(other)];
+                    for (int k = 0; k < 3; ++k) {
+                        if (ZSprite* s = GetPlayerByNum(side * 3 + k)) {
+                            s->SetSlot(LIFEBAR, s->DefaultSlot(LIFEBAR));
+                            s->SetSlot(REDLIFE, s->DefaultSlot(REDLIFE));
+                        }
+                    }
+                    Effect(side == 0 ? FX_LIFEBAR_FILL_1 : FX_LIFEBAR_FILL_2) = 0.0f;
+                    ++mRoundNumber;
+                    SetMatchState(MATCH_STATE_DOWN_REVIVE_START);
+                    mMatchStateFrames = -1.0f;
+                }
+            }
+            if (matchPoint[0] || matchPoint[1]) {
+                mRoundResult = matchPoint[0] && matchPoint[1] ? ROUND_RESULT_DOUBLE_KO
+                               : matchPoint[0]                ? ROUND_RESULT_P2_KO
+                                                              : ROUND_RESULT_P1_KO;
+                SetMatchState(MATCH_STATE_FIGHT);
+                *decidedKO = true;
+            }
+        }
+    }
+    if (mForcedRoundResult != ROUND_RESULT_NONE) {
+        mRoundResult = mForcedRoundResult;
+    }
+    if (mAcceptingInvite) {
+        mRoundResult = ROUND_RESULT_DRAW;
+        SetMatchState(MATCH_STATE_ABORTED);
+    }
+}
+
+int Scene::LifePercentage(int side, float life, float max) const {
+    if (!(max > 0.0f)) {
+        return 0;
+    }
+    const int opponentRounds = mRoundsWon[static_cast<size_t>(1 - side)];
+    int percent = 0;
+    if (!mDownsFight) {
+        percent = static_cast<int>(100.0f * life / max);
+    } else if (life >= max && opponentRounds == 0) {
+        percent = 100;
+    } else {
+        const float r = static_cast<float>(mRoundsToWin);
+        percent = static_cast<int>(
+            100.0f * ((r - static_cast<float>(opponentRounds) - 1.0f) * max + life) / (r * max));
+    }
+    percent = std::clamp(percent, 0, 100);
+    if (!mPerfect[static_cast<size_t>(side)] && percent >= 99) {
+        percent = 99;
+    }
+    return percent;
+}
+
+void Scene::CountRoundOver(float life1, float max1, float life2, float max2) {
+    SetMatchState(MATCH_STATE_ROUND_OVER);
+    mMatchStateFrames = 0.0f;
+    mResultMap.clear();
+    const std::array<int, 2> percent{
+        {LifePercentage(0, life1, max1), LifePercentage(1, life2, max2)}};
+    const auto bothScore = [this]() {
+        if (mRoundsWon[0] < mRoundsToWin - 1 && mRoundsWon[1] < mRoundsToWin - 1) {
+            ++mRoundsWon[0];
+            ++mRoundsWon[1];
+        }
+        if (IsOnlineFight() && !IsQuarters() && !IsOnlineTraining()) {
+            mRoundsWon = {{mRoundsToWin, mRoundsToWin}};
+        }
+        if (mRoundNumber < 6) {
+            ++mRoundNumber;
+        }
+    };
+    const auto koVictory = [](int pct, const char* generic) {
+        return pct == 100  ? "VictoryPerfect"
+               : pct >= 85 ? "VictoryBig"
+               : pct < 11  ? "VictoryCloseCall"
+                           : generic;
+    };
+    const char* victory = "";
+    switch (mRoundResult) {
+        case ROUND_RESULT_P1_TIMEOUT:
+        case ROUND_RESULT_P2_TIMEOUT: {
+            const size_t side = mRoundResult == ROUND_RESULT_P1_TIMEOUT ? 0 : 1;
+            ++mRoundsWon[side];
+            ++mRoundNumber;
+            mResultMap[side == 0 ? "P1_WIN_TIMEOUT" : "P2_WIN_TIMEOUT"] = percent[side];
+            victory = percent[side] == 100 ? "VictoryPerfect" : "VictoryTimeOut";
+            break;
+        }
+        case ROUND_RESULT_DRAW:
+            bothScore();
+            mResultMap["DRAW_GAME"] = 0;
+            victory = "VictoryDraw";
+            break;
+        case ROUND_RESULT_P1_KO:
+        case ROUND_RESULT_P2_KO: {
+            const size_t side = mRoundResult == ROUND_RESULT_P1_KO ? 0 : 1;
+            ++mRoundsWon[side];
+            ++mRoundNumber;
+            mResultMap[side == 0 ? "P1_WIN_KO" : "P2_WIN_KO"] = percent[side];
+            victory = koVictory(percent[side], side == 0 ? "VictoryP1Generic" : "VictoryP2Generic");
+            break;
+        }
+        case ROUND_RESULT_DOUBLE_KO:
+            bothScore();
+            mResultMap["DOUBLE_KO"] = 0;
+            victory = "VictoryDoubleKO";
+            break;
+        case ROUND_RESULT_DISCONNECT:
+            mResultMap["ONLINE_DISCONNECTED"] = 0;
+            break;
+        default:
+            break;
+    }
+    mVictorySparkEvent = victory[0] != '\0' ? static_cast<int32_t>(DJB2Hash(victory)) : 0;
+    if (World* world = mWorlds.mWorld.get()) {
+        world->PlayWinAnim();
+    }
+}
+
+void Scene::EndMatch(bool requested) {
+    if (mRoundResult == ROUND_RESULT_DISCONNECT || mAcceptingInvite) {
+        SetSceneState(SCENE_ONLINE_FIGHT_END, true);
+        return;
+    }
+    if (mRoundsWon[0] >= mRoundsToWin) {
+        if (mFightType != FIGHT_TYPE_STORY && mFightType != FIGHT_TYPE_TRIALS &&
+            mFightType != FIGHT_TYPE_PRACTICE) {
+            ++mGamesWon[0];
+        }
+        mMatchWinner = {{true, false}};
+        ZOutputFunc("_p1GamesWon = %d\n", mGamesWon[0]);
+    } else if (mRoundsWon[1] >= mRoundsToWin) {
+        if (mFightType != FIGHT_TYPE_STORY && mFightType != FIGHT_TYPE_QUICK_MATCH &&
+            mFightType != FIGHT_TYPE_TRIALS && mFightType != FIGHT_TYPE_PRACTICE && !mUsingAI) {
+            ++mGamesWon[1];
+        }
+        mMatchWinner = {{false, true}};
+        ZOutputFunc("_p2GamesWon = %d", mGamesWon[1]);
+    } else if (!requested) {
+        SetSceneState(SCENE_BETWEEN_ROUNDS, true);
+        return;
+    }
+    SceneState_Enum next = SCENE_QUICK_RESTART;
+    if (mFightType == FIGHT_TYPE_STORY || mFightType == FIGHT_TYPE_ARCADE) {
+        next = SCENE_ARCADE_FIGHT_END;
+    } else if (mFightType == FIGHT_TYPE_TRIALS) {
+        next = SCENE_TRAINING_FIGHT_END;
+    } else if (IsOnlineFight()) {
+        SetSceneState(SCENE_ONLINE_FIGHT_END, true);
+        return;
+    }
+    SetSceneState(next, true);
+    GameOptions::Set(&mGameOptions, "OPT_STR_RESTARTACTION", "EndGame");
+    mFightEndMenuValues = {{-1, -1}};
+    mFightEndFlags = {{false, false}};
+    mMusicStarted = false;
+}

@@ -1,0 +1,138 @@
+#pragma once
+// A whole fight without a window: the sample content the build packs (Brasca, Lioth, the Yard
+// stage) bound from its package folders next to the test executable, a scene initialised as at
+// boot, and a match loaded from two team slots. Both sides play scripted inputs, a pure function
+// of the frame number, so every run of the same fight sees the same inputs.
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "include_Z/Character/SlotOpChain.h"
+#include "include_Z/Character/ZInput.h"
+#include "include_Z/Scene/Scene.h"
+#include "morvane/file_streams.h"
+#include "morvane/input_file.h"
+#include "system/ShellHooks.h"
+
+class SampleContentFiles final : public ShellHooks {
+public:
+    SampleContentFiles() {
+        std::error_code error;
+        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+        const std::filesystem::path packages =
+            exe.parent_path().parent_path() / "content" / "packages";
+        for (const auto& entry : std::filesystem::directory_iterator(packages, error)) {
+            mRoots.push_back(entry.path().string());
+        }
+        ShellHooks::Install(this);
+    }
+    // The hooks a test environment installed come back.
+    ~SampleContentFiles() { ShellHooks::Install(mPrevious); }
+    SampleContentFiles(const SampleContentFiles&) = delete;
+    SampleContentFiles& operator=(const SampleContentFiles&) = delete;
+
+    boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
+        for (const std::string& root : mRoots) {
+            const std::string path = root + "/" + gamePath;
+            std::error_code error;
+            if (std::filesystem::is_regular_file(path, error)) {
+                return mv::file_input_file(path, "rb");
+            }
+        }
+        return boost::shared_ptr<mv::input_file>();
+    }
+    bool GGPOIsRollback() override { return rollbackQuery != nullptr ? rollbackQuery() : rollback; }
+
+    bool Found() const { return !mRoots.empty(); }
+    // Whether the frame is re-simulated: the session's answer when a query is set, else the
+    // flag a test sets around its own re-simulation.
+    bool (*rollbackQuery)() = nullptr;
+    bool rollback = false;
+
+private:
+    ShellHooks* mPrevious = &ShellHooks::Get();
+    std::vector<std::string> mRoots;
+};
+
+// Scripted play for one side: walk in, attack, jump and block in a cycle whose phase differs by
+// side, so the two sides meet and trade. Buttons are pressed as a pad would, the punch and kick
+// groups derived from them.
+inline ZInput ScriptedInput(int side, int frame) {
+    ZInput input(ZInput::kDirNeutral, false);
+    const int t = (frame + side * 37) % 180;
+    if (t < 60) {
+        input.SetDir(ZInput::kDirForward);
+    } else if (t < 70) {
+        input.SetDir(ZInput::kDirDownForward);
+    } else if (t < 90) {
+        input.SetDir(ZInput::kDirBack);
+    } else if (t == 120) {
+        input.SetDir(ZInput::kDirUp);
+    } else if (t >= 140 && t < 150) {
+        input.SetDir(ZInput::kDirDown);
+    }
+    const int press = t % 12;
+    const int button = (t / 12) % 2 == 0 ? ZInput::kJab : ZInput::kShort;
+    if (t >= 60 && press == 0) {
+        input.SetButton(button, ZInput::kPressed);
+    } else if (t >= 60 && press == 1) {
+        input.SetButton(button, ZInput::kReleased);
+    }
+    input.FillInPK();
+    return input;
+}
+
+struct HeadlessFight {
+    static constexpr int kSeed = 20261218;
+
+    // Brasca (side 1) against Lioth (side 2) in local versus; `roundsToWin` through the setting.
+    explicit HeadlessFight(int roundSeconds = 99, int roundsToWin = 2) {
+        std::string config;
+        scene.Init(config);
+        scene.mWorlds.SetWorldIndex(0);
+        scene.mFightType = Scene::FIGHT_TYPE_LOCAL_VERSUS;
+        scene.mTimeLimitSolo = roundSeconds;
+        scene.mNumRoundsSetting = roundsToWin;
+        scene.mMatchSlots[0].fileName = "temp/Brasca.foit";
+        scene.mMatchSlots[3].fileName = "temp/Lioth.foit";
+        scene.mMatchSlots[0].takesPart = scene.mMatchSlots[3].takesPart = true;
+        scene.mMatchSlots[3].colour = 2;
+    }
+
+    // One frame of the game with the scripted inputs of fight frame `frame`; the first loads
+    // the match, as the loading state does once character select has filled the slots.
+    void Step() {
+        if (frame == 0) {
+            scene.mSceneState = Scene::SCENE_LOADING_FIGHT;
+            scene.LoadMatchFromSlots(true);
+            scene.mStateJustEntered = true;
+            ++frame;
+            // The fight's random sequence starts where the two sides agreed, as online.
+            SlotOpChain::SetCurrentRandomSeed(kSeed);
+            return;
+        }
+        ZInput inputs[2] = {ScriptedInput(0, frame), ScriptedInput(1, frame)};
+        scene.Update(true, inputs);
+        ++frame;
+    }
+
+    // The checksum of a savestate of the current frame.
+    int Checksum() {
+        unsigned char* bytes = nullptr;
+        int length = 0;
+        int checksum = 0;
+        scene.createSaveState(&bytes, &length, &checksum, frame);
+        scene.freeSaveStateBuffer(bytes);
+        return checksum;
+    }
+
+    bool InFight() const { return scene.mSceneState == Scene::SCENE_FIGHT; }
+
+    SampleContentFiles files;
+    Scene scene;
+    int frame = 0;
+};

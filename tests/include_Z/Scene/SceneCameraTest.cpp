@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "include_Z/Fighter/FighterSlots.h"
+#include "system/ShellHooks.h"
+#include "tests/include_Z/Scene/SceneFightFixture.h"
+
+using namespace FighterSlots;
+
+namespace {
+
+// A sync-test session with the rollback camera switched on; `rollback` says whether the frame
+// being run is a re-simulation.
+class SyncTestHooks final : public ShellHooks {
+public:
+    SyncTestHooks() { ShellHooks::Install(this); }
+    ~SyncTestHooks() { ShellHooks::Install(nullptr); }
+    SyncTestHooks(const SyncTestHooks&) = delete;
+    SyncTestHooks& operator=(const SyncTestHooks&) = delete;
+    bool GGPOSyncTest() override { return true; }
+    bool GGPOIsRollback() override { return rollback; }
+    bool EnableRollbackCamera() override { return true; }
+    bool rollback = false;
+};
+
+struct CameraFight : SceneFight {
+    CameraFight() {
+        p1 = Spawn(0, 1800);
+        p2 = Spawn(3, 2200);
+        scene->UpdateCamera(true);
+    }
+    static void MoveTo(ZSprite* s, int x) {
+        s->setPosition({x, 0});
+        s->ApplyPositionChanges();
+    }
+    ZSprite* p1 = nullptr;
+    ZSprite* p2 = nullptr;
+};
+
+}  // namespace
+
+TEST(Scene, CameraFramesThePointsAndSetsTheWalls) {
+    CameraFight f;
+    const Rect<float>& view = f.scene->mCameras[0]->lookAtRect;
+    EXPECT_EQ(view.x0, 1360.0f);
+    EXPECT_EQ(view.x1, 2640.0f);
+    EXPECT_EQ(f.scene->mCameras[1]->lookAtRect.x1 - f.scene->mCameras[1]->lookAtRect.x0, 1600.0f);
+    // The fighters' walls: the background view less the margin.
+    const FightSceneValues& values = f.scene->Values();
+    EXPECT_EQ(values.screenRect.left, 1200 + 95);
+    EXPECT_EQ(values.screenRect.right, 2800 - 95);
+    EXPECT_EQ(values.viewLeft, 1360.0f);
+
+    // A point walking away pulls the view along, a step at a time.
+    CameraFight::MoveTo(f.p2, 3000);
+    f.scene->UpdateCamera(false);
+    EXPECT_GT(view.x0, 1360.0f);
+    EXPECT_LT(view.x1 - view.x0, 1600.0f);
+}
+
+TEST(Scene, CameraFollowsAThrownPointThroughItsThrower) {
+    CameraFight f;
+    // Side 1's point carries side 2's point high above itself.
+    f.p2->getThrownBy(f.p1);
+    f.p1->mHeldVictim = f.p2->mIndex;
+    f.p2->setPosition({2200, 700});
+    f.p2->ApplyPositionChanges();
+    f.scene->UpdateCamera(true);
+    // Tracked at its own x but its thrower's height; the 700 of spread zooms the view out past
+    // the widest view of two standing points.
+    EXPECT_EQ(f.scene->mFightCamera.mTracked[1].x, f.p2->GetPositionForCamera().x);
+    EXPECT_EQ(f.scene->mFightCamera.mTracked[1].y, 0);
+    const Rect<float>& view = f.scene->mCameras[0]->lookAtRect;
+    EXPECT_GT(view.x1 - view.x0, 1600.0f);
+    EXPECT_GT(view.y1 - view.y0, 900.0f);
+}
+
+TEST(Scene, CameraControlAndCameraHoldFrames) {
+    struct Case {
+        const char* name;
+        int state;
+        int interact;
+        float centre;
+    } cases[] = {
+        // A point asking for the camera (and wanting it) becomes both sides' target.
+        {"control", kSceneBoxerTakeCamera, 32768, 1600.0f},
+        {"control not wanted", kSceneBoxerTakeCamera, 0, 1900.0f},
+        // Holding the camera keeps the point's old tracked place when it moves.
+        {"hold", kSceneBoxerHoldCamera, 0, 2000.0f},
+        {"no hold", kSceneBoxerStand, 0, 1900.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraFight f;
+        f.p1->mState = f.boxer->GetStateByNumber(c.state);
+        f.p1->SetSlot(INTERACT, static_cast<float>(c.interact));
+        // Side 1's point steps back from 1800 to 1600; side 2's stands at 2200.
+        CameraFight::MoveTo(f.p1, 1600);
+        f.scene->UpdateCamera(true);
+        const Rect<float>& view = f.scene->mCameras[0]->lookAtRect;
+        EXPECT_FLOAT_EQ((view.x0 + view.x1) / 2.0f, c.centre);
+        EXPECT_EQ(f.scene->mFightCamera.mCameraControl, c.interact != 0);
+    }
+}
+
+TEST(Scene, FightersShakeTheCameraOncePerRequest) {
+    CameraFight f;
+    ZSprite::_maxCameraShakeWanted = 4;
+    f.scene->RunFightCamera();
+    EXPECT_EQ(ZSprite::_maxCameraShakeWanted, 0);
+    EXPECT_GT(f.scene->mFightCamera.mShakeOffset, 0.0f);
+    EXPECT_EQ(f.scene->mCameras[0]->lookAtRect.y0,
+              f.scene->mFightCamera.mMainRectUnshaken.y0 + f.scene->mFightCamera.mShakeOffset);
+    for (int frame = 1; frame < 6; ++frame) {
+        f.scene->RunFightCamera();
+    }
+    f.scene->RunFightCamera();
+    EXPECT_EQ(f.scene->mFightCamera.mShakeOffset, 0.0f);
+}
+
+TEST(Scene, RollbackCameraBlendsALargeCorrection) {
+    struct Case {
+        const char* name;
+        int move;
+        int frames;
+    } cases[] = {
+        {"snaps", 30, 0},
+        // Six frames of blend, the first of them shown by this frame.
+        {"blends", 100, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SyncTestHooks hooks;
+        CameraFight f;
+        f.scene->RunFightCamera();
+        // A rollback re-simulates the frame with the points elsewhere: the view the player saw
+        // is kept, and the next real frame compares.
+        hooks.rollback = true;
+        CameraFight::MoveTo(f.p1, 1800 - c.move);
+        CameraFight::MoveTo(f.p2, 2200 - c.move);
+        f.scene->UpdateCamera(true);
+        f.scene->RunFightCamera();
+        EXPECT_TRUE(f.scene->mRollbackCamera.mCheckPending);
+        hooks.rollback = false;
+        f.scene->RunFightCamera();
+        EXPECT_FALSE(f.scene->mRollbackCamera.mCheckPending);
+        EXPECT_EQ(f.scene->GetRollbackCameraLerpFramesRemaining(), c.frames);
+    }
+
+    // Outside online fights and the sync test nothing blends.
+    CameraFight offline;
+    offline.scene->SetRollbackCameraLerpFramesRemaining(5);
+    offline.scene->RunFightCamera();
+    EXPECT_EQ(offline.scene->GetRollbackCameraLerpFramesRemaining(), 0);
+}

@@ -1,0 +1,267 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Character/ZInput.h"
+#include "system/DJB2Hash.h"
+#include "system/ShellHooks.h"
+#include "tests/include_Z/Scene/SceneFightFixture.h"
+#include "tests/morvane/TestPackage.h"
+#include "tests/ui/runtime/SceneFixture.h"
+#include "ui/views/UIHandler.h"
+#include "ui/views/UIMessage.h"
+#include "ui/views/UIViewTable.h"
+
+namespace {
+
+constexpr int SOUNDSLOT = 152;
+
+// A screen that only knows its name; the HUD notes the pause notices it hears.
+class TestView final : public UIHandler {
+public:
+    TestView(const std::string& name, std::vector<float>* notices)
+        : UIHandler(nullptr, nullptr), mNotices(notices) {
+        mName = name;
+    }
+    void OnAnimationEnded(void*, uint32_t) override {}
+    void OnAnimationFirstFrame(void*, uint32_t) override {}
+    void Update(ZInput*) override {}
+    void PassMsg(UIMessage message) override {
+        if (message.id == UIMSG_PAUSE_NOTICE && mNotices != nullptr) {
+            mNotices->push_back(*static_cast<const float*>(message.data));
+        }
+    }
+
+private:
+    std::vector<float>* mNotices;
+};
+
+// The fight's UI scene, so that screens can be removed again.
+class HudSceneFile final : public ShellHooks {
+public:
+    HudSceneFile() {
+        const std::vector<uint8_t> bytes =
+            uitest::Build(R"({"id": 3, "views": [{"name": "HUD", "size": [1280, 720]}]})");
+        mBytes.assign(bytes.begin(), bytes.end());
+        ShellHooks::Install(this);
+    }
+    ~HudSceneFile() { ShellHooks::Install(nullptr); }
+    HudSceneFile(const HudSceneFile&) = delete;
+    HudSceneFile& operator=(const HudSceneFile&) = delete;
+    boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
+        return gamePath == "temp/UI/Win/HUD.gbs" ? MemoryFile(mBytes)
+                                                 : boost::shared_ptr<mv::input_file>();
+    }
+
+private:
+    std::string mBytes;
+};
+
+// A running fight with its UI scene that may be paused, Start up on both sides.
+struct PauseFight : SceneFight {
+    explicit PauseFight(int fightType = 0) {
+        scene->mUI.AddScene("HUD.gbs", nullptr);
+        for (const char* name : {"GameOptionsPause", "ButtonConfig", "ButtonConfigOwnedByP2",
+                                 "HelpScreenInGame", "HUD"}) {
+            const std::string view = name;
+            std::vector<float>* notices = view == "HUD" ? &hudNotices : nullptr;
+            table.Register(view, UIViewTable::Row{[view, notices](Scene*, Dodov::View*) {
+                                                      return std::make_unique<TestView>(view,
+                                                                                        notices);
+                                                  },
+                                                  false, false});
+        }
+        scene->mUI.SetViewTable(&table);
+        scene->mUI.AddView("HUD");
+        scene->mSceneState = 4;
+        scene->mMatchState = 7;
+        scene->mMatchStateFrames = 10.0f;
+        scene->mFightType = fightType;
+        // Start begins released, so it may pause.
+        Frame(0, ZInput::kUp);
+    }
+    // One frame with player `p`'s Start in `state` (the other player idle).
+    void Frame(int p, int state) {
+        ZInput inputs[2] = {ZInput(ZInput::kDirNeutral, false), ZInput(ZInput::kDirNeutral, false)};
+        inputs[p].SetButton(ZInput::kStart, state);
+        scene->UpdatePauseState(inputs);
+    }
+    // Presses Start and holds it for `frames` frames in all.
+    void Hold(int p, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Frame(p, i == 0 ? ZInput::kPressed : ZInput::kHeld);
+        }
+    }
+    void Release(int p) { Frame(p, ZInput::kUp); }
+    HudSceneFile hudFile;
+    UIViewTable table;
+    std::vector<float> hudNotices;
+    bool Paused() const {
+        EXPECT_EQ(scene->mPaused, scene->mPauseInfo.paused);
+        return scene->mPauseInfo.paused;
+    }
+    // The event of the newest live spark, 0 when none.
+    uint32_t LastSparkEvent() const {
+        uint32_t event = 0;
+        for (unsigned i = 0; i < scene->mZSpriteList.size(); ++i) {
+            if (!scene->mZSpriteList[i].mReleased) {
+                event = scene->mZSpriteList[i].mSlots.GetAsHashCurrentValueOf(SOUNDSLOT);
+            }
+        }
+        return event;
+    }
+};
+
+}  // namespace
+
+TEST(Scene, VersusPausesOnlyAfterStartIsHeldAWhile) {
+    PauseFight f;
+    // A tap does not pause a versus fight.
+    f.Hold(0, 19);
+    EXPECT_FALSE(f.Paused());
+    f.Release(0);
+    f.Hold(0, 19);
+    EXPECT_FALSE(f.Paused());
+    f.Frame(0, ZInput::kHeld);
+    ASSERT_TRUE(f.Paused());
+    EXPECT_EQ(f.scene->mPauseInfo.pausingPlayer, 0);
+    EXPECT_TRUE(f.scene->mPauseInfo.menuOpened);
+    EXPECT_TRUE(f.scene->mUI.IsHandlerInStack("GameOptionsPause"));
+    EXPECT_EQ(f.LastSparkEvent(), DJB2Hash("PauseGame"));
+    // Still holding: the pause stays, once.
+    for (int i = 0; i < 30; ++i) {
+        f.Frame(0, ZInput::kHeld);
+    }
+    EXPECT_TRUE(f.Paused());
+}
+
+TEST(Scene, OnlyThePausingPlayerUnpausesAndStartMustBeLetGoFirst) {
+    PauseFight f(5);
+    // Arcade pauses on the first frame of Start.
+    f.Hold(1, 1);
+    ASSERT_TRUE(f.Paused());
+    EXPECT_EQ(f.scene->mPauseInfo.pausingPlayer, 1);
+    f.Release(1);
+    f.Hold(0, 1);
+    EXPECT_TRUE(f.Paused());
+
+    // A screen over the pause menu keeps Start from closing it.
+    f.scene->mUI.AddView("ButtonConfig");
+    f.Hold(1, 1);
+    EXPECT_TRUE(f.Paused());
+    f.scene->mUI.RemoveView("ButtonConfig");
+    f.Release(1);
+
+    f.hudNotices.clear();
+    f.Hold(1, 1);
+    EXPECT_FALSE(f.Paused());
+    EXPECT_FALSE(f.scene->mUI.IsHandlerInStack("GameOptionsPause"));
+    EXPECT_EQ(f.hudNotices, std::vector<float>{0.0f});
+    EXPECT_EQ(f.LastSparkEvent(), DJB2Hash("UnpauseGame"));
+    f.Hold(1, 10);
+    EXPECT_FALSE(f.Paused());
+    f.Release(1);
+    f.Hold(1, 1);
+    EXPECT_TRUE(f.Paused());
+}
+
+TEST(Scene, PauseOnlyInTheRunningRound) {
+    struct Case {
+        const char* name;
+        int sceneState, matchState;
+        float frames;
+        bool paused;
+    } cases[] = {
+        {"fight", 4, 7, 10.0f, true},
+        {"round call", 4, 3, 10.0f, false},
+        {"first frame of the round", 4, 7, 0.0f, false},
+        {"between rounds", 5, 7, 10.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PauseFight f(7);
+        f.scene->mSceneState = c.sceneState;
+        f.scene->mMatchState = c.matchState;
+        f.scene->mMatchStateFrames = c.frames;
+        f.Hold(0, 1);
+        EXPECT_EQ(f.Paused(), c.paused);
+
+        PauseFight g(7);
+        g.scene->mSceneState = c.sceneState;
+        g.scene->mMatchState = c.matchState;
+        g.scene->mMatchStateFrames = c.frames;
+        g.scene->DoPauseGame(1);
+        // From code the first frame of the round is no obstacle.
+        EXPECT_EQ(g.Paused(), c.sceneState == 4 && c.matchState == 7);
+    }
+}
+
+TEST(Scene, PauseMenuRequestsEndThePause) {
+    PauseFight f(8);
+    f.Hold(0, 1);
+    ASSERT_TRUE(f.Paused());
+    f.scene->mGameOptions.SetOptionString("OPT_STR_OPTIONSSTATUS", "StartButtonConfig");
+    f.Frame(0, ZInput::kUp);
+    EXPECT_TRUE(f.scene->mUI.IsHandlerInStack("ButtonConfig"));
+    f.scene->mUI.RemoveView("ButtonConfig");
+
+    f.scene->mGameOptions.SetOptionString("OPT_STR_RESTARTACTION", "EndGame");
+    f.Frame(0, ZInput::kUp);
+    EXPECT_FALSE(f.Paused());
+    EXPECT_TRUE(f.scene->mPauseInfo.endGameRequested);
+    // The match is ending: Start no longer pauses.
+    f.Hold(0, 1);
+    EXPECT_FALSE(f.Paused());
+
+    PauseFight g(8);
+    g.Hold(0, 1);
+    g.scene->mGameOptions.SetOptionString("OPT_STR_OPTIONSSTATUS", "Closed");
+    g.Frame(0, ZInput::kUp);
+    EXPECT_FALSE(g.Paused());
+    EXPECT_FALSE(g.scene->mUI.IsHandlerInStack("GameOptionsPause"));
+    std::string status;
+    ASSERT_TRUE(g.scene->mGameOptions.GetOptionString("OPT_STR_OPTIONSSTATUS", &status));
+    EXPECT_EQ(status, "Nothing");
+
+    PauseFight h;
+    h.scene->DoPauseGame(0);
+    ASSERT_TRUE(h.Paused());
+    h.scene->ForceUnpaused();
+    EXPECT_FALSE(h.Paused());
+    EXPECT_EQ(h.scene->mPauseInfo.pausingPlayer, -1);
+    EXPECT_FALSE(h.scene->mUI.IsHandlerInStack("GameOptionsPause"));
+    EXPECT_EQ(h.LastSparkEvent(), DJB2Hash("UnpauseGame"));
+}
+
+TEST(Scene, FrameSkipPatternDrawsFiveFramesInSix) {
+    SceneFight f;
+    f.scene->mSceneState = Scene::SCENE_FIGHT;
+    f.scene->mStateJustEntered = false;
+    f.scene->StartFrameSkipPattern();
+    ZInput inputs[2] = {ZInput(ZInput::kDirNeutral, false), ZInput(ZInput::kDirNeutral, false)};
+    std::vector<bool> skipped;
+    for (int frame = 0; frame < 12; ++frame) {
+        f.scene->Update(true, inputs);
+        skipped.push_back(f.scene->IsCurrentFrameSkipped());
+    }
+    EXPECT_EQ(skipped, (std::vector<bool>{false, false, false, false, true, false, false, false,
+                                          false, false, true, false}));
+    // Only the fight's states skip drawing.
+    f.scene->mSceneState = Scene::SCENE_MAIN_MENU;
+    f.scene->mFrameSkipCounter = 5;
+    EXPECT_FALSE(f.scene->IsCurrentFrameSkipped());
+
+    struct Case {
+        std::vector<int> pattern;
+        const char* line;
+    } cases[] = {
+        {{5}, "Frameskip: 5 (120% speed)\n"},
+        {{3, 5}, "Frameskip: 3 5 (125% speed)\n"},
+        {{}, "No frameskip (100% speed)\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Scene::FrameSkipLogLine(c.pattern), c.line);
+    }
+}

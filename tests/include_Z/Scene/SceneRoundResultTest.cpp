@@ -1,0 +1,134 @@
+#include <algorithm>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "system/DJB2Hash.h"
+#include "tests/include_Z/Scene/DummyFight.h"
+
+using namespace FighterSlots;
+
+namespace {
+
+// Two against two: an ordinary fight, one round to win.
+void StartTeams(DummyFight* f) {
+    f->scene.mNumRoundsTeamsSetting = 1;
+    f->Load({0, 1, 3, 4});
+    f->RunToFight();
+}
+
+}  // namespace
+
+TEST(Scene, TimeOutsAndKnockOutsDecideTheRound) {
+    const struct {
+        int timer;
+        float side1[2];
+        float side2[2];
+        int result;
+    } cases[] = {
+        {0, {1000, 1000}, {1000, 1000}, Scene::ROUND_RESULT_DRAW},
+        {0, {900, 1000}, {1000, 1000}, Scene::ROUND_RESULT_P2_TIMEOUT},
+        {0, {1000, 1000}, {1000, 1}, Scene::ROUND_RESULT_P1_TIMEOUT},
+        {500, {0, 0}, {0, 0}, Scene::ROUND_RESULT_DOUBLE_KO},
+        {500, {10, 0}, {0, 0}, Scene::ROUND_RESULT_P1_KO},
+        {500, {0, 0}, {1000, 0}, Scene::ROUND_RESULT_P2_KO},
+        {500, {0, 1000}, {1000, 0}, Scene::ROUND_RESULT_NONE},
+    };
+    for (const auto& c : cases) {
+        DummyFight f;
+        StartTeams(&f);
+        f.scene.mRoundTimer = c.timer;
+        for (int k = 0; k < 2; ++k) {
+            f.At(k).SetSlot(LIFEBAR, c.side1[k]);
+            f.At(3 + k).SetSlot(LIFEBAR, c.side2[k]);
+        }
+        f.Step();
+        EXPECT_EQ(f.scene.mRoundResult, c.result) << "case " << (&c - cases);
+        EXPECT_EQ(f.scene.mMatchState,
+                  c.result == 0 ? Scene::MATCH_STATE_FIGHT : Scene::MATCH_STATE_ROUND_OVER)
+            << "case " << (&c - cases);
+    }
+}
+
+TEST(Scene, VictoryTextFollowsTheWinnersLifeAndPerfectFlag) {
+    const struct {
+        float life;
+        bool perfect;
+        const char* victory;
+    } cases[] = {
+        {2000, true, "VictoryPerfect"},    {1990, false, "VictoryBig"},
+        {1990, true, "VictoryBig"},        {1700, false, "VictoryBig"},
+        {1000, false, "VictoryP1Generic"}, {200, false, "VictoryCloseCall"},
+    };
+    for (const auto& c : cases) {
+        DummyFight f;
+        StartTeams(&f);
+        f.At(0).SetSlot(LIFEBAR, std::min(c.life, 1000.0f));
+        f.At(1).SetSlot(LIFEBAR, std::max(c.life - 1000.0f, 0.0f));
+        f.At(3).SetSlot(LIFEBAR, 0.0f);
+        f.At(4).SetSlot(LIFEBAR, 0.0f);
+        f.scene.mPerfect = {{c.perfect, false}};
+        f.Step();
+        ASSERT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_P1_KO) << c.life;
+        EXPECT_EQ(static_cast<uint32_t>(f.scene.mVictorySparkEvent), DJB2Hash(c.victory))
+            << c.life << " perfect " << c.perfect;
+        EXPECT_EQ(f.scene.mRoundsWon[0], 1) << c.life;
+    }
+}
+
+TEST(Scene, ADoubleKnockOutAtMatchPointCountsNoRoundAndReplaysIt) {
+    DummyFight f;
+    StartTeams(&f);
+    for (const int position : {0, 1, 3, 4}) {
+        f.At(position).SetSlot(LIFEBAR, 0.0f);
+    }
+    for (int i = 0; i < 3000 && f.scene.mSceneState == Scene::SCENE_FIGHT; ++i) {
+        f.Step();
+    }
+    EXPECT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_DOUBLE_KO);
+    EXPECT_EQ(f.scene.mRoundsWon, (std::array<int32_t, 2>{{0, 0}}));
+    EXPECT_EQ(f.scene.mSceneState, Scene::SCENE_BETWEEN_ROUNDS);
+    EXPECT_EQ(f.scene.mGamesWon, (std::array<int32_t, 2>{{0, 0}}));
+}
+
+TEST(Scene, EndingTheGameFromThePauseMenuEndsTheMatchUncounted) {
+    DummyFight f;
+    f.Load({0, 3});
+    f.RunToFight();
+    f.scene.mPauseInfo.endGameRequested = true;
+    f.Step();
+    EXPECT_EQ(f.scene.mSceneState, Scene::SCENE_QUICK_RESTART);
+    EXPECT_FALSE(f.scene.mPauseInfo.endGameRequested);
+    EXPECT_EQ(f.scene.mGamesWon, (std::array<int32_t, 2>{{0, 0}}));
+    EXPECT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_NONE);
+}
+
+TEST(Scene, ADownBelowMatchPointRevivesOnlyWhenTheDownedSideIsReady) {
+    const struct {
+        const char* file;
+        bool revived;
+    } cases[] = {{"temp/Dummy.foit", false}, {"temp/Reviver.foit", true}};
+    for (const auto& c : cases) {
+        DummyFight f;
+        // Lying down, out of reach: what a character's down state shows.
+        f.files.WriteCharacter(
+            "temp/Reviver.foit",
+            DummySource("", "  TAG Down_Revive_OK\n  OPS INVINCIBLE = 7\n").c_str());
+        f.Choose(0, "temp/Dummy.foit");
+        f.Choose(3, c.file);
+        f.Start();
+        ASSERT_TRUE(f.scene.mDownsFight);
+        ASSERT_EQ(f.scene.mRoundsToWin, 2);
+        f.RunToFight();
+        f.At(3).SetSlot(LIFEBAR, 0.0f);
+        for (int i = 0; i < 3; ++i) {
+            f.Step();
+        }
+        EXPECT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_NONE) << c.file;
+        EXPECT_EQ(f.scene.mRoundsWon[0], c.revived ? 1 : 0) << c.file;
+        EXPECT_EQ(f.At(3).Slot(LIFEBAR), c.revived ? 1000.0f : 0.0f) << c.file;
+        EXPECT_EQ(f.scene.mMatchState,
+                  c.revived ? Scene::MATCH_STATE_DOWN_REVIVE : Scene::MATCH_STATE_DOWN)
+            << c.file;
+    }
+}
