@@ -3,7 +3,9 @@
 // match (the build's sample characters on the first sample stage). Frames are saved as PNGs in
 // the build tree.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -214,10 +216,14 @@ TEST(SceneFightRenderGL, SampleCharactersOnTheSampleStage) {
     ASSERT_NE(p2, nullptr);
     const int x1 = p1->getPosition().x;
     const int x2 = p2->getPosition().x;
-    ASSERT_LT(x1 + 100, x2) << x1 << " " << x2;
+    ASSERT_GT(std::abs(x1 - x2), 200) << x1 << " " << x2;
+    ASSERT_LT(std::abs(x1 - x2), 1000) << x1 << " " << x2;
     scene->mCameras[0] = std::make_shared<Camera>();
     scene->mCameras[0]->aspectRatio = static_cast<float>(kWidth) / kHeight;
-    scene->mCameras[0]->LookAtRect(Rect<float>{-640.0f, 640.0f, -100.0f, 620.0f});
+    // The view is centred between the two, 1280 units wide.
+    const int left = (x1 + x2) / 2 - 640;
+    scene->mCameras[0]->LookAtRect(
+        Rect<float>{static_cast<float>(left), static_cast<float>(left + kWidth), -100.0f, 620.0f});
     scene->mSceneState = Scene::SCENE_FIGHT;
     scene->mRenderSceneState = Scene::SCENE_FIGHT;
     scene->mMatchState = 7;
@@ -237,11 +243,12 @@ TEST(SceneFightRenderGL, SampleCharactersOnTheSampleStage) {
     const CapturedPixels without = draw(0.0f, "SceneFightRenderGL_sample_empty");
     scene.reset();
 
-    // World x -640..640 spans the window; a column of pixels per world unit. A character's
-    // picture stands within 80 units of its position.
+    // The view spans the window, a column of pixels per world unit. A character's picture stands
+    // within 80 units of its position.
     const auto changedNear = [&](int worldX) {
         int changed = 0;
-        for (int x = worldX + 640 - 80; x <= worldX + 640 + 80; x += 2) {
+        for (int x = std::max(worldX - left - 80, 0); x <= std::min(worldX - left + 80, kWidth - 1);
+             x += 2) {
             for (int y = 0; y < kHeight; y += 2) {
                 changed += with.RGB(x, y) != without.RGB(x, y) ? 1 : 0;
             }
