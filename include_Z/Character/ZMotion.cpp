@@ -171,9 +171,12 @@ void ZMotion::ConstructMotion(const char* text) {
     }
 }
 
-bool ZMotion::TryConstructMotion(const char* text, std::string* fatalMessage) {
+bool ZMotion::TryConstructMotion(const char* text, std::string* fatalMessage, bool* degraded) {
     std::string message;
     const Parse result = ParseText(text, &message);
+    if (degraded != nullptr) {
+        *degraded = result == Parse::kRejected;
+    }
     if (result == Parse::kOk) {
         return true;
     }

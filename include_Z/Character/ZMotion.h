@@ -33,8 +33,9 @@ public:
     // Replaces the content with the motion `text` describes; the fatal errors end the process.
     void ConstructMotion(const char* text);
     // The same, but a fatal error returns false with its message in `fatalMessage` (when given)
-    // and leaves the match-anything motion "ANY".
-    bool TryConstructMotion(const char* text, std::string* fatalMessage);
+    // and leaves the match-anything motion "ANY". `degraded` (when given) tells whether the text
+    // was read as "ANY" because an item did not read, which the game accepts and tools refuse.
+    bool TryConstructMotion(const char* text, std::string* fatalMessage, bool* degraded = nullptr);
 
     // Whether the motion was entered at `at` or, within the valid-after window, up to that many
     // frames before it. On success `delay` gets the frames back and `framesUsed` the frames the

@@ -584,8 +584,15 @@ bool Parser::ParseState(SourceDefinition* def, const std::string& name,
                 return Fail("TRANSITION needs a target and a motion");
             auto motion = std::make_unique<ZMotion>();
             std::string problem;
-            if (!motion->TryConstructMotion(Rest(2).c_str(), &problem)) {
+            bool degraded = false;
+            if (!motion->TryConstructMotion(Rest(2).c_str(), &problem, &degraded)) {
                 return Fail("the motion does not read: " + problem);
+            }
+            // The game reads a motion with an unreadable item as one that matches every input.
+            if (degraded) {
+                return Fail("the motion \"" + Rest(2) +
+                            "\" would match every input (each item starts with a direction, "
+                            "such as X+P)");
             }
             refs->push_back(StateRef{
                 state.get(), static_cast<int>(state->mTransitionMotions.size()), w[1], mLine});

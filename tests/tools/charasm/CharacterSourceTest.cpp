@@ -219,6 +219,7 @@ TEST(CharacterSource, ErrorsNameTheFileAndLine) {
         {"NAME X\n\nBOGUS 1\n", ":3: unknown or misplaced keyword BOGUS"},
         {"STATE A\n  RECORD - 1\n  OPS S0 += (2\nEND\n", ":3: slot ops do not compile"},
         {"STATE A\n  TRANSITION A\nEND\n", ":2: TRANSITION needs a target and a motion"},
+        {"STATE A\n  TRANSITION A P\nEND\n", ":2: the motion \"P\" would match every input"},
         {"FRAME f\n  PICTURE 1 missing.png\nEND\n", "missing.png"},
         {"PALETTE\n  TABLE\n    CHOWDER ../x 1 1 1 - 0\n  END\nEND\n", ":3: overlay texture"},
         {"STATE A\n  RECORD - 1\n", "END missing after STATE"},
