@@ -24,6 +24,7 @@
 #include "include_Z/Modes/ReplayChooser.h"
 #include "include_Z/Modes/ReplayPlayback.h"
 #include "include_Z/Modes/SaveState.h"
+#include "include_Z/Scene/AttackData.h"
 #include "include_Z/Scene/CharSelect.h"
 #include "include_Z/Scene/FightCamera.h"
 #include "include_Z/Scene/FightDescriptionFile.h"
@@ -33,17 +34,23 @@
 #include "include_Z/Scene/SceneWorldHost.h"
 #include "include_Z/Scene/WorldList.h"
 #include "render/Camera.h"
+#include "render/Color32BGRA.h"
+#include "render/PairedTiledSprite.h"
+#include "render/Rect.h"
 #include "render/RenderGroup.h"
+#include "render/TiledSprite.h"
 #include "system/AsyncIO.h"
 #include "system/Network/NetworkManager.h"
 #include "system/OptionsContainer.h"
 #include "ui/views/VantorelleUI.h"
 
 class ChunkReader;
-class SceneModesHost;
+class CompressedImage;
 class Renderer;
+class SceneModesHost;
 class SpecialMatchConditions;
 class SpriteData;
+class Texture;
 class ZInput;
 class ZRNG;
 struct TiledSpriteRenderList_struct;
@@ -702,6 +709,180 @@ public:
     // The scene's answers to the stages it loads.
     SceneWorldHost mWorldHost{&mSpecialMatchConditions};
 
+    // Fight drawing, HUD and training data.
+public:
+    // How this frame gets one compressed picture into the decompression atlas.
+    struct imgRenderInfo_struct {
+        // 0 copied from the previous frame's atlas buffer, 2 decoded from the definition's art
+        // memory, 3 decoded from its point-character art memory at `offset`.
+        int mode = 0;
+        const SpriteData* definition = nullptr;
+        int picType = 1;
+        // The frame's art memory type, 6 for a fallback picture.
+        int artMemoryType = 0;
+        int offset = 0;
+    };
+    using ImageRenderPlan = std::map<CompressedImage*, imgRenderInfo_struct>;
+    // The draw list: objects with the palette and shader-feature sprites each draws with.
+    struct DrawList {
+        std::vector<ZSprite*> objects;
+        std::vector<TiledSprite*> paletteSprites;
+        std::vector<TiledSprite*> featureSprites;
+        int count = 0;
+    };
+    static constexpr int kNumPaletteSprites = kNumSlots + 1;
+    // One frame of the training strip: five colours and the frame counter.
+    struct FrameAttributeRecord {
+        std::array<Color32BGRA, 5> colours;
+        int32_t counter = 0;
+    };
+
+    // Scene::Fight_Render (declared above) draws the fight: stage, floor shadows, fighters and
+    // the HUD; nothing without a loaded fight.
+    void BetweenRounds_Render();
+    void CharSelect_Render();
+    // Which pictures this frame decodes and which it copies; `coversStage` is set when a
+    // full-screen effect hides the stage.
+    void BuildImageRenderPlan(ImageRenderPlan* plan, bool* coversStage) const;
+    // The drawable fight objects in drawing order by layer, with their sprites.
+    void CollectDrawList(DrawList* list);
+    // The index of `obj` in the draw list, inserted after or before its parent by its layer
+    // (12-15 after, 16-19 before); -1 when it is not drawn relative to a parent.
+    static int RenderHelper_ParentRelative(ZSprite* obj, std::vector<ZSprite*>& objects,
+                                           std::vector<TiledSprite*>& paletteSprites,
+                                           std::vector<TiledSprite*>& featureSprites, int& count);
+    // Visible, not skipped and scaled above zero.
+    static bool IsDrawable(const ZSprite& s);
+    // A picture of streamed art has arrived once the byte after its streams in the block holds
+    // the marker 0xBB; a place outside the block counts as not arrived (nothing outside is read).
+    static bool IsPictureResident(const CompressedImage* image, const uint8_t* art, size_t artSize);
+    static bool IsHiddenObject(const ZSprite& s);
+    // The character slot (0-5) of the character owning `s`; 6 for none of them.
+    int PaletteIndexOf(const ZSprite& s) const;
+    Texture* GetPaletteTextureByPlayerNum(int position) const;
+    Texture* GetSuperflashCardTextureByPlayerNum(int position) const;
+    Texture* GetDeathCardTextureByPlayerNum(int position) const;
+    Texture* GetHUDPortraitTextureByPlayerNum(int position, int which) const;
+
+    // The HUD's per-step values and its drawing around the HUD screen.
+    void HUD_Update(bool advance);
+    void HUD_Render();
+    // One drawn frame of the HUD flash: the colour to fill the screen with, or false for a
+    // frame without fill. A red (negative) countdown rises towards 0 here.
+    static bool HUDFlashStep(float* countdown, float* phase, Color32BGRA* colour);
+    // Both sides' training numbers from the point characters; sent when `show`.
+    void UpdateTrainingAttackData(bool show);
+    // The training overlays of the HUD's drawing.
+    void RenderTrainingOverlays();
+    // A screen rectangle in pixels (y from the top) and its colour.
+    struct ScreenBox {
+        float x0, x1, y0, y1;
+        Color32BGRA colour;
+    };
+    // The hitstun bar of a character at screen pixel (sx, sy): rows of up to 20 segments, each
+    // row's backing before its segments; mirrored about sx when facing right.
+    static std::vector<ScreenBox> HitstunBarBoxes(float sx, float sy, int hitstun,
+                                                  bool facingRight);
+    // The frame-attribute history strip in screen fractions (y from the top).
+    static std::vector<ScreenBox> FrameHistoryBoxes(
+        const std::vector<FrameAttributeRecord>& history);
+    // The fight camera's view rectangle, left <= right and bottom <= top.
+    Rect<float> FightViewRect() const;
+
+    PairedTiledSprite mSpriteAtlas;
+    std::array<TiledSprite, kNumPaletteSprites> mPaletteSprites;
+    std::array<TiledSprite, kNumPaletteSprites> mShaderFeatureSprites;
+    std::array<TiledSprite, kNumSlots> mSuperShadowSprites;
+    // Per slot: three HUD portraits, the super-flash card and the knock-out card.
+    std::array<std::array<TiledSprite, 3>, kNumSlots> mHUDPortraitSprites;
+    std::array<TiledSprite, kNumSlots> mSuperflashCardSprites;
+    std::array<TiledSprite, kNumSlots> mDeathCardSprites;
+    int32_t mSuperShadowSpacingCounter = 0;
+    std::array<std::vector<ZSprite::SuperShadow>, kNumSlots> mSuperShadows;
+    std::array<int32_t, kNumSlots> mSuperShadowCounters{};
+    std::array<uint8_t, kNumSlots> mGillShiftTimers{};
+    std::array<uint8_t, kNumSlots> mGillShiftHues{};
+    // The definition and palette each palette sprite's texture was last built from.
+    std::array<const SpriteData*, kNumPaletteSprites> mPaletteSpriteSource{};
+    std::array<int, kNumPaletteSprites> mPaletteSpriteNumber{};
+    bool mFightDrawingReady = false;
+    // The "-disablerainbowdouble" switch: the gill-shift hue advances but is not drawn.
+    bool mDisablePaletteHueShift = false;
+    // Stops the image workers the fight drawing started, before the atlas goes.
+    struct ImageWorkerThreads {
+        ImageWorkerThreads() = default;
+        ImageWorkerThreads(const ImageWorkerThreads&) = delete;
+        ImageWorkerThreads& operator=(const ImageWorkerThreads&) = delete;
+        ~ImageWorkerThreads();
+        void Start();
+        bool started = false;
+    };
+    ImageWorkerThreads mImageWorkers;
+    // The HUD screen's display type: 0 shown, 1 hidden by the fight drawing.
+    int32_t mHUDDisplayType = 0;
+    // > 0 white blinking, < 0 red; its blink phase.
+    float mHUDFlashCountdown = 0.0f;
+    float mHUDFlashPhase = 0.0f;
+    float mSpeedLineStrength = 0.0f;
+    float mSpeedLineKOTimer = 0.0f;
+    float mSpeedLineSeed = 0.0f;
+    int32_t mDummyHitCounter = 0;
+    int32_t mDummyFrameCounter = 0;
+    int32_t mInfiniteComboCounter = 0;
+    // Training overlay switches (the training options' flags).
+    struct TrainingOverlayOptions {
+        bool active = false;
+        bool hitBoxes = false;
+        bool pushBoxes = false;
+        bool positionMarkers = false;
+        bool framePoints = false;
+        bool hitstunBar = false;
+        bool attackData = false;
+        bool advancedAttackData = false;
+        bool stageGrid = false;
+    };
+    TrainingOverlayOptions mTrainingOverlayOptions;
+    // Replay playback's overlay toggles: hit boxes, input display, attack data.
+    std::array<bool, 3> mReplayOverlaySettings{};
+    // Attack data of this frame and as last shown, side 1 first.
+    AttackDataSides mCurrAttackData;
+    AttackDataSides mOldAttackData;
+    // Frame-attribute history of the training strip, oldest first.
+    static constexpr size_t MAX_TRAININGMODE_PREV_FRAME_ATTRIBUTES_KEPT = 212;
+    std::vector<FrameAttributeRecord> mFrameAttributeHistory;
+    // The infinite-prevention panel of the training overlays, built for one point character.
+    struct IPSInfo {
+        struct Extra {
+            bool mark = false;
+            int displayIndex = -1;
+            bool current = false;
+        };
+        static constexpr int kNumExtras = 20;
+        bool snapback = false;
+        bool tagIn = false;
+        uint32_t currentHash = 0;
+        std::array<bool, 6> standingNormals{};
+        std::array<bool, 6> jumpingNormals{};
+        std::array<Extra, kNumExtras> extras{};
+        ZSprite::Index builtFor = ZSprite::kNone;
+    };
+    IPSInfo currTrainingModeIPSInfo;
+    // Rebuilds the panel from P1's definition when the Part's conditions ask for it.
+    void RefreshIPSInfo();
+    void RenderIPSPanel();
+
+private:
+    void PrepareFightDrawing();
+    void RefreshPaletteSprite(int index, const ZSprite& owner);
+    void QueueImages(const ImageRenderPlan& plan);
+    // This frame's copies of the streams of pictures that hold them (not in art memory); kept
+    // until the image workers are done, grown only.
+    std::vector<uint8_t> mHeldStreamBytes;
+    void AdvanceSuperShadowsAndGillShift();
+    void UpdateHUDDisplayType(int wanted);
+    void SendUIMsg(uint32_t id, const void* data);
+
+public:
     // UI wiring.
     // The two flags that follow the end-of-fight menu values; Init and the disconnect notice set
     // them.

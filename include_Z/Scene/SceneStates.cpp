@@ -221,8 +221,6 @@ void Scene::RenderUI() {
     }
 }
 
-void Scene::Fight_Render() {}
-
 void Scene::Install_Update() {
     mSceneState = SCENE_SPLASH;
     mRenderSceneState = SCENE_SPLASH;
