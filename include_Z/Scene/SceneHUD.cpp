@@ -81,11 +81,8 @@ void Scene::HUD_Update(bool advance) {
     const Rect<float> view = FightViewRect();
     const int_point_struct centre{static_cast<int>((view.x0 + view.x1) * 0.5f),
                                   static_cast<int>((view.y0 + view.y1) * 0.5f)};
-    // Sparks named by an event alone carry the event's bits in their third value.
     const auto spark = [&](uint32_t event) {
-        float bits = 0.0f;
-        std::memcpy(&bits, &event, sizeof(bits));
-        return CreateNewHitSpark(centre, kSparkChannel, true, 0.0f, 0.0f, bits);
+        return CreateNewHitSpark(centre, kSparkChannel, true, 0.0f, 0.0f, event);
     };
     switch (mMatchState) {
         case MATCH_STATE_ROUND_CALL_START:

@@ -169,13 +169,18 @@ void Scene::Render() {
     bool debugRenderables = true;
     switch (mRenderSceneState) {
         case SCENE_FIGHT:
-        case SCENE_BETWEEN_ROUNDS:
         case SCENE_ARCADE_FIGHT_END:
         case SCENE_ONLINE_FIGHT_END:
             Fight_Render();
             break;
+        case SCENE_BETWEEN_ROUNDS:
+            // Draws its own debug renderables after the fade.
+            BetweenRounds_Render();
+            debugRenderables = false;
+            break;
         case SCENE_CHAR_SELECT:
-            mCharSelect.Render();
+            CharSelect_Render();
+            debugRenderables = false;
             break;
         case SCENE_CUTSCENE:
             mCharSelect.Render();
