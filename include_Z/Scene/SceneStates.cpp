@@ -139,8 +139,11 @@ void Scene::Update(bool runFrame, ZInput* inputs) {
         case SCENE_EXIT_TO_MM:
             ExitToMM_Update();
             break;
+        case SCENE_LOADING_REPLAY:
+            LoadingReplay_Update(runFrame, inputs);
+            break;
         default:
-            // The end-of-fight, replay and remapping states belong to the modes and settings;
+            // The end-of-fight and remapping states belong to the modes and settings;
             // until they come those states wait for a screen to move the machine on.
             break;
     }
@@ -180,6 +183,10 @@ void Scene::Render() {
             break;
         case SCENE_CHAR_SELECT:
             CharSelect_Render();
+            debugRenderables = false;
+            break;
+        case SCENE_LOADING_REPLAY:
+            LoadingReplay_Render();
             debugRenderables = false;
             break;
         case SCENE_CUTSCENE:
