@@ -883,6 +883,8 @@ public:
     static constexpr int kNumUIRenderGroups = 2;
 
 private:
+    // Builds the fighter techniques' programs once at start-up (nothing without a renderer).
+    void CompileFighterShaders();
     // Ends an online fight for the end-of-fight screens and stops the overlay's timer.
     void ShowDisconnectNotice();
     // Fills and adds the UI render groups.
