@@ -1,6 +1,7 @@
 #include "include_Z/Modes/SaveState.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "morvane/assert.h"
 
@@ -10,6 +11,7 @@ void SaveState::AppendPlain(const void* bytes, size_t count) {
     VT_ASSERT(!mSealed, mSealed);
     const uint8_t* in = static_cast<const uint8_t*>(bytes);
     mPlain.insert(mPlain.end(), in, in + count);
+    mPlainEnd = mPlain.size();
 }
 
 void SaveState::AppendPart(std::unique_ptr<Part> part) {
@@ -20,26 +22,32 @@ void SaveState::AppendPart(std::unique_ptr<Part> part) {
 
 void SaveState::Seal() {
     VT_ASSERT(!mSealed, mSealed);
-    mGuard = kGuardWord;
     Fletcher32 sum;
-    sum.Add(mPlain.data(), mPlain.size());
+    sum.Add(mPlain.data(), mPlainEnd);
     for (const std::unique_ptr<Part>& part : mParts) {
         part->AddContent(&sum);
     }
-    sum.Add(&mGuard, sizeof mGuard);
+    const uint32_t guard = kGuardWord;
+    sum.Add(&guard, sizeof guard);
+    AppendPlain(&guard, sizeof guard);
+    mPlainEnd -= sizeof guard;
     mChecksum = sum.Result();
     mSealed = true;
 }
 
 void SaveState::Reopen() {
     mPlain.clear();
+    mPlainEnd = 0;
     mChecksum = 0;
-    mGuard = 0;
     mSealed = false;
 }
 
 bool SaveState::CheckGuardForLoad() const {
-    if (mSealed && mGuard == kGuardWord) {
+    uint32_t guard = 0;
+    if (mSealed && mPlain.size() == mPlainEnd + sizeof guard) {
+        std::memcpy(&guard, mPlain.data() + mPlainEnd, sizeof guard);
+    }
+    if (guard == kGuardWord) {
         return true;
     }
     std::printf(
@@ -47,20 +55,4 @@ bool SaveState::CheckGuardForLoad() const {
         "naughty.  Probably crashing right now...\n");
     std::fflush(stdout);
     return false;
-}
-
-unsigned char* SaveState::ToBuffer(std::unique_ptr<SaveState> state) {
-    return reinterpret_cast<unsigned char*>(state.release());
-}
-
-const SaveState* SaveState::FromBuffer(const unsigned char* buffer) {
-    return reinterpret_cast<const SaveState*>(buffer);
-}
-
-void SaveState::FreeBuffer(void* buffer) {
-    TakeBuffer(buffer);
-}
-
-std::unique_ptr<SaveState> SaveState::TakeBuffer(void* buffer) {
-    return std::unique_ptr<SaveState>(static_cast<SaveState*>(buffer));
 }

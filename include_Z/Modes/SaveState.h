@@ -7,7 +7,8 @@
 // as the part describes it (values, never an address) and the guard word, so two equal states
 // give equal checksums wherever their copies live. A load reads the savestate through a Reader
 // and never changes it, so one savestate can be loaded any number of times. The rollback session
-// passes savestates as opaque buffers (ToBuffer / FromBuffer / FreeBuffer). Main thread only.
+// holds a savestate by its bytes (Bytes, Length): the plain bytes with the guard word after them,
+// all readable; the owner maps them back to the savestate. Main thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -67,7 +68,9 @@ public:
     bool IsSealed() const { return mSealed; }
     uint32_t Checksum() const { return mChecksum; }
     // Bytes held: the plain bytes and the guard word (parts not counted).
-    size_t Length() const { return mPlain.size() + sizeof mGuard; }
+    size_t Length() const { return mPlainEnd + sizeof(uint32_t); }
+    // The plain bytes followed by the guard word, Length() of them; only for a sealed savestate.
+    const unsigned char* Bytes() const { return mPlain.data(); }
     // Sealed and its guard word intact. A load of a savestate without it is refused: it prints
     // the mismatch line on standard output and answers false.
     bool CheckGuardForLoad() const;
@@ -80,7 +83,7 @@ public:
         template <class T>
         bool GetPlain(T* value) {
             static_assert(std::is_trivially_copyable<T>::value, "plain savestate values are bytes");
-            if (mState.mPlain.size() - mPlainPos < sizeof(T)) {
+            if (mState.mPlainEnd - mPlainPos < sizeof(T)) {
                 return false;
             }
             std::memcpy(value, mState.mPlain.data() + mPlainPos, sizeof(T));
@@ -101,7 +104,7 @@ public:
         }
         // Every plain byte and every part has been read.
         bool AtEnd() const {
-            return mPlainPos == mState.mPlain.size() && mPartPos == mState.mParts.size();
+            return mPlainPos == mState.mPlainEnd && mPartPos == mState.mParts.size();
         }
 
     private:
@@ -110,23 +113,14 @@ public:
         size_t mPartPos = 0;
     };
 
-    // The rollback session's opaque buffer: the caller owns it until FreeBuffer.
-    static unsigned char* ToBuffer(std::unique_ptr<SaveState> state);
-    // The savestate behind a buffer of ToBuffer; null for null.
-    static const SaveState* FromBuffer(const unsigned char* buffer);
-    // Destroys the savestate behind a buffer of ToBuffer; null is ignored.
-    static void FreeBuffer(void* buffer);
-    // Takes back ownership of a buffer of ToBuffer; null for null.
-    static std::unique_ptr<SaveState> TakeBuffer(void* buffer);
-
 private:
     void AppendPlain(const void* bytes, size_t count);
     void AppendPart(std::unique_ptr<Part> part);
 
+    // The plain bytes, then (once sealed) the guard word.
     std::vector<uint8_t> mPlain;
+    size_t mPlainEnd = 0;
     std::vector<std::unique_ptr<Part>> mParts;
     uint32_t mChecksum = 0;
     bool mSealed = false;
-    // Last, so that a write past the savestate's other members shows here first.
-    uint32_t mGuard = 0;
 };

@@ -953,7 +953,9 @@ public:
     // Savestates freed for reuse, and those handed out and not yet back (loads and frees check
     // against it, so a stale or foreign buffer is refused rather than read).
     std::vector<std::unique_ptr<SaveState>> mSpareSaveStates;
-    std::vector<const SaveState*> mHandedOutSaveStates;
+    std::vector<std::unique_ptr<SaveState>> mHandedOutSaveStates;
+    // The handed-out savestate whose bytes are `buffer`; the end when there is none.
+    std::vector<std::unique_ptr<SaveState>>::iterator HandedOutSaveState(const void* buffer);
     unsigned char* mSparringSaveState = nullptr;
     std::unique_ptr<SceneModesHost> mModesHost;
 

@@ -376,43 +376,47 @@ bool Scene::createSaveState(unsigned char** buffer, int* length, int* checksum, 
     std::unique_ptr<SaveState> state = TakeSaveState();
     *length = static_cast<int>(state->Length());
     *checksum = static_cast<int>(state->Checksum());
+    // The session holds the savestate by its bytes, which it may read whole.
+    *buffer = const_cast<unsigned char*>(state->Bytes());
     if (mHandedOutSaveStates.capacity() < kMaxSpareSaveStates) {
         mHandedOutSaveStates.reserve(kMaxSpareSaveStates);
     }
-    mHandedOutSaveStates.push_back(state.get());
-    *buffer = SaveState::ToBuffer(std::move(state));
+    mHandedOutSaveStates.push_back(std::move(state));
     return true;
 }
 
+std::vector<std::unique_ptr<SaveState>>::iterator Scene::HandedOutSaveState(const void* buffer) {
+    return std::find_if(mHandedOutSaveStates.begin(), mHandedOutSaveStates.end(),
+                        [buffer](const std::unique_ptr<SaveState>& state) {
+                            return buffer != nullptr && state->Bytes() == buffer;
+                        });
+}
+
 bool Scene::loadSaveState(unsigned char* buffer, int /*length*/) {
-    if (buffer == nullptr) {
-        return false;
-    }
-    const SaveState* state = SaveState::FromBuffer(buffer);
-    if (std::find(mHandedOutSaveStates.begin(), mHandedOutSaveStates.end(), state) ==
-        mHandedOutSaveStates.end()) {
+    const auto found = HandedOutSaveState(buffer);
+    if (found == mHandedOutSaveStates.end()) {
         ZOutputFunc("loadSaveState: a savestate this scene does not hold out\n");
         return false;
     }
-    return RestoreSaveState(*state);
+    return RestoreSaveState(**found);
 }
 
 void Scene::freeSaveStateBuffer(void* buffer) {
     if (buffer == nullptr) {
         return;
     }
-    const auto found = std::find(mHandedOutSaveStates.begin(), mHandedOutSaveStates.end(),
-                                 static_cast<const SaveState*>(buffer));
+    const auto found = HandedOutSaveState(buffer);
     if (found == mHandedOutSaveStates.end()) {
         ZOutputFunc("freeSaveStateBuffer: a savestate this scene does not hold out\n");
         return;
     }
-    *found = mHandedOutSaveStates.back();
+    std::unique_ptr<SaveState> state = std::move(*found);
+    *found = std::move(mHandedOutSaveStates.back());
     mHandedOutSaveStates.pop_back();
     if (buffer == mSparringSaveState) {
         mSparringSaveState = nullptr;
     }
-    RecycleSaveState(SaveState::TakeBuffer(buffer));
+    RecycleSaveState(std::move(state));
 }
 
 void Scene::SetSparringSaveState(unsigned char* buffer) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -54,11 +55,10 @@ TEST(SaveState, LoadingTwiceAndRerunningRepeatTheFight) {
     }
     // The savestate itself is untouched by the loads.
     EXPECT_EQ(saved->Checksum(), savedSum);
-    unsigned char* buffer = SaveState::ToBuffer(std::move(saved));
-    ASSERT_TRUE(fight.Load(*SaveState::FromBuffer(buffer)));
-    EXPECT_EQ(fight.Take()->Checksum(), savedSum);
-    SaveState::FreeBuffer(buffer);
-    SaveState::FreeBuffer(nullptr);
+    // What the rollback session holds: the plain bytes and, right after them, the guard word.
+    uint32_t guard = 0;
+    std::memcpy(&guard, saved->Bytes() + saved->Length() - sizeof guard, sizeof guard);
+    EXPECT_EQ(guard, SaveState::kGuardWord);
 }
 
 TEST(SaveState, GuardMismatchRefusesTheLoad) {
@@ -70,6 +70,17 @@ TEST(SaveState, GuardMismatchRefusesTheLoad) {
     EXPECT_FALSE(fight.Load(unsealed));
     EXPECT_NE(testing::internal::GetCapturedStdout().find("DID NOT MATCH"), std::string::npos);
     EXPECT_EQ(fight.block.matchFrame, 77);
+
+    // A holder that wrote past the savestate's content breaks the guard word behind it.
+    SaveState overwritten;
+    overwritten.PutPlain(fight.block);
+    overwritten.Seal();
+    const_cast<unsigned char*>(overwritten.Bytes())[overwritten.Length() - 1] ^= 0xFF;
+    fight.block.matchFrame = 78;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(fight.Load(overwritten));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("DID NOT MATCH"), std::string::npos);
+    EXPECT_EQ(fight.block.matchFrame, 78);
 }
 
 TEST(SaveState, ReaderRefusesWhatWasNotPut) {
@@ -112,11 +123,6 @@ TEST(SaveState, ReopenedAndRefilledMatchesAFreshOne) {
     SoundEffect::SaveInfoTo(&sound->info);
     reused->Seal();
     EXPECT_EQ(reused->Checksum(), fight.Take()->Checksum());
-
-    unsigned char* buffer = SaveState::ToBuffer(std::move(reused));
-    std::unique_ptr<SaveState> back = SaveState::TakeBuffer(buffer);
-    EXPECT_EQ(reinterpret_cast<unsigned char*>(back.get()), buffer);
-    EXPECT_EQ(SaveState::TakeBuffer(nullptr), nullptr);
 }
 
 // The sound frame counter runs on between fights, so equal fights started at different counts

@@ -74,7 +74,10 @@ public:
         const int frame = scene->mFightFrameNumber;
         --scene->mRoundTimer;
         scene->mFightGlobals.slots[0] += static_cast<float>(SlotOpChain::RandomIntegerZeroToN(9));
-        SoundChooser::SetCurrentRandomSeed(SoundChooser::GetCurrentRandomSeed() * 3 + frame);
+        // Wrapping arithmetic, as a generator's step may overflow.
+        SoundChooser::SetCurrentRandomSeed(
+            static_cast<int32_t>(static_cast<uint32_t>(SoundChooser::GetCurrentRandomSeed()) * 3u +
+                                 static_cast<uint32_t>(frame)));
         scene->mMatchStateFrames += 1.0f;
         for (int side = 0; side < 2; ++side) {
             ZSprite* s = scene->GetCharacter(side * 3);

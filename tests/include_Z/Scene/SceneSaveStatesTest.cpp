@@ -72,7 +72,7 @@ TEST(SceneSaveStates, RefusesBuffersItDoesNotHoldOut) {
     auto foreign = std::make_unique<SaveState>();
     foreign->PutPlain(int32_t{7});
     foreign->Seal();
-    unsigned char* foreignBuffer = SaveState::ToBuffer(std::move(foreign));
+    unsigned char* foreignBuffer = const_cast<unsigned char*>(foreign->Bytes());
 
     const int frame = fight.scene->mFightFrameNumber;
     EXPECT_FALSE(fight.scene->loadSaveState(nullptr, 0));
@@ -81,7 +81,7 @@ TEST(SceneSaveStates, RefusesBuffersItDoesNotHoldOut) {
     EXPECT_EQ(fight.scene->mFightFrameNumber, frame);
     // Freeing what the scene did not hand out leaves it to its owner.
     fight.scene->freeSaveStateBuffer(foreignBuffer);
-    SaveState::FreeBuffer(foreignBuffer);
+    EXPECT_EQ(foreign->Bytes(), foreignBuffer);
 
     // A savestate without its guard word, or not of this scene's shape, changes nothing.
     SaveState unsealed;
