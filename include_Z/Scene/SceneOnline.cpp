@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Scene/SceneSaveState.h"
 #include "morvane/crc32.h"
+#include "system/RecordFields.h"
 
 #include "morvane/poison_clock.h"
 
@@ -47,6 +50,37 @@ public:
 
 private:
     const unsigned char* mIn;
+};
+
+template <class T, class = void>
+struct HasFieldList : std::false_type {};
+template <class T>
+struct HasFieldList<
+    T, std::void_t<decltype(std::declval<T&>().Fields(std::declval<RecordFields::Size&>()))>>
+    : std::true_type {};
+
+// The session's checksum: a CRC over the saved values. Records with a field list are summed field
+// by field, so the padding between their fields (whatever a temporary left in it when they were
+// assigned) never enters it; the rest have no padding and are summed whole.
+class ValueChecksum final {
+public:
+    template <class T>
+    void operator()(T& field) {
+        if constexpr (HasFieldList<T>::value) {
+            field.Fields(*this);
+        } else {
+            mCrc = mv::detail::crc32_update(mCrc, &field, sizeof(T));
+        }
+    }
+    template <class T>
+    void operator()(T& field, uint32_t size) {
+        RecordFields::CheckField<T>(size);
+        (*this)(field);
+    }
+    uint32_t Value() const { return mCrc; }
+
+private:
+    uint32_t mCrc = 0;
 };
 
 }  // namespace
@@ -112,12 +146,15 @@ bool Scene::createSaveState(unsigned char** buffer, int* length, int* checksum, 
     state->mBytes.resize(SaveStateBytes());
     ByteWriter writer(state->mBytes.data());
     FightStateFields(writer);
-    writer(SceneSaveState::ObjectsDigest(mZSpriteList));
+    uint32_t digest = SceneSaveState::ObjectsDigest(mZSpriteList);
+    writer(digest);
     mZSpriteList.SaveTo(state->mObjects);
     SoundEffect::SaveInfoTo(&state->mSound);
     *length = static_cast<int>(state->mBytes.size());
-    *checksum =
-        static_cast<int>(mv::compute_crc32(state->mBytes.data(), state->mBytes.size()).value);
+    ValueChecksum sum;
+    FightStateFields(sum);
+    sum(digest);
+    *checksum = static_cast<int>(sum.Value());
     // The session holds the bytes until it hands them to freeSaveStateBuffer.
     *buffer = state->mBytes.data();
     return true;
