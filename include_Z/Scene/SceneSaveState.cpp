@@ -21,16 +21,17 @@ public:
         std::memcpy(&word, &value, sizeof(T));
         Mix(word);
     }
-    // `N` words, a multiple of the four lanes.
-    template <size_t N>
-    void AddWords(const std::array<uint32_t, N>& words) {
+    // `N` four-byte values by their bits, a multiple of the four lanes.
+    template <class T, size_t N>
+    void AddWords(const std::array<T, N>& values) {
+        static_assert(sizeof(T) == sizeof(uint32_t), "one word each");
         static_assert(N % 4 == 0, "whole rounds of the four lanes");
         uint32_t a = mLanes[0], b = mLanes[1], c = mLanes[2], e = mLanes[3];
         for (size_t i = 0; i < N; i += 4) {
-            a = (a ^ words[i]) * 16777619u;
-            b = (b ^ words[i + 1]) * 16777619u;
-            c = (c ^ words[i + 2]) * 16777619u;
-            e = (e ^ words[i + 3]) * 16777619u;
+            a = (a ^ Bits(values[i])) * 16777619u;
+            b = (b ^ Bits(values[i + 1])) * 16777619u;
+            c = (c ^ Bits(values[i + 2])) * 16777619u;
+            e = (e ^ Bits(values[i + 3])) * 16777619u;
         }
         mLanes = {{a, b, c, e}};
     }
@@ -43,6 +44,12 @@ public:
     }
 
 private:
+    template <class T>
+    static uint32_t Bits(T value) {
+        uint32_t word;
+        std::memcpy(&word, &value, sizeof word);
+        return word;
+    }
     void Mix(uint32_t word) { mLanes[0] = (mLanes[0] ^ word) * 16777619u; }
     std::array<uint32_t, 4> mLanes{{2166136261u, 1u, 2u, 3u}};
 };
@@ -82,14 +89,9 @@ uint32_t SceneSaveState::ObjectsDigest(const ZSpriteListManager& list) {
         d.Add(s.mAnimStatus.frameDuration);
         d.Add(s.mHitActive);
         d.Add(s.mHitLanded);
-        std::array<uint32_t, SlotValueHolder::kNumSlots> slots{};
-        for (int n = 0; n < SlotValueHolder::kNumSlots; ++n) {
-            const float v = s.Slot(n);
-            std::memcpy(&slots[static_cast<size_t>(n)], &v, sizeof v);
-        }
-        d.AddWords(slots);
-        for (int g = 0; g < SlotValueHolder::kNumFlagGroups; ++g) {
-            d.Add(s.mSlots.GetFlagGroup(g));
+        d.AddWords(s.mSlots.Slots());
+        for (const uint32_t group : s.mSlots.FlagGroups()) {
+            d.Add(group);
         }
     }
     return d.Value();
