@@ -127,6 +127,29 @@ bool GameStateShellHooks::CopiesImportantTextToClipboard() {
     return GameState::bCopyImportantTextToClipboard;
 }
 
+bool GameStateShellHooks::AreReplaysEnabled() {
+    return GameState::AreReplaysEnabled();
+}
+
+std::string GameStateShellHooks::ReplaySaveFolder() {
+    return GameState::GetReplaySaveFolderLocation();
+}
+
+bool GameStateShellHooks::CreateReplaySaveFolder() {
+    return GameState::CreateReplaySaveFolder();
+}
+
+std::vector<std::string> GameStateShellHooks::GGPOLogLines() {
+    std::vector<std::string> lines;
+    if (GameState::pScene == nullptr || !GameState::pScene->IsOnlineFight()) {
+        return lines;
+    }
+    for (const GameState::LogMessage& message : GameState::GetGGPOLogMessages()) {
+        lines.emplace_back(message.text);
+    }
+    return lines;
+}
+
 void GameStateShellHooks::Install() {
     ShellHooks::Install(&gHooks);
 }

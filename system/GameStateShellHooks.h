@@ -31,6 +31,10 @@ public:
     void ParseAIScript(const std::string& path, bool lua) override;
     bool EnableRollbackCamera() override;
     bool CopiesImportantTextToClipboard() override;
+    bool AreReplaysEnabled() override;
+    std::string ReplaySaveFolder() override;
+    bool CreateReplaySaveFolder() override;
+    std::vector<std::string> GGPOLogLines() override;
 
     // Installs the process's one instance; Uninstall restores the answers of a game not started.
     static void Install();

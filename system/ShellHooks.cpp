@@ -103,6 +103,22 @@ bool ShellHooks::CopiesImportantTextToClipboard() {
     return false;
 }
 
+bool ShellHooks::AreReplaysEnabled() {
+    return false;
+}
+
+std::string ShellHooks::ReplaySaveFolder() {
+    return std::string();
+}
+
+bool ShellHooks::CreateReplaySaveFolder() {
+    return false;
+}
+
+std::vector<std::string> ShellHooks::GGPOLogLines() {
+    return std::vector<std::string>();
+}
+
 void ShellHooks::Install(ShellHooks* installed) {
     gInstalled = installed;
 }

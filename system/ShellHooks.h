@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "morvane/boost_fwd.h"
 
@@ -68,6 +69,14 @@ public:
     virtual bool EnableRollbackCamera();
     // The "-useclipboard" switch: important texts go to the clipboard.
     virtual bool CopiesImportantTextToClipboard();
+    // Replays (GameState): "-enablereplays" given and the replay folder known; the folder (ending
+    // in '/', empty while unknown); making it, false when replays are off; the online fight's
+    // netcode log lines, which an online replay keeps after its records. A game not started has
+    // replays off.
+    virtual bool AreReplaysEnabled();
+    virtual std::string ReplaySaveFolder();
+    virtual bool CreateReplaySaveFolder();
+    virtual std::vector<std::string> GGPOLogLines();
 
     // `installed` stays owned by the caller; null restores the answers of a game not started.
     static void Install(ShellHooks* installed);

@@ -124,6 +124,10 @@ public:
     // also forgets the last point-character frame.
     void SetArtMemory(ArtMemoryType type, void* block, size_t size);
     void* GetArtMemory(ArtMemoryType type) const;
+    // Bytes of that block; 0 without one.
+    size_t GetArtMemorySize(ArtMemoryType type) const {
+        return mArtMemorySize[static_cast<size_t>(type)];
+    }
     AniFrame* GetLastPointCharAniFrame() const { return mLastPointCharAniFrame; }
     void SetLastPointCharAniFrame(AniFrame* frame) { mLastPointCharAniFrame = frame; }
     // Zeroes the sentinel byte after each point-character picture's streams in the type-4 block;

@@ -1,15 +1,17 @@
 // Input sequences that scripts play to player 2.
 #include <strings.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include <boost/shared_ptr.hpp>
 #include "include_Z/Character/ZMotion.h"
 #include "include_Z/Fighter/AIController.h"
+#include "include_Z/Modes/InputSequence.h"
 
+#include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
-#include "system/ChunkReader.h"
 #include "system/DJB2Hash.h"
 #include "system/LineByLineReader.h"
 #include "system/ShellHooks.h"
@@ -20,9 +22,12 @@
 
 namespace {
 constexpr const char* kStars = "**********************\n";
+// Far beyond any authored sequence (a record is at most 20 bytes, a match 25,200 frames).
+constexpr uint64_t kMaxSequenceBytes = 1u << 20;
 
-// Reads "temp/" + path: a version byte (version 2 and above are not understood), a 32-bit count
-// and that many inputs in their sequence form. A missing file logs and reads as empty.
+// Reads "temp/" + path as an input sequence file. Sequences may come from mods: the reader checks
+// the record count against the bytes present, and a missing, damaged or newer file logs and
+// reads as empty.
 void LoadInputSequence(std::vector<ZInput>* out, const std::string& path) {
     out->clear();
     const std::string full = "temp/" + path;
@@ -31,21 +36,24 @@ void LoadInputSequence(std::vector<ZInput>* out, const std::string& path) {
         ZOutputFunc("Error reading recorded input file %s (%s)\n", full.c_str(), "not found");
         return;
     }
-    ChunkReader reader;
-    reader.Open(file->open_read(0));
-    uint8_t version = 0;
-    uint32_t count = 0;
-    if (reader.Read(&version, 1) != 1 || version >= 2 || reader.Read(&count, 4) != 4) {
+    const uint64_t size = file->size();
+    if (size > kMaxSequenceBytes) {
+        ZOutputFunc("Error reading recorded input file %s (%s)\n", full.c_str(), "too large");
         return;
     }
-    // The count comes from the file: inputs are read until it or the data runs out.
-    for (uint32_t i = 0; i < count; ++i) {
-        ZInput input;
-        // True when the data ran short.
-        if (input.ReadFromSEQFile(reader, version)) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    const boost::shared_ptr<mv::binary_reader> reader = file->open_read(0);
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const size_t n = reader->read(bytes.data() + got, bytes.size() - got);
+        if (n == 0) {
             break;
         }
-        out->push_back(std::move(input));
+        got += n;
+    }
+    bytes.resize(got);
+    if (InputSequence::Read(bytes.data(), bytes.size(), out) != InputSequence::ReadResult::kOk) {
+        ZOutputFunc("Error reading recorded input file %s (%s)\n", full.c_str(), "damaged");
     }
 }
 }  // namespace

@@ -53,38 +53,6 @@ struct FightSceneValues {
     // and 5 respectively).
     bool challengeMode = false;
     bool survivalMode = false;
-
-    // Every value above, for the savestate checksum: the padding between the bools and the
-    // numbers is never summed.
-    template <class V>
-    void Fields(V& v) {
-        v(screenRect, sizeof screenRect);
-        v(cameraRight, 4);
-        v(cameraLeft, 4);
-        v(cameraLower, 4);
-        v(cameraUpper, 4);
-        v(viewLeft, 4);
-        v(viewRight, 4);
-        v(viewLower, 4);
-        v(fightType, 4);
-        v(matchState, 4);
-        v(betaMode, 1);
-        v(onlineFight, 1);
-        v(specialWall, 1);
-        v(comboCounters, sizeof comboCounters);
-        v(hasStage, 1);
-        v(stageWidth, 4);
-        v(stageFloor, 4);
-        v(trainingStunFloor, 4);
-        v(trainingOptionsActive, 1);
-        v(onlineTraining, 1);
-        v(trainingKOsAllowed, 1);
-        v(trainingRefill, 4);
-        v(trainingRefillMode, 4);
-        v(justEnteredState, 1);
-        v(challengeMode, 1);
-        v(survivalMode, 1);
-    }
 };
 
 class FighterSceneQueries {

@@ -9,6 +9,10 @@ int64_t Fletcher32::Fold(int64_t sum) {
     return (sum >> 16) + (sum & 0xFFFF);
 }
 
+int64_t Fletcher32::Word(const uint8_t* bytes) {
+    return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
+}
+
 void Fletcher32::AddWord(int16_t word) {
     mA += word;
     mB += mA;
@@ -33,8 +37,19 @@ void Fletcher32::Add(const void* bytes, size_t count) {
             std::min((count - i) / 2, static_cast<size_t>(kWordsPerRun - mWordsInRun));
         int64_t a = mA;
         int64_t b = mB;
-        for (size_t w = 0; w < words; ++w, i += 2) {
-            a += static_cast<int16_t>(static_cast<uint16_t>(in[i] | (in[i + 1] << 8)));
+        size_t w = 0;
+        // Four words at a time: after words w0..w3, B has grown by 4A + 4w0 + 3w1 + 2w2 + w3 and
+        // A by their sum, exactly as four single steps leave them (no fold falls inside).
+        for (; w + 4 <= words; w += 4, i += 8) {
+            const int64_t w0 = Word(in + i);
+            const int64_t w1 = Word(in + i + 2);
+            const int64_t w2 = Word(in + i + 4);
+            const int64_t w3 = Word(in + i + 6);
+            b += 4 * a + 4 * w0 + 3 * w1 + 2 * w2 + w3;
+            a += w0 + w1 + w2 + w3;
+        }
+        for (; w < words; ++w, i += 2) {
+            a += Word(in + i);
             b += a;
         }
         mA = a;

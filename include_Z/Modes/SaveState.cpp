@@ -31,6 +31,13 @@ void SaveState::Seal() {
     mSealed = true;
 }
 
+void SaveState::Reopen() {
+    mPlain.clear();
+    mChecksum = 0;
+    mGuard = 0;
+    mSealed = false;
+}
+
 bool SaveState::CheckGuardForLoad() const {
     if (mSealed && mGuard == kGuardWord) {
         return true;
@@ -51,5 +58,9 @@ const SaveState* SaveState::FromBuffer(const unsigned char* buffer) {
 }
 
 void SaveState::FreeBuffer(void* buffer) {
-    std::unique_ptr<SaveState> owned(static_cast<SaveState*>(buffer));
+    TakeBuffer(buffer);
+}
+
+std::unique_ptr<SaveState> SaveState::TakeBuffer(void* buffer) {
+    return std::unique_ptr<SaveState>(static_cast<SaveState*>(buffer));
 }

@@ -54,6 +54,16 @@ public:
 
     // Writes the guard word and computes the checksum; nothing may be put afterwards.
     void Seal();
+    // Makes a sealed savestate ready to be filled again: the plain bytes are dropped (their room
+    // kept), the parts stay for their owner to refill in place (PartAt), so a reused savestate
+    // allocates nothing.
+    void Reopen();
+    size_t PartCount() const { return mParts.size(); }
+    // The part at `index` when it is a P; null otherwise.
+    template <class P>
+    P* PartAt(size_t index) {
+        return index < mParts.size() ? dynamic_cast<P*>(mParts[index].get()) : nullptr;
+    }
     bool IsSealed() const { return mSealed; }
     uint32_t Checksum() const { return mChecksum; }
     // Bytes held: the plain bytes and the guard word (parts not counted).
@@ -106,6 +116,8 @@ public:
     static const SaveState* FromBuffer(const unsigned char* buffer);
     // Destroys the savestate behind a buffer of ToBuffer; null is ignored.
     static void FreeBuffer(void* buffer);
+    // Takes back ownership of a buffer of ToBuffer; null for null.
+    static std::unique_ptr<SaveState> TakeBuffer(void* buffer);
 
 private:
     void AppendPlain(const void* bytes, size_t count);

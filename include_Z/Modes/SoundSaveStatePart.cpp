@@ -11,6 +11,9 @@ void AddValue(Fletcher32* sum, const T& value) {
     sum->Add(&value, sizeof value);
 }
 
+// A channel state that never started a sound.
+constexpr int32_t kNoStartFrame = SoundEffect::ChannelState().startFrame;
+
 void AddFlag(Fletcher32* sum, bool on) {
     const uint8_t byte = on ? 1 : 0;
     sum->Add(&byte, 1);
@@ -37,7 +40,6 @@ void SoundSaveStatePart::AddContent(Fletcher32* sum) const {
     AddValue(sum, info.nextLocalVoice);
     AddValue(sum, info.nextGlobalVoice);
     AddValue(sum, info.nextGlobalStereoVoice);
-    AddValue(sum, info.soundFrameNumber);
     AddValue(sum, info.soundPlayNumberInFrame);
     AddValue(sum, info.soundRandomSeed);
     AddValue(sum, static_cast<uint32_t>(info.channelStates.size()));
@@ -56,7 +58,12 @@ void SoundSaveStatePart::AddContent(Fletcher32* sum) const {
         for (uint32_t hash : c.appendHashes) {
             AddValue(sum, hash);
         }
-        AddValue(sum, c.startFrame);
+        // The sound frame counter runs on through menus and earlier fights, so a request's
+        // start counts by its age: equal fights give equal sums wherever the counter stands.
+        AddValue(sum, c.startFrame == kNoStartFrame
+                          ? c.startFrame
+                          : static_cast<int32_t>(static_cast<uint32_t>(info.soundFrameNumber) -
+                                                 static_cast<uint32_t>(c.startFrame)));
         AddValue(sum, c.playNumber);
         AddFlag(sum, c.chooser != nullptr);
         AddFlag(sum, c.selection != nullptr);

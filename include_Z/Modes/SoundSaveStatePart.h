@@ -1,6 +1,7 @@
 #pragma once
 // The sound channels' part of a savestate: a copy of SoundEffect::SaveStateInfo with its two
-// lists. Its content for the checksum is every value of the record; the table, chooser and
+// lists. Its content for the checksum is every value of the record, the sound frame counter
+// excepted (it runs through menus too): request starts count by their age. The table, chooser and
 // selection a channel points at count only as present or absent, since their addresses differ
 // between processes while the tables themselves are the loaded data.
 

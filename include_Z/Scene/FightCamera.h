@@ -103,31 +103,6 @@ public:
     float mShakeAmplitude = 0.0f;
     float mShakeRate = 0.0f;
     float mShakeOffset = 0.0f;
-
-    // Every value above, for the savestate checksum: bools sit next to floats here, and the
-    // padding between them is never summed.
-    template <class V>
-    void Fields(V& v) {
-        v(mMain, sizeof mMain);
-        v(mBackground, sizeof mBackground);
-        v(mSuperFlash, sizeof mSuperFlash);
-        v(mTracked, sizeof mTracked);
-        v(mZoom, 4);
-        v(mSideBias, 4);
-        v(mSuperFlashZoomFactor, 4);
-        v(mSuperFlashZoomOn, 1);
-        v(mCameraControl, 1);
-        v(mMainRect, sizeof mMainRect);
-        v(mMainRectUnshaken, sizeof mMainRectUnshaken);
-        v(mMainRectBeforeSuperFlash, sizeof mMainRectBeforeSuperFlash);
-        v(mBackgroundRect, sizeof mBackgroundRect);
-        v(mScreenEdgeBox, sizeof mScreenEdgeBox);
-        v(mShakeTime, 4);
-        v(mShakeFrequency, 4);
-        v(mShakeAmplitude, 4);
-        v(mShakeRate, 4);
-        v(mShakeOffset, 4);
-    }
 };
 
 static_assert(std::is_trivially_copyable<FightCamera>::value,

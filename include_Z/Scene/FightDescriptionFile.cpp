@@ -312,10 +312,17 @@ void Reader::ReadFighter(const char* name) {
     if (index < 0 || record == nullptr) {
         gLogManager.Log("FightDescriptionFile: no character named %s\n", name);
     }
+    const int previous = slot.mCharacterFile != nullptr ? slot.mCharacterIndex : -1;
     slot.mCharacterIndex = record != nullptr ? index : -1;
     slot.mCharacterFile = record;
     slot.mState = 8;
     mLastCharacter = slot.mCharacterIndex;
+    // A slot filled again (a side named twice) keeps no colour or assist of another character.
+    slot.mColor = CheckedColour(slot, slot.mColor);
+    if (slot.mCharacterIndex != previous) {
+        slot.mAssistIndex = -1;
+        slot.mAssistValue = 0;
+    }
 }
 
 int Reader::CheckedColour(const CharSelect::InfoStruct& slot, int colour) const {

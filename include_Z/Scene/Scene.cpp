@@ -5,6 +5,7 @@
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Controls/ButtonConfigStorage.h"
 #include "include_Z/Controls/DefaultButtons.h"
+#include "include_Z/Scene/SceneModesHost.h"
 #include "include_Z/Scene/SceneSoundHooks.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "render/AtlasOptimizer.h"
@@ -36,6 +37,7 @@ Scene::Scene() {
     FightGlobals::Install(&mFightGlobals);
     ZSpriteListManager::Install(&mZSpriteList);
     FighterSceneQueries::Install(this);
+    InstallHosts();
     mAcceptingInvite = false;
     mInLobby = false;
     gbSkipCharSelectLoadingAssetsThisTime = false;
@@ -68,6 +70,7 @@ Scene::~Scene() {
         FightGlobals::Install(nullptr);
     }
     SceneSoundHooks::Uninstall();
+    UninstallHosts();
     if (FighterSceneQueries::Get() == this) {
         FighterSceneQueries::Install(nullptr);
     }
@@ -210,21 +213,13 @@ bool Scene::GetAndClearSkipCharacterSelectLoadingAssetsThisTime() {
     return gbSkipCharSelectLoadingAssetsThisTime;
 }
 
-void Scene::UpdateReplayLoad() {}
 void Scene::RenderPauseScreen() {}
-bool Scene::IsReplayPlayback() const {
-    return false;
-}
-int Scene::GetReplayPlaybackSlowMoState() const {
-    return 0;
-}
 
 void Scene::LoadGameOptions() {
     theSaveData.LoadOptionsContainer(&mGameOptions);
     theVideoSettingsSaveData.LoadOptionsContainer(&mVideoSettings);
     theButtonConfigSaveData.LoadOptionsContainer(&mButtonConfig);
 }
-void Scene::SaveInputRecordOnGameCrash() {}
 void Scene::RestoreDefaultKeys(int n) {
     DefaultButtons::RestoreDefaultKeys(&mButtonConfig, n);
 }

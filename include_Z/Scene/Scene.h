@@ -19,26 +19,38 @@
 #include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
+#include "include_Z/Modes/InputRecorder.h"
+#include "include_Z/Modes/InputSequenceCapture.h"
+#include "include_Z/Modes/ReplayChooser.h"
+#include "include_Z/Modes/ReplayPlayback.h"
+#include "include_Z/Modes/SaveState.h"
+#include "include_Z/Scene/AttackData.h"
 #include "include_Z/Scene/CharSelect.h"
 #include "include_Z/Scene/FightCamera.h"
 #include "include_Z/Scene/FightDescriptionFile.h"
 #include "include_Z/Scene/GiantChunksOfArtMemory.h"
 #include "include_Z/Scene/RollbackCamera.h"
 #include "include_Z/Scene/ScenePauseInfo.h"
-#include "include_Z/Scene/SceneSaveState.h"
 #include "include_Z/Scene/SceneWorldHost.h"
 #include "include_Z/Scene/WorldList.h"
 #include "render/Camera.h"
+#include "render/Color32BGRA.h"
+#include "render/PairedTiledSprite.h"
+#include "render/Rect.h"
 #include "render/RenderGroup.h"
+#include "render/TiledSprite.h"
 #include "system/AsyncIO.h"
 #include "system/Network/NetworkManager.h"
 #include "system/OptionsContainer.h"
 #include "ui/views/VantorelleUI.h"
 
 class ChunkReader;
+class CompressedImage;
 class Renderer;
+class SceneModesHost;
 class SpecialMatchConditions;
 class SpriteData;
+class Texture;
 class ZInput;
 class ZRNG;
 struct TiledSpriteRenderList_struct;
@@ -242,15 +254,21 @@ public:
     void ApplyButtonMapping(int n);
     void ClearKeyboardButtonMap(int k);
     void ClearGamepadButtonMap(int player);
-    // A savestate of the fight (scene values, globals, objects, sound requests): its plain
-    // bytes (held until freeSaveStateBuffer), their length and a checksum over content.
+    // Savestates of the running fight: the scene's fight values, the fight objects, the fight's
+    // globals (the slot-op random generator among them) and the sound channels, closed by a
+    // guard word. *buffer is an opaque handle the caller owns until freeSaveStateBuffer; the
+    // checksum covers the content only. Saving a frame reuses freed savestates, so a session that
+    // frees what it saved allocates nothing in steady state. False (null *buffer) on failure.
     bool createSaveState(unsigned char** buffer, int* length, int* checksum, int frame);
-    // False for a buffer this scene did not hand out or of the wrong length.
+    // Restores a savestate this scene handed out and has not had back; anything else (null, a
+    // freed or foreign buffer, a broken guard word) is refused with false and changes nothing.
     bool loadSaveState(unsigned char* buffer, int length);
-    // Null is ignored.
+    // Takes a savestate back for reuse; null and buffers this scene did not hand out are ignored.
     void freeSaveStateBuffer(void* buffer);
-    void clearSaveStates();
-    // TODO: stores the round-start random seeds in the input record once replays exist.
+    // Releases the practice mode's savestate, if any; true.
+    bool clearSaveStates();
+    static uint32_t fletcher32_checksum(const int16_t* words, size_t count);
+    // Online fights: the round-start random seeds of the input record are the current ones.
     void CaptureInputRecordingRandomSeeds();
 
     // The fight objects' view of the scene.
@@ -368,10 +386,6 @@ public:
     // The global slots and the slot-op random generator; installed for the scene's lifetime.
     FightGlobals mFightGlobals;
     FightSceneValues mFightValues;
-
-    // Savestate records are reused, so once this many exist saving a frame allocates nothing
-    // (the rollback session holds up to 38 at once); more are made when asked for.
-    static constexpr int kSaveStatePoolSlots = 64;
 
 private:
     // Reads the stage list and hands the list what stages take from the scene.
@@ -649,11 +663,6 @@ private:
     bool IsUpdateRollback() const;
     // The pause menu's "end game" choice stands in the game options.
     bool EndGameOptionSet() const;
-    // The scene's part of a savestate, one field list for saving, loading and the checksum.
-    template <class V>
-    void FightStateFields(V& v);
-    size_t SaveStateBytes();
-    std::vector<std::unique_ptr<SceneSaveState>> mSaveStates;
     // The frame's update order with each list element's place in it and whether it has run;
     // capacity kept between frames.
     std::vector<ZSprite*> mUpdateOrder;
@@ -700,6 +709,180 @@ public:
     // The scene's answers to the stages it loads.
     SceneWorldHost mWorldHost{&mSpecialMatchConditions};
 
+    // Fight drawing, HUD and training data.
+public:
+    // How this frame gets one compressed picture into the decompression atlas.
+    struct imgRenderInfo_struct {
+        // 0 copied from the previous frame's atlas buffer, 2 decoded from the definition's art
+        // memory, 3 decoded from its point-character art memory at `offset`.
+        int mode = 0;
+        const SpriteData* definition = nullptr;
+        int picType = 1;
+        // The frame's art memory type, 6 for a fallback picture.
+        int artMemoryType = 0;
+        int offset = 0;
+    };
+    using ImageRenderPlan = std::map<CompressedImage*, imgRenderInfo_struct>;
+    // The draw list: objects with the palette and shader-feature sprites each draws with.
+    struct DrawList {
+        std::vector<ZSprite*> objects;
+        std::vector<TiledSprite*> paletteSprites;
+        std::vector<TiledSprite*> featureSprites;
+        int count = 0;
+    };
+    static constexpr int kNumPaletteSprites = kNumSlots + 1;
+    // One frame of the training strip: five colours and the frame counter.
+    struct FrameAttributeRecord {
+        std::array<Color32BGRA, 5> colours;
+        int32_t counter = 0;
+    };
+
+    // Scene::Fight_Render (declared above) draws the fight: stage, floor shadows, fighters and
+    // the HUD; nothing without a loaded fight.
+    void BetweenRounds_Render();
+    void CharSelect_Render();
+    // Which pictures this frame decodes and which it copies; `coversStage` is set when a
+    // full-screen effect hides the stage.
+    void BuildImageRenderPlan(ImageRenderPlan* plan, bool* coversStage) const;
+    // The drawable fight objects in drawing order by layer, with their sprites.
+    void CollectDrawList(DrawList* list);
+    // The index of `obj` in the draw list, inserted after or before its parent by its layer
+    // (12-15 after, 16-19 before); -1 when it is not drawn relative to a parent.
+    static int RenderHelper_ParentRelative(ZSprite* obj, std::vector<ZSprite*>& objects,
+                                           std::vector<TiledSprite*>& paletteSprites,
+                                           std::vector<TiledSprite*>& featureSprites, int& count);
+    // Visible, not skipped and scaled above zero.
+    static bool IsDrawable(const ZSprite& s);
+    // A picture of streamed art has arrived once the byte after its streams in the block holds
+    // the marker 0xBB; a place outside the block counts as not arrived (nothing outside is read).
+    static bool IsPictureResident(const CompressedImage* image, const uint8_t* art, size_t artSize);
+    static bool IsHiddenObject(const ZSprite& s);
+    // The character slot (0-5) of the character owning `s`; 6 for none of them.
+    int PaletteIndexOf(const ZSprite& s) const;
+    Texture* GetPaletteTextureByPlayerNum(int position) const;
+    Texture* GetSuperflashCardTextureByPlayerNum(int position) const;
+    Texture* GetDeathCardTextureByPlayerNum(int position) const;
+    Texture* GetHUDPortraitTextureByPlayerNum(int position, int which) const;
+
+    // The HUD's per-step values and its drawing around the HUD screen.
+    void HUD_Update(bool advance);
+    void HUD_Render();
+    // One drawn frame of the HUD flash: the colour to fill the screen with, or false for a
+    // frame without fill. A red (negative) countdown rises towards 0 here.
+    static bool HUDFlashStep(float* countdown, float* phase, Color32BGRA* colour);
+    // Both sides' training numbers from the point characters; sent when `show`.
+    void UpdateTrainingAttackData(bool show);
+    // The training overlays of the HUD's drawing.
+    void RenderTrainingOverlays();
+    // A screen rectangle in pixels (y from the top) and its colour.
+    struct ScreenBox {
+        float x0, x1, y0, y1;
+        Color32BGRA colour;
+    };
+    // The hitstun bar of a character at screen pixel (sx, sy): rows of up to 20 segments, each
+    // row's backing before its segments; mirrored about sx when facing right.
+    static std::vector<ScreenBox> HitstunBarBoxes(float sx, float sy, int hitstun,
+                                                  bool facingRight);
+    // The frame-attribute history strip in screen fractions (y from the top).
+    static std::vector<ScreenBox> FrameHistoryBoxes(
+        const std::vector<FrameAttributeRecord>& history);
+    // The fight camera's view rectangle, left <= right and bottom <= top.
+    Rect<float> FightViewRect() const;
+
+    PairedTiledSprite mSpriteAtlas;
+    std::array<TiledSprite, kNumPaletteSprites> mPaletteSprites;
+    std::array<TiledSprite, kNumPaletteSprites> mShaderFeatureSprites;
+    std::array<TiledSprite, kNumSlots> mSuperShadowSprites;
+    // Per slot: three HUD portraits, the super-flash card and the knock-out card.
+    std::array<std::array<TiledSprite, 3>, kNumSlots> mHUDPortraitSprites;
+    std::array<TiledSprite, kNumSlots> mSuperflashCardSprites;
+    std::array<TiledSprite, kNumSlots> mDeathCardSprites;
+    int32_t mSuperShadowSpacingCounter = 0;
+    std::array<std::vector<ZSprite::SuperShadow>, kNumSlots> mSuperShadows;
+    std::array<int32_t, kNumSlots> mSuperShadowCounters{};
+    std::array<uint8_t, kNumSlots> mGillShiftTimers{};
+    std::array<uint8_t, kNumSlots> mGillShiftHues{};
+    // The definition and palette each palette sprite's texture was last built from.
+    std::array<const SpriteData*, kNumPaletteSprites> mPaletteSpriteSource{};
+    std::array<int, kNumPaletteSprites> mPaletteSpriteNumber{};
+    bool mFightDrawingReady = false;
+    // The "-disablerainbowdouble" switch: the gill-shift hue advances but is not drawn.
+    bool mDisablePaletteHueShift = false;
+    // Stops the image workers the fight drawing started, before the atlas goes.
+    struct ImageWorkerThreads {
+        ImageWorkerThreads() = default;
+        ImageWorkerThreads(const ImageWorkerThreads&) = delete;
+        ImageWorkerThreads& operator=(const ImageWorkerThreads&) = delete;
+        ~ImageWorkerThreads();
+        void Start();
+        bool started = false;
+    };
+    ImageWorkerThreads mImageWorkers;
+    // The HUD screen's display type: 0 shown, 1 hidden by the fight drawing.
+    int32_t mHUDDisplayType = 0;
+    // > 0 white blinking, < 0 red; its blink phase.
+    float mHUDFlashCountdown = 0.0f;
+    float mHUDFlashPhase = 0.0f;
+    float mSpeedLineStrength = 0.0f;
+    float mSpeedLineKOTimer = 0.0f;
+    float mSpeedLineSeed = 0.0f;
+    int32_t mDummyHitCounter = 0;
+    int32_t mDummyFrameCounter = 0;
+    int32_t mInfiniteComboCounter = 0;
+    // Training overlay switches (the training options' flags).
+    struct TrainingOverlayOptions {
+        bool active = false;
+        bool hitBoxes = false;
+        bool pushBoxes = false;
+        bool positionMarkers = false;
+        bool framePoints = false;
+        bool hitstunBar = false;
+        bool attackData = false;
+        bool advancedAttackData = false;
+        bool stageGrid = false;
+    };
+    TrainingOverlayOptions mTrainingOverlayOptions;
+    // Replay playback's overlay toggles: hit boxes, input display, attack data.
+    std::array<bool, 3> mReplayOverlaySettings{};
+    // Attack data of this frame and as last shown, side 1 first.
+    AttackDataSides mCurrAttackData;
+    AttackDataSides mOldAttackData;
+    // Frame-attribute history of the training strip, oldest first.
+    static constexpr size_t MAX_TRAININGMODE_PREV_FRAME_ATTRIBUTES_KEPT = 212;
+    std::vector<FrameAttributeRecord> mFrameAttributeHistory;
+    // The infinite-prevention panel of the training overlays, built for one point character.
+    struct IPSInfo {
+        struct Extra {
+            bool mark = false;
+            int displayIndex = -1;
+            bool current = false;
+        };
+        static constexpr int kNumExtras = 20;
+        bool snapback = false;
+        bool tagIn = false;
+        uint32_t currentHash = 0;
+        std::array<bool, 6> standingNormals{};
+        std::array<bool, 6> jumpingNormals{};
+        std::array<Extra, kNumExtras> extras{};
+        ZSprite::Index builtFor = ZSprite::kNone;
+    };
+    IPSInfo currTrainingModeIPSInfo;
+    // Rebuilds the panel from P1's definition when the Part's conditions ask for it.
+    void RefreshIPSInfo();
+    void RenderIPSPanel();
+
+private:
+    void PrepareFightDrawing();
+    void RefreshPaletteSprite(int index, const ZSprite& owner);
+    void QueueImages(const ImageRenderPlan& plan);
+    // This frame's copies of the streams of pictures that hold them (not in art memory); kept
+    // until the image workers are done, grown only.
+    std::vector<uint8_t> mHeldStreamBytes;
+    void AdvanceSuperShadowsAndGillShift();
+    void UpdateHUDDisplayType(int wanted);
+    void SendUIMsg(uint32_t id, const void* data);
+
+public:
     // UI wiring.
     // The two flags that follow the end-of-fight menu values; Init and the disconnect notice set
     // them.
@@ -714,4 +897,80 @@ private:
     void ShowDisconnectNotice();
     // Fills and adds the UI render groups.
     void RenderUI();
+
+public:
+    // Savestates, replays and hosts.
+    // Input recording (local versus and online fights, while replays are on). A match starts:
+    // empties the record and allows a save; also ends any playback.
+    void StartInputRecording();
+    // A round start at which no side has won a round yet, unless playing back.
+    void ClearRecordedInputs();
+    // Once per fight frame, with the inputs the frame uses and the seeds taken before it ran; the
+    // entry is the match frame counter's frame, so a re-simulated frame overwrites its entry.
+    void RecordInputs(const ZInput* p1, const ZInput* p2, int32_t slotOpSeed, int32_t soundSeed);
+    // The match is over: the record goes to the next numbered replay beside its side file.
+    void SaveInputRecordToNextReplay();
+    // Finds the next free replay number (once per process) and shows the start-up banner.
+    void InitAutoInputRecordFileIndex();
+    // The next replay's number; -1 when replays are off or the numbers are used up.
+    int GetAutoInputRecordIndex() const;
+    // Playback. Loads replay `number` and its side file and sets up the fight; false when the
+    // replay is missing, damaged or names an invalid team.
+    bool StartInputPlayback(int number);
+    // Loads a record file through the game file lookup: form 0 the replay form, any other value
+    // the sequence form. False when it cannot be read.
+    bool ReadReplayInputsFromFile(const std::string& path, int form);
+    // Before each fight frame: the frame's recorded inputs (neutral past the end); false when no
+    // playback runs.
+    bool PlaybackInputs(ZInput* p1, ZInput* p2, const ZInput* live);
+    // Player 1's playback controls, while a replay plays and the game is not paused.
+    void ReplayPlaybackInteractivity_Update(bool runFrame, const ZInput* live);
+    // Fast forward leaves this frame undrawn.
+    bool IsReplayFrameSkipped() const;
+    int GetInputPlaybackIndex() const;
+    // The replay's player names while one plays; null otherwise.
+    const char* GetReplayP1Name() const;
+    const char* GetReplayP2Name() const;
+    // The replay chooser (SCENE_LOADING_REPLAY); `input` is player 1's input of the frame.
+    void LoadingReplay_Update(bool runFrame, const ZInput* input);
+    void LoadingReplay_Render();
+    // The authors' capture of player 1's inputs into "recorded/new_sequence.seq".
+    void InputSequenceHelper();
+    // Reads input sequence "temp/" + name; the queue is emptied first and stays empty on failure.
+    void LoadInputSequence(std::vector<ZInput>* queue, const std::string& name);
+    // The practice mode's sparring savestate; released by clearSaveStates.
+    void SetSparringSaveState(unsigned char* buffer);
+
+    // Savestates as objects, for the rewind list and scripts: a sealed savestate of the fight
+    // now (never null), and a restore that refuses a savestate without its guard word.
+    std::unique_ptr<SaveState> TakeSaveState();
+    bool RestoreSaveState(const SaveState& state);
+    void RecycleSaveState(std::unique_ptr<SaveState> state);
+    // The stage's answers for the fight objects and the modes' answers for scripts, installed for
+    // the scene's lifetime.
+    void InstallHosts();
+    void UninstallHosts();
+
+    InputRecorder mInputRecorder;
+    ReplayPlayback mReplayPlayback;
+    ReplayChooser mReplayChooser;
+    InputSequenceCapture mSequenceCapture;
+    // The round time limit in seconds (-1 none); the fight step sets it at every round start.
+    int32_t mMatchLengthInSecondsForReplay = 0;
+    bool mReplayNumberSearched = false;
+    // Savestates freed for reuse, and those handed out and not yet back (loads and frees check
+    // against it, so a stale or foreign buffer is refused rather than read).
+    std::vector<std::unique_ptr<SaveState>> mSpareSaveStates;
+    std::vector<const SaveState*> mHandedOutSaveStates;
+    unsigned char* mSparringSaveState = nullptr;
+    std::unique_ptr<SceneModesHost> mModesHost;
+
+private:
+    // Empties the record, allows a save and resets the sequence marks.
+    void BeginRecord();
+    void ShowReplayBanner(const std::string& text);
+    std::string ReplaySideFileText() const;
+    void SaveInputRecord(bool crash);
+    // Each side's team: empty slots, or selectable characters none of which appears twice.
+    bool ReplayTeamsValid() const;
 };

@@ -146,4 +146,8 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
             world->Update();
         }
     }
+    if (!IsCurrentFrameSkipped() && !IsUpdateRollback()) {
+        mAsyncIO.Update();
+    }
+    HUD_Update(runFrame);
 }

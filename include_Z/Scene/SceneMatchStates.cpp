@@ -108,13 +108,16 @@ void Scene::RoundSetUp() {
         SetMatchState(MATCH_STATE_INTRO);
     }
     if (mRoundsWon[0] == 0 && mRoundsWon[1] == 0) {
+        // A new match: its frames count, and are recorded, from here.
         mFightFrameNumber = 0;
+        ClearRecordedInputs();
     }
     Effect(FX_SLOW_MOTION_FRAMES) = 0.0f;
     Effect(FX_CAMERA_CONTROL_BLEND) = 0.0f;
     // The first increment of the progression brings the counter to 0.
     mMatchStateFrames -= 1.0f;
     const int ticks = RoundLengthTicks();
+    mMatchLengthInSecondsForReplay = ticks < 0 ? -1 : ticks / kTicksPerSecond;
     mRoundTimer = ticks - 1;
     ++mTimerTicksRun;
     // A disconnect already decided stays decided.

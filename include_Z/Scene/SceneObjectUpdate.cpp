@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "include_Z/Character/FrameHolder.h"
+#include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Scene/Scene.h"
+#include "include_Z/Sound/SoundChooser.h"
 #include "system/DJB2Hash.h"
 #include "system/GameOptions.h"
 
@@ -196,10 +198,15 @@ void Scene::UpdateZSprite(ZSprite* object, unsigned char& endedMask, unsigned ch
 
 bool Scene::UpdateFightObjects(bool runFrame, ZInput* inputs, bool freeze, unsigned char* endedMask,
                                unsigned char* startedMask) {
+    // The seeds the frame starts from, for the input record.
+    const int32_t slotOpSeed = SlotOpChain::GetCurrentRandomSeed();
+    const int32_t soundSeed = SoundChooser::GetCurrentRandomSeed();
     if (!runFrame) {
         return false;
     }
     ZInput frame[2] = {BlankInput(), BlankInput()};
+    ZInput played[2] = {BlankInput(), BlankInput()};
+    const bool playing = PlaybackInputs(&played[0], &played[1], inputs);
     mSuperFlashOwner = ZSprite::kNone;
     mCameraControlSprite = ZSprite::kNone;
 
@@ -211,7 +218,13 @@ bool Scene::UpdateFightObjects(bool runFrame, ZInput* inputs, bool freeze, unsig
     const InputGate gate = GateInputs(mSceneState, mMatchState, mRoundResult, introOK);
     ZSprite::_bDoNotActOnNewInputs = gate.doNotActOnNewInputs;
     ZSprite::_bDisallowButtonPresses = gate.disallowButtonPresses;
-    if (gate.give && inputs != nullptr) {
+    if (!mPaused) {
+        ReplayPlaybackInteractivity_Update(runFrame, inputs);
+    }
+    if (gate.give && playing) {
+        frame[0] = played[0];
+        frame[1] = played[1];
+    } else if (gate.give && inputs != nullptr) {
         frame[0] = inputs[0];
         frame[1] = inputs[1];
     }
@@ -274,5 +287,7 @@ bool Scene::UpdateFightObjects(bool runFrame, ZInput* inputs, bool freeze, unsig
     }
     ZSprite::_bDoNotActOnNewInputs = false;
     ZSprite::_bDisallowButtonPresses = false;
+    // Every counted frame is recorded, freeze frames too, so the record stays one entry a frame.
+    RecordInputs(&frame[0], &frame[1], slotOpSeed, soundSeed);
     return freeze;
 }

@@ -202,6 +202,10 @@ bool Scene::IsCurrentFrameSkipped() const {
             // TODO: practice's hide-super-flash option skips drawing super flashes once the
             // practice options reach the scene.
             if (mFightType == kFightTypeLocalVersus && IsReplayPlayback()) {
+                // Fast forward draws one frame in several.
+                if (IsReplayFrameSkipped()) {
+                    return true;
+                }
                 switch (GetReplayPlaybackSlowMoState()) {
                     case 1:
                         return mFightFrameNumber % 5 == 0;

@@ -390,6 +390,8 @@ void Scene::EndMatch(bool requested) {
         SetSceneState(SCENE_BETWEEN_ROUNDS, true);
         return;
     }
+    // The match is over: its record becomes the next replay (when replays are on and it records).
+    SaveInputRecordToNextReplay();
     SceneState_Enum next = SCENE_QUICK_RESTART;
     if (mFightType == FIGHT_TYPE_STORY || mFightType == FIGHT_TYPE_ARCADE) {
         next = SCENE_ARCADE_FIGHT_END;

@@ -139,8 +139,11 @@ void Scene::Update(bool runFrame, ZInput* inputs) {
         case SCENE_EXIT_TO_MM:
             ExitToMM_Update();
             break;
+        case SCENE_LOADING_REPLAY:
+            LoadingReplay_Update(runFrame, inputs);
+            break;
         default:
-            // The end-of-fight, replay and remapping states belong to the modes and settings;
+            // The end-of-fight and remapping states belong to the modes and settings;
             // until they come those states wait for a screen to move the machine on.
             break;
     }
@@ -169,13 +172,22 @@ void Scene::Render() {
     bool debugRenderables = true;
     switch (mRenderSceneState) {
         case SCENE_FIGHT:
-        case SCENE_BETWEEN_ROUNDS:
         case SCENE_ARCADE_FIGHT_END:
         case SCENE_ONLINE_FIGHT_END:
             Fight_Render();
             break;
+        case SCENE_BETWEEN_ROUNDS:
+            // Draws its own debug renderables after the fade.
+            BetweenRounds_Render();
+            debugRenderables = false;
+            break;
         case SCENE_CHAR_SELECT:
-            mCharSelect.Render();
+            CharSelect_Render();
+            debugRenderables = false;
+            break;
+        case SCENE_LOADING_REPLAY:
+            LoadingReplay_Render();
+            debugRenderables = false;
             break;
         case SCENE_CUTSCENE:
             mCharSelect.Render();
@@ -220,8 +232,6 @@ void Scene::RenderUI() {
         renderer->AddRenderGroup(&mRenderGroups[static_cast<size_t>(kFirstUIRenderGroup + i)]);
     }
 }
-
-void Scene::Fight_Render() {}
 
 void Scene::Install_Update() {
     mSceneState = SCENE_SPLASH;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "render/TiledSprite.h"
 #include "system/DJB2Hash.h"
@@ -105,6 +106,8 @@ void WorldList::LoadWorld(bool bSkipFadeOut) {
     mScreenEdgeBox.left = 0;
     mScreenEdgeBox.right = mWorld->mStageSize.x;
     TiledSprite::_theWorld = &mWorld->GetStageLights();
+    mFighterHost = std::make_unique<WorldFighterHost>(*mWorld);
+    ZSprite::_theWorld = mFighterHost.get();
     if (mLastLoadedWorldIndex != mWorldIndex) {
         mPrevLoadedWorldIndex = mLastLoadedWorldIndex;
         mLastLoadedWorldIndex = mWorldIndex;
@@ -115,6 +118,11 @@ void WorldList::UnloadWorld() {
     gLogManager.Log("Unloading world!\n");
     if (mWorld) {
         SoundEffect::UnloadMusic();
+        // The fight objects forget the stage before it goes.
+        if (ZSprite::_theWorld == mFighterHost.get()) {
+            ZSprite::_theWorld = nullptr;
+        }
+        mFighterHost.reset();
         mWorld.reset();
         TiledSprite::_theWorld = nullptr;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "include_Z/Fighter/WorldFighterHost.h"
 #include "include_Z/World/World.h"
 #include "system/ZRNG.h"
 #include "system/int_rect_struct.h"
@@ -61,6 +62,8 @@ public:
     bool mRandomWorld = true;
     bool mWorldFromFile = false;
     std::unique_ptr<World> mWorld;
+    // The fight objects' view of mWorld, installed in ZSprite::_theWorld while it is loaded.
+    std::unique_ptr<WorldFighterHost> mFighterHost;
     // {top, bottom, left, right}; a stage load sets it to the whole stage.
     int_rect_struct mScreenEdgeBox;
 

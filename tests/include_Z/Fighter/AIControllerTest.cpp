@@ -160,6 +160,14 @@ TEST_F(AIControllerTest, SequencesFeedPlayerTwoOneInputPerFrame) {
     EXPECT_EQ(dirs, (std::vector<int>{0, 0, 2, 8}));
     EXPECT_EQ(complete, (std::vector<float>{0, 0, 1, 1}));
 
+    // A sequence announcing more records than its bytes hold plays as empty, not in part.
+    std::string damaged = SequenceFile("0022", ZInput::kJab);
+    damaged.resize(damaged.size() - 1);
+    files.files["temp/sequences/damaged"] = damaged;
+    ai.loadSequence("damaged");
+    ai.playSequence("damaged");
+    EXPECT_EQ(ai.GetQueueSize(), 0u);
+
     // A missing sequence plays as empty; an unknown one changes nothing.
     ai.playSequence("missing");
     EXPECT_EQ(ai.Holder().GetCurrentValueOf(0), 0.0f);

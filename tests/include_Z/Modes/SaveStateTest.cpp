@@ -87,3 +87,51 @@ TEST(SaveState, ReaderRefusesWhatWasNotPut) {
     EXPECT_EQ(back, 5);
     EXPECT_TRUE(reader.AtEnd());
 }
+
+// A savestate reopened and refilled in place is the same as a fresh one of the same state.
+TEST(SaveState, ReopenedAndRefilledMatchesAFreshOne) {
+    SavedFight fight;
+    fight.Run(2);
+    std::unique_ptr<SaveState> reused = fight.Take();
+    const uint8_t* const partBefore =
+        reinterpret_cast<const uint8_t*>(reused->PartAt<HeldObjects>(0));
+    fight.Run(3);
+    reused->Reopen();
+    EXPECT_FALSE(reused->IsSealed());
+    HeldObjects* objects = reused->PartAt<HeldObjects>(0);
+    ASSERT_NE(objects, nullptr);
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(objects), partBefore);
+    EXPECT_EQ(reused->PartAt<SoundSaveStatePart>(0), nullptr);
+    EXPECT_EQ(reused->PartAt<HeldObjects>(9), nullptr);
+    fight.fixture.list.SaveTo(objects->value);
+    reused->PutPlain(fight.globals);
+    reused->PutPlain(fight.block);
+    SoundSaveStatePart* sound = reused->PartAt<SoundSaveStatePart>(1);
+    ASSERT_NE(sound, nullptr);
+    sound->info.lastChosen.clear();
+    SoundEffect::SaveInfoTo(&sound->info);
+    reused->Seal();
+    EXPECT_EQ(reused->Checksum(), fight.Take()->Checksum());
+
+    unsigned char* buffer = SaveState::ToBuffer(std::move(reused));
+    std::unique_ptr<SaveState> back = SaveState::TakeBuffer(buffer);
+    EXPECT_EQ(reinterpret_cast<unsigned char*>(back.get()), buffer);
+    EXPECT_EQ(SaveState::TakeBuffer(nullptr), nullptr);
+}
+
+// The sound frame counter runs on between fights, so equal fights started at different counts
+// must sum alike: a request counts by its age, and one that never started counts as such.
+TEST(SaveState, SoundRequestsCountByTheirAge) {
+    const auto sumOf = [](int32_t frameNumber, int32_t startFrame) {
+        SoundSaveStatePart part;
+        part.info.soundFrameNumber = frameNumber;
+        part.info.channelStates.resize(2);
+        part.info.channelStates[0].startFrame = startFrame;
+        Fletcher32 sum;
+        part.AddContent(&sum);
+        return sum.Result();
+    };
+    EXPECT_EQ(sumOf(100, 90), sumOf(5000, 4990));
+    EXPECT_NE(sumOf(100, 90), sumOf(5000, 4991));
+    EXPECT_NE(sumOf(100, 90), sumOf(100, 91));
+}

@@ -255,6 +255,10 @@ TEST_F(FightDescriptionFileTest, OutsideValuesAreRefusedOrHeld) {
         // "Player" outside 1-4 changes no side: the fighter stays on side 1.
         {"Player 2\nPlayer 5\nFighter Lioth\nColor 1\n", 1, 0, 1, -1, 0},
         {"Player 0\nFighter Lioth\nColor 1\n", 0, 0, 1, -1, 0},
+        // A side named again refills its slots: no colour or assist of the slot's last character
+        // stays beyond what the new one has.
+        {"Fighter Brasca\nColor 4\nAssist Rush\nPlayer 1\nFighter Lioth\n", 0, 0, 2, -1, 0},
+        {"Fighter Brasca\nColor 3\nPlayer 1\nFighter Nobody\n", 0, 0, 0, -1, 0},
         // A fourth fighter and what follows it reach no slot.
         {"Fighter Brasca\nFighter Brasca\nFighter Lioth\nColor 2\nFighter Brasca\nColor 1\n", 0, 2,
          2, -1, 0},

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "include_Z/Fighter/ZSprite.h"
 #include "render/TiledSprite.h"
 #include "system/DJB2Hash.h"
 #include "system/SaveData.h"
@@ -187,6 +188,9 @@ TEST_F(WorldListFixture, LoadingTracksTheLastTwoStagesAndTheScreenEdges) {
     list.LoadWorld(true);
     ASSERT_TRUE(list.mWorld);
     EXPECT_EQ(TiledSprite::_theWorld, &list.mWorld->GetStageLights());
+    // The fight objects see the loaded stage.
+    ASSERT_NE(ZSprite::_theWorld, nullptr);
+    EXPECT_EQ(ZSprite::_theWorld->GetStageWidth(), 1000);
     EXPECT_EQ(list.mScreenEdgeBox.top, 600);
     EXPECT_EQ(list.mScreenEdgeBox.right, 1000);
     list.SetWorldIndex(1);
@@ -198,6 +202,7 @@ TEST_F(WorldListFixture, LoadingTracksTheLastTwoStagesAndTheScreenEdges) {
     list.UnloadWorld();
     EXPECT_FALSE(list.mWorld);
     EXPECT_EQ(TiledSprite::_theWorld, nullptr);
+    EXPECT_EQ(ZSprite::_theWorld, nullptr);
     list.LoadWorld(true);
     EXPECT_EQ(list.mPrevLoadedWorldIndex, 0);
     // The random slot loads a stage picked now; with nothing unlocked, the first one.

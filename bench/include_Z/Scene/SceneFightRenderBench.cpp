@@ -1,0 +1,171 @@
+// Drawing one fight frame under Xvfb: the sample match (its two characters, their art in art
+// memory, the first stage) with four more characters and a hundred more objects standing in for
+// sparks, drawn by the scene and submitted to the renderer; against it, the atlas upload alone
+// (CopyDirtyToGPU of the same atlas) in the same run. Game files come from the build's sample
+// content (build/content/packages), the shaders from build/bin/data01/dev.gfs.
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <boost/function.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Fighter/ZSprite.h"
+#include "include_Z/Scene/Scene.h"
+#include "morvane/file_streams.h"
+#include "morvane/gfs.h"
+#include "render/DebugDraw.h"
+#include "render/Renderable.h"
+#include "render/Renderer.h"
+#include "render/TiledSpriteRenderList_struct.h"
+#include "system/ShellHooks.h"
+#include "system/VideoModeInfo.h"
+
+namespace {
+
+// Sample content first, then the dev package for shaders; a window and the renderer.
+class FightWorld final : public ShellHooks {
+public:
+    FightWorld() {
+        std::error_code error;
+        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 exe.parent_path().parent_path() / "content" / "packages", error)) {
+            mRoots.push_back(entry.path().string());
+        }
+        if (mRoots.empty() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            return;
+        }
+        const std::string package = (exe.parent_path() / "data01" / "dev.gfs").string();
+        mv::gfs::add_package(*mPackages, mv::file_input_file(package, "rb"), {});
+        ShellHooks::Install(this);
+        mMode.vsync = false;
+        renderer = std::make_unique<Renderer>();
+        renderer->Init(mMode);
+        Renderable::StaticInit();
+        DebugDraw::StaticInit();
+        renderer->init_3d_renderer();
+        ready = true;
+    }
+    FightWorld(const FightWorld&) = delete;
+    FightWorld& operator=(const FightWorld&) = delete;
+
+    boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
+        for (const std::string& root : mRoots) {
+            const std::string path = root + "/" + gamePath;
+            std::error_code error;
+            if (std::filesystem::is_regular_file(path, error)) {
+                return mv::file_input_file(path, "rb");
+            }
+        }
+        return mv::gfs::bind_file(*mPackages, gamePath.c_str());
+    }
+    const VideoModeInfo& CurrentVideoModeInfo() override { return mMode; }
+
+    std::unique_ptr<Renderer> renderer;
+    bool ready = false;
+
+private:
+    std::vector<std::string> mRoots;
+    boost::shared_ptr<mv::gfs::fs> mPackages = mv::gfs::new_file_system();
+    VideoModeInfo mMode;
+};
+
+FightWorld& TheWorld() {
+    static FightWorld world;
+    return world;
+}
+
+// The sample match with six characters and a hundred more objects on screen.
+std::unique_ptr<Scene> SetUpFight() {
+    auto scene = std::make_unique<Scene>();
+    scene->mWorlds.LoadWorldNames();
+    scene->mWorlds.SetWorldIndex(0);
+    scene->mMatchSlots[0].fileName = "temp/Brasca.foit";
+    scene->mMatchSlots[3].fileName = "temp/Lioth.foit";
+    scene->mMatchSlots[0].takesPart = scene->mMatchSlots[3].takesPart = true;
+    scene->mMatchSlots[3].colour = 2;
+    scene->LoadMatchFromSlots(true);
+    ZSprite* p1 = scene->GetCharacter(0);
+    ZSprite* p2 = scene->GetCharacter(3);
+    if (p1 == nullptr || p2 == nullptr || !scene->mSpriteRenderList) {
+        return nullptr;
+    }
+    scene->mCameras[0] = std::make_shared<Camera>();
+    scene->mCameras[0]->aspectRatio = 1280.0f / 720.0f;
+    scene->mCameras[0]->LookAtRect(Rect<float>{-640.0f, 640.0f, 0.0f, 720.0f});
+    for (int slot : {1, 2, 4, 5}) {
+        ZSprite* copy = scene->mZSpriteList.putInList(slot < 3 ? *p1 : *p2);
+        if (copy != nullptr) {
+            copy->mLeader = copy->mParent = copy->mIndex;
+            copy->mPos.x += slot * 60 - 180;
+            scene->mCharacters[slot] = copy->mIndex;
+        }
+    }
+    for (int i = 0; i < 100; ++i) {
+        ZSprite* extra = scene->mZSpriteList.putInList(i % 2 == 0 ? *p1 : *p2);
+        if (extra == nullptr) {
+            break;
+        }
+        extra->mLeader = extra->mParent = extra->mIndex;
+        extra->mPos.x = -600 + (i % 20) * 60;
+        extra->mPos.y = (i / 20) * 120;
+    }
+    scene->mSceneState = Scene::SCENE_FIGHT;
+    scene->mRenderSceneState = Scene::SCENE_FIGHT;
+    scene->mMatchState = 7;
+    return scene;
+}
+
+void BM_FightFrame(benchmark::State& state) {
+    FightWorld& world = TheWorld();
+    if (!world.ready) {
+        state.SkipWithError("no display or no sample content (run under Xvfb after the build)");
+        return;
+    }
+    std::unique_ptr<Scene> scene = SetUpFight();
+    if (!scene) {
+        state.SkipWithError("the sample match did not load");
+        return;
+    }
+    for (auto _ : state) {
+        scene->Render();
+        world.renderer->SubmitDrawCommands();
+    }
+    state.counters["objects"] = static_cast<double>(scene->mZSpriteList.size());
+    state.counters["sprites"] = static_cast<double>(scene->mSpriteRenderList->nextSprite);
+}
+BENCHMARK(BM_FightFrame)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same atlas's upload of the blocks a frame used.
+void BM_CopyDirtyToGPUBaseline(benchmark::State& state) {
+    FightWorld& world = TheWorld();
+    if (!world.ready) {
+        state.SkipWithError("no display or no sample content (run under Xvfb after the build)");
+        return;
+    }
+    std::unique_ptr<Scene> scene = SetUpFight();
+    if (!scene) {
+        state.SkipWithError("the sample match did not load");
+        return;
+    }
+    scene->Render();
+    world.renderer->SubmitDrawCommands();
+    const int32_t blocks = scene->mSpriteAtlas.blocksUsed;
+    for (auto _ : state) {
+        scene->mSpriteAtlas.StartNewFrame();
+        scene->mSpriteAtlas.blocksUsed = blocks;
+        benchmark::DoNotOptimize(scene->mSpriteAtlas.CopyDirtyToGPU());
+    }
+    state.counters["blocks"] = static_cast<double>(blocks);
+}
+BENCHMARK(BM_CopyDirtyToGPUBaseline)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,267 @@
+// What the scene does around the HUD screen: its per-step countdowns and round announcements,
+// and the drawing over the fight (flash, connection bars, speed lines, training overlays and
+// the match-state fades with the music volume).
+#include "include_Z/Scene/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Fighter/ZSprite.h"
+#include "include_Z/Sound/SoundEffect.h"
+#include "render/DebugDraw.h"
+#include "system/DJB2Hash.h"
+#include "system/ZRNG.h"
+#include "ui/views/UIMessage.h"
+
+#include "morvane/poison_clock.h"
+
+using namespace FighterSlots;
+
+namespace {
+
+constexpr int kSoundSlot = 152;
+constexpr int kSparkChannel = -10;
+constexpr float kLifeBarStep = 0.0125f;
+constexpr float kScreenW = 1280.0f;
+constexpr float kScreenH = 720.0f;
+
+constexpr Color32BGRA Argb(uint32_t c) {
+    return Color32BGRA(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                       static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 24));
+}
+
+// Screen fractions are given with y from the top; the immediate-mode drawing's y grows upward.
+void FillScreen(float x0, float x1, float y0, float y1, Color32BGRA c) {
+    DebugDraw::DrawScreenRect(Rect<float>{x0, x1, 1.0f - y1, 1.0f - y0}, c);
+}
+
+Vector3 ScreenPoint(float x, float y) {
+    return Vector3{x, 1.0f - y, 0.0f};
+}
+
+}  // namespace
+
+bool Scene::HUDFlashStep(float* countdown, float* phase, Color32BGRA* colour) {
+    if (*countdown == 0.0f) {
+        return false;
+    }
+    if (*countdown > 0.0f) {
+        *colour = Argb(0xc0ffffff);
+    } else {
+        *colour = Argb(0x80ff0000);
+        *countdown += 1.0f;
+    }
+    *phase += 1.0f;
+    if (*phase >= 4.0f) {
+        *phase = 0.0f;
+    }
+    return *phase < 2.0f;
+}
+
+void Scene::SendUIMsg(uint32_t id, const void* data) {
+    UIHandler::UIMessage message;
+    message.id = id;
+    message.data = data;
+    mUI.SendMsg(message);
+}
+
+void Scene::HUD_Update(bool advance) {
+    if (mHUDFlashCountdown > 0.0f) {
+        mHUDFlashCountdown -= 1.0f;
+    }
+    if (advance) {
+        for (FightEffect_Enum fill : {FX_LIFEBAR_FILL_1, FX_LIFEBAR_FILL_2}) {
+            Effect(fill) = std::min(Effect(fill) + kLifeBarStep, 1.0f);
+        }
+    }
+    const bool announced = mDownsFight ? mRoundNumber > 0 : mRoundsToWin > 1;
+    const Rect<float> view = FightViewRect();
+    const int_point_struct centre{static_cast<int>((view.x0 + view.x1) * 0.5f),
+                                  static_cast<int>((view.y0 + view.y1) * 0.5f)};
+    const auto spark = [&](uint32_t event) {
+        return CreateNewHitSpark(centre, kSparkChannel, true, 0.0f, 0.0f, event);
+    };
+    switch (mMatchState) {
+        case MATCH_STATE_ROUND_CALL_START:
+        case MATCH_STATE_DOWN_REVIVE_START:
+            if (IsTrainingFight()) {
+                mMatchState = MATCH_STATE_FIGHT;
+                mMatchStateFrames = 0.0f;
+                SendUIMsg(UIMSG_RESET_VIEW_ANIMATION, nullptr);
+                break;
+            }
+            if (announced) {
+                char name[24];
+                snprintf(name, sizeof(name), "Round0%d", mRoundNumber + 1);
+                spark(DJB2Hash(name, 5381u));
+            } else if (ZSprite* intro = spark(DJB2Hash("MatchIntro", 5381u))) {
+                intro->Update(true, false);
+                const float slot = intro->Slot(kSoundSlot);
+                std::memcpy(&mRoundCallEvent, &slot, sizeof(slot));
+            }
+            {
+                const int32_t roundAnnounced = announced ? 1 : 0;
+                SendUIMsg(UIMSG_PREMATCH, &roundAnnounced);
+            }
+            break;
+        case MATCH_STATE_READY_START:
+        case MATCH_STATE_DOWN_CALL_START: {
+            spark(announced ? DJB2Hash("RoundAction", 5381u)
+                            : static_cast<uint32_t>(mRoundCallEvent));
+            const char* start = "start";
+            SendUIMsg(UIMSG_COMMAND, start);
+            break;
+        }
+        case MATCH_STATE_FIGHT_START:
+        case MATCH_STATE_DOWN_RESUME:
+            mHUDFlashCountdown = 8.0f;
+            break;
+        default:
+            break;
+    }
+    if (mFightType == FIGHT_TYPE_PRACTICE) {
+        const ZSprite* dummy = GetPlayerByNum(3);
+        if (dummy != nullptr) {
+            if (dummy->mComboHits > 0 || dummy->Slot(BLOCKTYPE) != 0.0f) {
+                mDummyHitCounter = 25;
+            }
+            if (!mPaused && advance && dummy->mSuperFlashFrozenMask == 0) {
+                mDummyHitCounter = std::max(mDummyHitCounter - 1, 0);
+                if (mDummyFrameCounter > 0 && dummy->Slot(HITPAUSE) == 0.0f) {
+                    ++mDummyFrameCounter;
+                }
+            }
+            if (dummy->Slot(INFINITEFOUND) == 0.0f) {
+                mInfiniteComboCounter = 0;
+            } else if (mInfiniteComboCounter <= 0) {
+                mInfiniteComboCounter = dummy->mComboHits;
+            }
+        }
+    }
+}
+
+Rect<float> Scene::FightViewRect() const {
+    // The fight camera's view once it has framed the fight, else the render camera's.
+    if (mFightCamera.mMainRect.x1 > mFightCamera.mMainRect.x0 &&
+        mFightCamera.mMainRect.y1 > mFightCamera.mMainRect.y0) {
+        return mFightCamera.mMainRect;
+    }
+    Rect<float> r;
+    if (mCameras[0]) {
+        const Rect<float>& v = mCameras[0]->lookAtRect;
+        r.x0 = std::min(v.x0, v.x1);
+        r.x1 = std::max(v.x0, v.x1);
+        r.y0 = std::min(v.y0, v.y1);
+        r.y1 = std::max(v.y0, v.y1);
+    }
+    return r;
+}
+
+void Scene::HUD_Render() {
+    if (mHUDDisplayType == 0) {
+        SendUIMsg(UIMSG_WIN_DISPLAY, nullptr);
+    }
+    Color32BGRA flash;
+    if (HUDFlashStep(&mHUDFlashCountdown, &mHUDFlashPhase, &flash)) {
+        FillScreen(0.0f, 1.0f, 0.0f, 1.0f, flash);
+    }
+
+    if (IsOnlineFightType(mFightType) && !IsOnlineSpectating() && mSceneState == SCENE_FIGHT &&
+        mMatchState <= MATCH_STATE_READY_START) {
+        const Color32BGRA black = Argb(0xff000000);
+        FillScreen(0.44f, 0.48f, 0.03f, 0.12f, black);
+        FillScreen(0.48f, 0.52f, 0.03f, 0.17f, black);
+        FillScreen(0.52f, 0.56f, 0.03f, 0.22f, black);
+        // The peer link reports no connection quality yet: a connected link shows as good.
+        const Color32BGRA green = Argb(0xcc00ff00);
+        FillScreen(0.53f, 0.55f, 0.05f, 0.2f, green);
+        FillScreen(0.49f, 0.51f, 0.05f, 0.15f, green);
+        FillScreen(0.45f, 0.47f, 0.05f, 0.1f, green);
+    }
+
+    const float s = mSpeedLineStrength;
+    const float k = mSpeedLineKOTimer;
+    if (s > 0.0f || k > 0.0f) {
+        ZRNG rng(static_cast<uint32_t>(static_cast<int32_t>(k > 0.0f ? k : mSpeedLineSeed)));
+        const bool ko = k > 0.0f;
+        const float w = ko ? 9.0f : 4.0f;
+        const int alpha = ko ? static_cast<int>(255.0f * std::min(k / 15.0f, 1.0f) * 0.7254902f)
+                             : static_cast<int>(255.0f * std::min(std::max(s, 0.0f), 1.0f));
+        float xo = 0.0f;
+        const ZSprite* p1 = GetPlayerByNum(0);
+        const ZSprite* p2 = GetPlayerByNum(3);
+        const Rect<float> view = FightViewRect();
+        if (p1 != nullptr && p2 != nullptr && view.x1 > view.x0) {
+            const float mid = (p1->getPosition().x + p2->getPosition().x) * 0.5f;
+            xo = ((mid - view.x0) / (view.x1 - view.x0) - 0.5f) * 0.4f;
+        }
+        static const Color32BGRA kKOColours[3] = {Color32BGRA(70, 17, 14, 255),
+                                                  Color32BGRA(247, 247, 247, 255),
+                                                  Color32BGRA(235, 235, 147, 255)};
+        for (int line = 0; line < 40; ++line) {
+            const float theta = rng.FRange(0.0f, 360.0f) * 3.14159265f / 180.0f;
+            const float r = ko ? rng.FRange(0.4f, 0.8f) : rng.FRange(0.55f, 0.9f);
+            Color32BGRA c(255, 255, 255, 255);
+            if (ko) {
+                c = kKOColours[rng.IRange(0, 6) % 3];
+            }
+            const float dx = w / kScreenW * std::cos(theta + 1.5707963f);
+            const float dy = w / kScreenH * std::sin(theta + 1.5707963f);
+            const auto at = [&](float rho, float f) {
+                return ScreenPoint((rho * std::cos(theta) + f * dx) * 0.5f + 0.5f + xo,
+                                   (rho * std::sin(theta) + f * dy) * 0.5f + 0.5f);
+            };
+            Color32BGRA clear = c;
+            clear.a = 0;
+            Color32BGRA solid = c;
+            solid.a = static_cast<uint8_t>(alpha);
+            if (!ko) {
+                DebugDraw::DrawScreenRect(at(r, 1.0f), at(2.5f, 1.0f), at(r, -1.0f),
+                                          at(2.5f, -1.0f), clear, solid, clear, solid);
+            } else {
+                DebugDraw::DrawScreenRect(at(r, 0.0f), at(r + 0.4f, 0.5f), at(r, 0.0f),
+                                          at(r + 0.4f, -0.5f), clear, solid, clear, solid);
+                DebugDraw::DrawScreenRect(at(r + 0.4f, 0.5f), at(2.5f, 1.0f), at(r + 0.4f, -0.5f),
+                                          at(2.5f, -1.0f), solid);
+            }
+        }
+    }
+
+    RenderTrainingOverlays();
+
+    const Color32BGRA black = Argb(0xff000000);
+    const Color32BGRA dim = Argb(0x3f000000);
+    const bool matchGoesOn = mRoundsWon[0] < mRoundsToWin && mRoundsWon[1] < mRoundsToWin;
+    if (mMatchState == MATCH_STATE_INTRO) {
+        const float m = (mMatchStateFrames - 3.0f) / 47.0f;
+        float volume;
+        if (m < 0.0f) {
+            DebugDraw::DrawScreenFade(1.0f, black, 1);
+            volume = mMusicStarted ? 0.5f : 0.0f;
+        } else if (m > 1.0f) {
+            DebugDraw::DrawScreenFade(0.0f, black, 1);
+            volume = 1.0f;
+        } else {
+            DebugDraw::DrawScreenFade(1.0f - m, black, 1);
+            volume = mMusicStarted ? 1.0f - (1.0f - m) * 0.5f : m;
+            volume = std::min(std::max(volume, 0.0f), 1.0f);
+        }
+        SoundEffect::SetMusicVolume(volume);
+        Effect(FX_FIGHT_FADE) = 0.0f;
+    } else if (mMatchState == MATCH_STATE_ABORTED) {
+        const int length = MATCH_STATE_LENGTHS[MATCH_STATE_ABORTED];
+        const float h =
+            length > 0 ? std::min(mMatchStateFrames / static_cast<float>(length), 1.0f) : 1.0f;
+        if (h > 0.0f) {
+            const bool wipe =
+                matchGoesOn && mUI.IsUnspoolIdle() && mForcedRoundResult != ROUND_RESULT_DISCONNECT;
+            DebugDraw::DrawScreenFade(h, wipe ? black : dim, wipe ? 0 : 1);
+        }
+    } else if (mMatchState == MATCH_STATE_FINISHED &&
+               (mSceneState == SCENE_FIGHT || mStateJustEntered)) {
+        DebugDraw::DrawScreenFade(1.0f, matchGoesOn ? black : dim, matchGoesOn ? 0 : 1);
+    }
+}

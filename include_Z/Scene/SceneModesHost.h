@@ -1,0 +1,51 @@
+#pragma once
+// The scene's answers to what scripts and replay playback ask of the game modes: script
+// savestates and "loadReplay" (LuaBindingModesHost), and the rewind list's savestates and seeds
+// (ReplayPlayback::Host). Scripts name savestates by the handles the scene hands out, so a handle
+// that was freed, or never came from here, is refused. The scene owns the host and installs it
+// for its lifetime. Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "include_Z/Fighter/LuaBindingModesHost.h"
+#include "include_Z/Modes/ReplayPlayback.h"
+
+class Scene;
+
+class SceneModesHost final : public LuaBindingModesHost, public ReplayPlayback::Host {
+public:
+    // One entry of the tutorial's show-me input list as a script set it.
+    struct InputPrompt {
+        std::string motion;
+        int frame = 0;
+        std::string input;
+        std::string details;
+    };
+
+    explicit SceneModesHost(Scene* scene) : mScene(scene) {}
+    SceneModesHost(const SceneModesHost&) = delete;
+    SceneModesHost& operator=(const SceneModesHost&) = delete;
+
+    bool CreateSaveState(SaveStateBlock* out) override;
+    bool LoadSaveState(const SaveStateBlock& state) override;
+    void FreeSaveState(const SaveStateBlock& state) override;
+    bool ReadReplayInputsFromFile(const std::string& path, int mode) override;
+    // TODO: kept for the tutorial's demonstration player, which shows them once it exists.
+    void InitInputPrompts(const std::string& name) override;
+    void AddInputPrompt(const std::string& motion, int frame, const std::string& input,
+                        const std::string& details) override;
+    const std::vector<InputPrompt>& InputPrompts() const { return mPrompts; }
+
+    std::unique_ptr<SaveState> TakeSaveState() override;
+    bool LoadSaveState(const SaveState& state) override;
+    int32_t SlotOpSeed() const override;
+    int32_t SoundSeed() const override;
+    void SetSeeds(int32_t slotOpSeed, int32_t soundSeed) override;
+
+private:
+    Scene* mScene;
+    std::vector<InputPrompt> mPrompts;
+};

@@ -1,0 +1,472 @@
+// Replays: recording the inputs of local versus and online matches with their random seeds,
+// saving the record to the next numbered replay beside its side file (or to the crash file),
+// playing a replay back with player 1's playback controls and rewind list, the replay chooser,
+// and input sequences for scripts and authors. Everything here is off unless replays are on
+// ("-enablereplays" given and the replay folder known); the index queries then answer -1.
+// Replays and their side files are shared between players: the readers check every count and
+// value before use.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "include_Z/Character/SlotOpChain.h"
+#include "include_Z/Modes/InputSequence.h"
+#include "include_Z/Modes/ReplayFile.h"
+#include "include_Z/Modes/ReplayNumbering.h"
+#include "include_Z/Scene/Scene.h"
+#include "include_Z/Scene/SceneModesHost.h"
+#include "include_Z/Sound/SoundChooser.h"
+#include "morvane/binary_reader.h"
+#include "morvane/input_file.h"
+#include "render/DebugDraw.h"
+#include "system/Directory.h"
+#include "system/GamePaths.h"
+#include "system/ShellHooks.h"
+#include "system/ZOutput.h"
+#include "ui/views/UIMessage.h"
+
+#include "morvane/poison_clock.h"
+
+namespace {
+
+constexpr const char* kCrashReplayName = "CRASH_REPLAY.rnd";
+// Far beyond the largest replay (25,200 records of 16 bytes and the netcode log).
+constexpr uint64_t kMaxReplayFileBytes = 8u << 20;
+
+bool ReplaysOn() {
+    return ShellHooks::Get().AreReplaysEnabled();
+}
+
+std::string Numbered(const char* format, int number) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, number);
+    return text;
+}
+
+// The whole game file at `gamePath`; false with the reason when it cannot be read.
+bool ReadGameFile(const std::string& gamePath, std::vector<uint8_t>* bytes, const char** why) {
+    bytes->clear();
+    const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(gamePath);
+    if (!file) {
+        *why = "not found";
+        return false;
+    }
+    if (file->size() > kMaxReplayFileBytes) {
+        *why = "too large";
+        return false;
+    }
+    bytes->resize(static_cast<size_t>(file->size()));
+    const boost::shared_ptr<mv::binary_reader> reader = file->open_read(0);
+    size_t got = 0;
+    while (got < bytes->size()) {
+        const size_t n = reader->read(bytes->data() + got, bytes->size() - got);
+        if (n == 0) {
+            break;
+        }
+        got += n;
+    }
+    bytes->resize(got);
+    if (got == 0) {
+        *why = "empty";
+        return false;
+    }
+    return true;
+}
+
+bool ReadTextFile(const std::string& path, std::string* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool IsDown(const ZInput& input, int button) {
+    const int state = input.GetButton(button);
+    return state == ZInput::kPressed || state == ZInput::kHeld;
+}
+
+}  // namespace
+
+void Scene::InitAutoInputRecordFileIndex() {
+    if (mReplayNumberSearched) {
+        return;
+    }
+    mReplayNumberSearched = true;
+    ShellHooks::Get().CreateReplaySaveFolder();
+    if (!ReplaysOn()) {
+        return;
+    }
+    ShowReplayBanner(mInputRecorder.InitNumber(ShellHooks::Get().ReplaySaveFolder()));
+}
+
+void Scene::ShowReplayBanner(const std::string& text) {
+    if (text.empty()) {
+        return;
+    }
+    const UIMessagePair pair{"Banner1", text};
+    mUI.SendMsgToView("Global", UIHandler::UIMessage{UIMSG_BANNER_2, &pair}, true);
+}
+
+int Scene::GetAutoInputRecordIndex() const {
+    return ReplaysOn() ? mInputRecorder.NextNumber() : -1;
+}
+
+void Scene::StartInputRecording() {
+    InitAutoInputRecordFileIndex();
+    if (ReplaysOn()) {
+        BeginRecord();
+    }
+    mReplayPlayback.Stop();
+    if (mModesHost != nullptr) {
+        mModesHost->InitInputPrompts(std::string());
+    }
+}
+
+void Scene::ClearRecordedInputs() {
+    InitAutoInputRecordFileIndex();
+    if (!ReplaysOn() || mReplayPlayback.IsPlaying()) {
+        return;
+    }
+    BeginRecord();
+}
+
+void Scene::BeginRecord() {
+    mInputRecorder.Start();
+    mSequenceCapture.Reset();
+    // Online fights take the seeds when the rollback session starts; offline the seeds in force
+    // as the record begins are the ones playback starts from.
+    if (!IsOnlineFight()) {
+        CaptureInputRecordingRandomSeeds();
+    }
+}
+
+void Scene::CaptureInputRecordingRandomSeeds() {
+    mRoundStartRandomSeeds = {
+        {SlotOpChain::GetCurrentRandomSeed(), SoundChooser::GetCurrentRandomSeed()}};
+    ZOutputFunc("MRNG Input Recording random seed set to: %d\n", mRoundStartRandomSeeds[0]);
+}
+
+void Scene::RecordInputs(const ZInput* p1, const ZInput* p2, int32_t slotOpSeed,
+                         int32_t soundSeed) {
+    if (!ReplaysOn() || p1 == nullptr || p2 == nullptr || mReplayPlayback.IsPlaying() ||
+        (mFightType != FIGHT_TYPE_LOCAL_VERSUS && mFightType != FIGHT_TYPE_ONLINE)) {
+        return;
+    }
+    mInputRecorder.Record(mFightFrameNumber, *p1, *p2, slotOpSeed, soundSeed);
+}
+
+std::string Scene::ReplaySideFileText() const {
+    FightDescriptionFile::SideFile file;
+    file.world = mWorlds.GetWorldName(mWorlds.mLastLoadedWorldIndex);
+    file.numRounds = mNumRoundsSetting;
+    file.matchLength = mMatchLengthInSecondsForReplay;
+    for (int side = 0; side < 2; ++side) {
+        for (int position = 0; position < 3; ++position) {
+            const int slot = mRoundStartPlayerOrder[static_cast<size_t>(side * 3 + position)];
+            if (slot < 0 || slot >= kNumSlots) {
+                continue;
+            }
+            const CharSelect::InfoStruct* info = mCharSelect.GetInfo(slot / 3, slot % 3);
+            const char* name = mCharSelect.GetDisplayNameFor(slot / 3, slot % 3);
+            if (info == nullptr || info->mCharacterFile == nullptr || name == nullptr ||
+                name[0] == '\0') {
+                continue;
+            }
+            FightDescriptionFile::SideFileFighter fighter;
+            fighter.displayName = name;
+            fighter.colour = info->mColor;
+            fighter.assistIndex = info->mAssistIndex;
+            fighter.voiceSet = GetDesiredVoiceSetFor(*info);
+            file.sides[static_cast<size_t>(side)].push_back(fighter);
+        }
+    }
+    // TODO: online replays name both players once the network manager knows the persona names;
+    // until then no side file carries names.
+    file.online = false;
+    file.seeds = mRoundStartRandomSeeds;
+    return FightDescriptionFile::WriteSideFile(file);
+}
+
+void Scene::SaveInputRecord(bool crash) {
+    if (!ReplaysOn() || (mFightType == FIGHT_TYPE_LOCAL_VERSUS && mReplayPlayback.IsPlaying()) ||
+        mInputRecorder.Records().empty()) {
+        return;
+    }
+    ZOutputFunc("SAVING INPUT RECORD HERE!\n");
+    if (!mInputRecorder.OkToSave()) {
+        return;
+    }
+    InitAutoInputRecordFileIndex();
+    const std::string folder = ShellHooks::Get().ReplaySaveFolder();
+    std::string banner;
+    const InputRecorder::SaveResult result =
+        crash ? mInputRecorder.SaveToFile(folder, kCrashReplayName, ReplaySideFileText(),
+                                          ShellHooks::Get().GGPOLogLines(), &banner)
+              : mInputRecorder.SaveToNextReplay(folder, ReplaySideFileText(),
+                                                ShellHooks::Get().GGPOLogLines(), &banner);
+    ShowReplayBanner(banner);
+    if (result == InputRecorder::SaveResult::kSaved) {
+        ZOutputFunc("MRNG saving random seeds: %d %d\n", mRoundStartRandomSeeds[0],
+                    mRoundStartRandomSeeds[1]);
+    }
+}
+
+void Scene::SaveInputRecordToNextReplay() {
+    SaveInputRecord(false);
+}
+
+void Scene::SaveInputRecordOnGameCrash() {
+    SaveInputRecord(true);
+}
+
+bool Scene::ReadReplayInputsFromFile(const std::string& path, int form) {
+    if (!ReplaysOn()) {
+        return false;
+    }
+    mInputRecorder.Stop();
+    mReplayPlayback.Stop();
+    std::vector<uint8_t> bytes;
+    const char* why = "";
+    if (!ReadGameFile(path, &bytes, &why)) {
+        ZOutputFunc("Error starting input playback from file %s (%s)\n", path.c_str(), why);
+        return false;
+    }
+    ZOutputFunc("Reading inputs from file %s\n", path.c_str());
+    std::vector<TwoInputsPlus> records;
+    const ReplayFile::ReadResult result = ReplayFile::Read(
+        bytes.data(), bytes.size(),
+        form == 0 ? ReplayFile::Form::kReplay : ReplayFile::Form::kSequence, &records);
+    if (result == ReplayFile::ReadResult::kBadVersion) {
+        ZOutputFunc("Cannot play inputs, different version number.\n");
+        return false;
+    }
+    if (result != ReplayFile::ReadResult::kOk) {
+        ZOutputFunc("Error reading recorded input file %s\n", path.c_str());
+        return false;
+    }
+    ZOutputFunc("Read %d inputs\n", static_cast<int>(records.size()));
+    mReplayPlayback.Start(std::move(records));
+    return true;
+}
+
+bool Scene::ReplayTeamsValid() const {
+    for (int side = 0; side < 2; ++side) {
+        std::set<int> seen;
+        for (int slot = 0; slot < 3; ++slot) {
+            const CharSelect::InfoStruct* info = mCharSelect.GetInfo(side, slot);
+            if (info == nullptr || info->mCharacterFile == nullptr) {
+                continue;
+            }
+            if (!info->mCharacterFile->mSelectable || !seen.insert(info->mCharacterIndex).second) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool Scene::StartInputPlayback(int number) {
+    if (!ReplaysOn()) {
+        return false;
+    }
+    if (ReadReplayInputsFromFile(Numbered("/Replays/round_%04d.rnd", number), 0)) {
+        LoadFightInfoFromFile(Numbered("/Replays/round_%04d.ini", number),
+                              FightDescriptionFile::Source::ReplaySideFile);
+        mFightFileTrainingMode = false;
+        if (ReplayTeamsValid()) {
+            ZOutputFunc("MRNG Input PLAYBACK setting random seed to: %d\n",
+                        mRoundStartRandomSeeds[0]);
+            SlotOpChain::SetCurrentRandomSeed(mRoundStartRandomSeeds[0]);
+            SoundChooser::SetCurrentRandomSeed(mRoundStartRandomSeeds[1]);
+            ZOutputFunc("Done!\n");
+            return true;
+        }
+        ZOutputFunc("Replay %d names a team that cannot fight\n", number);
+    }
+    mReplayPlayback.Stop();
+    mInputRecorder.Stop();
+    return false;
+}
+
+bool Scene::PlaybackInputs(ZInput* p1, ZInput* p2, const ZInput* /*live*/) {
+    if (!ReplaysOn() || p1 == nullptr || p2 == nullptr || !mReplayPlayback.IsPlaying()) {
+        return false;
+    }
+    int32_t slotOpSeed = SlotOpChain::GetCurrentRandomSeed();
+    int32_t soundSeed = SoundChooser::GetCurrentRandomSeed();
+    if (!mReplayPlayback.PlaybackInputs(mFightFrameNumber, p1, p2, &slotOpSeed, &soundSeed)) {
+        return false;
+    }
+    if (mFightType == FIGHT_TYPE_LOCAL_VERSUS) {
+        SlotOpChain::SetCurrentRandomSeed(slotOpSeed);
+        SoundChooser::SetCurrentRandomSeed(soundSeed);
+    }
+    return true;
+}
+
+void Scene::ReplayPlaybackInteractivity_Update(bool runFrame, const ZInput* live) {
+    if (!IsReplayPlayback()) {
+        return;
+    }
+    const bool interactive = !mPaused && mSceneState == SCENE_FIGHT && mMatchState == 7;
+    const int32_t liveDir = live != nullptr ? live->GetDir() : ZInput::kDirNeutral;
+    if (mReplayPlayback.UpdateControls(interactive, runFrame, live, liveDir)) {
+        const bool shown = mReplayPlayback.GetSettings().attackDataDisplay != 0;
+        const UIHandler::UIMessage message{UIMSG_TRAINING_DETAILS, &shown};
+        mUI.SendMsg(message);
+        mUI.SendMsgToView("HUD", message, true);
+    }
+}
+
+void Scene::UpdateReplayLoad() {
+    if (mModesHost != nullptr) {
+        mReplayPlayback.UpdateRewind(mModesHost.get());
+    }
+}
+
+bool Scene::IsReplayPlayback() const {
+    return ReplaysOn() && mFightType == FIGHT_TYPE_LOCAL_VERSUS && mReplayPlayback.IsPlaying();
+}
+
+int Scene::GetReplayPlaybackSlowMoState() const {
+    return IsReplayPlayback() ? mReplayPlayback.GetSettings().slowMotion : 0;
+}
+
+bool Scene::IsReplayFrameSkipped() const {
+    return IsReplayPlayback() && mReplayPlayback.IsFrameSkipped(mFightFrameNumber);
+}
+
+int Scene::GetInputPlaybackIndex() const {
+    return ReplaysOn() ? mReplayPlayback.Index() : -1;
+}
+
+const char* Scene::GetReplayP1Name() const {
+    return IsReplayPlayback() ? mReplayChooser.P1Name().c_str() : nullptr;
+}
+
+const char* Scene::GetReplayP2Name() const {
+    return IsReplayPlayback() ? mReplayChooser.P2Name().c_str() : nullptr;
+}
+
+void Scene::LoadingReplay_Update(bool /*runFrame*/, const ZInput* input) {
+    if (mStateJustEntered) {
+        CleanupFightObjects();
+        mReplayPlayback.Stop();
+    }
+    InitAutoInputRecordFileIndex();
+    const std::string folder = ShellHooks::Get().ReplaySaveFolder();
+    ReplayChooser::Files files;
+    files.replayExists = [&folder](int number) {
+        return !folder.empty() &&
+               ReplayNumbering::Exists(folder + ReplayNumbering::ReplayName(number));
+    };
+    files.readSideFile = [&folder](int number, std::string* text) {
+        return !folder.empty() &&
+               ReadTextFile(folder + ReplayNumbering::SideFileName(number), text);
+    };
+    // Player 1's fight input carries the menu buttons: the punch and short buttons accept,
+    // forward and select go back.
+    ReplayChooser::Frame frame;
+    if (input != nullptr) {
+        frame.dir = input->GetDir();
+        frame.acceptDown = IsDown(*input, ZInput::kJab) || IsDown(*input, ZInput::kStrong) ||
+                           IsDown(*input, ZInput::kShort);
+        frame.cancelDown = IsDown(*input, ZInput::kFwd) || IsDown(*input, ZInput::kSelect);
+    }
+    int nextNumber = GetAutoInputRecordIndex();
+    if (ReplaysOn() && nextNumber == ReplayNumbering::kNone) {
+        // Every number is taken: the chooser still shows them all.
+        nextNumber = ReplayNumbering::kLastNumber + 1;
+    }
+    switch (mReplayChooser.Update(frame, nextNumber, files)) {
+        case ReplayChooser::Action::kLeave:
+            mFightType = FIGHT_TYPE_NONE;
+            SetSceneState(SCENE_GENERIC_WHERE_TO, true);
+            return;
+        case ReplayChooser::Action::kLoad:
+            break;
+        case ReplayChooser::Action::kNone:
+            return;
+    }
+    UnloadAllSprites();
+    CleanupFightObjects();
+    if (!StartInputPlayback(mReplayChooser.Selection())) {
+        mReplayChooser.LoadFailed();
+        return;
+    }
+    mReplayChooser.LoadSucceeded();
+    mWorlds.SetRandomWorld(false);
+    std::set<int> chosen;
+    for (int slot = 0; slot < kNumSlots; ++slot) {
+        CharSelect::InfoStruct* info = mCharSelect.GetInfo(slot / 3, slot % 3);
+        if (info == nullptr) {
+            continue;
+        }
+        const bool holds = info->mCharacterFile != nullptr;
+        info->mFirstOfCharacter = holds && chosen.insert(info->mCharacterIndex).second ? 1 : 0;
+    }
+    mFightType = FIGHT_TYPE_LOCAL_VERSUS;
+    SetSceneState(SCENE_LOADING_FIGHT, true);
+}
+
+void Scene::LoadingReplay_Render() {
+    mCharSelect.Render();
+    const std::string text = mReplayChooser.OverlayText();
+    mUI.SendMsgToView("Global", UIHandler::UIMessage{UIMSG_OVERLAY_TEXT, &text}, true);
+    // A tally of the selected number in groups of five bars.
+    const int count = std::abs(mReplayChooser.Selection());
+    const Color32BGRA green(0, 255, 0, 255);
+    for (int i = 0; i < count && i < ReplayNumbering::kLastNumber; ++i) {
+        const int column = i % 50;
+        Rect<float> bar;
+        bar.x0 = static_cast<float>(300 + 10 * column + 17 * (column / 5)) / 1280.0f;
+        bar.x1 = bar.x0 + 5.0f / 1280.0f;
+        bar.y0 = static_cast<float>(200 + 25 * (i / 50)) / 720.0f;
+        bar.y1 = bar.y0 + 20.0f / 720.0f;
+        DebugDraw::DrawScreenRect(bar, green);
+    }
+    DebugDraw::UpdateRenderables();
+}
+
+void Scene::LoadInputSequence(std::vector<ZInput>* queue, const std::string& name) {
+    queue->clear();
+    std::vector<uint8_t> bytes;
+    const char* why = "";
+    const std::string path = "temp/" + name;
+    if (!ReadGameFile(path, &bytes, &why)) {
+        ZOutputFunc("Error reading recorded input file %s (%s)\n", path.c_str(), why);
+        return;
+    }
+    if (InputSequence::Read(bytes.data(), bytes.size(), queue) != InputSequence::ReadResult::kOk) {
+        ZOutputFunc("Error reading recorded input file %s (%s)\n", path.c_str(), "damaged");
+    }
+}
+
+void Scene::InputSequenceHelper() {
+    const std::string folder = GamePaths::GetUserDirPath() + "/recorded/";
+    Directory::CreateAll(folder);
+    const std::string path = folder + "new_sequence.seq";
+    const bool playingBack = mFightType == FIGHT_TYPE_LOCAL_VERSUS && mReplayPlayback.IsPlaying();
+    switch (mSequenceCapture.Press(mInputRecorder.Records(), playingBack, path)) {
+        case InputSequenceCapture::Result::kNoInputs:
+            ZOutputFunc("No Inputs found during recording period\n");
+            break;
+        case InputSequenceCapture::Result::kWriteFailed:
+            ZOutputFunc("Error writing inputs to file %s\n", path.c_str());
+            break;
+        case InputSequenceCapture::Result::kWritten:
+            ZOutputFunc("Writing inputs to file %s\n", path.c_str());
+            ZOutputFunc("Done!\n");
+            break;
+        default:
+            break;
+    }
+}

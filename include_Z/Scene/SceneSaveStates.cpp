@@ -1,0 +1,429 @@
+// Savestates of the running fight. A savestate holds, in this order: the fight objects (a deep
+// copy of the whole object storage, with its id and super-flash counters and free queue), the
+// fight's globals (slot values and the slot-op random generator), the scene's fight-state block
+// (one plain record of the scene values a fight frame changes), the sound channels, the fight
+// camera and the fighters' view of the scene. The
+// checksum is the Fletcher sum over the content: values only, object links as indices and
+// pointers into loaded data as their state number or presence, never an address.
+//
+// The rollback session saves every frame it simulates and frees what it no longer needs, so
+// freed savestates are kept and refilled in place: once the spares exist, saving a frame
+// allocates nothing.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "include_Z/Character/SpriteState.h"
+#include "include_Z/Fighter/ZSpriteSavestateFields.h"
+#include "include_Z/Modes/SaveStateHeld.h"
+#include "include_Z/Modes/SoundSaveStatePart.h"
+#include "include_Z/Scene/Scene.h"
+#include "morvane/assert.h"
+#include "system/ZOutput.h"
+#include "ui/views/UIMessage.h"
+
+#include "morvane/poison_clock.h"
+
+namespace {
+
+// The scene values a fight frame changes, as one plain record: 32-bit values first, then the
+// flag bytes, so the record has no padding and its bytes are its content.
+struct SceneFightBlock {
+    std::array<int32_t, Scene::kNumSlots> playerOrder;
+    std::array<ZSprite::Index, Scene::kNumSlots> characters;
+    int32_t frameSkipCounter;
+    int32_t frameSkipIndex;
+    int32_t roundTimer;
+    int32_t fightFrameNumber;
+    int32_t roundResult;
+    int32_t forcedRoundResult;
+    int32_t nextRoundEndValue;
+    int32_t cameraShake;
+    ZSprite::Index superFlashOwner;
+    ZSprite::Index cameraControlSprite;
+    float matchStateFrames;
+    std::array<float, 16> effectValues;
+    std::array<int32_t, 2> roundsWon;
+    std::array<int32_t, 2> gamesWon;
+    int32_t roundNumber;
+    int32_t matchState;
+    int32_t sceneState;
+    int32_t renderSceneState;
+    std::array<int32_t, 2> pendingPointArtFrame;
+    int32_t victorySparkEvent;
+    int32_t roundCallEvent;
+    int32_t timerHeld;
+    int32_t timerTicksRun;
+    int32_t startDistance;
+    std::array<bool, Scene::kNumSlots> wasDead;
+    std::array<bool, 2> perfect;
+    std::array<bool, 2> matchWinner;
+    std::array<bool, 2> matchWinnerFlags;
+    std::array<bool, 2> fightEndFlags;
+    std::array<bool, 3> assistUsedInCombo;
+    bool stateJustEntered;
+    bool musicStarted;
+    bool seedAdvancePending;
+};
+static_assert(std::is_trivially_copyable<SceneFightBlock>::value, "the block is copied as bytes");
+static_assert(sizeof(SceneFightBlock) == 4 * 54 + 20, "the block must have no padding");
+
+// The one field list: `v(sceneMember, blockField)` for every value of the block.
+template <class S, class B, class V>
+void FightBlockFields(S& scene, B& block, V&& v) {
+    v(scene.mPlayerOrder, block.playerOrder);
+    v(scene.mCharacters, block.characters);
+    v(scene.mFrameSkipCounter, block.frameSkipCounter);
+    v(scene.mFrameSkipIndex, block.frameSkipIndex);
+    v(scene.mRoundTimer, block.roundTimer);
+    v(scene.mFightFrameNumber, block.fightFrameNumber);
+    v(scene.mRoundResult, block.roundResult);
+    v(scene.mForcedRoundResult, block.forcedRoundResult);
+    v(scene.mNextRoundEndValue, block.nextRoundEndValue);
+    v(scene.mCameraShake, block.cameraShake);
+    v(scene.mSuperFlashOwner, block.superFlashOwner);
+    v(scene.mCameraControlSprite, block.cameraControlSprite);
+    v(scene.mMatchStateFrames, block.matchStateFrames);
+    v(scene.mEffectValues, block.effectValues);
+    v(scene.mRoundsWon, block.roundsWon);
+    v(scene.mGamesWon, block.gamesWon);
+    v(scene.mRoundNumber, block.roundNumber);
+    v(scene.mMatchState, block.matchState);
+    v(scene.mSceneState, block.sceneState);
+    v(scene.mRenderSceneState, block.renderSceneState);
+    v(scene.mPendingPointArtFrame, block.pendingPointArtFrame);
+    v(scene.mVictorySparkEvent, block.victorySparkEvent);
+    v(scene.mRoundCallEvent, block.roundCallEvent);
+    v(scene.mTimerHeld, block.timerHeld);
+    v(scene.mTimerTicksRun, block.timerTicksRun);
+    v(scene.mStartDistance, block.startDistance);
+    v(scene.mWasDead, block.wasDead);
+    v(scene.mPerfect, block.perfect);
+    v(scene.mMatchWinner, block.matchWinner);
+    v(scene.mMatchWinnerFlags, block.matchWinnerFlags);
+    v(scene.mFightEndFlags, block.fightEndFlags);
+    v(scene.mAssistUsedInCombo, block.assistUsedInCombo);
+    v(scene.mStateJustEntered, block.stateJustEntered);
+    v(scene.mMusicStarted, block.musicStarted);
+    v(scene.mSeedAdvancePending, block.seedAdvancePending);
+}
+
+// Adds the fight objects' savestate fields to the checksum, as their flat images would hold them,
+// except that pointers into loaded data count as their state number or as present or absent.
+// The fields are small, so they are gathered in a buffer and summed in long runs (the same bytes
+// in the same order give the same sum).
+class ObjectContent final {
+public:
+    explicit ObjectContent(Fletcher32* sum) : mSum(sum) {}
+    ~ObjectContent() { Flush(); }
+    ObjectContent(const ObjectContent&) = delete;
+    ObjectContent& operator=(const ObjectContent&) = delete;
+
+    void Flush() {
+        mSum->Add(mBuffer.data(), mUsed);
+        mUsed = 0;
+    }
+
+    template <class T>
+    void operator()(const char* /*name*/, const T& field) {
+        Add(field);
+    }
+
+private:
+    template <class T>
+    void Add(const T& value) {
+        static_assert(std::is_trivially_copyable<T>::value, "summed fields are plain values");
+        AddBytes(&value, sizeof value);
+    }
+    void AddBytes(const void* bytes, size_t count) {
+        if (count > mBuffer.size() - mUsed) {
+            Flush();
+            if (count > mBuffer.size()) {
+                mSum->Add(bytes, count);
+                return;
+            }
+        }
+        std::memcpy(mBuffer.data() + mUsed, bytes, count);
+        mUsed += count;
+    }
+    template <class T>
+    void Add(T* const& pointer) {
+        Add(static_cast<uint8_t>(pointer != nullptr ? 1 : 0));
+    }
+    void Add(SpriteState* const& state) {
+        Add(state != nullptr ? static_cast<int32_t>(state->mNumber) : -1);
+    }
+    void Add(const bool& flag) { Add(static_cast<uint8_t>(flag ? 1 : 0)); }
+    template <int N>
+    void Add(const InlineHashSet<N>& set) {
+        Add(set.count);
+        for (int i = 0; i < N && i < set.count; ++i) {
+            Add(set.items[static_cast<size_t>(i)]);
+        }
+    }
+    void Add(const Animation::Animation_status_struct& status) {
+        Add(status.frameIndex);
+        Add(status.framesLeft);
+        Add(status.frameDuration);
+        Add(status.newHit);
+    }
+    // The slots by their bit patterns and the flag groups, read as the arrays they are.
+    void Add(const SlotValueHolder& holder) {
+        AddBytes(holder.Slots().data(), sizeof holder.Slots());
+        AddBytes(holder.FlagGroups().data(), sizeof holder.FlagGroups());
+    }
+    void Add(const ZInputRingBuffer& history) {
+        const int n = static_cast<int>(history.Size());
+        Add(static_cast<int32_t>(n));
+        for (int i = n - 1; i >= 0; --i) {
+            unsigned char image[ZInput::kSerializedSize];
+            unsigned char* cursor = image;
+            history.GetNthNoWrap(i)->Serialize(cursor);
+            AddBytes(image, sizeof image);
+        }
+    }
+
+    Fletcher32* mSum;
+    std::array<uint8_t, 4096> mBuffer;
+    size_t mUsed = 0;
+};
+
+void ObjectsContent(const ZSpriteListManager& list, Fletcher32* sum) {
+    const uint32_t head[3] = {list.size(), list.mNextGUID, static_cast<uint32_t>(list.FreeCount())};
+    sum->Add(head, sizeof head);
+    ObjectContent content(sum);
+    for (unsigned i = 0; i < list.size(); ++i) {
+        // A released element is handed out again only after a full reset, so nothing of it
+        // reaches the fight but its being free.
+        const ZSprite& s = list[i];
+        if (s.mReleased) {
+            const uint8_t released = 1;
+            content("mReleased", released);
+            continue;
+        }
+        VisitSavestateFields(s, content);
+    }
+}
+
+template <class T>
+void AddValue(Fletcher32* sum, const T& value) {
+    static_assert(std::is_trivially_copyable<T>::value, "summed as bytes");
+    sum->Add(&value, sizeof value);
+}
+
+void AddFlag(Fletcher32* sum, bool flag) {
+    AddValue(sum, static_cast<uint8_t>(flag ? 1 : 0));
+}
+
+// The fight camera and the fighters' view of the scene hold flags between wider members, so
+// their content is summed member by member (padding bytes are not content).
+void CameraContent(const FightCamera& c, Fletcher32* sum) {
+    AddValue(sum, c.mMain);
+    AddValue(sum, c.mBackground);
+    AddValue(sum, c.mSuperFlash);
+    AddValue(sum, c.mTracked);
+    AddValue(sum, c.mZoom);
+    AddValue(sum, c.mSideBias);
+    AddValue(sum, c.mSuperFlashZoomFactor);
+    AddFlag(sum, c.mSuperFlashZoomOn);
+    AddFlag(sum, c.mCameraControl);
+    for (const Rect<float>& r :
+         {c.mMainRect, c.mMainRectUnshaken, c.mMainRectBeforeSuperFlash, c.mBackgroundRect}) {
+        const float edges[4] = {r.x0, r.x1, r.y0, r.y1};
+        AddValue(sum, edges);
+    }
+    AddValue(sum, c.mScreenEdgeBox);
+    const float shake[5] = {c.mShakeTime, c.mShakeFrequency, c.mShakeAmplitude, c.mShakeRate,
+                            c.mShakeOffset};
+    AddValue(sum, shake);
+}
+
+void FighterViewContent(const FightSceneValues& v, Fletcher32* sum) {
+    AddValue(sum, v.screenRect);
+    const float edges[7] = {v.cameraRight, v.cameraLeft, v.cameraLower, v.cameraUpper,
+                            v.viewLeft,    v.viewRight,  v.viewLower};
+    AddValue(sum, edges);
+    AddValue(sum, v.fightType);
+    AddValue(sum, v.matchState);
+    for (const bool flag : {v.betaMode, v.onlineFight, v.specialWall, v.hasStage,
+                            v.trainingOptionsActive, v.onlineTraining, v.trainingKOsAllowed,
+                            v.justEnteredState, v.challengeMode, v.survivalMode}) {
+        AddFlag(sum, flag);
+    }
+    AddValue(sum, v.comboCounters);
+    AddValue(sum, v.stageWidth);
+    AddValue(sum, v.stageFloor);
+    AddValue(sum, v.trainingStunFloor);
+    AddValue(sum, v.trainingRefill);
+    AddValue(sum, v.trainingRefillMode);
+}
+
+using HeldObjects = SaveStateHeld<ZSpriteListManager>;
+using HeldCamera = SaveStateHeld<FightCamera>;
+using HeldFighterView = SaveStateHeld<FightSceneValues>;
+
+// Part order of a scene savestate.
+constexpr size_t kObjectsPart = 0;
+constexpr size_t kSoundPart = 1;
+constexpr size_t kCameraPart = 2;
+constexpr size_t kFighterViewPart = 3;
+constexpr size_t kNumParts = 4;
+
+// Spare savestates kept beyond this are destroyed; the rollback session holds fewer at once.
+constexpr size_t kMaxSpareSaveStates = 64;
+
+}  // namespace
+
+uint32_t Scene::fletcher32_checksum(const int16_t* words, size_t count) {
+    return Fletcher32::fletcher32_checksum(words, count);
+}
+
+std::unique_ptr<SaveState> Scene::TakeSaveState() {
+    std::unique_ptr<SaveState> state;
+    if (!mSpareSaveStates.empty()) {
+        state = std::move(mSpareSaveStates.back());
+        mSpareSaveStates.pop_back();
+        state->Reopen();
+    } else {
+        state = std::make_unique<SaveState>();
+        state->AddPart(std::make_unique<HeldObjects>(&ObjectsContent, mZSpriteList.capacity()));
+        state->AddPart(std::make_unique<SoundSaveStatePart>());
+        state->AddPart(std::make_unique<HeldCamera>(&CameraContent));
+        state->AddPart(std::make_unique<HeldFighterView>(&FighterViewContent));
+    }
+    HeldObjects* objects = state->PartAt<HeldObjects>(kObjectsPart);
+    SoundSaveStatePart* sound = state->PartAt<SoundSaveStatePart>(kSoundPart);
+    HeldCamera* camera = state->PartAt<HeldCamera>(kCameraPart);
+    HeldFighterView* fighterView = state->PartAt<HeldFighterView>(kFighterViewPart);
+    VT_ASSERT(objects != nullptr && sound != nullptr && camera != nullptr && fighterView != nullptr,
+              state->PartCount());
+    camera->value = mFightCamera;
+    fighterView->value = mFightValues;
+    mZSpriteList.SaveTo(objects->value);
+    // The sound layer appends to this list; a reused record starts it empty.
+    sound->info.lastChosen.clear();
+    SoundEffect::SaveInfoTo(&sound->info);
+    state->PutPlain(mFightGlobals);
+    SceneFightBlock block{};
+    FightBlockFields(*this, block, [](const auto& member, auto& field) { field = member; });
+    state->PutPlain(block);
+    state->Seal();
+    return state;
+}
+
+bool Scene::RestoreSaveState(const SaveState& state) {
+    if (!state.CheckGuardForLoad()) {
+        return false;
+    }
+    SaveState::Reader reader(state);
+    const HeldObjects* objects = reader.NextPart<HeldObjects>();
+    const SoundSaveStatePart* sound = reader.NextPart<SoundSaveStatePart>();
+    const HeldCamera* camera = reader.NextPart<HeldCamera>();
+    const HeldFighterView* fighterView = reader.NextPart<HeldFighterView>();
+    FightGlobals globals;
+    SceneFightBlock block{};
+    if (objects == nullptr || sound == nullptr || camera == nullptr || fighterView == nullptr ||
+        !reader.GetPlain(&globals) || !reader.GetPlain(&block) || !reader.AtEnd()) {
+        ZOutputFunc("loadSaveState: the savestate is not one of this scene's\n");
+        return false;
+    }
+    if (objects->value.capacity() != mZSpriteList.capacity()) {
+        ZOutputFunc("loadSaveState: object storage of %d, the fight has %d\n",
+                    objects->value.capacity(), mZSpriteList.capacity());
+        return false;
+    }
+    const int32_t outcomeBefore = mForcedRoundResult;
+    const std::array<int32_t, 2> swapFramesBefore = mPendingPointArtFrame;
+    mZSpriteList.cleanupAllSprites();
+    mZSpriteList.LoadFrom(objects->value);
+    mFightGlobals = globals;
+    mFightCamera = camera->value;
+    mFightValues = fighterView->value;
+    FightBlockFields(*this, block, [](auto& member, const auto& field) { member = field; });
+    SoundEffect::LoadInfoFrom(sound->info);
+    if (outcomeBefore != 0 && mForcedRoundResult == 0) {
+        // The restored frame comes before the outcome: the HUD stops its win animation.
+        mUI.SendMsg(UIHandler::UIMessage{UIMSG_STOP_POSTHUD, nullptr});
+    }
+    for (size_t side = 0; side < swapFramesBefore.size(); ++side) {
+        if (swapFramesBefore[side] != mPendingPointArtFrame[side]) {
+            ZOutputFunc("load state: CurSwapFrameNum %d loadstateNum %d\n", swapFramesBefore[side],
+                        mPendingPointArtFrame[side]);
+        }
+    }
+    return true;
+}
+
+void Scene::RecycleSaveState(std::unique_ptr<SaveState> state) {
+    if (state == nullptr || state->PartCount() != kNumParts ||
+        mSpareSaveStates.size() >= kMaxSpareSaveStates) {
+        return;
+    }
+    if (mSpareSaveStates.capacity() < kMaxSpareSaveStates) {
+        mSpareSaveStates.reserve(kMaxSpareSaveStates);
+    }
+    mSpareSaveStates.push_back(std::move(state));
+}
+
+bool Scene::createSaveState(unsigned char** buffer, int* length, int* checksum, int /*frame*/) {
+    std::unique_ptr<SaveState> state = TakeSaveState();
+    *length = static_cast<int>(state->Length());
+    *checksum = static_cast<int>(state->Checksum());
+    if (mHandedOutSaveStates.capacity() < kMaxSpareSaveStates) {
+        mHandedOutSaveStates.reserve(kMaxSpareSaveStates);
+    }
+    mHandedOutSaveStates.push_back(state.get());
+    *buffer = SaveState::ToBuffer(std::move(state));
+    return true;
+}
+
+bool Scene::loadSaveState(unsigned char* buffer, int /*length*/) {
+    if (buffer == nullptr) {
+        return false;
+    }
+    const SaveState* state = SaveState::FromBuffer(buffer);
+    if (std::find(mHandedOutSaveStates.begin(), mHandedOutSaveStates.end(), state) ==
+        mHandedOutSaveStates.end()) {
+        ZOutputFunc("loadSaveState: a savestate this scene does not hold out\n");
+        return false;
+    }
+    return RestoreSaveState(*state);
+}
+
+void Scene::freeSaveStateBuffer(void* buffer) {
+    if (buffer == nullptr) {
+        return;
+    }
+    const auto found = std::find(mHandedOutSaveStates.begin(), mHandedOutSaveStates.end(),
+                                 static_cast<const SaveState*>(buffer));
+    if (found == mHandedOutSaveStates.end()) {
+        ZOutputFunc("freeSaveStateBuffer: a savestate this scene does not hold out\n");
+        return;
+    }
+    *found = mHandedOutSaveStates.back();
+    mHandedOutSaveStates.pop_back();
+    if (buffer == mSparringSaveState) {
+        mSparringSaveState = nullptr;
+    }
+    RecycleSaveState(SaveState::TakeBuffer(buffer));
+}
+
+void Scene::SetSparringSaveState(unsigned char* buffer) {
+    if (mSparringSaveState != nullptr && mSparringSaveState != buffer) {
+        freeSaveStateBuffer(mSparringSaveState);
+    }
+    mSparringSaveState = buffer;
+}
+
+bool Scene::clearSaveStates() {
+    if (mSparringSaveState != nullptr) {
+        ZOutputFunc("Sparring mode savestate destroyed on cleanup.\n");
+        freeSaveStateBuffer(mSparringSaveState);
+        mSparringSaveState = nullptr;
+    }
+    return true;
+}

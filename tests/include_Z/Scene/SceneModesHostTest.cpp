@@ -1,0 +1,32 @@
+#include "include_Z/Scene/SceneModesHost.h"
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Fighter/LuaBindingModesHost.h"
+#include "tests/include_Z/Scene/SavedSceneFight.h"
+
+// Scripts hold savestates by the handles the scene hands out: a handle restores until it is
+// freed, and the host goes with the scene.
+TEST(SceneModesHost, ScriptSavestatesRestoreUntilFreed) {
+    SavedSceneFight fight;
+    LuaBindingModesHost* host = LuaBindingModesHost::Get();
+    ASSERT_NE(host, nullptr);
+    ASSERT_EQ(host, fight.scene->mModesHost.get());
+    fight.Run(3);
+    LuaBindingModesHost::SaveStateBlock block;
+    ASSERT_TRUE(host->CreateSaveState(&block));
+    ASSERT_NE(block.block, nullptr);
+    EXPECT_EQ(static_cast<int>(block.checksum), fight.Save()->checksum);
+    fight.Run(5);
+    ASSERT_TRUE(host->LoadSaveState(block));
+    EXPECT_EQ(fight.scene->mFightFrameNumber, 3);
+    host->FreeSaveState(block);
+    fight.Run(1);
+    EXPECT_FALSE(host->LoadSaveState(block));
+    EXPECT_EQ(fight.scene->mFightFrameNumber, 4);
+
+    fight.scene.reset();
+    EXPECT_EQ(LuaBindingModesHost::Get(), nullptr);
+}

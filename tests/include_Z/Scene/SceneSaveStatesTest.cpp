@@ -1,0 +1,146 @@
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Character/FightGlobals.h"
+#include "include_Z/Modes/SaveState.h"
+#include "include_Z/Scene/Scene.h"
+#include "tests/include_Z/Scene/SavedSceneFight.h"
+
+TEST(SceneSaveStates, LoadingTwiceAndRerunningRepeatTheFight) {
+    SavedSceneFight fight;
+    fight.Run(5);
+    const std::unique_ptr<SavedSceneFight::Saved> saved = fight.Save();
+    const int x0 = fight.scene->GetCharacter(0)->mPos.x;
+    const std::vector<int> firstRun = fight.RunAndSum(12);
+    ASSERT_NE(fight.scene->GetCharacter(0)->mPos.x, x0);
+
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(fight.Load(*saved)) << pass;
+        EXPECT_EQ(fight.scene->mFightFrameNumber, 5) << pass;
+        EXPECT_EQ(fight.scene->mRoundTimer, 12375 - 5) << pass;
+        EXPECT_EQ(fight.scene->GetCharacter(0)->mPos.x, x0) << pass;
+        EXPECT_EQ(fight.Save()->checksum, saved->checksum) << pass;
+        EXPECT_EQ(fight.RunAndSum(12), firstRun) << pass;
+    }
+}
+
+TEST(SceneSaveStates, ChecksumFollowsContentNotAddresses) {
+    SavedSceneFight fight;
+    fight.Run(3);
+    const std::unique_ptr<SavedSceneFight::Saved> a = fight.Save();
+    const std::unique_ptr<SavedSceneFight::Saved> b = fight.Save();
+    ASSERT_NE(a->buffer, b->buffer);
+    EXPECT_EQ(a->checksum, b->checksum);
+
+    Scene& s = *fight.scene;
+    struct Change {
+        const char* what;
+        std::function<void(int sign)> apply;
+    };
+    const Change changes[] = {
+        {"object position", [&s](int d) { s.GetCharacter(3)->mPos.x += d; }},
+        {"object slot",
+         [&s](int d) { s.GetCharacter(0)->SetSlot(2, s.GetCharacter(0)->Slot(2) + d); }},
+        {"global slot", [&s](int d) { s.mFightGlobals.slots[5] += static_cast<float>(d); }},
+        {"scene value", [&s](int d) { s.mRoundsWon[1] += d; }},
+        {"scene flag", [&s](int) { s.mWasDead[4] = !s.mWasDead[4]; }},
+        {"sound seed",
+         [](int d) {
+             SoundChooser::SetCurrentRandomSeed(SoundChooser::GetCurrentRandomSeed() + d);
+         }},
+    };
+    for (const Change& change : changes) {
+        change.apply(1);
+        EXPECT_NE(fight.Save()->checksum, a->checksum) << change.what;
+        change.apply(-1);
+        EXPECT_EQ(fight.Save()->checksum, a->checksum) << change.what;
+    }
+}
+
+TEST(SceneSaveStates, RefusesBuffersItDoesNotHoldOut) {
+    SavedSceneFight fight;
+    fight.Run(2);
+    std::unique_ptr<SavedSceneFight::Saved> freed = fight.Save();
+    fight.scene->freeSaveStateBuffer(freed->buffer);
+    freed->scene = nullptr;
+
+    auto foreign = std::make_unique<SaveState>();
+    foreign->PutPlain(int32_t{7});
+    foreign->Seal();
+    unsigned char* foreignBuffer = SaveState::ToBuffer(std::move(foreign));
+
+    const int frame = fight.scene->mFightFrameNumber;
+    EXPECT_FALSE(fight.scene->loadSaveState(nullptr, 0));
+    EXPECT_FALSE(fight.scene->loadSaveState(foreignBuffer, 4));
+    EXPECT_FALSE(fight.scene->loadSaveState(freed->buffer, freed->length));
+    EXPECT_EQ(fight.scene->mFightFrameNumber, frame);
+    // Freeing what the scene did not hand out leaves it to its owner.
+    fight.scene->freeSaveStateBuffer(foreignBuffer);
+    SaveState::FreeBuffer(foreignBuffer);
+
+    // A savestate without its guard word, or not of this scene's shape, changes nothing.
+    SaveState unsealed;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(fight.scene->RestoreSaveState(unsealed));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("DID NOT MATCH"), std::string::npos);
+    SaveState otherShape;
+    otherShape.PutPlain(int32_t{1});
+    otherShape.Seal();
+    EXPECT_FALSE(fight.scene->RestoreSaveState(otherShape));
+    EXPECT_EQ(fight.scene->mFightFrameNumber, frame);
+}
+
+TEST(SceneSaveStates, FreedSavestatesAreFilledAgain) {
+    SavedSceneFight fight;
+    std::unique_ptr<SavedSceneFight::Saved> first = fight.Save();
+    unsigned char* const firstBuffer = first->buffer;
+    first.reset();
+    fight.Run(4);
+    const std::unique_ptr<SavedSceneFight::Saved> second = fight.Save();
+    EXPECT_EQ(second->buffer, firstBuffer);
+    fight.Run(1);
+    ASSERT_TRUE(fight.Load(*second));
+    EXPECT_EQ(fight.scene->mFightFrameNumber, 4);
+}
+
+TEST(SceneSaveStates, ClearingReleasesTheSparringSavestate) {
+    SavedSceneFight fight;
+    unsigned char* buffer = nullptr;
+    int length = 0;
+    int checksum = 0;
+    ASSERT_TRUE(fight.scene->createSaveState(&buffer, &length, &checksum, 0));
+    fight.scene->SetSparringSaveState(buffer);
+    EXPECT_TRUE(fight.scene->clearSaveStates());
+    EXPECT_FALSE(fight.scene->loadSaveState(buffer, length));
+    EXPECT_TRUE(fight.scene->clearSaveStates());
+}
+
+TEST(SceneSaveStates, FletcherChecksumOfWords) {
+    struct Case {
+        std::vector<int16_t> words;
+        uint32_t sum;
+    };
+    const Case cases[] = {
+        {{1, 2, 3}, 0x000A0006u},
+        {{-1}, 0xFFFEFFFEu},
+        {{0, 0, 0, 0}, 0xFFFFFFFFu},
+        {{}, 0xFFFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Scene::fletcher32_checksum(c.words.data(), c.words.size()), c.sum)
+            << c.words.size();
+    }
+}
+
+TEST(SceneSaveStates, TheSceneOwnsTheFightGlobalsForItsLife) {
+    auto scene = std::make_unique<Scene>();
+    const FightGlobals* const owned = &scene->mFightGlobals;
+    EXPECT_EQ(&FightGlobals::Current(), owned);
+    scene.reset();
+    EXPECT_NE(&FightGlobals::Current(), owned);
+}
