@@ -85,6 +85,7 @@ bool Scene::Init(std::string& configName) {
     mArtBudgets = ArtBudgetsOf(mCharSelect.GetMemoryBudgets());
     AllocPersistentMemAndLoadPersistentArt();
     gbSkipCharSelectLoadingAssetsThisTime = false;
+    CompileFighterShaders();
     ResetFightValues();
     mVictorySparkEvent = 0;
     mRoundCallEvent = 0;
@@ -237,4 +238,34 @@ void Scene::ClearKeyboardButtonMap(int k) {
 }
 void Scene::ClearGamepadButtonMap(int player) {
     DefaultButtons::ClearGamepadButtonMap(player);
+}
+
+void Scene::CompileFighterShaders() {
+    ZOutputFunc("At shader compilation\n");
+    // Without a window there is nothing to compile into.
+    if (Renderer::Get() == nullptr) {
+        return;
+    }
+    // Each technique is selected once on a throw-away sprite, so its program is built and cached
+    // at start-up instead of on the first frame of the first fight.
+    const struct {
+        const char* technique;
+        const char* before;
+    } steps[] = {
+        {"SuperShadow", "Attempting to compile first shader\n"},
+        {"FloorShadow", "OK!  Attempting to compile second shader\n"},
+        {"FloorShadowNoCutoff", "OK!  Attempting to compile third shader\n"},
+        {"PaletteGradient", "OK!  Attempting to compile fourth shader\n"},
+        {"PaletteGradientBigCharacters", "OK!  Attempting to compile fourth-and-a-half shader\n"},
+        {"PaletteGradientNoLight", "OK!  Attempting to compile fifth shader\n"},
+        {"PaletteGradient8Bit", "OK!  Attempting to compile sixth shader\n"},
+        {"SuperOutline", "OK!  Attempting to compile seventh shader\n"},
+    };
+    TiledSprite sprite;
+    sprite.InitForUVs(nullptr);
+    for (const auto& step : steps) {
+        ZOutputFunc("%s", step.before);
+        sprite.GetRenderable().SetTechnique(step.technique);
+    }
+    ZOutputFunc("OK!  All shaders compiled!\n");
 }

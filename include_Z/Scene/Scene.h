@@ -808,16 +808,6 @@ public:
     bool mFightDrawingReady = false;
     // The "-disablerainbowdouble" switch: the gill-shift hue advances but is not drawn.
     bool mDisablePaletteHueShift = false;
-    // Stops the image workers the fight drawing started, before the atlas goes.
-    struct ImageWorkerThreads {
-        ImageWorkerThreads() = default;
-        ImageWorkerThreads(const ImageWorkerThreads&) = delete;
-        ImageWorkerThreads& operator=(const ImageWorkerThreads&) = delete;
-        ~ImageWorkerThreads();
-        void Start();
-        bool started = false;
-    };
-    ImageWorkerThreads mImageWorkers;
     // The HUD screen's display type: 0 shown, 1 hidden by the fight drawing.
     int32_t mHUDDisplayType = 0;
     // > 0 white blinking, < 0 red; its blink phase.
@@ -893,6 +883,8 @@ public:
     static constexpr int kNumUIRenderGroups = 2;
 
 private:
+    // Builds the fighter techniques' programs once at start-up (nothing without a renderer).
+    void CompileFighterShaders();
     // Ends an online fight for the end-of-fight screens and stops the overlay's timer.
     void ShowDisconnectNotice();
     // Fills and adds the UI render groups.

@@ -68,19 +68,6 @@ int EffectiveLayer(const ZSprite& s) {
 
 }  // namespace
 
-void Scene::ImageWorkerThreads::Start() {
-    if (!started && !AtlasOptimizer::AreThreadsRunning()) {
-        AtlasOptimizer::StartImageCopyThreads();
-        started = true;
-    }
-}
-
-Scene::ImageWorkerThreads::~ImageWorkerThreads() {
-    if (started) {
-        AtlasOptimizer::StopImageCopyThreads();
-    }
-}
-
 bool Scene::IsPictureResident(const CompressedImage* image, const uint8_t* art, size_t artSize) {
     if (image == nullptr) {
         return true;
@@ -144,7 +131,6 @@ void Scene::PrepareFightDrawing() {
             sprite.InitAsStatic(kPaletteTexels, kPaletteRows, 4, nullptr);
         }
     }
-    mImageWorkers.Start();
 }
 
 void Scene::RefreshPaletteSprite(int index, const ZSprite& owner) {

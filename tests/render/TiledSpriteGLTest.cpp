@@ -23,6 +23,7 @@ TEST(TiledSpriteGL, EveryTechniqueBuilds) {
         nullptr,  // the default, "PaletteGradient"
         "PaletteGradientNoLight",
         "PaletteGradientBigCharacters",
+        "PaletteGradient8Bit",
         "SuperOutline",
         "SuperShadow",
         "FloorShadow",

@@ -1,0 +1,1 @@
+#include "block_quad_vp.glsl"
