@@ -22,6 +22,7 @@
 #include "Libraries/ggpo/src/source/ggpo.h"
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Scene/Scene.h"
+#include "include_Z/Sound/SoundChooser.h"
 #include "platform/PlatformNetwork.h"
 #include "platform/PlatformTestApi.h"
 #include "system/GameState.h"
@@ -107,6 +108,9 @@ int PlayerProcess(int side, int commands, int reports) {
     HeadlessFight f;
     f.files.rollbackQuery = &SessionRollsBack;
     f.Step();
+    // The sound choices' sequence starts where the two sides agreed too; left alone it starts
+    // from each process's clock.
+    SoundChooser::SetCurrentRandomSeed(HeadlessFight::kSeed);
     GameState::pScene = &f.scene;
     gChecksums.fill(-1);
     GGPOSessionCallbacks callbacks{};
