@@ -61,6 +61,9 @@ public:
     void SetCurrentValueOfFlag(int n, bool on);
     uint32_t GetFlagGroup(int g) const;
     void SetFlagGroup(int g, uint32_t bits);
+    // Every slot and flag group at once, for digests that read them all each frame.
+    const std::array<float, kNumSlots>& Slots() const { return mSlots; }
+    const std::array<uint32_t, kNumFlagGroups>& FlagGroups() const { return mFlags; }
 
     // Queries forwarded to the owning fight object or the scene; 0 or false unless the holder
     // is a fight object's with an owner set.

@@ -171,13 +171,10 @@ private:
         Add(status.frameDuration);
         Add(status.newHit);
     }
+    // The slots by their bit patterns and the flag groups, read as the arrays they are.
     void Add(const SlotValueHolder& holder) {
-        for (int n = 0; n < SlotValueHolder::kNumSlots; ++n) {
-            Add(holder.GetAsHashCurrentValueOf(n));
-        }
-        for (int g = 0; g < SlotValueHolder::kNumFlagGroups; ++g) {
-            Add(holder.GetFlagGroup(g));
-        }
+        AddBytes(holder.Slots().data(), sizeof holder.Slots());
+        AddBytes(holder.FlagGroups().data(), sizeof holder.FlagGroups());
     }
     void Add(const ZInputRingBuffer& history) {
         const int n = static_cast<int>(history.Size());

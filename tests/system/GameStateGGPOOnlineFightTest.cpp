@@ -1,0 +1,392 @@
+// Two processes play the sample fight against each other over UDP on 127.0.0.1, each through the
+// game's rollback glue. The test process relays their datagrams with a 100 ms delay, losing one in
+// ten (a seeded sequence). The three processes move in lockstep, one 16 ms frame per tick, so the
+// players' clocks and the relay's delays are the same in every run.
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Libraries/ggpo/src/source/ggpo.h"
+#include "include_Z/Character/ZInput.h"
+#include "include_Z/Scene/Scene.h"
+#include "include_Z/Sound/SoundChooser.h"
+#include "platform/PlatformNetwork.h"
+#include "platform/PlatformTestApi.h"
+#include "system/GameState.h"
+#include "system/GameStateGGPO.h"
+#include "tests/Libraries/ggpo/src/source/HostCapture.h"
+#include "tests/Libraries/ggpo/src/source/NetMatch.h"
+#include "tests/include_Z/Scene/HeadlessFight.h"
+#include "tests/platform/PlatformFixture.h"
+
+namespace {
+
+// Confirmed on both sides before the match stops: past the round start, well into the fight.
+constexpr int kTarget = 1500;
+constexpr int kMaxTicks = 12000;
+constexpr uint32_t kDelayMs = 100;
+constexpr uint32_t kLossPercent = 10;
+constexpr uint32_t kRelaySeed = 29;
+
+// What a player tells the relay after each tick.
+struct Report {
+    int32_t confirmed = -1;
+    int32_t fought = 0;  // frames simulated in the fought round, re-simulations included
+    int32_t rollbacks = 0;
+    int32_t failed = 0;  // a call the player relies on failed
+};
+
+// The checksum of every frame up to kTarget as last saved, that is once confirmed.
+using Checksums = std::array<int32_t, kTarget + 1>;
+
+Checksums gChecksums;
+
+bool SaveAndKeepChecksum(unsigned char** buffer, int* length, int* checksum, int frame) {
+    const bool saved = GameState::gcreateSaveState(buffer, length, checksum, frame);
+    if (saved && frame >= 0 && frame <= kTarget) {
+        gChecksums[static_cast<size_t>(frame)] = *checksum;
+    }
+    return saved;
+}
+
+int gRollbacks = 0;
+
+bool CountRollbacksAndHandle(GGPOEvent* event) {
+    gRollbacks += event != nullptr && event->code == GGPO_EVENTCODE_ROLLBACK_START ? 1 : 0;
+    return GameState::gTESTggpoOnEvent(event);
+}
+
+bool SessionRollsBack() {
+    return GameState::GGPOIsRollback();
+}
+
+bool ReadAll(int fd, void* data, size_t bytes) {
+    return read(fd, data, bytes) == static_cast<ssize_t>(bytes);
+}
+
+bool WriteAll(int fd, const void* data, size_t bytes) {
+    return write(fd, data, bytes) == static_cast<ssize_t>(bytes);
+}
+
+// One player's process. Sends its port, learns where its opponent is reached, then plays one
+// frame per tick until told to stop, and answers its checksums.
+int PlayerProcess(int side, int commands, int reports) {
+    const uint64_t opponent = side == 0 ? netmatch::kUser2 : netmatch::kUser1;
+    ScopedEnv user("VANTORELLE_USER_ID", side == 0 ? "1001" : "1002");
+    ScopedEnv delay("ggpo.network.delay", nullptr);
+    HostCapture host;
+    HostCapture::Now() = 1000;
+    PlatformTest::Reset();
+    Report report;
+    if (!SteamAPI_Init()) {
+        report.failed = 1;
+    }
+    PlatformTest::SetNetworkClock(&netmatch::TestClock);
+    const uint16_t port = SteamNetworking_GetLocalPort();
+    uint16_t relayPort = 0;
+    if (!WriteAll(reports, &port, sizeof port) ||
+        !ReadAll(commands, &relayPort, sizeof relayPort)) {
+        return 1;
+    }
+    if (port == 0 || !SteamNetworking_RegisterPeer(opponent, "127.0.0.1", relayPort)) {
+        report.failed = 1;
+    }
+
+    HeadlessFight f;
+    f.files.rollbackQuery = &SessionRollsBack;
+    f.Step();
+    // The sound choices' sequence starts where the two sides agreed too; left alone it starts
+    // from each process's clock.
+    SoundChooser::SetCurrentRandomSeed(HeadlessFight::kSeed);
+    GameState::pScene = &f.scene;
+    gChecksums.fill(-1);
+    GGPOSessionCallbacks callbacks{};
+    callbacks.start_game = &GameState::gTESTggpoBegin;
+    callbacks.save_state = &SaveAndKeepChecksum;
+    callbacks.load_state = &GameState::gloadSaveState;
+    callbacks.log_state = &GameState::gGGPOLogGameState;
+    callbacks.free_state = &GameState::gfreeSaveStateBuffer;
+    callbacks.advance_frame = &GameState::gTESTggpoAdvance;
+    callbacks.on_event = &CountRollbacksAndHandle;
+    GGPOPlayerHandle local = nullptr;
+    bool started =
+        ggpo_start_session(&GameState::ggpo, &callbacks, "Vantorelle", 2, ZInput::kSerializedSize,
+                           7000, 0xFFFFFFFFu) == GGPO_ERRORCODE_SUCCESS;
+    if (started) {
+        GGPOPlayer me{};
+        me.size = sizeof me;
+        me.type = GGPO_PLAYER_LOCAL;
+        me.player_num = side + 1;
+        GGPOPlayer them{};
+        them.size = sizeof them;
+        them.type = GGPO_PLAYER_REMOTE;
+        them.player_num = 2 - side;
+        std::snprintf(them.ip_address, sizeof them.ip_address, "%llu",
+                      static_cast<unsigned long long>(opponent));
+        them.socket = 0xFFFFFFFFu;
+        GGPOPlayerHandle remote = nullptr;
+        started = ggpo_add_player(GameState::ggpo, &me, &local) == GGPO_ERRORCODE_SUCCESS &&
+                  ggpo_add_player(GameState::ggpo, &them, &remote) == GGPO_ERRORCODE_SUCCESS &&
+                  ggpo_set_frame_delay(GameState::ggpo, local, 2) == GGPO_ERRORCODE_SUCCESS &&
+                  // Lockstep never leaves a side silent for long; no timeout needed.
+                  ggpo_set_disconnect_timeout(GameState::ggpo, 0) == GGPO_ERRORCODE_SUCCESS;
+    }
+    report.failed |= started ? 0 : 1;
+    GameState::inputBufSize = ZInput::kSerializedSize;
+    GameState::GGPOState = 5;
+
+    for (char run = 0; ReadAll(commands, &run, 1) && run != 0;) {
+        HostCapture::Now() += netmatch::kFrameMs;
+        if (started) {
+            ggpo_idle(GameState::ggpo, 0);
+            unsigned char bytes[ZInput::kSerializedSize] = {};
+            unsigned char* cursor = bytes;
+            ScriptedInput(side, GameState::GGPOGetCurrentFrame()).Serialize(cursor);
+            // Refused while too far ahead of the opponent: that frame waits.
+            if (ggpo_add_local_input(GameState::ggpo, local, bytes, ZInput::kSerializedSize) ==
+                GGPO_ERRORCODE_SUCCESS) {
+                unsigned char both[2 * ZInput::kSerializedSize] = {};
+                if (ggpo_synchronize_input(GameState::ggpo, both, sizeof both, nullptr) ==
+                    GGPO_ERRORCODE_SUCCESS) {
+                    ZInput inputs[2];
+                    cursor = both;
+                    for (ZInput& input : inputs) {
+                        ZInput received;
+                        received.Deserialize(cursor);
+                        received.CopyTo(&input, true);
+                    }
+                    f.scene.Update(true, inputs);
+                    ggpo_advance_frame(GameState::ggpo);
+                    report.fought += f.scene.mMatchState == Scene::MATCH_STATE_FIGHT ? 1 : 0;
+                }
+            }
+            report.confirmed = GameState::GGPOGetLastConfirmedFrame();
+            report.rollbacks = gRollbacks;
+        }
+        if (!WriteAll(reports, &report, sizeof report)) {
+            return 1;
+        }
+    }
+    GameState::DeInitGGPO();
+    GameState::pScene = nullptr;
+    GameState::GGPOState = 1;
+    PlatformTest::Reset();
+    return WriteAll(reports, gChecksums.data(), sizeof gChecksums) ? 0 : 1;
+}
+
+// A loopback UDP socket on a free port, non-blocking.
+int RelaySocket(uint16_t* port) {
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        *port = 0;
+        return fd;
+    }
+    *port = ntohs(address.sin_port);
+    return fd;
+}
+
+struct Held {
+    uint32_t dueMs;
+    int toSide;
+    std::vector<uint8_t> bytes;
+};
+
+// Carries datagrams between the players: each side sends to its own relay socket `in[s]`, which
+// stands for its opponent, and receives from it what the opponent sent, once due.
+class Relay {
+public:
+    bool Open() {
+        for (int side = 0; side < 2; ++side) {
+            in[side] = RelaySocket(&port[side]);
+        }
+        return port[0] != 0 && port[1] != 0;
+    }
+    ~Relay() {
+        for (const int fd : in) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+    }
+
+    // Takes what arrived from the players, then sends what is due at `nowMs`.
+    void Pass(uint32_t nowMs) {
+        for (int from = 0; from < 2; ++from) {
+            for (;;) {
+                uint8_t buffer[2048];
+                sockaddr_in sender{};
+                socklen_t length = sizeof sender;
+                const ssize_t got = recvfrom(in[from], buffer, sizeof buffer, 0,
+                                             reinterpret_cast<sockaddr*>(&sender), &length);
+                if (got < 0) {
+                    break;
+                }
+                if (ntohs(sender.sin_port) != playerPort[from]) {
+                    continue;
+                }
+                if (mRandom() % 100 < kLossPercent) {
+                    ++lost;
+                    continue;
+                }
+                mHeld.push_back(
+                    {nowMs + kDelayMs, 1 - from, std::vector<uint8_t>(buffer, buffer + got)});
+            }
+        }
+        while (!mHeld.empty() && static_cast<int32_t>(mHeld.front().dueMs - nowMs) <= 0) {
+            const Held& held = mHeld.front();
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            to.sin_port = htons(playerPort[held.toSide]);
+            // Leaves from the socket the receiver knows as its opponent.
+            const int fd = in[held.toSide];
+            if (sendto(fd, held.bytes.data(), held.bytes.size(), 0,
+                       reinterpret_cast<sockaddr*>(&to), sizeof to) >= 0) {
+                ++carried;
+            }
+            mHeld.pop_front();
+        }
+    }
+
+    int in[2] = {-1, -1};
+    uint16_t port[2] = {0, 0};
+    uint16_t playerPort[2] = {0, 0};
+    int lost = 0;
+    int carried = 0;
+
+private:
+    std::mt19937 mRandom{kRelaySeed};
+    std::deque<Held> mHeld;
+};
+
+// A player's process and its pipes; a test that stops early ends the process it started.
+struct Player {
+    Player() = default;
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+    ~Player() {
+        if (commands >= 0) {
+            close(commands);
+        }
+        if (reports >= 0) {
+            close(reports);
+        }
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    // The exit status once the process ended by itself.
+    int Wait() {
+        int status = -1;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        return status;
+    }
+
+    pid_t pid = -1;
+    int commands = -1;
+    int reports = -1;
+};
+
+void StartPlayer(int side, Player& player) {
+    int down[2];
+    int up[2];
+    if (pipe(down) != 0 || pipe(up) != 0) {
+        return;
+    }
+    player.pid = fork();
+    if (player.pid == 0) {
+        close(down[1]);
+        close(up[0]);
+        _exit(PlayerProcess(side, down[0], up[1]));
+    }
+    close(down[0]);
+    close(up[1]);
+    player.commands = down[1];
+    player.reports = up[0];
+}
+
+}  // namespace
+
+TEST(GameStateGGPOOnlineFight, TwoProcessesOverADelayedLossyLinkAgreeOnEveryConfirmedFrame) {
+    {
+        HeadlessFight probe;
+        ASSERT_TRUE(probe.files.Found()) << "the build's sample content is missing";
+    }
+    Relay relay;
+    ASSERT_TRUE(relay.Open());
+    Player players[2];
+    StartPlayer(0, players[0]);
+    StartPlayer(1, players[1]);
+    ASSERT_GT(players[0].pid, 0);
+    ASSERT_GT(players[1].pid, 0);
+    for (int side = 0; side < 2; ++side) {
+        ASSERT_TRUE(ReadAll(players[side].reports, &relay.playerPort[side], sizeof(uint16_t)));
+        // Side s reaches its opponent at the socket that takes in side s.
+        ASSERT_TRUE(WriteAll(players[side].commands, &relay.port[side], sizeof(uint16_t)));
+    }
+
+    Report reports[2];
+    int ticks = 0;
+    for (; ticks < kMaxTicks; ++ticks) {
+        if (reports[0].confirmed >= kTarget && reports[1].confirmed >= kTarget) {
+            break;
+        }
+        for (int side = 0; side < 2; ++side) {
+            const char run = 1;
+            ASSERT_TRUE(WriteAll(players[side].commands, &run, 1));
+        }
+        for (int side = 0; side < 2; ++side) {
+            ASSERT_TRUE(ReadAll(players[side].reports, &reports[side], sizeof(Report)));
+        }
+        relay.Pass(static_cast<uint32_t>(ticks) * netmatch::kFrameMs);
+    }
+    Checksums checksums[2];
+    for (int side = 0; side < 2; ++side) {
+        const char stop = 0;
+        ASSERT_TRUE(WriteAll(players[side].commands, &stop, 1));
+        ASSERT_TRUE(ReadAll(players[side].reports, checksums[side].data(), sizeof(Checksums)));
+        const int status = players[side].Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "side " << side;
+        EXPECT_EQ(reports[side].failed, 0) << "side " << side;
+    }
+
+    ASSERT_LT(ticks, kMaxTicks) << "after " << ticks << " ticks, confirmed " << reports[0].confirmed
+                                << " and " << reports[1].confirmed;
+    EXPECT_GT(relay.lost, 0);
+    // The round was fought, and the delay made the side ahead predict wrongly and roll back.
+    EXPECT_GT(reports[0].fought, 0);
+    EXPECT_GT(reports[1].fought, 0);
+    EXPECT_GT(reports[0].rollbacks + reports[1].rollbacks, 0);
+    // Every frame was saved on both sides, and both saw the same game.
+    int firstDifference = -1;
+    for (size_t frame = 0; frame <= kTarget && firstDifference < 0; ++frame) {
+        if (checksums[0][frame] == -1 || checksums[0][frame] != checksums[1][frame]) {
+            firstDifference = static_cast<int>(frame);
+        }
+    }
+    EXPECT_EQ(firstDifference, -1)
+        << "the sides first differ at frame " << firstDifference << ": "
+        << checksums[0][static_cast<size_t>(std::max(0, firstDifference))] << " against "
+        << checksums[1][static_cast<size_t>(std::max(0, firstDifference))];
+}
