@@ -27,6 +27,7 @@
 #include "render/TiledSpriteRenderList_struct.h"
 #include "system/ShellHooks.h"
 #include "system/VideoModeInfo.h"
+#include "tests/common/ContentFolders.h"
 
 namespace {
 
@@ -36,11 +37,7 @@ public:
     FightWorld() {
         std::error_code error;
         const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-        for (const auto& entry : std::filesystem::directory_iterator(
-                 exe.parent_path().parent_path() / "content" / "packages", error)) {
-            mRoots.push_back(entry.path().string());
-        }
-        if (mRoots.empty() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (!mContent.Found() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             return;
         }
         const std::string package = (exe.parent_path() / "data01" / "dev.gfs").string();
@@ -58,14 +55,8 @@ public:
     FightWorld& operator=(const FightWorld&) = delete;
 
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
-        for (const std::string& root : mRoots) {
-            const std::string path = root + "/" + gamePath;
-            std::error_code error;
-            if (std::filesystem::is_regular_file(path, error)) {
-                return mv::file_input_file(path, "rb");
-            }
-        }
-        return mv::gfs::bind_file(*mPackages, gamePath.c_str());
+        boost::shared_ptr<mv::input_file> file = mContent.Bind(gamePath);
+        return file ? file : mv::gfs::bind_file(*mPackages, gamePath.c_str());
     }
     const VideoModeInfo& CurrentVideoModeInfo() override { return mMode; }
 
@@ -73,7 +64,7 @@ public:
     bool ready = false;
 
 private:
-    std::vector<std::string> mRoots;
+    ContentFolders mContent;
     boost::shared_ptr<mv::gfs::fs> mPackages = mv::gfs::new_file_system();
     VideoModeInfo mMode;
 };

@@ -20,46 +20,35 @@
 #include "morvane/file_streams.h"
 #include "morvane/input_file.h"
 #include "system/ShellHooks.h"
+#include "tests/common/ContentFolders.h"
 
 namespace {
 
 // Binds game paths to the sample content's package folders and notes every file bound.
 class ContentFiles final : public ShellHooks {
 public:
-    ContentFiles() {
-        std::error_code error;
-        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-        const std::filesystem::path packages =
-            exe.parent_path().parent_path() / "content" / "packages";
-        for (const auto& entry : std::filesystem::directory_iterator(packages, error)) {
-            mRoots.push_back(entry.path().string());
-        }
-        ShellHooks::Install(this);
-    }
+    ContentFiles() { ShellHooks::Install(this); }
     ~ContentFiles() { ShellHooks::Install(nullptr); }
     ContentFiles(const ContentFiles&) = delete;
     ContentFiles& operator=(const ContentFiles&) = delete;
 
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
-        for (const std::string& root : mRoots) {
-            const std::string path = root + "/" + gamePath;
-            std::error_code error;
-            if (std::filesystem::is_regular_file(path, error)) {
-                if (mRecording) {
-                    mBound.push_back(path);
-                }
-                return mv::file_input_file(path, "rb");
-            }
+        const std::string path = mContent.PathOf(gamePath);
+        if (path.empty()) {
+            return boost::shared_ptr<mv::input_file>();
         }
-        return boost::shared_ptr<mv::input_file>();
+        if (mRecording) {
+            mBound.push_back(path);
+        }
+        return mv::file_input_file(path, "rb");
     }
 
-    bool Found() const { return !mRoots.empty(); }
+    bool Found() const { return mContent.Found(); }
     void Record(bool on) { mRecording = on; }
     const std::vector<std::string>& Bound() const { return mBound; }
 
 private:
-    std::vector<std::string> mRoots;
+    ContentFolders mContent;
     std::vector<std::string> mBound;
     bool mRecording = false;
 };

@@ -17,37 +17,22 @@
 #include "morvane/file_streams.h"
 #include "morvane/input_file.h"
 #include "system/ShellHooks.h"
+#include "tests/common/ContentFolders.h"
 
 class SampleContentFiles final : public ShellHooks {
 public:
-    SampleContentFiles() {
-        std::error_code error;
-        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-        const std::filesystem::path packages =
-            exe.parent_path().parent_path() / "content" / "packages";
-        for (const auto& entry : std::filesystem::directory_iterator(packages, error)) {
-            mRoots.push_back(entry.path().string());
-        }
-        ShellHooks::Install(this);
-    }
+    SampleContentFiles() { ShellHooks::Install(this); }
     // The hooks a test environment installed come back.
     ~SampleContentFiles() { ShellHooks::Install(mPrevious); }
     SampleContentFiles(const SampleContentFiles&) = delete;
     SampleContentFiles& operator=(const SampleContentFiles&) = delete;
 
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
-        for (const std::string& root : mRoots) {
-            const std::string path = root + "/" + gamePath;
-            std::error_code error;
-            if (std::filesystem::is_regular_file(path, error)) {
-                return mv::file_input_file(path, "rb");
-            }
-        }
-        return boost::shared_ptr<mv::input_file>();
+        return mContent.Bind(gamePath);
     }
     bool GGPOIsRollback() override { return rollbackQuery != nullptr ? rollbackQuery() : rollback; }
 
-    bool Found() const { return !mRoots.empty(); }
+    bool Found() const { return mContent.Found(); }
     // Whether the frame is re-simulated: the session's answer when a query is set, else the
     // flag a test sets around its own re-simulation.
     bool (*rollbackQuery)() = nullptr;
@@ -55,7 +40,7 @@ public:
 
 private:
     ShellHooks* mPrevious = &ShellHooks::Get();
-    std::vector<std::string> mRoots;
+    ContentFolders mContent;
 };
 
 // Scripted play for one side: walk in, attack, jump and block in a cycle whose phase differs by

@@ -24,6 +24,7 @@
 #include "render/StageLights.h"
 #include "render/TiledSprite.h"
 #include "render/TiledSpriteRenderList_struct.h"
+#include "tests/common/ContentFolders.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/include_Z/Fighter/FightFixture.h"
@@ -65,36 +66,23 @@ START Stand
 // The build's sample content (build/content/packages) in front of the test's shaders.
 class SampleContent final : public ShellHooks {
 public:
-    SampleContent() : mShaders(&ShellHooks::Get()) {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(
-                 std::string(VT_BINARY_DIR) + "/content/packages", error)) {
-            mRoots.push_back(entry.path().string());
-        }
-        ShellHooks::Install(this);
-    }
+    SampleContent() : mShaders(&ShellHooks::Get()) { ShellHooks::Install(this); }
     ~SampleContent() { ShellHooks::Install(mShaders); }
     SampleContent(const SampleContent&) = delete;
     SampleContent& operator=(const SampleContent&) = delete;
 
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
-        for (const std::string& root : mRoots) {
-            const std::string path = root + "/" + gamePath;
-            std::error_code error;
-            if (std::filesystem::is_regular_file(path, error)) {
-                return mv::file_input_file(path, "rb");
-            }
-        }
-        return mShaders->BindFile(gamePath);
+        boost::shared_ptr<mv::input_file> file = mContent.Bind(gamePath);
+        return file ? file : mShaders->BindFile(gamePath);
     }
     const VideoModeInfo& CurrentVideoModeInfo() override {
         return mShaders->CurrentVideoModeInfo();
     }
-    bool Found() const { return !mRoots.empty(); }
+    bool Found() const { return mContent.Found(); }
 
 private:
     ShellHooks* mShaders;
-    std::vector<std::string> mRoots;
+    ContentFolders mContent;
 };
 
 int Channel(uint32_t rgb, int shift) {
