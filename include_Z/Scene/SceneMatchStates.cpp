@@ -10,7 +10,7 @@
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Scene/Scene.h"
-#include "include_Z/Scene/SpecialMatchConditions.h"
+#include "include_Z/Scene/SceneMatchConditions.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "system/ZOutput.h"
 
