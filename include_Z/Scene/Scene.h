@@ -722,7 +722,8 @@ public:
         int artMemoryType = 0;
         int offset = 0;
     };
-    using ImageRenderPlan = std::map<CompressedImage*, imgRenderInfo_struct>;
+    // One entry per picture, in address order; kept by the scene so a frame allocates nothing.
+    using ImageRenderPlan = std::vector<std::pair<CompressedImage*, imgRenderInfo_struct>>;
     // The draw list: objects with the palette and shader-feature sprites each draws with.
     struct DrawList {
         std::vector<ZSprite*> objects;
@@ -865,6 +866,7 @@ private:
     void PrepareFightDrawing();
     void RefreshPaletteSprite(int index, const ZSprite& owner);
     void QueueImages(const ImageRenderPlan& plan);
+    ImageRenderPlan mImagePlan;
     // This frame's copies of the streams of pictures that hold them (not in art memory); kept
     // until the image workers are done, grown only.
     std::vector<uint8_t> mHeldStreamBytes;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "include_Z/Character/AniFrame.h"
@@ -184,13 +185,13 @@ void Scene::BuildImageRenderPlan(ImageRenderPlan* plan, bool* coversStage) const
             if (!IsPictureResident(p0, art, artSize) || !IsPictureResident(m0, art, artSize) ||
                 !IsPictureResident(p, art, artSize) || !IsPictureResident(m, art, artSize)) {
                 CompressedImage* fallback = frame->GetPic(picType == 1 ? 4 : 6);
-                if (fallback != nullptr && plan->count(fallback) == 0) {
+                if (fallback != nullptr) {
                     imgRenderInfo_struct info;
                     info.mode = 2;
                     info.definition = data;
                     info.picType = picType;
                     info.artMemoryType = static_cast<int>(ArtMemoryType::k8Bit);
-                    (*plan)[fallback] = info;
+                    plan->emplace_back(fallback, info);
                 }
                 continue;
             }
@@ -210,8 +211,8 @@ void Scene::BuildImageRenderPlan(ImageRenderPlan* plan, bool* coversStage) const
             base.mode = (p0 != nullptr && decodedLastFrame(p0)) ? 0 : 2;
         }
         const auto enter = [&](CompressedImage* image, const imgRenderInfo_struct& info) {
-            if (image != nullptr && plan->count(image) == 0) {
-                (*plan)[image] = info;
+            if (image != nullptr) {
+                plan->emplace_back(image, info);
             }
         };
         const auto size = [](const CompressedImage* image) {
@@ -241,6 +242,13 @@ void Scene::BuildImageRenderPlan(ImageRenderPlan* plan, bool* coversStage) const
         }
         enter(m, mInfo);
     }
+    // A picture shown by several objects is planned once, as the first of them asked.
+    std::stable_sort(plan->begin(), plan->end(), [](const auto& a, const auto& b) {
+        return std::less<const CompressedImage*>()(a.first, b.first);
+    });
+    plan->erase(std::unique(plan->begin(), plan->end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                plan->end());
 }
 
 void Scene::QueueImages(const ImageRenderPlan& plan) {
@@ -483,10 +491,9 @@ void Scene::Fight_Render() {
         AtlasOptimizer::SetThreadsInfo(1, locked + 1, kAtlasRowBlocks);
         AtlasOptimizer::SetThreadsInfo(2, locked + 0, kAtlasRowBlocks);
     }
-    ImageRenderPlan plan;
     bool coversStage = false;
-    BuildImageRenderPlan(&plan, &coversStage);
-    QueueImages(plan);
+    BuildImageRenderPlan(&mImagePlan, &coversStage);
+    QueueImages(mImagePlan);
 
     RenderGroup& fighters = mRenderGroups[kFighterGroup];
     RenderGroup& floorShadows = mRenderGroups[kFloorShadowGroup];
