@@ -21,8 +21,6 @@ public:
 
 private:
     void AddWord(int16_t word);
-    // The little-endian signed word at `bytes`.
-    static int64_t Word(const uint8_t* bytes);
     static int64_t Fold(int64_t sum);
 
     int64_t mA = 0xFFFF;

@@ -2,8 +2,39 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
+
+namespace {
+
+// The checksum word by word as defined: both sums folded after every 360 words and at the end,
+// an odd last byte read as a word with a zero high byte.
+uint32_t ReferenceChecksum(const std::vector<uint8_t>& bytes) {
+    int64_t a = 0xFFFF;
+    int64_t b = 0xFFFF;
+    auto fold = [](int64_t v) { return (v >> 16) + (v & 0xFFFF); };
+    int inRun = 0;
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        const uint16_t high = i + 1 < bytes.size() ? bytes[i + 1] : 0;
+        a += static_cast<int16_t>(static_cast<uint16_t>(bytes[i] | (high << 8)));
+        b += a;
+        if (++inRun == 360) {
+            a = fold(a);
+            b = fold(b);
+            inRun = 0;
+        }
+    }
+    if (inRun > 0) {
+        a = fold(a);
+        b = fold(b);
+    }
+    a = fold(a);
+    b = fold(b);
+    return static_cast<uint32_t>((static_cast<uint64_t>(b) << 16) | static_cast<uint64_t>(a));
+}
+
+}  // namespace
 
 TEST(Fletcher32, KnownWordRuns) {
     struct Case {
@@ -45,4 +76,44 @@ TEST(Fletcher32, PiecesGiveTheChecksumOfTheWholeStream) {
     odd.Add(three, 3);
     const int16_t asWords[2] = {1, 2};
     EXPECT_EQ(odd.Result(), Fletcher32::fletcher32_checksum(asWords, 2));
+}
+
+// The checksum taken many words at once gives the definition's value for every length and every
+// word value, extremes included, whether the bytes come whole or in pieces that split words.
+TEST(Fletcher32, EqualsTheWordByWordDefinition) {
+    struct Case {
+        const char* what;
+        size_t length;
+        uint8_t (*byteAt)(size_t i);
+    };
+    const Case cases[] = {
+        {"mixed, odd length", 7, [](size_t i) { return static_cast<uint8_t>(i * 37 + 11); }},
+        {"mixed, one run and one byte", 721,
+         [](size_t i) { return static_cast<uint8_t>(i * 131 + (i >> 3)); }},
+        {"mixed, long", 200003,
+         [](size_t i) { return static_cast<uint8_t>((i * 2654435761u) >> 13); }},
+        {"most negative words", 100001, [](size_t i) { return uint8_t(i % 2 == 0 ? 0x00 : 0x80); }},
+        {"most positive words", 100000, [](size_t i) { return uint8_t(i % 2 == 0 ? 0xFF : 0x7F); }},
+        {"minus one", 4321, [](size_t) { return uint8_t(0xFF); }},
+        {"zeros then extremes", 1443,
+         [](size_t i) { return uint8_t(i < 700 ? 0 : (i % 4 < 2 ? 0xFF : 0x80)); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes(c.length);
+        for (size_t i = 0; i < c.length; ++i) {
+            bytes[i] = c.byteAt(i);
+        }
+        const uint32_t expected = ReferenceChecksum(bytes);
+        Fletcher32 whole;
+        whole.Add(bytes.data(), bytes.size());
+        EXPECT_EQ(whole.Result(), expected) << c.what;
+        // Pieces starting at every alignment and crossing run ends at every place.
+        for (size_t piece : {1u, 5u, 17u, 359u, 720u, 4099u}) {
+            Fletcher32 sum;
+            for (size_t at = 0; at < bytes.size(); at += piece) {
+                sum.Add(bytes.data() + at, std::min(piece, bytes.size() - at));
+            }
+            EXPECT_EQ(sum.Result(), expected) << c.what << " in pieces of " << piece;
+        }
+    }
 }
