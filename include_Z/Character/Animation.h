@@ -21,6 +21,8 @@ public:
         int32_t framesLeft = 1;
         int32_t frameDuration = 1;
         bool newHit = false;
+        // Always zero: the record is copied and checksummed as bytes, so it keeps no padding.
+        uint8_t zeroFill[3] = {};
     };
 
     Animation();

@@ -455,15 +455,17 @@ bool ZInput::ReadFromReplayFile(ChunkReader& reader) {
 }
 
 void ZInput::Serialize(unsigned char*& cursor) const {
-    *cursor++ = mDir;
-    *cursor++ = mLazyDir1;
-    *cursor++ = mLazyDir2;
-    for (uint8_t state : mButtons) {
-        *cursor++ = state;
-    }
-    *cursor++ = static_cast<unsigned char>(mChargeTime & 0xFFu);
-    *cursor++ = static_cast<unsigned char>(mChargeTime >> 8);
-    *cursor++ = mNotDir ? 1 : 0;
+    static_assert(6 + kNumButtons == kSerializedSize, "the network form's layout");
+    // Through a local pointer: the caller's cursor would be reloaded after every byte.
+    unsigned char* out = cursor;
+    out[0] = mDir;
+    out[1] = mLazyDir1;
+    out[2] = mLazyDir2;
+    std::memcpy(out + 3, mButtons, sizeof mButtons);
+    out[3 + kNumButtons] = static_cast<unsigned char>(mChargeTime & 0xFFu);
+    out[4 + kNumButtons] = static_cast<unsigned char>(mChargeTime >> 8);
+    out[5 + kNumButtons] = mNotDir ? 1 : 0;
+    cursor = out + kSerializedSize;
 }
 
 void ZInput::Deserialize(unsigned char*& cursor) {

@@ -38,6 +38,20 @@ const ZInput* ZInputRingBuffer::GetNth(int n) const {
     return &mInputs[(length + static_cast<size_t>(mNewest) - back) % length];
 }
 
+void ZInputRingBuffer::SerializeOldestFirst(size_t first, size_t count, unsigned char* out) const {
+    const size_t length = mInputs.size();
+    if (first >= length) {
+        return;
+    }
+    // The oldest input is the one after the newest; stepping with a wrap, not a division, as
+    // savestate checksums read every history every frame.
+    size_t at = (static_cast<size_t>(mNewest) + 1 + first) % length;
+    for (size_t i = 0; i < count && first + i < length; ++i) {
+        mInputs[at].Serialize(out);
+        at = at + 1 == length ? 0 : at + 1;
+    }
+}
+
 const ZInput* ZInputRingBuffer::GetNthNoWrap(int n) const {
     if (n < 0 || static_cast<size_t>(n) >= mInputs.size()) {
         return nullptr;

@@ -27,6 +27,9 @@ public:
     const ZInput* GetNth(int n) const;
     // Like GetNth, but null for n of the length or more.
     const ZInput* GetNthNoWrap(int n) const;
+    // `count` inputs from the `first` oldest on (first + count at most the length), oldest
+    // first, in the network form: count * ZInput::kSerializedSize bytes at `out`.
+    void SerializeOldestFirst(size_t first, size_t count, unsigned char* out) const;
 
 private:
     std::vector<ZInput> mInputs;

@@ -44,7 +44,14 @@ void InlineHashSet<N>::Erase(uint32_t h) {
     if (at != end && *at == h) {
         std::copy(at + 1, end, at);
         --count;
+        items[static_cast<size_t>(count)] = 0;
     }
+}
+
+template <int N>
+void InlineHashSet<N>::Clear() {
+    items.fill(0);
+    count = 0;
 }
 
 template struct InlineHashSet<ZSprite::kMaxForbiddenTags>;
@@ -94,118 +101,6 @@ ZSprite& ZSprite::operator=(const ZSprite& other) {
 }
 
 ZSprite::~ZSprite() = default;
-
-void ZSprite::CopyFrom(const ZSprite& other) {
-    // Every member, the forbidden tags and the blocking permission included: a loaded savestate
-    // must be the saved fight exactly. Links are indices and stay valid across the copy.
-    const Index index = mIndex;
-    mSlots = other.mSlots;
-    mIndex = other.mIndex;
-    mLeader = other.mLeader;
-    mEnemy = other.mEnemy;
-    mThrowVictim = other.mThrowVictim;
-    mAttacker = other.mAttacker;
-    mParent = other.mParent;
-    // A stand-alone copy (not an element) keeps its self-links on itself.
-    if (index != kNone) {
-        mIndex = index;
-    }
-    mState = other.mState;
-    mGUID = other.mGUID;
-    mPosF = other.mPosF;
-    mPos = other.mPos;
-    mTetherAnchor = other.mTetherAnchor;
-    mCollisionPos = other.mCollisionPos;
-    mCollisionExtent = other.mCollisionExtent;
-    mCollisionPushes = other.mCollisionPushes;
-    mPendingMove = other.mPendingMove;
-    mData = other.mData;
-    mThrower = other.mThrower;
-    mHeldVictim = other.mHeldVictim;
-    mTimerTicks = other.mTimerTicks;
-    mComboId = other.mComboId;
-    mComboEnemyId = other.mComboEnemyId;
-    mSuperFlashOwnMask = other.mSuperFlashOwnMask;
-    mSuperFlashFrozenMask = other.mSuperFlashFrozenMask;
-    mStickHoldFrames = other.mStickHoldFrames;
-    mStickRotation = other.mStickRotation;
-    mStickLastDir = other.mStickLastDir;
-    mDrawLayer = other.mDrawLayer;
-    mSoundChannel = other.mSoundChannel;
-    mFloorBarrier = other.mFloorBarrier;
-    mPalFXFrames = other.mPalFXFrames;
-    mOutlineBandTimer = other.mOutlineBandTimer;
-    mOutlineBandIndex = other.mOutlineBandIndex;
-    mComboStage = other.mComboStage;
-    mPendingComboStage = other.mPendingComboStage;
-    mJuggleLimits = other.mJuggleLimits;
-    mSolid = other.mSolid;
-    mAIInput = other.mAIInput;
-    mHitActive = other.mHitActive;
-    mHitLanded = other.mHitLanded;
-    mLastHitBlocked = other.mLastHitBlocked;
-    mWhiffContactMade = other.mWhiffContactMade;
-    mJuggleLimited = other.mJuggleLimited;
-    mIPSJugglePending = other.mIPSJugglePending;
-    mAirborneAtStageStep = other.mAirborneAtStageStep;
-    mContinuingCombo = other.mContinuingCombo;
-    mIPSForceAdvance = other.mIPSForceAdvance;
-    mIPSTrigger = other.mIPSTrigger;
-    mIPSTriggerSeen = other.mIPSTriggerSeen;
-    mComboStageChanged = other.mComboStageChanged;
-    mIPSCheckJuggle = other.mIPSCheckJuggle;
-    mWasTouched = other.mWasTouched;
-    mWasBlocked = other.mWasBlocked;
-    mInAttackHitpause = other.mInAttackHitpause;
-    mTransitionLatched = other.mTransitionLatched;
-    mEnded = other.mEnded;
-    mReleased = other.mReleased;
-    mBlockingAllowed = other.mBlockingAllowed;
-    mAttackSignal = other.mAttackSignal;
-    mAssistMarker = other.mAssistMarker;
-    mSuperKO = other.mSuperKO;
-    mSharedJuggleMark = other.mSharedJuggleMark;
-    mIgnoresSuperFlash = other.mIgnoresSuperFlash;
-    mComboHitsWereNonzero = other.mComboHitsWereNonzero;
-    mAllyReportDone = other.mAllyReportDone;
-    mStateVisible = other.mStateVisible;
-    mLastHitHitpause = other.mLastHitHitpause;
-    mComboHits = other.mComboHits;
-    mIPSValues = other.mIPSValues;
-    mPalFXCycle = other.mPalFXCycle;
-    mCurrentHit = other.mCurrentHit;
-    mPushbackTarget = other.mPushbackTarget;
-    mLastHitSlotOps = other.mLastHitSlotOps;
-    mHitCounter = other.mHitCounter;
-    mComboEnemy = other.mComboEnemy;
-    mPalFXSource = other.mPalFXSource;
-    mLastAttackerData = other.mLastAttackerData;
-    mTransitionEntered = other.mTransitionEntered;
-    mNumTransitionBits = other.mNumTransitionBits;
-    mAnimStatus = other.mAnimStatus;
-    // Same-sized histories copy in place.
-    mInputHistory = other.mInputHistory;
-    mExtent = other.mExtent;
-    mForbiddenTags = other.mForbiddenTags;
-    mSpawnFromCharacter = other.mSpawnFromCharacter;
-    mSpawnerWasPoint = other.mSpawnerWasPoint;
-    mSpawnerPastStage4 = other.mSpawnerPastStage4;
-    mSpawnerComboStage = other.mSpawnerComboStage;
-    mSpawnKind = other.mSpawnKind;
-    mSpawningState = other.mSpawningState;
-    mSlots.SetOwner(this);
-    if (other.mIndex == kNone || index == kNone) {
-        // Self-links of a stand-alone object follow the copy.
-        auto self = [&](Index& link) {
-            if (link == other.mIndex) {
-                link = mIndex;
-            }
-        };
-        self(mLeader);
-        self(mParent);
-        SyncHolderLinks();
-    }
-}
 
 void ZSprite::standardInits(bool noSolidity) {
     mSlots.SetOwner(this);

@@ -15,12 +15,14 @@
 #include "include_Z/Character/SlotValueHolder.h"
 #include "include_Z/Character/SlotValueOwner.h"
 #include "include_Z/Character/ZInputRingBuffer.h"
+#include "include_Z/Fighter/ZSpritePlainState.h"
 #include "system/float_point_struct.h"
 #include "system/int_point_struct.h"
 #include "system/int_rect_struct.h"
 
 class AniFrame;
 class FighterSceneQueries;
+class Fletcher32;
 class FrameHolder;
 class HitInfo;
 class OneSound;
@@ -40,29 +42,8 @@ struct Vector3;
 class Texture;
 class FighterWorldHost;
 
-// A small ordered set of u32 kept inline, so that copying an object allocates nothing.
-template <int N>
-struct InlineHashSet {
-    std::array<uint32_t, N> items{};
-    int32_t count = 0;
-
-    bool Contains(uint32_t h) const;
-    // False when the set is full (the hash is then not kept).
-    bool Insert(uint32_t h);
-    void Erase(uint32_t h);
-    void Clear() { count = 0; }
-    bool Empty() const { return count == 0; }
-};
-
-class ZSprite final : public SlotValueOwner {
+class ZSprite final : public SlotValueOwner, public ZSpritePlainState {
 public:
-    // Storage index of an object; kNone for no object.
-    using Index = int32_t;
-    static constexpr Index kNone = -1;
-    // Transition bits kept per object; transitions past this many are never entered.
-    static constexpr int kMaxTransitions = 256;
-    static constexpr int kMaxForbiddenTags = 32;
-    static constexpr int kMaxJuggleLimits = 32;
     static constexpr int kMaxSkippedSteps = 501;
 
     // Process-wide switches written by the scene's fight update every frame.
@@ -277,99 +258,21 @@ public:
     // Copies the links into the variable set.
     void SyncHolderLinks();
 
+    // Besides the plain values (ZSpritePlainState): the variable set, the storage index and the
+    // pointers into loaded data, each copied and checksummed on its own (CopyFrom).
     SlotValueHolder mSlots{true};
     // Place in the object storage; fixed for the element's life.
     Index mIndex = kNone;
-    Index mLeader = kNone;
-    Index mEnemy = kNone;
-    Index mThrowVictim = kNone;
-    Index mAttacker = kNone;
-    Index mParent = kNone;
     SpriteState* mState = nullptr;
-    uint32_t mGUID = 0;
-    float_point_struct mPosF;
-    int_point_struct mPos;
-    float_point_struct mTetherAnchor;
-    int_point_struct mCollisionPos;
-    int_rect_struct mCollisionExtent;
-    bool mCollisionPushes = false;
-    float_point_struct mPendingMove;
     SpriteData* mData = nullptr;
-    Index mThrower = kNone;
-    Index mHeldVictim = kNone;
-    uint8_t mTimerTicks = 0;
-    uint8_t mComboId = 0;
-    uint8_t mComboEnemyId = 0;
-    uint8_t mSuperFlashOwnMask = 0;
-    uint8_t mSuperFlashFrozenMask = 0;
-    int8_t mStickHoldFrames = 0;
-    int8_t mStickRotation = 0;
-    int8_t mStickLastDir = -1;
-    uint8_t mDrawLayer = 4;
-    int8_t mSoundChannel = -11;
-    uint16_t mFloorBarrier = 0;
-    uint16_t mPalFXFrames = 0;
-    uint16_t mOutlineBandTimer = 0;
-    uint16_t mOutlineBandIndex = 0;
-    int32_t mComboStage = 0;
-    int32_t mPendingComboStage = 0;
-    InlineHashSet<kMaxJuggleLimits> mJuggleLimits;
-
-    bool mSolid = false;
-    bool mAIInput = false;
-    bool mHitActive = false;
-    bool mHitLanded = false;
-    bool mLastHitBlocked = false;
-    bool mWhiffContactMade = false;
-    bool mJuggleLimited = false;
-    bool mIPSJugglePending = false;
-    bool mAirborneAtStageStep = false;
-    bool mContinuingCombo = false;
-    bool mIPSForceAdvance = false;
-    bool mIPSTrigger = false;
-    bool mIPSTriggerSeen = false;
-    bool mComboStageChanged = false;
-    bool mIPSCheckJuggle = false;
-    bool mWasTouched = false;
-    bool mWasBlocked = false;
-    bool mInAttackHitpause = false;
-    bool mTransitionLatched = false;
-    bool mEnded = false;
-    bool mReleased = false;
-    bool mBlockingAllowed = true;
-    bool mAttackSignal = false;
-    bool mAssistMarker = false;
-    bool mSuperKO = false;
-    bool mSharedJuggleMark = false;
-    bool mIgnoresSuperFlash = false;
-    bool mComboHitsWereNonzero = false;
-    bool mAllyReportDone = false;
-    bool mStateVisible = false;
-
-    int32_t mLastHitHitpause = 0;
-    int32_t mComboHits = 0;
-    std::array<int32_t, 2> mIPSValues{};
-    float mPalFXCycle = 0.0f;
     HitInfo* mCurrentHit = nullptr;
-    Index mPushbackTarget = kNone;
     SlotOpChain* mLastHitSlotOps = nullptr;
     // External counter that frames counting a combo hit increment; owned by the scene.
     int* mHitCounter = nullptr;
-    Index mComboEnemy = kNone;
     SpriteData* mPalFXSource = nullptr;
     SpriteData* mLastAttackerData = nullptr;
-    std::bitset<kMaxTransitions> mTransitionEntered;
-    int32_t mNumTransitionBits = 0;
-    Animation::Animation_status_struct mAnimStatus;
-    ZInputRingBuffer mInputHistory;
-    int_rect_struct mExtent;
-    InlineHashSet<kMaxForbiddenTags> mForbiddenTags;
-    bool mSpawnFromCharacter = false;
-    bool mSpawnerWasPoint = false;
-    bool mSpawnerPastStage4 = false;
-    int32_t mSpawnerComboStage = 0;
-    int32_t mSpawnKind = 0;
     SpriteState* mSpawningState = nullptr;
+    ZInputRingBuffer mInputHistory;
 
     // ---- fighters-b block: sync-test tooling and juggle-limit conditions ----
     // A flat image of every field a savestate carries (slots, flags, links, positions, bits,
@@ -384,8 +287,21 @@ public:
     void UpdateJuggleLimitConditions(const SpriteState* previous, const SpriteState* next);
     // ---- end of fighters-b block ----
 
+    // A savestate's copy of `other` (as operator=) that adds `other`'s savestate content to
+    // `content` in the same pass: for a handed-out object its plain values, slots and flag
+    // groups as their bytes, its pointers into loaded data as a state number or as present or
+    // absent, and its input history; for a released one only that it is free.
+    void CopyForSavestate(const ZSprite& other, Fletcher32* content);
+    // The same content of this object, without a copy.
+    void AddSavestateContent(Fletcher32* content) const;
+
 private:
     void CopyFrom(const ZSprite& other);
+    // With `content` set, other's savestate content is added to it as well.
+    void CopyFrom(const ZSprite& other, Fletcher32* content);
+    static void AddBlockContent(const ZSprite& s, Fletcher32* content);
+    // The content after the block: the pointers, the history's length and its inputs.
+    void AddRestOfContent(Fletcher32* content) const;
     // Runs the current transitions' slot ops keeping only the BLOCKTYPE they give.
     void TryBlockTransitions();
     // Frame-record application of MoveForCurrentFrame; `base` is the state's own record.

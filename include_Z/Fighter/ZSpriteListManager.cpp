@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "include_Z/Character/SpriteData.h"
+#include "include_Z/Modes/Fletcher32.h"
 
 #include "morvane/poison_clock.h"
 
@@ -166,6 +167,17 @@ void ZSpriteListManager::cleanupAllSprites() {
     }
 }
 
+void ZSpriteListManager::CleanupAndLoadFrom(const ZSpriteListManager& source) {
+    if (&source == this) {
+        return;
+    }
+    // A copy overwrites every member cleanup sets.
+    for (unsigned i = source.mUsed; i < mUsed; ++i) {
+        mElements[i].cleanup();
+    }
+    LoadFrom(source);
+}
+
 bool ZSpriteListManager::SortZSpritePtrsByGUID(const ZSprite* a, const ZSprite* b) {
     if (a == nullptr || b == nullptr) {
         return a != nullptr && b == nullptr;
@@ -199,16 +211,30 @@ void ZSpriteListManager::ReleaseEndedObjects() {
 }
 
 void ZSpriteListManager::SaveTo(ZSpriteListManager& target) const {
+    SaveTo(target, nullptr);
+}
+
+void ZSpriteListManager::SaveTo(ZSpriteListManager& target, Fletcher32* content) const {
     if (&target == this) {
+        if (content != nullptr) {
+            AddSavestateContent(content);
+        }
         return;
     }
     if (target.mElements.size() < mUsed) {
         target.mElements.resize(mUsed);
     }
+    if (content != nullptr) {
+        AddContentHead(content);
+    }
     ZSpriteListManager* previous = gCurrent;
     gCurrent = &target;
     for (unsigned i = 0; i < mUsed; ++i) {
-        target.mElements[i] = mElements[i];
+        if (content != nullptr) {
+            target.mElements[i].CopyForSavestate(mElements[i], content);
+        } else {
+            target.mElements[i] = mElements[i];
+        }
     }
     gCurrent = previous;
     target.mUsed = mUsed;
@@ -217,4 +243,16 @@ void ZSpriteListManager::SaveTo(ZSpriteListManager& target) const {
     target.mFreeCount = mFreeCount;
     target.mNextGUID = mNextGUID;
     target.mSuperflashIndex = mSuperflashIndex;
+}
+
+void ZSpriteListManager::AddContentHead(Fletcher32* content) const {
+    const uint32_t head[3] = {mUsed, mNextGUID, static_cast<uint32_t>(mFreeCount)};
+    content->Add(head, sizeof head);
+}
+
+void ZSpriteListManager::AddSavestateContent(Fletcher32* content) const {
+    AddContentHead(content);
+    for (unsigned i = 0; i < mUsed; ++i) {
+        mElements[i].AddSavestateContent(content);
+    }
 }

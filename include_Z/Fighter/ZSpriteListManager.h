@@ -13,6 +13,7 @@
 
 #include "include_Z/Fighter/ZSprite.h"
 
+class Fletcher32;
 class SpriteData;
 
 class ZSpriteListManager final {
@@ -67,7 +68,16 @@ public:
     // Copies every element and counter onto `target` (same capacity); allocates nothing once
     // the target's input histories have their size.
     void SaveTo(ZSpriteListManager& target) const;
+    // SaveTo that adds this storage's savestate content to `content` in the same pass: the
+    // element count, id counter and free count, then each element's (ZSprite::CopyForSavestate).
+    void SaveTo(ZSpriteListManager& target, Fletcher32* content) const;
+    // The same content, without a copy.
+    void AddSavestateContent(Fletcher32* content) const;
     void LoadFrom(const ZSpriteListManager& source) { source.SaveTo(*this); }
+    // A savestate's load: leaves every element as cleanupAllSprites followed by LoadFrom would,
+    // but cleans up only the elements the source does not overwrite, so the input histories the
+    // copy refills keep their room.
+    void CleanupAndLoadFrom(const ZSpriteListManager& source);
 
     static void Install(ZSpriteListManager* list);
     static ZSpriteListManager* Current();
@@ -79,6 +89,7 @@ private:
     // The next element to hand out, cleaned up when it is reused; none when the storage is full.
     ZSprite* TakeElement(bool* reused);
     void ResetElement(ZSprite::Index i);
+    void AddContentHead(Fletcher32* content) const;
     // Queue of freed elements as a ring over room for every element: taken at the front, added
     // at the back, and copying it into a savestate allocates nothing.
     std::vector<ZSprite::Index> mFree;

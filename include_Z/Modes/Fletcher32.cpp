@@ -1,6 +1,7 @@
 #include "include_Z/Modes/Fletcher32.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -8,144 +9,264 @@
 
 #include "morvane/poison_clock.h"
 
+// Many words at once: for the n words w_0..w_(n-1) of one run (no fold inside), one word at a
+// time leaves A + S and B + n*A + n*S - T, where S is the sum of the words and T the sum of each
+// word times its place j. Integer sums are exact in any order, so summing S and T in vector lanes
+// gives the definition's value for every input.
+
 namespace {
+
+constexpr int kRunWords = Fletcher32::kWordsPerRun;
+
+// Arithmetic shift: a negative sum keeps its sign in the high half.
+int64_t Fold(int64_t sum) {
+    return (sum >> 16) + (sum & 0xFFFF);
+}
 
 // The little-endian signed word at `bytes`.
 int64_t Word(const uint8_t* bytes) {
     return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
 }
 
-// Sums of `count` words from `bytes` (count at most one run): S, the plain sum, and T, the sum of
-// each word times its place (0 for the first). B after the words is B + count * A + count * S - T,
-// A is A + S: the same integers one word at a time gives, in whatever order they are added.
-struct RunSums {
-    int64_t s = 0;
-    int64_t t = 0;
+// The running sums as the accumulator keeps them.
+struct Running {
+    int64_t a;
+    int64_t b;
+    int wordsInRun;
 };
 
-// The words from place `j` on, one at a time.
-void SumTail(const uint8_t* bytes, size_t j, size_t count, RunSums* sums) {
-    for (; j < count; ++j) {
+// Ends a piece of `n` words of the current run with sums S and T, folding at the run's end.
+inline void EndPiece(Running* r, int64_t n, int64_t s, int64_t t) {
+    r->b += n * r->a + n * s - t;
+    r->a += s;
+    r->wordsInRun += static_cast<int>(n);
+    if (r->wordsInRun == kRunWords) {
+        r->a = Fold(r->a);
+        r->b = Fold(r->b);
+        r->wordsInRun = 0;
+    }
+}
+
+// Words from place `j` of a piece, one at a time, into S and T.
+inline void SumTail(const uint8_t* bytes, size_t j, size_t n, int64_t* s, int64_t* t) {
+    for (; j < n; ++j) {
         const int64_t w = Word(bytes + 2 * j);
-        sums->s += w;
-        sums->t += w * static_cast<int64_t>(j);
+        *s += w;
+        *t += w * static_cast<int64_t>(j);
+    }
+}
+
+void SumWordsPlain(Running* r, const uint8_t* bytes, size_t words) {
+    while (words > 0) {
+        const size_t n = std::min(words, static_cast<size_t>(kRunWords - r->wordsInRun));
+        int64_t s = 0;
+        int64_t t = 0;
+        SumTail(bytes, 0, n, &s, &t);
+        EndPiece(r, static_cast<int64_t>(n), s, t);
+        bytes += 2 * n;
+        words -= n;
     }
 }
 
 #if defined(__x86_64__)
+// Each word's place within a run, as 16-bit lanes.
+struct RunPlaces {
+    alignas(32) int16_t place[kRunWords];
+    RunPlaces() {
+        for (int j = 0; j < kRunWords; ++j) {
+            place[j] = static_cast<int16_t>(j);
+        }
+    }
+};
+
+// Sixteen 16-bit lanes from `at`, no alignment needed.
+__attribute__((target("avx2"))) inline __m256i Load16(const void* at) {
+    return _mm256_loadu_si256(static_cast<const __m256i*>(at));
+}
+
+__attribute__((target("avx2"))) inline void Store16(void* at, __m256i lanes) {
+    _mm256_storeu_si256(static_cast<__m256i*>(at), lanes);
+}
+
 // pmaddwd multiplies the signed words by their places (at most 359, within int16) and adds
 // pairs into 32-bit lanes. A whole run's T is at most 32768 * (0 + 1 + ... + 359) in size, below
 // 2^31, so neither the lanes nor their sum can overflow 32 bits.
-
-__attribute__((target("avx2"))) RunSums SumRunAvx2(const uint8_t* bytes, size_t count) {
+// With `copy` set, the words are also written there in the same pass.
+__attribute__((target("avx2"))) void SumWordsAvx2(Running* r, const uint8_t* bytes, uint8_t* copy,
+                                                  size_t words) {
+    static const RunPlaces table;
     const __m256i ones = _mm256_set1_epi16(1);
-    const __m256i step = _mm256_set1_epi16(16);
-    __m256i places = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    __m256i s = _mm256_setzero_si256();
-    __m256i t = _mm256_setzero_si256();
-    size_t j = 0;
-    for (; j + 16 <= count; j += 16) {
-        const __m256i words = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 2 * j));
-        s = _mm256_add_epi32(s, _mm256_madd_epi16(words, ones));
-        t = _mm256_add_epi32(t, _mm256_madd_epi16(words, places));
-        places = _mm256_add_epi16(places, step);
+    while (words > 0) {
+        const size_t n = std::min(words, static_cast<size_t>(kRunWords - r->wordsInRun));
+        const int16_t* places = table.place;
+        // Two independent pairs of sums, so that each step waits on no other.
+        __m256i s0 = _mm256_setzero_si256();
+        __m256i t0 = _mm256_setzero_si256();
+        __m256i s1 = _mm256_setzero_si256();
+        __m256i t1 = _mm256_setzero_si256();
+        size_t j = 0;
+        for (; j + 32 <= n; j += 32) {
+            const __m256i w0 = Load16(bytes + 2 * j);
+            const __m256i w1 = Load16(bytes + 2 * j + 32);
+            if (copy != nullptr) {
+                Store16(copy + 2 * j, w0);
+                Store16(copy + 2 * j + 32, w1);
+            }
+            s0 = _mm256_add_epi32(s0, _mm256_madd_epi16(w0, ones));
+            t0 = _mm256_add_epi32(t0, _mm256_madd_epi16(w0, Load16(places + j)));
+            s1 = _mm256_add_epi32(s1, _mm256_madd_epi16(w1, ones));
+            t1 = _mm256_add_epi32(t1, _mm256_madd_epi16(w1, Load16(places + j + 16)));
+        }
+        if (j + 16 <= n) {
+            const __m256i w0 = Load16(bytes + 2 * j);
+            if (copy != nullptr) {
+                Store16(copy + 2 * j, w0);
+            }
+            s0 = _mm256_add_epi32(s0, _mm256_madd_epi16(w0, ones));
+            t0 = _mm256_add_epi32(t0, _mm256_madd_epi16(w0, Load16(places + j)));
+            j += 16;
+        }
+        s0 = _mm256_add_epi32(s0, s1);
+        t0 = _mm256_add_epi32(t0, t1);
+        __m128i s4 = _mm_add_epi32(_mm256_castsi256_si128(s0), _mm256_extracti128_si256(s0, 1));
+        __m128i t4 = _mm_add_epi32(_mm256_castsi256_si128(t0), _mm256_extracti128_si256(t0, 1));
+        if (j + 8 <= n) {
+            // Eight words more (a whole run ends with eight).
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 2 * j));
+            if (copy != nullptr) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(copy + 2 * j), w);
+            }
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(places + j));
+            s4 = _mm_add_epi32(s4, _mm_madd_epi16(w, _mm256_castsi256_si128(ones)));
+            t4 = _mm_add_epi32(t4, _mm_madd_epi16(w, p));
+            j += 8;
+        }
+        __m128i st = _mm_hadd_epi32(s4, t4);
+        st = _mm_hadd_epi32(st, st);
+        int64_t sSum = _mm_cvtsi128_si32(st);
+        int64_t tSum = _mm_extract_epi32(st, 1);
+        SumTail(bytes, j, n, &sSum, &tSum);
+        if (copy != nullptr) {
+            std::memcpy(copy + 2 * j, bytes + 2 * j, 2 * (n - j));
+            copy += 2 * n;
+        }
+        EndPiece(r, static_cast<int64_t>(n), sSum, tSum);
+        bytes += 2 * n;
+        words -= n;
     }
-    const __m128i s4 = _mm_add_epi32(_mm256_castsi256_si128(s), _mm256_extracti128_si256(s, 1));
-    const __m128i t4 = _mm_add_epi32(_mm256_castsi256_si128(t), _mm256_extracti128_si256(t, 1));
-    __m128i st = _mm_hadd_epi32(s4, t4);
-    st = _mm_hadd_epi32(st, st);
-    RunSums sums;
-    sums.s = _mm_cvtsi128_si32(st);
-    sums.t = _mm_extract_epi32(st, 1);
-    SumTail(bytes, j, count, &sums);
-    return sums;
-}
-
-// Both give the same integers; sixteen words at a time where the processor can.
-RunSums SumRun(const uint8_t* bytes, size_t count) {
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx2) {
-        return SumRunAvx2(bytes, count);
-    }
-    RunSums sums;
-    SumTail(bytes, 0, count, &sums);
-    return sums;
-}
-#else
-RunSums SumRun(const uint8_t* bytes, size_t count) {
-    RunSums sums;
-    SumTail(bytes, 0, count, &sums);
-    return sums;
 }
 #endif
 
-}  // namespace
-
-int64_t Fletcher32::Fold(int64_t sum) {
-    // Arithmetic shift: a negative sum keeps its sign in the high half.
-    return (sum >> 16) + (sum & 0xFFFF);
+// Both give the same integers; sixteen words at a time where the processor can. With `copy`
+// set, the words are also written there.
+void SumWords(Running* r, const uint8_t* bytes, uint8_t* copy, size_t words) {
+#if defined(__x86_64__)
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    if (hasAvx2) {
+        SumWordsAvx2(r, bytes, copy, words);
+        return;
+    }
+#endif
+    SumWordsPlain(r, bytes, words);
+    if (copy != nullptr) {
+        std::memcpy(copy, bytes, 2 * words);
+    }
 }
 
-void Fletcher32::AddWord(int16_t word) {
-    mA += word;
-    mB += mA;
-    if (++mWordsInRun == kWordsPerRun) {
-        mA = Fold(mA);
-        mB = Fold(mB);
-        mWordsInRun = 0;
+}  // namespace
+
+void Fletcher32::AddWord(Sums* sums, int16_t word) {
+    Running r{sums->a, sums->b, sums->wordsInRun};
+    EndPiece(&r, 1, word, 0);
+    sums->a = r.a;
+    sums->b = r.b;
+    sums->wordsInRun = r.wordsInRun;
+}
+
+void Fletcher32::AddBytes(Sums* sums, const uint8_t* in, uint8_t* copy, size_t count) {
+    size_t i = 0;
+    if (sums->hasPendingByte && count > 0) {
+        AddWord(sums,
+                static_cast<int16_t>(static_cast<uint16_t>(sums->pendingByte | (in[0] << 8))));
+        sums->hasPendingByte = false;
+        if (copy != nullptr) {
+            copy[0] = in[0];
+        }
+        i = 1;
     }
+    const size_t words = (count - i) / 2;
+    if (words > 0) {
+        Running r{sums->a, sums->b, sums->wordsInRun};
+        SumWords(&r, in + i, copy != nullptr ? copy + i : nullptr, words);
+        sums->a = r.a;
+        sums->b = r.b;
+        sums->wordsInRun = r.wordsInRun;
+        i += 2 * words;
+    }
+    if (i < count) {
+        sums->pendingByte = in[i];
+        sums->hasPendingByte = true;
+        if (copy != nullptr) {
+            copy[i] = in[i];
+        }
+    }
+}
+
+void Fletcher32::Reset() {
+    mSums = Sums();
+    mGathered = 0;
+}
+
+void Fletcher32::SumGathered() {
+    AddBytes(&mSums, mGather.data(), nullptr, mGathered);
+    mGathered = 0;
 }
 
 void Fletcher32::Add(const void* bytes, size_t count) {
-    const uint8_t* in = static_cast<const uint8_t*>(bytes);
-    size_t i = 0;
-    if (mHasPendingByte && count > 0) {
-        AddWord(static_cast<int16_t>(static_cast<uint16_t>(mPendingByte | (in[0] << 8))));
-        mHasPendingByte = false;
-        i = 1;
-    }
-    // Whole words up to each run's end at once: savestates are checksummed every frame.
-    while (count - i >= 2) {
-        const size_t words =
-            std::min((count - i) / 2, static_cast<size_t>(kWordsPerRun - mWordsInRun));
-        const RunSums sums = SumRun(in + i, words);
-        const int64_t n = static_cast<int64_t>(words);
-        mB += n * mA + n * sums.s - sums.t;
-        mA += sums.s;
-        i += 2 * words;
-        mWordsInRun += static_cast<int>(words);
-        if (mWordsInRun == kWordsPerRun) {
-            mA = Fold(mA);
-            mB = Fold(mB);
-            mWordsInRun = 0;
+    if (count >= kDirectBytes || count > kGatherBytes - mGathered) {
+        SumGathered();
+        if (count >= kDirectBytes) {
+            AddBytes(&mSums, static_cast<const uint8_t*>(bytes), nullptr, count);
+            return;
         }
     }
-    if (i < count) {
-        mPendingByte = in[i];
-        mHasPendingByte = true;
-    }
+    std::memcpy(mGather.data() + mGathered, bytes, count);
+    mGathered += count;
 }
 
-uint32_t Fletcher32::Result() const {
-    Fletcher32 last = *this;
-    if (last.mHasPendingByte) {
-        last.AddWord(static_cast<int16_t>(last.mPendingByte));
+void Fletcher32::AddCopy(void* to, const void* bytes, size_t count) {
+    if (count < kDirectBytes) {
+        std::memcpy(to, bytes, count);
+        Add(to, count);
+        return;
     }
-    int64_t a = last.mA;
-    int64_t b = last.mB;
-    if (last.mWordsInRun > 0) {
-        a = Fold(a);
-        b = Fold(b);
+    SumGathered();
+    AddBytes(&mSums, static_cast<const uint8_t*>(bytes), static_cast<uint8_t*>(to), count);
+}
+
+uint32_t Fletcher32::Finish(Sums last) {
+    if (last.hasPendingByte) {
+        AddWord(&last, static_cast<int16_t>(last.pendingByte));
     }
-    a = Fold(a);
-    b = Fold(b);
+    if (last.wordsInRun > 0) {
+        last.a = Fold(last.a);
+        last.b = Fold(last.b);
+    }
+    const int64_t a = Fold(last.a);
+    const int64_t b = Fold(last.b);
     return static_cast<uint32_t>((static_cast<uint64_t>(b) << 16) | static_cast<uint64_t>(a));
 }
 
+uint32_t Fletcher32::Result() const {
+    Sums last = mSums;
+    AddBytes(&last, mGather.data(), nullptr, mGathered);
+    return Finish(last);
+}
+
 uint32_t Fletcher32::fletcher32_checksum(const int16_t* words, size_t count) {
-    Fletcher32 sum;
+    Sums sums;
     for (size_t i = 0; i < count; ++i) {
-        sum.AddWord(words[i]);
+        AddWord(&sums, words[i]);
     }
-    return sum.Result();
+    return Finish(sums);
 }

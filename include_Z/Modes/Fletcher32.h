@@ -5,6 +5,7 @@
 // last byte counts as a word whose high byte is zero. The sums are kept in 64 bits, so no run can
 // overflow them. Feeding the bytes in several pieces gives the same result as one piece.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -12,7 +13,13 @@ class Fletcher32 final {
 public:
     static constexpr int kWordsPerRun = 360;
 
+    // Short pieces are gathered and summed together: a piece's cost is mostly in its start and
+    // end, so many small values cost little more than their bytes.
     void Add(const void* bytes, size_t count);
+    // Adds `count` bytes and copies them to `to` in the same pass (the ranges must not overlap).
+    void AddCopy(void* to, const void* bytes, size_t count);
+    // Starts again as if nothing had been added.
+    void Reset();
     // The checksum of everything added; the accumulator stays usable.
     uint32_t Result() const;
 
@@ -20,12 +27,25 @@ public:
     static uint32_t fletcher32_checksum(const int16_t* words, size_t count);
 
 private:
-    void AddWord(int16_t word);
-    static int64_t Fold(int64_t sum);
+    static constexpr size_t kGatherBytes = 2048;
+    static constexpr size_t kDirectBytes = 256;
 
-    int64_t mA = 0xFFFF;
-    int64_t mB = 0xFFFF;
-    int mWordsInRun = 0;
-    bool mHasPendingByte = false;
-    uint8_t mPendingByte = 0;
+    struct Sums {
+        int64_t a = 0xFFFF;
+        int64_t b = 0xFFFF;
+        int wordsInRun = 0;
+        bool hasPendingByte = false;
+        uint8_t pendingByte = 0;
+    };
+    static void AddWord(Sums* sums, int16_t word);
+    // With `copy` set, the bytes are also written there.
+    static void AddBytes(Sums* sums, const uint8_t* bytes, uint8_t* copy, size_t count);
+    // The checksum of the sums: an odd last byte added, the last run and the whole folded.
+    static uint32_t Finish(Sums last);
+    void SumGathered();
+
+    Sums mSums;
+    // Written before it is read: mGathered bytes are in use.
+    std::array<uint8_t, kGatherBytes> mGather;
+    size_t mGathered = 0;
 };

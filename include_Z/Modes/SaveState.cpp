@@ -20,9 +20,14 @@ void SaveState::AppendPart(std::unique_ptr<Part> part) {
     mParts.push_back(std::move(part));
 }
 
+Fletcher32* SaveState::ContentWhileFilling() {
+    VT_ASSERT(!mSealed, mSealed);
+    return &mContent;
+}
+
 void SaveState::Seal() {
     VT_ASSERT(!mSealed, mSealed);
-    Fletcher32 sum;
+    Fletcher32& sum = mContent;
     sum.Add(mPlain.data(), mPlainEnd);
     for (const std::unique_ptr<Part>& part : mParts) {
         part->AddContent(&sum);
@@ -38,6 +43,7 @@ void SaveState::Seal() {
 void SaveState::Reopen() {
     mPlain.clear();
     mPlainEnd = 0;
+    mContent.Reset();
     mChecksum = 0;
     mSealed = false;
 }

@@ -53,6 +53,10 @@ public:
         return kept;
     }
 
+    // The checksum's sum while the savestate is filled, for a part that adds its content as it
+    // copies it, in one pass (its AddContent then adds nothing). The checksum takes, in order,
+    // what was added here, the plain bytes, each part's AddContent and the guard word.
+    Fletcher32* ContentWhileFilling();
     // Writes the guard word and computes the checksum; nothing may be put afterwards.
     void Seal();
     // Makes a sealed savestate ready to be filled again: the plain bytes are dropped (their room
@@ -121,6 +125,7 @@ private:
     std::vector<uint8_t> mPlain;
     size_t mPlainEnd = 0;
     std::vector<std::unique_ptr<Part>> mParts;
+    Fletcher32 mContent;
     uint32_t mChecksum = 0;
     bool mSealed = false;
 };

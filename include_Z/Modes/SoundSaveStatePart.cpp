@@ -1,23 +1,34 @@
 #include "include_Z/Modes/SoundSaveStatePart.h"
 
+#include <array>
+#include <cstring>
 #include <memory>
+#include <type_traits>
+
+#include "morvane/assert.h"
 
 #include "morvane/poison_clock.h"
 
 namespace {
 
-template <class T>
-void AddValue(Fletcher32* sum, const T& value) {
-    sum->Add(&value, sizeof value);
-}
+// Values packed one after another, as their bytes; flags as one byte 0 or 1.
+struct ContentRecord {
+    std::array<uint8_t, 96> bytes;
+    size_t used = 0;
+
+    template <class T>
+    void Put(const T& value) {
+        static_assert(std::is_trivially_copyable<T>::value, "packed as bytes");
+        static_assert(sizeof(T) <= sizeof(bytes), "fits the record");
+        VT_ASSERT(used + sizeof(T) <= bytes.size(), used);
+        std::memcpy(bytes.data() + used, &value, sizeof(T));
+        used += sizeof(T);
+    }
+    void Flag(bool on) { Put(static_cast<uint8_t>(on ? 1 : 0)); }
+};
 
 // A channel state that never started a sound.
 constexpr int32_t kNoStartFrame = SoundEffect::ChannelState().startFrame;
-
-void AddFlag(Fletcher32* sum, bool on) {
-    const uint8_t byte = on ? 1 : 0;
-    sum->Add(&byte, 1);
-}
 
 }  // namespace
 
@@ -37,41 +48,42 @@ bool SoundSaveStatePart::LoadFrom(SaveState::Reader* reader) {
 }
 
 void SoundSaveStatePart::AddContent(Fletcher32* sum) const {
-    AddValue(sum, info.nextLocalVoice);
-    AddValue(sum, info.nextGlobalVoice);
-    AddValue(sum, info.nextGlobalStereoVoice);
-    AddValue(sum, info.soundPlayNumberInFrame);
-    AddValue(sum, info.soundRandomSeed);
-    AddValue(sum, static_cast<uint32_t>(info.channelStates.size()));
+    const int32_t head[6] = {
+        info.nextLocalVoice,        info.nextGlobalVoice,
+        info.nextGlobalStereoVoice, info.soundPlayNumberInFrame,
+        info.soundRandomSeed,       static_cast<int32_t>(info.channelStates.size())};
+    sum->Add(head, sizeof head);
     for (const SoundEffect::ChannelState& c : info.channelStates) {
-        AddFlag(sum, c.isScreenSound);
-        AddValue(sum, c.channel);
-        AddFlag(sum, c.isVO);
-        AddValue(sum, c.voIndex);
-        AddValue(sum, c.volume);
-        AddValue(sum, c.pan);
-        AddValue(sum, c.soundSlotValue);
-        AddValue(sum, c.sprite.mIndex);
-        AddValue(sum, c.sprite.mGUID);
-        AddFlag(sum, c.sprite.mData != nullptr);
-        AddFlag(sum, c.sounds != nullptr);
-        for (uint32_t hash : c.appendHashes) {
-            AddValue(sum, hash);
-        }
+        // One channel's values packed in order and summed at once.
+        ContentRecord r;
+        r.Flag(c.isScreenSound);
+        r.Put(c.channel);
+        r.Flag(c.isVO);
+        r.Put(c.voIndex);
+        r.Put(c.volume);
+        r.Put(c.pan);
+        r.Put(c.soundSlotValue);
+        r.Put(c.sprite.mIndex);
+        r.Put(c.sprite.mGUID);
+        r.Flag(c.sprite.mData != nullptr);
+        r.Flag(c.sounds != nullptr);
+        r.Put(c.appendHashes);
         // The sound frame counter runs on through menus and earlier fights, so a request's
         // start counts by its age: equal fights give equal sums wherever the counter stands.
-        AddValue(sum, c.startFrame == kNoStartFrame
-                          ? c.startFrame
-                          : static_cast<int32_t>(static_cast<uint32_t>(info.soundFrameNumber) -
-                                                 static_cast<uint32_t>(c.startFrame)));
-        AddValue(sum, c.playNumber);
-        AddFlag(sum, c.chooser != nullptr);
-        AddFlag(sum, c.selection != nullptr);
-        AddFlag(sum, c.isPrimary);
-        AddValue(sum, c.soundKind);
-        AddValue(sum, c.positionX);
+        r.Put(c.startFrame == kNoStartFrame
+                  ? c.startFrame
+                  : static_cast<int32_t>(static_cast<uint32_t>(info.soundFrameNumber) -
+                                         static_cast<uint32_t>(c.startFrame)));
+        r.Put(c.playNumber);
+        r.Flag(c.chooser != nullptr);
+        r.Flag(c.selection != nullptr);
+        r.Flag(c.isPrimary);
+        r.Put(c.soundKind);
+        r.Put(c.positionX);
+        sum->Add(r.bytes.data(), r.used);
     }
-    AddValue(sum, static_cast<uint32_t>(info.lastChosen.size()));
+    const uint32_t chosen = static_cast<uint32_t>(info.lastChosen.size());
+    sum->Add(&chosen, sizeof chosen);
     if (!info.lastChosen.empty()) {
         sum->Add(info.lastChosen.data(), info.lastChosen.size() * sizeof(int32_t));
     }

@@ -2,9 +2,10 @@
 // copy of the whole object storage, with its id and super-flash counters and free queue), the
 // fight's globals (slot values and the slot-op random generator), the scene's fight-state block
 // (one plain record of the scene values a fight frame changes), the sound channels, the fight
-// camera and the fighters' view of the scene. The
-// checksum is the Fletcher sum over the content: values only, object links as indices and
-// pointers into loaded data as their state number or presence, never an address.
+// camera and the fighters' view of the scene. The checksum is the Fletcher sum over the content:
+// values only, object links as indices and pointers into loaded data as their state number or
+// presence, never an address. The objects are summed as they are copied (one pass over their
+// bytes), the rest when the savestate is sealed.
 //
 // The rollback session saves every frame it simulates and frees what it no longer needs, so
 // freed savestates are kept and refilled in place: once the spares exist, saving a frame
@@ -18,7 +19,8 @@
 #include <utility>
 
 #include "include_Z/Character/SpriteState.h"
-#include "include_Z/Fighter/ZSpriteSavestateFields.h"
+#include "include_Z/Character/ZInput.h"
+#include "include_Z/Fighter/ZSpriteListManager.h"
 #include "include_Z/Modes/SaveStateHeld.h"
 #include "include_Z/Modes/SoundSaveStatePart.h"
 #include "include_Z/Scene/Scene.h"
@@ -112,102 +114,9 @@ void FightBlockFields(S& scene, B& block, V&& v) {
     v(scene.mSeedAdvancePending, block.seedAdvancePending);
 }
 
-// Adds the fight objects' savestate fields to the checksum, as their flat images would hold them,
-// except that pointers into loaded data count as their state number or as present or absent.
-// The fields are small, so they are gathered in a buffer and summed in long runs (the same bytes
-// in the same order give the same sum).
-class ObjectContent final {
-public:
-    explicit ObjectContent(Fletcher32* sum) : mSum(sum) {}
-    ~ObjectContent() { Flush(); }
-    ObjectContent(const ObjectContent&) = delete;
-    ObjectContent& operator=(const ObjectContent&) = delete;
-
-    void Flush() {
-        mSum->Add(mBuffer.data(), mUsed);
-        mUsed = 0;
-    }
-
-    template <class T>
-    void operator()(const char* /*name*/, const T& field) {
-        Add(field);
-    }
-
-private:
-    template <class T>
-    void Add(const T& value) {
-        static_assert(std::is_trivially_copyable<T>::value, "summed fields are plain values");
-        AddBytes(&value, sizeof value);
-    }
-    void AddBytes(const void* bytes, size_t count) {
-        if (count > mBuffer.size() - mUsed) {
-            Flush();
-            if (count > mBuffer.size()) {
-                mSum->Add(bytes, count);
-                return;
-            }
-        }
-        std::memcpy(mBuffer.data() + mUsed, bytes, count);
-        mUsed += count;
-    }
-    template <class T>
-    void Add(T* const& pointer) {
-        Add(static_cast<uint8_t>(pointer != nullptr ? 1 : 0));
-    }
-    void Add(SpriteState* const& state) {
-        Add(state != nullptr ? static_cast<int32_t>(state->mNumber) : -1);
-    }
-    void Add(const bool& flag) { Add(static_cast<uint8_t>(flag ? 1 : 0)); }
-    template <int N>
-    void Add(const InlineHashSet<N>& set) {
-        Add(set.count);
-        for (int i = 0; i < N && i < set.count; ++i) {
-            Add(set.items[static_cast<size_t>(i)]);
-        }
-    }
-    void Add(const Animation::Animation_status_struct& status) {
-        Add(status.frameIndex);
-        Add(status.framesLeft);
-        Add(status.frameDuration);
-        Add(status.newHit);
-    }
-    // The slots by their bit patterns and the flag groups, read as the arrays they are.
-    void Add(const SlotValueHolder& holder) {
-        AddBytes(holder.Slots().data(), sizeof holder.Slots());
-        AddBytes(holder.FlagGroups().data(), sizeof holder.FlagGroups());
-    }
-    void Add(const ZInputRingBuffer& history) {
-        const int n = static_cast<int>(history.Size());
-        Add(static_cast<int32_t>(n));
-        for (int i = n - 1; i >= 0; --i) {
-            unsigned char image[ZInput::kSerializedSize];
-            unsigned char* cursor = image;
-            history.GetNthNoWrap(i)->Serialize(cursor);
-            AddBytes(image, sizeof image);
-        }
-    }
-
-    Fletcher32* mSum;
-    std::array<uint8_t, 4096> mBuffer;
-    size_t mUsed = 0;
-};
-
-void ObjectsContent(const ZSpriteListManager& list, Fletcher32* sum) {
-    const uint32_t head[3] = {list.size(), list.mNextGUID, static_cast<uint32_t>(list.FreeCount())};
-    sum->Add(head, sizeof head);
-    ObjectContent content(sum);
-    for (unsigned i = 0; i < list.size(); ++i) {
-        // A released element is handed out again only after a full reset, so nothing of it
-        // reaches the fight but its being free.
-        const ZSprite& s = list[i];
-        if (s.mReleased) {
-            const uint8_t released = 1;
-            content("mReleased", released);
-            continue;
-        }
-        VisitSavestateFields(s, content);
-    }
-}
+// The objects' content is added while they are copied into the savestate (SaveTo with the
+// savestate's running sum), so the part adds nothing more when it is sealed.
+void ObjectsSummedWhenCopied(const ZSpriteListManager& /*list*/, Fletcher32* /*sum*/) {}
 
 template <class T>
 void AddValue(Fletcher32* sum, const T& value) {
@@ -290,7 +199,8 @@ std::unique_ptr<SaveState> Scene::TakeSaveState() {
         state->Reopen();
     } else {
         state = std::make_unique<SaveState>();
-        state->AddPart(std::make_unique<HeldObjects>(&ObjectsContent, mZSpriteList.capacity()));
+        state->AddPart(
+            std::make_unique<HeldObjects>(&ObjectsSummedWhenCopied, mZSpriteList.capacity()));
         state->AddPart(std::make_unique<SoundSaveStatePart>());
         state->AddPart(std::make_unique<HeldCamera>(&CameraContent));
         state->AddPart(std::make_unique<HeldFighterView>(&FighterViewContent));
@@ -303,7 +213,7 @@ std::unique_ptr<SaveState> Scene::TakeSaveState() {
               state->PartCount());
     camera->value = mFightCamera;
     fighterView->value = mFightValues;
-    mZSpriteList.SaveTo(objects->value);
+    mZSpriteList.SaveTo(objects->value, state->ContentWhileFilling());
     // The sound layer appends to this list; a reused record starts it empty.
     sound->info.lastChosen.clear();
     SoundEffect::SaveInfoTo(&sound->info);
@@ -338,8 +248,7 @@ bool Scene::RestoreSaveState(const SaveState& state) {
     }
     const int32_t outcomeBefore = mForcedRoundResult;
     const std::array<int32_t, 2> swapFramesBefore = mPendingPointArtFrame;
-    mZSpriteList.cleanupAllSprites();
-    mZSpriteList.LoadFrom(objects->value);
+    mZSpriteList.CleanupAndLoadFrom(objects->value);
     mFightGlobals = globals;
     mFightCamera = camera->value;
     mFightValues = fighterView->value;

@@ -1,0 +1,166 @@
+// Copying a fight object, and its content for a savestate's checksum. The plain values, the
+// variable set's slots and its flag groups lie next to each other in the object, so a savestate
+// copies and sums them as one block in one pass; the rest is a few pointers and the input
+// history.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "include_Z/Character/SpriteState.h"
+#include "include_Z/Character/ZInput.h"
+#include "include_Z/Fighter/ZSprite.h"
+#include "include_Z/Modes/Fletcher32.h"
+
+#include "morvane/poison_clock.h"
+
+namespace {
+
+// Copies a plain block through the library's memcpy. Kept out of line with its size unknown to
+// the caller: the compiler's inline form of a fixed-size copy of a few hundred bytes (rep movs)
+// is several times slower, and objects are copied by the hundred on every savestate.
+#if defined(__clang__)
+__attribute__((noinline))
+#else
+__attribute__((noipa))
+#endif
+void CopyBlock(void* to, const void* from, size_t count) {
+    std::memcpy(to, from, count);
+}
+
+static_assert(std::is_trivially_copyable<SlotValueHolder>::value,
+              "the variable set is copied as bytes (its owner is set again after the copy)");
+
+constexpr size_t kSlotBytes = sizeof(float) * SlotValueHolder::kNumSlots;
+constexpr size_t kFlagBytes = sizeof(uint32_t) * SlotValueHolder::kNumFlagGroups;
+
+// The object's summed block: its plain values, then the slots and the flag groups.
+const uint8_t* PlainBytes(const ZSprite& s) {
+    return reinterpret_cast<const uint8_t*>(static_cast<const ZSpritePlainState*>(&s));
+}
+
+// The plain values, the slots and the flag groups are one run of bytes, and the slots start the
+// variable set (so the rest of the set follows the flag groups).
+bool BlockIsContiguous(const ZSprite& s) {
+    const uint8_t* plain = PlainBytes(s);
+    const auto* holder = reinterpret_cast<const uint8_t*>(&s.mSlots);
+    const auto* slots = reinterpret_cast<const uint8_t*>(s.mSlots.Slots().data());
+    const auto* flags = reinterpret_cast<const uint8_t*>(s.mSlots.FlagGroups().data());
+    return holder == plain + sizeof(ZSpritePlainState) && slots == holder &&
+           flags == slots + kSlotBytes;
+}
+
+// A released element's whole content: it is handed out again only after a full reset, so
+// nothing of it reaches the fight but its being free.
+constexpr uint16_t kReleasedContent = 1;
+
+}  // namespace
+
+void ZSprite::CopyFrom(const ZSprite& other) {
+    CopyFrom(other, nullptr);
+}
+
+void ZSprite::CopyFrom(const ZSprite& other, Fletcher32* content) {
+    // Every member, the forbidden tags and the blocking permission included: a loaded savestate
+    // must be the saved fight exactly. Links are indices and stay valid across the copy.
+    const Index index = mIndex;
+    const bool summed = content != nullptr && !other.mReleased;
+    if (summed && BlockIsContiguous(other) && BlockIsContiguous(*this)) {
+        content->AddCopy(static_cast<ZSpritePlainState*>(this), PlainBytes(other),
+                         sizeof(ZSpritePlainState) + kSlotBytes + kFlagBytes);
+        const size_t done = kSlotBytes + kFlagBytes;
+        std::memcpy(reinterpret_cast<uint8_t*>(&mSlots) + done,
+                    reinterpret_cast<const uint8_t*>(&other.mSlots) + done, sizeof mSlots - done);
+    } else {
+        CopyBlock(static_cast<ZSpritePlainState*>(this), PlainBytes(other),
+                  sizeof(ZSpritePlainState));
+        CopyBlock(&mSlots, &other.mSlots, sizeof mSlots);
+        if (summed) {
+            AddBlockContent(other, content);
+        }
+    }
+    // A stand-alone copy (not an element) keeps its self-links on itself.
+    mIndex = index != kNone ? index : other.mIndex;
+    mState = other.mState;
+    mData = other.mData;
+    mCurrentHit = other.mCurrentHit;
+    mLastHitSlotOps = other.mLastHitSlotOps;
+    mHitCounter = other.mHitCounter;
+    mPalFXSource = other.mPalFXSource;
+    mLastAttackerData = other.mLastAttackerData;
+    mSpawningState = other.mSpawningState;
+    // Same-sized histories copy in place.
+    mInputHistory = other.mInputHistory;
+    mSlots.SetOwner(this);
+    if (other.mIndex == kNone || index == kNone) {
+        // Self-links of a stand-alone object follow the copy.
+        auto self = [&](Index& link) {
+            if (link == other.mIndex) {
+                link = mIndex;
+            }
+        };
+        self(mLeader);
+        self(mParent);
+        SyncHolderLinks();
+    }
+    if (content != nullptr) {
+        if (other.mReleased) {
+            content->Add(&kReleasedContent, sizeof kReleasedContent);
+        } else {
+            other.AddRestOfContent(content);
+        }
+    }
+}
+
+void ZSprite::CopyForSavestate(const ZSprite& other, Fletcher32* content) {
+    if (this == &other) {
+        AddSavestateContent(content);
+        return;
+    }
+    CopyFrom(other, content);
+}
+
+void ZSprite::AddSavestateContent(Fletcher32* content) const {
+    if (mReleased) {
+        content->Add(&kReleasedContent, sizeof kReleasedContent);
+        return;
+    }
+    AddBlockContent(*this, content);
+    AddRestOfContent(content);
+}
+
+void ZSprite::AddBlockContent(const ZSprite& s, Fletcher32* content) {
+    if (BlockIsContiguous(s)) {
+        content->Add(PlainBytes(s), sizeof(ZSpritePlainState) + kSlotBytes + kFlagBytes);
+        return;
+    }
+    content->Add(PlainBytes(s), sizeof(ZSpritePlainState));
+    content->Add(s.mSlots.Slots().data(), kSlotBytes);
+    content->Add(s.mSlots.FlagGroups().data(), kFlagBytes);
+}
+
+void ZSprite::AddRestOfContent(Fletcher32* content) const {
+    // Pointers into loaded data count as their state number or as present or absent.
+    auto present = [](const void* p) { return p != nullptr ? int32_t{1} : int32_t{0}; };
+    auto number = [](const SpriteState* state) {
+        return state != nullptr ? static_cast<int32_t>(state->mNumber) : int32_t{-1};
+    };
+    const int32_t references[9] = {number(mState),
+                                   present(mData),
+                                   present(mCurrentHit),
+                                   present(mLastHitSlotOps),
+                                   present(mHitCounter),
+                                   present(mPalFXSource),
+                                   present(mLastAttackerData),
+                                   number(mSpawningState),
+                                   static_cast<int32_t>(mInputHistory.Size())};
+    content->Add(references, sizeof references);
+    // The input history oldest first, in the network form.
+    constexpr size_t kInputsPerPiece = 64;
+    unsigned char piece[kInputsPerPiece * ZInput::kSerializedSize];
+    for (size_t first = 0; first < mInputHistory.Size(); first += kInputsPerPiece) {
+        const size_t count = std::min(kInputsPerPiece, mInputHistory.Size() - first);
+        mInputHistory.SerializeOldestFirst(first, count, piece);
+        content->Add(piece, count * ZInput::kSerializedSize);
+    }
+}
