@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "include_Z/Modes/Fletcher32.h"
 #include "tests/include_Z/Fighter/FightFixture.h"
 
 TEST(ZSpriteListManager, IdsAreConsecutiveAndNeverZero) {
@@ -147,4 +148,38 @@ TEST(ZSpriteListManager, SavestateCarriesTheReuseOrder) {
     EXPECT_EQ(fight.list.FreeCount(), 2);
     EXPECT_EQ(fight.list.requestZSprite(fight.data.get())->mIndex, 2);
     EXPECT_EQ(fight.list.requestZSprite(fight.data.get())->mIndex, 0);
+}
+
+// A savestate sums the objects as it copies them: the same content as summing the storage or
+// its copy afterwards, released elements and a longer input history included. A load gives the
+// saved history back even after its length changed.
+TEST(ZSpriteListManager, SavestateContentIsSummedAsItIsCopied) {
+    FightFixture fight(kWalkerSource, 6);
+    ZSprite* a = fight.Spawn(false, {100, 0});
+    fight.Spawn(true, {300, 0});
+    fight.Spawn(true, {200, 0});
+    for (int i = 0; i < 4; ++i) {
+        FightFixture::Frame(a, FightFixture::Input(i % 2 == 0 ? 0 : 6, i % 3 == 0));
+    }
+    a->mInputHistory.ResizeAndFill(40, FightFixture::Input(8));
+    fight.list.flagForRemoval(1);
+
+    auto contentOf = [](const ZSpriteListManager& list) {
+        Fletcher32 sum;
+        list.AddSavestateContent(&sum);
+        return sum.Result();
+    };
+    ZSpriteListManager saved(6);
+    Fletcher32 whileCopying;
+    fight.list.SaveTo(saved, &whileCopying);
+    const uint32_t content = contentOf(fight.list);
+    EXPECT_EQ(whileCopying.Result(), content);
+    EXPECT_EQ(contentOf(saved), content);
+
+    a->mInputHistory.ResizeAndFill(3, FightFixture::Input(0));
+    a->mPos.x += 50;
+    EXPECT_NE(contentOf(fight.list), content);
+    fight.list.CleanupAndLoadFrom(saved);
+    EXPECT_EQ(a->mInputHistory.Size(), 40u);
+    EXPECT_EQ(contentOf(fight.list), content);
 }

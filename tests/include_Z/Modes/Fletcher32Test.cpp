@@ -107,13 +107,26 @@ TEST(Fletcher32, EqualsTheWordByWordDefinition) {
         Fletcher32 whole;
         whole.Add(bytes.data(), bytes.size());
         EXPECT_EQ(whole.Result(), expected) << c.what;
-        // Pieces starting at every alignment and crossing run ends at every place.
+        // Pieces starting at every alignment and crossing run ends at every place, every other
+        // one copied while it is summed.
         for (size_t piece : {1u, 5u, 17u, 359u, 720u, 4099u}) {
             Fletcher32 sum;
+            std::vector<uint8_t> copy(bytes.size(), 0xEE);
             for (size_t at = 0; at < bytes.size(); at += piece) {
-                sum.Add(bytes.data() + at, std::min(piece, bytes.size() - at));
+                const size_t count = std::min(piece, bytes.size() - at);
+                if ((at / piece) % 2 == 0) {
+                    sum.Add(bytes.data() + at, count);
+                    std::copy(bytes.begin() + at, bytes.begin() + at + count, copy.begin() + at);
+                } else {
+                    sum.AddCopy(copy.data() + at, bytes.data() + at, count);
+                }
             }
             EXPECT_EQ(sum.Result(), expected) << c.what << " in pieces of " << piece;
+            EXPECT_EQ(copy, bytes) << c.what << " in pieces of " << piece;
         }
+        // Started again, the sum forgets what it had.
+        whole.Reset();
+        whole.Add(bytes.data(), bytes.size());
+        EXPECT_EQ(whole.Result(), expected) << c.what;
     }
 }
