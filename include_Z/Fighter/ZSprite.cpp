@@ -169,6 +169,7 @@ void ZSprite::CopyFrom(const ZSprite& other) {
     mComboHitsWereNonzero = other.mComboHitsWereNonzero;
     mAllyReportDone = other.mAllyReportDone;
     mStateVisible = other.mStateVisible;
+    mGoesFirst = other.mGoesFirst;
     mLastHitHitpause = other.mLastHitHitpause;
     mComboHits = other.mComboHits;
     mIPSValues = other.mIPSValues;
@@ -293,6 +294,7 @@ void ZSprite::restart(bool faceLeft, int_point_struct pos) {
     mWasTouched = mWasBlocked = mInAttackHitpause = mTransitionLatched = mEnded = false;
     mReleased = mAttackSignal = mAssistMarker = mSuperKO = mSharedJuggleMark = false;
     mIgnoresSuperFlash = mComboHitsWereNonzero = mAllyReportDone = mStateVisible = false;
+    mGoesFirst = false;
     mSolid = true;
     mAIInput = ai;
     mBlockingAllowed = blocking;
@@ -331,6 +333,7 @@ void ZSprite::cleanup() {
     mGUID = 0;
     mAIInput = false;
     mAssistMarker = mSuperKO = mIgnoresSuperFlash = mAllyReportDone = mStateVisible = false;
+    mGoesFirst = false;
     mTransitionEntered.reset();
     mNumTransitionBits = 0;
 }

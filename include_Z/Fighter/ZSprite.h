@@ -244,6 +244,11 @@ public:
     void addToCombo(int n);
     void addToComboNoDmgScaling(int n);
     void UpdateWhetherNumComboHitsWasNonzeroForIPSChecks();
+    // The end-of-combo part of the infinite-prevention stage machine alone: once the enemy has
+    // left the combo this object was continuing, the combo's tracking is reset and the stage
+    // restarts from the current state. The fight step runs it on both points after every object
+    // has advanced.
+    void UpdateIPS_ComboEndOnly();
     bool GetNumComboHitsWasNonzeroForIPSChecks() const { return mComboHitsWereNonzero; }
     void restartCombo();
     int getScaledDamage(int damage, const ZSprite* attacker) const;
@@ -345,6 +350,10 @@ public:
     bool mComboHitsWereNonzero = false;
     bool mAllyReportDone = false;
     bool mStateVisible = false;
+    // The point leads its assists in the fight's update order this frame: set on entering a
+    // state tagged "GoesFirst" (a character's moves that must act before its assists react, such
+    // as a tag-in), cleared on entering any other state.
+    bool mGoesFirst = false;
 
     int32_t mLastHitHitpause = 0;
     int32_t mComboHits = 0;
