@@ -150,6 +150,19 @@ std::vector<std::string> GameStateShellHooks::GGPOLogLines() {
     return lines;
 }
 
+int GameStateShellHooks::GGPOCurrentFrame() {
+    return GameState::GGPOGetCurrentFrame();
+}
+
+int GameStateShellHooks::GGPOLastConfirmedFrame() {
+    return GameState::GGPOGetLastConfirmedFrame();
+}
+
+void GameStateShellHooks::StartGGPOLog(const char* firstLine) {
+    GameState::ClearGGPOLogMessages();
+    GameState::AddGGPOLogMessage(Color32BGRA(255, 255, 255, 255), "%s", firstLine);
+}
+
 void GameStateShellHooks::Install() {
     ShellHooks::Install(&gHooks);
 }

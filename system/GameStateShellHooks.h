@@ -35,6 +35,9 @@ public:
     std::string ReplaySaveFolder() override;
     bool CreateReplaySaveFolder() override;
     std::vector<std::string> GGPOLogLines() override;
+    int GGPOCurrentFrame() override;
+    int GGPOLastConfirmedFrame() override;
+    void StartGGPOLog(const char* firstLine) override;
 
     // Installs the process's one instance; Uninstall restores the answers of a game not started.
     static void Install();

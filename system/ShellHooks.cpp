@@ -119,6 +119,16 @@ std::vector<std::string> ShellHooks::GGPOLogLines() {
     return std::vector<std::string>();
 }
 
+int ShellHooks::GGPOCurrentFrame() {
+    return -1;
+}
+
+int ShellHooks::GGPOLastConfirmedFrame() {
+    return -1;
+}
+
+void ShellHooks::StartGGPOLog(const char* /*firstLine*/) {}
+
 void ShellHooks::Install(ShellHooks* installed) {
     gInstalled = installed;
 }

@@ -78,6 +78,14 @@ public:
     virtual bool CreateReplaySaveFolder();
     virtual std::vector<std::string> GGPOLogLines();
 
+    // ---- fight step: the rollback session's frames and its log ----
+    // GameState's GGPOGetCurrentFrame and GGPOGetLastConfirmedFrame; -1 without a session.
+    virtual int GGPOCurrentFrame();
+    virtual int GGPOLastConfirmedFrame();
+    // Empties the netcode log and starts it again with `firstLine`.
+    virtual void StartGGPOLog(const char* firstLine);
+    // ---- end of fight step block ----
+
     // `installed` stays owned by the caller; null restores the answers of a game not started.
     static void Install(ShellHooks* installed);
     static ShellHooks& Get();

@@ -24,6 +24,8 @@
 #include "include_Z/Modes/ReplayChooser.h"
 #include "include_Z/Modes/ReplayPlayback.h"
 #include "include_Z/Modes/SaveState.h"
+#include "include_Z/Modes/SurvivalModeState.h"
+#include "include_Z/Modes/TrainingModeOptions.h"
 #include "include_Z/Scene/AttackData.h"
 #include "include_Z/Scene/CharSelect.h"
 #include "include_Z/Scene/FightCamera.h"
@@ -50,6 +52,7 @@ class Renderer;
 class SceneModesHost;
 class SpecialMatchConditions;
 class SpriteData;
+class SpriteState;
 class Texture;
 class ZInput;
 class ZRNG;
@@ -400,7 +403,7 @@ private:
     void TrainingMode_Update();
     void GenericWhereTo_Update();
     void ExitToMM_Update();
-    // TODO: the fight step's least form: counts the running fight's frames.
+    // One frame of a fight; `runFrame` false holds the simulation (the HUD still runs).
     void Fight_Update(bool runFrame, ZInput* inputs);
     // Next session's fight drawing; draws the debug layers now.
     void Fight_Render();
@@ -598,7 +601,7 @@ public:
     void BuildUpdateOrder(std::vector<ZSprite*>* order);
     // Team positions of a side in the order they update.
     static std::array<int, 3> TeamUpdatePositions(int side, bool goesFirst);
-    // Whether the point leads its assists this frame; fighters keep no such bit yet.
+    // Whether the point leads its assists this frame: its goes-first flag.
     static bool PointGoesFirst(const ZSprite* point);
 
     void SetMatchState(MatchState_Enum state);
@@ -620,6 +623,38 @@ public:
     void CheckMatchControlConditions(bool& freeze);
     // Round length in ticks for the current fight and options, before the first tick.
     int RoundLengthTicks() const;
+
+    // --- the modes' part of the fight step
+    // The practice options the fight step reads.
+    TrainingModeOptions mTrainingModeOptions;
+    // The survival run across fights.
+    SurvivalModeState mSurvival;
+    // A challenge runs (its rules come with the challenges).
+    bool mChallengeActive = false;
+    // Mode hooks after the computer player's input: each may rewrite the two frame inputs.
+    // Practice (fight type 8): no rule of the practice mode changes the inputs yet.
+    void TrainingModeInteractivity_Update(bool runFrame, ZInput* inputs);
+    // A challenge: no rule changes the inputs yet.
+    void ChallengeModeInteractivity_Update(bool runFrame, ZInput* inputs);
+    // Survival: at the boss nodes (100, 180) the second team wears the boss palette while the
+    // round has not ended; inputs are not changed.
+    void SurvivalModeInteractivity_Update(bool runFrame, ZInput* inputs);
+    void SetSurvivalMode();
+    void ClearSurvivalMode();
+    // Turns progress marks of the main save data into unlock marks: 2 stories, arcade runs and
+    // win counts, 3 every character's tenth palette; other values change nothing. The caller
+    // saves.
+    void UnlockGameContent(int what);
+    // Practice refills of life, meter and hunger (training on or online training, not paused).
+    void TrainingRefills();
+    // Round set-up: a survival run's members start with the life carried from the last fight.
+    void ApplySurvivalCarryOver();
+    // What the achievement checks count this frame, then the frame's checks of both points
+    // (neither in re-simulated frames).
+    void SetAchievementConditions();
+    void CheckPointAchievements();
+    // Each point's state at the last achievement check; none before the first.
+    std::array<const SpriteState*, 2> mAchievementPreviousStates{};
 
     bool mTimerHeld = false;
     int32_t mTimerTicksRun = 0;
@@ -653,6 +688,8 @@ private:
     void UpdateMusicVolume(bool anyMute, bool anyDim, bool drawn);
     // The fight values the fighters read, refreshed during each step.
     void RefreshFightValues();
+    // The online seed step noted at the round's intro, on the frame the match has moved on.
+    void AdvanceOnlineSeedIfDue();
     void PlaceCharacters(int line, int floor);
     // f1 and f2 are the sides' life fractions; `decidedKO` is set when a knock-out decides it.
     void DecideRoundResult(float f1, float f2, bool* decidedKO);
@@ -660,6 +697,10 @@ private:
     int LifePercentage(int side, float life, float max) const;
     void CountRoundOver(float life1, float max1, float life2, float max2);
     void EndMatch(bool requested);
+    // A local versus or online match won by `side` (0 or 1): its point's win count in the main
+    // save data rises, up to 25, and the unlocks it brings are saved.
+    void CountMatchWin(int side);
+    static constexpr int kMaxCountedWins = 25;
     bool IsUpdateRollback() const;
     // The pause menu's "end game" choice stands in the game options.
     bool EndGameOptionSet() const;

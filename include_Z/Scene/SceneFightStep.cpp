@@ -8,9 +8,13 @@
 
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Modes/TypingOfTheVants.h"
 #include "include_Z/Scene/Scene.h"
+#include "render/TiledSprite.h"
 #include "system/DJB2Hash.h"
+#include "system/Debug.h"
 #include "system/ShellHooks.h"
+#include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
 
@@ -21,11 +25,24 @@ namespace {
 constexpr int kRoundOver = 30;
 constexpr int kSuperShadows = 72;
 constexpr int kMuteMusic = 8192;
+constexpr int kDebug1 = 37;
 
 }  // namespace
 
 int Scene::GetNextSuperflashIndex() {
     return mZSpriteList.GetNextSuperflashIndex();
+}
+
+void Scene::AdvanceOnlineSeedIfDue() {
+    // Both sides reach these frames at the same point of the match, so the shared seed stays
+    // shared.
+    const bool due = mSceneState == SCENE_QUICK_RESTART ||
+                     (mSceneState == SCENE_LOADING_REPLAY && mMatchState == MATCH_STATE_ABORTED);
+    if (mSeedAdvancePending && due) {
+        ZOutputFunc("Advancing online random seed!\n");
+        mNetworkManager.AdvanceSeed();
+        mSeedAdvancePending = false;
+    }
 }
 
 void Scene::RefreshFightValues() {
@@ -42,13 +59,21 @@ void Scene::RefreshFightValues() {
 }
 
 void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
+    TypingOfTheVants::GetInstance()->Update(runFrame);
     RefreshFightValues();
     if (mStateJustEntered) {
         RoundSetUp();
+        DumpMemStats(-1, false);
+        if (!IsUpdateRollback()) {
+            ShellHooks::Get().StartGGPOLog("GGPO log begins\n");
+        }
     }
+    // A point's art changes only once its frame can no longer be rolled back.
+    const int currentFrame = ShellHooks::Get().GGPOCurrentFrame();
+    const int confirmedFrame = ShellHooks::Get().GGPOLastConfirmedFrame();
     for (int side = 0; side < 2; ++side) {
         int32_t& pending = mPendingPointArtFrame[static_cast<size_t>(side)];
-        if (pending != -1) {
+        if (pending != -1 && (currentFrame == -1 || pending <= confirmedFrame)) {
             pending = -1;
             LoadArtForPointCharOfTeam(side);
         }
@@ -61,8 +86,24 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
     if (runFrame) {
         ++mFightFrameNumber;
     }
+    // The developer key steps through the box displays.
+    if (TiledSprite::GetDebugVal(1) != 0) {
+        TiledSprite::ToggleShaderDebugVal(1);
+        mTrainingModeOptions.CycleBoxDisplay();
+    }
     ProgressMatchState(inputs, runFrame);
+    AdvanceOnlineSeedIfDue();
     RefreshFightValues();
+    const float debug1 = static_cast<float>(TiledSprite::GetDebugVal(8));
+    for (int position = 0; position < kNumSlots; ++position) {
+        if (ZSprite* s = GetPlayerByNum(position)) {
+            s->SetSlot(kDebug1, debug1);
+        }
+    }
+    TrainingRefills();
+    if (!IsUpdateRollback()) {
+        SetAchievementConditions();
+    }
 
     unsigned char endedMask = 0;
     unsigned char startedMask = 0;
@@ -136,6 +177,9 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
         ProcessHits();
     }
     ResetAssistUsedAfterHits();
+    if (!IsUpdateRollback()) {
+        CheckPointAchievements();
+    }
     if (runFrame) {
         RunFightCamera();
     }

@@ -4,12 +4,16 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
+#include "include_Z/Character/SpriteData.h"
 #include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Modes/AchieveTrophyManager.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/DJB2Hash.h"
 #include "system/GameOptions.h"
+#include "system/SaveData.h"
 #include "system/ShellHooks.h"
 #include "system/ZOutput.h"
 
@@ -367,6 +371,28 @@ void Scene::CountRoundOver(float life1, float max1, float life2, float max2) {
     }
 }
 
+void Scene::CountMatchWin(int side) {
+    if ((mFightType != FIGHT_TYPE_LOCAL_VERSUS && mFightType != FIGHT_TYPE_ONLINE) ||
+        IsOnlineSpectating()) {
+        return;
+    }
+    const ZSprite* point = GetPlayerByNum(side * 3);
+    if (point == nullptr || point->mData == nullptr) {
+        return;
+    }
+    const std::string key = point->mData->getNameString() + "Wins";
+    const int wins = std::atoi(theSaveData.Get(key).c_str());
+    if (wins < kMaxCountedWins) {
+        theSaveData.Set(key, std::to_string(wins + 1));
+    }
+    AchieveTrophyManager::SetSaveVars();
+    UnlockGameContent(2);
+    // Without a save folder (no user's save data was loaded) nothing is written.
+    if (!theSaveData.GetSaveDirPath().empty() && !theSaveData.Save()) {
+        ZOutputFunc("Saving the match's win count failed\n");
+    }
+}
+
 void Scene::EndMatch(bool requested) {
     if (mRoundResult == ROUND_RESULT_DISCONNECT || mAcceptingInvite) {
         SetSceneState(SCENE_ONLINE_FIGHT_END, true);
@@ -379,6 +405,7 @@ void Scene::EndMatch(bool requested) {
         }
         mMatchWinner = {{true, false}};
         ZOutputFunc("_p1GamesWon = %d\n", mGamesWon[0]);
+        CountMatchWin(0);
     } else if (mRoundsWon[1] >= mRoundsToWin) {
         if (mFightType != FIGHT_TYPE_STORY && mFightType != FIGHT_TYPE_QUICK_MATCH &&
             mFightType != FIGHT_TYPE_TRIALS && mFightType != FIGHT_TYPE_PRACTICE && !mUsingAI) {
@@ -386,6 +413,7 @@ void Scene::EndMatch(bool requested) {
         }
         mMatchWinner = {{false, true}};
         ZOutputFunc("_p2GamesWon = %d", mGamesWon[1]);
+        CountMatchWin(1);
     } else if (!requested) {
         SetSceneState(SCENE_BETWEEN_ROUNDS, true);
         return;
