@@ -645,6 +645,9 @@ public:
     // win counts, 3 every character's tenth palette; other values change nothing. The caller
     // saves.
     void UnlockGameContent(int what);
+    // The online seed step noted at the round's intro, carried out once the match has moved on
+    // (the end-of-fight states, or a replay load after an aborted match).
+    void AdvanceOnlineSeedIfDue();
     // Practice refills of life, meter and hunger (training on or online training, not paused).
     void TrainingRefills();
     // Round set-up: a survival run's members start with the life carried from the last fight.
@@ -688,8 +691,6 @@ private:
     void UpdateMusicVolume(bool anyMute, bool anyDim, bool drawn);
     // The fight values the fighters read, refreshed during each step.
     void RefreshFightValues();
-    // The online seed step noted at the round's intro, on the frame the match has moved on.
-    void AdvanceOnlineSeedIfDue();
     void PlaceCharacters(int line, int floor);
     // f1 and f2 are the sides' life fractions; `decidedKO` is set when a knock-out decides it.
     void DecideRoundResult(float f1, float f2, bool* decidedKO);

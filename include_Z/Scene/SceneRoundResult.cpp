@@ -24,7 +24,7 @@ using namespace FighterSlots;
 namespace {
 
 constexpr int kDoPose = 135;
-constexpr int kAttackerName = 48;
+constexpr int kAttackerName = 51;
 constexpr int kInvincibleLowBits = 7;
 
 struct Tags {
