@@ -629,12 +629,12 @@ public:
     TrainingModeOptions mTrainingModeOptions;
     // The survival run across fights.
     SurvivalModeState mSurvival;
-    // A challenge runs (its rules come with the challenges).
+    // A challenge runs; nothing sets it now.
     bool mChallengeActive = false;
     // Mode hooks after the computer player's input: each may rewrite the two frame inputs.
-    // Practice (fight type 8): no rule of the practice mode changes the inputs yet.
+    // Practice (fight types 6 and 8): leaves the inputs as they are.
     void TrainingModeInteractivity_Update(bool runFrame, ZInput* inputs);
-    // A challenge: no rule changes the inputs yet.
+    // A challenge: leaves the inputs as they are.
     void ChallengeModeInteractivity_Update(bool runFrame, ZInput* inputs);
     // Survival: at the boss nodes (100, 180) the second team wears the boss palette while the
     // round has not ended; inputs are not changed.

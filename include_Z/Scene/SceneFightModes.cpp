@@ -46,12 +46,11 @@ const Tags& T() {
 }  // namespace
 
 void Scene::TrainingModeInteractivity_Update(bool /*runFrame*/, ZInput* /*inputs*/) {
-    // The practice mode's savestate key, dummy recordings and dummy behaviour are not built: the
-    // player's and the dummy's inputs pass through as they are.
+    // The player's and the dummy's inputs pass through as they are.
 }
 
 void Scene::ChallengeModeInteractivity_Update(bool /*runFrame*/, ZInput* /*inputs*/) {
-    // No challenge data exists yet, so no challenge rule applies.
+    // No challenge rule applies: the inputs pass through as they are.
 }
 
 void Scene::SurvivalModeInteractivity_Update(bool /*runFrame*/, ZInput* /*inputs*/) {

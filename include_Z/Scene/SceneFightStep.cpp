@@ -1,8 +1,10 @@
-// One frame of a fight: match control and match states, inputs and object updates, position
-// upkeep and deleted objects, the round timer, team bookkeeping, push-box collisions and the
-// effect amounts, in a fixed order. Everything that changes fight state runs the same whether
+// One frame of a fight: the typing mode's pacing, the round's set-up on the first frame, match
+// control and match states, practice refills, inputs and object updates, position upkeep and
+// deleted objects, the round timer, team bookkeeping, push-box collisions, hits, achievements and
+// the effect amounts, in a fixed order. Everything that changes fight state runs the same whether
 // the frame is played for the first time or re-simulated by a rollback; what a re-simulation
-// skips only reaches outside the fight (music, the stage's animation).
+// skips only reaches outside the fight (music, the netcode log, achievements, the stage's
+// animation).
 #include <array>
 #include <cstdint>
 

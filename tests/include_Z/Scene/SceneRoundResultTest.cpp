@@ -1,8 +1,14 @@
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include <boost/make_shared.hpp>
+
+#include "include_Z/World/World.h"
+#include "render/RenderableBase.h"
 #include "system/DJB2Hash.h"
 #include "tests/include_Z/Scene/DummyFight.h"
 
@@ -131,4 +137,43 @@ TEST(Scene, ADownBelowMatchPointRevivesOnlyWhenTheDownedSideIsReady) {
                   c.revived ? Scene::MATCH_STATE_DOWN_REVIVE : Scene::MATCH_STATE_DOWN)
             << c.file;
     }
+}
+
+namespace {
+
+constexpr int POINTNAME = 48;
+constexpr int ATTACKERNAME = 51;
+
+// Records the stage's background events.
+class CrowdLog final : public RenderableBase {
+public:
+    void SubmitDrawCommands(Camera*) override {}
+    void SetModelToWorld(const Matrix44&) override {}
+    void SetWorldToView(const Matrix44&) override {}
+    void SetViewToClip(const Matrix44&) override {}
+    void SetSuperFlashValues(const Vector3&) override {}
+    void PlayAnimationOnObject(const char* object, const char* name) override {
+        calls.push_back(std::string(object) + ":" + name);
+    }
+    std::vector<std::string> calls;
+};
+
+}  // namespace
+
+TEST(Scene, TheCrowdReactsToAKnockOutByItsAttacker) {
+    DummyFight f;
+    StartTeams(&f);
+    f.scene.mWorlds.mWorld = std::make_unique<World>();
+    World* world = f.scene.mWorlds.mWorld.get();
+    const boost::shared_ptr<CrowdLog> log = boost::make_shared<CrowdLog>();
+    world->mBackground = log;
+    world->mNPCAffinities["Fan"][DJB2Hash("Torvia")] = World::AFFINITY_POSITIVE;
+    // An assist falls to Torvia: no knock-out of the round, but the crowd sees it.
+    ZSprite& fallen = f.At(1);
+    fallen.mSlots.SetAsHashCurrentValueOf(ATTACKERNAME, DJB2Hash("Torvia"));
+    fallen.mSlots.SetAsHashCurrentValueOf(POINTNAME, DJB2Hash("Somebody"));
+    fallen.SetSlot(LIFEBAR, 0.0f);
+    f.Step();
+    ASSERT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_NONE);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"Fan:KOPositive"}));
 }
