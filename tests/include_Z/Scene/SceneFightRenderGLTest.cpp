@@ -20,6 +20,7 @@
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Scene/Scene.h"
+#include "include_Z/Scene/SceneHueShift.h"
 #include "include_Z/World/World.h"
 #include "render/Camera.h"
 #include "render/DebugDraw.h"
@@ -256,6 +257,17 @@ TEST(SceneFightRenderGL, MatchLoadingBuildsTheSlotTexturesBeforeAnyDrawing) {
         EXPECT_EQ(TextureBytes(scene->mSuperShadowSprites[slot].mainTexture.get()), wanted)
             << "slot " << slot;
         EXPECT_NE(scene->mShaderFeatureSprites[slot].mainTexture, nullptr) << "slot " << slot;
+        // The colour cycling starts from the same picture: hue 0 rebuilds it but for the
+        // truncation of the colour conversion.
+        std::vector<uint8_t> unshifted(Palette::kPaletteTextureBytes);
+        data->GetPalette()->GeneratePaletteTexture(data->getPaletteNumber(), false, wanted.data());
+        BuildHueShiftedPalette(data->getCurrentPaletteData(), data->getCurrentPaletteNumEntries(),
+                               *data->getPaletteMap(), 0, unshifted.data());
+        int largest = 0;
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            largest = std::max(largest, std::abs(unshifted[i] - wanted[i]));
+        }
+        EXPECT_LE(largest, 1) << "slot " << slot;
     }
     // The second colour is not the first one's picture.
     const SpriteData* second = scene->mCharacterSpriteData[3].get();
