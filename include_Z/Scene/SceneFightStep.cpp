@@ -11,6 +11,7 @@
 #include "include_Z/Scene/Scene.h"
 #include "system/DJB2Hash.h"
 #include "system/ShellHooks.h"
+#include "ui/views/UIHudHooks.h"
 
 #include "morvane/poison_clock.h"
 
@@ -150,4 +151,5 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
         mAsyncIO.Update();
     }
     HUD_Update(runFrame);
+    UIHudHooks::Get().UpdateLifeBarBits();
 }
