@@ -127,6 +127,10 @@ bool GameStateShellHooks::CopiesImportantTextToClipboard() {
     return GameState::bCopyImportantTextToClipboard;
 }
 
+bool GameStateShellHooks::DisplayOnlinePerformanceBorder() {
+    return GameState::bDisplayOnlinePerformanceBorder;
+}
+
 bool GameStateShellHooks::AreReplaysEnabled() {
     return GameState::AreReplaysEnabled();
 }

@@ -31,6 +31,7 @@ public:
     void ParseAIScript(const std::string& path, bool lua) override;
     bool EnableRollbackCamera() override;
     bool CopiesImportantTextToClipboard() override;
+    bool DisplayOnlinePerformanceBorder() override;
     bool AreReplaysEnabled() override;
     std::string ReplaySaveFolder() override;
     bool CreateReplaySaveFolder() override;

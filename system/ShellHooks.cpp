@@ -103,6 +103,10 @@ bool ShellHooks::CopiesImportantTextToClipboard() {
     return false;
 }
 
+bool ShellHooks::DisplayOnlinePerformanceBorder() {
+    return false;
+}
+
 bool ShellHooks::AreReplaysEnabled() {
     return false;
 }

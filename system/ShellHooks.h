@@ -69,6 +69,8 @@ public:
     virtual bool EnableRollbackCamera();
     // The "-useclipboard" switch: important texts go to the clipboard.
     virtual bool CopiesImportantTextToClipboard();
+    // The "-showonlinebars" switch: the online connection bars stay on all fight.
+    virtual bool DisplayOnlinePerformanceBorder();
     // Replays (GameState): "-enablereplays" given and the replay folder known; the folder (ending
     // in '/', empty while unknown); making it, false when replays are off; the online fight's
     // netcode log lines, which an online replay keeps after its records. A game not started has

@@ -24,7 +24,9 @@
 #include "include_Z/Modes/ReplayChooser.h"
 #include "include_Z/Modes/ReplayPlayback.h"
 #include "include_Z/Modes/SaveState.h"
+#include "include_Z/Modes/ShowMeController.h"
 #include "include_Z/Modes/SurvivalModeState.h"
+#include "include_Z/Modes/TrainingModeHelper.h"
 #include "include_Z/Modes/TrainingModeOptions.h"
 #include "include_Z/Scene/AttackData.h"
 #include "include_Z/Scene/CharSelect.h"
@@ -836,6 +838,23 @@ public:
         const std::vector<FrameAttributeRecord>& history);
     // The fight camera's view rectangle, left <= right and bottom <= top.
     Rect<float> FightViewRect() const;
+
+    // HUD input displays, the tutorial demonstration and the connection bars.
+    // The input displays: the first shows P1, the second P2.
+    std::array<TrainingModeHelper, 2> mTrainingModeHelpers = MakeTrainingModeHelpers();
+    ShowMeController mShowMeController;
+    // Practice input display per side (the training option): 0 off, 1 list, 2 stick, 3 both.
+    std::array<int32_t, 2> mInputDisplayTypes{};
+    // Tutorial and trial input display of the first player: its list and its stick display.
+    bool mTutorialShowList = false;
+    bool mTutorialShowStick = false;
+    // Stores the tutorial flags; switching the stick display off clears both input displays.
+    void SetTutorialInputDisplay(bool showList, bool showStick);
+    // The online connection bars in screen fractions (y from the top): three black frames, then
+    // the bars the link's state fills.
+    static std::vector<ScreenBox> ConnectionBarBoxes(bool badNetworking, bool packetRelay);
+    static std::array<TrainingModeHelper, 2> MakeTrainingModeHelpers();
+    void UpdateInputDisplays();
 
     PairedTiledSprite mSpriteAtlas;
     std::array<TiledSprite, kNumPaletteSprites> mPaletteSprites;

@@ -17,6 +17,7 @@
 #include "system/Debug.h"
 #include "system/ShellHooks.h"
 #include "system/ZOutput.h"
+#include "ui/views/UIHudHooks.h"
 
 #include "morvane/poison_clock.h"
 
@@ -196,4 +197,5 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
         mAsyncIO.Update();
     }
     HUD_Update(runFrame);
+    UIHudHooks::Get().UpdateLifeBarBits();
 }

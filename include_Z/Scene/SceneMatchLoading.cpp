@@ -125,6 +125,10 @@ void Scene::LoadMatchFromSlots(bool /*runFrame*/) {
     ZOutputFunc("Resetting default character order for both players.\n");
     mRoundStartPlayerOrder = {{0, 1, 2, 3, 4, 5}};
     mPlayerOrder = {{0, 1, 2, 3, 4, 5}};
+    // A new fight's input displays start empty.
+    for (TrainingModeHelper& helper : mTrainingModeHelpers) {
+        helper.ClearInputs();
+    }
     LoadCharacterDefinitions();
     LoadResidentArtForAllSprites();
 
