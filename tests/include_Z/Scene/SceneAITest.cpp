@@ -1,7 +1,7 @@
 // The computer opponent in the fight: which fights give it side 2, that what it plays is what
 // side 2's point receives, and that a rollback re-simulation never runs it.
+#include <cstdint>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "include_Z/Fighter/AIController.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
+#include "system/DJB2Hash.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
 
 using namespace FighterSlots;
@@ -77,6 +78,39 @@ TEST(Scene, CharacterSelectTakesTheFightFromTheComputer) {
     EXPECT_FALSE(f.scene.mUsingAI);
     // The controller starts over: the next fight names its own script.
     EXPECT_FALSE(f.ai.IsLuaLoaded());
+}
+
+// The sample opponent script plays a whole fight: it walks in, its attacks land, it guards some
+// of side 1's and now and then jumps.
+TEST(Scene, TheSampleOpponentWalksInHitsGuardsAndJumps) {
+    HeadlessFight f(99, 1, HeadlessFight::Side2::kComputer);
+    ASSERT_TRUE(f.files.Found()) << "the build's sample content is missing";
+    const uint32_t walking = DJB2Hash("Walking");
+    const uint32_t blockstun = DJB2Hash("Blockstun");
+    const uint32_t airborne = DJB2Hash("Airborne");
+    const uint32_t hitstun = DJB2Hash("Hitstun");
+    int walked = 0;
+    int guarded = 0;
+    int jumped = 0;
+    int landed = 0;
+    for (int i = 0; i < 12000 && (f.frame < 2 || f.InFight()); ++i) {
+        f.Step();
+        const ZSprite* computer = f.scene.GetPlayerByNum(3);
+        const ZSprite* player = f.scene.GetPlayerByNum(0);
+        if (computer == nullptr || player == nullptr ||
+            f.scene.mMatchState != Scene::MATCH_STATE_FIGHT) {
+            continue;
+        }
+        walked += computer->CurrentStateHasTag(walking) ? 1 : 0;
+        guarded += computer->CurrentStateHasTag(blockstun) ? 1 : 0;
+        jumped += computer->CurrentStateHasTag(airborne) ? 1 : 0;
+        landed += player->CurrentStateHasTag(hitstun) ? 1 : 0;
+    }
+    EXPECT_EQ(f.scene.mSceneState, Scene::SCENE_QUICK_RESTART);
+    EXPECT_GT(walked, 0);
+    EXPECT_GT(guarded, 0);
+    EXPECT_GT(jumped, 0);
+    EXPECT_GT(landed, 0);
 }
 
 // Every fought frame side 2's point receives the input the controller had queued first (or a
