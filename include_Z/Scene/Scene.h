@@ -389,9 +389,11 @@ public:
     FightGlobals mFightGlobals;
     FightSceneValues mFightValues;
 
-private:
-    // Reads the stage list and hands the list what stages take from the scene.
+    // Reads the stage list and hands the list what stages take from the scene (its cameras,
+    // video settings and host).
     void InitWorldList();
+
+private:
     void ResetFightValues();
     // State handlers; each acts on its first frame unless said otherwise.
     void Install_Update();
@@ -780,6 +782,9 @@ public:
     Texture* GetSuperflashCardTextureByPlayerNum(int position) const;
     Texture* GetDeathCardTextureByPlayerNum(int position) const;
     Texture* GetHUDPortraitTextureByPlayerNum(int position, int which) const;
+    // Match loading: each loaded slot's palette, super-shadow and shader-feature textures from
+    // its definition's chosen palette (needs a GL context; nothing without one).
+    void CreatePaletteTextures();
 
     // The HUD's per-step values and its drawing around the HUD screen.
     void HUD_Update(bool advance);

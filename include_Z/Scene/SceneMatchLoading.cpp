@@ -150,6 +150,7 @@ void Scene::LoadMatchFromSlots(bool /*runFrame*/) {
         data->setPaletteNumber(std::max(match.colour - 1, 0));
         data->SetAssistTransition(match.assist, match.assistValue);
     }
+    CreatePaletteTextures();
 
     RoundsInput rounds;
     rounds.fightType = mFightType;

@@ -204,7 +204,8 @@ void Scene::Render() {
             break;
     }
     if (debugRenderables) {
-        DebugDraw::UpdateRenderables();
+        // World shapes (training boxes, grid, markers) are seen through the fight camera.
+        DebugDraw::UpdateRenderables(mCameras[0].get());
     }
     RenderUI();
 }
