@@ -2,7 +2,6 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "include_Z/Fighter/AIController.h"
 #include "include_Z/Scene/Scene.h"
 #include "morvane/input_file.h"
 #include "system/ClipboardOutput.h"
@@ -102,21 +101,6 @@ bool GameStateShellHooks::JPVoiceExistsForCharacter(const std::string& name) {
 
 void GameStateShellHooks::SleepMilliseconds(int ms) {
     GameState::SleepMilliseconds(ms);
-}
-
-void GameStateShellHooks::SetUsingAI(bool on) {
-    GameState::bisUsingAI = on;
-}
-
-void GameStateShellHooks::ParseAIScript(const std::string& path, bool lua) {
-    if (GameState::pAI == nullptr) {
-        return;
-    }
-    if (lua) {
-        GameState::pAI->ParseLuaFile(path);
-    } else {
-        GameState::pAI->ParseScriptFile(path);
-    }
 }
 
 bool GameStateShellHooks::EnableRollbackCamera() {

@@ -27,8 +27,6 @@ public:
     bool JPCharacterVoicesExist() override;
     bool JPVoiceExistsForCharacter(const std::string& name) override;
     void SleepMilliseconds(int ms) override;
-    void SetUsingAI(bool on) override;
-    void ParseAIScript(const std::string& path, bool lua) override;
     bool EnableRollbackCamera() override;
     bool CopiesImportantTextToClipboard() override;
     bool DisplayOnlinePerformanceBorder() override;

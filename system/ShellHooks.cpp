@@ -91,10 +91,6 @@ bool ShellHooks::JPVoiceExistsForCharacter(const std::string& /*name*/) {
 
 void ShellHooks::SleepMilliseconds(int /*ms*/) {}
 
-void ShellHooks::SetUsingAI(bool /*on*/) {}
-
-void ShellHooks::ParseAIScript(const std::string& /*path*/, bool /*lua*/) {}
-
 bool ShellHooks::EnableRollbackCamera() {
     return false;
 }

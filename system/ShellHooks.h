@@ -61,10 +61,6 @@ public:
     // GameState::SleepMilliseconds: blocks the calling (main) thread; a game not started does
     // not wait.
     virtual void SleepMilliseconds(int ms);
-    // A fight description's computer-opponent lines: GameState::bisUsingAI, and a line script or
-    // Lua file for the AI controller (GameState::pAI). A game not started ignores them.
-    virtual void SetUsingAI(bool on);
-    virtual void ParseAIScript(const std::string& path, bool lua);
     // The "-enablerollbackcamera" switch.
     virtual bool EnableRollbackCamera();
     // The "-useclipboard" switch: important texts go to the clipboard.

@@ -48,9 +48,11 @@
 #include "system/OptionsContainer.h"
 #include "ui/views/VantorelleUI.h"
 
+class AIController;
 class ChunkReader;
 class CompressedImage;
 class Renderer;
+class SceneAIHost;
 class SceneModesHost;
 class SpecialMatchConditions;
 class SpriteData;
@@ -666,8 +668,22 @@ public:
     bool mTimerHeld = false;
     int32_t mTimerTicksRun = 0;
     int32_t mStartDistance = 250;
-    // The computer opponent plays side 2.
+    // --- the computer opponent
+    // The controller is the driver's (one per game); it hands it over once both exist. The scene
+    // reaches it only through this pointer, and `mUsingAI` is the one switch for "the computer
+    // plays side 2": match loading and fight descriptions set it, character select and the
+    // return to the main menu clear it, and the fight step, round start and match end read it.
+    void SetAIController(AIController* ai) { mAI = ai; }
+    AIController* GetAIController() const { return mAI; }
+    // Whether the computer plays side 2 in this fight.
     bool mUsingAI = false;
+    // What the computer opponent's tutorial scripts ask of the fight: the input display per side
+    // and a match-end code (4 ends a mission). Kept here for the tutorial and mission screens.
+    void SetTutorialInputDisplay(bool player1, bool player2);
+    // 0 normal speed, 1 75 percent, 2 50, 3 25, 4 10 percent: the trial speed the shell applies.
+    void SetTutorialSlowMotionState(int state);
+    std::array<bool, 2> mTutorialInputDisplay{};
+    int32_t mPendingMatchEnd = 0;
 
 private:
     // What the characters tell the Tembrel music layer this frame, per side.
@@ -1028,6 +1044,15 @@ public:
     std::unique_ptr<SceneModesHost> mModesHost;
 
 private:
+    std::unique_ptr<SceneAIHost> mAIHost;
+    AIController* mAI = nullptr;
+    // Round start with the computer playing: the controller re-reads its scripts and binds to
+    // the character of team slot 3 (itself) and its opponent.
+    void StartAIForRound(bool reload);
+    // Match loading: quick matches and practice (not online training) put the computer on side 2
+    // with the random opponent script; then the controller's per-fight switch is cleared and,
+    // with the computer playing, it binds to the fight.
+    void LoadComputerOpponent();
     // Empties the record, allows a save and resets the sequence marks.
     void BeginRecord();
     void ShowReplayBanner(const std::string& text);

@@ -9,11 +9,13 @@
 #include "include_Z/Character/FrameHolder.h"
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/ZInput.h"
+#include "include_Z/Fighter/AIController.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundChooser.h"
 #include "system/DJB2Hash.h"
 #include "system/GameOptions.h"
+#include "system/ShellHooks.h"
 
 #include "morvane/poison_clock.h"
 
@@ -224,6 +226,11 @@ bool Scene::UpdateFightObjects(bool runFrame, ZInput* inputs, bool freeze, unsig
     if (gate.give && inputs != nullptr) {
         frame[0] = inputs[0];
         frame[1] = inputs[1];
+    }
+    // The computer writes side 2's input (and may blank side 1's) on the frame's copy; never in
+    // a rollback re-simulation, whose inputs come from the session.
+    if (gate.give && mUsingAI && mAI != nullptr && !ShellHooks::Get().GGPOIsRollback()) {
+        mAI->Update(frame[0], frame[1]);
     }
     if (gate.give) {
         // The modes may rewrite the frame's inputs once the computer player has written its own.

@@ -26,6 +26,9 @@ namespace {
 constexpr int kDoPose = 135;
 constexpr int kAttackerName = 51;
 constexpr int kInvincibleLowBits = 7;
+// The round count stops rising here; a drawn round at this count that scores nothing ends the
+// match instead of being fought again.
+constexpr int kLastRoundNumber = 6;
 
 struct Tags {
     uint32_t downReviveOK = DJB2Hash("Down_Revive_OK");
@@ -312,14 +315,27 @@ void Scene::CountRoundOver(float life1, float max1, float life2, float max2) {
     const std::array<int, 2> percent{
         {LifePercentage(0, life1, max1), LifePercentage(1, life2, max2)}};
     const auto bothScore = [this]() {
-        if (mRoundsWon[0] < mRoundsToWin - 1 && mRoundsWon[1] < mRoundsToWin - 1) {
+        const bool scores = mRoundsWon[0] < mRoundsToWin - 1 && mRoundsWon[1] < mRoundsToWin - 1;
+        if (scores) {
             ++mRoundsWon[0];
             ++mRoundsWon[1];
         }
         if (IsOnlineFight() && !IsQuarters() && !IsOnlineTraining()) {
             mRoundsWon = {{mRoundsToWin, mRoundsToWin}};
+        } else if (!scores && mRoundNumber >= kLastRoundNumber) {
+            // Draws at match point score nothing, so two sides that keep drawing would fight the
+            // same round for ever: after the last counted round the side ahead takes the match,
+            // and with the rounds level the match is drawn (both reach the count; EndMatch).
+            const int leader = mRoundsWon[0] > mRoundsWon[1]   ? 0
+                               : mRoundsWon[1] > mRoundsWon[0] ? 1
+                                                               : -1;
+            if (leader < 0) {
+                mRoundsWon = {{mRoundsToWin, mRoundsToWin}};
+            } else {
+                mRoundsWon[static_cast<size_t>(leader)] = mRoundsToWin;
+            }
         }
-        if (mRoundNumber < 6) {
+        if (mRoundNumber < kLastRoundNumber) {
             ++mRoundNumber;
         }
     };
@@ -398,7 +414,11 @@ void Scene::EndMatch(bool requested) {
         SetSceneState(SCENE_ONLINE_FIGHT_END, true);
         return;
     }
-    if (mRoundsWon[0] >= mRoundsToWin) {
+    if (mRoundsWon[0] >= mRoundsToWin && mRoundsWon[1] >= mRoundsToWin && !IsOnlineFight()) {
+        // A drawn match (see CountRoundOver): nobody wins it and no game is counted.
+        mMatchWinner = {{false, false}};
+        ZOutputFunc("Drawn match\n");
+    } else if (mRoundsWon[0] >= mRoundsToWin) {
         if (mFightType != FIGHT_TYPE_STORY && mFightType != FIGHT_TYPE_TRIALS &&
             mFightType != FIGHT_TYPE_PRACTICE) {
             ++mGamesWon[0];

@@ -97,6 +97,44 @@ TEST(Scene, ADoubleKnockOutAtMatchPointCountsNoRoundAndReplaysIt) {
     EXPECT_EQ(f.scene.mGamesWon, (std::array<int32_t, 2>{{0, 0}}));
 }
 
+// Drawn rounds at match point score nothing; once the round count has stopped rising, such a
+// round ends the match rather than being fought again for ever.
+TEST(Scene, ADrawnRoundAfterTheLastCountedRoundEndsTheMatch) {
+    const struct {
+        int roundNumber;
+        int roundsToWin;
+        std::array<int32_t, 2> roundsWon;
+        Scene::SceneState_Enum next;
+        std::array<bool, 2> winner;
+        std::array<int32_t, 2> gamesWon;
+    } cases[] = {
+        {5, 1, {{0, 0}}, Scene::SCENE_BETWEEN_ROUNDS, {{false, false}}, {{0, 0}}},
+        {6, 1, {{0, 0}}, Scene::SCENE_QUICK_RESTART, {{false, false}}, {{0, 0}}},
+        {6, 2, {{1, 1}}, Scene::SCENE_QUICK_RESTART, {{false, false}}, {{0, 0}}},
+        {6, 2, {{0, 1}}, Scene::SCENE_QUICK_RESTART, {{false, true}}, {{0, 1}}},
+        {6, 3, {{2, 1}}, Scene::SCENE_QUICK_RESTART, {{true, false}}, {{1, 0}}},
+    };
+    for (const auto& c : cases) {
+        DummyFight f;
+        StartTeams(&f);
+        f.scene.mRoundNumber = c.roundNumber;
+        f.scene.mRoundsToWin = c.roundsToWin;
+        f.scene.mRoundsWon = c.roundsWon;
+        for (const int position : {0, 1, 3, 4}) {
+            f.At(position).SetSlot(LIFEBAR, 0.0f);
+        }
+        for (int i = 0; i < 3000 && f.scene.mSceneState == Scene::SCENE_FIGHT; ++i) {
+            f.Step();
+        }
+        const int at = static_cast<int>(&c - cases);
+        EXPECT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_DOUBLE_KO) << at;
+        EXPECT_EQ(f.scene.mSceneState, c.next) << at;
+        EXPECT_EQ(f.scene.mRoundNumber, 6) << at;
+        EXPECT_EQ(f.scene.mMatchWinner, c.winner) << at;
+        EXPECT_EQ(f.scene.mGamesWon, c.gamesWon) << at;
+    }
+}
+
 TEST(Scene, EndingTheGameFromThePauseMenuEndsTheMatchUncounted) {
     DummyFight f;
     f.Load({0, 3});
