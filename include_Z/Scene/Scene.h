@@ -677,12 +677,10 @@ public:
     AIController* GetAIController() const { return mAI; }
     // Whether the computer plays side 2 in this fight.
     bool mUsingAI = false;
-    // What the computer opponent's tutorial scripts ask of the fight: the input display per side
-    // and a match-end code (4 ends a mission). Kept here for the tutorial and mission screens.
-    void SetTutorialInputDisplay(bool player1, bool player2);
+    // What the computer opponent's tutorial scripts ask of the fight besides the input display
+    // (SetTutorialInputDisplay): a match-end code (4 ends a mission), kept for the mission screens.
     // 0 normal speed, 1 75 percent, 2 50, 3 25, 4 10 percent: the trial speed the shell applies.
     void SetTutorialSlowMotionState(int state);
-    std::array<bool, 2> mTutorialInputDisplay{};
     int32_t mPendingMatchEnd = 0;
 
 private:

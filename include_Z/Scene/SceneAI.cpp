@@ -1,8 +1,8 @@
 // The computer opponent in the fight: which fights it plays, and binding it to side 2's point at
 // every fight and round start.
-#include "include_Z/Controls/TrainingModeOptions.h"
 #include "include_Z/Fighter/AIController.h"
 #include "include_Z/Fighter/ZSprite.h"
+#include "include_Z/Modes/TrainingModeOptions.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/ZOutput.h"
 
@@ -14,10 +14,6 @@ namespace {
 constexpr const char* kRandomOpponentScript = "AI/ArcadeMode/Random.lua";
 
 }  // namespace
-
-void Scene::SetTutorialInputDisplay(bool player1, bool player2) {
-    mTutorialInputDisplay = {{player1, player2}};
-}
 
 void Scene::SetTutorialSlowMotionState(int state) {
     TrainingModeOptions::TrainingModeSlowMotionState = state;
