@@ -1,7 +1,8 @@
 # The sample content generated from the text sources under data/content/: fighter and hit-spark
 # pictures posed by picgen and assembled by charasm, the stage picture, synthesised music, UI
-# scenes built by gbsbuild, and the tables, copied. Each output lands in
-# build/content/packages/<package>/ and is packed into that package beside data/packages/<package>/.
+# scenes built by gbsbuild, and the tables and the computer opponent's script, copied. Each output
+# lands in build/content/packages/<package>/ and is packed into that package beside
+# data/packages/<package>/.
 # Included from Data.cmake before the packages; sets content_<package> to each package's outputs.
 # Every command runs only when its sources change.
 
@@ -60,6 +61,10 @@ endforeach()
 foreach(table char_ruvur.txt dizzy_values.ini palette_effects.ini)
   vt_content_copy(characters-ruvur ${content_dir}/tables/${table} temp/${table})
 endforeach()
+
+# The computer opponent's script, where the AI controller looks for it ("temp/" + its name).
+vt_content_copy(characters-ruvur ${content_dir}/ai/ArcadeMode/Random.lua
+                temp/AI/ArcadeMode/Random.lua)
 
 # The stage: its description, the stage list and the flat picture.
 vt_content_copy(levels ${content_dir}/stage/Yard.lvl temp/levels/Yard.lvl)

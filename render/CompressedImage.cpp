@@ -447,7 +447,12 @@ bool CompressedImage::MakeVertexList(makeVertex_struct& request) {
                       request.mirrored ? -request.xScale : request.xScale,
                       request.flipped ? -request.yScale : request.yScale);
     sprite->paletteSprite = request.paletteSprite;
-    sprite->shaderFeatureSprite = request.shaderFeatureSprite;
+    // The palette techniques always read a feature picture: an unset one would sample whatever
+    // the texture unit holds, or the one this pooled sprite had last.
+    sprite->shaderFeatureSprite =
+        request.shaderFeatureSprite != nullptr && request.shaderFeatureSprite->mainTexture
+            ? request.shaderFeatureSprite
+            : request.renderList->NeutralShaderFeatureSprite();
     sprite->chowderTexture = request.chowderTexture;
     sprite->paletteFXColor1Pct = request.paletteFXAmount[0];
     sprite->paletteFXColor3Pct = request.paletteFXAmount[1];

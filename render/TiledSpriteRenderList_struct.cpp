@@ -1,5 +1,11 @@
 #include "render/TiledSpriteRenderList_struct.h"
 
+#include <vector>
+
+#include <boost/make_shared.hpp>
+
+#include "render/Texture.h"
+
 TiledSpriteRenderList_struct::TiledSpriteRenderList_struct(int count, const char* technique) {
     sprites.reserve(static_cast<size_t>(count > 0 ? count : 0));
     for (int i = 0; i < count; ++i) {
@@ -27,4 +33,22 @@ void TiledSpriteRenderList_struct::FreeAll32BitSprites() {
             sprite->SetFX32(0, 0, 0);
         }
     }
+}
+
+TiledSprite* TiledSpriteRenderList_struct::NeutralShaderFeatureSprite() {
+    if (!mNeutralFeatures) {
+        constexpr int kWidth = 2;
+        constexpr int kRows = 256;
+        // Only its texture is read; the sprite itself is never drawn.
+        auto texture = boost::make_shared<Texture>();
+        const std::vector<uint8_t> zeros(kWidth * kRows * 4, 0);
+        if (!texture->Init(kWidth, kRows, Texture::NumBytesToFormat(4), Texture::kStatic,
+                           Texture::kPoolManaged) ||
+            !texture->SetAllPixels(zeros.data(), 4, kWidth, kRows, false)) {
+            return nullptr;
+        }
+        mNeutralFeatures = std::make_unique<TiledSprite>();
+        mNeutralFeatures->SetTexture(texture);
+    }
+    return mNeutralFeatures.get();
 }

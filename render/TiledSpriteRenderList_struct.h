@@ -21,7 +21,14 @@ struct TiledSpriteRenderList_struct {
     TiledSprite* TakeNext();
     // Switches every sprite's true-colour form off.
     void FreeAll32BitSprites();
+    // A shader-feature picture of zeros (no redirect, no masked effect, no overlay), built on first
+    // use, for pictures drawn without a feature picture of their own: a pooled sprite keeps the
+    // feature texture it was last given otherwise. Null when no texture can be made.
+    TiledSprite* NeutralShaderFeatureSprite();
 
     std::vector<std::unique_ptr<TiledSprite>> sprites;
     uint32_t nextSprite = 0;
+
+private:
+    std::unique_ptr<TiledSprite> mNeutralFeatures;
 };

@@ -73,7 +73,6 @@ bool bWindowIsMinimized = false;
 bool bShuttingDown = false;
 bool bHaveJPCharacterVoices = false;
 bool bHaveJPStoryVoices = false;
-bool bisUsingAI = false;
 bool bAllowMinimize = false;
 std::string gReplaySaveFolder;
 
@@ -278,7 +277,7 @@ bool Init(const std::string& commandLine) {
     gOwned.ai = std::make_unique<AIController>();
     pAI = gOwned.ai.get();
     pAI->Init(pScene);
-    bisUsingAI = false;
+    pScene->SetAIController(pAI);
     gLogManager.Log("Initialized AI");
 
     pScene->mNetworkManager.InitializeNetwork();
@@ -298,6 +297,9 @@ void DeInit() {
         pScene->mNetworkManager.ShutdownNetwork();
     }
 
+    if (pScene != nullptr) {
+        pScene->SetAIController(nullptr);
+    }
     pAI = nullptr;
     gOwned.ai.reset();
     if (pScene != nullptr) {

@@ -35,6 +35,8 @@ constexpr int kMaxOfflineDelayFrames = 120;
 extern Scene* pScene;
 extern Renderer* pRenderer;
 extern InputManager* pInput;
+// The computer opponent; the scene is handed it at start-up (Scene::SetAIController). Whether
+// it plays is the scene's switch, Scene::mUsingAI.
 extern AIController* pAI;
 extern Localizer* pLocalizer;
 extern HttpManager* pHttpManager;
@@ -50,7 +52,6 @@ extern bool bWindowIsMinimized;
 extern bool bShuttingDown;
 extern bool bHaveJPCharacterVoices;
 extern bool bHaveJPStoryVoices;
-extern bool bisUsingAI;
 extern bool bAllowMinimize;
 extern std::string gReplaySaveFolder;
 

@@ -3,7 +3,7 @@
 
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Controls/Controller.h"
-#include "include_Z/Controls/TrainingModeOptions.h"
+#include "include_Z/Modes/TrainingModeOptions.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "morvane/circular_deque.h"

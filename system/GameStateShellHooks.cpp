@@ -2,7 +2,6 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "include_Z/Fighter/AIController.h"
 #include "include_Z/Scene/Scene.h"
 #include "morvane/input_file.h"
 #include "system/ClipboardOutput.h"
@@ -104,27 +103,16 @@ void GameStateShellHooks::SleepMilliseconds(int ms) {
     GameState::SleepMilliseconds(ms);
 }
 
-void GameStateShellHooks::SetUsingAI(bool on) {
-    GameState::bisUsingAI = on;
-}
-
-void GameStateShellHooks::ParseAIScript(const std::string& path, bool lua) {
-    if (GameState::pAI == nullptr) {
-        return;
-    }
-    if (lua) {
-        GameState::pAI->ParseLuaFile(path);
-    } else {
-        GameState::pAI->ParseScriptFile(path);
-    }
-}
-
 bool GameStateShellHooks::EnableRollbackCamera() {
     return GameState::bEnableRollbackCamera;
 }
 
 bool GameStateShellHooks::CopiesImportantTextToClipboard() {
     return GameState::bCopyImportantTextToClipboard;
+}
+
+bool GameStateShellHooks::DisplayOnlinePerformanceBorder() {
+    return GameState::bDisplayOnlinePerformanceBorder;
 }
 
 bool GameStateShellHooks::AreReplaysEnabled() {
@@ -148,6 +136,19 @@ std::vector<std::string> GameStateShellHooks::GGPOLogLines() {
         lines.emplace_back(message.text);
     }
     return lines;
+}
+
+int GameStateShellHooks::GGPOCurrentFrame() {
+    return GameState::GGPOGetCurrentFrame();
+}
+
+int GameStateShellHooks::GGPOLastConfirmedFrame() {
+    return GameState::GGPOGetLastConfirmedFrame();
+}
+
+void GameStateShellHooks::StartGGPOLog(const char* firstLine) {
+    GameState::ClearGGPOLogMessages();
+    GameState::AddGGPOLogMessage(Color32BGRA(255, 255, 255, 255), "%s", firstLine);
 }
 
 void GameStateShellHooks::Install() {

@@ -27,14 +27,16 @@ public:
     bool JPCharacterVoicesExist() override;
     bool JPVoiceExistsForCharacter(const std::string& name) override;
     void SleepMilliseconds(int ms) override;
-    void SetUsingAI(bool on) override;
-    void ParseAIScript(const std::string& path, bool lua) override;
     bool EnableRollbackCamera() override;
     bool CopiesImportantTextToClipboard() override;
+    bool DisplayOnlinePerformanceBorder() override;
     bool AreReplaysEnabled() override;
     std::string ReplaySaveFolder() override;
     bool CreateReplaySaveFolder() override;
     std::vector<std::string> GGPOLogLines() override;
+    int GGPOCurrentFrame() override;
+    int GGPOLastConfirmedFrame() override;
+    void StartGGPOLog(const char* firstLine) override;
 
     // Installs the process's one instance; Uninstall restores the answers of a game not started.
     static void Install();

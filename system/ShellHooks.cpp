@@ -91,15 +91,15 @@ bool ShellHooks::JPVoiceExistsForCharacter(const std::string& /*name*/) {
 
 void ShellHooks::SleepMilliseconds(int /*ms*/) {}
 
-void ShellHooks::SetUsingAI(bool /*on*/) {}
-
-void ShellHooks::ParseAIScript(const std::string& /*path*/, bool /*lua*/) {}
-
 bool ShellHooks::EnableRollbackCamera() {
     return false;
 }
 
 bool ShellHooks::CopiesImportantTextToClipboard() {
+    return false;
+}
+
+bool ShellHooks::DisplayOnlinePerformanceBorder() {
     return false;
 }
 
@@ -118,6 +118,16 @@ bool ShellHooks::CreateReplaySaveFolder() {
 std::vector<std::string> ShellHooks::GGPOLogLines() {
     return std::vector<std::string>();
 }
+
+int ShellHooks::GGPOCurrentFrame() {
+    return -1;
+}
+
+int ShellHooks::GGPOLastConfirmedFrame() {
+    return -1;
+}
+
+void ShellHooks::StartGGPOLog(const char* /*firstLine*/) {}
 
 void ShellHooks::Install(ShellHooks* installed) {
     gInstalled = installed;

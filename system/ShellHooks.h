@@ -61,14 +61,12 @@ public:
     // GameState::SleepMilliseconds: blocks the calling (main) thread; a game not started does
     // not wait.
     virtual void SleepMilliseconds(int ms);
-    // A fight description's computer-opponent lines: GameState::bisUsingAI, and a line script or
-    // Lua file for the AI controller (GameState::pAI). A game not started ignores them.
-    virtual void SetUsingAI(bool on);
-    virtual void ParseAIScript(const std::string& path, bool lua);
     // The "-enablerollbackcamera" switch.
     virtual bool EnableRollbackCamera();
     // The "-useclipboard" switch: important texts go to the clipboard.
     virtual bool CopiesImportantTextToClipboard();
+    // The "-showonlinebars" switch: the online connection bars stay on all fight.
+    virtual bool DisplayOnlinePerformanceBorder();
     // Replays (GameState): "-enablereplays" given and the replay folder known; the folder (ending
     // in '/', empty while unknown); making it, false when replays are off; the online fight's
     // netcode log lines, which an online replay keeps after its records. A game not started has
@@ -77,6 +75,14 @@ public:
     virtual std::string ReplaySaveFolder();
     virtual bool CreateReplaySaveFolder();
     virtual std::vector<std::string> GGPOLogLines();
+
+    // ---- fight step: the rollback session's frames and its log ----
+    // GameState's GGPOGetCurrentFrame and GGPOGetLastConfirmedFrame; -1 without a session.
+    virtual int GGPOCurrentFrame();
+    virtual int GGPOLastConfirmedFrame();
+    // Empties the netcode log and starts it again with `firstLine`.
+    virtual void StartGGPOLog(const char* firstLine);
+    // ---- end of fight step block ----
 
     // `installed` stays owned by the caller; null restores the answers of a game not started.
     static void Install(ShellHooks* installed);

@@ -1,11 +1,11 @@
 #pragma once
-// The computer opponent and script runner (one instance, GameState::pAI). Every fight frame it
-// feeds player 2 the front of a queue of prepared inputs and runs the opponent's, tutorial's or
-// trial's logic, written in its own line-script language or in Lua (LuaBinding). Line scripts
-// are compiled once at load time into flat block lists in which each condition carries the
-// number of blocks to skip when it fails; a frame's run is one walk over the list. The
-// controller's own variables are an ordinary slot holder whose leader and enemy links reach the
-// two fighters. Main thread only.
+// The computer opponent and script runner (one instance: the driver owns it, the scene uses it).
+// Every fight frame it feeds player 2 the front of a queue of prepared inputs and runs the
+// opponent's, tutorial's or trial's logic, written in its own line-script language or in Lua
+// (LuaBinding). Line scripts are compiled once at load time into flat block lists in which each
+// condition carries the number of blocks to skip when it fails; a frame's run is one walk over the
+// list. The controller's own variables are an ordinary slot holder whose leader and enemy links
+// reach the two fighters. Main thread only.
 
 #include <cstdint>
 #include <deque>

@@ -108,6 +108,23 @@ int SourceOnlyLoadString(lua_State* L) {
     return 1;
 }
 
+int IgnoreSeed(lua_State*) {
+    return 0;
+}
+
+// math.random would draw from the C library's generator, which neither savestates nor replays
+// hold: it draws from the fight's own sequence, as random() does, and only the fight seeds it.
+void UseTheFightsRandomSequence(lua_State* L) {
+    lua_getglobal(L, "math");
+    if (lua_istable(L, -1)) {
+        lua_getglobal(L, "random");
+        lua_setfield(L, -2, "random");
+        lua_pushcfunction(L, IgnoreSeed);
+        lua_setfield(L, -2, "randomseed");
+    }
+    lua_pop(L, 1);
+}
+
 void SetField(lua_State* L, const char* table, const char* field) {
     lua_getglobal(L, table);
     if (lua_istable(L, -1)) {
@@ -183,6 +200,7 @@ void LuaBinding::Init(AIController* controller) {
     luaL_openlibs(L);
     Sandbox(L);
     luaapi::RegisterGlobals(L);
+    UseTheFightsRandomSequence(L);
     luaapi::RegisterObjects(L);
     luaapi::RegisterModes(L);
     mRefs = -1;

@@ -188,6 +188,7 @@ void ZSprite::restart(bool faceLeft, int_point_struct pos) {
     mWasTouched = mWasBlocked = mInAttackHitpause = mTransitionLatched = mEnded = false;
     mReleased = mAttackSignal = mAssistMarker = mSuperKO = mSharedJuggleMark = false;
     mIgnoresSuperFlash = mComboHitsWereNonzero = mAllyReportDone = mStateVisible = false;
+    mGoesFirst = false;
     mSolid = true;
     mAIInput = ai;
     mBlockingAllowed = blocking;
@@ -226,6 +227,7 @@ void ZSprite::cleanup() {
     mGUID = 0;
     mAIInput = false;
     mAssistMarker = mSuperKO = mIgnoresSuperFlash = mAllyReportDone = mStateVisible = false;
+    mGoesFirst = false;
     mTransitionEntered.reset();
     mNumTransitionBits = 0;
 }

@@ -225,6 +225,11 @@ public:
     void addToCombo(int n);
     void addToComboNoDmgScaling(int n);
     void UpdateWhetherNumComboHitsWasNonzeroForIPSChecks();
+    // The end-of-combo part of the infinite-prevention stage machine alone: once the enemy has
+    // left the combo this object was continuing, the combo's tracking is reset and the stage
+    // restarts from the current state. The fight step runs it on both points after every object
+    // has advanced.
+    void UpdateIPS_ComboEndOnly();
     bool GetNumComboHitsWasNonzeroForIPSChecks() const { return mComboHitsWereNonzero; }
     void restartCombo();
     int getScaledDamage(int damage, const ZSprite* attacker) const;

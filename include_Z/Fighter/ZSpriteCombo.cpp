@@ -98,6 +98,26 @@ void ZSprite::UpdateWhetherNumComboHitsWasNonzeroForIPSChecks() {
         mComboHits > 0 || (IsOwnLeader() && mSlots.GetCurrentValueOfFlag(kFlagComboHitsKept));
 }
 
+void ZSprite::UpdateIPS_ComboEndOnly() {
+    const ZSprite* e = GetEnemy();
+    const bool continues = e != nullptr && e->mComboHitsWereNonzero && e->mIndex == mComboEnemy &&
+                           e->mComboId == mComboEnemyId;
+    if (continues || !mContinuingCombo) {
+        return;
+    }
+    // The combo this object was continuing is over: its tracking starts afresh. The continuing
+    // mark stays, so the stage machine of the next advance sees the end as well.
+    mSlots.ResetFlagGroupToZero(2);
+    mJuggleLimited = mIPSJugglePending = mIPSForceAdvance = mComboStageChanged = false;
+    mIPSTrigger = mIPSTriggerSeen = false;
+    mJuggleLimits.Clear();
+    mPendingComboStage = -1;
+    mIPSValues = {0, 0};
+    const bool plain =
+        mState == nullptr || (mState->GetJuggleLimitHash() == 0 && !mState->HasTag(Tags().super));
+    mComboStage = plain ? 0 : (SlotInt(SPRITESTATE) == 1 ? 1 : 2);
+}
+
 void ZSprite::restartCombo() {
     FighterSceneQueries* scene = FighterSceneQueries::Get();
     if (mComboHits != 0) {

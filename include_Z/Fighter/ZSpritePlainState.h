@@ -123,9 +123,13 @@ struct ZSpritePlainState {
     bool mSpawnFromCharacter = false;
     bool mSpawnerWasPoint = false;
     bool mSpawnerPastStage4 = false;
+    // The point leads its assists in the fight's update order this frame: set on entering a
+    // state tagged "GoesFirst" (a character's moves that must act before its assists react, such
+    // as a tag-in), cleared on entering any other state.
+    bool mGoesFirst = false;
 
     // Room up to the block's 8-byte alignment; always zero.
-    std::array<uint8_t, 4> mZeroFill{};
+    std::array<uint8_t, 3> mZeroFill{};
 };
 
 static_assert(std::is_trivially_copyable<ZSpritePlainState>::value,
@@ -134,5 +138,5 @@ static_assert(sizeof(Animation::Animation_status_struct) == 16 &&
                   sizeof(InlineHashSet<ZSpritePlainState::kMaxJuggleLimits>) == 132 &&
                   sizeof(InlineHashSet<ZSpritePlainState::kMaxForbiddenTags>) == 132,
               "the nested records have no padding");
-static_assert(sizeof(ZSpritePlainState) == 32 + 4 * 108 + 2 * 4 + 1 * 10 + 34 * sizeof(bool) + 4,
+static_assert(sizeof(ZSpritePlainState) == 32 + 4 * 108 + 2 * 4 + 1 * 10 + 35 * sizeof(bool) + 3,
               "the plain values have no padding: widest first, the fill closes the block");

@@ -82,6 +82,7 @@ void VisitSavestateFields(S& s, V& v) {
     v("mComboHitsWereNonzero", s.mComboHitsWereNonzero);
     v("mAllyReportDone", s.mAllyReportDone);
     v("mStateVisible", s.mStateVisible);
+    v("mGoesFirst", s.mGoesFirst);
     v("mLastHitHitpause", s.mLastHitHitpause);
     v("mComboHits", s.mComboHits);
     v("mIPSValues", s.mIPSValues);

@@ -44,6 +44,7 @@ struct Tags {
     uint32_t useAltFrames = DJB2Hash("UseAltFramesFrameOverride");
     uint32_t renderVictimInFront = DJB2Hash("RenderVictimInFront");
     uint32_t reversal = DJB2Hash("Reversal");
+    uint32_t goesFirst = DJB2Hash("GoesFirst");
 };
 
 const Tags& T() {
@@ -524,6 +525,7 @@ void ZSprite::RestartAnimAndFixSlots(SpriteState* previous) {
     for (int slot : {XSCALE, YSCALE, WEIGHT, FRICTION, FX32, FX32BLEND}) {
         mSlots.SetAsHashCurrentValueOf(slot, mSlots.GetAsHashDefaultValueOf(slot));
     }
+    mGoesFirst = mState->HasTag(T().goesFirst);
     if (mData == nullptr || !IsOwnLeader()) {
         return;
     }

@@ -35,6 +35,7 @@ bool TypingOfTheVants::IsEnteringAWord() const {
 void TypingOfTheVants::StartWord(const std::string* word) {
     mCurrentWord = word;
     mTickPeriod = word != nullptr ? kRunningTickPeriod : 0;
+    mTickCounter = 0;
 }
 
 void TypingOfTheVants::StopWordTimer() {
@@ -44,4 +45,17 @@ void TypingOfTheVants::StopWordTimer() {
 void TypingOfTheVants::Restart() {
     mCurrentWord = nullptr;
     mTickPeriod = 0;
+    mTickCounter = 0;
+    mActiveFrames = 0;
+}
+
+void TypingOfTheVants::Update(bool& advance) {
+    if (!IsEnabled()) {
+        return;
+    }
+    ++mActiveFrames;
+    if (mCurrentWord != nullptr && mTickPeriod > 0) {
+        ++mTickCounter;
+        advance = mTickCounter % mTickPeriod == 0;
+    }
 }

@@ -6,8 +6,10 @@
 
 #include <string>
 
-// TODO: least form of the typing mode: the switch, the two queries and the current word with its
-// timer state; the word list, the words' drawing and scoring come with the rest of the mode.
+// TODO: least form of the typing mode: the switch, the two queries, the current word with its
+// timer state and the fight frame's pacing (the active-frame count and the slow ticks of a word
+// being typed); the word list, starting words on a super flash, the typing itself, the meter gain,
+// the words' drawing and scoring come with the rest of the mode.
 class TypingOfTheVants final {
 public:
     class SceneQueries {
@@ -39,8 +41,14 @@ public:
     void StartWord(const std::string* word);
     // The word was finished or its time ran out; it may still be shown but claims no keys.
     void StopWordTimer();
-    // No current word, timer stopped.
+    // No current word, timer stopped, no frame counted.
     void Restart();
+    // At the start of each fight frame, while the mode is enabled: counts the frame, and while a
+    // word is being typed lets the fight advance only one frame in nine (`advance` is cleared on
+    // the others).
+    void Update(bool& advance);
+    // The round timer skips every third active frame.
+    bool WantFreezeTimerThisFrame() const { return mActiveFrames % 3 == 0; }
     // The second hidden activation code was typed: the next stage load flips the alternate stage
     // music option. Stays set for the process.
     bool IsSecondCodeEntered() const { return mSecondCodeEntered; }
@@ -53,5 +61,7 @@ private:
 
     const std::string* mCurrentWord = nullptr;
     int mTickPeriod = 0;
+    int mTickCounter = 0;
+    int mActiveFrames = 0;
     bool mSecondCodeEntered = false;
 };

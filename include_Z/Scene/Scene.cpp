@@ -5,6 +5,7 @@
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Controls/ButtonConfigStorage.h"
 #include "include_Z/Controls/DefaultButtons.h"
+#include "include_Z/Scene/SceneAIHost.h"
 #include "include_Z/Scene/SceneModesHost.h"
 #include "include_Z/Scene/SceneSoundHooks.h"
 #include "include_Z/Sound/SoundEffect.h"

@@ -24,6 +24,10 @@
 #include "include_Z/Modes/ReplayChooser.h"
 #include "include_Z/Modes/ReplayPlayback.h"
 #include "include_Z/Modes/SaveState.h"
+#include "include_Z/Modes/ShowMeController.h"
+#include "include_Z/Modes/SurvivalModeState.h"
+#include "include_Z/Modes/TrainingModeHelper.h"
+#include "include_Z/Modes/TrainingModeOptions.h"
 #include "include_Z/Scene/AttackData.h"
 #include "include_Z/Scene/CharSelect.h"
 #include "include_Z/Scene/FightCamera.h"
@@ -44,12 +48,15 @@
 #include "system/OptionsContainer.h"
 #include "ui/views/VantorelleUI.h"
 
+class AIController;
 class ChunkReader;
 class CompressedImage;
 class Renderer;
+class SceneAIHost;
 class SceneModesHost;
 class SpecialMatchConditions;
 class SpriteData;
+class SpriteState;
 class Texture;
 class ZInput;
 class ZRNG;
@@ -387,9 +394,11 @@ public:
     FightGlobals mFightGlobals;
     FightSceneValues mFightValues;
 
-private:
-    // Reads the stage list and hands the list what stages take from the scene.
+    // Reads the stage list and hands the list what stages take from the scene (its cameras,
+    // video settings and host).
     void InitWorldList();
+
+private:
     void ResetFightValues();
     // State handlers; each acts on its first frame unless said otherwise.
     void Install_Update();
@@ -400,7 +409,7 @@ private:
     void TrainingMode_Update();
     void GenericWhereTo_Update();
     void ExitToMM_Update();
-    // TODO: the fight step's least form: counts the running fight's frames.
+    // One frame of a fight; `runFrame` false holds the simulation (the HUD still runs).
     void Fight_Update(bool runFrame, ZInput* inputs);
     // Next session's fight drawing; draws the debug layers now.
     void Fight_Render();
@@ -598,7 +607,7 @@ public:
     void BuildUpdateOrder(std::vector<ZSprite*>* order);
     // Team positions of a side in the order they update.
     static std::array<int, 3> TeamUpdatePositions(int side, bool goesFirst);
-    // Whether the point leads its assists this frame; fighters keep no such bit yet.
+    // Whether the point leads its assists this frame: its goes-first flag.
     static bool PointGoesFirst(const ZSprite* point);
 
     void SetMatchState(MatchState_Enum state);
@@ -621,11 +630,58 @@ public:
     // Round length in ticks for the current fight and options, before the first tick.
     int RoundLengthTicks() const;
 
+    // --- the modes' part of the fight step
+    // The practice options the fight step reads.
+    TrainingModeOptions mTrainingModeOptions;
+    // The survival run across fights.
+    SurvivalModeState mSurvival;
+    // A challenge runs; nothing sets it now.
+    bool mChallengeActive = false;
+    // Mode hooks after the computer player's input: each may rewrite the two frame inputs.
+    // Practice (fight types 6 and 8): leaves the inputs as they are.
+    void TrainingModeInteractivity_Update(bool runFrame, ZInput* inputs);
+    // A challenge: leaves the inputs as they are.
+    void ChallengeModeInteractivity_Update(bool runFrame, ZInput* inputs);
+    // Survival: at the boss nodes (100, 180) the second team wears the boss palette while the
+    // round has not ended; inputs are not changed.
+    void SurvivalModeInteractivity_Update(bool runFrame, ZInput* inputs);
+    void SetSurvivalMode();
+    void ClearSurvivalMode();
+    // Turns progress marks of the main save data into unlock marks: 2 stories, arcade runs and
+    // win counts, 3 every character's tenth palette; other values change nothing. The caller
+    // saves.
+    void UnlockGameContent(int what);
+    // The online seed step noted at the round's intro, carried out once the match has moved on
+    // (the end-of-fight states, or a replay load after an aborted match).
+    void AdvanceOnlineSeedIfDue();
+    // Practice refills of life, meter and hunger (training on or online training, not paused).
+    void TrainingRefills();
+    // Round set-up: a survival run's members start with the life carried from the last fight.
+    void ApplySurvivalCarryOver();
+    // What the achievement checks count this frame, then the frame's checks of both points
+    // (neither in re-simulated frames).
+    void SetAchievementConditions();
+    void CheckPointAchievements();
+    // Each point's state at the last achievement check; none before the first.
+    std::array<const SpriteState*, 2> mAchievementPreviousStates{};
+
     bool mTimerHeld = false;
     int32_t mTimerTicksRun = 0;
     int32_t mStartDistance = 250;
-    // The computer opponent plays side 2.
+    // --- the computer opponent
+    // The controller is the driver's (one per game); it hands it over once both exist. The scene
+    // reaches it only through this pointer, and `mUsingAI` is the one switch for "the computer
+    // plays side 2": match loading and fight descriptions set it, character select and the
+    // return to the main menu clear it, and the fight step, round start and match end read it.
+    void SetAIController(AIController* ai) { mAI = ai; }
+    AIController* GetAIController() const { return mAI; }
+    // Whether the computer plays side 2 in this fight.
     bool mUsingAI = false;
+    // What the computer opponent's tutorial scripts ask of the fight besides the input display
+    // (SetTutorialInputDisplay): a match-end code (4 ends a mission), kept for the mission screens.
+    // 0 normal speed, 1 75 percent, 2 50, 3 25, 4 10 percent: the trial speed the shell applies.
+    void SetTutorialSlowMotionState(int state);
+    int32_t mPendingMatchEnd = 0;
 
 private:
     // What the characters tell the Tembrel music layer this frame, per side.
@@ -660,6 +716,10 @@ private:
     int LifePercentage(int side, float life, float max) const;
     void CountRoundOver(float life1, float max1, float life2, float max2);
     void EndMatch(bool requested);
+    // A local versus or online match won by `side` (0 or 1): its point's win count in the main
+    // save data rises, up to 25, and the unlocks it brings are saved.
+    void CountMatchWin(int side);
+    static constexpr int kMaxCountedWins = 25;
     bool IsUpdateRollback() const;
     // The pause menu's "end game" choice stands in the game options.
     bool EndGameOptionSet() const;
@@ -764,6 +824,9 @@ public:
     Texture* GetSuperflashCardTextureByPlayerNum(int position) const;
     Texture* GetDeathCardTextureByPlayerNum(int position) const;
     Texture* GetHUDPortraitTextureByPlayerNum(int position, int which) const;
+    // Match loading: each loaded slot's palette, super-shadow and shader-feature textures from
+    // its definition's chosen palette (needs a GL context; nothing without one).
+    void CreatePaletteTextures();
 
     // The HUD's per-step values and its drawing around the HUD screen.
     void HUD_Update(bool advance);
@@ -789,6 +852,23 @@ public:
         const std::vector<FrameAttributeRecord>& history);
     // The fight camera's view rectangle, left <= right and bottom <= top.
     Rect<float> FightViewRect() const;
+
+    // HUD input displays, the tutorial demonstration and the connection bars.
+    // The input displays: the first shows P1, the second P2.
+    std::array<TrainingModeHelper, 2> mTrainingModeHelpers = MakeTrainingModeHelpers();
+    ShowMeController mShowMeController;
+    // Practice input display per side (the training option): 0 off, 1 list, 2 stick, 3 both.
+    std::array<int32_t, 2> mInputDisplayTypes{};
+    // Tutorial and trial input display of the first player: its list and its stick display.
+    bool mTutorialShowList = false;
+    bool mTutorialShowStick = false;
+    // Stores the tutorial flags; switching the stick display off clears both input displays.
+    void SetTutorialInputDisplay(bool showList, bool showStick);
+    // The online connection bars in screen fractions (y from the top): three black frames, then
+    // the bars the link's state fills.
+    static std::vector<ScreenBox> ConnectionBarBoxes(bool badNetworking, bool packetRelay);
+    static std::array<TrainingModeHelper, 2> MakeTrainingModeHelpers();
+    void UpdateInputDisplays();
 
     PairedTiledSprite mSpriteAtlas;
     std::array<TiledSprite, kNumPaletteSprites> mPaletteSprites;
@@ -962,6 +1042,15 @@ public:
     std::unique_ptr<SceneModesHost> mModesHost;
 
 private:
+    std::unique_ptr<SceneAIHost> mAIHost;
+    AIController* mAI = nullptr;
+    // Round start with the computer playing: the controller re-reads its scripts and binds to
+    // the character of team slot 3 (itself) and its opponent.
+    void StartAIForRound(bool reload);
+    // Match loading: quick matches and practice (not online training) put the computer on side 2
+    // with the random opponent script; then the controller's per-fight switch is cleared and,
+    // with the computer playing, it binds to the fight.
+    void LoadComputerOpponent();
     // Empties the record, allows a save and resets the sequence marks.
     void BeginRecord();
     void ShowReplayBanner(const std::string& text);

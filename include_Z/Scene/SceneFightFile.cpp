@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <algorithm>
 
+#include "include_Z/Fighter/AIController.h"
 #include "include_Z/Scene/AnnouncerSounds.h"
 #include "include_Z/Scene/FightDescriptionFile.h"
 #include "include_Z/Scene/Scene.h"
@@ -101,10 +102,17 @@ void Scene::LoadFightInfoFromFile(const std::string& path, FightDescriptionFile:
         mWorldChosenByFightFile = true;
     }
     if (result.useAI >= 0) {
-        ShellHooks::Get().SetUsingAI(result.useAI == 1);
+        mUsingAI = result.useAI == 1;
     }
     for (const FightDescriptionFile::ScriptRequest& script : result.scripts) {
-        ShellHooks::Get().ParseAIScript(script.path, script.lua);
+        if (mAI == nullptr) {
+            break;
+        }
+        if (script.lua) {
+            mAI->ParseLuaFile(script.path);
+        } else {
+            mAI->ParseScriptFile(script.path);
+        }
     }
     mFightFileTrainingMode = result.trainingMode;
     mFightFileDisplayType = result.displayType;

@@ -134,6 +134,36 @@ void Scene::PrepareFightDrawing() {
     }
 }
 
+void Scene::CreatePaletteTextures() {
+    if (Renderer::Get() == nullptr) {
+        return;
+    }
+    PrepareFightDrawing();
+    std::vector<uint8_t> picture(Palette::kPaletteTextureBytes);
+    for (int slot = 0; slot < kNumSlots; ++slot) {
+        const SpriteData* data = mCharacterSpriteData[static_cast<size_t>(slot)].get();
+        Palette* palette = data != nullptr ? data->GetPalette() : nullptr;
+        if (palette == nullptr) {
+            continue;
+        }
+        const int number = data->getPaletteNumber();
+        palette->GeneratePaletteTexture(number, false, picture.data());
+        mPaletteSprites[slot].mainTexture->SetAllPixels(picture.data(), 4, kPaletteTexels,
+                                                        kPaletteRows, false);
+        palette->GeneratePaletteTexture(number, true, picture.data());
+        mSuperShadowSprites[slot].mainTexture->SetAllPixels(picture.data(), 4, kPaletteTexels,
+                                                            kPaletteRows, false);
+        palette->UpdateShaderFeatureTexture(number, &mShaderFeatureSprites[slot], nullptr, 0);
+        // The texture shows the palette's own colours: the colour cycling starts from them.
+        mPaletteSpriteSource[slot] = data;
+        mPaletteSpriteNumber[slot] = number;
+        mGillShiftHues[slot] = 0;
+        mGillShiftTimers[slot] = 0;
+    }
+}
+
+// Match loading builds the slot textures; this only rebuilds one whose definition or palette
+// number has changed since (and the seventh, for the hit spark's objects).
 void Scene::RefreshPaletteSprite(int index, const ZSprite& owner) {
     const SpriteData* data = owner.mData;
     const int number = data != nullptr ? data->getPaletteNumber() : 0;
@@ -634,7 +664,7 @@ void Scene::Fight_Render() {
 void Scene::BetweenRounds_Render() {
     Fight_Render();
     DebugDraw::DrawScreenFade(1.0f, Color32BGRA(0, 0, 0, 255), 0);
-    DebugDraw::UpdateRenderables();
+    DebugDraw::UpdateRenderables(mCameras[0].get());
 }
 
 void Scene::CharSelect_Render() {

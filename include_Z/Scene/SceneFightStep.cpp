@@ -1,16 +1,23 @@
-// One frame of a fight: match control and match states, inputs and object updates, position
-// upkeep and deleted objects, the round timer, team bookkeeping, push-box collisions and the
-// effect amounts, in a fixed order. Everything that changes fight state runs the same whether
+// One frame of a fight: the typing mode's pacing, the round's set-up on the first frame, match
+// control and match states, practice refills, inputs and object updates, position upkeep and
+// deleted objects, the round timer, team bookkeeping, push-box collisions, hits, achievements and
+// the effect amounts, in a fixed order. Everything that changes fight state runs the same whether
 // the frame is played for the first time or re-simulated by a rollback; what a re-simulation
-// skips only reaches outside the fight (music, the stage's animation).
+// skips only reaches outside the fight (music, the netcode log, achievements, the stage's
+// animation).
 #include <array>
 #include <cstdint>
 
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Modes/TypingOfTheVants.h"
 #include "include_Z/Scene/Scene.h"
+#include "render/TiledSprite.h"
 #include "system/DJB2Hash.h"
+#include "system/Debug.h"
 #include "system/ShellHooks.h"
+#include "system/ZOutput.h"
+#include "ui/views/UIHudHooks.h"
 
 #include "morvane/poison_clock.h"
 
@@ -21,11 +28,24 @@ namespace {
 constexpr int kRoundOver = 30;
 constexpr int kSuperShadows = 72;
 constexpr int kMuteMusic = 8192;
+constexpr int kDebug1 = 37;
 
 }  // namespace
 
 int Scene::GetNextSuperflashIndex() {
     return mZSpriteList.GetNextSuperflashIndex();
+}
+
+void Scene::AdvanceOnlineSeedIfDue() {
+    // Both sides reach these frames at the same point of the match, so the shared seed stays
+    // shared.
+    const bool due = mSceneState == SCENE_QUICK_RESTART ||
+                     (mSceneState == SCENE_LOADING_REPLAY && mMatchState == MATCH_STATE_ABORTED);
+    if (mSeedAdvancePending && due) {
+        ZOutputFunc("Advancing online random seed!\n");
+        mNetworkManager.AdvanceSeed();
+        mSeedAdvancePending = false;
+    }
 }
 
 void Scene::RefreshFightValues() {
@@ -42,13 +62,21 @@ void Scene::RefreshFightValues() {
 }
 
 void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
+    TypingOfTheVants::GetInstance()->Update(runFrame);
     RefreshFightValues();
     if (mStateJustEntered) {
         RoundSetUp();
+        DumpMemStats(-1, false);
+        if (!IsUpdateRollback()) {
+            ShellHooks::Get().StartGGPOLog("GGPO log begins\n");
+        }
     }
+    // A point's art changes only once its frame can no longer be rolled back.
+    const int currentFrame = ShellHooks::Get().GGPOCurrentFrame();
+    const int confirmedFrame = ShellHooks::Get().GGPOLastConfirmedFrame();
     for (int side = 0; side < 2; ++side) {
         int32_t& pending = mPendingPointArtFrame[static_cast<size_t>(side)];
-        if (pending != -1) {
+        if (pending != -1 && (currentFrame == -1 || pending <= confirmedFrame)) {
             pending = -1;
             LoadArtForPointCharOfTeam(side);
         }
@@ -61,8 +89,24 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
     if (runFrame) {
         ++mFightFrameNumber;
     }
+    // The developer key steps through the box displays.
+    if (TiledSprite::GetDebugVal(1) != 0) {
+        TiledSprite::ToggleShaderDebugVal(1);
+        mTrainingModeOptions.CycleBoxDisplay();
+    }
     ProgressMatchState(inputs, runFrame);
+    AdvanceOnlineSeedIfDue();
     RefreshFightValues();
+    const float debug1 = static_cast<float>(TiledSprite::GetDebugVal(8));
+    for (int position = 0; position < kNumSlots; ++position) {
+        if (ZSprite* s = GetPlayerByNum(position)) {
+            s->SetSlot(kDebug1, debug1);
+        }
+    }
+    TrainingRefills();
+    if (!IsUpdateRollback()) {
+        SetAchievementConditions();
+    }
 
     unsigned char endedMask = 0;
     unsigned char startedMask = 0;
@@ -136,6 +180,9 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
         ProcessHits();
     }
     ResetAssistUsedAfterHits();
+    if (!IsUpdateRollback()) {
+        CheckPointAchievements();
+    }
     if (runFrame) {
         RunFightCamera();
     }
@@ -150,4 +197,5 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
         mAsyncIO.Update();
     }
     HUD_Update(runFrame);
+    UIHudHooks::Get().UpdateLifeBarBits();
 }

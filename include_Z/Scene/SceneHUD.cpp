@@ -1,6 +1,7 @@
-// What the scene does around the HUD screen: its per-step countdowns and round announcements,
-// and the drawing over the fight (flash, connection bars, speed lines, training overlays and
-// the match-state fades with the music volume).
+// What the scene does around the HUD screen: its per-step countdowns, round announcements and
+// input displays, and the drawing over the fight (life-bar fragments, flash, connection bars,
+// tutorial freeze text, speed lines, training overlays and the match-state fades with the music
+// volume).
 #include "include_Z/Scene/Scene.h"
 
 #include <algorithm>
@@ -13,7 +14,10 @@
 #include "include_Z/Sound/SoundEffect.h"
 #include "render/DebugDraw.h"
 #include "system/DJB2Hash.h"
+#include "system/ShellHooks.h"
 #include "system/ZRNG.h"
+#include "ui/views/RemoteCharSelect2.h"
+#include "ui/views/UIHudHooks.h"
 #include "ui/views/UIMessage.h"
 
 #include "morvane/poison_clock.h"
@@ -122,6 +126,7 @@ void Scene::HUD_Update(bool advance) {
         default:
             break;
     }
+    UpdateInputDisplays();
     if (mFightType == FIGHT_TYPE_PRACTICE) {
         const ZSprite* dummy = GetPlayerByNum(3);
         if (dummy != nullptr) {
@@ -163,23 +168,26 @@ Rect<float> Scene::FightViewRect() const {
 void Scene::HUD_Render() {
     if (mHUDDisplayType == 0) {
         SendUIMsg(UIMSG_WIN_DISPLAY, nullptr);
+        UIHudHooks::Get().RenderLifeBarBits();
     }
     Color32BGRA flash;
     if (HUDFlashStep(&mHUDFlashCountdown, &mHUDFlashPhase, &flash)) {
         FillScreen(0.0f, 1.0f, 0.0f, 1.0f, flash);
     }
 
-    if (IsOnlineFightType(mFightType) && !IsOnlineSpectating() && mSceneState == SCENE_FIGHT &&
-        mMatchState <= MATCH_STATE_READY_START) {
-        const Color32BGRA black = Argb(0xff000000);
-        FillScreen(0.44f, 0.48f, 0.03f, 0.12f, black);
-        FillScreen(0.48f, 0.52f, 0.03f, 0.17f, black);
-        FillScreen(0.52f, 0.56f, 0.03f, 0.22f, black);
-        // The peer link reports no connection quality yet: a connected link shows as good.
-        const Color32BGRA green = Argb(0xcc00ff00);
-        FillScreen(0.53f, 0.55f, 0.05f, 0.2f, green);
-        FillScreen(0.49f, 0.51f, 0.05f, 0.15f, green);
-        FillScreen(0.45f, 0.47f, 0.05f, 0.1f, green);
+    const bool barsWanted = ShellHooks::Get().DisplayOnlinePerformanceBorder() ||
+                            (mSceneState == SCENE_FIGHT && mMatchState <= MATCH_STATE_READY_START);
+    if (IsOnlineFightType(mFightType) && barsWanted && !IsOnlineSpectating()) {
+        for (const ScreenBox& box :
+             ConnectionBarBoxes(theRCS2.IsUsingBadNetworking(), theRCS2.IsUsingP2PPacketRelay())) {
+            FillScreen(box.x0, box.x1, box.y0, box.y1, box.colour);
+        }
+    }
+
+    if (mShowMeController.IsRunning() && mShowMeController.WantFreezeSimulation()) {
+        if (const std::string* text = mShowMeController.GetCurrentFreezeText()) {
+            DebugDraw::PrintDropShadow(text->c_str(), 100, 350, Argb(0xff00ff00), 1, 2);
+        }
     }
 
     const float s = mSpeedLineStrength;
@@ -263,5 +271,96 @@ void Scene::HUD_Render() {
     } else if (mMatchState == MATCH_STATE_FINISHED &&
                (mSceneState == SCENE_FIGHT || mStateJustEntered)) {
         DebugDraw::DrawScreenFade(1.0f, matchGoesOn ? black : dim, matchGoesOn ? 0 : 1);
+    }
+}
+
+std::vector<Scene::ScreenBox> Scene::ConnectionBarBoxes(bool badNetworking, bool packetRelay) {
+    const Color32BGRA black = Argb(0xff000000);
+    std::vector<ScreenBox> boxes = {
+        {0.44f, 0.48f, 0.03f, 0.12f, black},
+        {0.48f, 0.52f, 0.03f, 0.17f, black},
+        {0.52f, 0.56f, 0.03f, 0.22f, black},
+    };
+    // Shortest bar first; the relay is the worse news, so it wins over poor networking.
+    const ScreenBox bars[3] = {{0.45f, 0.47f, 0.05f, 0.1f, black},
+                               {0.49f, 0.51f, 0.05f, 0.15f, black},
+                               {0.53f, 0.55f, 0.05f, 0.2f, black}};
+    int filled = 3;
+    Color32BGRA colour = Argb(0xcc00ff00);
+    if (packetRelay) {
+        filled = 1;
+        colour = Argb(0xccff0000);
+    } else if (badNetworking) {
+        filled = 2;
+        colour = Argb(0xccffff00);
+    }
+    for (int i = 0; i < filled; ++i) {
+        boxes.push_back(bars[i]);
+        boxes.back().colour = colour;
+    }
+    return boxes;
+}
+
+std::array<TrainingModeHelper, 2> Scene::MakeTrainingModeHelpers() {
+    std::array<TrainingModeHelper, 2> helpers;
+    helpers[0].SetStickPosition(64, 420, 1.0f);
+    helpers[0].SetListPosition(1187, 650);
+    helpers[1].SetStickPosition(1080, 420, 1.0f);
+    helpers[1].SetListPosition(1187, 70);
+    return helpers;
+}
+
+void Scene::SetTutorialInputDisplay(bool showList, bool showStick) {
+    mTutorialShowList = showList;
+    mTutorialShowStick = showStick;
+    if (!showStick) {
+        for (TrainingModeHelper& helper : mTrainingModeHelpers) {
+            helper.ClearInputs();
+            helper.ClearArrows();
+        }
+    }
+}
+
+void Scene::UpdateInputDisplays() {
+    // Per side (P1, P2): scroll list, stick display.
+    bool list[2] = {false, false};
+    bool stick[2] = {false, false};
+    if (mFightType == FIGHT_TYPE_TRIALS) {
+        list[0] = mTutorialShowList;
+        stick[0] = mTutorialShowStick;
+    } else if (mFightType == FIGHT_TYPE_PRACTICE) {
+        for (int side = 0; side < 2; ++side) {
+            const int type = mInputDisplayTypes[static_cast<size_t>(side)];
+            list[side] = type == 1 || type == 3;
+            stick[side] = type == 2 || type == 3;
+        }
+    } else if (!ShellHooks::Get().AreReplaysEnabled() || mFightType != FIGHT_TYPE_LOCAL_VERSUS ||
+               !IsReplayPlayback()) {
+        return;
+    }
+    if (IsReplayPlayback() && mReplayOverlaySettings[1]) {
+        list[0] = list[1] = stick[0] = stick[1] = true;
+    }
+    const ZSprite* points[2] = {GetPlayerByNum(0), GetPlayerByNum(3)};
+    const bool skipped = IsCurrentFrameSkipped();
+    for (int side = 0; side < 2; ++side) {
+        if (list[side] && points[side] != nullptr) {
+            mTrainingModeHelpers[static_cast<size_t>(side)].InputScrollList(
+                points[side]->mInputHistory, skipped);
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        if (stick[side] && points[side] != nullptr) {
+            mTrainingModeHelpers[static_cast<size_t>(side)].InputDisplay(
+                points[side]->mInputHistory, skipped);
+        }
+    }
+    if (!list[0] && !list[1] && !stick[0] && !stick[1]) {
+        for (TrainingModeHelper& helper : mTrainingModeHelpers) {
+            if (helper.IsListUsed()) {
+                helper.ClearInputs();
+                helper.ClearArrows();
+            }
+        }
     }
 }

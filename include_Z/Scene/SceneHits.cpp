@@ -8,6 +8,7 @@
 #include "include_Z/Character/HitInfo.h"
 #include "include_Z/Fighter/CombatSlots.h"
 #include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Modes/AchieveTrophyManager.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "include_Z/World/World.h"
@@ -31,6 +32,11 @@ constexpr int kWrongGuardLowSpark = 620;
 // Set on a victim when a juggle limit or an infinite was found against it.
 constexpr int kInfiniteMarkFlag = 62;
 constexpr int kWrongGuardHighSpark = 610;
+constexpr int kCrossUpSpark1 = 223;
+constexpr int kCrossUpSpark2 = 224;
+constexpr int kCrossUpSpark3 = 225;
+// A state tagged "OnIncomingFacingDirIsSlot7" keeps the facing that counts for a cross-up here.
+constexpr int kIncomingFacingSlot = 170;
 
 uint32_t GuidKey(const ZSprite* s) {
     // GUID 0 (never given out) sorts last.
@@ -238,7 +244,25 @@ bool Scene::CheckAndProcessAHit(ZSprite* attacker, ZSprite* victim, ZSprite::Hit
             spark->SyncHolderLinks();
         }
     }
-    // TODO: the practice cross-up marker joins once the practice options reach the scene.
+    // Practice marks a combo opened from behind.
+    const TrainingModeOptions& practice = mTrainingModeOptions;
+    const ZSprite* aOwner = A->GetLeader();
+    if (practice.trainingActive && practice.showCrossups && aOwner != nullptr && IsPoint(*aOwner) &&
+        IsPoint(*V) && V->GetLeader() != nullptr && V->Slot(THEIRCOMBOCOUNT) <= 0.0f) {
+        static const uint32_t kFacingFromSlot = DJB2Hash("OnIncomingFacingDirIsSlot7");
+        static const uint32_t kNone = DJB2Hash("None");
+        const float facing = aOwner->CurrentStateHasTag(kFacingFromSlot)
+                                 ? aOwner->Slot(kIncomingFacingSlot)
+                                 : aOwner->Slot(FACINGDIR);
+        if (facing != aOwner->Slot(FACINGTOENEMY)) {
+            const bool facingRight = A->Slot(FACINGDIR) == 1.0f;
+            for (const int kind : {kCrossUpSpark1, kCrossUpSpark2, kCrossUpSpark3}) {
+                CreateNewHitSpark(point, -1, facingRight, 0.0f, static_cast<float>(kind), kNone,
+                                  0.0f);
+            }
+            return practice.showCrossups;
+        }
+    }
     return true;
 }
 
@@ -257,7 +281,7 @@ void Scene::DoStuffAfterAHit(ZSprite* attacker, ZSprite* victim) {
     static const uint32_t kYsolde = DJB2Hash("Ysolde");
     static const uint32_t kTallowHead = DJB2Hash("TallowHead");
     const bool teams = mTeamSizes[0] > 1 || mTeamSizes[1] > 1;
-    if (A->CurrentStateHasTag(kSnapOut) && V->IsOwnLeader() &&
+    if (A->CurrentStateHasTag(kSnapOut) && V->IsOwnLeader() && !V->mGoesFirst &&
         V->SlotInt(PLAYERNUM) != A->SlotInt(PLAYERNUM) && V->Slot(LIFEBAR) > 0.0f && teams) {
         const int aSide = SideOfCharacter(aOwner);
         const int vSide = SideOfCharacter(vOwner);
@@ -278,8 +302,9 @@ void Scene::DoStuffAfterAHit(ZSprite* attacker, ZSprite* victim) {
         }
     }
 
-    // TODO: the hit achievements join when the achievement manager exists (not during a
-    // rollback re-simulation).
+    if (!IsUpdateRollback()) {
+        AchieveTrophyManager::CheckHits(A, V);
+    }
 
     if (V->Slot(kCrowdReactionSlot) >= 1000.0f && mWorlds.mWorld != nullptr) {
         mWorlds.mWorld->PlayNPCEvent(World::BG_EVENT_BIG_HIT,

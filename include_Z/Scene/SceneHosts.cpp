@@ -1,10 +1,12 @@
 // The hosts the scene installs for the lower libraries: the game modes' answers to scripts
-// (saveState, loadReplay). The stage's answers to the fight objects come and go with the loaded
-// stage (WorldList).
+// (saveState, loadReplay) and the fight's answers to the computer opponent. The stage's answers to
+// the fight objects come and go with the loaded stage (WorldList).
 #include <memory>
 
+#include "include_Z/Fighter/AIControllerHost.h"
 #include "include_Z/Fighter/LuaBindingModesHost.h"
 #include "include_Z/Scene/Scene.h"
+#include "include_Z/Scene/SceneAIHost.h"
 #include "include_Z/Scene/SceneModesHost.h"
 
 #include "morvane/poison_clock.h"
@@ -14,10 +16,17 @@ void Scene::InstallHosts() {
         mModesHost = std::make_unique<SceneModesHost>(this);
     }
     LuaBindingModesHost::Install(mModesHost.get());
+    if (mAIHost == nullptr) {
+        mAIHost = std::make_unique<SceneAIHost>(this);
+    }
+    AIControllerHost::Install(mAIHost.get());
 }
 
 void Scene::UninstallHosts() {
     if (LuaBindingModesHost::Get() == mModesHost.get()) {
         LuaBindingModesHost::Install(nullptr);
+    }
+    if (AIControllerHost::Get() == mAIHost.get()) {
+        AIControllerHost::Install(nullptr);
     }
 }

@@ -125,6 +125,10 @@ void Scene::LoadMatchFromSlots(bool /*runFrame*/) {
     ZOutputFunc("Resetting default character order for both players.\n");
     mRoundStartPlayerOrder = {{0, 1, 2, 3, 4, 5}};
     mPlayerOrder = {{0, 1, 2, 3, 4, 5}};
+    // A new fight's input displays start empty.
+    for (TrainingModeHelper& helper : mTrainingModeHelpers) {
+        helper.ClearInputs();
+    }
     LoadCharacterDefinitions();
     LoadResidentArtForAllSprites();
 
@@ -150,6 +154,7 @@ void Scene::LoadMatchFromSlots(bool /*runFrame*/) {
         data->setPaletteNumber(std::max(match.colour - 1, 0));
         data->SetAssistTransition(match.assist, match.assistValue);
     }
+    CreatePaletteTextures();
 
     RoundsInput rounds;
     rounds.fightType = mFightType;
@@ -184,6 +189,7 @@ void Scene::LoadMatchFromSlots(bool /*runFrame*/) {
     }
     RestartPlayers();
     mNextSuperFlashIndex = 0;
+    LoadComputerOpponent();
     SetSceneState(SCENE_FIGHT, false);
     CaptureInputRecordingRandomSeeds();
     MarkSidesThatMayNotFight();
@@ -191,11 +197,14 @@ void Scene::LoadMatchFromSlots(bool /*runFrame*/) {
 
 // A side fielding a character hidden from the select screen (unless the computer plays it), or
 // online a hidden character or one character twice, loses at once: its characters start with no
-// life.
+// life. The computer plays side 2 of a story or arcade fight when it is on, and both sides of a
+// trial.
 void Scene::MarkSidesThatMayNotFight() {
-    // TODO: story and arcade sides the computer plays join once the AI's switch reaches the scene.
-    const bool computerPlays = mFightType == FIGHT_TYPE_TRIALS;
     for (int side = 0; side < 2; ++side) {
+        const bool computerPlays =
+            mFightType == FIGHT_TYPE_TRIALS ||
+            ((mFightType == FIGHT_TYPE_STORY || mFightType == FIGHT_TYPE_ARCADE) && mUsingAI &&
+             side == 1);
         bool marked = false;
         for (int position = 0; position < 3; ++position) {
             const MatchSlot& slot = mMatchSlots[static_cast<size_t>(side * 3 + position)];

@@ -9,6 +9,7 @@
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Modes/TypingOfTheVants.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Scene/SceneMatchConditions.h"
 #include "include_Z/Sound/SoundEffect.h"
@@ -124,6 +125,7 @@ void Scene::RoundSetUp() {
     if (mForcedRoundResult != ROUND_RESULT_DISCONNECT) {
         mForcedRoundResult = ROUND_RESULT_NONE;
     }
+    ApplySurvivalCarryOver();
     ApplySpecialStartValues();
 }
 
@@ -238,8 +240,10 @@ void Scene::ProgressMatchState(ZInput* inputs, bool runFrame) {
 
 void Scene::TickRoundTimer(bool anySuperFlash, bool holdBelow, bool holdAbove) {
     mTimerHeld = holdBelow || holdAbove;
+    const TypingOfTheVants* typing = TypingOfTheVants::GetInstance();
     if (mMatchState != MATCH_STATE_FIGHT || mRoundTimer <= 0 || IsTrainingFight() ||
-        IsOnlineTraining() || anySuperFlash || holdBelow) {
+        IsOnlineTraining() || anySuperFlash || holdBelow ||
+        (typing->IsEnabled() && typing->WantFreezeTimerThisFrame())) {
         return;
     }
     for (int side = 0; side < 2; ++side) {
@@ -330,6 +334,7 @@ void Scene::ChangeOrderAtRoundStart(const ZInput* held) {
 void Scene::RestartPlayers(bool keepPointArt, ZInput* inputs, bool allowOrderChange) {
     ZOutputFunc("Restartplayers\n");
     SoundEffect::Mute(true);
+    TypingOfTheVants::GetInstance()->Restart();
     int line = 0;
     int floor = 0;
     if (const World* world = mWorlds.mWorld.get()) {
@@ -365,6 +370,7 @@ void Scene::RestartPlayers(bool keepPointArt, ZInput* inputs, bool allowOrderCha
 
     mPlayerOrder = mRoundStartPlayerOrder;
     mWasDead.fill(false);
+    mAchievementPreviousStates = {};
     mZSpriteList.mNextGUID = 1;
     // Built from the last position down, so the characters take the first list elements.
     mCharacters.fill(ZSprite::kNone);

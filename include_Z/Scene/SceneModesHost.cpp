@@ -36,13 +36,13 @@ bool SceneModesHost::ReadReplayInputsFromFile(const std::string& path, int mode)
     return mScene->ReadReplayInputsFromFile(path, mode);
 }
 
-void SceneModesHost::InitInputPrompts(const std::string& /*name*/) {
-    mPrompts.clear();
+void SceneModesHost::InitInputPrompts(const std::string& name) {
+    mScene->mShowMeController.Init(name);
 }
 
 void SceneModesHost::AddInputPrompt(const std::string& motion, int frame, const std::string& input,
                                     const std::string& details) {
-    mPrompts.push_back(InputPrompt{motion, frame, input, details});
+    mScene->mShowMeController.AddInput(motion, frame, input, details);
 }
 
 std::unique_ptr<SaveState> SceneModesHost::TakeSaveState() {

@@ -17,14 +17,6 @@ class Scene;
 
 class SceneModesHost final : public LuaBindingModesHost, public ReplayPlayback::Host {
 public:
-    // One entry of the tutorial's show-me input list as a script set it.
-    struct InputPrompt {
-        std::string motion;
-        int frame = 0;
-        std::string input;
-        std::string details;
-    };
-
     explicit SceneModesHost(Scene* scene) : mScene(scene) {}
     SceneModesHost(const SceneModesHost&) = delete;
     SceneModesHost& operator=(const SceneModesHost&) = delete;
@@ -33,11 +25,10 @@ public:
     bool LoadSaveState(const SaveStateBlock& state) override;
     void FreeSaveState(const SaveStateBlock& state) override;
     bool ReadReplayInputsFromFile(const std::string& path, int mode) override;
-    // TODO: kept for the tutorial's demonstration player, which shows them once it exists.
+    // The tutorial's show-me prompts go to the scene's ShowMeController.
     void InitInputPrompts(const std::string& name) override;
     void AddInputPrompt(const std::string& motion, int frame, const std::string& input,
                         const std::string& details) override;
-    const std::vector<InputPrompt>& InputPrompts() const { return mPrompts; }
 
     std::unique_ptr<SaveState> TakeSaveState() override;
     bool LoadSaveState(const SaveState& state) override;
@@ -47,5 +38,4 @@ public:
 
 private:
     Scene* mScene;
-    std::vector<InputPrompt> mPrompts;
 };

@@ -9,11 +9,13 @@
 #include "include_Z/Character/FrameHolder.h"
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/ZInput.h"
+#include "include_Z/Fighter/AIController.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundChooser.h"
 #include "system/DJB2Hash.h"
 #include "system/GameOptions.h"
+#include "system/ShellHooks.h"
 
 #include "morvane/poison_clock.h"
 
@@ -81,8 +83,8 @@ Scene::InputGate Scene::GateInputs(int sceneState, int matchState, int roundResu
     return gate;
 }
 
-bool Scene::PointGoesFirst(const ZSprite* /*point*/) {
-    return false;
+bool Scene::PointGoesFirst(const ZSprite* point) {
+    return point != nullptr && point->mGoesFirst;
 }
 
 std::array<int, 3> Scene::TeamUpdatePositions(int side, bool goesFirst) {
@@ -221,12 +223,30 @@ bool Scene::UpdateFightObjects(bool runFrame, ZInput* inputs, bool freeze, unsig
     if (!mPaused) {
         ReplayPlaybackInteractivity_Update(runFrame, inputs);
     }
-    if (gate.give && playing) {
-        frame[0] = played[0];
-        frame[1] = played[1];
-    } else if (gate.give && inputs != nullptr) {
+    if (gate.give && inputs != nullptr) {
         frame[0] = inputs[0];
         frame[1] = inputs[1];
+    }
+    // The computer writes side 2's input (and may blank side 1's) on the frame's copy; never in
+    // a rollback re-simulation, whose inputs come from the session.
+    if (gate.give && mUsingAI && mAI != nullptr && !ShellHooks::Get().GGPOIsRollback()) {
+        mAI->Update(frame[0], frame[1]);
+    }
+    if (gate.give) {
+        // The modes may rewrite the frame's inputs once the computer player has written its own.
+        if (mFightType == FIGHT_TYPE_QUICK_MATCH || mFightType == FIGHT_TYPE_PRACTICE) {
+            TrainingModeInteractivity_Update(runFrame, frame);
+        }
+        if (mChallengeActive && mFightType == FIGHT_TYPE_TRIALS) {
+            ChallengeModeInteractivity_Update(runFrame, frame);
+        }
+        if (mSurvival.active && mFightType == FIGHT_TYPE_ARCADE) {
+            SurvivalModeInteractivity_Update(runFrame, frame);
+        }
+        if (playing) {
+            frame[0] = played[0];
+            frame[1] = played[1];
+        }
     }
 
     float& slowMotion = Effect(FX_SLOW_MOTION_FRAMES);
@@ -279,6 +299,11 @@ bool Scene::UpdateFightObjects(bool runFrame, ZInput* inputs, bool freeze, unsig
             if (at >= 0 && at < static_cast<int>(i)) {
                 update(victim);
             }
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        if (ZSprite* point = GetPlayerByNum(side * 3)) {
+            point->UpdateIPS_ComboEndOnly();
         }
     }
     CreateCounterHitSparks(counterHitTimers);

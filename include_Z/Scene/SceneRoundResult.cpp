@@ -4,12 +4,16 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
+#include "include_Z/Character/SpriteData.h"
 #include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Modes/AchieveTrophyManager.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/DJB2Hash.h"
 #include "system/GameOptions.h"
+#include "system/SaveData.h"
 #include "system/ShellHooks.h"
 #include "system/ZOutput.h"
 
@@ -20,8 +24,11 @@ using namespace FighterSlots;
 namespace {
 
 constexpr int kDoPose = 135;
-constexpr int kAttackerName = 48;
+constexpr int kAttackerName = 51;
 constexpr int kInvincibleLowBits = 7;
+// The round count stops rising here; a drawn round at this count that scores nothing ends the
+// match instead of being fought again.
+constexpr int kLastRoundNumber = 6;
 
 struct Tags {
     uint32_t downReviveOK = DJB2Hash("Down_Revive_OK");
@@ -308,14 +315,27 @@ void Scene::CountRoundOver(float life1, float max1, float life2, float max2) {
     const std::array<int, 2> percent{
         {LifePercentage(0, life1, max1), LifePercentage(1, life2, max2)}};
     const auto bothScore = [this]() {
-        if (mRoundsWon[0] < mRoundsToWin - 1 && mRoundsWon[1] < mRoundsToWin - 1) {
+        const bool scores = mRoundsWon[0] < mRoundsToWin - 1 && mRoundsWon[1] < mRoundsToWin - 1;
+        if (scores) {
             ++mRoundsWon[0];
             ++mRoundsWon[1];
         }
         if (IsOnlineFight() && !IsQuarters() && !IsOnlineTraining()) {
             mRoundsWon = {{mRoundsToWin, mRoundsToWin}};
+        } else if (!scores && mRoundNumber >= kLastRoundNumber) {
+            // Draws at match point score nothing, so two sides that keep drawing would fight the
+            // same round for ever: after the last counted round the side ahead takes the match,
+            // and with the rounds level the match is drawn (both reach the count; EndMatch).
+            const int leader = mRoundsWon[0] > mRoundsWon[1]   ? 0
+                               : mRoundsWon[1] > mRoundsWon[0] ? 1
+                                                               : -1;
+            if (leader < 0) {
+                mRoundsWon = {{mRoundsToWin, mRoundsToWin}};
+            } else {
+                mRoundsWon[static_cast<size_t>(leader)] = mRoundsToWin;
+            }
         }
-        if (mRoundNumber < 6) {
+        if (mRoundNumber < kLastRoundNumber) {
             ++mRoundNumber;
         }
     };
@@ -367,18 +387,45 @@ void Scene::CountRoundOver(float life1, float max1, float life2, float max2) {
     }
 }
 
+void Scene::CountMatchWin(int side) {
+    if ((mFightType != FIGHT_TYPE_LOCAL_VERSUS && mFightType != FIGHT_TYPE_ONLINE) ||
+        IsOnlineSpectating()) {
+        return;
+    }
+    const ZSprite* point = GetPlayerByNum(side * 3);
+    if (point == nullptr || point->mData == nullptr) {
+        return;
+    }
+    const std::string key = point->mData->getNameString() + "Wins";
+    const int wins = std::atoi(theSaveData.Get(key).c_str());
+    if (wins < kMaxCountedWins) {
+        theSaveData.Set(key, std::to_string(wins + 1));
+    }
+    AchieveTrophyManager::SetSaveVars();
+    UnlockGameContent(2);
+    // Without a save folder (no user's save data was loaded) nothing is written.
+    if (!theSaveData.GetSaveDirPath().empty() && !theSaveData.Save()) {
+        ZOutputFunc("Saving the match's win count failed\n");
+    }
+}
+
 void Scene::EndMatch(bool requested) {
     if (mRoundResult == ROUND_RESULT_DISCONNECT || mAcceptingInvite) {
         SetSceneState(SCENE_ONLINE_FIGHT_END, true);
         return;
     }
-    if (mRoundsWon[0] >= mRoundsToWin) {
+    if (mRoundsWon[0] >= mRoundsToWin && mRoundsWon[1] >= mRoundsToWin && !IsOnlineFight()) {
+        // A drawn match (see CountRoundOver): nobody wins it and no game is counted.
+        mMatchWinner = {{false, false}};
+        ZOutputFunc("Drawn match\n");
+    } else if (mRoundsWon[0] >= mRoundsToWin) {
         if (mFightType != FIGHT_TYPE_STORY && mFightType != FIGHT_TYPE_TRIALS &&
             mFightType != FIGHT_TYPE_PRACTICE) {
             ++mGamesWon[0];
         }
         mMatchWinner = {{true, false}};
         ZOutputFunc("_p1GamesWon = %d\n", mGamesWon[0]);
+        CountMatchWin(0);
     } else if (mRoundsWon[1] >= mRoundsToWin) {
         if (mFightType != FIGHT_TYPE_STORY && mFightType != FIGHT_TYPE_QUICK_MATCH &&
             mFightType != FIGHT_TYPE_TRIALS && mFightType != FIGHT_TYPE_PRACTICE && !mUsingAI) {
@@ -386,6 +433,7 @@ void Scene::EndMatch(bool requested) {
         }
         mMatchWinner = {{false, true}};
         ZOutputFunc("_p2GamesWon = %d", mGamesWon[1]);
+        CountMatchWin(1);
     } else if (!requested) {
         SetSceneState(SCENE_BETWEEN_ROUNDS, true);
         return;

@@ -70,9 +70,19 @@ struct SceneFightBlock {
     bool stateJustEntered;
     bool musicStarted;
     bool seedAdvancePending;
+    // ---- survival run (fight step) ----
+    std::array<float, 3> survivalCarriedHealth;
+    int32_t survivalWins;
+    int32_t survivalNode;
+    bool survivalActive;
+    bool survivalFirstLap;
+    bool survivalRestoreDone;
+    // Always 0: keeps the block free of padding.
+    bool survivalPadding;
+    // ---- end of survival run ----
 };
 static_assert(std::is_trivially_copyable<SceneFightBlock>::value, "the block is copied as bytes");
-static_assert(sizeof(SceneFightBlock) == 4 * 54 + 20, "the block must have no padding");
+static_assert(sizeof(SceneFightBlock) == 4 * 54 + 20 + 4 * 5 + 4, "the block must have no padding");
 
 // The one field list: `v(sceneMember, blockField)` for every value of the block.
 template <class S, class B, class V>
@@ -112,6 +122,14 @@ void FightBlockFields(S& scene, B& block, V&& v) {
     v(scene.mStateJustEntered, block.stateJustEntered);
     v(scene.mMusicStarted, block.musicStarted);
     v(scene.mSeedAdvancePending, block.seedAdvancePending);
+    // ---- survival run (fight step) ----
+    v(scene.mSurvival.carriedHealth, block.survivalCarriedHealth);
+    v(scene.mSurvival.wins, block.survivalWins);
+    v(scene.mSurvival.currentNode, block.survivalNode);
+    v(scene.mSurvival.active, block.survivalActive);
+    v(scene.mSurvival.firstLap, block.survivalFirstLap);
+    v(scene.mSurvival.restoreDone, block.survivalRestoreDone);
+    // ---- end of survival run ----
 }
 
 // The objects' content is added while they are copied into the savestate (SaveTo with the

@@ -4,6 +4,7 @@
 
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Character/ZInput.h"
+#include "include_Z/Fighter/AIController.h"
 #include "include_Z/Modes/TrophyManager.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundEffect.h"
@@ -203,7 +204,8 @@ void Scene::Render() {
             break;
     }
     if (debugRenderables) {
-        DebugDraw::UpdateRenderables();
+        // World shapes (training boxes, grid, markers) are seen through the fight camera.
+        DebugDraw::UpdateRenderables(mCameras[0].get());
     }
     RenderUI();
 }
@@ -259,6 +261,11 @@ void Scene::CharSelect_Update() {
     }
     ZOutputFunc("Cleaning up Fight Objects\n");
     CleanupFightObjects();
+    mUsingAI = false;
+    ZOutputFunc("Initializing AI\n");
+    if (mAI != nullptr) {
+        mAI->Init(this);
+    }
 }
 
 void Scene::BetweenRounds_Update(bool runFrame, ZInput* inputs) {
@@ -287,6 +294,7 @@ void Scene::BetweenRounds_Update(bool runFrame, ZInput* inputs) {
         GetCharacter(0)->SetSlot(kSuperbar, meter[0]);
         GetCharacter(3)->SetSlot(kSuperbar, meter[1]);
     }
+    StartAIForRound(true);
     mSceneState = SCENE_FIGHT;
     mStateJustEntered = false;
 }
@@ -320,6 +328,7 @@ void Scene::ExitToMM_Update() {
     clearSaveStates();
     ZOutputFunc("Cleaning up Fight Objects from ExitToMM_Update\n");
     CleanupFightObjects();
+    mUsingAI = false;
     mHUDSceneLoaded = false;
     SetSceneState(SCENE_MAIN_MENU, true);
 }

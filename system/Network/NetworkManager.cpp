@@ -1,5 +1,6 @@
 #include "system/Network/NetworkManager.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -17,6 +18,26 @@ void CopyPeer(const NetworkManager::PeerInfo& peer, char* address, int& localPor
 void NetworkManager::InitializeNetwork() {
     mShowNotice = false;
     mErrorText = "An Error Occured";
+}
+
+int NetworkManager::NextSeed(int seed) {
+    // In 64 bits, so a seed near the ends of the int range cannot overflow on the way.
+    const int64_t old = seed;
+    int64_t next = old + (old + 563) % 71;
+    while (next > 1000000) {
+        next -= 1000000;
+    }
+    while (next < 1) {
+        next += 1000000;
+    }
+    if (next == old) {
+        next += 181;
+    }
+    return static_cast<int>(next);
+}
+
+void NetworkManager::AdvanceSeed() {
+    mConnection.seed = NextSeed(mConnection.seed);
 }
 
 bool NetworkManager::GetConnectionInformation(char* address, int& localPort, int& remotePort,

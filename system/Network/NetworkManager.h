@@ -41,6 +41,13 @@ public:
                                                   int& remotePort, int& seed) const;
     void GetSpectatorTargetConnectionInformation(char* address, int& localPort, int& remotePort,
                                                  int& seed) const;
+    // Steps the seed both sides share to its next value, the same way on both, so that they keep
+    // sharing it: never to the same value, always within 1..1000000 (a seed already past that
+    // range lands in it after one step), plus 181 where the step would give the seed back.
+    void AdvanceSeed();
+    // The stepping rule alone.
+    static int NextSeed(int seed);
+
     // Reads the online settings file into the connection data.
     void ParseOnlineSettingsFile() {}
 

@@ -45,7 +45,9 @@ bool SessionRollsBack() {
 }  // namespace
 
 TEST(GameStateGGPOFight, SampleFightRunsUnderTheSyncTestWithoutAMismatch) {
-    HeadlessFight f;
+    // Long enough a match that it is still being fought at the end: a long clock and eight
+    // downs to revive from, so knock-outs and revivals are re-simulated too.
+    HeadlessFight f(/*roundSeconds=*/999, /*roundsToWin=*/9);
     ASSERT_TRUE(f.files.Found()) << "the build's sample content is missing";
     f.files.rollbackQuery = &SessionRollsBack;
     // Loaded and into the round call before the session starts, as an online match is.

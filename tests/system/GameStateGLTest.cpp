@@ -38,6 +38,9 @@ TEST(GameStateGL, BootPutsUpTheOverlayAndItsBannerReachesTheScreen) {
     FakeFrameClock clock;
     ASSERT_TRUE(GameState::Init(""));
     ASSERT_NE(GameState::pScene, nullptr);
+    // The scene plays the computer opponent through the driver's one controller.
+    ASSERT_NE(GameState::pAI, nullptr);
+    EXPECT_EQ(GameState::pScene->GetAIController(), GameState::pAI);
     VantorelleUI& ui = GameState::pScene->mUI;
     // Nothing is on the UI stack until the scene leaves its install state.
     EXPECT_EQ(ui.NumHandlers(), 0u);

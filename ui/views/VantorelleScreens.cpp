@@ -4,11 +4,22 @@
 
 #include "ui/views/GameSceneUIQueries.h"
 #include "ui/views/UIFlyingTextHandler.h"
+#include "ui/views/UIHudHandler.h"
+#include "ui/views/UIHudHooks.h"
 #include "ui/views/UIViewTable.h"
 
 namespace {
 
 GameSceneUIQueries gSceneQueries;
+
+// The scene's calls to the HUD's life-bar fragments.
+class HudLifeBarBits final : public UIHudHooks {
+public:
+    void UpdateLifeBarBits() override { UIHudHandler::LifeBarBit::Update(); }
+    void RenderLifeBarBits() override { UIHudHandler::LifeBarBit::Render(); }
+};
+
+HudLifeBarBits gHudHooks;
 
 }  // namespace
 
@@ -20,9 +31,11 @@ void VantorelleScreens::Register() {
     };
     table.Register("Global", global);
     UISceneQueries::Install(&gSceneQueries);
+    UIHudHooks::Install(&gHudHooks);
 }
 
 void VantorelleScreens::Unregister() {
     UIViewTable::Game().Clear();
     UISceneQueries::Install(nullptr);
+    UIHudHooks::Install(nullptr);
 }

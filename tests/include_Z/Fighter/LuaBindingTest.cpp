@@ -87,6 +87,27 @@ TEST_F(LuaBindingTest, RandomStaysInItsRangesAndTakesTheFightsGenerator) {
     EXPECT_NE(globals.random.GetSeed(), 1234u);
 }
 
+// A script's math.random draws the same numbers as random() from the same point of the fight's
+// sequence, and cannot reseed it.
+TEST_F(LuaBindingTest, MathRandomDrawsFromTheFightsSequence) {
+    const std::string draws =
+        "local t = {}\n"
+        "for i = 1, 20 do t[#t + 1] = %s(100) end\n"
+        "t[#t + 1] = %s(3, 5)\n"
+        "draws = table.concat(t, ' ')\n";
+    const auto text = [&draws](const char* first, const char* second) {
+        std::string s = draws;
+        s.replace(s.find("%s"), 2, first);
+        s.replace(s.find("%s"), 2, second);
+        return s;
+    };
+    ASSERT_TRUE(Run("math.randomseed(99)\n" + text("math.random", "math.random")));
+    const std::string fromMath = Global("draws");
+    globals.random.SetSeed(1234);
+    ASSERT_TRUE(Run(text("random", "random")));
+    EXPECT_EQ(fromMath, Global("draws"));
+}
+
 TEST_F(LuaBindingTest, SandboxRefusesFilesProcessesAndEscapingModules) {
     files.files["temp/AI/both.lua"] = "return 'ai'";
     files.files["temp/training/both.lua"] = "return 'training'";

@@ -211,3 +211,53 @@ TEST(ZSprite, EndOfAComboClearsTheAttackingSidesAssistMark) {
         EXPECT_EQ(scene.assistMarksCleared, c.cleared) << c.player << " " << c.point;
     }
 }
+
+TEST(ZSprite, ComboEndAloneRestartsTheStagesOnceTheEnemyLeftTheCombo) {
+    enum { kPlain = 0, kLimited = 1 };
+    struct Case {
+        const char* name;
+        bool continuing;
+        bool enemyInCombo;
+        bool enemyInANewCombo;
+        int state;
+        bool air;
+        int stage;  // -1: the combo's tracking stays as it was
+    } cases[] = {
+        {"enemy still in the combo", true, true, false, kPlain, false, -1},
+        {"no combo was being continued", false, false, false, kPlain, false, -1},
+        {"enemy out of the combo, plain state", true, false, false, kPlain, false, 0},
+        {"enemy in another combo, limited state in the air", true, true, true, kLimited, true, 1},
+        {"enemy out of the combo, limited state on the ground", true, false, false, kLimited, false,
+         2},
+    };
+    FightFixture fight(kJugglerSource);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZSprite* s = fight.Spawn();
+        ZSprite* e = fight.Spawn(true);
+        s->mEnemy = e->mIndex;
+        s->mState = fight.data->GetStateByNumber(c.state);
+        s->SetSlot(SPRITESTATE, c.air ? 1.0f : 0.0f);
+        s->mComboStage = 5;
+        s->mPendingComboStage = 4;
+        s->mJuggleLimits.Insert(1234u);
+        s->mIPSValues = {7, 9};
+        s->mIPSForceAdvance = true;
+        s->mContinuingCombo = c.continuing;
+        s->mComboEnemy = e->mIndex;
+        s->mComboEnemyId = e->mComboId;
+        e->mComboHitsWereNonzero = c.enemyInCombo;
+        if (c.enemyInANewCombo) {
+            ++e->mComboId;
+        }
+        s->UpdateIPS_ComboEndOnly();
+        const bool reset = c.stage >= 0;
+        EXPECT_EQ(s->mComboStage, reset ? c.stage : 5);
+        EXPECT_EQ(s->mPendingComboStage, reset ? -1 : 4);
+        EXPECT_EQ(s->mJuggleLimits.Empty(), reset);
+        EXPECT_EQ(s->mIPSValues[0], reset ? 0 : 7);
+        EXPECT_EQ(s->mIPSForceAdvance, !reset);
+        // The next advance's stage step still sees the combo end.
+        EXPECT_EQ(s->mContinuingCombo, c.continuing);
+    }
+}

@@ -308,6 +308,113 @@ TEST(ZSpriteDrawGL, SampleFighterWithPaletteLightShadowAndTrail) {
     }
 }
 
+// Top half colour 1, bottom half colour 3, one colour per band. Band 1 redirects onto band 2
+// while the first script variable (slot 163) is set.
+const char* kBandedSource = R"(NAME Banded
+SLOT 56 1
+SLOT 159 1
+SLOT 160 1
+SLOT 161 1
+PALETTE
+  TABLE
+    COLORS 00000000 FF804020 FF2060A0 FF40C040
+    REDIRECT 1 2 S0>0
+  END
+  BAND 0 0
+  BAND 1 1
+  BAND 2 2
+  BAND 3 3
+END
+FRAME pose
+  ORIGIN 0 0
+  PICTURE 1 body.png
+  CENTRE 0 -16 -48
+  CENTRE 1 -16 -48
+END
+STATE Stand
+  NEXT Stand
+  RECORD pose 1
+END
+START Stand
+)";
+
+// The feature picture redirects band 1 and confines the masked palette effect to band 3; a
+// picture drawn without one afterwards, by the same pooled sprite, is neither redirected nor
+// tinted: it shows the palette's own colours, as before the feature picture was read.
+TEST(ZSpriteDrawGL, ShaderFeaturePictureRedirectsAndMasks) {
+    GLTestContext gl(kWidth, kHeight);
+    gl.renderer().init_3d_renderer();
+    FightFixture fight;
+    fight.dir.write("body.png", GreyPng(32, 48, [](int, int y) {
+                        return static_cast<uint8_t>(y < 24 ? 1 : 3);
+                    }));
+    fight.data = fight.Load(kBandedSource, "Banded");
+    ASSERT_NE(fight.data, nullptr);
+    ZSprite* s = fight.Spawn(false, {300, 200});
+    ASSERT_NE(s, nullptr);
+    CompressedImage* body = s->getCurrentAniFrame()->GetPic(1);
+    ASSERT_NE(body, nullptr);
+    PairedTiledSprite atlas;
+    ASSERT_TRUE(atlas.Init(1024, 2048, 4, 1));
+    Workers workers;
+    std::vector<uint8_t> art;
+    ASSERT_TRUE(PlaceInAtlas(body, &atlas, &art));
+    Palette* palette = fight.data->GetPalette();
+    TiledSprite paletteSprite;
+    std::vector<uint8_t> picture;
+    UploadPalette(*palette, false, &paletteSprite, &picture);
+
+    // The masked effect turns its bands white.
+    auto effects = std::make_shared<line_by_line_reader>();
+    effects->mText = "Veil\nMASK 3\n0 0 0 255 255 255 255\nEND\n";
+    Palette::LoadPaletteEffects(effects);
+    const uint32_t veil = DJB2Hash("Veil", 5381u);
+    s->mSlots.SetAsHashCurrentValueOf(79, veil);  // PALFXSTATUS
+    s->SetSlot(163, 1);                           // S0
+    TiledSprite features;
+    ASSERT_TRUE(features.InitAsDynamic(2, Palette::kRows, 4, nullptr));
+    ASSERT_TRUE(palette->UpdateShaderFeatureTexture(0, &features, &s->mSlots, veil));
+
+    Camera camera;
+    camera.aspectRatio = static_cast<float>(kWidth) / kHeight;
+    camera.LookAtRect(
+        Rect<float>{0.0f, static_cast<float>(kWidth), 0.0f, static_cast<float>(kHeight)});
+    TiledSpriteRenderList_struct list(1, nullptr);
+    struct Case {
+        const char* name;
+        bool withFeatures;
+        bool veiled;
+        uint32_t top, bottom;  // colours 1 and 3 as drawn
+    };
+    const Case cases[] = {
+        {"features", true, true, 0x2060A0u, 0xFFFFFFu},
+        {"none after features", false, false, 0x804020u, 0x40C040u},
+        {"none, masked effect on", false, true, 0x804020u, 0x40C040u},
+    };
+    for (const Case& c : cases) {
+        s->mSlots.SetAsHashCurrentValueOf(79, c.veiled ? veil : 0u);
+        list.nextSprite = 0;
+        RenderGroup group;
+        group.camera = &camera;
+        group.clearColor = true;
+        s->RenderCurrentFrame(&paletteSprite, c.withFeatures ? &features : nullptr, list, &atlas,
+                              &group, "PaletteGradient", false, nullptr);
+        ASSERT_EQ(group.renderables.size(), 1u) << c.name;
+        gl.renderer().AddRenderGroup(&group);
+        gl.renderer().SubmitDrawCommands();
+        const CapturedPixels frameBuffer = ReadWindowPixels(0, 0, kWidth, kHeight);
+        const auto at = [&](int x, int y) { return frameBuffer.RGB(x, kHeight - 1 - y); };
+        for (const auto& probe : {std::make_pair(240, c.top), std::make_pair(208, c.bottom)}) {
+            const uint32_t got = at(300, probe.first);
+            for (int shift = 0; shift <= 16; shift += 8) {
+                EXPECT_NEAR(Channel(got, shift), Channel(probe.second, shift), 1)
+                    << c.name << " at y " << probe.first << " channel shift " << shift;
+            }
+        }
+    }
+    Palette::ClearPaletteEffects();
+}
+
 // The outline character: its name switches the outline on while slot 99 is set, with 45 bands.
 std::string OutlineSource() {
     std::string source =

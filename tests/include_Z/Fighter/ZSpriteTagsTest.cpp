@@ -336,3 +336,36 @@ TEST(ZSprite, PaletteEffectTimersAndOutlineBands) {
     }
     EXPECT_EQ(ZSprite::SuperOutlineSlotCondition(DJB2Hash("Rirur")), 99);
 }
+
+TEST(ZSprite, GoesFirstFollowsTheStatesTagAndIsCopied) {
+    // Idle goes to TagIn (tagged "GoesFirst", two frames) on F, then back to Idle.
+    const char* source = R"(NAME Leader
+MOTIONLENGTH 4
+SLOT 56 1
+STATE Idle
+  NEXT Idle
+  TRANSITION TagIn F
+  RECORD - 1
+END
+STATE TagIn
+  TAG GoesFirst
+  NEXT Idle
+  RECORD - 2
+END
+START Idle
+)";
+    FightFixture fight(source);
+    ZSprite* s = fight.Spawn();
+    EXPECT_FALSE(s->mGoesFirst);
+    FightFixture::Frame(s, ZInput(F, false));
+    ASSERT_EQ(s->SlotInt(STATENUM), 1);
+    EXPECT_TRUE(s->mGoesFirst);
+    // A copy (as a savestate keeps it) carries the flag.
+    ZSprite copy(*s);
+    EXPECT_TRUE(copy.mGoesFirst);
+    for (int frame = 0; frame < 3 && s->SlotInt(STATENUM) == 1; ++frame) {
+        FightFixture::Frame(s, ZInput(N, false));
+    }
+    ASSERT_EQ(s->SlotInt(STATENUM), 0);
+    EXPECT_FALSE(s->mGoesFirst);
+}

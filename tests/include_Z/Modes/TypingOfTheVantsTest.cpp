@@ -89,4 +89,33 @@ TEST_F(TypingOfTheVantsTest, OnlyARunningWordClaimsKeys) {
     EXPECT_FALSE(mMode->IsEnteringAWord());
 }
 
+TEST_F(TypingOfTheVantsTest, AWordInTypingSlowsTheFightAndTheTimerSkipsEveryThirdFrame) {
+    std::vector<int> advanced;
+    std::vector<int> timerHeld;
+    for (int frame = 1; frame <= 6; ++frame) {
+        bool advance = true;
+        mMode->Update(advance);
+        EXPECT_TRUE(advance) << frame;
+        if (mMode->WantFreezeTimerThisFrame()) {
+            timerHeld.push_back(frame);
+        }
+    }
+    EXPECT_EQ(timerHeld, (std::vector<int>{3, 6}));
+    mMode->StartWord(&mWord);
+    for (int frame = 1; frame <= 18; ++frame) {
+        bool advance = true;
+        mMode->Update(advance);
+        if (advance) {
+            advanced.push_back(frame);
+        }
+    }
+    // One frame in nine while the word's timer runs.
+    EXPECT_EQ(advanced, (std::vector<int>{9, 18}));
+    // Disabled, the mode neither counts nor holds the fight.
+    mScene.paused = true;
+    bool advance = true;
+    mMode->Update(advance);
+    EXPECT_TRUE(advance);
+}
+
 }  // namespace

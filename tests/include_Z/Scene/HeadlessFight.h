@@ -1,10 +1,13 @@
 #pragma once
 // A whole fight without a window: the sample content the build packs (Brasca, Lioth, the Yard
 // stage) bound from its package folders next to the test executable, a scene initialised as at
-// boot, and a match loaded from two team slots. Both sides play scripted inputs, a pure function
-// of the frame number, so every run of the same fight sees the same inputs.
+// boot, and a match loaded from two team slots. Side 1 plays scripted inputs, a pure function of
+// the frame number; side 2 plays them too, or is the computer opponent of a quick match, which
+// draws its choices from the fight's random sequence. Either way every run of the same fight
+// sees the same inputs.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -13,6 +16,7 @@
 
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/ZInput.h"
+#include "include_Z/Fighter/AIController.h"
 #include "include_Z/Scene/Scene.h"
 #include "morvane/file_streams.h"
 #include "morvane/input_file.h"
@@ -28,6 +32,7 @@ public:
     SampleContentFiles& operator=(const SampleContentFiles&) = delete;
 
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
+        ++binds[gamePath];
         return mContent.Bind(gamePath);
     }
     bool GGPOIsRollback() override { return rollbackQuery != nullptr ? rollbackQuery() : rollback; }
@@ -37,6 +42,8 @@ public:
     // flag a test sets around its own re-simulation.
     bool (*rollbackQuery)() = nullptr;
     bool rollback = false;
+    // How often each game path was asked for.
+    std::map<std::string, int> binds;
 
 private:
     ShellHooks* mPrevious = &ShellHooks::Get();
@@ -53,7 +60,7 @@ inline ZInput ScriptedInput(int side, int frame) {
         input.SetDir(ZInput::kDirForward);
     } else if (t < 70) {
         input.SetDir(ZInput::kDirDownForward);
-    } else if (t < 90) {
+    } else if (t < 78) {
         input.SetDir(ZInput::kDirBack);
     } else if (t == 120) {
         input.SetDir(ZInput::kDirUp);
@@ -73,13 +80,21 @@ inline ZInput ScriptedInput(int side, int frame) {
 
 struct HeadlessFight {
     static constexpr int kSeed = 20261218;
+    enum class Side2 { kScripted, kComputer };
 
-    // Brasca (side 1) against Lioth (side 2) in local versus; `roundsToWin` through the setting.
-    explicit HeadlessFight(int roundSeconds = 99, int roundsToWin = 2) {
+    // Brasca (side 1) against Lioth (side 2); `roundsToWin` through the setting. A scripted side 2
+    // makes it a local versus fight; the computer makes it a quick match, which loading gives
+    // to the computer opponent with its sample script.
+    explicit HeadlessFight(int roundSeconds = 99, int roundsToWin = 2,
+                           Side2 side2 = Side2::kScripted)
+        : computer(side2 == Side2::kComputer) {
         std::string config;
         scene.Init(config);
+        ai.Init(&scene);
+        scene.SetAIController(&ai);
         scene.mWorlds.SetWorldIndex(0);
-        scene.mFightType = Scene::FIGHT_TYPE_LOCAL_VERSUS;
+        scene.mFightType =
+            computer ? Scene::FIGHT_TYPE_QUICK_MATCH : Scene::FIGHT_TYPE_LOCAL_VERSUS;
         scene.mTimeLimitSolo = roundSeconds;
         scene.mNumRoundsSetting = roundsToWin;
         scene.mMatchSlots[0].fileName = "temp/Brasca.foit";
@@ -88,8 +103,9 @@ struct HeadlessFight {
         scene.mMatchSlots[3].colour = 2;
     }
 
-    // One frame of the game with the scripted inputs of fight frame `frame`; the first loads
-    // the match, as the loading state does once character select has filled the slots.
+    // One frame of the game with the scripted inputs of fight frame `frame` (side 2's blank when
+    // the computer plays it); the first loads the match, as the loading state does once
+    // character select has filled the slots.
     void Step() {
         if (frame == 0) {
             scene.mSceneState = Scene::SCENE_LOADING_FIGHT;
@@ -100,7 +116,8 @@ struct HeadlessFight {
             SlotOpChain::SetCurrentRandomSeed(kSeed);
             return;
         }
-        ZInput inputs[2] = {ScriptedInput(0, frame), ScriptedInput(1, frame)};
+        ZInput inputs[2] = {ScriptedInput(0, frame), computer ? ZInput(ZInput::kDirNeutral, false)
+                                                              : ScriptedInput(1, frame)};
         scene.Update(true, inputs);
         ++frame;
     }
@@ -118,6 +135,9 @@ struct HeadlessFight {
     bool InFight() const { return scene.mSceneState == Scene::SCENE_FIGHT; }
 
     SampleContentFiles files;
+    // Before the scene, which keeps a pointer to it until it is destroyed.
+    AIController ai;
     Scene scene;
+    bool computer;
     int frame = 0;
 };

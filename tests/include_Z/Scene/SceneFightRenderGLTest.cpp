@@ -1,34 +1,35 @@
 // Fight frames drawn by the scene on a real context: two test fighters at their positions with
 // their palette colour and the training hitstun bar over the one in hitstun; and the sample
-// match (the build's sample characters on the first sample stage). Frames are saved as PNGs in
-// the build tree.
+// match (the build's sample characters on the first sample stage, its cameras linked to the
+// stage), whose slot textures match loading builds before anything is drawn. Frames are saved as
+// PNGs in the build tree.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <SDL_opengl.h>
+
 #include <gtest/gtest.h>
 
-#include "include_Z/Character/AniFrame.h"
+#include "include_Z/Character/Palette.h"
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Scene/Scene.h"
-#include "render/CompressedImage.h"
+#include "include_Z/Scene/SceneHueShift.h"
+#include "include_Z/World/World.h"
+#include "render/Camera.h"
 #include "render/DebugDraw.h"
 #include "render/Renderer.h"
-#include "render/StageLights.h"
-#include "render/TiledSprite.h"
-#include "render/TiledSpriteRenderList_struct.h"
+#include "render/Texture.h"
 #include "tests/common/ContentFolders.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
-#include "tests/include_Z/Fighter/FightFixture.h"
-#include "tests/include_Z/Fighter/GreyPng.h"
+#include "tests/include_Z/Scene/DrawnFightFixture.h"
 
 namespace {
 
@@ -85,77 +86,54 @@ private:
     ContentFolders mContent;
 };
 
-int Channel(uint32_t rgb, int shift) {
-    return static_cast<int>((rgb >> shift) & 0xFFu);
+// The sample match: the build's two sample characters (side 2 in its second colour) on the
+// first sample stage, loaded as character select hands it over. The scene's two cameras are
+// made as Init makes them, with lens values the stage is to replace.
+void LoadSampleMatch(Scene* scene) {
+    for (std::shared_ptr<Camera>& camera : scene->mCameras) {
+        camera = std::make_shared<Camera>();
+        camera->aspectRatio = static_cast<float>(kWidth) / kHeight;
+        camera->fieldOfView = 1.2f;
+        camera->nearPlane = 50.0f;
+        camera->farPlane = 900.0f;
+    }
+    // Init points every render group at the main camera; the stage's group keeps it.
+    for (RenderGroup& group : scene->mRenderGroups) {
+        group.camera = scene->mCameras[0].get();
+    }
+    scene->InitWorldList();
+    scene->mWorlds.SetWorldIndex(0);
+    scene->mMatchSlots[0].fileName = "temp/Brasca.foit";
+    scene->mMatchSlots[3].fileName = "temp/Lioth.foit";
+    scene->mMatchSlots[0].takesPart = scene->mMatchSlots[3].takesPart = true;
+    scene->mMatchSlots[3].colour = 2;
+    scene->LoadMatchFromSlots(true);
+}
+
+// A texture's texels as uploaded (blue, green, red, alpha).
+std::vector<uint8_t> TextureBytes(const Texture* t) {
+    if (t == nullptr) {
+        return {};
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(t->GetWidth()) * t->GetHeight() * 4);
+    glBindTexture(GL_TEXTURE_2D, t->GetGLName());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, bytes.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return bytes;
 }
 
 }  // namespace
 
 TEST(SceneFightRenderGL, FightersWhereTheirPositionsSayWithTheHitstunBar) {
-    GLTestContext gl(kWidth, kHeight);
-    gl.renderer().init_3d_renderer();
-    DebugDraw::StaticInit();
-
-    FightFixture fight;
-    fight.dir.write("body.png", GreyPng(32, 48, [](int, int) { return uint8_t{1}; }));
-    fight.data = fight.Load(kSampleSource, "Sample");
-    ASSERT_NE(fight.data, nullptr);
-    // The pictures' streams as the character's art memory, as match loading leaves them.
-    std::vector<uint8_t> art;
-    int place = 0;
-
-    auto scene = std::make_unique<Scene>();
-    ZSprite* p1 = scene->mZSpriteList.requestZSprite(fight.data.get());
-    ZSprite* p2 = scene->mZSpriteList.requestZSprite(fight.data.get());
-    ASSERT_NE(p1, nullptr);
-    ASSERT_NE(p2, nullptr);
-    for (ZSprite* s : {p1, p2}) {
-        s->initZMotionList();
-    }
-    p1->restart(false, {400, 100});
-    p2->restart(true, {880, 100});
-    const AniFrame* frame = p1->getCurrentAniFrame();
-    ASSERT_NE(frame, nullptr);
-    CompressedImage* body = frame->GetPic(1);
-    ASSERT_NE(body, nullptr);
-    body->SetRenderMemInfo(place);
-    for (int i = 0; i < CompressedImage::kNumStreams; ++i) {
-        art.insert(art.end(), body->GetStream(i).begin(), body->GetStream(i).end());
-    }
-    fight.data->SetArtMemory(static_cast<ArtMemoryType>(frame->GetArtMemoryType()), art.data(),
-                             art.size());
-
-    scene->mCharacters[0] = p1->mIndex;
-    scene->mCharacters[3] = p2->mIndex;
-    p1->SetSlot(PLAYERNUM, 1);
-    p2->SetSlot(PLAYERNUM, 2);
-    p1->SetSlot(ISPOINT, 1);
-    p2->SetSlot(ISPOINT, 1);
-    p2->SetSlot(HITSTUN, 25);
-    p2->SetSlot(93, 0);  // ANIMHINT
-    scene->mFightType = Scene::FIGHT_TYPE_PRACTICE;
-    // The running fight: no intro fade over the frame.
-    scene->mSceneState = Scene::SCENE_FIGHT;
-    scene->mMatchState = 7;
-    scene->mTrainingOverlayOptions.active = true;
-    scene->mTrainingOverlayOptions.hitstunBar = true;
-    scene->mSpriteRenderList = std::make_unique<TiledSpriteRenderList_struct>(240, nullptr);
-    scene->mCameras[0] = std::make_shared<Camera>();
-    scene->mCameras[0]->aspectRatio = static_cast<float>(kWidth) / kHeight;
-    scene->mCameras[0]->LookAtRect(
+    DrawnFightFixture drawn(
+        kSampleSource, {400, 100}, {880, 100},
         Rect<float>{0.0f, static_cast<float>(kWidth), 0.0f, static_cast<float>(kHeight)});
-    StageLights lights;
-    lights.ambient = Vector3{1.0f, 1.0f, 1.0f};
-    TiledSprite::_theWorld = &lights;
-
-    scene->mRenderSceneState = Scene::SCENE_FIGHT;
-    scene->Render();
-    gl.renderer().SubmitDrawCommands();
-    const CapturedPixels frameBuffer = ReadWindowPixels(0, 0, kWidth, kHeight);
-    WritePng(TestOutputPath("SceneFightRenderGL"), frameBuffer);
-    TiledSprite::_theWorld = nullptr;
-    scene.reset();
-    DebugDraw::StaticDeInit();
+    ASSERT_TRUE(drawn.ready);
+    drawn.p2->SetSlot(HITSTUN, 25);
+    drawn.p2->SetSlot(93, 0);  // ANIMHINT
+    drawn.scene->mTrainingOverlayOptions.hitstunBar = true;
+    const CapturedPixels frameBuffer = drawn.Draw("SceneFightRenderGL");
     const auto at = [&](int x, int y) { return frameBuffer.RGB(x, kHeight - 1 - y); };
 
     // Bodies: 32 x 48 from their positions up, in colour 1; nothing between them.
@@ -167,11 +145,7 @@ TEST(SceneFightRenderGL, FightersWhereTheirPositionsSayWithTheHitstunBar) {
         {640, 124, 0x000000}, {400, 160, 0x000000}, {430, 124, 0x000000},
     };
     for (const auto& p : probes) {
-        const uint32_t got = at(p.x, p.y);
-        for (int shift = 0; shift <= 16; shift += 8) {
-            EXPECT_NEAR(Channel(got, shift), Channel(p.rgb, shift), 4)
-                << "at (" << p.x << ", " << p.y << ")";
-        }
+        EXPECT_TRUE(NearRgb(at(p.x, p.y), p.rgb)) << "at (" << p.x << ", " << p.y << ")";
     }
     // The hitstun bar of 25 frames under the second fighter's position, in screen pixels from
     // the top: a full cyan row of 20 segments from x 780, then 5 orange ones 11 pixels lower.
@@ -191,16 +165,14 @@ TEST(SceneFightRenderGL, SampleCharactersOnTheSampleStage) {
     ASSERT_TRUE(content.Found()) << "the build's sample content is missing";
 
     auto scene = std::make_unique<Scene>();
-    scene->mWorlds.LoadWorldNames();
-    scene->mWorlds.SetWorldIndex(0);
-    scene->mMatchSlots[0].fileName = "temp/Brasca.foit";
-    scene->mMatchSlots[3].fileName = "temp/Lioth.foit";
-    scene->mMatchSlots[0].takesPart = scene->mMatchSlots[3].takesPart = true;
-    scene->mMatchSlots[3].colour = 2;
-    // The fight camera frames the round start (as after Init): with the stage loaded the
-    // fighters' walls are the framed screen's edges.
-    scene->mCameras = {{std::make_shared<Camera>(), std::make_shared<Camera>()}};
-    scene->LoadMatchFromSlots(true);
+    LoadSampleMatch(scene.get());
+    ASSERT_NE(scene->mWorlds.mWorld, nullptr);
+    // The sample stage's lens ("CAMERA 45 3 20000") reached both cameras.
+    for (const std::shared_ptr<Camera>& camera : scene->mCameras) {
+        EXPECT_NEAR(camera->fieldOfView, 0.7853982f, 1e-5f);
+        EXPECT_FLOAT_EQ(camera->nearPlane, 3.0f);
+        EXPECT_FLOAT_EQ(camera->farPlane, 20000.0f);
+    }
     ZSprite* p1 = scene->GetCharacter(0);
     ZSprite* p2 = scene->GetCharacter(3);
     ASSERT_NE(p1, nullptr);
@@ -208,13 +180,10 @@ TEST(SceneFightRenderGL, SampleCharactersOnTheSampleStage) {
     const int x1 = p1->getPosition().x;
     const int x2 = p2->getPosition().x;
     ASSERT_GT(std::abs(x1 - x2), 200) << x1 << " " << x2;
-    ASSERT_LT(std::abs(x1 - x2), 1000) << x1 << " " << x2;
-    scene->mCameras[0] = std::make_shared<Camera>();
-    scene->mCameras[0]->aspectRatio = static_cast<float>(kWidth) / kHeight;
-    // The view is centred between the two, 1280 units wide.
-    const int left = (x1 + x2) / 2 - 640;
-    scene->mCameras[0]->LookAtRect(
-        Rect<float>{static_cast<float>(left), static_cast<float>(left + kWidth), -100.0f, 620.0f});
+    // The fight camera frames the round start on the stage as loaded.
+    scene->UpdateCamera(true);
+    const Rect<float> view = scene->mCameras[0]->lookAtRect;
+    ASSERT_GT(view.x1 - view.x0, 100.0f);
     scene->mSceneState = Scene::SCENE_FIGHT;
     scene->mRenderSceneState = Scene::SCENE_FIGHT;
     scene->mMatchState = 7;
@@ -234,12 +203,15 @@ TEST(SceneFightRenderGL, SampleCharactersOnTheSampleStage) {
     const CapturedPixels without = draw(0.0f, "SceneFightRenderGL_sample_empty");
     scene.reset();
 
-    // The view spans the window, a column of pixels per world unit. A character's picture stands
-    // within 80 units of its position.
+    // The view spans the window's width. A character's picture stands within 80 units of its
+    // position.
+    const float pixelsPerUnit = kWidth / (view.x1 - view.x0);
     const auto changedNear = [&](int worldX) {
+        const float centre = (static_cast<float>(worldX) - view.x0) * pixelsPerUnit;
+        const int from = std::max(static_cast<int>(centre - 80.0f * pixelsPerUnit), 0);
+        const int to = std::min(static_cast<int>(centre + 80.0f * pixelsPerUnit), kWidth - 1);
         int changed = 0;
-        for (int x = std::max(worldX - left - 80, 0); x <= std::min(worldX - left + 80, kWidth - 1);
-             x += 2) {
+        for (int x = from; x <= to; x += 2) {
             for (int y = 0; y < kHeight; y += 2) {
                 changed += with.RGB(x, y) != without.RGB(x, y) ? 1 : 0;
             }
@@ -249,12 +221,59 @@ TEST(SceneFightRenderGL, SampleCharactersOnTheSampleStage) {
     EXPECT_GT(changedNear(x1), 20) << "side 1's character is not where its position says";
     EXPECT_GT(changedNear(x2), 20) << "side 2's character is not where its position says";
     EXPECT_EQ(0, changedNear((x1 + x2) / 2)) << "something drawn between the characters";
-    // The stage is drawn behind them.
+    // The stage is drawn behind them through the fight camera: the view lies within the stage,
+    // so its picture fills the window.
     int lit = 0;
+    int samples = 0;
     for (int x = 0; x < kWidth; x += 16) {
         for (int y = 0; y < kHeight; y += 16) {
             lit += without.RGB(x, y) != 0 ? 1 : 0;
+            ++samples;
         }
     }
-    EXPECT_GT(lit, 100) << "no stage behind the fight";
+    EXPECT_GT(lit, samples * 9 / 10) << "the stage does not fill the view";
+}
+
+TEST(SceneFightRenderGL, MatchLoadingBuildsTheSlotTexturesBeforeAnyDrawing) {
+    GLTestContext gl(kWidth, kHeight);
+    gl.renderer().init_3d_renderer();
+    SampleContent content;
+    ASSERT_TRUE(content.Found()) << "the build's sample content is missing";
+    auto scene = std::make_unique<Scene>();
+    LoadSampleMatch(scene.get());
+
+    // Nothing has been drawn: each loaded slot's palette and super-shadow textures already hold
+    // its chosen palette, and its shader-feature texture exists.
+    for (int slot : {0, 3}) {
+        const SpriteData* data = scene->mCharacterSpriteData[static_cast<size_t>(slot)].get();
+        ASSERT_NE(data, nullptr) << "slot " << slot;
+        ASSERT_NE(data->GetPalette(), nullptr) << "slot " << slot;
+        EXPECT_EQ(data->getPaletteNumber(), slot == 3 ? 1 : 0) << "slot " << slot;
+        std::vector<uint8_t> wanted(Palette::kPaletteTextureBytes);
+        data->GetPalette()->GeneratePaletteTexture(data->getPaletteNumber(), false, wanted.data());
+        EXPECT_EQ(TextureBytes(scene->mPaletteSprites[slot].mainTexture.get()), wanted)
+            << "slot " << slot;
+        data->GetPalette()->GeneratePaletteTexture(data->getPaletteNumber(), true, wanted.data());
+        EXPECT_EQ(TextureBytes(scene->mSuperShadowSprites[slot].mainTexture.get()), wanted)
+            << "slot " << slot;
+        EXPECT_NE(scene->mShaderFeatureSprites[slot].mainTexture, nullptr) << "slot " << slot;
+        // The colour cycling starts from the same picture: hue 0 rebuilds it but for the
+        // truncation of the colour conversion.
+        std::vector<uint8_t> unshifted(Palette::kPaletteTextureBytes);
+        data->GetPalette()->GeneratePaletteTexture(data->getPaletteNumber(), false, wanted.data());
+        BuildHueShiftedPalette(data->getCurrentPaletteData(), data->getCurrentPaletteNumEntries(),
+                               *data->getPaletteMap(), 0, unshifted.data());
+        int largest = 0;
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            largest = std::max(largest, std::abs(unshifted[i] - wanted[i]));
+        }
+        EXPECT_LE(largest, 1) << "slot " << slot;
+    }
+    // The second colour is not the first one's picture.
+    const SpriteData* second = scene->mCharacterSpriteData[3].get();
+    ASSERT_GE(second->getNumPalettes(), 2);
+    std::vector<uint8_t> first(Palette::kPaletteTextureBytes);
+    second->GetPalette()->GeneratePaletteTexture(0, false, first.data());
+    EXPECT_NE(TextureBytes(scene->mPaletteSprites[3].mainTexture.get()), first);
+    scene.reset();
 }

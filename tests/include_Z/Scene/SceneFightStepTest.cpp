@@ -1,11 +1,13 @@
 // The fight step on the sample content: a whole match without a window, the same fight run twice,
 // and a fight re-simulated from its savestates as the rollback session does.
+#include <array>
 #include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Fighter/ZSprite.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
 
 using namespace FighterSlots;
@@ -27,30 +29,51 @@ std::vector<int> ChecksumsOfARun() {
 
 }  // namespace
 
+// The sample fighters fight it out: every point of damage comes from hits that land. A short
+// round ends on the timer, a long one by a knock-out. Side 2 is scripted (local versus) or the
+// computer opponent (a quick match, where side 2's wins count no game).
 TEST(Scene, HeadlessSampleFightRunsToAResultAndTheMatchEnd) {
-    // Until hit processing lands in the fight step, side 2's loss of life is dealt here.
+    using Side2 = HeadlessFight::Side2;
     const struct {
-        float lifeLeft;
+        Side2 side2;
+        int roundSeconds;
         int result;
-    } cases[] = {{500.0f, Scene::ROUND_RESULT_P1_TIMEOUT}, {0.0f, Scene::ROUND_RESULT_P1_KO}};
+        std::array<int32_t, 2> gamesWon;
+    } cases[] = {
+        {Side2::kScripted, 5, Scene::ROUND_RESULT_P2_TIMEOUT, {{0, 1}}},
+        {Side2::kScripted, 99, Scene::ROUND_RESULT_P2_KO, {{0, 1}}},
+        {Side2::kComputer, 5, Scene::ROUND_RESULT_P1_TIMEOUT, {{1, 0}}},
+        {Side2::kComputer, 99, Scene::ROUND_RESULT_P2_KO, {{0, 0}}},
+    };
     for (const auto& c : cases) {
-        // A 5-second round; one round wins the match.
-        HeadlessFight f(5, 1);
+        // One round wins the match.
+        HeadlessFight f(c.roundSeconds, 1, c.side2);
         ASSERT_TRUE(f.files.Found()) << "the build's sample content is missing";
+        const int at = static_cast<int>(&c - cases);
         std::set<int> states;
-        for (int i = 0; i < 6000 && (f.frame < 2 || f.InFight()); ++i) {
-            if (f.scene.mMatchState == Scene::MATCH_STATE_FIGHT &&
-                f.scene.mMatchStateFrames == 100) {
-                f.scene.GetPlayerByNum(3)->SetSlot(LIFEBAR, c.lifeLeft);
-            }
+        for (int i = 0; i < 12000 && (f.frame < 2 || f.InFight()); ++i) {
             f.Step();
             states.insert(f.scene.mMatchState);
         }
-        EXPECT_EQ(f.scene.mSceneState, Scene::SCENE_QUICK_RESTART) << c.result;
-        EXPECT_EQ(f.scene.mRoundResult, c.result);
-        EXPECT_EQ(f.scene.mGamesWon, (std::array<int32_t, 2>{{1, 0}})) << c.result;
-        EXPECT_EQ(states.count(Scene::MATCH_STATE_VICTORY_POSES), 1u) << c.result;
-        EXPECT_EQ(states.count(Scene::MATCH_STATE_FINISHED), 1u) << c.result;
+        EXPECT_EQ(f.scene.mSceneState, Scene::SCENE_QUICK_RESTART) << at;
+        EXPECT_EQ(f.scene.mRoundResult, c.result) << at;
+        EXPECT_EQ(f.scene.mGamesWon, c.gamesWon) << at;
+        EXPECT_EQ(states.count(Scene::MATCH_STATE_VICTORY_POSES), 1u) << at;
+        EXPECT_EQ(states.count(Scene::MATCH_STATE_FINISHED), 1u) << at;
+        // The loser was hit; against the computer both sides were.
+        const ZSprite* p1 = f.scene.GetPlayerByNum(0);
+        const ZSprite* p2 = f.scene.GetPlayerByNum(3);
+        ASSERT_TRUE(p1 != nullptr && p2 != nullptr) << at;
+        const bool p1Won = c.result == Scene::ROUND_RESULT_P1_TIMEOUT;
+        const ZSprite* loser = p1Won ? p2 : p1;
+        EXPECT_LT(loser->Slot(LIFEBAR), loser->DefaultSlot(LIFEBAR)) << at;
+        if (c.side2 == Side2::kComputer) {
+            EXPECT_LT(p1->Slot(LIFEBAR), p1->DefaultSlot(LIFEBAR)) << at;
+            EXPECT_LT(p2->Slot(LIFEBAR), p2->DefaultSlot(LIFEBAR)) << at;
+        }
+        if (c.result == Scene::ROUND_RESULT_P2_KO) {
+            EXPECT_LE(p1->Slot(LIFEBAR), 0.0f) << at;
+        }
     }
 }
 

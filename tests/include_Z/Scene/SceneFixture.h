@@ -44,7 +44,17 @@ public:
         ASSERT_TRUE(CharacterFileWriter::Write(character, dir.file(gamePath), &error)) << error;
     }
 
+    // The rollback session as the scene sees it: none unless a test sets the frames.
+    int GGPOCurrentFrame() override { return currentFrame; }
+    int GGPOLastConfirmedFrame() override { return confirmedFrame; }
+    bool GGPOIsRollback() override { return rollback; }
+    void StartGGPOLog(const char* firstLine) override { ggpoLogStarts.emplace_back(firstLine); }
+
     TempDir dir;
     // Every game path asked for, in order.
     std::vector<std::string> bound;
+    int currentFrame = -1;
+    int confirmedFrame = -1;
+    bool rollback = false;
+    std::vector<std::string> ggpoLogStarts;
 };

@@ -199,6 +199,46 @@ TEST(Scene, WrongGuardMarksTheVictim) {
     }
 }
 
+TEST(Scene, PracticeMarksACrossUpThatOpensACombo) {
+    struct Case {
+        const char* name;
+        bool shown;
+        bool fromBehind;
+        bool inCombo;
+        bool marked;
+    } cases[] = {
+        {"from behind", true, true, false, true},
+        {"from the front", true, false, false, false},
+        {"later hit of a combo", true, true, true, false},
+        {"marker off", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneFight f;
+        f.scene->mTrainingModeOptions.trainingActive = true;
+        f.scene->mTrainingModeOptions.showCrossups = c.shown;
+        ZSprite* a = f.Spawn(0, 100);
+        ZSprite* v = f.Spawn(3, 140);
+        for (ZSprite* s : {a, v}) {
+            s->mLeader = s->mIndex;
+        }
+        a->mEnemy = v->mIndex;
+        v->mEnemy = a->mIndex;
+        JabToActiveFrame({a}, {v});
+        // The attacker faces right; its enemy counts as behind it.
+        a->SetSlot(FACINGTOENEMY, c.fromBehind ? -1.0f : 1.0f);
+        v->SetSlot(THEIRCOMBOCOUNT, c.inCombo ? 2.0f : 0.0f);
+        f.scene->ProcessHits();
+        ASSERT_TRUE(WasHit(*f.scene, v));
+        const std::vector<ZSprite*> sparks = Sparks(f);
+        ASSERT_EQ(sparks.size(), c.marked ? 4u : 1u);
+        for (size_t i = 1; i < sparks.size(); ++i) {
+            EXPECT_EQ(sparks[i]->Slot(kSparkKindSlot), static_cast<float>(222 + i));
+            EXPECT_EQ(sparks[i]->getPosition().x, sparks[0]->getPosition().x);
+        }
+    }
+}
+
 TEST(Scene, AssistUsedClearsWhenTheOtherSideLeavesItsCombo) {
     SceneFight f;
     ZSprite* p1 = f.Spawn(0, 100);
@@ -283,11 +323,13 @@ TEST(Scene, AfterAHitSnapOutsGiveASoloSideItsRedLife) {
         int victimSlot;
         const char* attackerName;
         float life;
+        bool victimGoesFirst;
     } cases[] = {
         // Life 400, red 700: a point snapped out gives back 2/3 of the 300 of red life.
-        {"point snapped", 3, "Boxer", 600.0f},
-        {"partner snapped", 4, "Boxer", 500.0f},
-        {"Ysolde gets none", 3, "Ysolde", 400.0f},
+        {"point snapped", 3, "Boxer", 600.0f, false},
+        {"partner snapped", 4, "Boxer", 500.0f, false},
+        {"Ysolde gets none", 3, "Ysolde", 400.0f, false},
+        {"a victim leading its team is no snap-out", 3, "Boxer", 400.0f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,6 +343,7 @@ TEST(Scene, AfterAHitSnapOutsGiveASoloSideItsRedLife) {
         a->SetSlot(REDLIFE, 700.0f);
         v->SetSlot(LIFEBAR, 300.0f);
         v->SetSlot(REDLIFE, 800.0f);
+        v->mGoesFirst = c.victimGoesFirst;
         f.scene->DoStuffAfterAHit(a, v);
         EXPECT_EQ(a->Slot(LIFEBAR), c.life);
         EXPECT_EQ(a->Slot(REDLIFE), c.life == 400.0f ? 700.0f : c.life);

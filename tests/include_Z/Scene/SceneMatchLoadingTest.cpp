@@ -149,13 +149,19 @@ TEST(Scene, SidesWithForbiddenChoicesStartKnockedOut) {
         int fightType;
         bool hidden;
         bool twice;
+        bool computer;
         bool marked;
     } cases[] = {
-        {Scene::FIGHT_TYPE_LOCAL_VERSUS, false, true, false},
-        {Scene::FIGHT_TYPE_LOCAL_VERSUS, true, false, true},
-        {Scene::FIGHT_TYPE_TRIALS, true, false, false},
-        {Scene::FIGHT_TYPE_ONLINE, false, true, true},
-        {Scene::FIGHT_TYPE_ONLINE, false, false, false},
+        {Scene::FIGHT_TYPE_LOCAL_VERSUS, false, true, false, false},
+        {Scene::FIGHT_TYPE_LOCAL_VERSUS, true, false, false, true},
+        {Scene::FIGHT_TYPE_TRIALS, true, false, false, false},
+        {Scene::FIGHT_TYPE_ONLINE, false, true, false, true},
+        {Scene::FIGHT_TYPE_ONLINE, false, false, false, false},
+        // A hidden character the computer plays (story and arcade) may fight.
+        {Scene::FIGHT_TYPE_ARCADE, true, false, true, false},
+        {Scene::FIGHT_TYPE_STORY, true, false, true, false},
+        {Scene::FIGHT_TYPE_ARCADE, true, false, false, true},
+        {Scene::FIGHT_TYPE_LOCAL_VERSUS, true, false, true, true},
     };
     for (const auto& c : cases) {
         MatchFixture m;
@@ -164,6 +170,7 @@ TEST(Scene, SidesWithForbiddenChoicesStartKnockedOut) {
         m.Choose(4, c.twice ? "temp/Runner.foit" : "temp/Walker.foit");
         m.scene.mMatchSlots[4].hidden = c.hidden;
         m.scene.mFightType = c.fightType;
+        m.scene.mUsingAI = c.computer;
         m.scene.LoadMatchFromSlots(true);
         EXPECT_GT(m.scene.GetPlayerByNum(0)->Slot(kLifebar), 0.0f);
         for (int position : {3, 4}) {

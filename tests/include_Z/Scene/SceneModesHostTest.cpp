@@ -30,3 +30,17 @@ TEST(SceneModesHost, ScriptSavestatesRestoreUntilFreed) {
     fight.scene.reset();
     EXPECT_EQ(LuaBindingModesHost::Get(), nullptr);
 }
+
+// A script's show-me prompts land in the scene's demonstration controller.
+TEST(SceneModesHost, ScriptInputPromptsFillTheShowMeController) {
+    auto scene = std::make_unique<Scene>();
+    LuaBindingModesHost* host = LuaBindingModesHost::Get();
+    ASSERT_EQ(host, scene->mModesHost.get());
+    host->InitInputPrompts("lesson");
+    host->AddInputPrompt("D, DF, F+P", 12, "QCF+P", "Fireball");
+    host->AddInputPrompt("F", 40, "F", "Walk");
+    EXPECT_EQ(scene->mShowMeController.NumPrompts(), 2u);
+    EXPECT_EQ(scene->mShowMeController.GetInputHistory().Size(), ShowMeController::kHistoryLength);
+    host->InitInputPrompts("again");
+    EXPECT_EQ(scene->mShowMeController.NumPrompts(), 0u);
+}

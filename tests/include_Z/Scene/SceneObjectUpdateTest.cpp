@@ -275,3 +275,47 @@ TEST(Scene, SkippedFramesAreSimulatedLikeDrawnOnes) {
     }
     EXPECT_EQ(ends[0], ends[1]);
 }
+
+TEST(Scene, AGoesFirstPointLeadsItsAssists) {
+    for (const bool goesFirst : {false, true}) {
+        SCOPED_TRACE(goesFirst);
+        DummyFight f;
+        f.Load({0, 1, 2, 3});
+        f.RunToFight();
+        f.At(0).mGoesFirst = goesFirst;
+        std::vector<ZSprite*> order;
+        f.scene.BuildUpdateOrder(&order);
+        const std::vector<ZSprite*> expected =
+            goesFirst ? std::vector<ZSprite*>{&f.At(0), &f.At(2), &f.At(1), &f.At(3)}
+                      : std::vector<ZSprite*>{&f.At(2), &f.At(1), &f.At(0), &f.At(3)};
+        EXPECT_EQ(order, expected);
+    }
+}
+
+TEST(Scene, KnockOutSlowMotionFreezeFramesHoldTheTimer) {
+    const struct {
+        float slowMotion;  // before the frame; it falls by one first
+        bool frozen;
+    } cases[] = {
+        {50.0f, true},   // 49: the first twenty frames all freeze
+        {23.0f, true},   // 22: above 20 and not a multiple of 4
+        {25.0f, false},  // 24: a multiple of 4
+        {24.0f, true},   // 23: odd
+        {11.0f, false},  // 10
+        {1.0f, false},   // ends
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slowMotion);
+        DummyFight f;
+        f.Load({0, 3});
+        f.RunToFight();
+        f.Step();
+        f.scene.Effect(Scene::FX_SLOW_MOTION_FRAMES) = c.slowMotion;
+        const int timer = f.scene.mRoundTimer;
+        const int ticks = f.At(0).mTimerTicks;
+        f.Step();
+        EXPECT_EQ(f.scene.mRoundTimer, c.frozen ? timer : timer - 1);
+        EXPECT_EQ(f.At(0).mTimerTicks == ticks, c.frozen);
+        EXPECT_EQ(f.scene.Effect(Scene::FX_SLOW_MOTION_FRAMES), c.slowMotion - 1.0f);
+    }
+}

@@ -1,8 +1,14 @@
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include <boost/make_shared.hpp>
+
+#include "include_Z/World/World.h"
+#include "render/RenderableBase.h"
 #include "system/DJB2Hash.h"
 #include "tests/include_Z/Scene/DummyFight.h"
 
@@ -91,6 +97,44 @@ TEST(Scene, ADoubleKnockOutAtMatchPointCountsNoRoundAndReplaysIt) {
     EXPECT_EQ(f.scene.mGamesWon, (std::array<int32_t, 2>{{0, 0}}));
 }
 
+// Drawn rounds at match point score nothing; once the round count has stopped rising, such a
+// round ends the match rather than being fought again for ever.
+TEST(Scene, ADrawnRoundAfterTheLastCountedRoundEndsTheMatch) {
+    const struct {
+        int roundNumber;
+        int roundsToWin;
+        std::array<int32_t, 2> roundsWon;
+        Scene::SceneState_Enum next;
+        std::array<bool, 2> winner;
+        std::array<int32_t, 2> gamesWon;
+    } cases[] = {
+        {5, 1, {{0, 0}}, Scene::SCENE_BETWEEN_ROUNDS, {{false, false}}, {{0, 0}}},
+        {6, 1, {{0, 0}}, Scene::SCENE_QUICK_RESTART, {{false, false}}, {{0, 0}}},
+        {6, 2, {{1, 1}}, Scene::SCENE_QUICK_RESTART, {{false, false}}, {{0, 0}}},
+        {6, 2, {{0, 1}}, Scene::SCENE_QUICK_RESTART, {{false, true}}, {{0, 1}}},
+        {6, 3, {{2, 1}}, Scene::SCENE_QUICK_RESTART, {{true, false}}, {{1, 0}}},
+    };
+    for (const auto& c : cases) {
+        DummyFight f;
+        StartTeams(&f);
+        f.scene.mRoundNumber = c.roundNumber;
+        f.scene.mRoundsToWin = c.roundsToWin;
+        f.scene.mRoundsWon = c.roundsWon;
+        for (const int position : {0, 1, 3, 4}) {
+            f.At(position).SetSlot(LIFEBAR, 0.0f);
+        }
+        for (int i = 0; i < 3000 && f.scene.mSceneState == Scene::SCENE_FIGHT; ++i) {
+            f.Step();
+        }
+        const int at = static_cast<int>(&c - cases);
+        EXPECT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_DOUBLE_KO) << at;
+        EXPECT_EQ(f.scene.mSceneState, c.next) << at;
+        EXPECT_EQ(f.scene.mRoundNumber, 6) << at;
+        EXPECT_EQ(f.scene.mMatchWinner, c.winner) << at;
+        EXPECT_EQ(f.scene.mGamesWon, c.gamesWon) << at;
+    }
+}
+
 TEST(Scene, EndingTheGameFromThePauseMenuEndsTheMatchUncounted) {
     DummyFight f;
     f.Load({0, 3});
@@ -131,4 +175,43 @@ TEST(Scene, ADownBelowMatchPointRevivesOnlyWhenTheDownedSideIsReady) {
                   c.revived ? Scene::MATCH_STATE_DOWN_REVIVE : Scene::MATCH_STATE_DOWN)
             << c.file;
     }
+}
+
+namespace {
+
+constexpr int POINTNAME = 48;
+constexpr int ATTACKERNAME = 51;
+
+// Records the stage's background events.
+class CrowdLog final : public RenderableBase {
+public:
+    void SubmitDrawCommands(Camera*) override {}
+    void SetModelToWorld(const Matrix44&) override {}
+    void SetWorldToView(const Matrix44&) override {}
+    void SetViewToClip(const Matrix44&) override {}
+    void SetSuperFlashValues(const Vector3&) override {}
+    void PlayAnimationOnObject(const char* object, const char* name) override {
+        calls.push_back(std::string(object) + ":" + name);
+    }
+    std::vector<std::string> calls;
+};
+
+}  // namespace
+
+TEST(Scene, TheCrowdReactsToAKnockOutByItsAttacker) {
+    DummyFight f;
+    StartTeams(&f);
+    f.scene.mWorlds.mWorld = std::make_unique<World>();
+    World* world = f.scene.mWorlds.mWorld.get();
+    const boost::shared_ptr<CrowdLog> log = boost::make_shared<CrowdLog>();
+    world->mBackground = log;
+    world->mNPCAffinities["Fan"][DJB2Hash("Torvia")] = World::AFFINITY_POSITIVE;
+    // An assist falls to Torvia: no knock-out of the round, but the crowd sees it.
+    ZSprite& fallen = f.At(1);
+    fallen.mSlots.SetAsHashCurrentValueOf(ATTACKERNAME, DJB2Hash("Torvia"));
+    fallen.mSlots.SetAsHashCurrentValueOf(POINTNAME, DJB2Hash("Somebody"));
+    fallen.SetSlot(LIFEBAR, 0.0f);
+    f.Step();
+    ASSERT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_NONE);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"Fan:KOPositive"}));
 }

@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,6 +50,10 @@ TEST(SceneSaveStates, ChecksumFollowsContentNotAddresses) {
         {"global slot", [&s](int d) { s.mFightGlobals.slots[5] += static_cast<float>(d); }},
         {"scene value", [&s](int d) { s.mRoundsWon[1] += d; }},
         {"scene flag", [&s](int) { s.mWasDead[4] = !s.mWasDead[4]; }},
+        {"goes-first flag",
+         [&s](int) { s.GetCharacter(0)->mGoesFirst = !s.GetCharacter(0)->mGoesFirst; }},
+        {"survival life", [&s](int d) { s.mSurvival.carriedHealth[2] += 0.25f * d; }},
+        {"survival flag", [&s](int) { s.mSurvival.firstLap = !s.mSurvival.firstLap; }},
         {"sound seed",
          [](int d) {
              SoundChooser::SetCurrentRandomSeed(SoundChooser::GetCurrentRandomSeed() + d);
@@ -143,4 +148,23 @@ TEST(SceneSaveStates, TheSceneOwnsTheFightGlobalsForItsLife) {
     EXPECT_EQ(&FightGlobals::Current(), owned);
     scene.reset();
     EXPECT_NE(&FightGlobals::Current(), owned);
+}
+
+TEST(SceneSaveStates, TheGoesFirstFlagAndTheSurvivalRunAreRestored) {
+    SavedSceneFight fight;
+    fight.Run(2);
+    Scene& s = *fight.scene;
+    s.GetCharacter(3)->mGoesFirst = true;
+    s.SetSurvivalMode();
+    s.mSurvival.carriedHealth = {{0.5f, 0.75f, 1.0f}};
+    s.mSurvival.wins = 4;
+    const std::unique_ptr<SavedSceneFight::Saved> saved = fight.Save();
+    s.GetCharacter(3)->mGoesFirst = false;
+    s.ClearSurvivalMode();
+    ASSERT_TRUE(fight.Load(*saved));
+    EXPECT_TRUE(s.GetCharacter(3)->mGoesFirst);
+    EXPECT_TRUE(s.mSurvival.active);
+    EXPECT_TRUE(s.mSurvival.firstLap);
+    EXPECT_EQ(s.mSurvival.wins, 4);
+    EXPECT_EQ(s.mSurvival.carriedHealth, (std::array<float, 3>{{0.5f, 0.75f, 1.0f}}));
 }

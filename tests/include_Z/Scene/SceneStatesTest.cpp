@@ -90,7 +90,9 @@ TEST(Scene, ExitToMainMenuResetsTheMatchAndLeaves) {
     scene.mRoundsWon = {{1, 2}};
     scene.mPerfect = {{false, false}};
     scene.mHUDSceneLoaded = true;
+    scene.mUsingAI = true;
     scene.Update(true, inputs);
+    EXPECT_FALSE(scene.mUsingAI);
     EXPECT_EQ(scene.mSceneState, Scene::SCENE_MAIN_MENU);
     EXPECT_TRUE(scene.mStateJustEntered);
     EXPECT_EQ(scene.mRoundsWon[1], 0);

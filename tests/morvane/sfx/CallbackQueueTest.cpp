@@ -27,13 +27,23 @@ TEST(CallbackQueue, RunsCallbacksInOrderOnItsOwnThread) {
 }
 
 TEST(CallbackQueue, CallbackEnqueuedDuringABatchRunsAfterIt) {
+    Gate started;
+    Gate release;
     EventLog log;
     mv::std_callback_queue queue;
+    // The worker is held in a first callback, so that "a" and "b" wait together and run as one
+    // batch whatever the threads' timing.
+    queue.enqueue([&] {
+        started.open();
+        release.wait();
+    });
+    ASSERT_TRUE(started.wait());
     queue.enqueue([&] {
         log.add("a");
         queue.enqueue([&] { log.add("c"); });
     });
     queue.enqueue([&] { log.add("b"); });
+    release.open();
     ASSERT_TRUE(log.wait_for(3));
     EXPECT_EQ(log.events(), (std::vector<std::string>{"a", "b", "c"}));
 }

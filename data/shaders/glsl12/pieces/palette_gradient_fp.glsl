@@ -1,5 +1,7 @@
-// A palettised picture from the decompression atlas: the colour index picks the palette row, the
-// shade the gradient texel; line values darken toward black. Colours the palette marks as unlit,
+// A palettised picture from the decompression atlas: the colour index picks the palette row (after
+// the shader-feature picture's band redirect), the shade the gradient texel; line values darken
+// toward black. The first palette effect tints every colour, the masked one only the colours the
+// feature picture marks. Colours the palette marks as unlit,
 // and every colour when UNLIT_TECHNIQUE is defined, ignore normals and stage lights.
 uniform float gSpriteAlpha;
 uniform vec3 gScreenEffectVals;
@@ -12,6 +14,7 @@ uniform vec4 gPaletteFXColor1Pct;
 uniform vec4 gPaletteFXColor3Pct;
 #include "atlas_texel_fp.glsl"
 #include "palette_texel_fp.glsl"
+#include "shader_feature_fp.glsl"
 
 // Ambient plus the stage's lights on the pixel's normal (mirrored with the sprite).
 vec3 StageLight(float normalByte) {
@@ -41,10 +44,10 @@ void main() {
     }
     float lineShade = Byte(a.g);
     float line = floor(lineShade / 32.0);
-    vec4 texel = PaletteTexel(index, GradientTexel(mod(lineShade, 32.0)));
+    vec4 texel = PaletteTexel(RedirectedIndex(index), GradientTexel(mod(lineShade, 32.0)));
     vec3 colour = texel.rgb;
     colour = mix(colour, gPaletteFXColor1Pct.rgb, gPaletteFXColor1Pct.a);
-    colour = mix(colour, gPaletteFXColor3Pct.rgb, gPaletteFXColor3Pct.a);
+    colour = mix(colour, gPaletteFXColor3Pct.rgb, gPaletteFXColor3Pct.a * MaskedEffectShows(index));
     colour *= 1.0 - line / 7.0;
 #ifndef UNLIT_TECHNIQUE
     if (!PaletteUnlit(texel)) {

@@ -1,0 +1,124 @@
+#pragma once
+// The game side of achievements: the fight's checks that count progress toward them, the counters
+// kept in the main save data, and the ids earned in this process. Static class: process-wide
+// state, nothing constructs it. Nothing here changes the fight; the fight step skips the checks
+// in frames a rollback re-simulates. Main thread only.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "include_Z/Character/SlotValueHolder.h"
+
+class SpriteState;
+
+// TODO: least form of the achievement conditions: the fight checks (CheckTags, CheckBurst,
+// CheckHits) with their counting conditions and counters, the counters' save keys and the ids
+// earned. Not yet: the match-load, match-end, HUD and stage checks, the evaluated ids (0, 1, 3,
+// 13) and the platform back end that a grant and a progress report would reach.
+class AchieveTrophyManager final {
+public:
+    static constexpr int kNumTrophyFlags = 96;
+
+    // What the counting conditions ask of the fight; the scene sets it before each frame's checks.
+    struct FightConditions {
+        int fightType = -1;
+        bool replayPlayback = false;
+        bool paused = false;
+        bool onlineTraining = false;
+        bool spectating = false;
+        bool usingAI = false;
+        int matchState = 0;
+        bool online = false;
+        // Online: this side hosts the room (counts side 1's characters, the peer side 2's).
+        bool roomHost = false;
+        // The frame is not drawn (the frame counters do not count it).
+        bool frameSkipped = false;
+    };
+
+    // The counters of the fight checks, as stored under their save keys.
+    struct Counters {
+        int32_t numAirDashCancel = 0;
+        int32_t numThrowSuccess = 0;
+        int32_t numSoldierCall = 0;
+        int64_t timeNoHead = 0;
+        std::string dudeverItems;
+        uint64_t extraDamageDone = 0;
+        int64_t timeDuzovuvHold = 0;
+        int64_t timeTraining = 0;
+        int32_t numWispethOperas = 0;
+        int32_t numDarazCounterhits = 0;
+        int32_t numNelvraTagTeamed = 0;
+        int32_t numRoboTallowExplode = 0;
+        int32_t numBrassmoorParries = 0;
+        int32_t numRevive = 0;
+        int32_t numChange = 0;
+        bool hasBursted = false;
+    };
+
+    static void SetFightConditions(const FightConditions& conditions);
+    // Loads the counters from the main save data (at match load); SetSaveVars writes them back
+    // without saving the file.
+    static void InitSaveVars();
+    static void SetSaveVars();
+    static const Counters& GetCounters();
+    // Every counter and earned id as at the process's start.
+    static void ResetAll();
+
+    // -1 is ignored; an id already earned in this process is not granted again.
+    static void UnlockTrophy(int id);
+    static bool GetTrophyAchieved(int id);
+
+    // Once per fight frame for each side's point, with the state it was in at the previous call.
+    template <class Sprite>
+    static void CheckTags(Sprite* character, const SpriteState* previous,
+                          const SpriteState* current) {
+        if (character != nullptr) {
+            CheckTagsOf(character->mSlots, previous, current);
+        }
+    }
+    template <class Sprite>
+    static void CheckBurst(Sprite* character, const SpriteState* previous,
+                           const SpriteState* current) {
+        if (character != nullptr) {
+            CheckBurstOf(character->mSlots, previous, current);
+        }
+    }
+    // After every hit that counts.
+    template <class Sprite>
+    static void CheckHits(Sprite* attacker, Sprite* defender) {
+        if (attacker == nullptr || defender == nullptr) {
+            return;
+        }
+        const Sprite* leader = attacker->GetLeader();
+        HitParties p;
+        p.attacker = &attacker->mSlots;
+        p.attackerState = attacker->mState;
+        p.leader = leader != nullptr ? &leader->mSlots : nullptr;
+        p.leaderState = leader != nullptr ? leader->mState : nullptr;
+        p.defender = &defender->mSlots;
+        p.defenderComboHits = defender->mComboHits;
+        CheckHitsOf(p);
+    }
+
+    // What CheckHits reads of the two objects and the attacker's leader (none allowed).
+    struct HitParties {
+        const SlotValueHolder* attacker = nullptr;
+        const SpriteState* attackerState = nullptr;
+        const SlotValueHolder* leader = nullptr;
+        const SpriteState* leaderState = nullptr;
+        const SlotValueHolder* defender = nullptr;
+        int defenderComboHits = 0;
+    };
+    static void CheckTagsOf(const SlotValueHolder& character, const SpriteState* previous,
+                            const SpriteState* current);
+    static void CheckBurstOf(const SlotValueHolder& character, const SpriteState* previous,
+                             const SpriteState* current);
+    static void CheckHitsOf(const HitParties& parties);
+
+private:
+    // The counting conditions for a character of side `playerNum`.
+    static bool Counts(int playerNum);
+    // Adds one to an event counter, capped; the id is earned when the count reaches the goal.
+    static void CountEvent(int32_t* counter, int goal, int cap, int id);
+};

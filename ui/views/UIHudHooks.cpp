@@ -1,0 +1,21 @@
+#include "ui/views/UIHudHooks.h"
+
+namespace {
+
+class NoHud final : public UIHudHooks {};
+
+NoHud gNoHud;
+UIHudHooks* gInstalled = nullptr;
+
+}  // namespace
+
+void UIHudHooks::UpdateLifeBarBits() {}
+void UIHudHooks::RenderLifeBarBits() {}
+
+void UIHudHooks::Install(UIHudHooks* installed) {
+    gInstalled = installed;
+}
+
+UIHudHooks& UIHudHooks::Get() {
+    return gInstalled != nullptr ? *gInstalled : static_cast<UIHudHooks&>(gNoHud);
+}
