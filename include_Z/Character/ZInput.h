@@ -150,14 +150,9 @@ public:
     void Deserialize(unsigned char*& cursor);
 
 private:
-    void CopyFields(const ZInput& other) {
-        mDir = other.mDir;
-        mLazyDir1 = other.mLazyDir1;
-        mLazyDir2 = other.mLazyDir2;
-        std::memcpy(mButtons, other.mButtons, sizeof(mButtons));
-        mChargeTime = other.mChargeTime;
-        mNotDir = other.mNotDir;
-    }
+    // The members before the condition in one copy: input histories are copied whole with
+    // every savestate.
+    void CopyFields(const ZInput& other) { std::memcpy(&mDir, &other.mDir, kFieldBytes); }
     ZInput& AssignDeep(const ZInput& other);
     void WriteFileForm(BufferedWriter& writer, int buttonCount) const;
     bool ReadFileForm(ChunkReader& reader, int buttonCount);
@@ -169,4 +164,5 @@ private:
     uint16_t mChargeTime = 0;
     bool mNotDir = false;
     std::unique_ptr<SlotOpChain> mSlotOpChain;
+    static constexpr size_t kFieldBytes = 3 + kNumButtons + 2 * sizeof(uint16_t);
 };

@@ -292,21 +292,30 @@ public:
     void UpdateJuggleLimitConditions(const SpriteState* previous, const SpriteState* next);
     // ---- end of fighters-b block ----
 
-    // A savestate's copy of `other` (as operator=) that adds `other`'s savestate content to
-    // `content` in the same pass: for a handed-out object its plain values, slots and flag
-    // groups as their bytes, its pointers into loaded data as a state number or as present or
-    // absent, and its input history; for a released one only that it is free.
-    void CopyForSavestate(const ZSprite& other, Fletcher32* content);
-    // The same content of this object, without a copy.
-    void AddSavestateContent(Fletcher32* content) const;
+    // A fight object's savestate content comes in two parts, so that a savestate can sum the
+    // blocks of all its objects back to back: the block (for a handed-out object its plain
+    // values, slots and flag groups as their bytes; nothing for a released one) and the rest
+    // (the pointers into loaded data as a state number or as present or absent, and the input
+    // history; for a released one only that it is free).
+    // A savestate's copy of `other` (as operator=) that adds other's block content to
+    // `blockContent` in the same pass.
+    void CopyForSavestate(const ZSprite& other, Fletcher32* blockContent);
+    void AddSavestateBlockContent(Fletcher32* content) const;
+    void AddSavestateRestContent(Fletcher32* content) const;
 
 private:
     void CopyFrom(const ZSprite& other);
-    // With `content` set, other's savestate content is added to it as well.
-    void CopyFrom(const ZSprite& other, Fletcher32* content);
-    static void AddBlockContent(const ZSprite& s, Fletcher32* content);
-    // The content after the block: the pointers, the history's length and its inputs.
-    void AddRestOfContent(Fletcher32* content) const;
+    // With `blockContent` set, other's block content is added to it as well.
+    void CopyFrom(const ZSprite& other, Fletcher32* blockContent);
+    // The byte after the plain values.
+    uint8_t* PlainEnd() {
+        return reinterpret_cast<uint8_t*>(static_cast<ZSpritePlainState*>(this)) +
+               sizeof(ZSpritePlainState);
+    }
+    const uint8_t* PlainEnd() const {
+        return reinterpret_cast<const uint8_t*>(static_cast<const ZSpritePlainState*>(this)) +
+               sizeof(ZSpritePlainState);
+    }
     // Runs the current transitions' slot ops keeping only the BLOCKTYPE they give.
     void TryBlockTransitions();
     // Frame-record application of MoveForCurrentFrame; `base` is the state's own record.

@@ -1,7 +1,7 @@
-// Copying a fight object, and its content for a savestate's checksum. The plain values, the
-// variable set's slots and its flag groups lie next to each other in the object, so a savestate
-// copies and sums them as one block in one pass; the rest is a few pointers and the input
-// history.
+// Copying a fight object, and its content for a savestate's checksum in two parts: the block
+// (the plain values, the variable set's slots and its flag groups, which lie next to each other
+// in the object, so a savestate copies and sums them in one pass) and the rest (a few pointers
+// and the input history).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -60,23 +60,31 @@ void ZSprite::CopyFrom(const ZSprite& other) {
     CopyFrom(other, nullptr);
 }
 
-void ZSprite::CopyFrom(const ZSprite& other, Fletcher32* content) {
+void ZSprite::CopyFrom(const ZSprite& other, Fletcher32* blockContent) {
     // Every member, the forbidden tags and the blocking permission included: a loaded savestate
     // must be the saved fight exactly. Links are indices and stay valid across the copy.
     const Index index = mIndex;
-    const bool summed = content != nullptr && !other.mReleased;
-    if (summed && BlockIsContiguous(other) && BlockIsContiguous(*this)) {
-        content->AddCopy(static_cast<ZSpritePlainState*>(this), PlainBytes(other),
-                         sizeof(ZSpritePlainState) + kSlotBytes + kFlagBytes);
-        const size_t done = kSlotBytes + kFlagBytes;
-        std::memcpy(reinterpret_cast<uint8_t*>(&mSlots) + done,
-                    reinterpret_cast<const uint8_t*>(&other.mSlots) + done, sizeof mSlots - done);
+    const bool summed = blockContent != nullptr && !other.mReleased;
+    if (BlockIsContiguous(other) && BlockIsContiguous(*this)) {
+        // The whole variable set follows the block; its owner is set again below.
+        constexpr size_t kBlockBytes = sizeof(ZSpritePlainState) + kSlotBytes + kFlagBytes;
+        if (summed) {
+            blockContent->AddCopy(static_cast<ZSpritePlainState*>(this), PlainBytes(other),
+                                  kBlockBytes);
+            std::memcpy(
+                reinterpret_cast<uint8_t*>(this->PlainEnd()) + kSlotBytes + kFlagBytes,
+                reinterpret_cast<const uint8_t*>(other.PlainEnd()) + kSlotBytes + kFlagBytes,
+                sizeof mSlots - kSlotBytes - kFlagBytes);
+        } else {
+            CopyBlock(static_cast<ZSpritePlainState*>(this), PlainBytes(other),
+                      sizeof(ZSpritePlainState) + sizeof mSlots);
+        }
     } else {
         CopyBlock(static_cast<ZSpritePlainState*>(this), PlainBytes(other),
                   sizeof(ZSpritePlainState));
         CopyBlock(&mSlots, &other.mSlots, sizeof mSlots);
         if (summed) {
-            AddBlockContent(other, content);
+            other.AddSavestateBlockContent(blockContent);
         }
     }
     // A stand-alone copy (not an element) keeps its self-links on itself.
@@ -103,48 +111,43 @@ void ZSprite::CopyFrom(const ZSprite& other, Fletcher32* content) {
         self(mParent);
         SyncHolderLinks();
     }
-    if (content != nullptr) {
-        if (other.mReleased) {
-            content->Add(&kReleasedContent, sizeof kReleasedContent);
-        } else {
-            other.AddRestOfContent(content);
-        }
-    }
 }
 
-void ZSprite::CopyForSavestate(const ZSprite& other, Fletcher32* content) {
+void ZSprite::CopyForSavestate(const ZSprite& other, Fletcher32* blockContent) {
     if (this == &other) {
-        AddSavestateContent(content);
+        AddSavestateBlockContent(blockContent);
         return;
     }
-    CopyFrom(other, content);
+    CopyFrom(other, blockContent);
 }
 
-void ZSprite::AddSavestateContent(Fletcher32* content) const {
+void ZSprite::AddSavestateBlockContent(Fletcher32* content) const {
+    if (mReleased) {
+        return;
+    }
+    if (BlockIsContiguous(*this)) {
+        content->Add(PlainBytes(*this), sizeof(ZSpritePlainState) + kSlotBytes + kFlagBytes);
+        return;
+    }
+    content->Add(PlainBytes(*this), sizeof(ZSpritePlainState));
+    content->Add(mSlots.Slots().data(), kSlotBytes);
+    content->Add(mSlots.FlagGroups().data(), kFlagBytes);
+}
+
+void ZSprite::AddSavestateRestContent(Fletcher32* content) const {
     if (mReleased) {
         content->Add(&kReleasedContent, sizeof kReleasedContent);
         return;
     }
-    AddBlockContent(*this, content);
-    AddRestOfContent(content);
-}
-
-void ZSprite::AddBlockContent(const ZSprite& s, Fletcher32* content) {
-    if (BlockIsContiguous(s)) {
-        content->Add(PlainBytes(s), sizeof(ZSpritePlainState) + kSlotBytes + kFlagBytes);
-        return;
-    }
-    content->Add(PlainBytes(s), sizeof(ZSpritePlainState));
-    content->Add(s.mSlots.Slots().data(), kSlotBytes);
-    content->Add(s.mSlots.FlagGroups().data(), kFlagBytes);
-}
-
-void ZSprite::AddRestOfContent(Fletcher32* content) const {
-    // Pointers into loaded data count as their state number or as present or absent.
+    // Pointers into loaded data count as their state number or as present or absent; then the
+    // input history, oldest first, in the network form.
     auto present = [](const void* p) { return p != nullptr ? int32_t{1} : int32_t{0}; };
     auto number = [](const SpriteState* state) {
         return state != nullptr ? static_cast<int32_t>(state->mNumber) : int32_t{-1};
     };
+    constexpr size_t kInputsPerPiece = 64;
+    constexpr size_t kReferenceBytes = 9 * sizeof(int32_t);
+    unsigned char piece[kReferenceBytes + kInputsPerPiece * ZInput::kSerializedSize];
     const int32_t references[9] = {number(mState),
                                    present(mData),
                                    present(mCurrentHit),
@@ -154,13 +157,15 @@ void ZSprite::AddRestOfContent(Fletcher32* content) const {
                                    present(mLastAttackerData),
                                    number(mSpawningState),
                                    static_cast<int32_t>(mInputHistory.Size())};
-    content->Add(references, sizeof references);
-    // The input history oldest first, in the network form.
-    constexpr size_t kInputsPerPiece = 64;
-    unsigned char piece[kInputsPerPiece * ZInput::kSerializedSize];
+    std::memcpy(piece, references, kReferenceBytes);
+    size_t used = kReferenceBytes;
     for (size_t first = 0; first < mInputHistory.Size(); first += kInputsPerPiece) {
         const size_t count = std::min(kInputsPerPiece, mInputHistory.Size() - first);
-        mInputHistory.SerializeOldestFirst(first, count, piece);
-        content->Add(piece, count * ZInput::kSerializedSize);
+        mInputHistory.SerializeOldestFirst(first, count, piece + used);
+        content->Add(piece, used + count * ZInput::kSerializedSize);
+        used = 0;
+    }
+    if (used > 0) {
+        content->Add(piece, used);
     }
 }

@@ -237,6 +237,9 @@ void ZSpriteListManager::SaveTo(ZSpriteListManager& target, Fletcher32* content)
         }
     }
     gCurrent = previous;
+    if (content != nullptr) {
+        AddRestContent(content);
+    }
     target.mUsed = mUsed;
     target.mFree = mFree;
     target.mFreeHead = mFreeHead;
@@ -250,9 +253,16 @@ void ZSpriteListManager::AddContentHead(Fletcher32* content) const {
     content->Add(head, sizeof head);
 }
 
+void ZSpriteListManager::AddRestContent(Fletcher32* content) const {
+    for (unsigned i = 0; i < mUsed; ++i) {
+        mElements[i].AddSavestateRestContent(content);
+    }
+}
+
 void ZSpriteListManager::AddSavestateContent(Fletcher32* content) const {
     AddContentHead(content);
     for (unsigned i = 0; i < mUsed; ++i) {
-        mElements[i].AddSavestateContent(content);
+        mElements[i].AddSavestateBlockContent(content);
     }
+    AddRestContent(content);
 }

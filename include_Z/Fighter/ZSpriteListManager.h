@@ -68,8 +68,9 @@ public:
     // Copies every element and counter onto `target` (same capacity); allocates nothing once
     // the target's input histories have their size.
     void SaveTo(ZSpriteListManager& target) const;
-    // SaveTo that adds this storage's savestate content to `content` in the same pass: the
-    // element count, id counter and free count, then each element's (ZSprite::CopyForSavestate).
+    // SaveTo that adds this storage's savestate content to `content`: the element count, id
+    // counter and free count, each element's block summed as it is copied, then each element's
+    // rest (ZSprite's two content parts).
     void SaveTo(ZSpriteListManager& target, Fletcher32* content) const;
     // The same content, without a copy.
     void AddSavestateContent(Fletcher32* content) const;
@@ -90,6 +91,7 @@ private:
     ZSprite* TakeElement(bool* reused);
     void ResetElement(ZSprite::Index i);
     void AddContentHead(Fletcher32* content) const;
+    void AddRestContent(Fletcher32* content) const;
     // Queue of freed elements as a ring over room for every element: taken at the front, added
     // at the back, and copying it into a savestate allocates nothing.
     std::vector<ZSprite::Index> mFree;

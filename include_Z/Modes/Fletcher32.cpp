@@ -16,6 +16,7 @@
 
 namespace {
 
+using Sums = Fletcher32::Sums;
 constexpr int kRunWords = Fletcher32::kWordsPerRun;
 
 // Arithmetic shift: a negative sum keeps its sign in the high half.
@@ -28,18 +29,13 @@ int64_t Word(const uint8_t* bytes) {
     return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
 }
 
-// The running sums as the accumulator keeps them.
-struct Running {
-    int64_t a;
-    int64_t b;
-    int wordsInRun;
-};
-
-// Ends a piece of `n` words of the current run with sums S and T, folding at the run's end.
-inline void EndPiece(Running* r, int64_t n, int64_t s, int64_t t) {
+// Moves a run's S and T into A and B (n words leave A + S and B + n*A + n*S - T) and starts the
+// next run once this one is whole, folding both.
+void ApplyRun(Sums* r, int64_t s, int64_t t) {
+    const int64_t n = r->wordsInRun;
     r->b += n * r->a + n * s - t;
     r->a += s;
-    r->wordsInRun += static_cast<int>(n);
+    r->restS = r->restT = 0;
     if (r->wordsInRun == kRunWords) {
         r->a = Fold(r->a);
         r->b = Fold(r->b);
@@ -47,22 +43,48 @@ inline void EndPiece(Running* r, int64_t n, int64_t s, int64_t t) {
     }
 }
 
-// Words from place `j` of a piece, one at a time, into S and T.
-inline void SumTail(const uint8_t* bytes, size_t j, size_t n, int64_t* s, int64_t* t) {
-    for (; j < n; ++j) {
-        const int64_t w = Word(bytes + 2 * j);
-        *s += w;
-        *t += w * static_cast<int64_t>(j);
+// The current run's S and T from the lanes and the rest, moved into A and B.
+void CloseRun(Sums* r) {
+    int64_t s = r->restS;
+    int64_t t = r->restT;
+    for (int lane = 0; lane < Fletcher32::kLanes; ++lane) {
+        s += r->lanesS[static_cast<size_t>(lane)];
+        t += r->lanesT[static_cast<size_t>(lane)];
+    }
+    r->lanesS.fill(0);
+    r->lanesT.fill(0);
+    ApplyRun(r, s, t);
+}
+
+void EndRunIfFull(Sums* r) {
+    if (r->wordsInRun == kRunWords) {
+        CloseRun(r);
     }
 }
 
-void SumWordsPlain(Running* r, const uint8_t* bytes, size_t words) {
+void AddWord(Sums* r, int16_t word) {
+    r->restS += word;
+    r->restT += static_cast<int64_t>(word) * r->wordsInRun;
+    ++r->wordsInRun;
+    EndRunIfFull(r);
+}
+
+// Words from place `j` of a piece that starts at place `first` of the run, one at a time.
+void SumTail(Sums* r, const uint8_t* bytes, size_t j, size_t n, size_t first) {
+    for (; j < n; ++j) {
+        const int64_t w = Word(bytes + 2 * j);
+        r->restS += w;
+        r->restT += w * static_cast<int64_t>(first + j);
+    }
+}
+
+void SumWordsPlain(Sums* r, const uint8_t* bytes, size_t words) {
     while (words > 0) {
-        const size_t n = std::min(words, static_cast<size_t>(kRunWords - r->wordsInRun));
-        int64_t s = 0;
-        int64_t t = 0;
-        SumTail(bytes, 0, n, &s, &t);
-        EndPiece(r, static_cast<int64_t>(n), s, t);
+        const size_t first = static_cast<size_t>(r->wordsInRun);
+        const size_t n = std::min(words, static_cast<size_t>(kRunWords) - first);
+        SumTail(r, bytes, 0, n, first);
+        r->wordsInRun += static_cast<int>(n);
+        EndRunIfFull(r);
         bytes += 2 * n;
         words -= n;
     }
@@ -90,18 +112,21 @@ __attribute__((target("avx2"))) inline void Store16(void* at, __m256i lanes) {
 
 // pmaddwd multiplies the signed words by their places (at most 359, within int16) and adds
 // pairs into 32-bit lanes. A whole run's T is at most 32768 * (0 + 1 + ... + 359) in size, below
-// 2^31, so neither the lanes nor their sum can overflow 32 bits.
-// With `copy` set, the words are also written there in the same pass.
-__attribute__((target("avx2"))) void SumWordsAvx2(Running* r, const uint8_t* bytes, uint8_t* copy,
+// 2^31, so no lane nor the lanes' sum can overflow within a run; the lanes are emptied at every
+// run's end and kept
+// across pieces, so a piece that ends inside a run costs no reduction. With `copy` set, the
+// words are also written there in the same pass.
+__attribute__((target("avx2"))) void SumWordsAvx2(Sums* r, const uint8_t* bytes, uint8_t* copy,
                                                   size_t words) {
     static const RunPlaces table;
     const __m256i ones = _mm256_set1_epi16(1);
+    __m256i s0 = Load16(r->lanesS.data());
+    __m256i t0 = Load16(r->lanesT.data());
     while (words > 0) {
-        const size_t n = std::min(words, static_cast<size_t>(kRunWords - r->wordsInRun));
-        const int16_t* places = table.place;
-        // Two independent pairs of sums, so that each step waits on no other.
-        __m256i s0 = _mm256_setzero_si256();
-        __m256i t0 = _mm256_setzero_si256();
+        const size_t first = static_cast<size_t>(r->wordsInRun);
+        const size_t n = std::min(words, static_cast<size_t>(kRunWords) - first);
+        const int16_t* places = table.place + first;
+        // A second pair of sums, so that each step waits on no other.
         __m256i s1 = _mm256_setzero_si256();
         __m256i t1 = _mm256_setzero_si256();
         size_t j = 0;
@@ -126,40 +151,46 @@ __attribute__((target("avx2"))) void SumWordsAvx2(Running* r, const uint8_t* byt
             t0 = _mm256_add_epi32(t0, _mm256_madd_epi16(w0, Load16(places + j)));
             j += 16;
         }
-        s0 = _mm256_add_epi32(s0, s1);
-        t0 = _mm256_add_epi32(t0, t1);
-        __m128i s4 = _mm_add_epi32(_mm256_castsi256_si128(s0), _mm256_extracti128_si256(s0, 1));
-        __m128i t4 = _mm_add_epi32(_mm256_castsi256_si128(t0), _mm256_extracti128_si256(t0, 1));
         if (j + 8 <= n) {
-            // Eight words more (a whole run ends with eight).
             const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 2 * j));
             if (copy != nullptr) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(copy + 2 * j), w);
             }
             const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(places + j));
-            s4 = _mm_add_epi32(s4, _mm_madd_epi16(w, _mm256_castsi256_si128(ones)));
-            t4 = _mm_add_epi32(t4, _mm_madd_epi16(w, p));
+            s1 = _mm256_add_epi32(
+                s1, _mm256_zextsi128_si256(_mm_madd_epi16(w, _mm256_castsi256_si128(ones))));
+            t1 = _mm256_add_epi32(t1, _mm256_zextsi128_si256(_mm_madd_epi16(w, p)));
             j += 8;
         }
-        __m128i st = _mm_hadd_epi32(s4, t4);
-        st = _mm_hadd_epi32(st, st);
-        int64_t sSum = _mm_cvtsi128_si32(st);
-        int64_t tSum = _mm_extract_epi32(st, 1);
-        SumTail(bytes, j, n, &sSum, &tSum);
+        s0 = _mm256_add_epi32(s0, s1);
+        t0 = _mm256_add_epi32(t0, t1);
+        SumTail(r, bytes, j, n, first);
         if (copy != nullptr) {
             std::memcpy(copy + 2 * j, bytes + 2 * j, 2 * (n - j));
             copy += 2 * n;
         }
-        EndPiece(r, static_cast<int64_t>(n), sSum, tSum);
+        r->wordsInRun += static_cast<int>(n);
+        if (r->wordsInRun == kRunWords) {
+            // The lanes added in registers (the copies in `r` are stale until the end).
+            __m128i st = _mm_hadd_epi32(
+                _mm_add_epi32(_mm256_castsi256_si128(s0), _mm256_extracti128_si256(s0, 1)),
+                _mm_add_epi32(_mm256_castsi256_si128(t0), _mm256_extracti128_si256(t0, 1)));
+            st = _mm_hadd_epi32(st, st);
+            ApplyRun(r, r->restS + _mm_cvtsi128_si32(st), r->restT + _mm_extract_epi32(st, 1));
+            s0 = _mm256_setzero_si256();
+            t0 = _mm256_setzero_si256();
+        }
         bytes += 2 * n;
         words -= n;
     }
+    Store16(r->lanesS.data(), s0);
+    Store16(r->lanesT.data(), t0);
 }
 #endif
 
 // Both give the same integers; sixteen words at a time where the processor can. With `copy`
 // set, the words are also written there.
-void SumWords(Running* r, const uint8_t* bytes, uint8_t* copy, size_t words) {
+void SumWords(Sums* r, const uint8_t* bytes, uint8_t* copy, size_t words) {
 #if defined(__x86_64__)
     static const bool hasAvx2 = __builtin_cpu_supports("avx2");
     if (hasAvx2) {
@@ -175,14 +206,6 @@ void SumWords(Running* r, const uint8_t* bytes, uint8_t* copy, size_t words) {
 
 }  // namespace
 
-void Fletcher32::AddWord(Sums* sums, int16_t word) {
-    Running r{sums->a, sums->b, sums->wordsInRun};
-    EndPiece(&r, 1, word, 0);
-    sums->a = r.a;
-    sums->b = r.b;
-    sums->wordsInRun = r.wordsInRun;
-}
-
 void Fletcher32::AddBytes(Sums* sums, const uint8_t* in, uint8_t* copy, size_t count) {
     size_t i = 0;
     if (sums->hasPendingByte && count > 0) {
@@ -196,11 +219,7 @@ void Fletcher32::AddBytes(Sums* sums, const uint8_t* in, uint8_t* copy, size_t c
     }
     const size_t words = (count - i) / 2;
     if (words > 0) {
-        Running r{sums->a, sums->b, sums->wordsInRun};
-        SumWords(&r, in + i, copy != nullptr ? copy + i : nullptr, words);
-        sums->a = r.a;
-        sums->b = r.b;
-        sums->wordsInRun = r.wordsInRun;
+        SumWords(sums, in + i, copy != nullptr ? copy + i : nullptr, words);
         i += 2 * words;
     }
     if (i < count) {
@@ -249,6 +268,7 @@ uint32_t Fletcher32::Finish(Sums last) {
         AddWord(&last, static_cast<int16_t>(last.pendingByte));
     }
     if (last.wordsInRun > 0) {
+        CloseRun(&last);
         last.a = Fold(last.a);
         last.b = Fold(last.b);
     }

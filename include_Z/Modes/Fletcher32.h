@@ -12,6 +12,7 @@
 class Fletcher32 final {
 public:
     static constexpr int kWordsPerRun = 360;
+    static constexpr int kLanes = 8;
 
     // Short pieces are gathered and summed together: a piece's cost is mostly in its start and
     // end, so many small values cost little more than their bytes.
@@ -26,18 +27,26 @@ public:
     // The checksum of `count` words; 0xFFFFFFFF for none.
     static uint32_t fletcher32_checksum(const int16_t* words, size_t count);
 
-private:
-    static constexpr size_t kGatherBytes = 2048;
-    static constexpr size_t kDirectBytes = 256;
-
+    // The running state (named here only for the summing loops of the source file). Within the
+    // current run, S (the sum of its words so far) and T (the sum of each word times its place
+    // in the run) are split between 32-bit lanes and a 64-bit rest; at the run's end they move
+    // into A and B at once.
     struct Sums {
         int64_t a = 0xFFFF;
         int64_t b = 0xFFFF;
+        int64_t restS = 0;
+        int64_t restT = 0;
+        alignas(32) std::array<int32_t, kLanes> lanesS{};
+        alignas(32) std::array<int32_t, kLanes> lanesT{};
         int wordsInRun = 0;
         bool hasPendingByte = false;
         uint8_t pendingByte = 0;
     };
-    static void AddWord(Sums* sums, int16_t word);
+
+private:
+    static constexpr size_t kGatherBytes = 2048;
+    static constexpr size_t kDirectBytes = 256;
+
     // With `copy` set, the bytes are also written there.
     static void AddBytes(Sums* sums, const uint8_t* bytes, uint8_t* copy, size_t count);
     // The checksum of the sums: an odd last byte added, the last run and the whole folded.

@@ -1,8 +1,10 @@
 // Savestates: the rollback session takes one for every simulated frame, so sealing (the content
 // checksum) and the plain copies must stay small next to a frame. Measures the checksum per byte
-// and a whole take of a fight-sized plain block with the sound channels' state.
+// (alone, and fused with a copy, against memcpy) and a whole take of a fight-sized plain block
+// with the sound channels' state.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -28,6 +30,33 @@ void BM_Fletcher32(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_Fletcher32)->Arg(4 << 10)->Arg(256 << 10);
+
+// The sum of bytes copied in the same pass, as a savestate copies its fight objects, against
+// memcpy of the same bytes.
+void BM_Fletcher32CopyAndSum(benchmark::State& state) {
+    const std::vector<uint8_t> bytes(static_cast<size_t>(state.range(0)), 0x5A);
+    std::vector<uint8_t> copy(bytes.size());
+    for (auto _ : state) {
+        Fletcher32 sum;
+        sum.AddCopy(copy.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(sum.Result());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_Fletcher32CopyAndSum)->Arg(4 << 10)->Arg(256 << 10);
+
+void BM_MemcpyBaseline(benchmark::State& state) {
+    const std::vector<uint8_t> bytes(static_cast<size_t>(state.range(0)), 0x5A);
+    std::vector<uint8_t> copy(bytes.size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_MemcpyBaseline)->Arg(4 << 10)->Arg(256 << 10);
 
 void BM_TakeSaveState(benchmark::State& state) {
     FightBlock block{};

@@ -22,7 +22,8 @@ constexpr int F = 0, U = 6;
 
 uint32_t ContentOf(const ZSprite& s) {
     Fletcher32 sum;
-    s.AddSavestateContent(&sum);
+    s.AddSavestateBlockContent(&sum);
+    s.AddSavestateRestContent(&sum);
     return sum.Result();
 }
 
