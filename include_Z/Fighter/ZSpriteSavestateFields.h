@@ -3,7 +3,9 @@
 // the object's flat image (ZSprite::saveStateHelper) and the savestate comparator walk. `v` is
 // called as v(name, field) for each plain field, with the variable set and the input history
 // among them; the storage index is not listed (it is the element's place, never restored).
-// A field added to ZSprite and to its copy forms belongs here too. The two visitors below write
+// A field added to ZSpritePlainState (copied and checksummed with the block), or to ZSprite with
+// its own copy and checksum, belongs here too; a test checks that every field listed here
+// reaches the savestate checksum. The two visitors below write
 // and read the flat image; fields with padding or unused room are imaged member by member, so an
 // image holds no uninitialised byte and two equal objects give equal images.
 

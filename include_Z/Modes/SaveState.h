@@ -3,9 +3,10 @@
 // fight puts its values in a fixed order: plain records copied as bytes (FightGlobals, the
 // scene's fight-state block) and owned parts that keep a deep copy of something that is not plain
 // bytes (the object storage, the sound record). Seal closes the savestate with the guard word and
-// computes its checksum. The checksum covers content only: the plain bytes, each part's content
-// as the part describes it (values, never an address) and the guard word, so two equal states
-// give equal checksums wherever their copies live. A load reads the savestate through a Reader
+// computes its checksum. The checksum covers content only: what a part added while it was filled
+// (ContentWhileFilling), the plain bytes, each part's content as the part describes it (values,
+// never an address) and the guard word, so two equal states give equal checksums wherever their
+// copies live. A load reads the savestate through a Reader
 // and never changes it, so one savestate can be loaded any number of times. The rollback session
 // holds a savestate by its bytes (Bytes, Length): the plain bytes with the guard word after them,
 // all readable; the owner maps them back to the savestate. Main thread only.
