@@ -655,7 +655,7 @@ public:
     // (the end-of-fight states, or a replay load after an aborted match).
     void AdvanceOnlineSeedIfDue();
     // Practice refills of life, meter and hunger (training on or online training, not paused).
-    void TrainingRefills();
+    void TrainingRefills(const ZInput* inputs);
     // Round set-up: a survival run's members start with the life carried from the last fight.
     void ApplySurvivalCarryOver();
     // What the achievement checks count this frame, then the frame's checks of both points
@@ -857,8 +857,6 @@ public:
     // The input displays: the first shows P1, the second P2.
     std::array<TrainingModeHelper, 2> mTrainingModeHelpers = MakeTrainingModeHelpers();
     ShowMeController mShowMeController;
-    // Practice input display per side (the training option): 0 off, 1 list, 2 stick, 3 both.
-    std::array<int32_t, 2> mInputDisplayTypes{};
     // Tutorial and trial input display of the first player: its list and its stick display.
     bool mTutorialShowList = false;
     bool mTutorialShowStick = false;
