@@ -188,6 +188,8 @@ public:
     struct MatchSlot {
         // The character file's game path; empty for an empty slot.
         std::string fileName;
+        // The character list's name of the character; its HUD art is named after it.
+        std::string characterName;
         // Set on character select when the slot fights.
         bool takesPart = false;
         // The earlier slot whose definition this one copies; -1 when read from its file.
@@ -827,6 +829,7 @@ public:
     // Match loading: each loaded slot's palette, super-shadow and shader-feature textures from
     // its definition's chosen palette (needs a GL context; nothing without one).
     void CreatePaletteTextures();
+    void LoadHUDArtForSlot(int slot);
 
     // The HUD's per-step values and its drawing around the HUD screen.
     void HUD_Update(bool advance);
