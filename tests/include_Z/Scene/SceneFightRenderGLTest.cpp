@@ -29,6 +29,7 @@
 #include "tests/common/ContentFolders.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
+#include "tests/include_Z/Fighter/StandingPoseSource.h"
 #include "tests/include_Z/Scene/DrawnFightFixture.h"
 
 namespace {
@@ -39,7 +40,7 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
 // A 32 x 48 body of colour 1 (red 128, green 64, blue 32), its bottom centre on the position.
-const char* kSampleSource = R"(NAME Sample
+const std::string kSampleSource = StandingPoseSource(R"(NAME Sample
 SLOT 56 1
 SLOT 159 1
 SLOT 160 1
@@ -51,18 +52,7 @@ PALETTE
   BAND 0 0
   BAND 1 1
 END
-FRAME pose
-  ORIGIN 0 0
-  PICTURE 1 body.png
-  CENTRE 0 -16 -48
-  CENTRE 1 -16 -48
-END
-STATE Stand
-  NEXT Stand
-  RECORD pose 1
-END
-START Stand
-)";
+)");
 
 // The build's sample content (build/content/packages) in front of the test's shaders.
 class SampleContent final : public ShellHooks {
