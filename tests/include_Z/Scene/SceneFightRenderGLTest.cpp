@@ -31,6 +31,7 @@
 #include "tests/common/GLTestContext.h"
 #include "tests/include_Z/Fighter/StandingPoseSource.h"
 #include "tests/include_Z/Scene/DrawnFightFixture.h"
+#include "tests/include_Z/Scene/SampleContentShell.h"
 
 namespace {
 
@@ -53,28 +54,6 @@ PALETTE
   BAND 1 1
 END
 )");
-
-// The build's sample content (build/content/packages) in front of the test's shaders.
-class SampleContent final : public ShellHooks {
-public:
-    SampleContent() : mShaders(&ShellHooks::Get()) { ShellHooks::Install(this); }
-    ~SampleContent() { ShellHooks::Install(mShaders); }
-    SampleContent(const SampleContent&) = delete;
-    SampleContent& operator=(const SampleContent&) = delete;
-
-    boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
-        boost::shared_ptr<mv::input_file> file = mContent.Bind(gamePath);
-        return file ? file : mShaders->BindFile(gamePath);
-    }
-    const VideoModeInfo& CurrentVideoModeInfo() override {
-        return mShaders->CurrentVideoModeInfo();
-    }
-    bool Found() const { return mContent.Found(); }
-
-private:
-    ShellHooks* mShaders;
-    ContentFolders mContent;
-};
 
 // The sample match: the build's two sample characters (side 2 in its second colour) on the
 // first sample stage, loaded as character select hands it over. The scene's two cameras are
@@ -151,7 +130,7 @@ TEST(SceneFightRenderGL, SampleCharactersOnTheSampleStage) {
     GLTestContext gl(kWidth, kHeight);
     gl.renderer().init_3d_renderer();
     DebugDraw::StaticInit();
-    SampleContent content;
+    SampleContentShell content;
     ASSERT_TRUE(content.Found()) << "the build's sample content is missing";
 
     auto scene = std::make_unique<Scene>();
@@ -227,7 +206,7 @@ TEST(SceneFightRenderGL, SampleCharactersOnTheSampleStage) {
 TEST(SceneFightRenderGL, MatchLoadingBuildsTheSlotTexturesBeforeAnyDrawing) {
     GLTestContext gl(kWidth, kHeight);
     gl.renderer().init_3d_renderer();
-    SampleContent content;
+    SampleContentShell content;
     ASSERT_TRUE(content.Found()) << "the build's sample content is missing";
     auto scene = std::make_unique<Scene>();
     LoadSampleMatch(scene.get());

@@ -30,6 +30,7 @@
 #include "tests/common/ContentFolders.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
+#include "tests/include_Z/Scene/SampleContentShell.h"
 
 namespace {
 
@@ -39,28 +40,6 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 // The floor shadows' group among the scene's render groups.
 constexpr size_t kFloorShadowGroup = 2;
-
-// The build's sample content in front of the test's shaders.
-class SampleContentAndShaders final : public ShellHooks {
-public:
-    SampleContentAndShaders() : mShaders(&ShellHooks::Get()) { ShellHooks::Install(this); }
-    ~SampleContentAndShaders() { ShellHooks::Install(mShaders); }
-    SampleContentAndShaders(const SampleContentAndShaders&) = delete;
-    SampleContentAndShaders& operator=(const SampleContentAndShaders&) = delete;
-
-    boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
-        boost::shared_ptr<mv::input_file> file = mContent.Bind(gamePath);
-        return file ? file : mShaders->BindFile(gamePath);
-    }
-    const VideoModeInfo& CurrentVideoModeInfo() override {
-        return mShaders->CurrentVideoModeInfo();
-    }
-    bool Found() const { return mContent.Found(); }
-
-private:
-    ShellHooks* mShaders;
-    ContentFolders mContent;
-};
 
 // Screen pixels (y from the top) marked by a test.
 struct PixelSet {
@@ -202,7 +181,7 @@ protected:
     int Row(float wy) const { return static_cast<int>((view.y1 - wy) * yPerUnit); }
 
     GLTestContext gl{kWidth, kHeight};
-    SampleContentAndShaders content;
+    SampleContentShell content;
     // Before the scene, which keeps a pointer to it until it is destroyed.
     AIController ai;
     std::unique_ptr<Scene> scene;
