@@ -43,6 +43,11 @@ struct SyncRun {
     }
 };
 
+bool IsFightEndState(int32_t state) {
+    return state == Scene::SCENE_QUICK_RESTART || state == Scene::SCENE_ARCADE_FIGHT_END ||
+           state == Scene::SCENE_TRAINING_FIGHT_END || state == Scene::SCENE_ONLINE_FIGHT_END;
+}
+
 bool SessionRollsBack() {
     return GameState::GGPOIsRollback();
 }
@@ -103,7 +108,7 @@ SyncRun RunUnderSyncTest(HeadlessFight& f, int frames) {
             result <= Scene::ROUND_RESULT_DOUBLE_KO) {
             ++run.knockOuts;
         }
-        if (run.firstMatchEndFrame < 0 && f.scene.mSceneState == Scene::SCENE_QUICK_RESTART) {
+        if (run.firstMatchEndFrame < 0 && IsFightEndState(f.scene.mSceneState)) {
             run.firstMatchEndFrame = frame;
         }
         if (run.mismatches > 0) {
@@ -139,25 +144,37 @@ TEST(GameStateGGPOFight, SampleFightRunsUnderTheSyncTestWithoutAMismatch) {
 TEST(GameStateGGPOFight, ShortMatchesStayInSyncThroughTheirRoundEndsAndTheirEnd) {
     struct Case {
         const char* name;
+        Scene::FightType_Enum fightType;
         bool teams;
         int roundSeconds;
         int roundsToWin;
         int frames;
         bool betweenRounds;
         bool knockOut;
+        Scene::SceneState_Enum endState;
     };
     const Case cases[] = {
         // One on one is fought in downs: a down and its revival, then the knock-out at match
         // point ends the match, and the finished fight runs on under the end of fight.
-        {"downs to a knock-out", false, 999, 2, 6000, false, true},
+        {"local downs to a knock-out", Scene::FIGHT_TYPE_LOCAL_VERSUS, false, 999, 2, 6000, false,
+         true, Scene::SCENE_QUICK_RESTART},
         // Teams fight rounds: a short clock ends each by time-out, the scene passes between
         // rounds once and the second round ends the match.
-        {"rounds to time-outs", true, 10, 2, 5000, true, false},
+        {"local rounds to time-outs", Scene::FIGHT_TYPE_LOCAL_VERSUS, true, 10, 2, 5000, true,
+         false, Scene::SCENE_QUICK_RESTART},
+        // The same fights in the other modes end in their own end-of-fight states.
+        {"online downs to a knock-out", Scene::FIGHT_TYPE_ONLINE, false, 999, 2, 6000, false, true,
+         Scene::SCENE_ONLINE_FIGHT_END},
+        {"arcade rounds to time-outs", Scene::FIGHT_TYPE_ARCADE, true, 10, 2, 5000, true, false,
+         Scene::SCENE_ARCADE_FIGHT_END},
+        {"trial to a knock-out", Scene::FIGHT_TYPE_TRIALS, false, 999, 1, 4000, false, true,
+         Scene::SCENE_TRAINING_FIGHT_END},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HeadlessFight f(c.roundSeconds, c.roundsToWin);
         ASSERT_TRUE(f.files.Found()) << "the build's sample content is missing";
+        f.scene.mFightType = c.fightType;
         if (c.teams) {
             f.AddPartners(c.roundSeconds, c.roundsToWin);
         }
@@ -171,7 +188,7 @@ TEST(GameStateGGPOFight, ShortMatchesStayInSyncThroughTheirRoundEndsAndTheirEnd)
         // re-simulated and compared too.
         ASSERT_GT(run.firstMatchEndFrame, 0);
         EXPECT_LT(run.firstMatchEndFrame, c.frames - 4 * kRollbackDistance);
-        EXPECT_EQ(f.scene.mSceneState, Scene::SCENE_QUICK_RESTART);
+        EXPECT_EQ(f.scene.mSceneState, c.endState);
         EXPECT_EQ(f.scene.mRoundsWon[0] + f.scene.mRoundsWon[1], c.roundsToWin);
     }
 }
