@@ -15,7 +15,7 @@
 
 namespace {
 
-// The entry frame is the menu's; a step then would take the state's first frame for a new round.
+// No step on the entry frame: the fight step would take the state's first frame for a new round.
 bool KeepsFightRunning(bool justEntered, int32_t roundResult) {
     return !justEntered && roundResult != 0;
 }
