@@ -411,6 +411,13 @@ private:
     void TrainingMode_Update();
     void GenericWhereTo_Update();
     void ExitToMM_Update();
+    // End-of-fight states (SceneFightEnd.cpp).
+    void QuickRestart_Update(bool runFrame, ZInput* inputs);
+    void QuickRestart_Render();
+    void ArcadeFightEnd_Update(bool runFrame, ZInput* inputs);
+    void TrainingFightEnd_Update(bool runFrame, ZInput* inputs);
+    void TrainingFightEnd_Render();
+    void OnlineFightEnd_Update(bool runFrame, ZInput* inputs);
     // One frame of a fight; `runFrame` false holds the simulation (the HUD still runs).
     void Fight_Update(bool runFrame, ZInput* inputs);
     // Next session's fight drawing; draws the debug layers now.
@@ -725,6 +732,21 @@ private:
     bool IsUpdateRollback() const;
     // The pause menu's "end game" choice stands in the game options.
     bool EndGameOptionSet() const;
+    // Sets or clears that choice (a savestate restores it; the match end sets it).
+    void SetEndGameOption(bool on);
+    // What a match end writes outside the fight, made once per match and only from a played
+    // frame: a match end reached first in a re-simulated frame leaves it pending for the next
+    // played frame that still finds the match over.
+    struct MatchEndWrites {
+        bool pending = false;
+        bool done = false;
+        // 0 or 1: the side whose win is counted; -1 none.
+        int winner = -1;
+    };
+    MatchEndWrites mMatchEndWrites;
+    void SettleMatchEndWrites();
+    // After each frame's handler, outside a re-simulation.
+    void SettleMatchEndWritesAfterPlayedFrame();
     // The frame's update order with each list element's place in it and whether it has run;
     // capacity kept between frames.
     std::vector<ZSprite*> mUpdateOrder;
