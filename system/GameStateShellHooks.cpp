@@ -83,6 +83,14 @@ bool GameStateShellHooks::GGPOSyncTest() {
     return GameState::bGGPOSyncTest;
 }
 
+bool GameStateShellHooks::TakeGGPODebugError() {
+    if (!GameState::bGGPODebugOn || GameState::iGGPODebugErrorNum == 0) {
+        return false;
+    }
+    GameState::iGGPODebugErrorNum = 0;
+    return true;
+}
+
 bool GameStateShellHooks::GGPOIsRollback() {
     return GameState::GGPOIsRollback();
 }

@@ -23,6 +23,7 @@ public:
     uint32_t LargestMusicFileSize() override;
     bool GGPOSyncTest() override;
     bool GGPOIsRollback() override;
+    bool TakeGGPODebugError() override;
     int GGPOPreFightDiscoCounter() override;
     bool JPCharacterVoicesExist() override;
     bool JPVoiceExistsForCharacter(const std::string& name) override;

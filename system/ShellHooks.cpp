@@ -73,6 +73,10 @@ bool ShellHooks::GGPOSyncTest() {
     return false;
 }
 
+bool ShellHooks::TakeGGPODebugError() {
+    return false;
+}
+
 bool ShellHooks::GGPOIsRollback() {
     return false;
 }

@@ -51,6 +51,9 @@ public:
     // re-simulation (GameState::GGPOIsRollback).
     virtual bool GGPOSyncTest();
     virtual bool GGPOIsRollback();
+    // With the rollback debug switch on, a pending rollback debug error is taken (cleared) and
+    // reported once; false otherwise.
+    virtual bool TakeGGPODebugError();
     // GameState::ggpoPreFightDiscoCounter: above 0 while an online fight waits for its opponent
     // (the scene then draws the UI over everything); 0 without a session.
     virtual int GGPOPreFightDiscoCounter();

@@ -1,8 +1,8 @@
 #pragma once
 // The practice options the fight step reads, embedded in the scene for its whole life: whether
-// practice features are on, the five box-display flags, the meter, life and hunger refills, knock-
-// outs and the cross-up marker. Filled by the training options menu; with nothing set the values
-// are the record's constructed ones. Main thread only.
+// practice features are on, the five box-display flags, the input displays, the meter, life and
+// hunger refills, knock- outs and the cross-up marker. Filled by the training options menu; with
+// nothing set the values are the record's constructed ones. Main thread only.
 
 // TODO: least form of the training options: the fields the fight step reads, with their
 // constructed values; the option-container copy (ApplyTrainingModeOptions), the dummy settings
@@ -38,6 +38,8 @@ public:
     int meterSetting = kRefill;
     bool deathAllowed = false;
     bool showCrossups = false;
+    // Input display per side: 0 off, 1 list, 2 stick, 3 both ("List", "Stick", "Both").
+    int inputDisplayType[2] = {0, 0};
     // The hunger value of the one character with a hunger meter (1000 none, 0 maximum).
     int hungerLevel = 3;
     int hungerMode = kStartWith;

@@ -188,6 +188,8 @@ public:
     struct MatchSlot {
         // The character file's game path; empty for an empty slot.
         std::string fileName;
+        // The character list's name of the character; its HUD art is named after it.
+        std::string characterName;
         // Set on character select when the slot fights.
         bool takesPart = false;
         // The earlier slot whose definition this one copies; -1 when read from its file.
@@ -409,6 +411,13 @@ private:
     void TrainingMode_Update();
     void GenericWhereTo_Update();
     void ExitToMM_Update();
+    // End-of-fight states (SceneFightEnd.cpp).
+    void QuickRestart_Update(bool runFrame, ZInput* inputs);
+    void QuickRestart_Render();
+    void ArcadeFightEnd_Update(bool runFrame, ZInput* inputs);
+    void TrainingFightEnd_Update(bool runFrame, ZInput* inputs);
+    void TrainingFightEnd_Render();
+    void OnlineFightEnd_Update(bool runFrame, ZInput* inputs);
     // One frame of a fight; `runFrame` false holds the simulation (the HUD still runs).
     void Fight_Update(bool runFrame, ZInput* inputs);
     // Next session's fight drawing; draws the debug layers now.
@@ -655,7 +664,7 @@ public:
     // (the end-of-fight states, or a replay load after an aborted match).
     void AdvanceOnlineSeedIfDue();
     // Practice refills of life, meter and hunger (training on or online training, not paused).
-    void TrainingRefills();
+    void TrainingRefills(const ZInput* inputs);
     // Round set-up: a survival run's members start with the life carried from the last fight.
     void ApplySurvivalCarryOver();
     // What the achievement checks count this frame, then the frame's checks of both points
@@ -723,6 +732,21 @@ private:
     bool IsUpdateRollback() const;
     // The pause menu's "end game" choice stands in the game options.
     bool EndGameOptionSet() const;
+    // Sets or clears that choice (a savestate restores it; the match end sets it).
+    void SetEndGameOption(bool on);
+    // What a match end writes outside the fight, made once per match and only from a played
+    // frame: a match end reached first in a re-simulated frame leaves it pending for the next
+    // played frame that still finds the match over.
+    struct MatchEndWrites {
+        bool pending = false;
+        bool done = false;
+        // 0 or 1: the side whose win is counted; -1 none.
+        int winner = -1;
+    };
+    MatchEndWrites mMatchEndWrites;
+    void SettleMatchEndWrites();
+    // After each frame's handler, outside a re-simulation.
+    void SettleMatchEndWritesAfterPlayedFrame();
     // The frame's update order with each list element's place in it and whether it has run;
     // capacity kept between frames.
     std::vector<ZSprite*> mUpdateOrder;
@@ -827,6 +851,7 @@ public:
     // Match loading: each loaded slot's palette, super-shadow and shader-feature textures from
     // its definition's chosen palette (needs a GL context; nothing without one).
     void CreatePaletteTextures();
+    void LoadHUDArtForSlot(int slot);
 
     // The HUD's per-step values and its drawing around the HUD screen.
     void HUD_Update(bool advance);
@@ -857,8 +882,6 @@ public:
     // The input displays: the first shows P1, the second P2.
     std::array<TrainingModeHelper, 2> mTrainingModeHelpers = MakeTrainingModeHelpers();
     ShowMeController mShowMeController;
-    // Practice input display per side (the training option): 0 off, 1 list, 2 stick, 3 both.
-    std::array<int32_t, 2> mInputDisplayTypes{};
     // Tutorial and trial input display of the first player: its list and its stick display.
     bool mTutorialShowList = false;
     bool mTutorialShowStick = false;

@@ -7,6 +7,7 @@
 
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Character/ZInput.h"
+#include "include_Z/Fighter/AIController.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Modes/AchieveTrophyManager.h"
 #include "include_Z/Scene/Scene.h"
@@ -102,7 +103,7 @@ void Scene::ApplySurvivalCarryOver() {
     }
 }
 
-void Scene::TrainingRefills() {
+void Scene::TrainingRefills(const ZInput* inputs) {
     const bool online = IsOnlineTraining();
     if ((!mTrainingModeOptions.trainingActive && !online) || mPaused) {
         return;
@@ -164,6 +165,16 @@ void Scene::TrainingRefills() {
         if (s->mSlots.GetAsHashCurrentValueOf(MYNAME) == T().wendril &&
             when(hungerMode, side, s->CurrentStateHasTag(T().trainingHungerUnlock))) {
             s->SetSlot(kHungerSlot, static_cast<float>(hunger));
+        }
+    }
+    // A button press of either player dismisses a practice explanation screen, once per button.
+    if (!online && inputs != nullptr && mAI != nullptr) {
+        for (int side = 0; side < 2; ++side) {
+            for (int button = 0; button < ZInput::kNumButtons; ++button) {
+                if (inputs[side].GetButton(button) == ZInput::kPressed) {
+                    mAI->ExplanationScreenCleared();
+                }
+            }
         }
     }
 }

@@ -103,7 +103,7 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
             s->SetSlot(kDebug1, debug1);
         }
     }
-    TrainingRefills();
+    TrainingRefills(inputs);
     if (!IsUpdateRollback()) {
         SetAchievementConditions();
     }

@@ -126,6 +126,10 @@ void Scene::HUD_Update(bool advance) {
         default:
             break;
     }
+    // A rollback debug error blinks the screen red.
+    if (ShellHooks::Get().TakeGGPODebugError()) {
+        mHUDFlashCountdown = -8.0f;
+    }
     UpdateInputDisplays();
     if (mFightType == FIGHT_TYPE_PRACTICE) {
         const ZSprite* dummy = GetPlayerByNum(3);
@@ -330,7 +334,7 @@ void Scene::UpdateInputDisplays() {
         stick[0] = mTutorialShowStick;
     } else if (mFightType == FIGHT_TYPE_PRACTICE) {
         for (int side = 0; side < 2; ++side) {
-            const int type = mInputDisplayTypes[static_cast<size_t>(side)];
+            const int type = mTrainingModeOptions.inputDisplayType[side];
             list[side] = type == 1 || type == 3;
             stick[side] = type == 2 || type == 3;
         }

@@ -2,10 +2,13 @@
 // (definitions, art, ratios, rounds to win, the stage, the draw list and the characters), then
 // switches to the fight.
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Scene/Scene.h"
+#include "include_Z/Scene/SceneHueShift.h"
 #include "include_Z/Scene/SceneMatchConditions.h"
 #include "render/Renderer.h"
 #include "render/TiledSpriteRenderList_struct.h"
@@ -153,6 +156,7 @@ void Scene::LoadMatchFromSlots(bool /*runFrame*/) {
         const MatchSlot& match = mMatchSlots[static_cast<size_t>(slot)];
         data->setPaletteNumber(std::max(match.colour - 1, 0));
         data->SetAssistTransition(match.assist, match.assistValue);
+        LoadHUDArtForSlot(slot);
     }
     CreatePaletteTextures();
 
@@ -265,6 +269,7 @@ void Scene::TakeMatchSlotsFromCharSelect() {
             continue;
         }
         match.fileName = record->mCharacterFile->mFilePath;
+        match.characterName = record->mCharacterFile->mListName;
         match.takesPart = true;
         match.colour = record->mColor;
         match.voiceSet = GetDesiredVoiceSetFor(*record);
@@ -275,6 +280,27 @@ void Scene::TakeMatchSlotsFromCharSelect() {
             match.assistFrames = *frames;
         }
     }
+}
+
+// The slot's HUD portrait (colours, lines, shade), super-flash card and knock-out card, named
+// after the character in lower case. A character without them keeps what the slot showed.
+void Scene::LoadHUDArtForSlot(int slot) {
+    std::string name = mMatchSlots[static_cast<size_t>(slot)].characterName;
+    if (name.empty()) {
+        return;
+    }
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    const std::string portrait = "temp/palettized_hud_art/character_" + name;
+    std::array<TiledSprite, 3>& trio = mHUDPortraitSprites[static_cast<size_t>(slot)];
+    CreateHUDPortraitTexture(trio[0], (portrait + "_colors.pcx").c_str());
+    CreateHUDPortraitTexture(trio[1], (portrait + "_lines.pcx").c_str());
+    CreateHUDPortraitTexture(trio[2], (portrait + "_shade.pcx").c_str());
+    CreateSuperflashCardTexture(mSuperflashCardSprites[static_cast<size_t>(slot)],
+                                ("temp/true_color_hud/super_" + name + "01.dds").c_str());
+    CreateSuperflashCardTexture(mDeathCardSprites[static_cast<size_t>(slot)],
+                                ("temp/true_color_hud/dead_" + name + ".dds").c_str());
 }
 
 void Scene::LoadingFight_Update(bool runFrame) {

@@ -65,6 +65,14 @@ bool Scene::EndGameOptionSet() const {
     return GameOptions::GetAsString(mGameOptions, kKey, kNone) == "EndGame";
 }
 
+void Scene::SetEndGameOption(bool on) {
+    if (on == EndGameOptionSet()) {
+        return;
+    }
+    static const std::string kKey("OPT_STR_RESTARTACTION");
+    GameOptions::Set(&mGameOptions, kKey, on ? "EndGame" : "none");
+}
+
 bool Scene::IsUpdateRollback() const {
     return ShellHooks::Get().GGPOIsRollback();
 }
@@ -414,6 +422,7 @@ void Scene::EndMatch(bool requested) {
         SetSceneState(SCENE_ONLINE_FIGHT_END, true);
         return;
     }
+    int winner = -1;
     if (mRoundsWon[0] >= mRoundsToWin && mRoundsWon[1] >= mRoundsToWin && !IsOnlineFight()) {
         // A drawn match (see CountRoundOver): nobody wins it and no game is counted.
         mMatchWinner = {{false, false}};
@@ -425,7 +434,7 @@ void Scene::EndMatch(bool requested) {
         }
         mMatchWinner = {{true, false}};
         ZOutputFunc("_p1GamesWon = %d\n", mGamesWon[0]);
-        CountMatchWin(0);
+        winner = 0;
     } else if (mRoundsWon[1] >= mRoundsToWin) {
         if (mFightType != FIGHT_TYPE_STORY && mFightType != FIGHT_TYPE_QUICK_MATCH &&
             mFightType != FIGHT_TYPE_TRIALS && mFightType != FIGHT_TYPE_PRACTICE && !mUsingAI) {
@@ -433,13 +442,20 @@ void Scene::EndMatch(bool requested) {
         }
         mMatchWinner = {{false, true}};
         ZOutputFunc("_p2GamesWon = %d", mGamesWon[1]);
-        CountMatchWin(1);
+        winner = 1;
     } else if (!requested) {
         SetSceneState(SCENE_BETWEEN_ROUNDS, true);
         return;
     }
-    // The match is over: its record becomes the next replay (when replays are on and it records).
-    SaveInputRecordToNextReplay();
+    // What the match end writes outside the fight (the win count in the save data, the next
+    // replay) is written once, from a played frame; see SettleMatchEndWrites.
+    if (!mMatchEndWrites.done) {
+        mMatchEndWrites.pending = true;
+        mMatchEndWrites.winner = winner;
+        if (!IsUpdateRollback()) {
+            SettleMatchEndWrites();
+        }
+    }
     SceneState_Enum next = SCENE_QUICK_RESTART;
     if (mFightType == FIGHT_TYPE_STORY || mFightType == FIGHT_TYPE_ARCADE) {
         next = SCENE_ARCADE_FIGHT_END;
@@ -450,8 +466,21 @@ void Scene::EndMatch(bool requested) {
         return;
     }
     SetSceneState(next, true);
-    GameOptions::Set(&mGameOptions, "OPT_STR_RESTARTACTION", "EndGame");
+    SetEndGameOption(true);
     mFightEndMenuValues = {{-1, -1}};
     mFightEndFlags = {{false, false}};
     mMusicStarted = false;
+}
+
+void Scene::SettleMatchEndWrites() {
+    if (!mMatchEndWrites.pending) {
+        return;
+    }
+    mMatchEndWrites.pending = false;
+    mMatchEndWrites.done = true;
+    if (mMatchEndWrites.winner >= 0) {
+        CountMatchWin(mMatchEndWrites.winner);
+    }
+    // The match is over: its record becomes the next replay (when replays are on and it records).
+    SaveInputRecordToNextReplay();
 }

@@ -80,9 +80,15 @@ struct SceneFightBlock {
     // Always 0: keeps the block free of padding.
     bool survivalPadding;
     // ---- end of survival run ----
+    // ---- match end ----
+    // The match end writes its "end game" restart action into the game options and every later
+    // fight step reads it, so a frame from before the match end must find it unset again.
+    int32_t endGameOption;
+    // ---- end of match end ----
 };
 static_assert(std::is_trivially_copyable<SceneFightBlock>::value, "the block is copied as bytes");
-static_assert(sizeof(SceneFightBlock) == 4 * 54 + 20 + 4 * 5 + 4, "the block must have no padding");
+static_assert(sizeof(SceneFightBlock) == 4 * 54 + 20 + 4 * 5 + 4 + 4,
+              "the block must have no padding");
 
 // The one field list: `v(sceneMember, blockField)` for every value of the block.
 template <class S, class B, class V>
@@ -238,6 +244,7 @@ std::unique_ptr<SaveState> Scene::TakeSaveState() {
     state->PutPlain(mFightGlobals);
     SceneFightBlock block{};
     FightBlockFields(*this, block, [](const auto& member, auto& field) { field = member; });
+    block.endGameOption = EndGameOptionSet() ? 1 : 0;
     state->PutPlain(block);
     state->Seal();
     return state;
@@ -271,6 +278,7 @@ bool Scene::RestoreSaveState(const SaveState& state) {
     mFightCamera = camera->value;
     mFightValues = fighterView->value;
     FightBlockFields(*this, block, [](auto& member, const auto& field) { member = field; });
+    SetEndGameOption(block.endGameOption != 0);
     SoundEffect::LoadInfoFrom(sound->info);
     if (outcomeBefore != 0 && mForcedRoundResult == 0) {
         // The restored frame comes before the outcome: the HUD stops its win animation.

@@ -143,12 +143,25 @@ void Scene::Update(bool runFrame, ZInput* inputs) {
         case SCENE_LOADING_REPLAY:
             LoadingReplay_Update(runFrame, inputs);
             break;
+        case SCENE_QUICK_RESTART:
+            QuickRestart_Update(runFrame, inputs);
+            break;
+        case SCENE_ARCADE_FIGHT_END:
+            ArcadeFightEnd_Update(runFrame, inputs);
+            break;
+        case SCENE_TRAINING_FIGHT_END:
+            TrainingFightEnd_Update(runFrame, inputs);
+            break;
+        case SCENE_ONLINE_FIGHT_END:
+            OnlineFightEnd_Update(runFrame, inputs);
+            break;
         default:
-            // The end-of-fight and remapping states belong to the modes and settings;
-            // until they come those states wait for a screen to move the machine on.
+            // The remapping and story end states belong to the settings and the modes; until
+            // they come those states wait for a screen to move the machine on.
             break;
     }
     mStateJustEntered = mSceneState != before;
+    SettleMatchEndWritesAfterPlayedFrame();
     // A re-simulated frame leaves the network and the UI alone.
     if ((IsOnlineFight() || ShellHooks::Get().GGPOSyncTest()) &&
         ShellHooks::Get().GGPOIsRollback()) {
@@ -176,6 +189,14 @@ void Scene::Render() {
         case SCENE_ARCADE_FIGHT_END:
         case SCENE_ONLINE_FIGHT_END:
             Fight_Render();
+            break;
+        case SCENE_QUICK_RESTART:
+            QuickRestart_Render();
+            debugRenderables = false;
+            break;
+        case SCENE_TRAINING_FIGHT_END:
+            TrainingFightEnd_Render();
+            debugRenderables = false;
             break;
         case SCENE_BETWEEN_ROUNDS:
             // Draws its own debug renderables after the fade.

@@ -36,6 +36,7 @@
 #include "tests/common/GLTestContext.h"
 #include "tests/include_Z/Fighter/FightFixture.h"
 #include "tests/include_Z/Fighter/GreyPng.h"
+#include "tests/include_Z/Fighter/StandingPoseSource.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
 // A 32 x 48 body of colour 1, its bottom centre on the position; an overlay anchored there.
-const char* kSampleSource = R"(NAME Sample
+const std::string kSampleSource = StandingPoseSource(R"(NAME Sample
 FLOORSHADOW
 SLOT 56 1
 SLOT 159 1
@@ -60,18 +61,7 @@ PALETTE
   BAND 0 0
   BAND 1 1
 END
-FRAME pose
-  ORIGIN 0 0
-  PICTURE 1 body.png
-  CENTRE 0 -16 -48
-  CENTRE 1 -16 -48
-END
-STATE Stand
-  NEXT Stand
-  RECORD pose 1
-END
-START Stand
-)";
+)");
 
 // The stage as the fighter sees it: its lights go into the lights the sprites read.
 class SampleStage final : public FighterWorldHost {
@@ -147,7 +137,7 @@ TEST(ZSpriteDrawGL, SampleFighterWithPaletteLightShadowAndTrail) {
 
     FightFixture fight;
     fight.dir.write("body.png", GreyPng(32, 48, [](int, int) { return uint8_t{1}; }));
-    fight.data = fight.Load(kSampleSource, "Sample");
+    fight.data = fight.Load(kSampleSource.c_str(), "Sample");
     ASSERT_NE(fight.data, nullptr);
     ZSprite* s = fight.Spawn(false, {0, 0});
     ASSERT_NE(s, nullptr);
@@ -310,7 +300,7 @@ TEST(ZSpriteDrawGL, SampleFighterWithPaletteLightShadowAndTrail) {
 
 // Top half colour 1, bottom half colour 3, one colour per band. Band 1 redirects onto band 2
 // while the first script variable (slot 163) is set.
-const char* kBandedSource = R"(NAME Banded
+const std::string kBandedSource = StandingPoseSource(R"(NAME Banded
 SLOT 56 1
 SLOT 159 1
 SLOT 160 1
@@ -325,18 +315,7 @@ PALETTE
   BAND 2 2
   BAND 3 3
 END
-FRAME pose
-  ORIGIN 0 0
-  PICTURE 1 body.png
-  CENTRE 0 -16 -48
-  CENTRE 1 -16 -48
-END
-STATE Stand
-  NEXT Stand
-  RECORD pose 1
-END
-START Stand
-)";
+)");
 
 // The feature picture redirects band 1 and confines the masked palette effect to band 3; a
 // picture drawn without one afterwards, by the same pooled sprite, is neither redirected nor
@@ -348,7 +327,7 @@ TEST(ZSpriteDrawGL, ShaderFeaturePictureRedirectsAndMasks) {
     fight.dir.write("body.png", GreyPng(32, 48, [](int, int y) {
                         return static_cast<uint8_t>(y < 24 ? 1 : 3);
                     }));
-    fight.data = fight.Load(kBandedSource, "Banded");
+    fight.data = fight.Load(kBandedSource.c_str(), "Banded");
     ASSERT_NE(fight.data, nullptr);
     ZSprite* s = fight.Spawn(false, {300, 200});
     ASSERT_NE(s, nullptr);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -35,13 +36,13 @@ public:
 
     // Both fighters stand at their positions, the first facing right; `view` is the world
     // rectangle the window shows.
-    DrawnFightFixture(const char* source, int_point_struct at1, int_point_struct at2,
+    DrawnFightFixture(const std::string& source, int_point_struct at1, int_point_struct at2,
                       Rect<float> view)
         : gl(kWidth, kHeight) {
         gl.renderer().init_3d_renderer();
         DebugDraw::StaticInit();
         fight.dir.write("body.png", GreyPng(32, 48, [](int, int) { return uint8_t{1}; }));
-        fight.data = fight.Load(source, "Sample");
+        fight.data = fight.Load(source.c_str(), "Sample");
         if (fight.data == nullptr) {
             ADD_FAILURE() << "the test character does not load";
             return;

@@ -103,6 +103,16 @@ struct HeadlessFight {
         scene.mMatchSlots[3].colour = 2;
     }
 
+    // Gives each side a partner (Lioth for Brasca, Brasca for Lioth), which makes the match one
+    // of rounds rather than downs; the rounds' clock and count come from the team settings.
+    void AddPartners(int roundSeconds, int roundsToWin) {
+        scene.mMatchSlots[1].fileName = "temp/Lioth.foit";
+        scene.mMatchSlots[4].fileName = "temp/Brasca.foit";
+        scene.mMatchSlots[1].takesPart = scene.mMatchSlots[4].takesPart = true;
+        scene.mTimeLimitTeam = roundSeconds;
+        scene.mNumRoundsTeamsSetting = roundsToWin;
+    }
+
     // One frame of the game with the scripted inputs of fight frame `frame` (side 2's blank when
     // the computer plays it); the first loads the match, as the loading state does once
     // character select has filled the slots.

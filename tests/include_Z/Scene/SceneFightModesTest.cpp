@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "include_Z/Character/ZInput.h"
+#include "include_Z/Fighter/AIController.h"
 #include "include_Z/Fighter/CombatSlots.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "system/DJB2Hash.h"
@@ -59,7 +61,7 @@ TEST(Scene, PracticeRefillsFollowTheMeterModeAndTheCombo) {
         f.At(0).SetSlot(kSuperbar, 0.0f);
         f.At(0).SetSlot(CombatSlots::SUPERSHADOWS, c.super ? 1.0f : 0.0f);
         f.At(3).mComboHits = c.combo ? 2 : 0;
-        f.scene.TrainingRefills();
+        f.scene.TrainingRefills(nullptr);
         EXPECT_EQ(f.At(0).Slot(kSuperbar), c.meter);
     }
 }
@@ -76,7 +78,7 @@ TEST(Scene, PracticeKeepsCharactersAliveUnlessKnockOutsAreAllowed) {
         f.At(0).SetSlot(LIFEBAR, 0.0f);
         f.At(0).SetSlot(kSuperbar, 0.0f);
         f.At(1).SetSlot(LIFEBAR, -20.0f);
-        f.scene.TrainingRefills();
+        f.scene.TrainingRefills(nullptr);
         EXPECT_EQ(f.At(0).Slot(LIFEBAR), allowed ? 0.0f : 1.0f);
         EXPECT_EQ(f.At(1).Slot(LIFEBAR), allowed ? -20.0f : 1.0f);
         // A knocked-out point gets no meter either.
@@ -94,9 +96,37 @@ TEST(Scene, PracticeHungerRefillsOnlyTheHungryCharacter) {
     f.At(0).mSlots.SetAsHashCurrentValueOf(MYNAME, DJB2Hash("Wendril"));
     f.At(0).SetSlot(kHungerSlot, 999.0f);
     f.At(3).SetSlot(kHungerSlot, 999.0f);
-    f.scene.TrainingRefills();
+    f.scene.TrainingRefills(nullptr);
     EXPECT_EQ(f.At(0).Slot(kHungerSlot), 222.0f);
     EXPECT_EQ(f.At(3).Slot(kHungerSlot), 999.0f);
+}
+
+TEST(Scene, PracticeButtonPressDismissesTheExplanation) {
+    const struct {
+        const char* name;
+        int side;
+        int state;
+        bool dismissed;
+    } cases[] = {
+        {"side 1 press", 0, ZInput::kPressed, true},
+        {"side 2 press", 1, ZInput::kPressed, true},
+        {"held is no press", 0, ZInput::kHeld, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DummyFight f;
+        AIController ai;
+        f.scene.SetAIController(&ai);
+        f.Load({0, 3});
+        f.RunToFight();
+        f.scene.mTrainingModeOptions.trainingActive = true;
+        ai.Binding().SetExplanationShown(true);
+        ZInput inputs[2] = {ZInput(ZInput::kDirNeutral, false), ZInput(ZInput::kDirNeutral, false)};
+        inputs[c.side].SetButton(ZInput::kJab, static_cast<ZInput::ButtonState>(c.state));
+        f.scene.TrainingRefills(inputs);
+        EXPECT_EQ(ai.Binding().GetExplanationShown(), !c.dismissed);
+        f.scene.SetAIController(nullptr);
+    }
 }
 
 TEST(Scene, SurvivalCarriesTheFirstTeamsLifeIntoTheNextFight) {

@@ -29,7 +29,9 @@
 #include "tests/common/ContentFolders.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
+#include "tests/include_Z/Fighter/StandingPoseSource.h"
 #include "tests/include_Z/Scene/DrawnFightFixture.h"
+#include "tests/include_Z/Scene/SampleContentShell.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
 // A 32 x 48 body of colour 1 (red 128, green 64, blue 32), its bottom centre on the position.
-const char* kSampleSource = R"(NAME Sample
+const std::string kSampleSource = StandingPoseSource(R"(NAME Sample
 SLOT 56 1
 SLOT 159 1
 SLOT 160 1
@@ -51,40 +53,7 @@ PALETTE
   BAND 0 0
   BAND 1 1
 END
-FRAME pose
-  ORIGIN 0 0
-  PICTURE 1 body.png
-  CENTRE 0 -16 -48
-  CENTRE 1 -16 -48
-END
-STATE Stand
-  NEXT Stand
-  RECORD pose 1
-END
-START Stand
-)";
-
-// The build's sample content (build/content/packages) in front of the test's shaders.
-class SampleContent final : public ShellHooks {
-public:
-    SampleContent() : mShaders(&ShellHooks::Get()) { ShellHooks::Install(this); }
-    ~SampleContent() { ShellHooks::Install(mShaders); }
-    SampleContent(const SampleContent&) = delete;
-    SampleContent& operator=(const SampleContent&) = delete;
-
-    boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
-        boost::shared_ptr<mv::input_file> file = mContent.Bind(gamePath);
-        return file ? file : mShaders->BindFile(gamePath);
-    }
-    const VideoModeInfo& CurrentVideoModeInfo() override {
-        return mShaders->CurrentVideoModeInfo();
-    }
-    bool Found() const { return mContent.Found(); }
-
-private:
-    ShellHooks* mShaders;
-    ContentFolders mContent;
-};
+)");
 
 // The sample match: the build's two sample characters (side 2 in its second colour) on the
 // first sample stage, loaded as character select hands it over. The scene's two cameras are
@@ -161,7 +130,7 @@ TEST(SceneFightRenderGL, SampleCharactersOnTheSampleStage) {
     GLTestContext gl(kWidth, kHeight);
     gl.renderer().init_3d_renderer();
     DebugDraw::StaticInit();
-    SampleContent content;
+    SampleContentShell content;
     ASSERT_TRUE(content.Found()) << "the build's sample content is missing";
 
     auto scene = std::make_unique<Scene>();
@@ -237,7 +206,7 @@ TEST(SceneFightRenderGL, SampleCharactersOnTheSampleStage) {
 TEST(SceneFightRenderGL, MatchLoadingBuildsTheSlotTexturesBeforeAnyDrawing) {
     GLTestContext gl(kWidth, kHeight);
     gl.renderer().init_3d_renderer();
-    SampleContent content;
+    SampleContentShell content;
     ASSERT_TRUE(content.Found()) << "the build's sample content is missing";
     auto scene = std::make_unique<Scene>();
     LoadSampleMatch(scene.get());

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "render/DebugDraw.h"
+#include "system/ShellHooks.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
 #include "ui/views/UIHudHooks.h"
 
@@ -180,7 +181,8 @@ TEST(SceneHUD, InputDisplaysFollowTheOptions) {
     };
     const auto drawn = [&](std::array<int32_t, 2> types) {
         DebugDraw::ClearDrawing();
-        scene.mInputDisplayTypes = types;
+        scene.mTrainingModeOptions.inputDisplayType[0] = types[0];
+        scene.mTrainingModeOptions.inputDisplayType[1] = types[1];
         scene.HUD_Update(false);
         return DebugDraw::QueuedScreenVertices();
     };
@@ -213,4 +215,38 @@ TEST(SceneHUD, InputDisplaysFollowTheOptions) {
     scene.mFightType = Scene::FIGHT_TYPE_LOCAL_VERSUS;
     EXPECT_EQ(drawn({3, 3}), 0);
     DebugDraw::StaticDeInit();
+}
+
+namespace {
+
+// A shell with the rollback debug switch on and one pending error.
+class DebugErrorShell final : public ShellHooks {
+public:
+    DebugErrorShell() { ShellHooks::Install(this); }
+    ~DebugErrorShell() { ShellHooks::Install(mPrevious); }
+    DebugErrorShell(const DebugErrorShell&) = delete;
+    DebugErrorShell& operator=(const DebugErrorShell&) = delete;
+    bool TakeGGPODebugError() override {
+        const bool had = pending;
+        pending = false;
+        return had;
+    }
+    bool pending = true;
+
+private:
+    ShellHooks* mPrevious = &ShellHooks::Get();
+};
+
+}  // namespace
+
+TEST(SceneHUD, RollbackDebugErrorBlinksRedOnce) {
+    DebugErrorShell shell;
+    auto scene = std::make_unique<Scene>();
+    scene->mMatchState = 7;
+    scene->HUD_Update(true);
+    EXPECT_EQ(-8.0f, scene->mHUDFlashCountdown);
+    EXPECT_FALSE(shell.pending);
+    // The error is taken once: the red countdown is left to the drawing to count up.
+    scene->HUD_Update(true);
+    EXPECT_EQ(-8.0f, scene->mHUDFlashCountdown);
 }

@@ -124,6 +124,31 @@ TEST(Scene, LoadsAMatchReadingACharacterChosenTwiceOnce) {
     EXPECT_EQ(m.scene.GetPlayerByNum(5), nullptr);
 }
 
+TEST(Scene, MatchLoadingAsksForEachSlotsHUDArtByTheCharactersName) {
+    MatchFixture m;
+    m.Choose(0, "temp/Walker.foit");
+    m.Choose(3, "temp/Runner.foit");
+    m.scene.mMatchSlots[0].characterName = "Walker";
+    m.scene.mSceneState = Scene::SCENE_LOADING_FIGHT;
+    m.scene.LoadMatchFromSlots(true);
+
+    const auto asked = [&](const std::string& path) {
+        return std::count(m.files.bound.begin(), m.files.bound.end(), path);
+    };
+    for (const char* path :
+         {"temp/palettized_hud_art/character_walker_colors.pcx",
+          "temp/palettized_hud_art/character_walker_lines.pcx",
+          "temp/palettized_hud_art/character_walker_shade.pcx",
+          "temp/true_color_hud/super_walker01.dds", "temp/true_color_hud/dead_walker.dds"}) {
+        EXPECT_EQ(asked(path), 1) << path;
+    }
+    // A slot without a character name asks for nothing.
+    EXPECT_EQ(
+        std::count_if(m.files.bound.begin(), m.files.bound.end(),
+                      [](const std::string& p) { return p.find("runner") != std::string::npos; }),
+        0);
+}
+
 TEST(Scene, OneOnOneIsADownsFight) {
     MatchFixture m;
     m.Choose(0, "temp/Walker.foit");

@@ -10,6 +10,7 @@
 
 #include "include_Z/Scene/Scene.h"
 #include "render/Color32BGRA.h"
+#include "tests/include_Z/Fighter/StandingPoseSource.h"
 #include "tests/include_Z/Scene/DrawnFightFixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr int kHeight = DrawnFightFixture::kHeight;
 // The 32 x 48 body of colour 1 on the position, a hurt box from 30 behind to 20 in front and 10
 // to 70 above the position, and an attack box 25 to 60 in front, 30 to 40 above. Boxes are
 // top, bottom, left and right, up being negative.
-const char* kBoxerSource = R"(NAME Sample
+const std::string kBoxerSource = StandingPoseSource(R"(NAME Sample
 SLOT 56 1
 SLOT 159 1
 SLOT 160 1
@@ -32,20 +33,10 @@ PALETTE
   BAND 0 0
   BAND 1 1
 END
-FRAME pose
-  ORIGIN 0 0
-  PICTURE 1 body.png
-  CENTRE 0 -16 -48
-  CENTRE 1 -16 -48
-  BOX 1 -70 -10 -30 20
+)",
+                                                    R"(  BOX 1 -70 -10 -30 20
   BOX 0 -40 -30 25 60
-END
-STATE Stand
-  NEXT Stand
-  RECORD pose 1
-END
-START Stand
-)";
+)");
 
 struct WorldBox {
     int left, right, bottom, top;
