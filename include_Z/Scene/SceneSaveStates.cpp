@@ -18,8 +18,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "include_Z/Character/SpriteState.h"
-#include "include_Z/Character/ZInput.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
 #include "include_Z/Modes/SaveStateHeld.h"
 #include "include_Z/Modes/SoundSaveStatePart.h"
