@@ -190,10 +190,14 @@ __attribute__((target("avx2"))) void SumWordsAvx2(Sums* r, const uint8_t* bytes,
 
 // Both give the same integers; sixteen words at a time where the processor can. With `copy`
 // set, the words are also written there.
+#if defined(__x86_64__)
+const bool gHasAvx2 = __builtin_cpu_supports("avx2");
+bool gUseAvx2 = gHasAvx2;
+#endif
+
 void SumWords(Sums* r, const uint8_t* bytes, uint8_t* copy, size_t words) {
 #if defined(__x86_64__)
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx2) {
+    if (gUseAvx2) {
         SumWordsAvx2(r, bytes, copy, words);
         return;
     }
@@ -205,6 +209,17 @@ void SumWords(Sums* r, const uint8_t* bytes, uint8_t* copy, size_t words) {
 }
 
 }  // namespace
+
+bool Fletcher32::UseWideLoop(bool on) {
+#if defined(__x86_64__)
+    const bool previous = gUseAvx2;
+    gUseAvx2 = on && gHasAvx2;
+    return previous;
+#else
+    (void)on;
+    return false;
+#endif
+}
 
 void Fletcher32::AddBytes(Sums* sums, const uint8_t* in, uint8_t* copy, size_t count) {
     size_t i = 0;

@@ -24,6 +24,11 @@ public:
     // The checksum of everything added; the accumulator stays usable.
     uint32_t Result() const;
 
+    // Whether the wide summing loop is used (where the processor has it; on by default there).
+    // Both loops give the same integers: the switch lets the plain loop be checked on any
+    // machine. Returns the previous setting.
+    static bool UseWideLoop(bool on);
+
     // The checksum of `count` words; 0xFFFFFFFF for none.
     static uint32_t fletcher32_checksum(const int16_t* words, size_t count);
 

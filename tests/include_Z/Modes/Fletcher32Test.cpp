@@ -98,35 +98,42 @@ TEST(Fletcher32, EqualsTheWordByWordDefinition) {
         {"zeros then extremes", 1443,
          [](size_t i) { return uint8_t(i < 700 ? 0 : (i % 4 < 2 ? 0xFF : 0x80)); }},
     };
-    for (const Case& c : cases) {
-        std::vector<uint8_t> bytes(c.length);
-        for (size_t i = 0; i < c.length; ++i) {
-            bytes[i] = c.byteAt(i);
-        }
-        const uint32_t expected = ReferenceChecksum(bytes);
-        Fletcher32 whole;
-        whole.Add(bytes.data(), bytes.size());
-        EXPECT_EQ(whole.Result(), expected) << c.what;
-        // Pieces starting at every alignment and crossing run ends at every place, every other
-        // one copied while it is summed.
-        for (size_t piece : {1u, 5u, 17u, 359u, 720u, 4099u}) {
-            Fletcher32 sum;
-            std::vector<uint8_t> copy(bytes.size(), 0xEE);
-            for (size_t at = 0; at < bytes.size(); at += piece) {
-                const size_t count = std::min(piece, bytes.size() - at);
-                if ((at / piece) % 2 == 0) {
-                    sum.Add(bytes.data() + at, count);
-                    std::copy(bytes.begin() + at, bytes.begin() + at + count, copy.begin() + at);
-                } else {
-                    sum.AddCopy(copy.data() + at, bytes.data() + at, count);
-                }
+    // Both summing loops, the wide one first where the processor has it.
+    for (const bool wide : {true, false}) {
+        const bool previous = Fletcher32::UseWideLoop(wide);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(wide ? "wide loop" : "plain loop");
+            std::vector<uint8_t> bytes(c.length);
+            for (size_t i = 0; i < c.length; ++i) {
+                bytes[i] = c.byteAt(i);
             }
-            EXPECT_EQ(sum.Result(), expected) << c.what << " in pieces of " << piece;
-            EXPECT_EQ(copy, bytes) << c.what << " in pieces of " << piece;
+            const uint32_t expected = ReferenceChecksum(bytes);
+            Fletcher32 whole;
+            whole.Add(bytes.data(), bytes.size());
+            EXPECT_EQ(whole.Result(), expected) << c.what;
+            // Pieces starting at every alignment and crossing run ends at every place, every other
+            // one copied while it is summed.
+            for (size_t piece : {1u, 5u, 17u, 359u, 720u, 4099u}) {
+                Fletcher32 sum;
+                std::vector<uint8_t> copy(bytes.size(), 0xEE);
+                for (size_t at = 0; at < bytes.size(); at += piece) {
+                    const size_t count = std::min(piece, bytes.size() - at);
+                    if ((at / piece) % 2 == 0) {
+                        sum.Add(bytes.data() + at, count);
+                        std::copy(bytes.begin() + at, bytes.begin() + at + count,
+                                  copy.begin() + at);
+                    } else {
+                        sum.AddCopy(copy.data() + at, bytes.data() + at, count);
+                    }
+                }
+                EXPECT_EQ(sum.Result(), expected) << c.what << " in pieces of " << piece;
+                EXPECT_EQ(copy, bytes) << c.what << " in pieces of " << piece;
+            }
+            // Started again, the sum forgets what it had.
+            whole.Reset();
+            whole.Add(bytes.data(), bytes.size());
+            EXPECT_EQ(whole.Result(), expected) << c.what;
         }
-        // Started again, the sum forgets what it had.
-        whole.Reset();
-        whole.Add(bytes.data(), bytes.size());
-        EXPECT_EQ(whole.Result(), expected) << c.what;
+        Fletcher32::UseWideLoop(previous);
     }
 }
