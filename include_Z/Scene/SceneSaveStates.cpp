@@ -2,10 +2,10 @@
 // copy of the whole object storage, with its id and super-flash counters and free queue), the
 // fight's globals (slot values and the slot-op random generator), the scene's fight-state block
 // (one plain record of the scene values a fight frame changes), the sound channels, the fight
-// camera and the fighters' view of the scene. The checksum is the Fletcher sum over the content:
-// values only, object links as indices and pointers into loaded data as their state number or
-// presence, never an address. The objects are summed as they are copied (one pass over their
-// bytes), the rest when the savestate is sealed.
+// camera, the fighters' view of the scene and the HUD's flying life-bar fragments. The checksum is
+// the Fletcher sum over the content: values only, object links as indices and pointers into loaded
+// data as their state number or presence, never an address. The objects are summed as they are
+// copied (one pass over their bytes), the rest when the savestate is sealed.
 //
 // The rollback session saves every frame it simulates and frees what it no longer needs, so
 // freed savestates are kept and refilled in place: once the spares exist, saving a frame
@@ -17,6 +17,7 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "include_Z/Fighter/ZSpriteListManager.h"
 #include "include_Z/Modes/SaveStateHeld.h"
@@ -24,6 +25,7 @@
 #include "include_Z/Scene/Scene.h"
 #include "morvane/assert.h"
 #include "system/ZOutput.h"
+#include "ui/views/UIHudHooks.h"
 #include "ui/views/UIMessage.h"
 
 #include "morvane/poison_clock.h"
@@ -193,7 +195,14 @@ void FighterViewContent(const FightSceneValues& v, Fletcher32* sum) {
     AddValue(sum, v.trainingRefillMode);
 }
 
+// The HUD's flying life-bar fragments, as the HUD gives them: plain bytes.
+void LifeBarBitsContent(const std::vector<uint8_t>& bytes, Fletcher32* sum) {
+    AddValue(sum, static_cast<uint32_t>(bytes.size()));
+    sum->Add(bytes.data(), bytes.size());
+}
+
 using HeldObjects = SaveStateHeld<ZSpriteListManager>;
+using HeldLifeBarBits = SaveStateHeld<std::vector<uint8_t>>;
 using HeldCamera = SaveStateHeld<FightCamera>;
 using HeldFighterView = SaveStateHeld<FightSceneValues>;
 
@@ -202,7 +211,8 @@ constexpr size_t kObjectsPart = 0;
 constexpr size_t kSoundPart = 1;
 constexpr size_t kCameraPart = 2;
 constexpr size_t kFighterViewPart = 3;
-constexpr size_t kNumParts = 4;
+constexpr size_t kLifeBarBitsPart = 4;
+constexpr size_t kNumParts = 5;
 
 // Spare savestates kept beyond this are destroyed; the rollback session holds fewer at once.
 constexpr size_t kMaxSpareSaveStates = 64;
@@ -226,12 +236,15 @@ std::unique_ptr<SaveState> Scene::TakeSaveState() {
         state->AddPart(std::make_unique<SoundSaveStatePart>());
         state->AddPart(std::make_unique<HeldCamera>(&CameraContent));
         state->AddPart(std::make_unique<HeldFighterView>(&FighterViewContent));
+        state->AddPart(std::make_unique<HeldLifeBarBits>(&LifeBarBitsContent));
     }
     HeldObjects* objects = state->PartAt<HeldObjects>(kObjectsPart);
     SoundSaveStatePart* sound = state->PartAt<SoundSaveStatePart>(kSoundPart);
     HeldCamera* camera = state->PartAt<HeldCamera>(kCameraPart);
     HeldFighterView* fighterView = state->PartAt<HeldFighterView>(kFighterViewPart);
-    VT_ASSERT(objects != nullptr && sound != nullptr && camera != nullptr && fighterView != nullptr,
+    HeldLifeBarBits* lifeBarBits = state->PartAt<HeldLifeBarBits>(kLifeBarBitsPart);
+    VT_ASSERT(objects != nullptr && sound != nullptr && camera != nullptr &&
+                  fighterView != nullptr && lifeBarBits != nullptr,
               state->PartCount());
     camera->value = mFightCamera;
     fighterView->value = mFightValues;
@@ -239,6 +252,7 @@ std::unique_ptr<SaveState> Scene::TakeSaveState() {
     // The sound layer appends to this list; a reused record starts it empty.
     sound->info.lastChosen.clear();
     SoundEffect::SaveInfoTo(&sound->info);
+    UIHudHooks::Get().SaveLifeBarBits(&lifeBarBits->value);
     state->PutPlain(mFightGlobals);
     SceneFightBlock block{};
     FightBlockFields(*this, block, [](const auto& member, auto& field) { field = member; });
@@ -257,10 +271,12 @@ bool Scene::RestoreSaveState(const SaveState& state) {
     const SoundSaveStatePart* sound = reader.NextPart<SoundSaveStatePart>();
     const HeldCamera* camera = reader.NextPart<HeldCamera>();
     const HeldFighterView* fighterView = reader.NextPart<HeldFighterView>();
+    const HeldLifeBarBits* lifeBarBits = reader.NextPart<HeldLifeBarBits>();
     FightGlobals globals;
     SceneFightBlock block{};
     if (objects == nullptr || sound == nullptr || camera == nullptr || fighterView == nullptr ||
-        !reader.GetPlain(&globals) || !reader.GetPlain(&block) || !reader.AtEnd()) {
+        lifeBarBits == nullptr || !reader.GetPlain(&globals) || !reader.GetPlain(&block) ||
+        !reader.AtEnd()) {
         ZOutputFunc("loadSaveState: the savestate is not one of this scene's\n");
         return false;
     }
@@ -278,6 +294,7 @@ bool Scene::RestoreSaveState(const SaveState& state) {
     FightBlockFields(*this, block, [](auto& member, const auto& field) { member = field; });
     SetEndGameOption(block.endGameOption != 0);
     SoundEffect::LoadInfoFrom(sound->info);
+    UIHudHooks::Get().LoadLifeBarBits(lifeBarBits->value);
     if (outcomeBefore != 0 && mForcedRoundResult == 0) {
         // The restored frame comes before the outcome: the HUD stops its win animation.
         mUI.SendMsg(UIHandler::UIMessage{UIMSG_STOP_POSTHUD, nullptr});

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "render/DebugDraw.h"
 
@@ -31,6 +33,32 @@ UIHudHandler::LifeBarBit& UIHudHandler::LifeBarBit::Create(const Rect<float>& re
                                                            int32_t frames, int32_t fade) {
     List().emplace_back(rect, c, frames, fade);
     return List().back();
+}
+
+void UIHudHandler::LifeBarBit::SaveTo(std::vector<uint8_t>* bytes) {
+    static_assert(std::is_trivially_copyable<LifeBarBit>::value, "fragments are plain");
+    static_assert(
+        sizeof(LifeBarBit) == sizeof(Color32BGRA) + 14 * sizeof(float) + 3 * sizeof(int32_t),
+        "a fragment has no padding");
+    const std::vector<LifeBarBit>& list = List();
+    bytes->resize(list.size() * sizeof(LifeBarBit));
+    if (!list.empty()) {
+        std::memcpy(bytes->data(), list.data(), bytes->size());
+    }
+}
+
+bool UIHudHandler::LifeBarBit::LoadFrom(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() % sizeof(LifeBarBit) != 0) {
+        return false;
+    }
+    std::vector<LifeBarBit>& list = List();
+    list.clear();
+    for (size_t at = 0; at < bytes.size(); at += sizeof(LifeBarBit)) {
+        LifeBarBit bit(Rect<float>{}, Color32BGRA(), 0, 0);
+        std::memcpy(&bit, bytes.data() + at, sizeof(LifeBarBit));
+        list.push_back(bit);
+    }
+    return true;
 }
 
 void UIHudHandler::LifeBarBit::Clear() {

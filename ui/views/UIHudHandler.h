@@ -28,6 +28,10 @@ public:
         // Draws every fragment.
         static void Render();
         static void Clear();
+        // The list as plain bytes (a fragment holds no pointer and no padding), and back; bytes
+        // that are not whole fragments leave the list as it was and answer false.
+        static void SaveTo(std::vector<uint8_t>* bytes);
+        static bool LoadFrom(const std::vector<uint8_t>& bytes);
         static std::vector<LifeBarBit>& List();
 
         // One fragment's step and drawing.

@@ -11,6 +11,10 @@ UIHudHooks* gInstalled = nullptr;
 
 void UIHudHooks::UpdateLifeBarBits() {}
 void UIHudHooks::RenderLifeBarBits() {}
+void UIHudHooks::SaveLifeBarBits(std::vector<uint8_t>* bytes) {
+    bytes->clear();
+}
+void UIHudHooks::LoadLifeBarBits(const std::vector<uint8_t>&) {}
 
 void UIHudHooks::Install(UIHudHooks* installed) {
     gInstalled = installed;

@@ -17,6 +17,12 @@ class HudLifeBarBits final : public UIHudHooks {
 public:
     void UpdateLifeBarBits() override { UIHudHandler::LifeBarBit::Update(); }
     void RenderLifeBarBits() override { UIHudHandler::LifeBarBit::Render(); }
+    void SaveLifeBarBits(std::vector<uint8_t>* bytes) override {
+        UIHudHandler::LifeBarBit::SaveTo(bytes);
+    }
+    void LoadLifeBarBits(const std::vector<uint8_t>& bytes) override {
+        UIHudHandler::LifeBarBit::LoadFrom(bytes);
+    }
 };
 
 HudLifeBarBits gHudHooks;

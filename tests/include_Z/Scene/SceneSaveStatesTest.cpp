@@ -11,6 +11,7 @@
 #include "include_Z/Modes/SaveState.h"
 #include "include_Z/Scene/Scene.h"
 #include "tests/include_Z/Scene/SavedSceneFight.h"
+#include "ui/views/UIHudHooks.h"
 
 TEST(SceneSaveStates, LoadingTwiceAndRerunningRepeatTheFight) {
     SavedSceneFight fight;
@@ -167,4 +168,35 @@ TEST(SceneSaveStates, TheGoesFirstFlagAndTheSurvivalRunAreRestored) {
     EXPECT_TRUE(s.mSurvival.firstLap);
     EXPECT_EQ(s.mSurvival.wins, 4);
     EXPECT_EQ(s.mSurvival.carriedHealth, (std::array<float, 3>{{0.5f, 0.75f, 1.0f}}));
+}
+
+namespace {
+
+// A HUD whose fragment list is a few bytes the test sets.
+class ByteHud final : public UIHudHooks {
+public:
+    ByteHud() { UIHudHooks::Install(this); }
+    ~ByteHud() { UIHudHooks::Install(nullptr); }
+    ByteHud(const ByteHud&) = delete;
+    ByteHud& operator=(const ByteHud&) = delete;
+    void SaveLifeBarBits(std::vector<uint8_t>* bytes) override { *bytes = fragments; }
+    void LoadLifeBarBits(const std::vector<uint8_t>& bytes) override { fragments = bytes; }
+    std::vector<uint8_t> fragments;
+};
+
+}  // namespace
+
+TEST(SceneSaveStates, TheHUDsLifeBarFragmentsAreSavedAndRestored) {
+    ByteHud hud;
+    SavedSceneFight fight;
+    fight.Run(3);
+    hud.fragments = {1, 2, 3, 4};
+    const std::unique_ptr<SavedSceneFight::Saved> saved = fight.Save();
+    hud.fragments = {1, 2, 3, 5};
+    EXPECT_NE(fight.Save()->checksum, saved->checksum);
+    hud.fragments.clear();
+    EXPECT_NE(fight.Save()->checksum, saved->checksum);
+    ASSERT_TRUE(fight.Load(*saved));
+    EXPECT_EQ(hud.fragments, (std::vector<uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(fight.Save()->checksum, saved->checksum);
 }

@@ -1,5 +1,7 @@
 #include "ui/views/UIHudHandler.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "render/DebugDraw.h"
@@ -82,4 +84,31 @@ TEST(UIHudHandler, TheSceneSeamDrawsAndAdvancesTheFragments) {
     VantorelleScreens::Unregister();
     DebugDraw::StaticDeInit();
     Bit::Clear();
+}
+
+TEST(UIHudHandler, FragmentsGoThroughTheSceneSeamAsBytesAndBack) {
+    UIHudHandler::LifeBarBit::Clear();
+    VantorelleScreens::Register();
+    Player1Fragment();
+    UIHudHandler::LifeBarBit::Update();
+    std::vector<uint8_t> saved;
+    UIHudHooks::Get().SaveLifeBarBits(&saved);
+    const UIHudHandler::LifeBarBit before = UIHudHandler::LifeBarBit::List().front();
+
+    UIHudHandler::LifeBarBit::Update();
+    Player1Fragment();
+    UIHudHooks::Get().LoadLifeBarBits(saved);
+    ASSERT_EQ(UIHudHandler::LifeBarBit::List().size(), 1u);
+    const UIHudHandler::LifeBarBit& after = UIHudHandler::LifeBarBit::List().front();
+    EXPECT_EQ(after.centreY, before.centreY);
+    EXPECT_EQ(after.velocityY, before.velocityY);
+    EXPECT_EQ(after.angle, before.angle);
+    EXPECT_EQ(after.age, before.age);
+
+    // Bytes that are not whole fragments leave the list alone.
+    saved.pop_back();
+    EXPECT_FALSE(UIHudHandler::LifeBarBit::LoadFrom(saved));
+    EXPECT_EQ(UIHudHandler::LifeBarBit::List().size(), 1u);
+    VantorelleScreens::Unregister();
+    UIHudHandler::LifeBarBit::Clear();
 }
