@@ -423,6 +423,7 @@ void Scene::EndMatch(bool requested) {
         return;
     }
     int winner = -1;
+    bool decided = true;
     if (mRoundsWon[0] >= mRoundsToWin && mRoundsWon[1] >= mRoundsToWin && !IsOnlineFight()) {
         // A drawn match (see CountRoundOver): nobody wins it and no game is counted.
         mMatchWinner = {{false, false}};
@@ -443,9 +444,17 @@ void Scene::EndMatch(bool requested) {
         mMatchWinner = {{false, true}};
         ZOutputFunc("_p2GamesWon = %d", mGamesWon[1]);
         winner = 1;
-    } else if (!requested) {
+    } else {
+        decided = false;
+    }
+    // The round is counted: the HUD hides the players' round data.
+    mUI.SendMsg(UIHandler::UIMessage{UIMSG_HIDE_PLAYER_DATA, nullptr});
+    if (!decided && !requested) {
         SetSceneState(SCENE_BETWEEN_ROUNDS, true);
         return;
+    }
+    if (IsReplayPlayback()) {
+        mSpecialMatchConditions.reset();
     }
     // What the match end writes outside the fight (the win count in the save data, the next
     // replay) is written once, from a played frame; see SettleMatchEndWrites.
@@ -470,6 +479,19 @@ void Scene::EndMatch(bool requested) {
     mFightEndMenuValues = {{-1, -1}};
     mFightEndFlags = {{false, false}};
     mMusicStarted = false;
+    // The HUD plays its restart prompt, except after a story or arcade fight side 1 won (its
+    // next fight follows) and in survival.
+    const bool storyOrArcade =
+        mFightType == 3 || mFightType == FIGHT_TYPE_STORY || mFightType == FIGHT_TYPE_ARCADE;
+    const bool side1WonRound =
+        mRoundResult == ROUND_RESULT_P1_TIMEOUT || mRoundResult == ROUND_RESULT_P1_KO;
+    if (!(storyOrArcade && side1WonRound) && !mSurvival.active) {
+        const char* command = "quickrestart";
+        mUI.SendMsgToView("HUD", UIHandler::UIMessage{UIMSG_COMMAND, command}, true);
+    }
+    if (IsReplayPlayback()) {
+        mTrainingModeOptions.trainingActive = false;
+    }
 }
 
 void Scene::SettleMatchEndWrites() {

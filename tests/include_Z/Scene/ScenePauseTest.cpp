@@ -7,6 +7,7 @@
 #include "include_Z/Character/ZInput.h"
 #include "system/DJB2Hash.h"
 #include "system/ShellHooks.h"
+#include "tests/include_Z/Scene/RecordingView.h"
 #include "tests/include_Z/Scene/SceneFightFixture.h"
 #include "tests/morvane/TestPackage.h"
 #include "tests/ui/runtime/SceneFixture.h"
@@ -17,26 +18,6 @@
 namespace {
 
 constexpr int SOUNDSLOT = 152;
-
-// A screen that only knows its name; the HUD notes the pause notices it hears.
-class TestView final : public UIHandler {
-public:
-    TestView(const std::string& name, std::vector<float>* notices)
-        : UIHandler(nullptr, nullptr), mNotices(notices) {
-        mName = name;
-    }
-    void OnAnimationEnded(void*, uint32_t) override {}
-    void OnAnimationFirstFrame(void*, uint32_t) override {}
-    void Update(ZInput*) override {}
-    void PassMsg(UIMessage message) override {
-        if (message.id == UIMSG_PAUSE_NOTICE && mNotices != nullptr) {
-            mNotices->push_back(*static_cast<const float*>(message.data));
-        }
-    }
-
-private:
-    std::vector<float>* mNotices;
-};
 
 // The fight's UI scene, so that screens can be removed again.
 class HudSceneFile final : public ShellHooks {
@@ -67,9 +48,15 @@ struct PauseFight : SceneFight {
                                  "HelpScreenInGame", "HUD"}) {
             const std::string view = name;
             std::vector<float>* notices = view == "HUD" ? &hudNotices : nullptr;
-            table.Register(view, UIViewTable::Row{[view, notices](Scene*, Dodov::View*) {
-                                                      return std::make_unique<TestView>(view,
-                                                                                        notices);
+            // The HUD notes the pause notices it hears.
+            const auto listen = [notices](const UIHandler::UIMessage& message) {
+                if (message.id == UIMSG_PAUSE_NOTICE && notices != nullptr) {
+                    notices->push_back(*static_cast<const float*>(message.data));
+                }
+            };
+            table.Register(view, UIViewTable::Row{[view, listen](Scene*, Dodov::View*) {
+                                                      return std::make_unique<RecordingView>(
+                                                          view, listen);
                                                   },
                                                   false, false});
         }

@@ -11,6 +11,10 @@
 #include "render/RenderableBase.h"
 #include "system/DJB2Hash.h"
 #include "tests/include_Z/Scene/DummyFight.h"
+#include "tests/include_Z/Scene/RecordingView.h"
+#include "tests/ui/runtime/SceneFixture.h"
+#include "ui/views/UIMessage.h"
+#include "ui/views/UIViewTable.h"
 
 using namespace FighterSlots;
 
@@ -214,4 +218,61 @@ TEST(Scene, TheCrowdReactsToAKnockOutByItsAttacker) {
     f.Step();
     ASSERT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_NONE);
     EXPECT_EQ(log->calls, (std::vector<std::string>{"Fan:KOPositive"}));
+}
+
+TEST(Scene, TheMatchEndTellsTheHUDToOfferARestart) {
+    struct Case {
+        const char* name;
+        int fightType;
+        bool survival;
+        bool side1Wins;
+        bool told;
+    };
+    const Case cases[] = {
+        {"versus", Scene::FIGHT_TYPE_LOCAL_VERSUS, false, true, true},
+        {"arcade, side 2 wins", Scene::FIGHT_TYPE_ARCADE, false, false, true},
+        {"arcade, side 1 wins: the next fight follows", Scene::FIGHT_TYPE_ARCADE, false, true,
+         false},
+        {"survival", Scene::FIGHT_TYPE_ARCADE, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DummyFight f;
+        const std::vector<uint8_t> hud =
+            uitest::Build(R"({"id": 3, "views": [{"name": "HUD", "size": [1280, 720]}]})");
+        f.files.dir.write("temp/UI/Win/HUD.gbs", std::string(hud.begin(), hud.end()));
+        std::vector<std::string> commands;
+        int hidden = 0;
+        UIViewTable table;
+        table.Register(
+            "HUD",
+            UIViewTable::Row{[&](Scene*, Dodov::View*) {
+                                 return std::make_unique<RecordingView>(
+                                     "HUD", [&](const UIHandler::UIMessage& m) {
+                                         if (m.id == UIMSG_COMMAND) {
+                                             commands.push_back(static_cast<const char*>(m.data));
+                                         }
+                                         hidden += m.id == UIMSG_HIDE_PLAYER_DATA;
+                                     });
+                             },
+                             false, false});
+        f.scene.mUI.SetViewTable(&table);
+        f.scene.mFightType = c.fightType;
+        StartTeams(&f);
+        f.scene.mUI.AddScene("HUD.gbs", nullptr);
+        f.scene.mUI.AddView("HUD");
+        f.scene.mUI.Update(nullptr, true);
+        f.scene.mSurvival.active = c.survival;
+        for (const int k : {0, 1}) {
+            f.At((c.side1Wins ? 3 : 0) + k).SetSlot(LIFEBAR, 0.0f);
+        }
+        for (int i = 0; i < 2000 && f.scene.mSceneState == Scene::SCENE_FIGHT; ++i) {
+            f.Step();
+        }
+        f.scene.mUI.Update(nullptr, true);
+        ASSERT_NE(f.scene.mSceneState, Scene::SCENE_FIGHT);
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), "quickrestart"), c.told ? 1 : 0);
+        EXPECT_GE(hidden, 1);
+        f.scene.mUI.SetViewTable(nullptr);
+    }
 }
