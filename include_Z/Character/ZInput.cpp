@@ -458,10 +458,6 @@ bool ZInput::ReadFromReplayFile(ChunkReader& reader) {
 
 void ZInput::Serialize(unsigned char*& cursor) const {
     static_assert(6 + kNumButtons == kSerializedSize, "the network form's layout");
-    static_assert(std::is_standard_layout<ZInput>::value && offsetof(ZInput, mDir) == 0 &&
-                      offsetof(ZInput, mNotDir) + sizeof(bool) == kFieldBytes &&
-                      offsetof(ZInput, mSlotOpChain) >= kFieldBytes,
-                  "CopyFields copies the members before the condition as one run of bytes");
     // Through a local pointer: the caller's cursor would be reloaded after every byte.
     unsigned char* out = cursor;
     out[0] = mDir;

@@ -150,9 +150,16 @@ public:
     void Deserialize(unsigned char*& cursor);
 
 private:
-    // The members before the condition in one copy: input histories are copied whole with
-    // every savestate.
-    void CopyFields(const ZInput& other) { std::memcpy(&mDir, &other.mDir, kFieldBytes); }
+    // The members before the condition, without touching the condition: input histories are
+    // copied whole with every savestate, and the compiler merges these into a few wide moves.
+    void CopyFields(const ZInput& other) {
+        mDir = other.mDir;
+        mLazyDir1 = other.mLazyDir1;
+        mLazyDir2 = other.mLazyDir2;
+        std::memcpy(mButtons, other.mButtons, sizeof mButtons);
+        mChargeTime = other.mChargeTime;
+        mNotDir = other.mNotDir;
+    }
     ZInput& AssignDeep(const ZInput& other);
     void WriteFileForm(BufferedWriter& writer, int buttonCount) const;
     bool ReadFileForm(ChunkReader& reader, int buttonCount);
@@ -164,5 +171,4 @@ private:
     uint16_t mChargeTime = 0;
     bool mNotDir = false;
     std::unique_ptr<SlotOpChain> mSlotOpChain;
-    static constexpr size_t kFieldBytes = 3 + kNumButtons + 2 * sizeof(uint16_t);
 };
