@@ -469,7 +469,7 @@ public:
                              std::vector<std::pair<ZSprite*, ZSprite*>>& blockedPairs);
     void DoStuffAfterAHit(ZSprite* attacker, ZSprite* victim);
     // Side 0 or 1; other values are ignored.
-    void ClearAssistUsedInComboForTeam(int side);
+    void ClearAssistUsedInComboForTeam(int side) override;
     // After hit processing: a side's assist-used flag clears once the other side is out of
     // its combo.
     void ResetAssistUsedAfterHits();

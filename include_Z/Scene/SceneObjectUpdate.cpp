@@ -178,7 +178,8 @@ void Scene::UpdateZSprite(ZSprite* object, unsigned char& endedMask, unsigned ch
     const FrameHolder* frame = object->getCurrentFrameHolder();
     if (owner != nullptr && owner->mIndex == mSuperFlashOwner &&
         (interact & kWantCamControl) != 0 && frame != nullptr &&
-        frame->HasFlag(FrameHolder::kCameraFlag2)) {
+        frame->HasFlag(FrameHolder::kCameraFlag2) &&
+        object->mSlots.GetCurrentValueOfFlag(kCameraControlFlag)) {
         mCameraControlSprite = object->mIndex;
     }
     float superbar = object->Slot(kSuperbar);

@@ -319,3 +319,26 @@ TEST(Scene, KnockOutSlowMotionFreezeFramesHoldTheTimer) {
         EXPECT_EQ(f.scene.Effect(Scene::FX_SLOW_MOTION_FRAMES), c.slowMotion - 1.0f);
     }
 }
+
+// The camera goes to an object of the super-flash owner that wants it, in a frame that asks for
+// it, and whose own camera flag (flag 1) is set.
+TEST(Scene, CameraControlNeedsTheObjectsOwnFlag) {
+    for (const bool flag : {true, false}) {
+        SCOPED_TRACE(flag);
+        SceneFight f;
+        ZSprite* p1 = f.Spawn(0, 1800);
+        f.Spawn(3, 2200);
+        p1->mState = f.boxer->GetStateByNumber(kSceneBoxerTakeCamera);
+        p1->SetSlot(INTERACT, 32768.0f);
+        p1->mSlots.SetCurrentValueOfFlag(1, flag);
+        p1->mSuperFlashOwnMask = 1;
+        f.scene->mSuperFlashOwner = ZSprite::kNone;
+        f.scene->mCameraControlSprite = ZSprite::kNone;
+        ZInput inputs[2] = {ZInput(ZInput::kDirNeutral, false), ZInput(ZInput::kDirNeutral, false)};
+        unsigned char ended = 0;
+        unsigned char started = 0;
+        f.scene->UpdateZSprite(p1, ended, started, inputs, false);
+        EXPECT_EQ(f.scene->mSuperFlashOwner, p1->mIndex);
+        EXPECT_EQ(f.scene->mCameraControlSprite, flag ? p1->mIndex : ZSprite::kNone);
+    }
+}
