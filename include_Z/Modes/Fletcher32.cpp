@@ -257,6 +257,10 @@ void Fletcher32::SumGathered() {
 }
 
 void Fletcher32::Add(const void* bytes, size_t count) {
+    // An empty piece may come with no address at all (an empty vector's data).
+    if (count == 0) {
+        return;
+    }
     if (count >= kDirectBytes || count > kGatherBytes - mGathered) {
         SumGathered();
         if (count >= kDirectBytes) {
@@ -269,6 +273,9 @@ void Fletcher32::Add(const void* bytes, size_t count) {
 }
 
 void Fletcher32::AddCopy(void* to, const void* bytes, size_t count) {
+    if (count == 0) {
+        return;
+    }
     if (count < kDirectBytes) {
         std::memcpy(to, bytes, count);
         Add(to, count);

@@ -76,6 +76,10 @@ TEST(Fletcher32, PiecesGiveTheChecksumOfTheWholeStream) {
     odd.Add(three, 3);
     const int16_t asWords[2] = {1, 2};
     EXPECT_EQ(odd.Result(), Fletcher32::fletcher32_checksum(asWords, 2));
+    // An empty piece, even one without an address, adds nothing.
+    odd.Add(nullptr, 0);
+    odd.AddCopy(nullptr, nullptr, 0);
+    EXPECT_EQ(odd.Result(), Fletcher32::fletcher32_checksum(asWords, 2));
 }
 
 // The checksum taken many words at once gives the definition's value for every length and every
