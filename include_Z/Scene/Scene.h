@@ -961,7 +961,8 @@ public:
         ZSprite::Index builtFor = ZSprite::kNone;
     };
     IPSInfo currTrainingModeIPSInfo;
-    // Rebuilds the panel from P1's definition when the Part's conditions ask for it.
+    // Rebuilds the panel from P1's definition at a round's intro or an aborted match, for a new P1,
+    // and while P1's combo tracking runs against a P2 in a combo.
     void RefreshIPSInfo();
     void RenderIPSPanel();
 
