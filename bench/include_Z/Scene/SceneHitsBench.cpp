@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,9 +17,7 @@
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/World/World.h"
 #include "render/Camera.h"
-#include "system/ChunkReader.h"
-#include "tools/charasm/CharacterFileWriter.h"
-#include "tools/charasm/CharacterSource.h"
+#include "tests/tools/charasm/AssembleSource.h"
 
 namespace {
 
@@ -105,17 +102,8 @@ constexpr int kSparks = 100;
 
 std::unique_ptr<SpriteData> Assemble(const std::filesystem::path& dir, const char* source,
                                      const std::string& name) {
-    std::ofstream(dir / (name + ".chr")) << source;
-    SourceCharacter character;
     std::string error;
-    const std::string foit = (dir / (name + ".foit")).string();
-    if (!CharacterSource::Parse((dir / (name + ".chr")).string(), &character, &error) ||
-        !CharacterFileWriter::Write(character, foit, &error)) {
-        return nullptr;
-    }
-    ChunkReader reader;
-    reader.Open(foit);
-    return SpriteData::Load(reader, 0, "", 0);
+    return AssembleSource(dir.string(), source, name, &error);
 }
 
 struct Fight {

@@ -13,10 +13,8 @@
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
-#include "system/ChunkReader.h"
 #include "tests/common/TempDir.h"
-#include "tools/charasm/CharacterFileWriter.h"
-#include "tools/charasm/CharacterSource.h"
+#include "tests/tools/charasm/AssembleSource.h"
 
 // Walks forward while F is held, jumps on U (rising 10 with gravity 1), punches on F+JAB
 // (three frames, counting them in S2), and otherwise stands.
@@ -96,16 +94,9 @@ public:
     FightFixture& operator=(const FightFixture&) = delete;
 
     std::unique_ptr<SpriteData> Load(const char* source, const std::string& name) {
-        SourceCharacter character;
         std::string error;
-        const std::string path = dir.write(name + ".chr", source);
-        EXPECT_TRUE(CharacterSource::Parse(path, &character, &error)) << error;
-        EXPECT_TRUE(CharacterFileWriter::Write(character, dir.file(name + ".foit"), &error))
-            << error;
-        ChunkReader reader;
-        reader.Open(dir.file(name + ".foit"));
-        std::unique_ptr<SpriteData> loaded = SpriteData::Load(reader, 0, "", 0);
-        EXPECT_NE(loaded, nullptr);
+        std::unique_ptr<SpriteData> loaded = AssembleSource(dir.path(), source, name, &error);
+        EXPECT_NE(loaded, nullptr) << error;
         return loaded;
     }
 

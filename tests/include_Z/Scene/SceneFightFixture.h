@@ -16,10 +16,8 @@
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/World/World.h"
 #include "render/Camera.h"
-#include "system/ChunkReader.h"
 #include "tests/common/TempDir.h"
-#include "tools/charasm/CharacterFileWriter.h"
-#include "tools/charasm/CharacterSource.h"
+#include "tests/tools/charasm/AssembleSource.h"
 
 // A 30-wide boxer whose low jab (F+JAB) reaches 10 to 50 in front on its third and fourth frames,
 // with spark 7 and the sound event "Smack"; hit, it enters Hurt. Snap is a snap-out attack;
@@ -147,16 +145,9 @@ public:
     SceneFight& operator=(const SceneFight&) = delete;
 
     std::unique_ptr<SpriteData> Load(const char* source, const std::string& name) {
-        SourceCharacter character;
         std::string error;
-        const std::string path = dir.write(name + ".chr", source);
-        EXPECT_TRUE(CharacterSource::Parse(path, &character, &error)) << error;
-        EXPECT_TRUE(CharacterFileWriter::Write(character, dir.file(name + ".foit"), &error))
-            << error;
-        ChunkReader reader;
-        reader.Open(dir.file(name + ".foit"));
-        std::unique_ptr<SpriteData> loaded = SpriteData::Load(reader, 0, "", 0);
-        EXPECT_NE(loaded, nullptr);
+        std::unique_ptr<SpriteData> loaded = AssembleSource(dir.path(), source, name, &error);
+        EXPECT_NE(loaded, nullptr) << error;
         return loaded;
     }
 
