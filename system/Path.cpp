@@ -1,17 +1,9 @@
 #include "system/Path.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "system/GamePaths.h"
-
-namespace {
-std::string Lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-}  // namespace
+#include "system/StringUtil.h"
 
 namespace Path {
 
@@ -64,8 +56,8 @@ std::string GetFileNameNoExtension(const std::string& path) {
 }
 
 bool IsRooted(const std::string& path) {
-    const std::string base = Lowered(GamePaths::GetBaseDirPath());
-    return Lowered(path).compare(0, base.size(), base) == 0;
+    const std::string base = StringUtil::ToLower(GamePaths::GetBaseDirPath());
+    return StringUtil::ToLower(path).compare(0, base.size(), base) == 0;
 }
 
 }  // namespace Path

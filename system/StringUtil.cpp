@@ -25,4 +25,13 @@ float ToFloat(const char* text) {
     return found == 1 ? numerator : 0.0f;
 }
 
+std::string ToLower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
 }  // namespace StringUtil

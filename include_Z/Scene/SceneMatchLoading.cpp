@@ -14,6 +14,7 @@
 #include "render/TiledSpriteRenderList_struct.h"
 #include "system/ChunkReader.h"
 #include "system/GameOptions.h"
+#include "system/StringUtil.h"
 #include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
@@ -285,13 +286,11 @@ void Scene::TakeMatchSlotsFromCharSelect() {
 // The slot's HUD portrait (colours, lines, shade), super-flash card and knock-out card, named
 // after the character in lower case. A character without them keeps what the slot showed.
 void Scene::LoadHUDArtForSlot(int slot) {
-    std::string name = mMatchSlots[static_cast<size_t>(slot)].characterName;
+    const std::string name =
+        StringUtil::ToLower(mMatchSlots[static_cast<size_t>(slot)].characterName);
     if (name.empty()) {
         return;
     }
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    });
     const std::string portrait = "temp/palettized_hud_art/character_" + name;
     std::array<TiledSprite, 3>& trio = mHUDPortraitSprites[static_cast<size_t>(slot)];
     CreateHUDPortraitTexture(trio[0], (portrait + "_colors.pcx").c_str());

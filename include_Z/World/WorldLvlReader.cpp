@@ -17,6 +17,7 @@
 #include "system/OptionsContainer.h"
 #include "system/ShellHooks.h"
 #include "system/StringTokenizer.h"
+#include "system/StringUtil.h"
 
 #include "morvane/poison_clock.h"
 
@@ -410,10 +411,7 @@ void World::ReadCharReplaceLine(StringTokenizer& tokens) {
     if (fighter.empty() || at == std::string::npos) {
         return;
     }
-    std::string lower = fighter;
-    for (char& c : lower) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
+    const std::string lower = StringUtil::ToLower(fighter);
     std::string result = pattern;
     result.replace(at, 6, lower);
     gLogManager.Log("Char-based replacing texture %s with texture %s\n", element.c_str(),

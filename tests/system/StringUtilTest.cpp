@@ -33,3 +33,9 @@ TEST(StringUtil, HasPrefixIsExactAndCaseSensitive) {
         EXPECT_EQ(has_prefix(c.text, c.prefix), c.expected) << c.text << " / " << c.prefix;
     }
 }
+
+TEST(StringUtil, ToLowerTurnsOnlyAsciiCapitals) {
+    EXPECT_EQ(StringUtil::ToLower("Brasca_01 Z"), "brasca_01 z");
+    EXPECT_EQ(StringUtil::ToLower(""), "");
+    EXPECT_EQ(StringUtil::ToLower("\xC3\x89t\xC3\xA9"), "\xC3\x89t\xC3\xA9");
+}
