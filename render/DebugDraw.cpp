@@ -226,6 +226,10 @@ void DebugDraw::DrawScreenRect(Rect<float> r, Color32BGRA c) {
     DrawScreenRect(r, c, c, c, c);
 }
 
+void DebugDraw::DrawScreenRectFromTop(float x0, float x1, float y0, float y1, Color32BGRA c) {
+    DrawScreenRect(Rect<float>{x0, x1, 1.0f - y1, 1.0f - y0}, c);
+}
+
 void DebugDraw::DrawScreenSpaceNGon(Vector3 centre, int radius, Color32BGRA centreColour,
                                     Color32BGRA rimColour, int n, float startDegrees,
                                     float sweepDegrees) {

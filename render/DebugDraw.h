@@ -35,6 +35,9 @@ public:
     static void DrawScreenRect(Rect<float> r, Color32BGRA c0, Color32BGRA c1, Color32BGRA c2,
                                Color32BGRA c3);
     static void DrawScreenRect(Rect<float> r, Color32BGRA c);
+    // The same in screen fractions given with y from the top (layouts are written that way;
+    // the drawing's y grows upward).
+    static void DrawScreenRectFromTop(float x0, float x1, float y0, float y1, Color32BGRA c);
     // Centre and radius in 1280 x 720 pixels; n segments over `sweepDegrees` from `startDegrees`.
     static void DrawScreenSpaceNGon(Vector3 centre, int radius, Color32BGRA centreColour,
                                     Color32BGRA rimColour, int n, float startDegrees,

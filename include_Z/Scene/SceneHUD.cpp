@@ -32,16 +32,6 @@ constexpr float kLifeBarStep = 0.0125f;
 constexpr float kScreenW = 1280.0f;
 constexpr float kScreenH = 720.0f;
 
-constexpr Color32BGRA Argb(uint32_t c) {
-    return Color32BGRA(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
-                       static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 24));
-}
-
-// Screen fractions are given with y from the top; the immediate-mode drawing's y grows upward.
-void FillScreen(float x0, float x1, float y0, float y1, Color32BGRA c) {
-    DebugDraw::DrawScreenRect(Rect<float>{x0, x1, 1.0f - y1, 1.0f - y0}, c);
-}
-
 Vector3 ScreenPoint(float x, float y) {
     return Vector3{x, 1.0f - y, 0.0f};
 }
@@ -53,9 +43,9 @@ bool Scene::HUDFlashStep(float* countdown, float* phase, Color32BGRA* colour) {
         return false;
     }
     if (*countdown > 0.0f) {
-        *colour = Argb(0xc0ffffff);
+        *colour = Color32BGRA::FromArgb(0xc0ffffff);
     } else {
-        *colour = Argb(0x80ff0000);
+        *colour = Color32BGRA::FromArgb(0x80ff0000);
         *countdown += 1.0f;
     }
     *phase += 1.0f;
@@ -176,7 +166,7 @@ void Scene::HUD_Render() {
     }
     Color32BGRA flash;
     if (HUDFlashStep(&mHUDFlashCountdown, &mHUDFlashPhase, &flash)) {
-        FillScreen(0.0f, 1.0f, 0.0f, 1.0f, flash);
+        DebugDraw::DrawScreenRectFromTop(0.0f, 1.0f, 0.0f, 1.0f, flash);
     }
 
     const bool barsWanted = ShellHooks::Get().DisplayOnlinePerformanceBorder() ||
@@ -184,13 +174,14 @@ void Scene::HUD_Render() {
     if (IsOnlineFightType(mFightType) && barsWanted && !IsOnlineSpectating()) {
         for (const ScreenBox& box :
              ConnectionBarBoxes(theRCS2.IsUsingBadNetworking(), theRCS2.IsUsingP2PPacketRelay())) {
-            FillScreen(box.x0, box.x1, box.y0, box.y1, box.colour);
+            DebugDraw::DrawScreenRectFromTop(box.x0, box.x1, box.y0, box.y1, box.colour);
         }
     }
 
     if (mShowMeController.IsRunning() && mShowMeController.WantFreezeSimulation()) {
         if (const std::string* text = mShowMeController.GetCurrentFreezeText()) {
-            DebugDraw::PrintDropShadow(text->c_str(), 100, 350, Argb(0xff00ff00), 1, 2);
+            DebugDraw::PrintDropShadow(text->c_str(), 100, 350, Color32BGRA::FromArgb(0xff00ff00),
+                                       1, 2);
         }
     }
 
@@ -244,8 +235,8 @@ void Scene::HUD_Render() {
 
     RenderTrainingOverlays();
 
-    const Color32BGRA black = Argb(0xff000000);
-    const Color32BGRA dim = Argb(0x3f000000);
+    const Color32BGRA black = Color32BGRA::FromArgb(0xff000000);
+    const Color32BGRA dim = Color32BGRA::FromArgb(0x3f000000);
     const bool matchGoesOn = mRoundsWon[0] < mRoundsToWin && mRoundsWon[1] < mRoundsToWin;
     if (mMatchState == MATCH_STATE_INTRO) {
         const float m = (mMatchStateFrames - 3.0f) / 47.0f;
@@ -279,7 +270,7 @@ void Scene::HUD_Render() {
 }
 
 std::vector<Scene::ScreenBox> Scene::ConnectionBarBoxes(bool badNetworking, bool packetRelay) {
-    const Color32BGRA black = Argb(0xff000000);
+    const Color32BGRA black = Color32BGRA::FromArgb(0xff000000);
     std::vector<ScreenBox> boxes = {
         {0.44f, 0.48f, 0.03f, 0.12f, black},
         {0.48f, 0.52f, 0.03f, 0.17f, black},
@@ -290,13 +281,13 @@ std::vector<Scene::ScreenBox> Scene::ConnectionBarBoxes(bool badNetworking, bool
                                {0.49f, 0.51f, 0.05f, 0.15f, black},
                                {0.53f, 0.55f, 0.05f, 0.2f, black}};
     int filled = 3;
-    Color32BGRA colour = Argb(0xcc00ff00);
+    Color32BGRA colour = Color32BGRA::FromArgb(0xcc00ff00);
     if (packetRelay) {
         filled = 1;
-        colour = Argb(0xccff0000);
+        colour = Color32BGRA::FromArgb(0xccff0000);
     } else if (badNetworking) {
         filled = 2;
-        colour = Argb(0xccffff00);
+        colour = Color32BGRA::FromArgb(0xccffff00);
     }
     for (int i = 0; i < filled; ++i) {
         boxes.push_back(bars[i]);

@@ -25,11 +25,6 @@ namespace {
 constexpr int kTexels = Palette::kPaletteTexels;
 constexpr int kRows = Palette::kRows;
 
-Color32BGRA Int32ToColor(uint32_t c) {
-    return Color32BGRA(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
-                       static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 24));
-}
-
 void PutTexel(uint8_t* texel, Color32BGRA c, bool unlit) {
     texel[0] = c.b;
     texel[1] = c.g;
@@ -145,7 +140,7 @@ void BuildHueShiftedPalette(const uint32_t* colours, int count, const PaletteMap
     // Band indices come from the character file and may pass the palette's entries.
     const auto shifted = [&](int index) {
         const Color32BGRA c =
-            index < entries ? Int32ToColor(colours[index]) : Color32BGRA(0, 0, 0, 0);
+            index < entries ? Color32BGRA::FromArgb(colours[index]) : Color32BGRA(0, 0, 0, 0);
         return ShiftHue(c, degrees);
     };
     const PaletteMap::ColorBandInfo* previous = nullptr;

@@ -31,16 +31,6 @@ constexpr int kMaxHitstunShown = 100;
 constexpr int kSegmentsPerRow = 20;
 constexpr int kHistoryColumns = 212;
 
-constexpr Color32BGRA Argb(uint32_t c) {
-    return Color32BGRA(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
-                       static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 24));
-}
-
-// Fractions with y from the top.
-void DrawTopRect(float x0, float x1, float y0, float y1, Color32BGRA c) {
-    DebugDraw::DrawScreenRect(Rect<float>{x0, x1, 1.0f - y1, 1.0f - y0}, c);
-}
-
 void DebugDrawRect(const int_rect_struct& r, float z, Color32BGRA c) {
     const Vector3 a{static_cast<float>(r.left), static_cast<float>(r.top), z};
     const Vector3 b{static_cast<float>(r.right), static_cast<float>(r.top), z};
@@ -100,15 +90,15 @@ std::vector<Scene::ScreenBox> Scene::HitstunBarBoxes(float sx, float sy, int hit
         const int n = std::min(left, kSegmentsPerRow);
         Color32BGRA c;
         if (left >= kSegmentsPerRow) {
-            c = Argb(0xff00ffff);
+            c = Color32BGRA::FromArgb(0xff00ffff);
         } else if (left > 10) {
-            c = Argb(0xff00ff00);
+            c = Color32BGRA::FromArgb(0xff00ff00);
         } else {
-            c = total > 5 ? Argb(0xffff9600) : Argb(0xffff0000);
+            c = total > 5 ? Color32BGRA::FromArgb(0xffff9600) : Color32BGRA::FromArgb(0xffff0000);
         }
         const float dy = 11.0f * row;
         boxes.push_back({sx - 101.0f, sx - 100.0f + 15.0f * n, sy - 4.0f + dy, sy + 8.0f + dy,
-                         Argb(0xff000000)});
+                         Color32BGRA::FromArgb(0xff000000)});
         for (int k = 0; k < n; ++k) {
             boxes.push_back({sx - 100.0f + 15.0f * k, sx - 86.0f + 15.0f * k, sy - 3.0f + dy,
                              sy + 7.0f + dy, c});
@@ -129,10 +119,11 @@ std::vector<Scene::ScreenBox> Scene::FrameHistoryBoxes(
     std::vector<ScreenBox> boxes;
     const float px = 1.0f / kScreenW;
     boxes.push_back({(1270.0f - 6.0f * kHistoryColumns) * px, 1.0015625f, 0.93333334f, 0.99583334f,
-                     Argb(0xd8000000)});
+                     Color32BGRA::FromArgb(0xd8000000)});
     float start = 1276.0f;
     if (history.size() < static_cast<size_t>(kHistoryColumns)) {
-        boxes.push_back({0.99296874f, 0.996875f, 0.9444444f, 0.98888886f, Argb(0xffffffff)});
+        boxes.push_back(
+            {0.99296874f, 0.996875f, 0.9444444f, 0.98888886f, Color32BGRA::FromArgb(0xffffffff)});
         start = 1270.0f;
     }
     // The oldest record stands rightmost; the strip holds 212 columns.
@@ -147,7 +138,8 @@ std::vector<Scene::ScreenBox> Scene::FrameHistoryBoxes(
         boxes.push_back({x0, x1, 0.95972216f, 0.9666666f, r.colours[1]});
         if (r.colours[4].a != 0) {
             boxes.push_back({x0, x1, 0.9472221f, 0.95694435f, r.colours[0]});
-            boxes.push_back({x0 + px, x1 - px, 0.95f, 0.9541666f, Argb(0xff000000)});
+            boxes.push_back(
+                {x0 + px, x1 - px, 0.95f, 0.9541666f, Color32BGRA::FromArgb(0xff000000)});
             boxes.push_back({x0 + px, x1 - px, 0.95f, 0.9541666f, r.colours[4]});
         } else {
             boxes.push_back({x0, x1, 0.948611f, 0.95555544f, r.colours[0]});
@@ -155,7 +147,7 @@ std::vector<Scene::ScreenBox> Scene::FrameHistoryBoxes(
         if (r.counter > 0 && r.counter % 5 == 0) {
             for (int p = 5; p <= 37; p += 8) {
                 boxes.push_back({x1 - px, x1, 1.0f - (p + 3) / kScreenH, 1.0f - p / kScreenH,
-                                 Argb(0xbfffffff)});
+                                 Color32BGRA::FromArgb(0xbfffffff)});
             }
         }
     }
@@ -188,7 +180,7 @@ void Scene::RenderTrainingOverlays() {
                 cell.right = x + 200;
                 cell.bottom = y;
                 cell.top = y + 200;
-                DebugDrawRect(cell, 0.0f, Argb(0x66ffffff));
+                DebugDrawRect(cell, 0.0f, Color32BGRA::FromArgb(0x66ffffff));
             }
         }
     }
@@ -199,9 +191,10 @@ void Scene::RenderTrainingOverlays() {
     }
 
     const uint32_t victimHash = DJB2Hash("Victim", 5381u);
-    static const Color32BGRA kPointColours[6] = {Argb(0xffff0000), Argb(0xffff9600),
-                                                 Argb(0xffffff00), Argb(0xff00ffff),
-                                                 Argb(0xff0000ff), Argb(0xffff00ff)};
+    static const Color32BGRA kPointColours[6] = {
+        Color32BGRA::FromArgb(0xffff0000), Color32BGRA::FromArgb(0xffff9600),
+        Color32BGRA::FromArgb(0xffffff00), Color32BGRA::FromArgb(0xff00ffff),
+        Color32BGRA::FromArgb(0xff0000ff), Color32BGRA::FromArgb(0xffff00ff)};
     const SpriteData* sparkData = mHitsparkSpriteData.get();
     for (int layer = 19; layer >= 0; --layer) {
         for (unsigned k = mZSpriteList.size(); k-- > 0;) {
@@ -229,11 +222,11 @@ void Scene::RenderTrainingOverlays() {
             }
             if (opts.positionMarkers) {
                 const float lock = s.Slot(kPointAssistLock);
-                Color32BGRA c = lock > 0.0f   ? Argb(0xff00ff00)
-                                : lock < 0.0f ? Argb(0xffff0000)
-                                              : Argb(0xff0000ff);
+                Color32BGRA c = lock > 0.0f   ? Color32BGRA::FromArgb(0xff00ff00)
+                                : lock < 0.0f ? Color32BGRA::FromArgb(0xffff0000)
+                                              : Color32BGRA::FromArgb(0xff0000ff);
                 if (s.Slot(COUNTERHIT) > 0.0f) {
-                    c = Argb(0xffff00ff);
+                    c = Color32BGRA::FromArgb(0xffff00ff);
                 }
                 DrawSquare(s.getPosition(), s.IsOwnLeader() ? 5.1f : 3.5f, c);
             }
@@ -252,7 +245,7 @@ void Scene::RenderTrainingOverlays() {
                             s.Slot(YSCALE) * static_cast<float>(pt.point.y - c1.y - c0.y));
                         const int_point_struct at{s.getPosition().x + dx, s.getPosition().y - dy};
                         if (pt.hash == victimHash) {
-                            DrawSquare(at, 9.1f, Argb(0xff00ffff));
+                            DrawSquare(at, 9.1f, Color32BGRA::FromArgb(0xff00ffff));
                         } else {
                             DrawSquare(at, 5.1f, kPointColours[i % 6]);
                         }
@@ -269,8 +262,8 @@ void Scene::RenderTrainingOverlays() {
                     kScreenH - (s.getPosition().y - view.y0) * kScreenH / (view.y1 - view.y0);
                 for (const ScreenBox& b : HitstunBarBoxes(sx, sy, static_cast<int>(s.Slot(HITSTUN)),
                                                           s.Slot(FACINGDIR) == 1.0f)) {
-                    DrawTopRect(b.x0 / kScreenW, b.x1 / kScreenW, b.y0 / kScreenH, b.y1 / kScreenH,
-                                b.colour);
+                    DebugDraw::DrawScreenRectFromTop(b.x0 / kScreenW, b.x1 / kScreenW,
+                                                     b.y0 / kScreenH, b.y1 / kScreenH, b.colour);
                 }
             }
         }
@@ -278,7 +271,7 @@ void Scene::RenderTrainingOverlays() {
 
     if (IsTrainingFight() && opts.advancedAttackData) {
         for (const ScreenBox& b : FrameHistoryBoxes(mFrameAttributeHistory)) {
-            DrawTopRect(b.x0, b.x1, b.y0, b.y1, b.colour);
+            DebugDraw::DrawScreenRectFromTop(b.x0, b.x1, b.y0, b.y1, b.colour);
         }
     }
 }
@@ -368,11 +361,13 @@ void Scene::RenderIPSPanel() {
         }
     }
     const float v = std::min(std::max(p1->Slot(PBGCTIMER) / 5.0f, 0.0f), 1.0f);
-    DrawTopRect(
+    DebugDraw::DrawScreenRectFromTop(
         0.4453125f, 0.5625f, tracker != nullptr ? 0.6486111f : 0.6902778f, 0.8194444f,
         Color32BGRA(0, static_cast<uint8_t>(255.0f * v), static_cast<uint8_t>(74.0f * v), 128));
     const auto colourOf = [](bool current, bool mark) {
-        return current ? Argb(0xffffffff) : mark ? Argb(0xffff0000) : Argb(0x3300ff00);
+        return current ? Color32BGRA::FromArgb(0xffffffff)
+               : mark  ? Color32BGRA::FromArgb(0xffff0000)
+                       : Color32BGRA::FromArgb(0x3300ff00);
     };
     const auto circle = [](float x, float y, int radius, int segments, Color32BGRA c, float start,
                            float sweep) {
@@ -384,7 +379,7 @@ void Scene::RenderIPSPanel() {
     for (int i = 0; i < 6; ++i) {
         const float x = 588.0f + (i % 3) * 22.0f;
         const float y = 572.0f - (i / 3) * 22.0f;
-        circle(x, y, 11, 9, Argb(0xff000000), 0.0f, 360.0f);
+        circle(x, y, 11, 9, Color32BGRA::FromArgb(0xff000000), 0.0f, 360.0f);
         circle(x, y, 8, 5,
                colourOf(ips.currentHash == DJB2Hash(kJumping[i], 5381u), ips.jumpingNormals[i]),
                0.0f, 180.0f);
@@ -398,7 +393,7 @@ void Scene::RenderIPSPanel() {
         }
         const float x = 659.0f + (extra.displayIndex % 5) * 12.0f;
         const float y = 574.0f - (extra.displayIndex / 5) * 12.0f;
-        circle(x, y, 6, 9, Argb(0xff000000), 0.0f, 360.0f);
+        circle(x, y, 6, 9, Color32BGRA::FromArgb(0xff000000), 0.0f, 360.0f);
         circle(x, y, 4, 5, colourOf(extra.current, extra.mark), 0.0f, 360.0f);
     }
     const struct {
@@ -407,7 +402,7 @@ void Scene::RenderIPSPanel() {
         const char* name;
     } marks[2] = {{598.0f, ips.snapback, "Snapback"}, {622.0f, ips.tagIn, "Tag_In"}};
     for (const auto& m : marks) {
-        circle(m.x, 519.0f, 6, 9, Argb(0xff000000), 0.0f, 360.0f);
+        circle(m.x, 519.0f, 6, 9, Color32BGRA::FromArgb(0xff000000), 0.0f, 360.0f);
         circle(m.x, 519.0f, 4, 5, colourOf(ips.currentHash == DJB2Hash(m.name, 5381u), m.mark),
                0.0f, 360.0f);
     }
@@ -428,6 +423,7 @@ void Scene::RenderIPSPanel() {
         if (units <= 0 || (bar.flag >= 0 && !p1->mSlots.GetCurrentValueOfFlag(bar.flag))) {
             continue;
         }
-        DrawTopRect(0.45f, 0.45f + 4.0f * units / kScreenW, bar.y0, bar.y1, Argb(bar.colour));
+        DebugDraw::DrawScreenRectFromTop(0.45f, 0.45f + 4.0f * units / kScreenW, bar.y0, bar.y1,
+                                         Color32BGRA::FromArgb(bar.colour));
     }
 }
