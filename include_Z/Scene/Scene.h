@@ -418,6 +418,9 @@ private:
     void TrainingFightEnd_Update(bool runFrame, ZInput* inputs);
     void TrainingFightEnd_Render();
     void OnlineFightEnd_Update(bool runFrame, ZInput* inputs);
+    // What every end-of-fight state does for now: from the frame after its entry, while the
+    // match's result stands, one fight step a frame with the run flag true.
+    void KeepFinishedFightRunning(ZInput* inputs);
     // One frame of a fight; `runFrame` false holds the simulation (the HUD still runs).
     void Fight_Update(bool runFrame, ZInput* inputs);
     // Next session's fight drawing; draws the debug layers now.
@@ -825,6 +828,9 @@ public:
     // Scene::Fight_Render (declared above) draws the fight: stage, floor shadows, fighters and
     // the HUD; nothing without a loaded fight.
     void BetweenRounds_Render();
+    // The arcade and online end states' drawing: the fight, a fade by the fight fade value (the
+    // arcade end only) and the dimming pair.
+    void RenderFinishedFightDimmed(bool fade);
     void CharSelect_Render();
     // Which pictures this frame decodes and which it copies; `coversStage` is set when a
     // full-screen effect hides the stage.

@@ -2,30 +2,37 @@
 // keeps the finished fight animating and nothing more: from the frame after it is entered, while
 // the match's result stands, one fight step a frame with the run flag true. There is no
 // end-of-fight menu yet, so the scene stays in the state until a screen moves it.
-// SCENE_QUICK_RESTART and SCENE_TRAINING_FIGHT_END draw the fight and the debug layers;
-// SCENE_ARCADE_FIGHT_END and SCENE_ONLINE_FIGHT_END are drawn by the scene's dispatcher.
-#include <cstdint>
-
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Scene/Scene.h"
+#include "render/Color32BGRA.h"
 #include "render/DebugDraw.h"
+#include "render/Rect.h"
 #include "system/ShellHooks.h"
 
 #include "morvane/poison_clock.h"
 
-namespace {
-
-// No step on the entry frame: the fight step would take the state's first frame for a new round.
-bool KeepsFightRunning(bool justEntered, int32_t roundResult) {
-    return !justEntered && roundResult != 0;
-}
-
-}  // namespace
-
-void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
-    if (KeepsFightRunning(mStateJustEntered, mRoundResult)) {
+void Scene::KeepFinishedFightRunning(ZInput* inputs) {
+    // No step on the entry frame: the fight step would take the state's first frame for a new
+    // round.
+    if (!mStateJustEntered && mRoundResult != 0) {
         Fight_Update(true, inputs);
     }
+}
+
+void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
+    KeepFinishedFightRunning(inputs);
+}
+
+void Scene::ArcadeFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
+    KeepFinishedFightRunning(inputs);
+}
+
+void Scene::TrainingFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
+    KeepFinishedFightRunning(inputs);
+}
+
+void Scene::OnlineFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
+    KeepFinishedFightRunning(inputs);
 }
 
 void Scene::QuickRestart_Render() {
@@ -33,27 +40,19 @@ void Scene::QuickRestart_Render() {
     DebugDraw::UpdateRenderables(mCameras[0].get());
 }
 
-void Scene::ArcadeFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
-    if (KeepsFightRunning(mStateJustEntered, mRoundResult)) {
-        Fight_Update(true, inputs);
-    }
-}
-
-void Scene::TrainingFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
-    if (KeepsFightRunning(mStateJustEntered, mRoundResult)) {
-        Fight_Update(true, inputs);
-    }
-}
-
 void Scene::TrainingFightEnd_Render() {
-    Fight_Render();
-    DebugDraw::UpdateRenderables(mCameras[0].get());
+    QuickRestart_Render();
 }
 
-void Scene::OnlineFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
-    if (KeepsFightRunning(mStateJustEntered, mRoundResult)) {
-        Fight_Update(true, inputs);
+void Scene::RenderFinishedFightDimmed(bool fade) {
+    Fight_Render();
+    if (fade) {
+        DebugDraw::DrawScreenFade(Effect(FX_FIGHT_FADE), Color32BGRA(0, 0, 0, 255), 1);
     }
+    const Rect<float> screen{0.0f, 1.0f, 0.0f, 1.0f};
+    const Color32BGRA dim = Color32BGRA::FromArgb(0x3f000000u);
+    DebugDraw::DrawScreenRect(screen, dim);
+    DebugDraw::DrawScreenRect(screen, dim);
 }
 
 void Scene::SettleMatchEndWritesAfterPlayedFrame() {

@@ -186,9 +186,11 @@ void Scene::Render() {
     bool debugRenderables = true;
     switch (mRenderSceneState) {
         case SCENE_FIGHT:
+            Fight_Render();
+            break;
         case SCENE_ARCADE_FIGHT_END:
         case SCENE_ONLINE_FIGHT_END:
-            Fight_Render();
+            RenderFinishedFightDimmed(mRenderSceneState == SCENE_ARCADE_FIGHT_END);
             break;
         case SCENE_QUICK_RESTART:
             QuickRestart_Render();

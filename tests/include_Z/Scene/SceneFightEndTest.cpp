@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Scene/Scene.h"
+#include "render/DebugDraw.h"
 #include "system/GameOptions.h"
 #include "system/SaveData.h"
 #include "tests/include_Z/Scene/DummyFight.h"
@@ -181,4 +183,20 @@ TEST(SceneFightEnd, AMatchEndCountsItsWinOnceHoweverOftenItsFrameIsReSimulated) 
     run(5, false);
     EXPECT_EQ(theSaveData.Get(key), "2");
     theSaveData.Set(key, kept);
+}
+
+// The arcade end fades by the fight fade value and dims; the online end only dims.
+TEST(SceneFightEnd, ArcadeAndOnlineEndsDimTheFinishedFight) {
+    auto scene = std::make_unique<Scene>();
+    DebugDraw::StaticInit();
+    scene->Effect(Scene::FX_FIGHT_FADE) = 0.5f;
+    for (const bool arcade : {false, true}) {
+        SCOPED_TRACE(arcade);
+        DebugDraw::ClearDrawing();
+        scene->RenderFinishedFightDimmed(arcade);
+        // Two full-screen rectangles of two triangles each.
+        EXPECT_EQ(DebugDraw::QueuedScreenVertices(), 12);
+        EXPECT_EQ(DebugDraw::QueuedFadeVertices() > 0, arcade);
+    }
+    DebugDraw::ClearDrawing();
 }
