@@ -63,19 +63,18 @@ Dodov::View* VantorelleUI::LastSceneView(const std::string& viewName) const {
     return UIHandler::GetViewByName(viewName, mSceneList.back().scene);
 }
 
+bool VantorelleUI::ViewForRow(bool needsView, const std::string& viewName,
+                              Dodov::View** view) const {
+    *view = needsView ? LastSceneView(viewName) : nullptr;
+    return !needsView || *view != nullptr;
+}
+
 void VantorelleUI::AddView(std::string viewName) {
     const UIViewTable::Row* row = mViewTable != nullptr ? mViewTable->Find(viewName) : nullptr;
-    if (row == nullptr || !row->create) {
-        return;
-    }
     Dodov::View* view = nullptr;
-    if (row->needsView) {
-        view = LastSceneView(viewName);
-        if (view == nullptr) {
-            return;
-        }
+    if (row != nullptr && row->create && ViewForRow(row->needsView, viewName, &view)) {
+        Push(row->create(mScene, view), row->initBeforePush);
     }
-    Push(row->create(mScene, view), row->initBeforePush);
 }
 
 void VantorelleUI::AddView(const std::string& viewName, const std::string& listName, bool flag) {
@@ -92,17 +91,10 @@ void VantorelleUI::AddView(const std::string& viewName, const std::string& listN
 void VantorelleUI::AddView(const std::string& viewName, const std::string& parameter) {
     const UIViewTable::ParamRow* row =
         mViewTable != nullptr ? mViewTable->FindParameterised(viewName) : nullptr;
-    if (row == nullptr || !row->create) {
-        return;
-    }
     Dodov::View* view = nullptr;
-    if (row->needsView) {
-        view = LastSceneView(viewName);
-        if (view == nullptr) {
-            return;
-        }
+    if (row != nullptr && row->create && ViewForRow(row->needsView, viewName, &view)) {
+        Push(row->create(mScene, view, parameter, nullptr), row->initBeforePush);
     }
-    Push(row->create(mScene, view, parameter, nullptr), row->initBeforePush);
 }
 
 void VantorelleUI::AddDialog(const std::string& menuFile, bool lineDialog) {

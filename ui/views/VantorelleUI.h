@@ -202,6 +202,9 @@ private:
     void DestroyAt(size_t index);
     void Push(std::unique_ptr<UIHandler> handler, bool initBeforePush);
     Dodov::View* LastSceneView(const std::string& viewName) const;
+    // The view a screen is built on: none when the screen needs none, else the last scene's view
+    // of that name; false when a needed view is missing.
+    bool ViewForRow(bool needsView, const std::string& viewName, Dodov::View** view) const;
     void TopViewUpdate(ZInput* input);
     void CheckForHandlerRemoval();
     // Steps of the removal pass that pop handlers (scheduled count and held unspool).
