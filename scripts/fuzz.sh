@@ -85,6 +85,11 @@ for t in "${targets[@]}"; do
     echo "fuzz_$t: ok, ${runs:-?} runs"
   else
     echo "fuzz_$t: FAILED (exit $rc), see $out/logs/$t.log and $out/findings/$t/"
+    # The report and the input (libFuzzer prints small ones in base64) go to the run's own
+    # output too: on CI the log files are gone once the run ends.
+    awk '/ERROR|runtime error|fuzz check failed|deadly signal/ { show = 1 }
+         show && shown < 80 { print "  " $0; shown++; next }
+         /^Base64: / { print "  " $0 }' "$out/logs/$t.log"
     failed=1
   fi
 done

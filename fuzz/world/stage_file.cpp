@@ -57,6 +57,9 @@ bool Finite(const float* values, int count) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static OneStage files;
+    // The stage's texture choices start from a seed the game draws from the clock once; a fixed
+    // one keeps a run repeatable.
+    World::levelReplaceSeed = 0;
     files.text.assign(reinterpret_cast<const char*>(data), size);
     ShellHooks::Install(&files);
     Camera cameras[2];
