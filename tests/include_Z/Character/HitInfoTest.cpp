@@ -282,13 +282,26 @@ TEST(HitInfo, TextFormFillsTheRecord) {
 }
 
 TEST(HitInfo, TextFormDataErrorsEndTheProcess) {
-    EXPECT_EXIT(ParseText("TYPE\n"), ::testing::ExitedWithCode(255), "Invalid hit type! \"\"");
-    EXPECT_EXIT(ParseText("TYPE MEDIUM\n"), ::testing::ExitedWithCode(255),
-                "Invalid hit type! \"MEDIUM\"");
-    EXPECT_EXIT(ParseText("ONAIRHIT\n"), ::testing::ExitedWithCode(255),
-                "Invalid on-contact action: ");
-    EXPECT_EXIT(ParseText("PALETTEEFFECT Flash\n"), ::testing::ExitedWithCode(255),
-                "NO PALETTE EFFECTS ALLOWED IN HITS!");
+    // The files are made here, not in the dying child, so their destructors remove them.
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"TYPE\n", "Invalid hit type! \"\""},
+        {"TYPE MEDIUM\n", "Invalid hit type! \"MEDIUM\""},
+        {"ONAIRHIT\n", "Invalid on-contact action: "},
+        {"PALETTEEFFECT Flash\n", "NO PALETTE EFFECTS ALLOWED IN HITS!"},
+    };
+    for (const auto& c : cases) {
+        const InstallDirFile file(c.text);
+        EXPECT_EXIT(
+            {
+                BufferedReader reader(file.path());
+                HitInfo::ParseNewHit(reader);
+            },
+            ::testing::ExitedWithCode(255), c.message)
+            << c.text;
+    }
 }
 
 TEST(HitInfo, FieldListCoversTheFixedRecordAndTheChecksum) {
