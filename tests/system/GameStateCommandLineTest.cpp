@@ -70,7 +70,6 @@ protected:
 
 TEST_F(CommandLine, AppliesEachOptionByItsMatchingRule) {
     using namespace GameState;
-    const VideoModeInfo& want = desiredVideoModeInfo;
     const std::vector<Case> cases = {
         {"", [] { return !bNoMainMenu && framelimit_enable && bVsync; }, "", ""},
         {"-n", [] { return bNoMainMenu; }, "", ""},
@@ -95,29 +94,34 @@ TEST_F(CommandLine, AppliesEachOptionByItsMatchingRule) {
         {"-debugkeys", [] { return bAllowDebugFrameByFrameKeys; }, "", ""},
         {"-SCREENCAPTURE", [] { return bScreenCaptureMode; }, "", ""},
         // Taken by "-sc", which consumes the next token as a scale.
-        {"-screencapture2 85", [&want] { return !bScreenCaptureMode && want.scaleAmount == 0.85f; },
-         "", ""},
+        {"-screencapture2 85",
+         [] { return !bScreenCaptureMode && desiredVideoModeInfo.scaleAmount == 0.85f; }, "", ""},
         {"-nohidpi", [] { return bDisableHighDPI; }, "", ""},
         {"-LOG", [] { return gLogManager.IsEnabled(); }, "", ""},
         {"-logfile", [] { return gLogManager.IsEnabled(); }, "", ""},
         {"-logtoconsole", [] { return !gLogManager.IsEnabled(); }, "", ""},
-        {"-fs", [&want] { return want.screenMode == 1; }, "", ""},
-        {"-fw", [&want] { return want.screenMode == 2; }, "", ""},
+        {"-fs", [] { return desiredVideoModeInfo.screenMode == 1; }, "", ""},
+        {"-fw", [] { return desiredVideoModeInfo.screenMode == 2; }, "", ""},
         {"-res 1920x1080",
-         [&want] {
-             return want.width == 1920.0f && want.height == 1080.0f &&
-                    bResolutionOverriddenFromCommandLine;
+         [] {
+             return desiredVideoModeInfo.width == 1920.0f &&
+                    desiredVideoModeInfo.height == 1080.0f && bResolutionOverriddenFromCommandLine;
          },
          "", ""},
-        {"-res 1920,1080", [&want] { return want.width == 1920.0f && want.height == 1080.0f; }, "",
-         ""},
+        {"-res 1920,1080",
+         [] {
+             return desiredVideoModeInfo.width == 1920.0f && desiredVideoModeInfo.height == 1080.0f;
+         },
+         "", ""},
         {"-res 1920 1080",
-         [&want] { return want.width == 1280.0f && !bResolutionOverriddenFromCommandLine; }, "",
-         ""},
-        {"-sc 85", [&want] { return want.scaleAmount == 0.85f; }, "", ""},
-        {"-sc 50", [&want] { return want.scaleAmount == 0.7f; }, "", ""},
-        {"-sc 120", [&want] { return want.scaleAmount == 1.0f; }, "", ""},
-        {"-sc abc", [&want] { return want.scaleAmount == 0.7f; }, "", ""},
+         [] {
+             return desiredVideoModeInfo.width == 1280.0f && !bResolutionOverriddenFromCommandLine;
+         },
+         "", ""},
+        {"-sc 85", [] { return desiredVideoModeInfo.scaleAmount == 0.85f; }, "", ""},
+        {"-sc 50", [] { return desiredVideoModeInfo.scaleAmount == 0.7f; }, "", ""},
+        {"-sc 120", [] { return desiredVideoModeInfo.scaleAmount == 1.0f; }, "", ""},
+        {"-sc abc", [] { return desiredVideoModeInfo.scaleAmount == 0.7f; }, "", ""},
         {"-noframelimit", [] { return !framelimit_enable; }, "", ""},
         {"-oldunfocusbehavior", [] { return !bIgnoreFocusState; }, "", ""},
         {"-vjoyfix", [] { return !bAlwaysPollJoystickPOVHats; }, "", ""},
