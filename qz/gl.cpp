@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <SDL.h>
 
@@ -75,33 +76,32 @@ bool fetch(Fn* fn, const char* name, const char** missing) {
     return *fn != nullptr;
 }
 
+// The core names carry no suffix, the older extension's end in "EXT". Every entry point is
+// fetched even after a miss, so none keeps a pointer from an earlier context.
+bool load_framebuffer_set(const char* suffix) {
+    const auto named = [suffix](const char* base) { return std::string(base) + suffix; };
+    bool all = true;
+    all = fetch(&GenFramebuffers, named("glGenFramebuffers").c_str(), nullptr) && all;
+    all = fetch(&DeleteFramebuffers, named("glDeleteFramebuffers").c_str(), nullptr) && all;
+    all = fetch(&BindFramebuffer, named("glBindFramebuffer").c_str(), nullptr) && all;
+    all = fetch(&GenRenderbuffers, named("glGenRenderbuffers").c_str(), nullptr) && all;
+    all = fetch(&DeleteRenderbuffers, named("glDeleteRenderbuffers").c_str(), nullptr) && all;
+    all = fetch(&BindRenderbuffer, named("glBindRenderbuffer").c_str(), nullptr) && all;
+    all = fetch(&RenderbufferStorage, named("glRenderbufferStorage").c_str(), nullptr) && all;
+    all =
+        fetch(&FramebufferRenderbuffer, named("glFramebufferRenderbuffer").c_str(), nullptr) && all;
+    all = fetch(&FramebufferTexture2D, named("glFramebufferTexture2D").c_str(), nullptr) && all;
+    all = fetch(&BlitFramebuffer, named("glBlitFramebuffer").c_str(), nullptr) && all;
+    all = fetch(&CheckFramebufferStatus, named("glCheckFramebufferStatus").c_str(), nullptr) && all;
+    return all;
+}
+
 bool load_framebuffer_objects() {
-    const char* ignored = nullptr;
     if (gMajor >= 3 || has_extension("GL_ARB_framebuffer_object")) {
-        return fetch(&GenFramebuffers, "glGenFramebuffers", &ignored) &
-               fetch(&DeleteFramebuffers, "glDeleteFramebuffers", &ignored) &
-               fetch(&BindFramebuffer, "glBindFramebuffer", &ignored) &
-               fetch(&GenRenderbuffers, "glGenRenderbuffers", &ignored) &
-               fetch(&DeleteRenderbuffers, "glDeleteRenderbuffers", &ignored) &
-               fetch(&BindRenderbuffer, "glBindRenderbuffer", &ignored) &
-               fetch(&RenderbufferStorage, "glRenderbufferStorage", &ignored) &
-               fetch(&FramebufferRenderbuffer, "glFramebufferRenderbuffer", &ignored) &
-               fetch(&FramebufferTexture2D, "glFramebufferTexture2D", &ignored) &
-               fetch(&BlitFramebuffer, "glBlitFramebuffer", &ignored) &
-               fetch(&CheckFramebufferStatus, "glCheckFramebufferStatus", &ignored);
+        return load_framebuffer_set("");
     }
     if (has_extension("GL_EXT_framebuffer_object") && has_extension("GL_EXT_framebuffer_blit")) {
-        return fetch(&GenFramebuffers, "glGenFramebuffersEXT", &ignored) &
-               fetch(&DeleteFramebuffers, "glDeleteFramebuffersEXT", &ignored) &
-               fetch(&BindFramebuffer, "glBindFramebufferEXT", &ignored) &
-               fetch(&GenRenderbuffers, "glGenRenderbuffersEXT", &ignored) &
-               fetch(&DeleteRenderbuffers, "glDeleteRenderbuffersEXT", &ignored) &
-               fetch(&BindRenderbuffer, "glBindRenderbufferEXT", &ignored) &
-               fetch(&RenderbufferStorage, "glRenderbufferStorageEXT", &ignored) &
-               fetch(&FramebufferRenderbuffer, "glFramebufferRenderbufferEXT", &ignored) &
-               fetch(&FramebufferTexture2D, "glFramebufferTexture2DEXT", &ignored) &
-               fetch(&BlitFramebuffer, "glBlitFramebufferEXT", &ignored) &
-               fetch(&CheckFramebufferStatus, "glCheckFramebufferStatusEXT", &ignored);
+        return load_framebuffer_set("EXT");
     }
     return false;
 }
