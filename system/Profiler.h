@@ -49,12 +49,12 @@ public:
 private:
     uint64_t mFrequency = 1;
     uint64_t mCounter = 0;
-    int mRootNumber = 1;
+    [[maybe_unused]] int mRootNumber = 1;  // the root entry's number; only the root exists
     const char* mRootName = "DummyRoot";
     int mNumTimers = 1;
     TimerData mTimers[kMaxTimers];
     TimerData* mStack[kMaxStack] = {};
-    int mStackDepth = 1;
+    [[maybe_unused]] int mStackDepth = 1;  // the root alone is on the stack
     float mResetCountdown = 0.0f;
     float mResetPeriod = kResetPeriodSeconds;
 };
