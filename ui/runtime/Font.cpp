@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -23,6 +24,24 @@ constexpr uint32_t kLineFeed = 10;
 constexpr uint32_t kReturn = 13;
 constexpr uint32_t kSpace = 32;
 constexpr uint32_t kImageQuestionTag = static_cast<uint32_t>('?') << 24;
+
+// Layout sums run in 64 bits and are held at the 32-bit range: glyph metrics come from scene
+// files, tracking and leading from scenes and scripts, and any of them may be extreme.
+int32_t Held(int64_t value) {
+    return static_cast<int32_t>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(value, INT32_MAX)));
+}
+
+// A font size as a layout value (the file stores it unsigned).
+int32_t SizeOf(const FontData& font) {
+    return Held(int64_t{font.fontSize});
+}
+
+// The extra height leading adds to a line of size t; a value that is not finite adds nothing.
+int32_t LeadingStep(int32_t t, float leading) {
+    const float step = static_cast<float>(t) * leading;
+    return std::isfinite(step) ? static_cast<int32_t>(std::max(-1.0e9f, std::min(step, 1.0e9f)))
+                               : 0;
+}
 
 bool IsOwnUnit(const GlyphData* glyph, bool japanese) {
     if (japanese || glyph->isImageGlyph != 0) {
@@ -52,18 +71,18 @@ struct LineBreaker {
             lines.Add(current);
         }
         current.placements.Clear();
-        y += advance;
-        return static_cast<float>(fontSize + y) < maxHeight;
+        y = Held(int64_t{y} + advance);
+        return static_cast<float>(int64_t{fontSize} + y) < maxHeight;
     }
 };
 
 void ShiftLineToFirst(Array<CharLine>& lines, int line, bool move, int32_t newY) {
     CharLine kept = lines[static_cast<uint32_t>(line)];
     if (move && line != 0 && !kept.placements.Empty()) {
-        const int32_t dy = lines[0].y - kept.y;
+        const int64_t dy = int64_t{lines[0].y} - kept.y;
         for (GlyphPlacement& p : kept.placements) {
-            p.top += dy;
-            p.bottom += dy;
+            p.top = Held(p.top + dy);
+            p.bottom = Held(p.bottom + dy);
         }
     }
     kept.y = newY;
@@ -198,12 +217,12 @@ int GetStringWidth(const Font&, const Array<const GlyphData*>& glyphs, unsigned 
     if (count == 0 || start >= glyphs.Count() || count > glyphs.Count() - start) {
         return 0;
     }
-    int width = 0;
+    int64_t width = 0;
     for (unsigned i = start; i + 1 < start + count; ++i) {
-        width += glyphs[i]->leftOffset + glyphs[i]->advance + tracking;
+        width += int64_t{glyphs[i]->leftOffset} + glyphs[i]->advance + tracking;
     }
     const GlyphData* last = glyphs[start + count - 1];
-    return width + last->leftOffset + static_cast<int>(last->width);
+    return Held(width + last->leftOffset + last->width);
 }
 
 int Font::GetLines(const UTF8String& text, const Font& font, Array<CharLine>& lines, float maxWidth,
@@ -214,17 +233,12 @@ int Font::GetLines(const UTF8String& text, const Font& font, Array<CharLine>& li
     }
     Array<const GlyphData*> glyphs;
     GetGlyphData(font, glyphs, text, raw);
-    const int32_t t = static_cast<int32_t>(font.mData->fontSize);
-    const int32_t ascent = font.mData->ascent;
+    const int32_t t = SizeOf(*font.mData);
+    const int64_t ascent = font.mData->ascent;
     const bool wrap = textFit == TEXT_FIT_WRAP;
-    // Leading comes from the scene file: a value that is not finite adds nothing.
-    const float leadingStep = static_cast<float>(t) * leading;
-    const int32_t extraLine =
-        std::isfinite(leadingStep)
-            ? static_cast<int32_t>(std::max(-1.0e9f, std::min(leadingStep, 1.0e9f)))
-            : 0;
-    LineBreaker breaker{lines, CharLine(), 0, t + extraLine, t, maxHeight};
-    const int32_t spaceAdvance = t / 3 + tracking;
+    LineBreaker breaker{lines, CharLine(), 0, Held(int64_t{t} + LeadingStep(t, leading)),
+                        t,     maxHeight};
+    const int64_t spaceAdvance = int64_t{t} / 3 + tracking;
     int32_t pen = 0;
     int32_t maxRight = 0;
     bool stopped = false;
@@ -238,9 +252,10 @@ int Font::GetLines(const UTF8String& text, const Font& font, Array<CharLine>& li
             continue;
         }
         if (IsText(glyph, kTab) || IsText(glyph, kSpace)) {
-            const int32_t next = glyph->charCode == kTab && t > 0
-                                     ? pen + 2 * t - (pen % (2 * t)) + tracking
-                                     : pen + spaceAdvance;
+            const int64_t tabStop = 2 * int64_t{t};
+            const int32_t next =
+                Held(glyph->charCode == kTab && t > 0 ? pen + tabStop - (pen % tabStop) + tracking
+                                                      : pen + spaceAdvance);
             if (wrap && pen != 0 && static_cast<float>(next) > maxWidth) {
                 stopped = !breaker.NewLine();
                 pen = 0;
@@ -252,7 +267,7 @@ int Font::GetLines(const UTF8String& text, const Font& font, Array<CharLine>& li
         }
         const int length = GetFirstWordLength(glyphs, static_cast<int>(i), font.mIsJapanese);
         const int width = GetStringWidth(font, glyphs, i, static_cast<unsigned>(length), tracking);
-        if (wrap && pen != 0 && static_cast<float>(pen + width) > maxWidth) {
+        if (wrap && pen != 0 && static_cast<float>(int64_t{pen} + width) > maxWidth) {
             stopped = !breaker.NewLine();
             pen = 0;
             if (stopped) {
@@ -267,13 +282,13 @@ int Font::GetLines(const UTF8String& text, const Font& font, Array<CharLine>& li
                 placement.left = pen;
                 placement.top = breaker.y;
             } else {
-                placement.left = pen + g->leftOffset;
-                placement.top = breaker.y + ascent - 1 - g->top;
+                placement.left = Held(int64_t{pen} + g->leftOffset);
+                placement.top = Held(breaker.y + ascent - 1 - g->top);
             }
-            placement.right = placement.left + static_cast<int32_t>(g->width);
-            placement.bottom = placement.top + static_cast<int32_t>(g->height);
+            placement.right = Held(int64_t{placement.left} + g->width);
+            placement.bottom = Held(int64_t{placement.top} + g->height);
             breaker.current.placements.Add(placement);
-            pen += tracking + g->advance;
+            pen = Held(int64_t{pen} + tracking + g->advance);
             maxRight = std::max(maxRight, placement.right);
         }
     }
@@ -327,8 +342,8 @@ void Font::PrepareFontString(const UTF8String& text, FontString& out, float widt
             }
             const int32_t base = line.placements[0].left;
             for (GlyphPlacement& p : line.placements) {
-                p.left = static_cast<int32_t>(static_cast<float>(p.left - base) * ratio);
-                p.right = static_cast<int32_t>(static_cast<float>(p.right - base) * ratio);
+                p.left = static_cast<int32_t>(static_cast<float>(int64_t{p.left} - base) * ratio);
+                p.right = static_cast<int32_t>(static_cast<float>(int64_t{p.right} - base) * ratio);
             }
         }
     } else if (textFit == TEXT_FIT_ELLIPSIS && fullWidth > width && out.lines.Count() == 1 &&
@@ -419,10 +434,10 @@ int Font::PrepareFontLineTwo(const UTF8String& text, FontString& out, float widt
         return 0;
     }
     const bool last = static_cast<uint32_t>(line) + 1 == out.lines.Count();
-    const int32_t t = static_cast<int32_t>(mData->fontSize);
-    const int32_t advance = t + static_cast<int32_t>(static_cast<float>(t) * leading);
+    const int32_t t = SizeOf(*mData);
+    const int64_t advance = int64_t{t} + LeadingStep(t, leading);
     ShiftLineToFirst(out.lines, line, false,
-                     out.lines[static_cast<uint32_t>(line)].y + line * advance);
+                     Held(out.lines[static_cast<uint32_t>(line)].y + line * advance));
     SetMetrics(out, width, height, scaleX, scaleY);
     return last ? 2 : 1;
 }
@@ -479,7 +494,7 @@ void Font::Draw(Graphics* graphics, const FontString& text, float x, float y, Ho
                 lo = std::min(lo, p.left);
                 hi = std::max(hi, p.right);
             }
-            const float lineWidth = static_cast<float>(hi - lo) * text.scaleX;
+            const float lineWidth = static_cast<float>(int64_t{hi} - lo) * text.scaleX;
             const float startX = hori == HORI_CENTER  ? x + (text.width - lineWidth) * 0.5f
                                  : hori == HORI_RIGHT ? x + text.width - lineWidth
                                                       : x;
@@ -494,8 +509,8 @@ void Font::Draw(Graphics* graphics, const FontString& text, float x, float y, Ho
                 }
                 const float left = startX + copy.dx + static_cast<float>(p.left) * text.scaleX;
                 const float top = startY + copy.dy + static_cast<float>(p.top) * text.scaleY;
-                const float w = static_cast<float>(p.right - p.left) * text.scaleX;
-                const float h = static_cast<float>(p.bottom - p.top) * text.scaleY;
+                const float w = static_cast<float>(int64_t{p.right} - p.left) * text.scaleX;
+                const float h = static_cast<float>(int64_t{p.bottom} - p.top) * text.scaleY;
                 const float shift = static_cast<float>(g->top) * slant;
                 const float u0 = static_cast<float>(g->x) / tw;
                 const float v0 = static_cast<float>(g->y) / th;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,64 @@ TEST(Font, EllipsisCutsOneTooWideLine) {
                         false);
     ASSERT_EQ(fs.lines.Count(), 2u);
     EXPECT_EQ(fs.lines[0].placements.Count(), 8u);
+}
+
+TEST(Font, ExtremeMetricsAndLeadingAreHeldAtTheIntRange) {
+    // The builder refuses such metrics; a damaged or hostile scene file may still carry them.
+    std::vector<uint8_t> bytes = uitest::Build(R"({"id": 3, "fonts": [
+        {"id": 1, "name": "X", "size": 30, "ascent": 24, "pages": 1, "pageWidth": 256,
+         "pageHeight": 256, "glyphs": [
+          {"char": "a", "width": 20, "height": 20, "top": 20, "advance": 20},
+          {"char": " ", "advance": 10}, {"char": 9, "advance": 0}]}],
+      "views": [{"name": "Main", "size": [1280, 720], "controls": []}]})");
+    Dodov::SceneData header;
+    ASSERT_GE(bytes.size(), sizeof header);
+    std::memcpy(&header, bytes.data(), sizeof header);
+    const size_t fontAt = sizeof header + header.fontOffset;
+    ASSERT_LE(fontAt + sizeof(Dodov::FontData) + sizeof(Dodov::GlyphData), bytes.size());
+    Dodov::FontData font;
+    std::memcpy(&font, &bytes[fontAt], sizeof font);
+    font.fontSize = UINT32_MAX;
+    font.ascent = INT32_MAX;
+    std::memcpy(&bytes[fontAt], &font, sizeof font);
+    Dodov::GlyphData a;
+    std::memcpy(&a, &bytes[fontAt + sizeof font], sizeof a);
+    a.width = UINT32_MAX;
+    a.height = UINT32_MAX;
+    a.top = INT32_MIN;
+    a.advance = INT32_MAX;
+    a.leftOffset = INT32_MAX;
+    std::memcpy(&bytes[fontAt + sizeof font], &a, sizeof a);
+    uitest::Runtime rt;
+    Dodov::Scene* scene = nullptr;
+    ASSERT_EQ(rt.system.LoadScene(bytes.data(), static_cast<unsigned>(bytes.size()), true, nullptr,
+                                  &scene, true, 0),
+              1);
+    const Font& f = *scene->GetFont(1u);
+    Array<CharLine> lines;
+    Font::GetLines("aa a\ta", f, lines, 1e30f, 1e30f, 0.0f, INT32_MAX, Dodov::TEXT_FIT_NONE, false);
+    ASSERT_EQ(lines.Count(), 1u);
+    EXPECT_EQ(lines[0].placements.Count(), 4u);
+    for (const auto& p : lines[0].placements) {
+        EXPECT_EQ(p.left, INT32_MAX);
+        EXPECT_EQ(p.top, INT32_MAX);
+        EXPECT_EQ(p.right, INT32_MAX);
+        EXPECT_EQ(p.bottom, INT32_MAX);
+    }
+    Dodov::ClearLines(lines, true);
+
+    // A large negative leading moves each line up until the range ends.
+    uitest::TextRuntime t("[]");
+    ASSERT_NE(t.scene, nullptr);
+    const Laid up = Lay(*t.scene->GetFont(1u), "a\na\na\na", 1000, 1000, -1e30f, 0, 0);
+    EXPECT_EQ(up.ys, (std::vector<int>{0, -999999970, -1999999940, INT32_MIN}));
+    Dodov::FontString fs;
+    // The third line of three, moved to where the second-line view puts it.
+    EXPECT_EQ(t.scene->GetFont(1u)->PrepareFontLineTwo("a\na\na", fs, 1000, 1e30f, 1, 1, 1e30f, 0,
+                                                       Dodov::TEXT_FIT_WRAP, 2, false),
+              2);
+    ASSERT_EQ(fs.lines.Count(), 1u);
+    EXPECT_EQ(fs.lines[0].y, INT32_MAX);
 }
 
 }  // namespace
