@@ -46,8 +46,14 @@ Scene::Scene(System* system, Graphics* graphics, ISoundSystem* soundSystem,
     if (mSystem != nullptr) {
         mSystem->mOnScenePreload(mSystem, this);
     }
+    // The use counts are the runtime's own: whatever a file holds there, nothing is loaded yet.
+    SoundData* sound = records::Sounds(header);
+    for (uint32_t i = 0; i < header->numSounds; ++i) {
+        sound[i].refCount = 0;
+    }
     TextureData* texture = records::Textures(header);
     for (uint32_t i = 0; i < header->numTextures; ++i) {
+        texture[i].refCount = 0;
         mTextures.emplace(texture[i].id, &texture[i]);  // the first entry of an id wins
         mHighestTextureID = texture[i].id > mHighestTextureID ? texture[i].id : mHighestTextureID;
     }

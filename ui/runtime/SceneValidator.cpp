@@ -1,7 +1,9 @@
 #include "ui/runtime/SceneValidator.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "ui/runtime/SceneData.h"
 
@@ -26,6 +28,7 @@ public:
         }
         SceneData header;
         std::memcpy(&header, mBlock, sizeof header);
+        Claim(0, sizeof(SceneData));
         const Span rest{sizeof(SceneData), mLength};
         if (!Table(rest, header.textureOffset, header.numTextures, sizeof(TextureData),
                    "texture table") ||
@@ -63,6 +66,7 @@ public:
             if (Word(at + offsetof(FontData, numTextures)) > SceneValidator::kMaxFontPages) {
                 return Fail("font page count");
             }
+            Claim(at, at + size);
             at += size;
         }
         at = rest.begin + header.viewOffset;
@@ -75,9 +79,12 @@ public:
             if (Word(at) == kTagView && !View({at, at + size})) {
                 return false;
             }
+            if (Word(at) != kTagView) {
+                Claim(at, at + size);
+            }
             at += size;
         }
-        return true;
+        return Disjoint();
     }
 
 private:
@@ -86,6 +93,26 @@ private:
             *mReason = what;
         }
         return false;
+    }
+
+    // Marks [begin, end) as read as one record's own fields. The runtime writes into records
+    // (use counts, control properties), so two records sharing bytes could change each other's
+    // offsets and counts after this check.
+    void Claim(uint64_t begin, uint64_t end) {
+        if (end > begin) {
+            mParts.push_back({begin, end});
+        }
+    }
+
+    bool Disjoint() {
+        std::sort(mParts.begin(), mParts.end(),
+                  [](const Span& a, const Span& b) { return a.begin < b.begin; });
+        for (size_t i = 1; i < mParts.size(); ++i) {
+            if (mParts[i].begin < mParts[i - 1].end) {
+                return Fail("records overlap");
+            }
+        }
+        return true;
     }
 
     uint32_t Word(uint64_t at) const {
@@ -104,6 +131,7 @@ private:
         if (start % 4 != 0 || start > within.end || count * entry > within.end - start) {
             return Fail(what);
         }
+        Claim(start, start + count * entry);
         return true;
     }
 
@@ -134,6 +162,7 @@ private:
         }
         const uint64_t base = view.begin + sizeof(ViewData);
         const Span inner{base, view.end};
+        Claim(view.begin, base);
         const uint32_t textureCount = Word(view.begin + offsetof(ViewData, numTextures));
         const uint32_t soundCount = Word(view.begin + offsetof(ViewData, numSounds));
         const uint32_t controlCount = Word(view.begin + offsetof(ViewData, numControls));
@@ -149,6 +178,7 @@ private:
         if (list % 4 != 0 || list > view.end || view.end - list < sizeof(AnimationListData)) {
             return Fail("animation list");
         }
+        Claim(list, list + sizeof(AnimationListData));
         uint64_t at = list + sizeof(AnimationListData);
         const uint32_t animations = Word(list + offsetof(AnimationListData, numAnimations));
         for (uint32_t i = 0; i < animations; ++i) {
@@ -167,6 +197,7 @@ private:
             return false;
         }
         const Span inner{anim.begin + sizeof(AnimationData), anim.end};
+        Claim(anim.begin, inner.begin);
         uint64_t at = inner.begin;
         const uint32_t channels = Word(anim.begin + offsetof(AnimationData, numChannels));
         for (uint32_t i = 0; i < channels; ++i) {
@@ -174,6 +205,7 @@ private:
             if (!Record(inner, at, sizeof(ChannelData), "channel", &size)) {
                 return false;
             }
+            Claim(at, at + sizeof(ChannelData));
             const uint32_t keys = Word(at + offsetof(ChannelData, numKeyFrames));
             if (!Chain({at + sizeof(ChannelData), at + size}, keys, sizeof(KeyFrameData),
                        "key frame")) {
@@ -189,6 +221,7 @@ private:
                 !Terminated(at + offsetof(MainKeyFrameData, name), 64, "key frame name")) {
                 return false;
             }
+            Claim(at, at + sizeof(MainKeyFrameData));
             const uint32_t actions = Word(at + offsetof(MainKeyFrameData, numActions));
             if (!Chain({at + sizeof(MainKeyFrameData), at + size}, actions, sizeof(ActionData),
                        "action")) {
@@ -207,6 +240,7 @@ private:
             if (!Record(within, at, minimum, what, &size)) {
                 return false;
             }
+            Claim(at, at + size);
             at += size;
         }
         return true;
@@ -239,6 +273,7 @@ private:
                 if (size < sizeof(GroupData)) {
                     return Fail("group record too short");
                 }
+                Claim(rec.begin, rec.begin + sizeof(GroupData));
                 return Controls({rec.begin + sizeof(GroupData), rec.end},
                                 rec.begin + sizeof(GroupData),
                                 Word(rec.begin + offsetof(GroupData, numControls)), depth + 1);
@@ -246,6 +281,7 @@ private:
                 if (size < sizeof(SpriteData)) {
                     return Fail("sprite record too short");
                 }
+                Claim(rec.begin, rec.begin + sizeof(SpriteData));
                 return Controls({rec.begin + sizeof(SpriteData), rec.end},
                                 rec.begin + sizeof(SpriteData),
                                 Word(rec.begin + offsetof(SpriteData, numControls)), depth + 1);
@@ -253,6 +289,7 @@ private:
                 if (size < sizeof(LabelData)) {
                     return Fail("label record too short");
                 }
+                Claim(rec.begin, rec.end);
                 return Text(rec, sizeof(LabelData),
                             Word(rec.begin + offsetof(LabelData, textLength)), nullptr);
             case kTagButton: {
@@ -264,19 +301,25 @@ private:
                 if (!Text(rec, sizeof(ButtonData), length, &after)) {
                     return false;
                 }
+                Claim(rec.begin, after);
                 // Actions follow the text; writers pad the text to 4 bytes so they stay aligned.
                 return Chain({after, rec.end}, Word(rec.begin + offsetof(ButtonData, numActions)),
                              sizeof(ActionData), "button action");
             }
             case kTagMask:
+                Claim(rec.begin, rec.end);
                 return size >= sizeof(MaskData) || Fail("mask record too short");
             case kTagSlider:
+                Claim(rec.begin, rec.end);
                 return size >= sizeof(SliderData) || Fail("slider record too short");
             case kTagTable:
+                Claim(rec.begin, rec.end);
                 return size >= sizeof(TableData) || Fail("table record too short");
             case kTagToggle:
+                Claim(rec.begin, rec.end);
                 return size >= sizeof(ToggleData) || Fail("toggle record too short");
             default:
+                Claim(rec.begin, rec.end);
                 return true;  // a plug-in's record: its creator reads it against dataSize
         }
     }
@@ -299,6 +342,7 @@ private:
     const unsigned char* mBlock;
     uint64_t mLength;
     std::string* mReason;
+    std::vector<Span> mParts;
 };
 
 }  // namespace

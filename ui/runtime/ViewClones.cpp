@@ -2,14 +2,39 @@
 // once: each subtree is copied once, at its topmost animated control, and the animated controls
 // inside it are found in the copy by name.
 
+#include <cstdint>
+#include <set>
+
 #include "ui/runtime/SceneData.h"
 #include "ui/runtime/View.h"
 #include "ui/runtime/impl/Records.h"
 
 namespace Dodov {
 
+namespace {
+
+void CollectIDs(Control* control, std::set<uint32_t>& used) {
+    used.insert(control->GetID());
+    for (Control* child : control->mControls) {
+        CollectIDs(child, used);
+    }
+}
+
+}  // namespace
+
 int View::GenerateNewID() {
-    return GetMaxID(this) + 1;
+    const int largest = GetMaxID(this);
+    if (largest < INT32_MAX) {
+        return largest + 1;
+    }
+    // A file may already use the largest id: take the smallest positive one still free.
+    std::set<uint32_t> used;
+    CollectIDs(this, used);
+    uint32_t id = 1;
+    while (used.count(id) != 0) {
+        ++id;
+    }
+    return static_cast<int>(id);
 }
 
 void View::CloneFromAnimation(const char* animationName, RemapDataPtr& remapData) {

@@ -1,5 +1,6 @@
 #include "ui/runtime/Scene.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -71,6 +72,28 @@ TEST(Scene, CountsSharedTexturesAndLoadsEachFileOnce) {
     EXPECT_EQ(rt.sound.unloads, (std::vector<unsigned>{7}));
     EXPECT_EQ(scene->UnloadResource(7), 0);  // count already 0
     EXPECT_EQ(scene->LoadResource(12345), 0);
+}
+
+TEST(Scene, UseCountsInTheFileAreNotTaken) {
+    Runtime rt;
+    std::vector<uint8_t> bytes = uitest::Build(kScene);
+    uint32_t textures = 0;
+    uint32_t sounds = 0;
+    std::memcpy(&textures, &bytes[40], 4);
+    std::memcpy(&sounds, &bytes[44], 4);
+    // Texture 1 and sound 7 claim to be in use already, as far as a count goes.
+    const int32_t full = INT32_MAX;
+    std::memcpy(&bytes[56 + textures + 260], &full, 4);
+    std::memcpy(&bytes[56 + sounds + 260], &full, 4);
+    Dodov::Scene* scene = nullptr;
+    ASSERT_EQ(rt.system.LoadScene(bytes.data(), static_cast<unsigned>(bytes.size()), true, nullptr,
+                                  &scene, true, 0),
+              1);
+    ASSERT_EQ(scene->ActivateView("A"), 1);
+    EXPECT_EQ(rt.renderer.loads, (std::vector<std::pair<int, std::string>>{{1, "shared.png"}}));
+    EXPECT_EQ(rt.sound.loads.size(), 1u);
+    scene->GetView("A")->OnDeactivate();
+    EXPECT_EQ(rt.renderer.unloads, (std::vector<int>{1}));
 }
 
 TEST(Scene, ActivatingAnActiveViewIsRefused) {

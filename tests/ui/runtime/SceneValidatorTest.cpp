@@ -127,6 +127,32 @@ TEST(SceneValidator, RefusesOffsetsSizesCountsAndNamesOutsideTheirPlace) {
     }
 }
 
+TEST(SceneValidator, RefusesRecordsThatShareBytes) {
+    // The runtime writes into records (use counts, control properties): one record over another
+    // could move the other's offsets after the check.
+    const Bytes good = uitest::Build(kScene);
+    const Layout at(good);
+    const uint32_t controls = Word(good, at.view + 132);
+    const struct {
+        const char* what;
+        size_t field;
+        uint32_t value;
+    } cases[] = {
+        {"texture table over the view", 40, static_cast<uint32_t>(at.view - 56)},
+        {"sound table over the texture table", 44, Word(good, 40)},
+        {"view texture ids over the view's controls", at.view + 124, controls},
+        {"view sound ids over the view's controls", at.view + 128, controls},
+    };
+    for (const auto& c : cases) {
+        Bytes bytes = good;
+        Put(&bytes, c.field, c.value);
+        std::string reason;
+        EXPECT_FALSE(Dodov::SceneValidator::Validate(bytes.data(), bytes.size(), &reason))
+            << c.what;
+        EXPECT_EQ(reason, "records overlap") << c.what;
+    }
+}
+
 TEST(SceneValidator, RefusesEveryCutOfAGoodFile) {
     const Bytes good = uitest::Build(kScene);
     for (size_t length = 12; length < good.size(); ++length) {

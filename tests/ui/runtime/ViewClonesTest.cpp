@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,25 @@ TEST_F(ViewClones, CopiesStayAfterAPlayOnClonesButGoWithAPlainPlay) {
         v->DestroyClonesFromAnimation("Pop", remap);  // copies already gone are skipped
         EXPECT_EQ(v->GetNumControls(), 1u);
     }
+}
+
+TEST(ViewClonesIds, ACopyTakesAFreeIdWhenTheLargestIsUsed) {
+    Runtime rt;
+    Dodov::Scene* scene = rt.Load(R"({"views": [{"name": "List", "id": 3, "controls": [
+        {"kind": "group", "name": "Entry", "id": 1, "size": [100, 20], "children": [
+            {"kind": "group", "name": "Text", "id": 2147483646, "size": [80, 20]}]}],
+      "animations": [{"name": "Pop", "length": 3, "channels": [
+          {"control": "Entry", "keys": [{"frame": 0, "position": [0, 0]}]}]}]}]})");
+    ASSERT_NE(scene, nullptr);
+    Dodov::View* view = scene->GetView("List");
+    EXPECT_EQ(view->GenerateNewID(), INT32_MAX);
+    Dodov::RemapDataPtr remap;
+    view->CloneFromAnimation("Pop", remap);
+    ASSERT_NE(remap, nullptr);
+    // Entry's copy takes the last id; the copy of Text inside it the smallest free one, 2.
+    EXPECT_EQ(remap->GetID("Entry"), INT32_MAX);
+    EXPECT_EQ(view->GetControl(INT32_MAX)->GetControlAtIndex(0)->GetID(), 2u);
+    EXPECT_EQ(view->GenerateNewID(), 4);
 }
 
 }  // namespace
