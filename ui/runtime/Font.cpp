@@ -10,6 +10,7 @@
 #include <utf8proc.h>
 
 #include "ui/runtime/Constants.h"
+#include "ui/runtime/Functions.h"
 #include "ui/runtime/Graphics.h"
 #include "ui/runtime/SceneData.h"
 
@@ -342,8 +343,10 @@ void Font::PrepareFontString(const UTF8String& text, FontString& out, float widt
             }
             const int32_t base = line.placements[0].left;
             for (GlyphPlacement& p : line.placements) {
-                p.left = static_cast<int32_t>(static_cast<float>(int64_t{p.left} - base) * ratio);
-                p.right = static_cast<int32_t>(static_cast<float>(int64_t{p.right} - base) * ratio);
+                p.left = VectorMath::Functions::ToInt32(static_cast<float>(int64_t{p.left} - base) *
+                                                        ratio);
+                p.right = VectorMath::Functions::ToInt32(
+                    static_cast<float>(int64_t{p.right} - base) * ratio);
             }
         }
     } else if (textFit == TEXT_FIT_ELLIPSIS && fullWidth > width && out.lines.Count() == 1 &&

@@ -47,6 +47,20 @@ float Functions::Floor(float x) {
     return std::copysign(std::floor(x), x);
 }
 
+int32_t Functions::ToInt32(float x) {
+    if (std::isnan(x)) {
+        return 0;
+    }
+    // 2^31 is exact in a float; INT32_MAX is not.
+    if (x >= 2147483648.0f) {
+        return INT32_MAX;
+    }
+    if (x <= -2147483648.0f) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(x);
+}
+
 float Functions::Cos(float x) {
     return std::cos(x);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Single-precision wrappers of the C maths library used by the UI runtime.
 
+#include <cstdint>
+
 namespace VectorMath {
 
 struct Functions {
@@ -24,6 +26,9 @@ struct Functions {
     static float Sqr(float x) { return x * x; }
     static float Sqrt(float x);
     static float Tan(float x);
+    // Truncates toward zero like a cast, but NaN gives 0 and values beyond the int range give its
+    // ends (a plain cast of those is undefined).
+    static int32_t ToInt32(float x);
 };
 
 }  // namespace VectorMath

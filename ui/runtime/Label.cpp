@@ -1,5 +1,6 @@
 #include "ui/runtime/Label.h"
 
+#include "ui/runtime/Functions.h"
 #include "ui/runtime/Graphics.h"
 #include "ui/runtime/ILocalization.h"
 #include "ui/runtime/Scene.h"
@@ -353,7 +354,7 @@ void Label::ApplyKeyFrame(const KeyFrameData* from, const KeyFrameData* to, floa
     r->skew = ka + (kb - ka) * t;
     const float da = static_cast<float>(support::KindValue<int32_t>(from, 104, 0));
     const float db = static_cast<float>(support::KindValue<int32_t>(to, 104, 0));
-    r->dropShadow = static_cast<int32_t>(da + (db - da) * t);
+    r->dropShadow = VectorMath::Functions::ToInt32(da + (db - da) * t);
 }
 
 void Label::Draw(Graphics* graphics) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,13 @@ TEST(Font, ExtremeMetricsAndLeadingAreHeldAtTheIntRange) {
     const Laid up = Lay(*t.scene->GetFont(1u), "a\na\na\na", 1000, 1000, -1e30f, 0, 0);
     EXPECT_EQ(up.ys, (std::vector<int>{0, -999999970, -1999999940, INT32_MIN}));
     Dodov::FontString fs;
+    // Stretched to a width no text reaches.
+    t.scene->GetFont(1u)->PrepareFontString("aa", fs, std::numeric_limits<float>::infinity(), 100,
+                                            1, 1, 0, 0, Dodov::TEXT_FIT_STRETCH, false);
+    ASSERT_EQ(fs.lines.Count(), 1u);
+    ASSERT_EQ(fs.lines[0].placements.Count(), 2u);
+    EXPECT_EQ(fs.lines[0].placements[0].left, 0);
+    EXPECT_EQ(fs.lines[0].placements[1].right, INT32_MAX);
     // The third line of three, moved to where the second-line view puts it.
     EXPECT_EQ(t.scene->GetFont(1u)->PrepareFontLineTwo("a\na\na", fs, 1000, 1e30f, 1, 1, 1e30f, 0,
                                                        Dodov::TEXT_FIT_WRAP, 2, false),

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,25 @@ TEST(Functions, ClampsInverseTrigonometryAndKeepsSignsWhenRounding) {
     EXPECT_TRUE(std::signbit(VectorMath::Functions::Ceil(-0.5f)));
     EXPECT_EQ(VectorMath::Functions::Floor(-1.5f), -2.0f);
     EXPECT_EQ(VectorMath::Functions::Floor(16777217.0f), 16777217.0f);
+}
+
+TEST(Functions, ToInt32TruncatesAndHoldsAtTheIntRange) {
+    const struct {
+        float in;
+        int32_t out;
+    } cases[] = {
+        {2.9f, 2},
+        {-2.9f, -2},
+        {2147483520.0f, 2147483520},  // the largest float below 2^31
+        {2147483648.0f, INT32_MAX},
+        {-2147483648.0f, INT32_MIN},
+        {1e30f, INT32_MAX},
+        {-std::numeric_limits<float>::infinity(), INT32_MIN},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(VectorMath::Functions::ToInt32(c.in), c.out) << c.in;
+    }
 }
 
 }  // namespace
