@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/runtime/Functions.h"
 #include "ui/runtime/impl/ControlSupport.h"
 
 namespace Dodov {
@@ -184,7 +185,7 @@ bool Slider::OnPointsMove(Point* points, int count) {
         const float steps = std::trunc(
             (static_cast<float>(range) / track) * (points[0].x - tw * 0.5f) / step + 0.5f);
         const int before = r->value;
-        SetValue(static_cast<int>(static_cast<float>(r->minValue) + step * steps));
+        SetValue(VectorMath::Functions::ToInt32(static_cast<float>(r->minValue) + step * steps));
         if (Record()->value != before) {
             mLastPoint = points[0];
         }

@@ -1,6 +1,7 @@
 // Button, Slider, Table and Toggle.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "tests/ui/runtime/TextFixture.h"
@@ -60,6 +61,22 @@ TEST(Slider, DragSetsSteppedValuesFromTheMinimum) {
         s->OnPointsMove(&to, 1);
         s->OnPointsUp(&to, 1);
         EXPECT_EQ(s->GetValue(), c.value) << c.slider << " step " << c.step << " x " << c.x;
+    }
+}
+
+TEST(Slider, AFullRangeDragHoldsAtItsEnds) {
+    uitest::TextRuntime t(kControls);
+    ASSERT_NE(t.view, nullptr);
+    Dodov::Slider* s = Find<Dodov::Slider>(t, "Slider");
+    s->SetRange(INT32_MIN, INT32_MAX);
+    for (const float x : {1e9f, -1e9f}) {
+        s->SetValue(INT32_MIN);
+        Dodov::Point down{1, 20};
+        ASSERT_TRUE(s->OnPointsDown(&down, 1));
+        Dodov::Point to{x, 20};
+        s->OnPointsMove(&to, 1);
+        s->OnPointsUp(&to, 1);
+        EXPECT_EQ(s->GetValue(), x > 0 ? INT32_MAX : INT32_MIN) << x;
     }
 }
 
