@@ -28,6 +28,7 @@
 #include "system/ShellHooks.h"
 #include "system/VideoModeInfo.h"
 #include "tests/common/ContentFolders.h"
+#include "tests/include_Z/Scene/SampleMatchSlots.h"
 
 namespace {
 
@@ -79,10 +80,7 @@ std::unique_ptr<Scene> SetUpFight() {
     auto scene = std::make_unique<Scene>();
     scene->mWorlds.LoadWorldNames();
     scene->mWorlds.SetWorldIndex(0);
-    scene->mMatchSlots[0].fileName = "temp/Brasca.foit";
-    scene->mMatchSlots[3].fileName = "temp/Lioth.foit";
-    scene->mMatchSlots[0].takesPart = scene->mMatchSlots[3].takesPart = true;
-    scene->mMatchSlots[3].colour = 2;
+    FillSampleMatchSlots(*scene);
     scene->LoadMatchFromSlots(true);
     ZSprite* p1 = scene->GetCharacter(0);
     ZSprite* p2 = scene->GetCharacter(3);

@@ -21,6 +21,7 @@
 #include "morvane/input_file.h"
 #include "system/ShellHooks.h"
 #include "tests/common/ContentFolders.h"
+#include "tests/include_Z/Scene/SampleMatchSlots.h"
 
 namespace {
 
@@ -54,10 +55,7 @@ private:
 };
 
 void LoadSampleMatch(Scene* scene) {
-    scene->mMatchSlots[0].fileName = "temp/Brasca.foit";
-    scene->mMatchSlots[3].fileName = "temp/Lioth.foit";
-    scene->mMatchSlots[0].takesPart = scene->mMatchSlots[3].takesPart = true;
-    scene->mMatchSlots[3].colour = 2;
+    FillSampleMatchSlots(*scene);
     scene->LoadMatchFromSlots(true);
 }
 

@@ -22,6 +22,7 @@
 #include "morvane/input_file.h"
 #include "system/ShellHooks.h"
 #include "tests/common/ContentFolders.h"
+#include "tests/include_Z/Scene/SampleMatchSlots.h"
 
 class SampleContentFiles final : public ShellHooks {
 public:
@@ -97,10 +98,7 @@ struct HeadlessFight {
             computer ? Scene::FIGHT_TYPE_QUICK_MATCH : Scene::FIGHT_TYPE_LOCAL_VERSUS;
         scene.mTimeLimitSolo = roundSeconds;
         scene.mNumRoundsSetting = roundsToWin;
-        scene.mMatchSlots[0].fileName = "temp/Brasca.foit";
-        scene.mMatchSlots[3].fileName = "temp/Lioth.foit";
-        scene.mMatchSlots[0].takesPart = scene.mMatchSlots[3].takesPart = true;
-        scene.mMatchSlots[3].colour = 2;
+        FillSampleMatchSlots(scene);
     }
 
     // Gives each side a partner (Lioth for Brasca, Brasca for Lioth), which makes the match one

@@ -32,6 +32,7 @@
 #include "tests/include_Z/Fighter/StandingPoseSource.h"
 #include "tests/include_Z/Scene/DrawnFightFixture.h"
 #include "tests/include_Z/Scene/SampleContentShell.h"
+#include "tests/include_Z/Scene/SampleMatchSlots.h"
 
 namespace {
 
@@ -72,10 +73,7 @@ void LoadSampleMatch(Scene* scene) {
     }
     scene->InitWorldList();
     scene->mWorlds.SetWorldIndex(0);
-    scene->mMatchSlots[0].fileName = "temp/Brasca.foit";
-    scene->mMatchSlots[3].fileName = "temp/Lioth.foit";
-    scene->mMatchSlots[0].takesPart = scene->mMatchSlots[3].takesPart = true;
-    scene->mMatchSlots[3].colour = 2;
+    FillSampleMatchSlots(*scene);
     scene->LoadMatchFromSlots(true);
 }
 

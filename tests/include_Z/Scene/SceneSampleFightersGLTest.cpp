@@ -31,6 +31,7 @@
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/include_Z/Scene/SampleContentShell.h"
+#include "tests/include_Z/Scene/SampleMatchSlots.h"
 
 namespace {
 
@@ -122,10 +123,7 @@ protected:
         scene->SetAIController(&ai);
         scene->mWorlds.SetWorldIndex(0);
         scene->mFightType = Scene::FIGHT_TYPE_LOCAL_VERSUS;
-        scene->mMatchSlots[0].fileName = "temp/Brasca.foit";
-        scene->mMatchSlots[3].fileName = "temp/Lioth.foit";
-        scene->mMatchSlots[0].takesPart = scene->mMatchSlots[3].takesPart = true;
-        scene->mMatchSlots[3].colour = 2;
+        FillSampleMatchSlots(*scene);
         scene->mSceneState = Scene::SCENE_LOADING_FIGHT;
         scene->LoadMatchFromSlots(true);
         scene->mStateJustEntered = true;
