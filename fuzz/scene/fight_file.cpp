@@ -12,7 +12,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "include_Z/Scene/FightDescriptionFile.h"
-#include "include_Z/Scene/SceneMatchConditions.h"
+#include "include_Z/Scene/SpecialMatchConditions.h"
 #include "system/LineByLineReader.h"
 #include "system/OptionsContainer.h"
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-#include "include_Z/Scene/SceneMatchConditions.h"
+#include "include_Z/Scene/SpecialMatchConditions.h"
 #include "system/LineByLineReader.h"
 #include "system/LogManager.h"
 #include "system/OptionsContainer.h"

@@ -1,7 +1,7 @@
 #include "include_Z/Scene/SceneAIHost.h"
 
 #include "include_Z/Scene/Scene.h"
-#include "include_Z/Scene/SceneMatchConditions.h"
+#include "include_Z/Scene/SpecialMatchConditions.h"
 #include "include_Z/World/World.h"
 
 #include "morvane/poison_clock.h"

@@ -9,7 +9,7 @@
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Scene/SceneHueShift.h"
-#include "include_Z/Scene/SceneMatchConditions.h"
+#include "include_Z/Scene/SpecialMatchConditions.h"
 #include "render/Renderer.h"
 #include "render/TiledSpriteRenderList_struct.h"
 #include "system/ChunkReader.h"

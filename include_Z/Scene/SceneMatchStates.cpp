@@ -11,7 +11,7 @@
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Modes/TypingOfTheVants.h"
 #include "include_Z/Scene/Scene.h"
-#include "include_Z/Scene/SceneMatchConditions.h"
+#include "include_Z/Scene/SpecialMatchConditions.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "system/ZOutput.h"
 

@@ -1,7 +1,7 @@
 #include "include_Z/Scene/SceneWorldHost.h"
 
 #include "include_Z/Modes/TypingOfTheVants.h"
-#include "include_Z/Scene/SceneMatchConditions.h"
+#include "include_Z/Scene/SpecialMatchConditions.h"
 #include "system/SaveData.h"
 #include "system/ShellHooks.h"
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "include_Z/Scene/SceneMatchConditions.h"
+#include "include_Z/Scene/SpecialMatchConditions.h"
 #include "system/LineByLineReader.h"
 #include "system/OptionsContainer.h"
 

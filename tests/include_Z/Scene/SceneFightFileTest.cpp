@@ -7,7 +7,7 @@
 
 #include "include_Z/Scene/FightDescriptionFile.h"
 #include "include_Z/Scene/Scene.h"
-#include "include_Z/Scene/SceneMatchConditions.h"
+#include "include_Z/Scene/SpecialMatchConditions.h"
 #include "system/SaveData.h"
 #include "tests/include_Z/Scene/CharacterListFiles.h"
 

@@ -9,7 +9,7 @@
 #include "include_Z/Character/FrameHolder.h"
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Scene/Scene.h"
-#include "include_Z/Scene/SceneMatchConditions.h"
+#include "include_Z/Scene/SpecialMatchConditions.h"
 #include "render/CompressedImage.h"
 #include "tests/include_Z/Fighter/FightFixture.h"
 #include "tests/include_Z/Scene/CharacterListFiles.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "include_Z/Scene/SceneMatchConditions.h"
+#include "include_Z/Scene/SpecialMatchConditions.h"
 #include "tests/include_Z/Scene/DummyFight.h"
 
 using namespace FighterSlots;

@@ -5,8 +5,8 @@
 #include "Libraries/ggpo/src/source/GGPOHost.h"
 #include "Libraries/ggpo/src/source/GGPOSession.h"
 #include "Libraries/ggpo/src/source/backends/Peer2PeerBackend.h"
+#include "Libraries/ggpo/src/source/backends/SpectatorBackend.h"
 #include "Libraries/ggpo/src/source/backends/SyncTestBackend.h"
-#include "Libraries/ggpo/src/source/backends/WatcherBackend.h"
 
 #include "morvane/poison_clock.h"
 

@@ -1,4 +1,4 @@
-#include "Libraries/ggpo/src/source/backends/WatcherBackend.h"
+#include "Libraries/ggpo/src/source/backends/SpectatorBackend.h"
 
 #include <cstring>
 

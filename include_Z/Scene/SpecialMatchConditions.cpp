@@ -1,4 +1,4 @@
-#include "include_Z/Scene/SceneMatchConditions.h"
+#include "include_Z/Scene/SpecialMatchConditions.h"
 
 #include <algorithm>
 
