@@ -131,8 +131,18 @@ foreach(scene FlyingText Help)
     VERBATIM)
   list(APPEND content_ui-win ${output})
 endforeach()
+# Each locale's table is joined from its per-area files, so every screen keeps its own texts.
 foreach(locale en de es it fr jp pt)
-  vt_content_copy(ui-win ${content_dir}/ui/${locale}_loc.json localization/${locale}_loc.json)
+  file(GLOB areas CONFIGURE_DEPENDS ${content_dir}/ui/loc/${locale}/*.json)
+  list(SORT areas)
+  set(output ${content_root}/ui-win/localization/${locale}_loc.json)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/localization
+    COMMAND locmerge ${output} ${areas}
+    DEPENDS ${areas} locmerge
+    COMMENT "Joining the ${locale} localisation table"
+    VERBATIM)
+  list(APPEND content_ui-win ${output})
 endforeach()
 
 # Shader files assembled from shared pieces.
