@@ -11,6 +11,7 @@
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/ShellHooks.h"
+#include "tests/include_Z/Scene/SaveDataReady.h"
 #include "ui/views/UIHandler.h"
 #include "ui/views/UIViewTable.h"
 
@@ -89,6 +90,7 @@ protected:
 };
 
 TEST_F(SceneUITest, LeavingInstallPutsUpTheOverlayAndTheStartupScreenOnce) {
+    const SaveDataReady ready;
     Scene scene;
     scene.mUI.SetViewTable(&mViews);
     scene.Update(true, mInputs);
