@@ -84,13 +84,14 @@ protected:
     }
 
     FakeShell mShell;
+    // The install state moves on once the save data is ready.
+    SaveDataReady mSaveDataReady;
     UIViewTable mViews;
     Seen mSeen;
     ZInput mInputs[2] = {ZInput(8, false), ZInput(8, false)};
 };
 
 TEST_F(SceneUITest, LeavingInstallPutsUpTheOverlayAndTheStartupScreenOnce) {
-    const SaveDataReady ready;
     Scene scene;
     scene.mUI.SetViewTable(&mViews);
     scene.Update(true, mInputs);
