@@ -419,3 +419,21 @@ TEST(Scene, AReplayWhoseInputsRunOutEndsItsMatch) {
     EXPECT_EQ(f.scene.mMatchState, Scene::MATCH_STATE_ABORTED);
     EXPECT_EQ(f.scene.mRoundsWon[0], f.scene.mRoundsToWin);
 }
+
+TEST(Scene, EveryRoundStartResetsTheHUD) {
+    DummyFight f;
+    std::vector<std::string> commands;
+    UIViewTable table;
+    AddRecordingHud(&f, &table, [&](const UIHandler::UIMessage& m) {
+        if (m.id == UIMSG_COMMAND) {
+            commands.push_back(static_cast<const char*>(m.data));
+        }
+    });
+    StartTeams(&f);
+    ShowRecordingHud(&f);
+    commands.clear();
+    f.scene.SetSceneState(Scene::SCENE_BETWEEN_ROUNDS, true);
+    f.Step();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "reset"), 1);
+    f.scene.mUI.SetViewTable(nullptr);
+}
