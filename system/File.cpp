@@ -2,19 +2,12 @@
 
 #include <cstdio>
 
-#include "system/DirHelper.h"
 #include "system/Path.h"
-
-namespace {
-std::string Resolved(const std::string& path) {
-    return Path::IsRooted(path) ? path : DirHelper::GetWorkingDirectory() + path;
-}
-}  // namespace
 
 namespace File {
 
 int32_t GetSize(const std::string& path) {
-    std::string full = Resolved(path);
+    std::string full = Path::Resolve(path);
     Path::ConvertSlashes(&full);
     FILE* file = std::fopen(full.c_str(), "rb");
     if (file == nullptr) {
@@ -31,7 +24,7 @@ int32_t GetSize(const std::string& path) {
 }
 
 bool Exists(const std::string& path) {
-    FILE* file = std::fopen(Resolved(path).c_str(), "r");
+    FILE* file = std::fopen(Path::Resolve(path).c_str(), "r");
     if (file == nullptr) {
         return false;
     }

@@ -1,6 +1,6 @@
 #pragma once
-// File queries on disk. Paths outside the install directory are taken relative to the emulated
-// working directory (DirHelper).
+// File queries on disk. Relative paths are taken under the emulated working directory
+// (Path::Resolve).
 
 #include <cstdint>
 #include <ctime>

@@ -83,6 +83,14 @@ bool GameStateShellHooks::GGPOSyncTest() {
     return GameState::bGGPOSyncTest;
 }
 
+bool GameStateShellHooks::GGPODisconnected() {
+    return GameState::bGGPODisconnect;
+}
+
+void GameStateShellHooks::PrepareGGPOMatch() {
+    GameState::PrepareGGPO_Match();
+}
+
 bool GameStateShellHooks::TakeGGPODebugError() {
     if (!GameState::bGGPODebugOn || GameState::iGGPODebugErrorNum == 0) {
         return false;
@@ -117,6 +125,10 @@ bool GameStateShellHooks::EnableRollbackCamera() {
 
 bool GameStateShellHooks::CopiesImportantTextToClipboard() {
     return GameState::bCopyImportantTextToClipboard;
+}
+
+bool GameStateShellHooks::EnableExtraSuperShadows() {
+    return GameState::bEnableExtraSuperShadows;
 }
 
 bool GameStateShellHooks::DisplayOnlinePerformanceBorder() {

@@ -22,6 +22,8 @@ public:
     bool HasVOPackage() override;
     uint32_t LargestMusicFileSize() override;
     bool GGPOSyncTest() override;
+    bool GGPODisconnected() override;
+    void PrepareGGPOMatch() override;
     bool GGPOIsRollback() override;
     bool TakeGGPODebugError() override;
     int GGPOPreFightDiscoCounter() override;
@@ -30,6 +32,7 @@ public:
     void SleepMilliseconds(int ms) override;
     bool EnableRollbackCamera() override;
     bool CopiesImportantTextToClipboard() override;
+    bool EnableExtraSuperShadows() override;
     bool DisplayOnlinePerformanceBorder() override;
     bool AreReplaysEnabled() override;
     std::string ReplaySaveFolder() override;

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kFightTypePractice = 8;
-
 GameStateTypingQueries gQueries;
 
 }  // namespace
@@ -25,7 +23,8 @@ bool GameStateTypingQueries::IsOnlineMatch() const {
 }
 
 bool GameStateTypingQueries::HasTrainingOptions() const {
-    return GameState::pScene != nullptr && GameState::pScene->mFightType == kFightTypePractice;
+    // A fight whose description file asked for training mode.
+    return GameState::pScene != nullptr && GameState::pScene->mFightFileTrainingMode;
 }
 
 int GameStateTypingQueries::GetSceneState() const {

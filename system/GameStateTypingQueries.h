@@ -9,7 +9,7 @@ public:
     bool IsSwitchOn() const override;
     bool HasScene() const override;
     bool IsOnlineMatch() const override;
-    // The practice fight type carries the training options.
+    // The fight description file asked for training mode.
     bool HasTrainingOptions() const override;
     int GetSceneState() const override;
     int GetMatchState() const override;

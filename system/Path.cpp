@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "system/DirHelper.h"
 #include "system/GamePaths.h"
 #include "system/StringUtil.h"
 
@@ -58,6 +59,17 @@ std::string GetFileNameNoExtension(const std::string& path) {
 bool IsRooted(const std::string& path) {
     const std::string base = StringUtil::ToLower(GamePaths::GetBaseDirPath());
     return StringUtil::ToLower(path).compare(0, base.size(), base) == 0;
+}
+
+std::string Resolve(const std::string& path) {
+    if (IsRooted(path) || (!path.empty() && path[0] == '/')) {
+        return path;
+    }
+    std::string base = DirHelper::GetWorkingDirectory();
+    if (!base.empty() && base.back() != '/' && base.back() != '\\') {
+        base += '/';
+    }
+    return base + path;
 }
 
 }  // namespace Path

@@ -21,5 +21,8 @@ std::string GetFileName(const std::string& path);
 std::string GetFileNameNoExtension(const std::string& path);
 // The path begins with the install directory, compared without letter case.
 bool IsRooted(const std::string& path);
+// A path as the game opens it on disk: kept when rooted or absolute (beginning with "/"), else
+// taken under the emulated working directory (DirHelper), with one "/" between the two.
+std::string Resolve(const std::string& path);
 
 }  // namespace Path

@@ -73,6 +73,12 @@ bool ShellHooks::GGPOSyncTest() {
     return false;
 }
 
+bool ShellHooks::GGPODisconnected() {
+    return false;
+}
+
+void ShellHooks::PrepareGGPOMatch() {}
+
 bool ShellHooks::TakeGGPODebugError() {
     return false;
 }
@@ -100,6 +106,10 @@ bool ShellHooks::EnableRollbackCamera() {
 }
 
 bool ShellHooks::CopiesImportantTextToClipboard() {
+    return false;
+}
+
+bool ShellHooks::EnableExtraSuperShadows() {
     return false;
 }
 

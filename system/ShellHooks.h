@@ -51,6 +51,11 @@ public:
     // re-simulation (GameState::GGPOIsRollback).
     virtual bool GGPOSyncTest();
     virtual bool GGPOIsRollback();
+    // GameState::bGGPODisconnect: the online fight's peer has gone.
+    virtual bool GGPODisconnected();
+    // GameState::PrepareGGPO_Match: (re)starts the rollback session for the match being loaded;
+    // it also sets the fight's random seed and captures the replay's round-start seeds.
+    virtual void PrepareGGPOMatch();
     // With the rollback debug switch on, a pending rollback debug error is taken (cleared) and
     // reported once; false otherwise.
     virtual bool TakeGGPODebugError();
@@ -68,6 +73,9 @@ public:
     virtual bool EnableRollbackCamera();
     // The "-useclipboard" switch: important texts go to the clipboard.
     virtual bool CopiesImportantTextToClipboard();
+    // GameState::bEnableExtraSuperShadows (off with "-disableextrasupershadows"): super-shadow
+    // trails of five poses, eight frames apart, instead of one.
+    virtual bool EnableExtraSuperShadows();
     // The "-showonlinebars" switch: the online connection bars stay on all fight.
     virtual bool DisplayOnlinePerformanceBorder();
     // Replays (GameState): "-enablereplays" given and the replay folder known; the folder (ending

@@ -283,8 +283,9 @@ void Palette::GeneratePaletteTexture(int tableNumber, bool superShadow, uint8_t*
     const PaletteMap::ColorBandInfo* previous = nullptr;
     for (int i = 1; i < n; ++i) {
         const PaletteMap::ColorBandInfo* band = mMap.GetInfoByColorIndex(i);
-        // A colour in the same band as the one before (or, like it, in none) repeats its row.
-        const bool sameBand = band == previous;
+        // A colour in the same band as the one before repeats its row; a colour in no band is
+        // its own row whatever came before.
+        const bool sameBand = band != nullptr && band == previous;
         previous = band;
         if (!sameBand) {
             if (band != nullptr && band->first < band->last) {

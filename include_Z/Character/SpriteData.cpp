@@ -128,7 +128,10 @@ std::unique_ptr<SpriteData> SpriteData::Load(ChunkReader& reader, uint32_t entry
     const GameState::LoadingAnimationScoped loading;
     auto data = std::make_unique<SpriteData>();
     std::string error;
-    if (!data->ReadFromFile(reader, entryOffset, nullptr, 0, &error)) {
+    std::vector<uint32_t> sectionsRead;
+    std::vector<uint32_t> juggleHashes;
+    if (!data->ReadFromFile(reader, entryOffset, nullptr, 0, &sectionsRead, &error) ||
+        !data->CheckFightLimits(&juggleHashes, &error)) {
         ZOutputFunc("SpriteData::Load: refusing damaged character file %s: %s\n",
                     reader.GetFileName().c_str(), error.c_str());
         return nullptr;
@@ -142,9 +145,10 @@ std::unique_ptr<SpriteData> SpriteData::Load(ChunkReader& reader, uint32_t entry
 }
 
 bool SpriteData::ReadFromFile(ChunkReader& reader, uint32_t entryOffset,
-                              std::shared_ptr<AniFrameList> frames, int depth, std::string* error) {
+                              std::shared_ptr<AniFrameList> frames, int depth,
+                              std::vector<uint32_t>* sectionsRead, std::string* error) {
     standardInits(false);
-    if (!ReadSection(reader, entryOffset, frames, depth, error)) {
+    if (!ReadSection(reader, entryOffset, frames, depth, sectionsRead, error)) {
         // Nothing half-read stays reachable.
         standardInits(false);
         return false;
@@ -152,9 +156,31 @@ bool SpriteData::ReadFromFile(ChunkReader& reader, uint32_t entryOffset,
     return true;
 }
 
+bool SpriteData::CheckFightLimits(std::vector<uint32_t>* juggleHashes, std::string* error) const {
+    for (const std::unique_ptr<SpriteState>& state : *mStates) {
+        if (state->GetNumTransitions() > kMaxTransitionsPerState) {
+            return Fail(error, "a state has more transitions than a fight object keeps");
+        }
+        const uint32_t hash = state->GetJuggleLimitHash();
+        if (hash != 0 &&
+            std::find(juggleHashes->begin(), juggleHashes->end(), hash) == juggleHashes->end()) {
+            juggleHashes->push_back(hash);
+            if (juggleHashes->size() > static_cast<size_t>(kMaxJuggleLimitHashes)) {
+                return Fail(error, "more distinct juggle limits than a fight object keeps");
+            }
+        }
+    }
+    for (const std::unique_ptr<SpriteData>& child : *mChildren) {
+        if (!child->CheckFightLimits(juggleHashes, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool SpriteData::ReadSection(ChunkReader& reader, uint32_t entryOffset,
                              const std::shared_ptr<AniFrameList>& frames, int depth,
-                             std::string* error) {
+                             std::vector<uint32_t>* sectionsRead, std::string* error) {
     uint32_t sectionOffset = 0;
     if (!ReadValue(reader, &sectionOffset)) {
         return Fail(error, "the sprite-section offset is missing");
@@ -163,7 +189,13 @@ bool SpriteData::ReadSection(ChunkReader& reader, uint32_t entryOffset,
     if (section > UINT32_MAX) {
         return Fail(error, "the sprite-section offset lies past the file");
     }
-    reader.SetPosition(static_cast<uint32_t>(section));
+    // Children that point at one section would multiply the work with every level of nesting.
+    const uint32_t at = static_cast<uint32_t>(section);
+    if (std::find(sectionsRead->begin(), sectionsRead->end(), at) != sectionsRead->end()) {
+        return Fail(error, "two definitions share one section");
+    }
+    sectionsRead->push_back(at);
+    reader.SetPosition(at);
     if (!ReadText(reader, &mName)) {
         return Fail(error, "the name is cut short");
     }
@@ -296,7 +328,7 @@ bool SpriteData::ReadSection(ChunkReader& reader, uint32_t entryOffset,
     mNumChildren = static_cast<int32_t>(numChildren);
     for (uint32_t i = 0; i < numChildren; ++i) {
         auto child = std::make_unique<SpriteData>();
-        if (!child->ReadFromFile(reader, entryOffset, mFrames, depth + 1, error)) {
+        if (!child->ReadFromFile(reader, entryOffset, mFrames, depth + 1, sectionsRead, error)) {
             return Fail(error, "a child definition is damaged");
         }
         child->mSlots.ResetAllFlagsToZero();

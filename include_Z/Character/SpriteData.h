@@ -7,9 +7,11 @@
 // share states, palette, children and sounds through shared pointers.
 //
 // A character file is trusted only as far as it is checked: every offset, count and length is
-// checked before use, child sections nest at most kMaxChildDepth deep, and state numbers must
-// name states. A damaged file is refused by Load with one log line naming the file. Main thread
-// only.
+// checked before use, child sections nest at most kMaxChildDepth deep, each section is read at
+// most once (children may not share one, so the work stays bounded by the file's size), and
+// state numbers must name states. A file that needs more than a fight object keeps (transitions
+// of one state, distinct juggle limits) is refused too, so nothing is dropped during a fight. A
+// refused file gets one log line naming it from Load. Main thread only.
 
 #include <array>
 #include <cstdint>
@@ -43,6 +45,10 @@ public:
     static constexpr int kNumArtMemoryTypes = 7;
     static constexpr int kMaxChildDepth = 4;
     static constexpr uint32_t kMaxChildren = 256;
+    // What a fight object has room for: transitions of one state, and distinct juggle-limit
+    // hashes of one character (its team of up to three shares one record on a tag-in).
+    static constexpr int kMaxTransitionsPerState = 256;
+    static constexpr int kMaxJuggleLimitHashes = 10;
     static constexpr const char* ART_EXTENSION_POINT = "art-pt";
     static constexpr const char* ART_EXTENSION_ALWAYS = "art";
     static constexpr const char* ART_EXTENSION_8BIT = "art-8bit";
@@ -77,9 +83,14 @@ public:
     static std::unique_ptr<SpriteData> Load(ChunkReader& reader, uint32_t entryOffset,
                                             const std::string& soundFile, int voiceSet);
     // The sprite section of the entry; `frames` is the parent's list for a child, none for a
-    // top-level definition. False with `error` set when the section is damaged.
+    // top-level definition. `sectionsRead` gathers the sections read so far in this file (a
+    // section met twice is refused). False with `error` set when the section is damaged.
     bool ReadFromFile(ChunkReader& reader, uint32_t entryOffset,
-                      std::shared_ptr<AniFrameList> frames, int depth, std::string* error);
+                      std::shared_ptr<AniFrameList> frames, int depth,
+                      std::vector<uint32_t>* sectionsRead, std::string* error);
+    // False with `error` set when this definition or a child needs more than a fight object
+    // keeps; `juggleHashes` gathers the distinct juggle-limit hashes of the whole file.
+    bool CheckFightLimits(std::vector<uint32_t>* juggleHashes, std::string* error) const;
     // Chooses and reads the sound file for `name` and the voice set (Part of loading).
     void ReadSoundFXFile(const std::string& name, int voiceSet);
     // The alternate and base sound-file names for a character file name and voice set; the
@@ -151,7 +162,8 @@ public:
 
 private:
     bool ReadSection(ChunkReader& reader, uint32_t entryOffset,
-                     const std::shared_ptr<AniFrameList>& frames, int depth, std::string* error);
+                     const std::shared_ptr<AniFrameList>& frames, int depth,
+                     std::vector<uint32_t>* sectionsRead, std::string* error);
 
     std::shared_ptr<StateList> mStates;
     uint16_t mNumStates = 0;

@@ -111,6 +111,7 @@ constexpr int SCREENSCALEY = 164;
 // INTERACT bits.
 constexpr int kExternalAssistLock = 2048;
 constexpr int kIgnoreParentSuperFlash = 0x80;
+constexpr int kStealLeaderThrowVictim = 0x200;
 constexpr int kIgnoreAllSuperFlashes = 0x1000;
 constexpr int kInheritParentHitpause = 0x4000;
 }  // namespace FighterSlots

@@ -11,8 +11,16 @@
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
 #include "system/DJB2Hash.h"
+#include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
+
+// Character files needing more are refused at load, so a fight never drops a transition or a
+// juggle limit; a team of three shares one juggle record through tag-ins.
+static_assert(ZSpritePlainState::kMaxTransitions >= SpriteData::kMaxTransitionsPerState,
+              "every transition a loaded state has gets a bit");
+static_assert(ZSpritePlainState::kMaxJuggleLimits >= 3 * SpriteData::kMaxJuggleLimitHashes,
+              "a team's juggle limits fit one record");
 
 using namespace FighterSlots;
 
@@ -487,15 +495,29 @@ void ZSprite::setLastAttackerPaletteFXInfo(const ZSprite* a) {
     mLastAttackerData = leader != nullptr ? leader->mData : nullptr;
 }
 
+bool ZSprite::AddForbiddenTag(uint32_t hash) {
+    if (mForbiddenTags.Insert(hash)) {
+        return true;
+    }
+    ZOutputFunc("ZSprite::AddForbiddenTag: %s already forbids %d tags; tag %08x is not forbidden\n",
+                mData != nullptr ? mData->getNameString().c_str() : "(no definition)",
+                kMaxForbiddenTags, hash);
+    return false;
+}
+
 SlotPointF ZSprite::GetThrowPtOffset(uint32_t pointHash) const {
-    // The named point of the current frame, scaled, and mirrored when facing left.
+    // The named point of the current frame measured from the frame's reference point (both are
+    // stored relative to the set-0 centre), scaled, mirrored when facing left, and turned from
+    // picture rows (down) into world y (up).
     const AniFrame* frame = getCurrentAniFrame();
     if (frame == nullptr) {
         return {};
     }
     const int_point_struct p = frame->GetPtByName(pointHash);
-    const float x = Slot(XSCALE) * static_cast<float>(p.x);
-    return {FacingRight() ? x : -x, Slot(YSCALE) * static_cast<float>(p.y)};
+    const int_point_struct o = frame->GetCenterPt(0);
+    const float x = std::trunc(Slot(XSCALE) * static_cast<float>(p.x - o.x));
+    const float y = std::trunc(Slot(YSCALE) * static_cast<float>(p.y - o.y));
+    return {FacingRight() ? x : -x, -y};
 }
 
 SlotPointI ZSprite::GetFRMPtRawValue(uint32_t pointHash) const {

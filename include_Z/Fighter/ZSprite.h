@@ -113,7 +113,8 @@ public:
     bool CurrentStateHasTag(uint32_t hash) const override;
     bool SpawningStateHasTag(uint32_t hash) const;
     static bool StateHasTag(const SpriteState* state, uint32_t hash);
-    void AddForbiddenTag(uint32_t hash) { mForbiddenTags.Insert(hash); }
+    // False, with a log line naming the character and the tag, when the set is already full.
+    bool AddForbiddenTag(uint32_t hash);
     void RemoveForbiddenTag(uint32_t hash) { mForbiddenTags.Erase(hash); }
     bool HasForbiddenTag(uint32_t hash) const { return mForbiddenTags.Contains(hash); }
     void ClearForbiddenTags() { mForbiddenTags.Clear(); }
@@ -326,6 +327,8 @@ private:
     // Whether a modifier's motion counts on the current history.
     bool ModifierCounts(const FrameHolder* modifierOwner, const void* modifier);
     void RunModifiersOf(const FrameHolder* record, bool* endsObject, bool* superPainHeld);
+    // Takes over the victim its leader holds (a family member finishing the leader's throw).
+    void StealLeaderThrowVictim();
     void StunUpkeep(float hitpause);
     // Practice-mode life refill of a character.
     void TrainingLife(FighterSceneQueries* scene);

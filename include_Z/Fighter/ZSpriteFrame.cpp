@@ -8,6 +8,7 @@
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Character/SpriteState.h"
+#include "include_Z/Fighter/CombatSlots.h"
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
@@ -29,6 +30,12 @@ float TowardZero(float v) {
 void ZSprite::ApplyFrameRecord(const FrameHolder* r, bool base, bool* endsObject,
                                bool* superPainHeld) {
     if (r->HasFlag(FrameHolder::kRestartsCombo)) {
+        restartCombo();
+    }
+    // A victim swallowed whole ends the combo it was in.
+    static const uint32_t kSwallow = DJB2Hash("VavoruziGrubblerSwallow");
+    if (Slot(THROWN) > 0.0f && mComboHits > 0 &&
+        mSlots.GetAsHashCurrentValueOf(CombatSlots::AIRHINT) == kSwallow) {
         restartCombo();
     }
     mSolid =
@@ -98,6 +105,10 @@ void ZSprite::ApplyFrameRecord(const FrameHolder* r, bool base, bool* endsObject
             mPalFXSource = mLastAttackerData;
         }
     }
+    const Index victim = mHeldVictim;
+    const ZSprite* held = GetHeldVictim();
+    const float victimFx = held != nullptr ? held->Slot(PALFXHIT) : 0.0f;
+    const float victimFxTime = held != nullptr ? held->Slot(PALFXHITTIME) : 0.0f;
     const bool runsAnim = r->HasFlag2(FrameHolder::kRunsAnimSlotOps) && mState->mAnimation &&
                           mState->mAnimation->mSlotOps;
     if (runsAnim) {
@@ -105,6 +116,17 @@ void ZSprite::ApplyFrameRecord(const FrameHolder* r, bool base, bool* endsObject
     }
     if (r->mSlotOps) {
         applySlotOps(r->mSlotOps.get());
+    }
+    ZSprite* v = held != nullptr && mHeldVictim == victim ? GetHeldVictim() : nullptr;
+    if (v != nullptr && (v->Slot(PALFXHIT) != victimFx || v->Slot(PALFXHITTIME) != victimFxTime)) {
+        // A colour effect put on the held victim takes its palette from the thrower's side.
+        const ZSprite* leader = GetLeader();
+        if (leader != nullptr) {
+            v->mLastAttackerData = v->mPalFXSource = leader->mData;
+        } else {
+            v->mLastAttackerData = nullptr;
+            v->mPalFXSource = mLastAttackerData;
+        }
     }
     if (r->HasFlag2(FrameHolder::kEndsObject)) {
         *endsObject = true;
@@ -120,6 +142,28 @@ void ZSprite::ApplyFrameRecord(const FrameHolder* r, bool base, bool* endsObject
             }
         }
     }
+}
+
+void ZSprite::StealLeaderThrowVictim() {
+    ZSprite* leader = GetLeader();
+    ZSprite* v = leader != nullptr ? leader->GetHeldVictim() : nullptr;
+    if (v == nullptr) {
+        return;
+    }
+    // The thrown state's entry resets CANCELOK; the victim keeps what it had under the leader.
+    const float cancelOk = v->Slot(CANCELOK);
+    v->getThrownBy(this);
+    if (v->mThrower == mIndex) {
+        v->SetSlot(CANCELOK, cancelOk);
+    }
+    mThrowVictim = mAttacker = mHeldVictim = v->mIndex;
+    const ZSprite* victimLeader = v->GetLeader();
+    mLastAttackerData = victimLeader != nullptr ? victimLeader->mData : nullptr;
+    v->mAttacker = mIndex;
+    const ZSprite* ownLeader = GetLeader();
+    v->mLastAttackerData = ownLeader != nullptr ? ownLeader->mData : nullptr;
+    SyncHolderLinks();
+    v->SyncHolderLinks();
 }
 
 void ZSprite::RunModifiersOf(const FrameHolder* record, bool* endsObject, bool* superPainHeld) {
@@ -252,6 +296,10 @@ void ZSprite::MoveForCurrentFrame() {
             spark->mParent = mIndex;
             spark->mTetherAnchor = mPosF;
         }
+    }
+    if ((SlotInt(INTERACT) & kStealLeaderThrowVictim) != 0) {
+        SetSlot(INTERACT, static_cast<float>(SlotInt(INTERACT) & ~kStealLeaderThrowVictim));
+        StealLeaderThrowVictim();
     }
     if (Slot(SKIPPED) != 0.0f) {
         if (HoldsOwnVictim()) {

@@ -215,15 +215,11 @@ void ZSprite::putExtraInfoInSlots() {
         }
         SetSlot(FACINGTOENEMY, facingTo(x));
         SetSlot(ENEMYATTACKING, enemy->mAttackSignal ? 1.0f : 0.0f);
-        // Collision boxes as world rectangles at each object's own position.
-        auto left = [](const ZSprite& s) {
-            return s.FacingRight() ? s.mPos.x + s.mExtent.left : s.mPos.x - s.mExtent.right;
-        };
-        auto right = [](const ZSprite& s) {
-            return s.FacingRight() ? s.mPos.x + s.mExtent.right : s.mPos.x - s.mExtent.left;
-        };
-        SetSlot(ENEMYAHEAD, static_cast<float>(FacingRight() ? left(*enemy) - right(*this)
-                                                             : left(*this) - right(*enemy)));
+        // Collision boxes as world rectangles at each object's own position, facing and scale.
+        const int_rect_struct mine = getExtentRect(mPos);
+        const int_rect_struct theirs = enemy->getExtentRect(enemy->mPos);
+        SetSlot(ENEMYAHEAD, static_cast<float>(FacingRight() ? theirs.left - mine.right
+                                                             : mine.left - theirs.right));
     } else {
         SetSlot(FACINGTOENEMY, 1.0f);
         SetSlot(ENEMYATTACKING, 0.0f);

@@ -9,6 +9,7 @@
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/FighterWorldHost.h"
 #include "include_Z/Fighter/ZSprite.h"
+#include "include_Z/Fighter/ZSpriteDraw.h"
 #include "system/DJB2Hash.h"
 
 #include "morvane/poison_clock.h"
@@ -294,11 +295,10 @@ void ZSprite::updateTetheredPosition() {
         case 5:
         case 6: {
             SetSlot(TETHEREDTO, 0.0f);
-            // Least form: snaps to the target's position; the visible-picture point belongs to
-            // the drawing of fighters.
-            const ZSprite* target = mode == 5 ? GetAttacker() : GetLeader();
+            // A random visible point of the target; mode 6 keeps to the upper part of its picture.
+            ZSprite* target = mode == 5 ? GetAttacker() : GetLeader();
             if (target != nullptr) {
-                setPosition(target->mPos);
+                setPosition(GetVisiblePixelPos(target, mode == 6 ? 0.4f : 0.0f));
             }
             break;
         }

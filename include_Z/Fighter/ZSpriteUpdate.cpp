@@ -265,13 +265,8 @@ bool ZSprite::ChooseTransition(int* chosen) const {
 }
 
 void ZSprite::TakeTransition(int i) {
-    if (ZSprite* thrower = GetThrower()) {
-        // Released from the throw: the thrower lets go too.
-        if (thrower->mHeldVictim == mIndex) {
-            thrower->mHeldVictim = kNone;
-        }
-        mThrower = kNone;
-    }
+    // A transition out of a hold releases the victim fully: links, slots and its pending move.
+    getUnThrownBy(GetThrower());
     SpriteState* previous = mState;
     SpriteState* next = previous->GetTransitionTarget(i);
     if (next == nullptr) {
@@ -325,8 +320,10 @@ void ZSprite::ComboStageStep() {
     mIPSCheckJuggle = false;
     mAirborneAtStageStep = air;
     const int start = air ? 1 : 2;
-    auto clearCombo = [this] {
-        mSlots.ResetFlagGroupToZero(2);
+    auto clearCombo = [this](bool onceFlags) {
+        if (onceFlags) {
+            mSlots.ResetFlagGroupToZero(2);
+        }
         mJuggleLimited = mIPSJugglePending = mIPSForceAdvance = mComboStageChanged = false;
         mJuggleLimits.Clear();
         mPendingComboStage = -1;
@@ -362,7 +359,7 @@ void ZSprite::ComboStageStep() {
         }
     };
     if (reset) {
-        clearCombo();
+        clearCombo(true);
         mIPSTrigger = mIPSTriggerSeen = false;
         if (plain) {
             mComboStage = continues ? start : 0;
@@ -371,10 +368,10 @@ void ZSprite::ComboStageStep() {
             stageRules();
         }
     } else if (advance && !continues) {
-        if (mComboStage != 0) {
-            clearCombo();
-            mComboStage = 0;
-        }
+        // Only the once-per-combo flags wait for a combo to have run; a force-advance left over
+        // from the last move must not carry into the next combo.
+        clearCombo(mComboStage != 0);
+        mComboStage = 0;
         if (!plain) {
             mComboStage = start;
         }

@@ -19,9 +19,12 @@ namespace {
 using Sums = Fletcher32::Sums;
 constexpr int kRunWords = Fletcher32::kWordsPerRun;
 
-// Arithmetic shift: a negative sum keeps its sign in the high half.
+// The sums are 32-bit and wrap around: only the low 32 bits count, taken as signed (wrapping is
+// exact in any order, so the wide sums may wrap here, once). Arithmetic shift: a negative sum
+// keeps its sign in the high half.
 int64_t Fold(int64_t sum) {
-    return (sum >> 16) + (sum & 0xFFFF);
+    const int32_t s = static_cast<int32_t>(static_cast<uint32_t>(sum));
+    return (s >> 16) + (s & 0xFFFF);
 }
 
 // The little-endian signed word at `bytes`.

@@ -2,8 +2,9 @@
 // A 32-bit Fletcher checksum over a byte stream read as 16-bit signed little-endian words. Two
 // sums start at 0xFFFF; each word is added to the first, the first to the second; both are folded
 // (high half added to the low half) after every run of 360 words and once more at the end. An odd
-// last byte counts as a word whose high byte is zero. The sums are kept in 64 bits, so no run can
-// overflow them. Feeding the bytes in several pieces gives the same result as one piece.
+// last byte counts as a word whose high byte is zero. The sums are 32-bit and wrap around; they
+// are kept wider while summing and wrapped where they fold, which gives the same bits. Feeding
+// the bytes in several pieces gives the same result as one piece.
 
 #include <array>
 #include <cstddef>

@@ -38,6 +38,8 @@ public:
     int meterSetting = kRefill;
     bool deathAllowed = false;
     bool showCrossups = false;
+    // Practice skips drawing the frames of a super flash.
+    bool hideSuperFlashes = false;
     // Input display per side: 0 off, 1 list, 2 stick, 3 both ("List", "Stick", "Both").
     int inputDisplayType[2] = {0, 0};
     // The hunger value of the one character with a hunger meter (1000 none, 0 maximum).

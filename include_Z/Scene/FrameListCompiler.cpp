@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "system/BufferedReader.h"
-#include "system/DirHelper.h"
 #include "system/File.h"
 #include "system/LogManager.h"
 #include "system/Path.h"
@@ -130,12 +129,9 @@ void WriteOrder(FILE* file, const std::vector<FRMFileInfo_struct>& frames) {
 }  // namespace
 
 int CompileTextFile(const char* directory, const char* fileName) {
-    // Like every game path, a folder outside the install directory is taken from the working
-    // directory; the outputs are resolved the same way as the source.
-    std::string dir = directory;
-    if (!Path::IsRooted(dir)) {
-        dir = DirHelper::GetWorkingDirectory() + dir;
-    }
+    // A relative folder is taken under the working directory; the outputs go where the source
+    // is.
+    const std::string dir = Path::Resolve(directory);
     const std::string sourcePath = dir + fileName;
     // The reader treats an empty file like a missing one; an empty list is still a list.
     if (!File::Exists(sourcePath)) {

@@ -15,6 +15,7 @@
 #include "render/TiledSpriteRenderList_struct.h"
 #include "system/ButtonConfigSaveData.h"
 #include "system/SaveData.h"
+#include "system/ShellHooks.h"
 #include "system/VideoSettingsSaveData.h"
 #include "system/ZOutput.h"
 
@@ -42,6 +43,11 @@ Scene::Scene() {
     mAcceptingInvite = false;
     mInLobby = false;
     gbSkipCharSelectLoadingAssetsThisTime = false;
+    // Before anything is sized by them: the trails' length and the atlas frames they keep.
+    if (ShellHooks::Get().EnableExtraSuperShadows()) {
+        ZSprite::NUM_SUPER_SHADOWS = 5;
+        ZSprite::SUPER_SHADOW_SPACING = 8;
+    }
     for (RenderGroup& group : mRenderGroups) {
         group.sortKey = 1.0f;
         group.subSortKey = 1.0f;
@@ -214,8 +220,6 @@ bool Scene::GetAndClearSkipCharacterSelectLoadingAssetsThisTime() {
     // Despite its name it only reads: the setter clears it.
     return gbSkipCharSelectLoadingAssetsThisTime;
 }
-
-void Scene::RenderPauseScreen() {}
 
 void Scene::LoadGameOptions() {
     theSaveData.LoadOptionsContainer(&mGameOptions);

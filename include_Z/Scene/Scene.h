@@ -537,6 +537,10 @@ private:
     void SendPauseNotification(float value);
     bool IsViewOpen(const char* name) const;
     void OpenPause(int player);
+    // The pause menu's sparring switch: practice features on (with a savestate to return to)
+    // or off (back to that savestate).
+    void HandleSparringToggle();
+    void SendTrainingState(bool on);
 
     // Scratch lists of one frame's hit processing; reserved once.
     std::vector<ZSprite*> mHitTestList;
@@ -727,6 +731,15 @@ private:
     // A side's (0 or 1) life percentage for the result screen.
     int LifePercentage(int side, float life, float max) const;
     void CountRoundOver(float life1, float max1, float life2, float max2);
+    // Loads the fight's HUD scene once, as the match loads; a data set without it fights on.
+    void LoadHUDScene(bool runFrame);
+    // A decided match outcome that a restored savestate marked as a disconnect put aside; the
+    // online end of fight puts it back. Not part of savestates.
+    int32_t mKeptMatchOutcome = 0;
+    bool mKeptOutcomeSet = false;
+    // Starts the long finish when the knocked-out point fell to a super.
+    void StartSuperFinish(const ZSprite* loser);
+    void AnnounceHealth();
     void EndMatch(bool requested);
     // A local versus or online match won by `side` (0 or 1): its point's win count in the main
     // save data rises, up to 25, and the unlocks it brings are saved.
@@ -918,7 +931,8 @@ public:
     bool mFightDrawingReady = false;
     // The "-disablerainbowdouble" switch: the gill-shift hue advances but is not drawn.
     bool mDisablePaletteHueShift = false;
-    // The HUD screen's display type: 0 shown, 1 hidden by the fight drawing.
+    // The HUD screen's display type: 0 shown, 1 hidden by the fight drawing, 2 and 3 asked for
+    // by the fight file ("NoHUD").
     int32_t mHUDDisplayType = 0;
     // > 0 white blinking, < 0 red; its blink phase.
     float mHUDFlashCountdown = 0.0f;
@@ -1035,8 +1049,10 @@ public:
     // The replay's player names while one plays; null otherwise.
     const char* GetReplayP1Name() const;
     const char* GetReplayP2Name() const;
-    // The replay chooser (SCENE_LOADING_REPLAY); `input` is player 1's input of the frame.
-    void LoadingReplay_Update(bool runFrame, const ZInput* input);
+    // The replay chooser (SCENE_LOADING_REPLAY); `input` is player 1's input of the frame and
+    // `otherInput` player 2's (either may be null). Either player may cancel.
+    void LoadingReplay_Update(bool runFrame, const ZInput* input,
+                              const ZInput* otherInput = nullptr);
     void LoadingReplay_Render();
     // The authors' capture of player 1's inputs into "recorded/new_sequence.seq".
     void InputSequenceHelper();

@@ -32,6 +32,12 @@ void Scene::TrainingFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
 }
 
 void Scene::OnlineFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
+    if (mKeptOutcomeSet) {
+        // A rollback marked the match as disconnected after it had been decided.
+        mRoundResult = mKeptMatchOutcome;
+        mKeptOutcomeSet = false;
+        mKeptMatchOutcome = 0;
+    }
     KeepFinishedFightRunning(inputs);
 }
 

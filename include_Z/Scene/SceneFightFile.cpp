@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "include_Z/Fighter/AIController.h"
+#include "include_Z/Modes/TrainingModeOptions.h"
 #include "include_Z/Scene/AnnouncerSounds.h"
 #include "include_Z/Scene/FightDescriptionFile.h"
 #include "include_Z/Scene/Scene.h"
@@ -74,6 +75,16 @@ private:
     Scene* mScene;
 };
 
+// The practice options as a fresh practice starts them; whether practice features are on stays.
+void RestoreTrainingOptionDefaults(TrainingModeOptions* options) {
+    const bool active = options->trainingActive;
+    const bool sparring = options->sparringMode;
+    *options = TrainingModeOptions();
+    options->trainingActive = active;
+    options->sparringMode = sparring;
+    TrainingModeOptions::TrainingModeSlowMotionState = 0;
+}
+
 }  // namespace
 
 int Scene::GetDesiredVoiceSetFor(const CharSelect::InfoStruct& slot) const {
@@ -88,6 +99,7 @@ int Scene::GetDesiredVoiceSetFor(const CharSelect::InfoStruct& slot) const {
 void Scene::LoadFightInfoFromFile(const std::string& path, FightDescriptionFile::Source source) {
     mFightFileTrainingMode = false;
     mFightFileDisplayType = 0;
+    UpdateHUDDisplayType(0);
     SceneFightFileHost host(this);
     const FightDescriptionFile::Result result =
         FightDescriptionFile::Read(path, source, &host, &mSpecialMatchConditions);
@@ -115,7 +127,12 @@ void Scene::LoadFightInfoFromFile(const std::string& path, FightDescriptionFile:
         }
     }
     mFightFileTrainingMode = result.trainingMode;
+    if (result.trainingMode) {
+        RestoreTrainingOptionDefaults(&mTrainingModeOptions);
+    }
+    // "NoHUD" hides the HUD (2) or all of it but the overlay (3) for this fight.
     mFightFileDisplayType = result.displayType;
+    UpdateHUDDisplayType(result.displayType);
     for (size_t i = 0; i < result.seeds.size(); ++i) {
         if (result.seedGiven[i]) {
             mRoundStartRandomSeeds[i] = result.seeds[i];

@@ -147,7 +147,8 @@ void BuildHueShiftedPalette(const uint32_t* colours, int count, const PaletteMap
     for (int i = 1; i < entries; ++i) {
         uint8_t* row = out + i * kTexels * 4;
         const PaletteMap::ColorBandInfo* band = map.GetInfoByColorIndex(i);
-        if (band == previous) {
+        // Only a real band shares one row among its colours.
+        if (band != nullptr && band == previous) {
             std::memcpy(row, row - kTexels * 4, kTexels * 4);
             continue;
         }

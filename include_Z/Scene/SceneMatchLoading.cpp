@@ -14,8 +14,10 @@
 #include "render/TiledSpriteRenderList_struct.h"
 #include "system/ChunkReader.h"
 #include "system/GameOptions.h"
+#include "system/ShellHooks.h"
 #include "system/StringUtil.h"
 #include "system/ZOutput.h"
+#include "ui/views/VantorelleUI.h"
 
 #include "morvane/poison_clock.h"
 
@@ -111,7 +113,7 @@ void Scene::LoadCharacterDefinitions() {
     }
 }
 
-void Scene::LoadMatchFromSlots(bool /*runFrame*/) {
+void Scene::LoadMatchFromSlots(bool runFrame) {
     GameOptions::Set(&mGameOptions, "OPT_STR_RESTARTACTION", "none");
     mMusicStarted = false;
     if (mCharacters[0] != ZSprite::kNone) {
@@ -125,6 +127,7 @@ void Scene::LoadMatchFromSlots(bool /*runFrame*/) {
                 !mMatchSlots[static_cast<size_t>(side * 3 + position)].fileName.empty();
         }
     }
+    LoadHUDScene(runFrame);
     SetupAsyncIOForCurrentMatch();
     ZOutputFunc("Resetting default character order for both players.\n");
     mRoundStartPlayerOrder = {{0, 1, 2, 3, 4, 5}};
@@ -174,6 +177,8 @@ void Scene::LoadMatchFromSlots(bool /*runFrame*/) {
     mRoundResult = 0;
     mNextRoundEndValue = 0;
     mForcedRoundResult = 0;
+    mKeptMatchOutcome = 0;
+    mKeptOutcomeSet = false;
     mRoundsWon = {{0, 0}};
     mRoundNumber = 0;
     mPerfect = {{true, true}};
@@ -193,11 +198,34 @@ void Scene::LoadMatchFromSlots(bool /*runFrame*/) {
         ZOutputFunc("Finished initializing render list!\n");
     }
     RestartPlayers();
+    // The training display starts each match from nothing shown.
+    mCurrAttackData = AttackDataSides();
+    mOldAttackData = AttackDataSides();
     mNextSuperFlashIndex = 0;
     LoadComputerOpponent();
     SetSceneState(SCENE_FIGHT, false);
-    CaptureInputRecordingRandomSeeds();
+    if (IsOnlineFight() || ShellHooks::Get().GGPOSyncTest()) {
+        // The session seeds the fight and takes the replay's seeds itself.
+        ShellHooks::Get().PrepareGGPOMatch();
+    } else {
+        CaptureInputRecordingRandomSeeds();
+    }
     MarkSidesThatMayNotFight();
+}
+
+void Scene::LoadHUDScene(bool runFrame) {
+    if (mHUDSceneLoaded) {
+        return;
+    }
+    static const std::string kHUDScene("InGame.gbs");
+    mUI.SetNextScene(kHUDScene, "HUD");
+    mHUDSceneLoaded = true;
+    // Loaded now, so the HUD is up for the fight's first frame.
+    mUI.Update(nullptr, runFrame);
+    if (mUI.GetActiveScene(kHUDScene) == nullptr) {
+        ZOutputFunc("Scene::LoadHUDScene: %s is not in the data; the fight has no HUD scene\n",
+                    kHUDScene.c_str());
+    }
 }
 
 // A side fielding a character hidden from the select screen (unless the computer plays it), or

@@ -14,6 +14,8 @@
 #include "include_Z/Scene/SpecialMatchConditions.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "system/ZOutput.h"
+#include "ui/views/UIHandler.h"
+#include "ui/views/UIMessage.h"
 
 #include "morvane/poison_clock.h"
 
@@ -453,4 +455,7 @@ void Scene::RestartPlayers(bool keepPointArt, ZInput* inputs, bool allowOrderCha
     mRollbackCamera.SetRollbackCameraLerpFramesRemaining(0);
     mRollbackCamera.SetRollbackCameraViewRect(mFightCamera.mMainRect);
     mRollbackCamera.mCheckPending = false;
+    // The HUD starts the round from its resting state.
+    const char* reset = "reset";
+    mUI.SendMsg(UIHandler::UIMessage{UIMSG_COMMAND, reset});
 }

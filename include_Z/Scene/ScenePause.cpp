@@ -1,12 +1,17 @@
 // Offline pause with Start, the pause menu's requests, and the frame-skip pattern that decides
 // which fight frames are drawn. Skipping only concerns drawing: a skipped frame is simulated like
 // any other, so the pattern never changes a fight's course.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "include_Z/Character/ZInput.h"
+#include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Modes/TrainingModeRecord.h"
 #include "include_Z/Scene/Scene.h"
+#include "include_Z/Sound/SoundEffect.h"
+#include "render/Color32BGRA.h"
+#include "render/DebugDraw.h"
 #include "system/DJB2Hash.h"
 #include "system/LogManager.h"
 #include "ui/views/UIHandler.h"
@@ -35,6 +40,11 @@ const std::string& OptionsStatusKey() {
     return key;
 }
 
+const std::string& SparringOptionKey() {
+    static const std::string key("OPT_STR_TRAININGMODE_NO_SAVE");
+    return key;
+}
+
 const std::string& RestartActionKey() {
     static const std::string key("OPT_STR_RESTARTACTION");
     return key;
@@ -46,6 +56,104 @@ bool StartDown(const ZInput& in) {
 }
 
 }  // namespace
+
+void Scene::RenderPauseScreen() {
+    const PauseInfo& pause = mPauseInfo;
+    if (pause.paused) {
+        // The pause menu's two lines per player, each side in its own half of the screen.
+        constexpr int kColumnX[2] = {320, 960};
+        constexpr int kRowY[2] = {265, 290};
+        for (size_t p = 0; p < 2; ++p) {
+            const PauseInfo::PlayerRecord& record = pause.playerRecords[p];
+            const std::string* lines[2] = {&record.text, &record.secondText};
+            for (size_t line = 0; line < 2; ++line) {
+                if (!lines[line]->empty()) {
+                    DebugDraw::PrintDropShadow(
+                        lines[line]->c_str(), kColumnX[p], kRowY[line],
+                        Color32BGRA::FromArgb(line == 0 ? record.colour : record.secondColour), 0,
+                        0);
+                }
+            }
+        }
+        return;
+    }
+    if (pause.endGameRequested || mSceneState != kSceneFight || mMatchState != kMatchStateFight ||
+        mMatchStateFrames <= 0.0f) {
+        return;
+    }
+    const int32_t first = pause.startHeldFrames[0];
+    const int32_t second = pause.startHeldFrames[1];
+    if (first <= 0 && second <= 0) {
+        SendPauseNotification(0.0f);
+        return;
+    }
+    // The HUD fills its pause notice as Start is held toward the pause threshold.
+    const int side = second > first ? 2 : 1;
+    const int32_t held = side == 2 ? second : first;
+    const float divisor = mFightType == kFightTypePractice ? 1.0f : kVersusPauseFrames;
+    const float fill = std::min(std::max(static_cast<float>(held) / divisor, 0.0f), 1.0f);
+    std::string label = "Player " + std::to_string(side) + " Pause";
+    mUI.SendMsgToView("HUD", UIHandler::UIMessage{UIMSG_PAUSE_TEXT, &label}, false);
+    SendPauseNotification(fill);
+}
+
+void Scene::SendTrainingState(bool on) {
+    UIHandler::UIMessage message{UIMSG_TRAINING_DETAILS, &on};
+    mUI.SendMsg(message);
+    mUI.SendMsgToView("HUD", message, false);
+}
+
+void Scene::HandleSparringToggle() {
+    std::string option;
+    if (!mGameOptions.GetOptionString(SparringOptionKey(), &option)) {
+        return;
+    }
+    TrainingModeOptions& training = mTrainingModeOptions;
+    if (mFightType == kFightTypeLocalVersus && mTournamentMode) {
+        // Tournament rules keep practice features off.
+        training.trainingActive = false;
+        training.sparringMode = false;
+        if (option == "On") {
+            mGameOptions.SetOptionString(SparringOptionKey(), "Off");
+            SendTrainingState(training.trainingActive);
+        }
+        return;
+    }
+    if (!training.sparringMode && option == "On") {
+        if (mSparringSaveState != nullptr) {
+            freeSaveStateBuffer(mSparringSaveState);
+            mSparringSaveState = nullptr;
+            gLogManager.Log("Sparring Mode savestate destroyed.\n");
+        }
+        if (!IsOnlineFight()) {
+            unsigned char* buffer = nullptr;
+            int length = 0;
+            int checksum = 0;
+            createSaveState(&buffer, &length, &checksum, 0);
+            SetSparringSaveState(buffer);
+            gLogManager.Log("Sparring Mode savestate created, size %d.\n", length);
+        }
+        training.trainingActive = true;
+        training.sparringMode = true;
+        SendTrainingState(true);
+    } else if (training.sparringMode && option == "Off") {
+        training.trainingActive = false;
+        training.sparringMode = false;
+        SendTrainingState(false);
+        if (mSparringSaveState != nullptr) {
+            if (!IsOnlineFight()) {
+                SoundEffect::StopAllExceptMusic();
+                loadSaveState(mSparringSaveState, 0);
+                UpdateCamera(false);
+                gLogManager.Log("Sparring Mode savestate loaded.\n");
+            }
+            freeSaveStateBuffer(mSparringSaveState);
+            mSparringSaveState = nullptr;
+            gLogManager.Log("Sparring Mode savestate destroyed.\n");
+            RecheckPointCharLoadedArt();
+        }
+    }
+}
 
 void Scene::SendPauseNotification(float value) {
     mUI.SendMsgToView("HUD", UIHandler::UIMessage{UIMSG_PAUSE_NOTICE, &value}, false);
@@ -130,8 +238,10 @@ void Scene::UpdatePauseState(ZInput* inputs) {
         // The scene update does not run the UI while paused; the pause menu runs here.
         mUI.Update(inputs, true);
         mEffectValues[EFFECT_KO_EFFECT_LENGTH] = 0.0f;
-        // TODO: the sparring switch of the pause menu joins with the training options and
-        // savestates of the modes.
+        if (pause.pausingPlayer >= 0 &&
+            pause.playerRecords[static_cast<size_t>(pause.pausingPlayer)].menuValue == 0) {
+            HandleSparringToggle();
+        }
         std::string restart;
         if (mGameOptions.GetOptionString(RestartActionKey(), &restart) && restart == "EndGame") {
             ResetPause();
@@ -161,7 +271,9 @@ void Scene::UpdatePauseState(ZInput* inputs) {
         }
     }
 
-    const bool quickPause = (mFightType >= 4 && mFightType <= 8) || IsReplayPlayback();
+    const bool tournamentVersus = mFightType == kFightTypeLocalVersus && mTournamentMode;
+    const bool quickPause = (mFightType >= 4 && mFightType <= 8) || IsReplayPlayback() ||
+                            (mTrainingModeOptions.trainingActive && !tournamentVersus);
     const int threshold = quickPause ? 1 : kVersusPauseFrames;
     for (int p = 0; p < (practice ? 1 : 2); ++p) {
         int32_t& held = pause.startHeldFrames[static_cast<size_t>(p)];
@@ -199,8 +311,15 @@ bool Scene::IsCurrentFrameSkipped() const {
                 mFrameSkipCounter >= mFrameSkipPattern[static_cast<size_t>(mFrameSkipIndex)]) {
                 return true;
             }
-            // TODO: practice's hide-super-flash option skips drawing super flashes once the
-            // practice options reach the scene.
+            if (mFightType == kFightTypePractice && mTrainingModeOptions.hideSuperFlashes &&
+                !mPauseInfo.paused) {
+                for (unsigned i = 0; i < mZSpriteList.size(); ++i) {
+                    const ZSprite& s = mZSpriteList[i];
+                    if (!s.mReleased && s.Slot(FighterSlots::SUPERFLASH) != 0.0f) {
+                        return true;
+                    }
+                }
+            }
             if (mFightType == kFightTypeLocalVersus && IsReplayPlayback()) {
                 // Fast forward draws one frame in several.
                 if (IsReplayFrameSkipped()) {

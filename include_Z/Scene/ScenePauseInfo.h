@@ -11,10 +11,13 @@ class VantorelleUI;
 
 struct ScenePauseInfo {
     // Per-player pause-menu values; the first decides whether the sparring switch is handled.
+    // The two texts (0xAARRGGBB colours) are shown over the paused fight on the player's side.
     struct PlayerRecord {
         int32_t menuValue = 0;
         std::string text;
         uint32_t colour = 0xff000000u;
+        std::string secondText;
+        uint32_t secondColour = 0xff000000u;
     };
 
     // Clears the pause, tells the HUD and closes the pause menu and its help screen.

@@ -356,7 +356,7 @@ const char* Scene::GetReplayP2Name() const {
     return IsReplayPlayback() ? mReplayChooser.P2Name().c_str() : nullptr;
 }
 
-void Scene::LoadingReplay_Update(bool /*runFrame*/, const ZInput* input) {
+void Scene::LoadingReplay_Update(bool /*runFrame*/, const ZInput* input, const ZInput* otherInput) {
     if (mStateJustEntered) {
         CleanupFightObjects();
         mReplayPlayback.Stop();
@@ -379,7 +379,12 @@ void Scene::LoadingReplay_Update(bool /*runFrame*/, const ZInput* input) {
         frame.dir = input->GetDir();
         frame.acceptDown = IsDown(*input, ZInput::kJab) || IsDown(*input, ZInput::kStrong) ||
                            IsDown(*input, ZInput::kShort);
-        frame.cancelDown = IsDown(*input, ZInput::kFwd) || IsDown(*input, ZInput::kSelect);
+    }
+    // Either player may leave the chooser.
+    for (const ZInput* in : {input, otherInput}) {
+        frame.cancelDown =
+            frame.cancelDown ||
+            (in != nullptr && (IsDown(*in, ZInput::kFwd) || IsDown(*in, ZInput::kSelect)));
     }
     int nextNumber = GetAutoInputRecordIndex();
     if (ReplaysOn() && nextNumber == ReplayNumbering::kNone) {

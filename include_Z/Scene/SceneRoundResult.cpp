@@ -16,6 +16,8 @@
 #include "system/SaveData.h"
 #include "system/ShellHooks.h"
 #include "system/ZOutput.h"
+#include "ui/views/UIHandler.h"
+#include "ui/views/UIMessage.h"
 
 #include "morvane/poison_clock.h"
 
@@ -29,6 +31,8 @@ constexpr int kInvincibleLowBits = 7;
 // The round count stops rising here; a drawn round at this count that scores nothing ends the
 // match instead of being fought again.
 constexpr int kLastRoundNumber = 6;
+// Frames of the special finish after a knock-out by a super.
+constexpr float kSuperFinishFrames = 90.0f;
 
 struct Tags {
     uint32_t downReviveOK = DJB2Hash("Down_Revive_OK");
@@ -136,6 +140,8 @@ void Scene::CheckMatchControlConditions(bool& freeze) {
         }
     }
 
+    AnnounceHealth();
+
     bool decidedKO = false;
     // Without a character on either side there is no fight to judge.
     const bool anyFighter = sides[0].max > 0.0f || sides[1].max > 0.0f;
@@ -228,7 +234,10 @@ void Scene::DecideRoundResult(float f1, float f2, bool* decidedKO) {
             } else {
                 mRoundResult = winner == 0 ? ROUND_RESULT_P1_TIMEOUT : ROUND_RESULT_P2_TIMEOUT;
                 int32_t& rounds = mRoundsWon[static_cast<size_t>(winner)];
-                rounds = std::max(rounds, mRoundsToWin - 1);
+                if (rounds < mRoundsToWin - 1) {
+                    rounds = mRoundsToWin - 1;
+                    mUI.SendMsg(UIHandler::UIMessage{UIMSG_WIN_DISPLAY, nullptr});
+                }
             }
         }
         CreateSceneSpark(DJB2Hash("CutTimeOut"), true);
@@ -291,6 +300,13 @@ void Scene::DecideRoundResult(float f1, float f2, bool* decidedKO) {
     if (mAcceptingInvite) {
         mRoundResult = ROUND_RESULT_DRAW;
         SetMatchState(MATCH_STATE_ABORTED);
+    }
+    // A replay whose recorded inputs are used up ends its match undecided, side 1 taking it.
+    if (mMatchState == MATCH_STATE_FIGHT && mRoundResult == ROUND_RESULT_NONE &&
+        IsReplayPlayback() && mReplayPlayback.Finished()) {
+        mRoundResult = ROUND_RESULT_DRAW;
+        SetMatchState(MATCH_STATE_ABORTED);
+        mRoundsWon[0] = mRoundsToWin;
     }
 }
 
@@ -390,8 +406,70 @@ void Scene::CountRoundOver(float life1, float max1, float life2, float max2) {
             break;
     }
     mVictorySparkEvent = victory[0] != '\0' ? static_cast<int32_t>(DJB2Hash(victory)) : 0;
+    if (mRoundResult == ROUND_RESULT_P1_KO || mRoundResult == ROUND_RESULT_P2_KO) {
+        StartSuperFinish(GetPlayerByNum(mRoundResult == ROUND_RESULT_P1_KO ? 3 : 0));
+    }
+    if (mFightType != FIGHT_TYPE_STORY) {
+        mUI.SendMsg(UIHandler::UIMessage{UIMSG_ROUND_RESULT, &mResultMap});
+    }
     if (World* world = mWorlds.mWorld.get()) {
         world->PlayWinAnim();
+    }
+    SendPauseNotification(0.0f);
+}
+
+void Scene::StartSuperFinish(const ZSprite* loser) {
+    if (loser == nullptr || loser->mComboHits <= 0) {
+        return;
+    }
+    const ZSprite* thrower = loser->GetThrower();
+    if (!loser->mSuperKO && (thrower == nullptr || !thrower->ShouldHitAsSuper(true))) {
+        return;
+    }
+    // An object already covering the screen with its own effect keeps the finish plain.
+    static const uint32_t kScreenEffects = DJB2Hash("screen_effects");
+    for (unsigned i = 0; i < mZSpriteList.size(); ++i) {
+        const ZSprite& s = mZSpriteList[i];
+        if (!s.mReleased && s.mSlots.GetAsHashCurrentValueOf(FX32) == kScreenEffects &&
+            s.Slot(FX32FRAME) >= 0.0f && s.Slot(XSCALE) == 350.0f && s.Slot(YSCALE) == 350.0f) {
+            return;
+        }
+    }
+    Effect(FX_SUPER_FINISH_FRAMES) = kSuperFinishFrames;
+}
+
+void Scene::AnnounceHealth() {
+    // Spoken life warnings for players who follow the fight by its texts; only on frames that
+    // can no longer be rolled back, so each crossing is said once.
+    static std::array<float, kNumSlots> lastFraction = [] {
+        std::array<float, kNumSlots> full{};
+        full.fill(1.0f);
+        return full;
+    }();
+    const int currentFrame = ShellHooks::Get().GGPOCurrentFrame();
+    if (!ShellHooks::Get().CopiesImportantTextToClipboard() || mSceneState != SCENE_FIGHT ||
+        mMatchState != MATCH_STATE_FIGHT ||
+        (currentFrame != -1 && currentFrame > ShellHooks::Get().GGPOLastConfirmedFrame())) {
+        return;
+    }
+    static const uint32_t kMenuSFX = DJB2Hash("MenuSFX");
+    static const uint32_t kHalf = DJB2Hash("50PercentHealthLeft");
+    static const uint32_t kFifth = DJB2Hash("20PercentHealthLeft");
+    for (int slot = 0; slot < kNumSlots; ++slot) {
+        const ZSprite* s = GetCharacter(slot);
+        if (s == nullptr) {
+            continue;
+        }
+        const float now = s->Slot(LIFEBAR) / std::max(s->DefaultSlot(LIFEBAR), 1.0f);
+        float& last = lastFraction[static_cast<size_t>(slot)];
+        const int pan = slot < 3 ? 10 : 245;
+        if (last > 0.5f && now <= 0.5f) {
+            PlayMenuAnnouncerSFX(kMenuSFX, kHalf, pan);
+        }
+        if (last > 0.2f && now <= 0.2f) {
+            PlayMenuAnnouncerSFX(kMenuSFX, kFifth, pan);
+        }
+        last = now;
     }
 }
 

@@ -22,6 +22,7 @@
 #include "include_Z/Fighter/ZSpriteListManager.h"
 #include "include_Z/Modes/SaveStateHeld.h"
 #include "include_Z/Modes/SoundSaveStatePart.h"
+#include "include_Z/Modes/TrainingModeRecord.h"
 #include "include_Z/Scene/Scene.h"
 #include "morvane/assert.h"
 #include "system/ZOutput.h"
@@ -285,7 +286,7 @@ bool Scene::RestoreSaveState(const SaveState& state) {
                     objects->value.capacity(), mZSpriteList.capacity());
         return false;
     }
-    const int32_t outcomeBefore = mForcedRoundResult;
+    const int32_t outcomeBefore = mRoundResult;
     const std::array<int32_t, 2> swapFramesBefore = mPendingPointArtFrame;
     mZSpriteList.CleanupAndLoadFrom(objects->value);
     mFightGlobals = globals;
@@ -295,9 +296,16 @@ bool Scene::RestoreSaveState(const SaveState& state) {
     SetEndGameOption(block.endGameOption != 0);
     SoundEffect::LoadInfoFrom(sound->info);
     UIHudHooks::Get().LoadLifeBarBits(lifeBarBits->value);
-    if (outcomeBefore != 0 && mForcedRoundResult == 0) {
+    if (outcomeBefore != 0 && mRoundResult == 0) {
         // The restored frame comes before the outcome: the HUD stops its win animation.
         mUI.SendMsg(UIHandler::UIMessage{UIMSG_STOP_POSTHUD, nullptr});
+    }
+    if (outcomeBefore != 0 && outcomeBefore != ROUND_RESULT_DISCONNECT &&
+        mRoundResult == ROUND_RESULT_DISCONNECT) {
+        // A rollback onto a frame marked as disconnected must not undo a decided match: the
+        // online end of fight puts the decided outcome back.
+        mKeptMatchOutcome = outcomeBefore;
+        mKeptOutcomeSet = true;
     }
     for (size_t side = 0; side < swapFramesBefore.size(); ++side) {
         if (swapFramesBefore[side] != mPendingPointArtFrame[side]) {
@@ -378,6 +386,9 @@ bool Scene::clearSaveStates() {
         ZOutputFunc("Sparring mode savestate destroyed on cleanup.\n");
         freeSaveStateBuffer(mSparringSaveState);
         mSparringSaveState = nullptr;
+    }
+    if (TrainingModeRecord* record = GetTrainingRecord()) {
+        record->SetTrainingModeIPSTriggeredHitHash(0);
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include "render/DebugDraw.h"
 #include "render/Renderer.h"
 #include "render/TiledSprite.h"
+#include "system/SaveData.h"
 #include "system/ShellHooks.h"
 #include "system/ZOutput.h"
 #include "ui/views/UIMessage.h"
@@ -141,7 +142,7 @@ void Scene::Update(bool runFrame, ZInput* inputs) {
             ExitToMM_Update();
             break;
         case SCENE_LOADING_REPLAY:
-            LoadingReplay_Update(runFrame, inputs);
+            LoadingReplay_Update(runFrame, inputs, inputs != nullptr ? inputs + 1 : nullptr);
             break;
         case SCENE_QUICK_RESTART:
             QuickRestart_Update(runFrame, inputs);
@@ -259,6 +260,21 @@ void Scene::RenderUI() {
 }
 
 void Scene::Install_Update() {
+    // The main save data's readiness: 0 while it has not loaded yet, 2 when it never will (no
+    // user, saving off, or nothing usable loaded).
+    const int readiness = !theSaveData.mSaveEnabled     ? 2
+                          : theSaveData.mInitState == 0 ? 0
+                          : theSaveData.mLoaded         ? 1
+                                                        : 2;
+    if (readiness == 0) {
+        return;
+    }
+    if (readiness == 2) {
+        if (TrophyManager::instance != nullptr) {
+            TrophyManager::instance->Shutdown();
+        }
+        TrophyManager::is_enabled = false;
+    }
     mSceneState = SCENE_SPLASH;
     mRenderSceneState = SCENE_SPLASH;
     mStateJustEntered = true;
@@ -282,8 +298,13 @@ void Scene::CharSelect_Update() {
     if (!mStateJustEntered) {
         return;
     }
+    if (Renderer* renderer = Renderer::Get()) {
+        renderer->ShowLoadingScreen();
+    }
     ZOutputFunc("Cleaning up Fight Objects\n");
     CleanupFightObjects();
+    // The announcer voice may have been changed in the options since the last fight.
+    LoadCorrectAnnouncerSoundSetIfNeeded();
     mUsingAI = false;
     ZOutputFunc("Initializing AI\n");
     if (mAI != nullptr) {
@@ -298,7 +319,10 @@ void Scene::BetweenRounds_Update(bool runFrame, ZInput* inputs) {
     (void)runFrame;
     mRoundResult = 0;
     mNextRoundEndValue = 0;
-    mForcedRoundResult = 0;
+    // A peer that left keeps the match decided as a disconnect.
+    if (!(ShellHooks::Get().GGPODisconnected() && mForcedRoundResult == ROUND_RESULT_DISCONNECT)) {
+        mForcedRoundResult = 0;
+    }
     if (mMatchState != 0) {
         mMatchState = 0;
         mMatchStateFrames = 0.0f;
@@ -317,9 +341,14 @@ void Scene::BetweenRounds_Update(bool runFrame, ZInput* inputs) {
         GetCharacter(0)->SetSlot(kSuperbar, meter[0]);
         GetCharacter(3)->SetSlot(kSuperbar, meter[1]);
     }
+    // Only an end-game request gets through between rounds: it ends the match from here.
+    bool freeze = false;
+    CheckMatchControlConditions(freeze);
     StartAIForRound(true);
-    mSceneState = SCENE_FIGHT;
-    mStateJustEntered = false;
+    if (mSceneState == SCENE_BETWEEN_ROUNDS) {
+        mSceneState = SCENE_FIGHT;
+        mStateJustEntered = false;
+    }
 }
 
 void Scene::StoryMode_Update() {
@@ -360,6 +389,10 @@ void Scene::CleanupFightObjects() {
     if (mCharacters[0] != ZSprite::kNone) {
         UnloadAllSprites();
     }
+    // The match's input record and any playback end with the fight; playback's rewind
+    // savestates are freed with it.
+    mInputRecorder.Stop();
+    mReplayPlayback.Stop();
     for (int slot = kNumSlots - 1; slot >= 0; --slot) {
         mCharacterSpriteData[static_cast<size_t>(slot)].reset();
     }

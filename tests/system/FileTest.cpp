@@ -37,4 +37,15 @@ TEST_F(FileTest, Exists) {
     EXPECT_FALSE(File::Exists("absent.txt"));
 }
 
+TEST_F(FileTest, AWorkingDirectoryWithoutItsSlashAndAnAbsolutePath) {
+    mDir.write("sub/five.bin", "12345");
+    gCWD = mDir.path();
+    EXPECT_TRUE(File::Exists("sub/five.bin"));
+    EXPECT_EQ(File::GetSize("sub/five.bin"), 5);
+    // A path outside the install directory stays where it is.
+    gCWD = "/nonexistent-working-folder/";
+    EXPECT_TRUE(File::Exists(mDir.file("sub/five.bin")));
+    EXPECT_EQ(File::GetSize(mDir.file("sub/five.bin")), 5);
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include "tools/charasm/CharacterSource.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -130,13 +133,36 @@ private:
         return start == std::string::npos ? std::string() : rest.substr(start);
     }
 
-    bool Int(const std::vector<std::string>& w, size_t i, long* value) {
+    // Word i as a whole integer in lo..hi; the default range is what a 32-bit field holds.
+    bool Int(const std::vector<std::string>& w, size_t i, long* value, long lo = INT32_MIN,
+             long hi = INT32_MAX) {
         if (i >= w.size()) {
             return Fail("missing number");
         }
         char* end = nullptr;
+        errno = 0;
         *value = std::strtol(w[i].c_str(), &end, 0);
-        return *end == '\0' || Fail("not a number: " + w[i]);
+        if (end == w[i].c_str() || *end != '\0') {
+            return Fail("not a number: " + w[i]);
+        }
+        if (errno == ERANGE || *value < lo || *value > hi) {
+            return Fail("out of range " + std::to_string(lo) + ".." + std::to_string(hi) + ": " +
+                        w[i]);
+        }
+        return true;
+    }
+
+    bool Float(const std::vector<std::string>& w, size_t i, float* value) {
+        if (i >= w.size()) {
+            return Fail("missing number");
+        }
+        char* end = nullptr;
+        errno = 0;
+        *value = std::strtof(w[i].c_str(), &end);
+        if (end == w[i].c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(*value)) {
+            return Fail("not a number: " + w[i]);
+        }
+        return true;
     }
 
     bool Hex(const std::vector<std::string>& w, size_t i, uint32_t* value) {
@@ -144,8 +170,14 @@ private:
             return Fail("missing colour");
         }
         char* end = nullptr;
-        *value = static_cast<uint32_t>(std::strtoul(w[i].c_str(), &end, 16));
-        return *end == '\0' || Fail("not a hex colour: " + w[i]);
+        errno = 0;
+        const unsigned long v = std::strtoul(w[i].c_str(), &end, 16);
+        if (end == w[i].c_str() || *end != '\0' || w[i][0] == '-' || errno == ERANGE ||
+            v > UINT32_MAX) {
+            return Fail("not a hex colour: " + w[i]);
+        }
+        *value = static_cast<uint32_t>(v);
+        return true;
     }
 
     bool Ops(const std::string& text, std::unique_ptr<SlotOpChain>* chain, bool condition) {
@@ -177,6 +209,7 @@ private:
     std::vector<size_t> mOffsets;
     size_t mNext = 0;
     int mLine = 0;
+    int mChildDepth = 0;
     std::string mError;
     SourceCharacter* mCharacter = nullptr;
 };
@@ -230,12 +263,12 @@ bool Parser::ParseDefinition(SourceDefinition* def, bool top) {
         } else if (key == "DISPLAYNAME" && top) {
             mCharacter->select.mName = Rest(1);
         } else if (key == "SELECTFLAGS" && top) {
-            if (!Int(w, 1, &a))
+            if (!Int(w, 1, &a, 0, 255))
                 return false;
             mCharacter->select.mSelectFlags = static_cast<uint8_t>(a);
         } else if (key == "ARTSIZES" && top) {
             for (size_t i = 0; i < 5; ++i) {
-                if (!Int(w, i + 1, &a))
+                if (!Int(w, i + 1, &a, i == 0 ? 0 : INT32_MIN, i == 0 ? UINT32_MAX : INT32_MAX))
                     return false;
                 if (i == 0) {
                     mCharacter->select.mLargestAssistArtSize = static_cast<uint32_t>(a);
@@ -244,18 +277,21 @@ bool Parser::ParseDefinition(SourceDefinition* def, bool top) {
                 }
             }
         } else if (key == "MOTIONLENGTH") {
-            if (!Int(w, 1, &a))
+            if (!Int(w, 1, &a, 0, UINT32_MAX))
                 return false;
             def->motionLength = static_cast<uint32_t>(a);
         } else if (key == "SLOT") {
-            if (!Int(w, 1, &a) || w.size() < 3)
+            if (w.size() < 3)
                 return Fail("SLOT needs a slot and a value");
-            if (a < 0 || a >= SlotValueHolder::kNumSlots)
-                return Fail("no such slot");
-            def->slots[static_cast<size_t>(a)] = std::strtof(w[2].c_str(), nullptr);
+            if (!Int(w, 1, &a, 0, SlotValueHolder::kNumSlots - 1))
+                return false;
+            if (!Float(w, 2, &def->slots[static_cast<size_t>(a)]))
+                return false;
         } else if (key == "IPS") {
-            if (w.size() < 3 || !Int(w, 2, &a))
+            if (w.size() < 3)
                 return Fail("IPS needs a name and an index");
+            if (!Int(w, 2, &a, 0, 255))
+                return false;
             def->ips.emplace_back(DJB2Hash(w[1].c_str(), 5381u), static_cast<uint8_t>(a));
         } else if (key == "RATIO") {
             if (!Int(w, 1, &a) || a < 1 || a > 3)
@@ -267,7 +303,7 @@ bool Parser::ParseDefinition(SourceDefinition* def, bool top) {
         } else if (key == "HIDDEN") {
             def->drawFlags |= 0x02;
         } else if (key == "LAYER") {
-            if (!Int(w, 1, &a))
+            if (!Int(w, 1, &a, 0, 255))
                 return false;
             def->layer = static_cast<uint8_t>(a);
         } else if (key == "EXTENT") {
@@ -299,8 +335,19 @@ bool Parser::ParseDefinition(SourceDefinition* def, bool top) {
                 return Fail(key + " needs a state");
             named.emplace_back(key + " " + w[1], mLine);
         } else if (key == "CHILD") {
+            // The game refuses deeper nesting and more children, so they are refused here; the
+            // limit also keeps this recursion shallow whatever the source holds.
+            if (mChildDepth >= SpriteData::kMaxChildDepth)
+                return Fail("CHILD nests deeper than " +
+                            std::to_string(SpriteData::kMaxChildDepth) + " levels");
+            if (def->children.size() >= SpriteData::kMaxChildren)
+                return Fail("more than " + std::to_string(SpriteData::kMaxChildren) +
+                            " CHILD definitions");
             def->children.emplace_back();
-            if (!ParseDefinition(&def->children.back(), false))
+            ++mChildDepth;
+            const bool ok = ParseDefinition(&def->children.back(), false);
+            --mChildDepth;
+            if (!ok)
                 return false;
         } else {
             return Fail("unknown or misplaced keyword " + key);
@@ -386,7 +433,7 @@ bool Parser::ParsePalette(Palette* palette) {
                 return false;
             }
         } else if (key == "GILL") {
-            if (!Int(w, 1, &a) || !Int(w, 2, &b))
+            if (!Int(w, 1, &a, 0, 255) || !Int(w, 2, &b, 0, 255))
                 return false;
             table->gillShift =
                 Palette::GillPaletteShiftInfo{static_cast<uint8_t>(a), static_cast<uint8_t>(b)};
@@ -403,8 +450,11 @@ bool Parser::ParsePalette(Palette* palette) {
             long mode = 0;
             long index = 0;
             long blend = 0;
-            if (w.size() < 7 || !Int(w, 2, &mode) || !Int(w, 3, &index) || !Int(w, 4, &blend)) {
+            if (w.size() < 7) {
                 return Fail("CHOWDER needs name mode paletteIndex blendMode anchor bands");
+            }
+            if (!Int(w, 2, &mode, 0, 255) || !Int(w, 3, &index, 0, 255) || !Int(w, 4, &blend)) {
+                return false;
             }
             Palette::ChowderEffect effect;
             effect.mName = w[1];
@@ -417,7 +467,7 @@ bool Parser::ParsePalette(Palette* palette) {
             effect.mBlendMode = static_cast<int32_t>(blend);
             effect.mAnchorHash = w[5] == "-" ? DJB2Hash("", 5381u) : DJB2Hash(w[5].c_str(), 5381u);
             for (size_t i = 6; i < w.size(); ++i) {
-                if (!Int(w, i, &a))
+                if (!Int(w, i, &a, 0, 255))
                     return false;
                 effect.mBands.push_back(static_cast<uint8_t>(a));
             }
@@ -621,7 +671,7 @@ bool Parser::ParseState(SourceDefinition* def, const std::string& name,
         } else if (record == nullptr) {
             return Fail(key + " needs a RECORD before it");
         } else if (key == "LAYER") {
-            if (!Int(w, 1, &a))
+            if (!Int(w, 1, &a, 0, 255))
                 return false;
             record->mLayer = static_cast<uint8_t>(a);
             record->mFlags |= FrameHolder::kHasLayer;
@@ -653,7 +703,7 @@ bool Parser::ParseState(SourceDefinition* def, const std::string& name,
                 if (!Hit(&extra->mHit))
                     return false;
             } else {
-                if (!Int(w, 1, &a) || !Int(w, 2, &b) || !Int(w, 3, &c))
+                if (!Int(w, 1, &a, 0, 65535) || !Int(w, 2, &b) || !Int(w, 3, &c))
                     return false;
                 auto next = std::make_unique<ProjectileInfo>();
                 next->mChildIndex = static_cast<uint16_t>(a);

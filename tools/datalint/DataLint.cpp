@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <boost/function.hpp>
 #include <nlohmann/json.hpp>
@@ -203,7 +204,11 @@ void DataLint::CheckCharacter(const std::string& from, const std::string& name,
     reader.SetPosition(static_cast<uint32_t>(entry.offset));
     SpriteData data;
     std::string reason;
-    if (!data.ReadFromFile(reader, static_cast<uint32_t>(entry.offset), nullptr, 0, &reason)) {
+    std::vector<uint32_t> sectionsRead;
+    std::vector<uint32_t> juggleHashes;
+    if (!data.ReadFromFile(reader, static_cast<uint32_t>(entry.offset), nullptr, 0, &sectionsRead,
+                           &reason) ||
+        !data.CheckFightLimits(&juggleHashes, &reason)) {
         mProblems.push_back(name + ": does not load as a character file: " + reason);
     } else if (mustBeCharacter) {
         // "temp/<character>.foit"

@@ -45,7 +45,7 @@ enum UIMessageId : uint32_t {
     UIMSG_SCENE_LOADED = 34,                // Dodov::Scene*
     UIMSG_PREMATCH = 35,                    // int32_t
     UIMSG_WIN_DISPLAY = 36,                 // none
-    UIMSG_ROUND_RESULT = 37,                // int32_t
+    UIMSG_ROUND_RESULT = 37,                // std::map<std::string, int>: result, life %
     UIMSG_STOP_POSTHUD = 38,                // none
     UIMSG_CLEAR_WIN_DISPLAY = 39,           // none
     UIMSG_HIDE_PLAYER_DATA = 40,            // none

@@ -165,6 +165,14 @@ TEST(Palette, PaletteTextureRows) {
     EXPECT_EQ(Texel(picture, 1, 3, 16)[3], 127);
     EXPECT_EQ(Texel(picture, 2, 3, 16)[0], 2);
     EXPECT_EQ(Texel(picture, 2, 3, 16)[3], 255);
+    // Colours in no band each keep their own colour, from index 1 on and one after another.
+    const std::unique_ptr<Palette> noBands =
+        MakePalette({0, Bgra(255, 0, 0, 5), Bgra(255, 0, 0, 6), Bgra(255, 0, 0, 7)}, {});
+    noBands->GeneratePaletteTexture(0, false, picture.data());
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(Texel(picture, row, 7, 16)[0], 4 + row) << row;
+        EXPECT_EQ(Texel(picture, row, 7, 16)[3], 255) << row;
+    }
     // Bands naming colours past the table read black instead of past the table.
     const std::unique_ptr<Palette> shortTable =
         MakePalette({0, Bgra(255, 0, 0, 1)}, {{1, 200, false, false}});

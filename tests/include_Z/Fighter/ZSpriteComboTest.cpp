@@ -261,3 +261,30 @@ TEST(ZSprite, ComboEndAloneRestartsTheStagesOnceTheEnemyLeftTheCombo) {
         EXPECT_EQ(s->mContinuingCombo, c.continuing);
     }
 }
+
+TEST(ZSprite, ANewComboStartsCleanEvenFromStageZero) {
+    FightFixture fight(kJugglerSource);
+    ZSprite* s = fight.Spawn();
+    // Left over from a limited move before a restart, which keeps the force-advance bit.
+    s->mComboStage = 0;
+    s->mIPSForceAdvance = true;
+    s->mComboStageChanged = true;
+    s->mJuggleLimits.Insert(1234u);
+    s->mPendingComboStage = 5;
+    s->mIPSValues = {7, 9};
+    s->InternalAdvance();
+    EXPECT_EQ(s->mComboStage, 0);
+    EXPECT_FALSE(s->mIPSForceAdvance);
+    EXPECT_FALSE(s->mComboStageChanged);
+    EXPECT_TRUE(s->mJuggleLimits.Empty());
+    EXPECT_EQ(s->mPendingComboStage, -1);
+    EXPECT_EQ(s->mIPSValues[0], 0);
+    // A limited move now starts a combo at its first stage (1: nothing stands under it) and
+    // stays there without a trigger.
+    for (int frame = 0; frame < 3; ++frame) {
+        s->mState = fight.data->GetStateByNumber(1);
+        s->InternalAdvance();
+    }
+    EXPECT_EQ(s->mComboStage, 1);
+    EXPECT_FALSE(s->mIPSForceAdvance);
+}

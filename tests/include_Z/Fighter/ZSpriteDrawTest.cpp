@@ -271,4 +271,30 @@ TEST(ZSpriteDraw, VisiblePointsLieOnThePicturesBlocks) {
     FightGlobals::Install(nullptr);
 }
 
+TEST(ZSpriteDraw, OneShotTethersSnapToAVisiblePointOfTheirTarget) {
+    FightGlobals globals;
+    globals.random.SetSeed(7);
+    FightGlobals::Install(&globals);
+    FightFixture fight;
+    fight.dir.write("block.png", GreyPng(32, 32, [](int x, int y) {
+                        return static_cast<uint8_t>(x >= 16 && y >= 16 ? 1 : 0);
+                    }));
+    fight.data = fight.Load(kOneBlockSource, "OneBlock");
+    ZSprite* target = fight.Spawn(false, {100, 50});
+    ASSERT_NE(target, nullptr);
+    for (int mode : {4, 5, 6}) {
+        ZSprite* s = fight.Spawn(false, {0, 0});
+        s->mLeader = s->mAttacker = target->mIndex;
+        s->SetSlot(TETHEREDTO, static_cast<float>(mode));
+        const uint32_t before = globals.random.GetSeed();
+        s->updateTetheredPosition();
+        EXPECT_EQ(s->Slot(TETHEREDTO), 0.0f) << mode;
+        // The picture's only block is centred 8 in front of and 8 above the target's position.
+        EXPECT_EQ(s->mPendingMove.x, 108.0f) << mode;
+        EXPECT_EQ(s->mPendingMove.y, 58.0f) << mode;
+        EXPECT_NE(globals.random.GetSeed(), before) << mode;
+    }
+    FightGlobals::Install(nullptr);
+}
+
 }  // namespace

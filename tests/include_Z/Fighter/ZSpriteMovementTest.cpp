@@ -2,6 +2,7 @@
 
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
+#include "system/DJB2Hash.h"
 #include "tests/include_Z/Fighter/FightFixture.h"
 #include "tests/include_Z/Fighter/StageFixture.h"
 
@@ -107,4 +108,56 @@ TEST(ZSprite, AJumpLandsOnThePlatformAndStaysThere) {
     EXPECT_EQ(s->mPos.y, 50);
     EXPECT_EQ(s->mFloorBarrier, 2);
     EXPECT_EQ(s->Slot(SPRITESTATE), 2.0f);
+}
+
+namespace {
+
+// One frame whose "Grip" point sits 31 right of and 20 below its reference point; the centre of
+// set 0 is away from both, so measuring from the wrong one shows.
+const char* kGripperSource = R"(NAME Gripper
+SLOT 54 1
+SLOT 55 1
+FRAME grip
+  ORIGIN 10 50
+  POINT Grip 41 70
+  CENTRE 0 4 6
+END
+STATE Hold
+  NEXT Hold
+  RECORD grip 1
+END
+START Hold
+)";
+
+}  // namespace
+
+TEST(ZSprite, FramePointsAreMeasuredFromTheReferencePointInWorldOrientation) {
+    struct Case {
+        bool faceLeft;
+        float xScale, yScale;
+        float x, y;
+    } cases[] = {
+        {false, 1.0f, 1.0f, 31.0f, -20.0f},
+        {true, 1.0f, 1.0f, -31.0f, -20.0f},
+        {false, 1.5f, 1.0f, 46.0f, -20.0f},
+        {true, 1.5f, 1.3f, -46.0f, -26.0f},
+    };
+    const uint32_t grip = DJB2Hash("Grip", 5381u);
+    for (const Case& c : cases) {
+        FightFixture fight(kGripperSource);
+        ZSprite* o = fight.Spawn(c.faceLeft, {100, 200});
+        o->SetSlot(XSCALE, c.xScale);
+        o->SetSlot(YSCALE, c.yScale);
+        const SlotPointF p = o->GetThrowPtOffset(grip);
+        EXPECT_EQ(p.x, c.x) << c.faceLeft << " " << c.xScale;
+        EXPECT_EQ(p.y, c.y) << c.faceLeft << " " << c.xScale;
+        // A tethered object in mode 7 is held at that point of its leader.
+        ZSprite* t = fight.Spawn(false, {0, 0});
+        t->mLeader = o->mIndex;
+        t->SetSlot(TETHEREDTO, 7.0f);
+        t->mSlots.SetAsHashCurrentValueOf(45, grip);
+        t->updateTetheredPosition();
+        EXPECT_EQ(t->mPendingMove.x, 100.0f + c.x);
+        EXPECT_EQ(t->mPendingMove.y, 200.0f + c.y);
+    }
 }

@@ -112,6 +112,13 @@ TEST(ZSprite, ForbiddenSetOperations) {
     EXPECT_TRUE(s->HasForbiddenTag(3));
     s->RemoveForbiddenTag(99);
     EXPECT_TRUE(s->HasForbiddenTag(3));
+    // A full set says so instead of dropping the tag quietly; a tag already there still counts.
+    for (uint32_t tag = 100; s->AddForbiddenTag(tag); ++tag) {
+        ASSERT_LT(tag, 100u + ZSprite::kMaxForbiddenTags);
+    }
+    EXPECT_TRUE(s->AddForbiddenTag(3));
+    EXPECT_FALSE(s->AddForbiddenTag(5000));
+    EXPECT_FALSE(s->HasForbiddenTag(5000));
     s->ClearForbiddenTags();
     EXPECT_FALSE(s->HasForbiddenTag(3));
 }

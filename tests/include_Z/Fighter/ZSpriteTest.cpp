@@ -412,3 +412,27 @@ TEST(ZSprite, SteadyFramesAndSavestatesAllocateNothing) {
     fight.list.LoadFrom(snapshot);
     EXPECT_EQ(counter.Count(), 0u) << "first allocation of " << counter.FirstSize() << " bytes";
 }
+
+TEST(ZSprite, EnemyAheadMeasuresTheScaledCollisionBoxes) {
+    struct Case {
+        bool faceLeft;
+        float xScale, enemyXScale;
+        float ahead;
+    } cases[] = {
+        // Bodies reach 10 to either side; the enemy stands 100 away.
+        {false, 1.0f, 1.0f, 80.0f},
+        {true, 1.0f, 1.0f, 80.0f},
+        {false, 2.5f, 1.0f, 65.0f},
+        {true, 2.5f, 2.5f, 50.0f},
+    };
+    for (const Case& c : cases) {
+        FightFixture fight;
+        ZSprite* s = fight.Spawn(c.faceLeft, {c.faceLeft ? 200 : 100, 0});
+        ZSprite* e = fight.Spawn(!c.faceLeft, {c.faceLeft ? 100 : 200, 0});
+        s->mEnemy = e->mIndex;
+        s->SetSlot(XSCALE, c.xScale);
+        e->SetSlot(XSCALE, c.enemyXScale);
+        s->putExtraInfoInSlots();
+        EXPECT_EQ(s->Slot(ENEMYAHEAD), c.ahead) << c.faceLeft << " " << c.xScale;
+    }
+}

@@ -5,6 +5,7 @@
 #include "include_Z/Fighter/CombatSlots.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
+#include "system/DJB2Hash.h"
 #include "tests/include_Z/Fighter/CombatFixture.h"
 #include "tests/include_Z/Fighter/ModeScene.h"
 
@@ -144,4 +145,100 @@ TEST(ZSprite, ThrowDamageTakesTheVictimsSideOffAPerfectRound) {
         t->SetThrowVarsOnVictim(false);
         EXPECT_EQ(scene.perfectRoundsCleared, c.cleared);
     }
+}
+
+TEST(ZSprite, ATransitionOutOfTheThrownStateReleasesTheVictim) {
+    FightFixture fight(kBoxerSource);
+    ZSprite* t = fight.Spawn(false, {100, 0});
+    ZSprite* v = fight.Spawn(true, {160, 0});
+    Hold(t, v);
+    v->SetSlot(CombatSlots::THROWFATAL, 1.0f);
+    v->SetSlot(GOTHIT, 1.0f);
+    v->mTransitionEntered.set(0);
+    v->mPendingMove = {7.0f, 0.0f};
+    v->InternalAdvance();
+    EXPECT_EQ(v->mThrower, ZSprite::kNone);
+    EXPECT_EQ(v->Slot(THROWN), 0.0f);
+    EXPECT_EQ(v->Slot(CombatSlots::THROWFATAL), 0.0f);
+    EXPECT_EQ(t->mHeldVictim, ZSprite::kNone);
+    EXPECT_EQ(t->mThrowVictim, ZSprite::kNone);
+    EXPECT_EQ(v->mPos.x, 167);
+}
+
+namespace {
+
+// A thrower whose grab puts a colour effect on the held victim, and a family member that takes the
+// leader's victim over.
+const char* kGrabberSource = R"(NAME Grabber
+SLOT 54 1
+SLOT 55 1
+SLOT 56 1
+SLOT 159 1
+SLOT 160 1
+FRAME stand
+  ORIGIN 0 0
+END
+STATE Stand
+  NEXT Stand
+  RECORD stand 1
+END
+STATE Grab
+  NEXT Grab
+  RECORD stand 1
+  OPS T.PALFXHITTIME = 5
+END
+START Stand
+)";
+
+}  // namespace
+
+TEST(ZSprite, FrameApplicationOnAHeldVictim) {
+    FightFixture fight(kBoxerSource);
+    std::unique_ptr<SpriteData> grabber = fight.Load(kGrabberSource, "Grabber");
+    ZSprite* t = fight.list.requestZSprite(grabber.get());
+    ASSERT_NE(t, nullptr);
+    t->initZMotionList();
+    t->restart(false, {100, 0});
+    ZSprite* v = fight.Spawn(true, {160, 0});
+    ZSprite* family = fight.list.requestZSprite(grabber.get());
+    family->initZMotionList();
+    family->restart(false, {100, 0});
+
+    // The grab's colour effect on the victim comes from the thrower's side.
+    Hold(t, v);
+    t->mState = grabber->GetStateByNumber(1);
+    t->SetSlot(THROW, 1.0f);
+    t->MoveForCurrentFrame();
+    EXPECT_EQ(v->Slot(PALFXHITTIME), 5.0f);
+    EXPECT_EQ(v->mPalFXSource, grabber.get());
+    EXPECT_EQ(v->mLastAttackerData, grabber.get());
+
+    // A swallowed victim's combo ends with its frame (whose record then counts one hit anew).
+    const uint32_t swallow = DJB2Hash("VavoruziGrubblerSwallow");
+    for (bool swallowed : {false, true}) {
+        v->addToCombo(2);
+        v->mSlots.SetAsHashCurrentValueOf(CombatSlots::AIRHINT, swallowed ? swallow : 7u);
+        v->MoveForCurrentFrame();
+        EXPECT_EQ(v->mComboHits, swallowed ? 1 : 3) << swallowed;
+        v->restartCombo();
+    }
+
+    // A family member with STEALLEADERTHROWVICTIM takes the leader's victim over.
+    family->mLeader = t->mIndex;
+    family->SyncHolderLinks();
+    family->SetSlot(INTERACT, static_cast<float>(0x200 | 4));
+    family->SetSlot(THROW, 1.0f);
+    v->SetSlot(CANCELOK, 0.0f);
+    family->MoveForCurrentFrame();
+    EXPECT_EQ(family->SlotInt(INTERACT), 4);
+    EXPECT_EQ(v->mThrower, family->mIndex);
+    EXPECT_EQ(t->mHeldVictim, ZSprite::kNone);
+    EXPECT_EQ(family->mHeldVictim, v->mIndex);
+    EXPECT_EQ(family->mThrowVictim, v->mIndex);
+    EXPECT_EQ(family->mAttacker, v->mIndex);
+    EXPECT_EQ(v->mAttacker, family->mIndex);
+    EXPECT_EQ(v->Slot(CANCELOK), 0.0f);
+    EXPECT_EQ(v->Slot(THROWN), 1.0f);
+    EXPECT_EQ(family->mLastAttackerData, fight.data.get());
+    EXPECT_EQ(v->mLastAttackerData, grabber.get());
 }

@@ -8,16 +8,21 @@
 
 namespace {
 
-// The checksum word by word as defined: both sums folded after every 360 words and at the end,
-// an odd last byte read as a word with a zero high byte.
+// The checksum word by word as defined: two 32-bit sums that wrap around, both folded (as signed
+// values) after every 360 words and at the end, an odd last byte read as a word with a zero high
+// byte.
 uint32_t ReferenceChecksum(const std::vector<uint8_t>& bytes) {
-    int64_t a = 0xFFFF;
-    int64_t b = 0xFFFF;
-    auto fold = [](int64_t v) { return (v >> 16) + (v & 0xFFFF); };
+    uint32_t a = 0xFFFF;
+    uint32_t b = 0xFFFF;
+    auto fold = [](uint32_t v) {
+        const int32_t s = static_cast<int32_t>(v);
+        return static_cast<uint32_t>((s >> 16) + (s & 0xFFFF));
+    };
     int inRun = 0;
     for (size_t i = 0; i < bytes.size(); i += 2) {
         const uint16_t high = i + 1 < bytes.size() ? bytes[i + 1] : 0;
-        a += static_cast<int16_t>(static_cast<uint16_t>(bytes[i] | (high << 8)));
+        a += static_cast<uint32_t>(static_cast<int32_t>(
+            static_cast<int16_t>(static_cast<uint16_t>(bytes[i] | (high << 8)))));
         b += a;
         if (++inRun == 360) {
             a = fold(a);
@@ -31,7 +36,7 @@ uint32_t ReferenceChecksum(const std::vector<uint8_t>& bytes) {
     }
     a = fold(a);
     b = fold(b);
-    return static_cast<uint32_t>((static_cast<uint64_t>(b) << 16) | static_cast<uint64_t>(a));
+    return (b << 16) | a;
 }
 
 }  // namespace
@@ -47,6 +52,10 @@ TEST(Fletcher32, KnownWordRuns) {
         {{}, 0xFFFFFFFFu},
         {{0}, 0xFFFFFFFFu},
         {std::vector<int16_t>(1000, 0), 0xFFFFFFFFu},
+        // The second sum passes 2^31 within the run and wraps.
+        {std::vector<int16_t>(360, 32767), 0x8114FF4Bu},
+        {std::vector<int16_t>(360, -32768), 0x8115FF4Bu},
+        {std::vector<int16_t>(1000, 32767), 0x2E70FE0Bu},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Fletcher32::fletcher32_checksum(c.words.data(), c.words.size()), c.expected)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "system/DirHelper.h"
 #include "system/GamePaths.h"
 #include "tests/common/TempDir.h"
 
@@ -100,4 +101,22 @@ TEST(FrameListCompiler, Failures) {
     EXPECT_EQ(-2, Compile(blocked, "f 1 2\n"));
     ASSERT_EQ(0, mkdir(blocked.file("test.ani").c_str(), 0700));
     EXPECT_EQ(-1, Compile(blocked, "g 1 2\n"));
+}
+
+TEST(FrameListCompiler, FoldersOutsideTheInstallDirectoryAndRelativeFolders) {
+    // An absolute folder anywhere on disk is used as it is.
+    const TempDir outside;
+    EXPECT_EQ(0, Compile(outside, "a 1 2\n"));
+    struct stat info {};
+    EXPECT_EQ(0, stat(outside.file("a_colors.frm").c_str(), &info));
+    EXPECT_EQ(0, stat(outside.file("test.ani").c_str(), &info));
+
+    // A relative folder is found under the working directory, whose text has no final "/".
+    const TempDir work;
+    work.write("frames/list.txt", "b 3 4\n");
+    const std::string saved = gCWD;
+    gCWD = work.path();
+    EXPECT_EQ(0, CompileTextFile("frames/", "list.txt"));
+    gCWD = saved;
+    EXPECT_EQ(0, stat(work.file("frames/b_colors.frm").c_str(), &info));
 }

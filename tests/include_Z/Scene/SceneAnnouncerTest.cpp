@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "include_Z/Character/SpriteData.h"
+#include "include_Z/Character/ZInput.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundTable.h"
 #include "system/ShellHooks.h"
@@ -61,6 +62,23 @@ TEST(SceneAnnouncer, RereadsTheHitSparkSoundsOnlyWhenTheVoiceChangesBeforeAFight
             EXPECT_EQ(scene->mAnnouncerSet, s.expectedSet);
             EXPECT_EQ(!files.bound.empty(), s.reads);
         }
+    }
+    ShellHooks::Install(nullptr);
+}
+
+TEST(SceneAnnouncer, EnteringCharacterSelectTakesUpTheChosenVoice) {
+    SoundFiles files;
+    ShellHooks::Install(&files);
+    SoundTable::InstallReader();
+    {
+        auto scene = std::make_unique<Scene>();
+        scene->mHitsparkSpriteData = std::make_unique<SpriteData>();
+        scene->mGameOptions.SetOptionString("OPT_STR_ANNOUNCER_VOICE", "AnnouncerDazed");
+        scene->SetSceneState(Scene::SCENE_CHAR_SELECT, true);
+        ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
+        scene->Update(true, inputs);
+        EXPECT_EQ(scene->mAnnouncerSet, 2);
+        EXPECT_FALSE(files.bound.empty());
     }
     ShellHooks::Install(nullptr);
 }

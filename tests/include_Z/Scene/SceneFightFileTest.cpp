@@ -106,3 +106,23 @@ TEST_F(SceneFightFile, OnlyNamedSidesChangeAndAMissingFileChangesNothing) {
     EXPECT_EQ(scene->mFightFileDisplayType, 3);
     EXPECT_EQ(scene->mSpecialMatchConditions, nullptr);
 }
+
+TEST_F(SceneFightFile, TrainingModeAndNoHUDTakeEffect) {
+    scene->mTrainingModeOptions.meterLevel = 2;
+    scene->mTrainingModeOptions.trainingActive = true;
+    files.SetFile("temp/practice.txt", "Player 1\nFighter Lioth\nTrainingMode 1\nNoHUD 1\n");
+    scene->LoadFightInfoFromFile("temp/practice.txt");
+    EXPECT_TRUE(scene->mFightFileTrainingMode);
+    EXPECT_EQ(scene->mHUDDisplayType, 2);
+    // The practice options start from their defaults; practice itself stays on.
+    EXPECT_EQ(scene->mTrainingModeOptions.meterLevel, TrainingModeOptions().meterLevel);
+    EXPECT_TRUE(scene->mTrainingModeOptions.trainingActive);
+
+    // The next file without them shows the HUD again and keeps the options.
+    scene->mTrainingModeOptions.meterLevel = 2;
+    files.SetFile("temp/versus.txt", "Player 1\nFighter Lioth\n");
+    scene->LoadFightInfoFromFile("temp/versus.txt");
+    EXPECT_FALSE(scene->mFightFileTrainingMode);
+    EXPECT_EQ(scene->mHUDDisplayType, 0);
+    EXPECT_EQ(scene->mTrainingModeOptions.meterLevel, 2);
+}

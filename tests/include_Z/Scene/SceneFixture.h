@@ -48,6 +48,9 @@ public:
     int GGPOCurrentFrame() override { return currentFrame; }
     int GGPOLastConfirmedFrame() override { return confirmedFrame; }
     bool GGPOIsRollback() override { return rollback; }
+    bool GGPODisconnected() override { return disconnected; }
+    void PrepareGGPOMatch() override { ++preparedMatches; }
+    bool AreReplaysEnabled() override { return replays; }
     void StartGGPOLog(const char* firstLine) override { ggpoLogStarts.emplace_back(firstLine); }
 
     TempDir dir;
@@ -56,5 +59,8 @@ public:
     int currentFrame = -1;
     int confirmedFrame = -1;
     bool rollback = false;
+    bool disconnected = false;
+    int preparedMatches = 0;
+    bool replays = false;
     std::vector<std::string> ggpoLogStarts;
 };

@@ -76,7 +76,7 @@ TEST(SceneHueShift, PaletteRowsFollowTheBands) {
     map.mBands = {{1, 1, true, false}, {2, 3, true, false}, {4, 4, false, false}};
     const std::vector<uint32_t> colours = {
         Argb(255, 1, 2, 3),    Argb(254, 10, 20, 30), Argb(255, 0, 0, 0), Argb(101, 200, 100, 50),
-        Argb(255, 90, 80, 70), Argb(255, 5, 6, 7),    Argb(255, 5, 6, 7)};
+        Argb(255, 90, 80, 70), Argb(255, 5, 6, 7),    Argb(255, 8, 9, 10)};
     const std::vector<uint8_t> picture = Build(colours, map, 0);
     // Row 0 transparent, rows past the palette opaque black.
     EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), Texel(picture, 0, 7));
@@ -96,9 +96,9 @@ TEST(SceneHueShift, PaletteRowsFollowTheBands) {
     }
     // A band of one entry is lit when its flag is clear.
     EXPECT_EQ((std::vector<int>{70, 80, 90, 127}), Texel(picture, 4, 3));
-    // Entries in no band are unlit; one after another they share the first one's row.
+    // Entries in no band are unlit, each with its own colour even one after another.
     EXPECT_EQ((std::vector<int>{7, 6, 5, 0x80 | 127}), Texel(picture, 5, 0));
-    EXPECT_EQ(Texel(picture, 5, 4), Texel(picture, 6, 4));
+    EXPECT_EQ((std::vector<int>{10, 9, 8, 0x80 | 127}), Texel(picture, 6, 4));
 }
 
 TEST(SceneHueShift, RotatedPaletteAndBandsPastThePalette) {

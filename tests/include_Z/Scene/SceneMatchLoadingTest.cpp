@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "tests/include_Z/Scene/CharacterListFiles.h"
 #include "tests/include_Z/Scene/SceneFixture.h"
 #include "tests/tools/charasm/PngFile.h"
+#include "tests/ui/runtime/SceneFixture.h"
 
 namespace {
 
@@ -393,4 +395,41 @@ TEST(Scene, AssistFramesMoveIntoTheResidentArtOnce) {
     EXPECT_EQ(m.scene.mArtMemory.ResidentUsed(), 6u);
     EXPECT_EQ(image->GetRenderMemOffset(), 3);
     EXPECT_EQ(frame->mArtMemoryType, 4);
+}
+
+TEST(Scene, MatchLoadingBringsUpTheHUDSceneAndTheSessionAndClearsTheAttackData) {
+    struct Case {
+        const char* name;
+        int fightType;
+        bool hudSceneInData;
+        int sessions;
+    };
+    const Case cases[] = {
+        {"versus without a HUD scene in the data", Scene::FIGHT_TYPE_LOCAL_VERSUS, false, 0},
+        {"versus with the HUD scene", Scene::FIGHT_TYPE_LOCAL_VERSUS, true, 0},
+        {"online starts the match's session", Scene::FIGHT_TYPE_ONLINE, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchFixture m;
+        if (c.hudSceneInData) {
+            const std::vector<uint8_t> hud =
+                uitest::Build(R"({"id": 3, "views": [{"name": "HUD", "size": [1280, 720]}]})");
+            m.files.dir.write("temp/UI/Win/InGame.gbs", std::string(hud.begin(), hud.end()));
+        }
+        m.Choose(0, "temp/Walker.foit");
+        m.Choose(3, "temp/Runner.foit");
+        m.scene.mFightType = c.fightType;
+        m.scene.mCurrAttackData[0].life = 5.0f;
+        m.scene.mOldAttackData[1].comboDamage = 7.0f;
+        m.scene.mSceneState = Scene::SCENE_LOADING_FIGHT;
+        m.scene.LoadMatchFromSlots(true);
+        EXPECT_EQ(m.scene.mSceneState, Scene::SCENE_FIGHT);
+        EXPECT_TRUE(m.scene.mHUDSceneLoaded);
+        EXPECT_EQ(m.scene.mUI.GetActiveScene("InGame.gbs") != nullptr, c.hudSceneInData);
+        EXPECT_EQ(m.files.preparedMatches, c.sessions);
+        EXPECT_EQ(m.scene.mCurrAttackData[0].life, -1.0f);
+        EXPECT_EQ(m.scene.mOldAttackData[1].comboDamage, -1.0f);
+        m.scene.mUI.DeinitViews();
+    }
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "include_Z/Character/ZInput.h"
+#include "render/DebugDraw.h"
 #include "system/DJB2Hash.h"
 #include "system/ShellHooks.h"
 #include "tests/include_Z/Scene/RecordingView.h"
@@ -48,10 +50,17 @@ struct PauseFight : SceneFight {
                                  "HelpScreenInGame", "HUD"}) {
             const std::string view = name;
             std::vector<float>* notices = view == "HUD" ? &hudNotices : nullptr;
-            // The HUD notes the pause notices it hears.
-            const auto listen = [notices](const UIHandler::UIMessage& message) {
+            std::vector<std::string>* labels = view == "HUD" ? &hudLabels : nullptr;
+            // The HUD notes the pause notices and labels it hears.
+            const auto listen = [notices, labels](const UIHandler::UIMessage& message) {
                 if (message.id == UIMSG_PAUSE_NOTICE && notices != nullptr) {
                     notices->push_back(*static_cast<const float*>(message.data));
+                }
+                if (message.id == UIMSG_PAUSE_TEXT && labels != nullptr) {
+                    labels->push_back(*static_cast<const std::string*>(message.data));
+                }
+                if (message.id == UIMSG_TRAINING_DETAILS && notices != nullptr) {
+                    notices->push_back(*static_cast<const bool*>(message.data) ? 2.0f : -2.0f);
                 }
             };
             table.Register(view, UIViewTable::Row{[view, listen](Scene*, Dodov::View*) {
@@ -85,6 +94,7 @@ struct PauseFight : SceneFight {
     HudSceneFile hudFile;
     UIViewTable table;
     std::vector<float> hudNotices;
+    std::vector<std::string> hudLabels;
     bool Paused() const {
         EXPECT_EQ(scene->mPaused, scene->mPauseInfo.paused);
         return scene->mPauseInfo.paused;
@@ -250,5 +260,126 @@ TEST(Scene, FrameSkipPatternDrawsFiveFramesInSix) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Scene::FrameSkipLogLine(c.pattern), c.line);
+    }
+}
+
+TEST(Scene, HeldStartFillsTheHudPauseNotice) {
+    struct Case {
+        int fightType;
+        int32_t first, second;
+        const char* label;  // none: no label, the notice is cleared
+        float fill;
+    } cases[] = {
+        {0, 0, -1, nullptr, 0.0f},          {0, 5, 0, "Player 1 Pause", 0.25f},
+        {0, 3, 10, "Player 2 Pause", 0.5f}, {0, 7, 7, "Player 1 Pause", 0.35f},
+        {0, 0, 45, "Player 2 Pause", 1.0f}, {8, 1, 0, "Player 1 Pause", 1.0f},
+    };
+    for (const Case& c : cases) {
+        PauseFight f(c.fightType);
+        f.hudNotices.clear();
+        f.scene->mPauseInfo.startHeldFrames = {{c.first, c.second}};
+        f.scene->RenderPauseScreen();
+        EXPECT_EQ(f.hudNotices, std::vector<float>{c.fill}) << c.first << " " << c.second;
+        EXPECT_EQ(f.hudLabels, c.label != nullptr ? std::vector<std::string>{c.label}
+                                                  : std::vector<std::string>{})
+            << c.first << " " << c.second;
+    }
+    // Outside the running round nothing is sent.
+    PauseFight between;
+    between.scene->mSceneState = 5;
+    between.hudNotices.clear();
+    between.scene->mPauseInfo.startHeldFrames = {{5, 0}};
+    between.scene->RenderPauseScreen();
+    EXPECT_TRUE(between.hudNotices.empty());
+}
+
+TEST(Scene, ThePausedScreenShowsEachPlayersMenuTexts) {
+    DebugDraw::StaticInit();
+    PauseFight f;
+    f.Hold(0, 20);
+    ASSERT_TRUE(f.Paused());
+    f.scene->mPauseInfo.playerRecords[0].text = "Sparring";
+    f.scene->mPauseInfo.playerRecords[1].secondText = "Ready";
+    const int before = DebugDraw::QueuedTexts();
+    f.hudNotices.clear();
+    f.scene->RenderPauseScreen();
+    EXPECT_EQ(DebugDraw::QueuedTexts(), before + 2);
+    EXPECT_TRUE(f.hudNotices.empty());
+    DebugDraw::StaticDeInit();
+}
+
+TEST(Scene, PracticeFeaturesPauseOnTheFirstFrameExceptUnderTournamentRules) {
+    struct Case {
+        bool training, tournament;
+        bool pausedAtOnce;
+    } cases[] = {{false, false, false}, {true, false, true}, {true, true, false}};
+    for (const Case& c : cases) {
+        PauseFight f;
+        f.scene->mTrainingModeOptions.trainingActive = c.training;
+        f.scene->mTournamentMode = c.tournament;
+        f.Hold(0, 1);
+        EXPECT_EQ(f.Paused(), c.pausedAtOnce) << c.training << " " << c.tournament;
+    }
+}
+
+// The HUD hears the training state as a notice of 2 (on) or -2 (off).
+TEST(Scene, ThePauseMenusSparringSwitchReturnsToWhereItWasTurnedOn) {
+    PauseFight f;
+    ZSprite* point = f.Spawn(0, 100);
+    f.Hold(0, 20);
+    ASSERT_TRUE(f.Paused());
+    f.hudNotices.clear();
+    f.scene->mGameOptions.SetOptionString("OPT_STR_TRAININGMODE_NO_SAVE", "On");
+    f.Frame(0, ZInput::kHeld);
+    EXPECT_TRUE(f.scene->mTrainingModeOptions.trainingActive);
+    EXPECT_TRUE(f.scene->mTrainingModeOptions.sparringMode);
+    EXPECT_NE(f.scene->mSparringSaveState, nullptr);
+    EXPECT_NE(std::find(f.hudNotices.begin(), f.hudNotices.end(), 2.0f), f.hudNotices.end());
+    // Still on: nothing new is taken.
+    unsigned char* taken = f.scene->mSparringSaveState;
+    f.Frame(0, ZInput::kHeld);
+    EXPECT_EQ(f.scene->mSparringSaveState, taken);
+
+    point->SetSlot(FighterSlots::LIFEBAR, 10.0f);
+    f.scene->mGameOptions.SetOptionString("OPT_STR_TRAININGMODE_NO_SAVE", "Off");
+    f.Frame(0, ZInput::kHeld);
+    EXPECT_FALSE(f.scene->mTrainingModeOptions.trainingActive);
+    EXPECT_FALSE(f.scene->mTrainingModeOptions.sparringMode);
+    EXPECT_EQ(f.scene->mSparringSaveState, nullptr);
+    EXPECT_EQ(point->Slot(FighterSlots::LIFEBAR), 1000.0f);
+    EXPECT_NE(std::find(f.hudNotices.begin(), f.hudNotices.end(), -2.0f), f.hudNotices.end());
+
+    // Tournament rules turn it back off at once.
+    PauseFight t;
+    t.scene->mTournamentMode = true;
+    t.Hold(0, 20);
+    ASSERT_TRUE(t.Paused());
+    t.scene->mGameOptions.SetOptionString("OPT_STR_TRAININGMODE_NO_SAVE", "On");
+    t.Frame(0, ZInput::kHeld);
+    EXPECT_FALSE(t.scene->mTrainingModeOptions.trainingActive);
+    std::string option;
+    ASSERT_TRUE(t.scene->mGameOptions.GetOptionString("OPT_STR_TRAININGMODE_NO_SAVE", &option));
+    EXPECT_EQ(option, "Off");
+}
+
+TEST(Scene, PracticeCanSkipDrawingSuperFlashes) {
+    struct Case {
+        int fightType;
+        bool hide, paused, flashing;
+        bool skipped;
+    } cases[] = {
+        {8, true, false, true, true},   {8, true, false, false, false},
+        {8, false, false, true, false}, {8, true, true, true, false},
+        {0, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        PauseFight f(c.fightType);
+        ZSprite* point = f.Spawn(0, 100);
+        point->SetSlot(FighterSlots::SUPERFLASH, c.flashing ? 30.0f : 0.0f);
+        f.scene->mTrainingModeOptions.hideSuperFlashes = c.hide;
+        f.scene->mPauseInfo.paused = c.paused;
+        f.scene->mFrameSkipPattern.clear();
+        EXPECT_EQ(f.scene->IsCurrentFrameSkipped(), c.skipped)
+            << c.fightType << c.hide << c.paused << c.flashing;
     }
 }

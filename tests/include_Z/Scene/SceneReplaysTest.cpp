@@ -275,3 +275,42 @@ TEST(SceneReplays, TheChooserReportsAFailedLoadOnce) {
     }
     EXPECT_EQ(loads, 1);
 }
+
+TEST(SceneReplays, EitherPlayerMayLeaveTheChooser) {
+    ReplayShell shell;
+    SavedSceneFight fight;
+    fight.scene->mFightType = Scene::FIGHT_TYPE_NONE;
+    fight.scene->SetSceneState(Scene::SCENE_LOADING_REPLAY, true);
+    fight.scene->LoadingReplay_Update(true, &kNeutral, &kNeutral);
+    EXPECT_EQ(fight.scene->mSceneState, Scene::SCENE_LOADING_REPLAY);
+    ZInput cancel(ZInput::kDirNeutral, false);
+    cancel.SetButton(ZInput::kSelect, ZInput::kPressed);
+    fight.scene->LoadingReplay_Update(true, &kNeutral, &cancel);
+    EXPECT_EQ(fight.scene->mSceneState, Scene::SCENE_GENERIC_WHERE_TO);
+}
+
+TEST(SceneReplays, FightCleanUpEmptiesTheRecordAndFreesTheRewindSavestates) {
+    ReplayShell shell;
+    {
+        SavedSceneFight fight;
+        fight.scene->StartInputRecording();
+        RecordedRun(&fight, 130);
+        fight.scene->SaveInputRecordToNextReplay();
+    }
+    {
+        SavedSceneFight fight;
+        fight.scene->StartInputRecording();
+        RecordedRun(&fight, 10);
+        ASSERT_FALSE(fight.scene->mInputRecorder.Records().empty());
+        fight.scene->CleanupFightObjects();
+        EXPECT_TRUE(fight.scene->mInputRecorder.Records().empty());
+    }
+    SavedSceneFight replay;
+    ASSERT_TRUE(replay.scene->ReadReplayInputsFromFile("/Replays/round_0001.rnd", 0));
+    PlayedRun(&replay, 130, kNeutral);
+    ASSERT_GT(replay.scene->mReplayPlayback.RewindEntries(), 0u);
+    replay.scene->CleanupFightObjects();
+    EXPECT_EQ(replay.scene->mReplayPlayback.RewindEntries(), 0u);
+    EXPECT_TRUE(replay.scene->mReplayPlayback.Records().empty());
+    EXPECT_FALSE(replay.scene->IsReplayPlayback());
+}

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "include_Z/Modes/TwoInputsPlus.h"
 #include "include_Z/World/World.h"
 #include "render/RenderableBase.h"
 #include "system/DJB2Hash.h"
@@ -275,4 +277,163 @@ TEST(Scene, TheMatchEndTellsTheHUDToOfferARestart) {
         EXPECT_GE(hidden, 1);
         f.scene.mUI.SetViewTable(nullptr);
     }
+}
+
+namespace {
+
+// A HUD screen on the fight's UI that hands every message it hears to `listen`. Call before
+// the match is loaded.
+void AddRecordingHud(DummyFight* f, UIViewTable* table, RecordingView::Listener listen) {
+    const std::vector<uint8_t> hud =
+        uitest::Build(R"({"id": 3, "views": [{"name": "HUD", "size": [1280, 720]}]})");
+    f->files.dir.write("temp/UI/Win/HUD.gbs", std::string(hud.begin(), hud.end()));
+    table->Register("HUD", UIViewTable::Row{[listen](Scene*, Dodov::View*) {
+                                                return std::make_unique<RecordingView>("HUD",
+                                                                                       listen);
+                                            },
+                                            false, false});
+    f->scene.mUI.SetViewTable(table);
+}
+
+void ShowRecordingHud(DummyFight* f) {
+    f->scene.mUI.AddScene("HUD.gbs", nullptr);
+    f->scene.mUI.AddView("HUD");
+    f->scene.mUI.Update(nullptr, true);
+}
+
+}  // namespace
+
+TEST(Scene, TheRoundResultReachesTheHUD) {
+    struct Case {
+        const char* name;
+        int fightType;
+        bool superKO;
+        bool resultSent;
+        float superFinish;  // after the round-over step
+    };
+    const Case cases[] = {
+        {"versus", Scene::FIGHT_TYPE_LOCAL_VERSUS, false, true, 0.0f},
+        {"knocked out by a super", Scene::FIGHT_TYPE_LOCAL_VERSUS, true, true, 89.0f},
+        {"story tells the HUD nothing", Scene::FIGHT_TYPE_STORY, false, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DummyFight f;
+        std::vector<std::map<std::string, int>> results;
+        std::vector<float> notices;
+        UIViewTable table;
+        AddRecordingHud(&f, &table, [&](const UIHandler::UIMessage& m) {
+            if (m.id == UIMSG_ROUND_RESULT) {
+                results.push_back(*static_cast<const std::map<std::string, int>*>(m.data));
+            } else if (m.id == UIMSG_PAUSE_NOTICE) {
+                notices.push_back(*static_cast<const float*>(m.data));
+            }
+        });
+        f.scene.mFightType = c.fightType;
+        StartTeams(&f);
+        ShowRecordingHud(&f);
+        f.At(0).SetSlot(LIFEBAR, 500.0f);
+        f.At(3).SetSlot(LIFEBAR, 0.0f);
+        f.At(4).SetSlot(LIFEBAR, 0.0f);
+        f.At(3).mComboHits = 3;
+        f.At(3).mSuperKO = c.superKO;
+        notices.clear();
+        f.Step();
+        ASSERT_EQ(f.scene.mMatchState, Scene::MATCH_STATE_ROUND_OVER);
+        if (c.resultSent) {
+            ASSERT_EQ(results.size(), 1u);
+            EXPECT_EQ(results[0], (std::map<std::string, int>{{"P1_WIN_KO", 75}}));
+        } else {
+            EXPECT_TRUE(results.empty());
+        }
+        EXPECT_NE(std::find(notices.begin(), notices.end(), 0.0f), notices.end());
+        EXPECT_EQ(f.scene.Effect(Scene::FX_SUPER_FINISH_FRAMES), c.superFinish);
+        f.scene.mUI.SetViewTable(nullptr);
+    }
+}
+
+TEST(Scene, ADownsFightTimeOutRaisesTheWinnersRoundsAndRedrawsThem) {
+    DummyFight f;
+    int redraws = 0;
+    UIViewTable table;
+    AddRecordingHud(&f, &table,
+                    [&](const UIHandler::UIMessage& m) { redraws += m.id == UIMSG_WIN_DISPLAY; });
+    StartTeams(&f);
+    ShowRecordingHud(&f);
+    f.scene.mDownsFight = true;
+    f.scene.mRoundsToWin = 3;
+    f.scene.mRoundsWon = {{1, 0}};
+    f.scene.mRoundTimer = 0;
+    redraws = 0;
+    f.Step();
+    EXPECT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_P1_TIMEOUT);
+    EXPECT_EQ(redraws, 1);
+    f.scene.mUI.SetViewTable(nullptr);
+}
+
+TEST(Scene, BetweenRoundsKeepsADisconnectAndEndsARequestedGame) {
+    struct Case {
+        const char* name;
+        bool disconnected;
+        bool endGame;
+        int forcedAfter;
+        int stateAfter;
+    };
+    const Case cases[] = {
+        {"a new round forgets a forced result", false, false, 0, Scene::SCENE_FIGHT},
+        {"a peer that left keeps the disconnect", true, false, Scene::ROUND_RESULT_DISCONNECT,
+         Scene::SCENE_FIGHT},
+        {"ending the game between rounds ends the match", false, true, 0,
+         Scene::SCENE_QUICK_RESTART},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DummyFight f;
+        StartTeams(&f);
+        f.files.disconnected = c.disconnected;
+        f.scene.mForcedRoundResult = Scene::ROUND_RESULT_DISCONNECT;
+        f.scene.SetSceneState(Scene::SCENE_BETWEEN_ROUNDS, true);
+        if (c.endGame) {
+            f.scene.mGameOptions.SetOptionString("OPT_STR_RESTARTACTION", "EndGame");
+        }
+        f.Step();
+        EXPECT_EQ(f.scene.mForcedRoundResult, c.forcedAfter);
+        EXPECT_EQ(f.scene.mSceneState, c.stateAfter);
+    }
+}
+
+TEST(Scene, AReplayWhoseInputsRunOutEndsItsMatch) {
+    DummyFight f;
+    f.files.replays = true;
+    StartTeams(&f);
+    // Two recorded frames of standing still.
+    f.scene.mReplayPlayback.Start(std::vector<TwoInputsPlus>(2));
+    f.scene.mFightFrameNumber = 0;
+    ASSERT_TRUE(f.scene.IsReplayPlayback());
+    f.Step();
+    f.Step();
+    EXPECT_EQ(f.scene.mMatchState, Scene::MATCH_STATE_FIGHT);
+    EXPECT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_NONE);
+    f.Step();
+    EXPECT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_DRAW);
+    EXPECT_EQ(f.scene.mMatchState, Scene::MATCH_STATE_ABORTED);
+    EXPECT_EQ(f.scene.mRoundsWon[0], f.scene.mRoundsToWin);
+}
+
+TEST(Scene, EveryRoundStartResetsTheHUD) {
+    DummyFight f;
+    std::vector<std::string> commands;
+    UIViewTable table;
+    AddRecordingHud(&f, &table, [&](const UIHandler::UIMessage& m) {
+        if (m.id == UIMSG_COMMAND) {
+            commands.push_back(static_cast<const char*>(m.data));
+        }
+    });
+    StartTeams(&f);
+    ShowRecordingHud(&f);
+    commands.clear();
+    f.scene.SetSceneState(Scene::SCENE_BETWEEN_ROUNDS, true);
+    f.Step();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "reset"), 1);
+    f.scene.mUI.SetViewTable(nullptr);
 }

@@ -136,6 +136,7 @@ TEST(SceneSaveStates, FletcherChecksumOfWords) {
         {{-1}, 0xFFFEFFFEu},
         {{0, 0, 0, 0}, 0xFFFFFFFFu},
         {{}, 0xFFFFFFFFu},
+        {std::vector<int16_t>(360, 32767), 0x8114FF4Bu},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Scene::fletcher32_checksum(c.words.data(), c.words.size()), c.sum)
@@ -199,4 +200,26 @@ TEST(SceneSaveStates, TheHUDsLifeBarFragmentsAreSavedAndRestored) {
     ASSERT_TRUE(fight.Load(*saved));
     EXPECT_EQ(hud.fragments, (std::vector<uint8_t>{1, 2, 3, 4}));
     EXPECT_EQ(fight.Save()->checksum, saved->checksum);
+}
+
+TEST(SceneSaveStates, ARollbackOntoADisconnectKeepsTheDecidedOutcome) {
+    SavedSceneFight fight;
+    fight.scene->mRoundResult = Scene::ROUND_RESULT_DISCONNECT;
+    fight.scene->mForcedRoundResult = Scene::ROUND_RESULT_DISCONNECT;
+    const std::unique_ptr<SavedSceneFight::Saved> disconnected = fight.Save();
+    fight.scene->mRoundResult = Scene::ROUND_RESULT_P1_KO;
+    fight.scene->mForcedRoundResult = 0;
+    ASSERT_TRUE(fight.Load(*disconnected));
+    EXPECT_EQ(fight.scene->mRoundResult, Scene::ROUND_RESULT_DISCONNECT);
+    // The online end of fight puts the decided outcome back.
+    ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
+    fight.scene->SetSceneState(Scene::SCENE_ONLINE_FIGHT_END, true);
+    fight.scene->Update(true, inputs);
+    EXPECT_EQ(fight.scene->mRoundResult, Scene::ROUND_RESULT_P1_KO);
+    // A disconnect over a running match stays a disconnect.
+    fight.scene->mRoundResult = 0;
+    ASSERT_TRUE(fight.Load(*disconnected));
+    fight.scene->SetSceneState(Scene::SCENE_ONLINE_FIGHT_END, true);
+    fight.scene->Update(true, inputs);
+    EXPECT_EQ(fight.scene->mRoundResult, Scene::ROUND_RESULT_DISCONNECT);
 }

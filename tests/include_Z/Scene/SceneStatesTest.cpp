@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "include_Z/Character/ZInput.h"
+#include "include_Z/Modes/TrophyManager.h"
 #include "include_Z/Scene/Scene.h"
+#include "tests/include_Z/Scene/SaveDataReady.h"
 
 TEST(Scene, FightStatesAreAllButTheMenuStates) {
     const struct {
@@ -41,7 +43,28 @@ TEST(Scene, LeavingTheFightStatesEndsTheFight) {
     }
 }
 
+TEST(Scene, InstallWaitsForTheSaveData) {
+    struct Case {
+        int readiness;
+        bool leaves;
+        bool achievements;
+    } cases[] = {{0, false, true}, {1, true, true}, {2, true, false}};
+    for (const Case& c : cases) {
+        const SaveDataReady ready(c.readiness);
+        TrophyManager::is_enabled = true;
+        Scene scene;
+        ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
+        scene.Update(true, inputs);
+        scene.Update(true, inputs);
+        EXPECT_EQ(scene.mSceneState, c.leaves ? Scene::SCENE_SPLASH : Scene::SCENE_INSTALL)
+            << c.readiness;
+        EXPECT_EQ(TrophyManager::is_enabled, c.achievements) << c.readiness;
+    }
+    TrophyManager::is_enabled = true;
+}
+
 TEST(Scene, UpdateDispatchesAndMarksStateChanges) {
+    const SaveDataReady ready;
     Scene scene;
     ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
     EXPECT_EQ(scene.mSceneState, Scene::SCENE_INSTALL);

@@ -10,7 +10,9 @@
 
 #include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Character/SlotOpChain.h"
+#include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
+#include "system/ShellHooks.h"
 #include "tests/include_Z/Scene/CharacterListFiles.h"
 
 TEST(Scene, AnswersForTeamPositionsThroughThePlayerOrder) {
@@ -98,4 +100,33 @@ TEST(Scene, InitReadsTheCharacterListAndSizesTheArtFromItsBudgets) {
     EXPECT_EQ(scene.mRenderGroups[0].sortKey, 10.01f);
     EXPECT_EQ(scene.mRenderGroups[3].camera, scene.mCameras[0].get());
     EXPECT_EQ(scene.mPerfect, (std::array<bool, 2>{{true, true}}));
+}
+
+namespace {
+
+class ExtraShadowHooks final : public ShellHooks {
+public:
+    explicit ExtraShadowHooks(bool on) : mOn(on) { ShellHooks::Install(this); }
+    ~ExtraShadowHooks() { ShellHooks::Install(nullptr); }
+    ExtraShadowHooks(const ExtraShadowHooks&) = delete;
+    ExtraShadowHooks& operator=(const ExtraShadowHooks&) = delete;
+    bool EnableExtraSuperShadows() override { return mOn; }
+
+private:
+    bool mOn;
+};
+
+}  // namespace
+
+TEST(Scene, TheExtraSuperShadowsSwitchLengthensTheTrails) {
+    for (bool on : {false, true}) {
+        ZSprite::NUM_SUPER_SHADOWS = 1;
+        ZSprite::SUPER_SHADOW_SPACING = 14;
+        const ExtraShadowHooks hooks(on);
+        const Scene scene;
+        EXPECT_EQ(ZSprite::NUM_SUPER_SHADOWS, on ? 5 : 1);
+        EXPECT_EQ(ZSprite::SUPER_SHADOW_SPACING, on ? 8 : 14);
+    }
+    ZSprite::NUM_SUPER_SHADOWS = 1;
+    ZSprite::SUPER_SHADOW_SPACING = 14;
 }

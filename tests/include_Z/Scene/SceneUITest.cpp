@@ -11,6 +11,7 @@
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/ShellHooks.h"
+#include "tests/include_Z/Scene/SaveDataReady.h"
 #include "ui/views/UIHandler.h"
 #include "ui/views/UIViewTable.h"
 
@@ -83,6 +84,8 @@ protected:
     }
 
     FakeShell mShell;
+    // The install state moves on once the save data is ready.
+    SaveDataReady mSaveDataReady;
     UIViewTable mViews;
     Seen mSeen;
     ZInput mInputs[2] = {ZInput(8, false), ZInput(8, false)};

@@ -1,6 +1,7 @@
 #include "tools/charasm/CharacterFileWriter.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -226,4 +227,76 @@ TEST(CharacterFileWriter, SentinelBytesAreClearedOnlyInsideTheArtBlock) {
     EXPECT_NE(data->GetLastPointCharAniFrame(), nullptr);
     data->SetArtMemory(ArtMemoryType::kPointChar, nullptr, 0);
     EXPECT_EQ(data->GetLastPointCharAniFrame(), nullptr);
+}
+
+TEST(CharacterFileWriter, ChildrenMayNotShareASection) {
+    TempDir dir;
+    const char* child =
+        "CHILD\n  NAME %s\n  STATE S\n    NEXT S\n    RECORD - 1\n  END\n"
+        "  START S\n  THROWN S\nEND\n";
+    std::string source = "STATE A\n  NEXT A\n  RECORD - 1\nEND\nSTART A\nTHROWN A\n";
+    for (const char* name : {"ChildOne", "ChildTwo"}) {
+        char text[160];
+        std::snprintf(text, sizeof text, child, name);
+        source += text;
+    }
+    dir.write("parent.chr", source);
+    SourceCharacter character;
+    std::string error;
+    ASSERT_TRUE(CharacterSource::Parse(dir.file("parent.chr"), &character, &error)) << error;
+    ASSERT_TRUE(CharacterFileWriter::Write(character, dir.file("parent.foit"), &error)) << error;
+    const std::string bytes = dir.read("parent.foit");
+    ASSERT_NE(LoadBytes(dir, bytes), nullptr);
+    // Each child section starts with its name's length byte, right after its own offset field.
+    const size_t one = bytes.find("ChildOne") - 1;
+    const size_t twoField = bytes.find("ChildTwo") - 1 - 4;
+    std::string shared = bytes;
+    const uint32_t offset = static_cast<uint32_t>(one);
+    std::memcpy(&shared[twoField], &offset, 4);
+    EXPECT_EQ(LoadBytes(dir, shared), nullptr);
+}
+
+TEST(CharacterFileWriter, FilesNeedingMoreThanAFighterKeepsAreRefused) {
+    struct Case {
+        int transitions;
+        int juggleLimits;
+        bool inChild;
+        bool loads;
+    } cases[] = {
+        {256, 0, false, true},
+        {257, 0, false, false},
+        {0, SpriteData::kMaxJuggleLimitHashes, false, true},
+        {0, SpriteData::kMaxJuggleLimitHashes + 1, false, false},
+        {0, SpriteData::kMaxJuggleLimitHashes + 1, true, false},
+        {257, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        std::string states;
+        states += "STATE A\n  NEXT A\n  RECORD - 1\n";
+        for (int i = 0; i < c.transitions; ++i) {
+            states += "  TRANSITION A F\n";
+        }
+        states += "END\n";
+        for (int i = 0; i < c.juggleLimits; ++i) {
+            states += "STATE J" + std::to_string(i) + "\n  JUGGLE Limit" + std::to_string(i) +
+                      "\n  NEXT A\n  RECORD - 1\nEND\n";
+        }
+        std::string source;
+        if (c.inChild) {
+            source =
+                "STATE A\n  NEXT A\n  RECORD - 1\nEND\nSTART A\nTHROWN A\nCHILD\n  NAME Kid\n" +
+                states + "  START A\n  THROWN A\nEND\n";
+        } else {
+            source = states + "START A\nTHROWN A\n";
+        }
+        TempDir dir;
+        dir.write("limits.chr", source);
+        SourceCharacter character;
+        std::string error;
+        ASSERT_TRUE(CharacterSource::Parse(dir.file("limits.chr"), &character, &error)) << error;
+        ASSERT_TRUE(CharacterFileWriter::Write(character, dir.file("limits.foit"), &error))
+            << error;
+        EXPECT_EQ(LoadBytes(dir, dir.read("limits.foit")) != nullptr, c.loads)
+            << c.transitions << " " << c.juggleLimits << " " << c.inChild;
+    }
 }

@@ -208,12 +208,62 @@ TEST(CharacterSource, SelectHeadReadsOnItsOwn) {
     EXPECT_TRUE(back.mAssists.empty());
 }
 
+namespace {
+
+// `depth` CHILD blocks, each inside the one before.
+std::string NestedChildren(int depth) {
+    const std::string body =
+        "  STATE A\n    NEXT A\n    RECORD - 1\n  END\n  START A\n  THROWN A\n";
+    std::string source = "STATE A\n  NEXT A\n  RECORD - 1\nEND\nSTART A\nTHROWN A\n";
+    for (int i = 0; i < depth; ++i) {
+        source += "CHILD\n" + body;
+    }
+    for (int i = 0; i < depth; ++i) {
+        source += "END\n";
+    }
+    return source;
+}
+
+}  // namespace
+
+TEST(CharacterSource, ChildrenNestOnlyAsDeepAsTheGameReads) {
+    for (int depth : {SpriteData::kMaxChildDepth, SpriteData::kMaxChildDepth + 1}) {
+        TempDir dir;
+        dir.write("nest.chr", NestedChildren(depth));
+        SourceCharacter character;
+        std::string error;
+        const bool parsed = CharacterSource::Parse(dir.file("nest.chr"), &character, &error);
+        EXPECT_EQ(parsed, depth <= SpriteData::kMaxChildDepth) << depth << " " << error;
+        if (parsed) {
+            ASSERT_TRUE(CharacterFileWriter::Write(character, dir.file("nest.foit"), &error));
+            ChunkReader reader;
+            reader.Open(dir.file("nest.foit"));
+            EXPECT_NE(SpriteData::Load(reader, 0, "", 0), nullptr);
+        }
+    }
+}
+
 TEST(CharacterSource, ErrorsNameTheFileAndLine) {
     struct Case {
-        const char* source;
+        std::string source;
         const char* message;
     };
+    std::string unclosed = "STATE A\n  NEXT A\n  RECORD - 1\nEND\n";
+    for (int i = 0; i < 20000; ++i) {
+        unclosed += "CHILD\n";
+    }
     const Case cases[] = {
+        {"SLOT 64 abc\n", ":1: not a number: abc"},
+        {"SLOT 64 12x\n", ":1: not a number: 12x"},
+        {"SLOT 172 1\n", ":1: out of range 0..171: 172"},
+        {"LAYER 300\n", ":1: out of range 0..255: 300"},
+        {"MOTIONLENGTH -1\n", ":1: out of range"},
+        {"IPS Launch 256\n", ":1: out of range 0..255: 256"},
+        {"EXTENT 0 0 0 99999999999\n", ":1: out of range"},
+        {"STATE A\n  RECORD - 1\n  LAYER -1\nEND\n", ":3: out of range 0..255: -1"},
+        {"PALETTE\n  TABLE\n    COLORS 1FFFFFFFF\n  END\nEND\n", ":3: not a hex colour"},
+        {NestedChildren(SpriteData::kMaxChildDepth + 1), ":35: CHILD nests deeper than 4"},
+        {unclosed, ":9: CHILD nests deeper than 4"},
         {"NAME X\nSTATE A\n  RECORD nosuchframe\nEND\n", ":3: no frame named nosuchframe"},
         {"NAME X\nSTATE A\n  NEXT B\nEND\n", ":3: no state named B"},
         {"NAME X\n\nBOGUS 1\n", ":3: unknown or misplaced keyword BOGUS"},
@@ -229,7 +279,8 @@ TEST(CharacterSource, ErrorsNameTheFileAndLine) {
         dir.write("bad.chr", c.source);
         SourceCharacter character;
         std::string error;
-        EXPECT_FALSE(CharacterSource::Parse(dir.file("bad.chr"), &character, &error)) << c.source;
+        EXPECT_FALSE(CharacterSource::Parse(dir.file("bad.chr"), &character, &error))
+            << c.source.substr(0, 80);
         EXPECT_NE(error.find("bad.chr"), std::string::npos) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
