@@ -15,7 +15,7 @@
 #include "include_Z/Sound/SoundEffect.h"
 #include "system/ZOutput.h"
 #include "ui/views/UIHandler.h"
-#include "ui/views/UIMessage.h"
+#include "ui/views/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 
@@ -456,6 +456,6 @@ void Scene::RestartPlayers(bool keepPointArt, ZInput* inputs, bool allowOrderCha
     mRollbackCamera.SetRollbackCameraViewRect(mFightCamera.mMainRect);
     mRollbackCamera.mCheckPending = false;
     // The HUD starts the round from its resting state.
-    const char* reset = "reset";
-    mUI.SendMsg(UIHandler::UIMessage{UIMSG_COMMAND, reset});
+    const std::string reset = "reset";
+    mUI.SendMsg(MakeUIMessage<UIMSG_COMMAND>(reset));
 }

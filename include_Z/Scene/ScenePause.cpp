@@ -15,7 +15,7 @@
 #include "system/DJB2Hash.h"
 #include "system/LogManager.h"
 #include "ui/views/UIHandler.h"
-#include "ui/views/UIMessage.h"
+#include "ui/views/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 
@@ -93,12 +93,12 @@ void Scene::RenderPauseScreen() {
     const float divisor = mFightType == kFightTypePractice ? 1.0f : kVersusPauseFrames;
     const float fill = std::min(std::max(static_cast<float>(held) / divisor, 0.0f), 1.0f);
     std::string label = "Player " + std::to_string(side) + " Pause";
-    mUI.SendMsgToView("HUD", UIHandler::UIMessage{UIMSG_PAUSE_TEXT, &label}, false);
+    mUI.SendMsgToView("HUD", MakeUIMessage<UIMSG_PAUSE_TEXT>(label), false);
     SendPauseNotification(fill);
 }
 
 void Scene::SendTrainingState(bool on) {
-    UIHandler::UIMessage message{UIMSG_TRAINING_DETAILS, &on};
+    const UIMessage message = MakeUIMessage<UIMSG_TRAINING_DETAILS>(on);
     mUI.SendMsg(message);
     mUI.SendMsgToView("HUD", message, false);
 }
@@ -156,7 +156,7 @@ void Scene::HandleSparringToggle() {
 }
 
 void Scene::SendPauseNotification(float value) {
-    mUI.SendMsgToView("HUD", UIHandler::UIMessage{UIMSG_PAUSE_NOTICE, &value}, false);
+    mUI.SendMsgToView("HUD", MakeUIMessage<UIMSG_PAUSE_NOTICE>(value), false);
 }
 
 bool Scene::IsViewOpen(const char* name) const {

@@ -16,8 +16,7 @@
 #include "system/SaveData.h"
 #include "system/ShellHooks.h"
 #include "system/ZOutput.h"
-#include "ui/views/UIHandler.h"
-#include "ui/views/UIMessage.h"
+#include "ui/views/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 
@@ -236,7 +235,7 @@ void Scene::DecideRoundResult(float f1, float f2, bool* decidedKO) {
                 int32_t& rounds = mRoundsWon[static_cast<size_t>(winner)];
                 if (rounds < mRoundsToWin - 1) {
                     rounds = mRoundsToWin - 1;
-                    mUI.SendMsg(UIHandler::UIMessage{UIMSG_WIN_DISPLAY, nullptr});
+                    mUI.SendMsg(MakeUIMessage<UIMSG_WIN_DISPLAY>());
                 }
             }
         }
@@ -410,7 +409,7 @@ void Scene::CountRoundOver(float life1, float max1, float life2, float max2) {
         StartSuperFinish(GetPlayerByNum(mRoundResult == ROUND_RESULT_P1_KO ? 3 : 0));
     }
     if (mFightType != FIGHT_TYPE_STORY) {
-        mUI.SendMsg(UIHandler::UIMessage{UIMSG_ROUND_RESULT, &mResultMap});
+        mUI.SendMsg(MakeUIMessage<UIMSG_ROUND_RESULT>(mResultMap));
     }
     if (World* world = mWorlds.mWorld.get()) {
         world->PlayWinAnim();
@@ -526,7 +525,7 @@ void Scene::EndMatch(bool requested) {
         decided = false;
     }
     // The round is counted: the HUD hides the players' round data.
-    mUI.SendMsg(UIHandler::UIMessage{UIMSG_HIDE_PLAYER_DATA, nullptr});
+    mUI.SendMsg(MakeUIMessage<UIMSG_HIDE_PLAYER_DATA>());
     if (!decided && !requested) {
         SetSceneState(SCENE_BETWEEN_ROUNDS, true);
         return;
@@ -564,8 +563,8 @@ void Scene::EndMatch(bool requested) {
     const bool side1WonRound =
         mRoundResult == ROUND_RESULT_P1_TIMEOUT || mRoundResult == ROUND_RESULT_P1_KO;
     if (!(storyOrArcade && side1WonRound) && !mSurvival.active) {
-        const char* command = "quickrestart";
-        mUI.SendMsgToView("HUD", UIHandler::UIMessage{UIMSG_COMMAND, command}, true);
+        const std::string command = "quickrestart";
+        mUI.SendMsgToView("HUD", MakeUIMessage<UIMSG_COMMAND>(command), true);
     }
     if (IsReplayPlayback()) {
         mTrainingModeOptions.trainingActive = false;

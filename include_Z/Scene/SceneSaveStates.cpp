@@ -27,7 +27,7 @@
 #include "morvane/assert.h"
 #include "system/ZOutput.h"
 #include "ui/views/UIHudHooks.h"
-#include "ui/views/UIMessage.h"
+#include "ui/views/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 
@@ -298,7 +298,7 @@ bool Scene::RestoreSaveState(const SaveState& state) {
     UIHudHooks::Get().LoadLifeBarBits(lifeBarBits->value);
     if (outcomeBefore != 0 && mRoundResult == 0) {
         // The restored frame comes before the outcome: the HUD stops its win animation.
-        mUI.SendMsg(UIHandler::UIMessage{UIMSG_STOP_POSTHUD, nullptr});
+        mUI.SendMsg(MakeUIMessage<UIMSG_STOP_POSTHUD>());
     }
     if (outcomeBefore != 0 && outcomeBefore != ROUND_RESULT_DISCONNECT &&
         mRoundResult == ROUND_RESULT_DISCONNECT) {

@@ -14,7 +14,7 @@
 #include "system/SaveData.h"
 #include "system/ShellHooks.h"
 #include "system/ZOutput.h"
-#include "ui/views/UIMessage.h"
+#include "ui/views/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 
@@ -180,7 +180,7 @@ void Scene::ShowDisconnectNotice() {
     mFightEndMenuFlags = {{true, true}};
     mMusicStarted = false;
     mEndOfFightValue = 0;
-    mUI.DeferredMsgToView("Global", UIMSG_TIMER, UITimerMessage{"TimerEOF", 0}, false);
+    mUI.DeferredMsgToView<UIMSG_TIMER>("Global", UITimerMessage{"TimerEOF", 0}, false);
 }
 
 void Scene::Render() {

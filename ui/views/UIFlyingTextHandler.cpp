@@ -1,27 +1,29 @@
 #include "ui/views/UIFlyingTextHandler.h"
 
-#include "include_Z/Scene/Scene.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
+#include "ui/views/GlobalOverlay.h"
+#include "ui/views/UIMessageData.h"
 #include "ui/views/VantorelleUI.h"
 
-UIFlyingTextHandler::UIFlyingTextHandler(Scene* scene, Dodov::View* view) : UIHandler(scene, view) {
+UIFlyingTextHandler::UIFlyingTextHandler(const UIScreenContext& context, Dodov::View* view)
+    : UIHandler(context, view) {
     mName = "Global";
 }
 
 void UIFlyingTextHandler::Init() {
     UIHandler::Init();
-    if (!mSceneHeld && mScene != nullptr) {
+    if (!mSceneHeld) {
         mSceneHeld = true;
-        mScene->mUI.AddScene(kSceneFile, &mUIScene);
+        Context().UI().AddScene(kSceneFile, &mUIScene);
         mSceneReady = mUIScene != nullptr;
     }
 }
 
 void UIFlyingTextHandler::Deinit() {
-    if (mSceneHeld && mScene != nullptr) {
-        mScene->mUI.ReleaseScene(kSceneFile);
+    if (mSceneHeld) {
+        Context().UI().ReleaseScene(kSceneFile);
     }
     mSceneHeld = false;
     mUIScene = nullptr;
@@ -29,49 +31,28 @@ void UIFlyingTextHandler::Deinit() {
 }
 
 void UIFlyingTextHandler::PassMsg(UIMessage message) {
-    switch (message.id) {
-        case UIMSG_SCENE_LOADED:
-            if (message.data != nullptr && message.data == mUIScene) {
-                mSceneReady = true;
-            }
-            break;
-        case UIMSG_BANNER:
-        case UIMSG_BANNER_QUEUED:
-        case UIMSG_BANNER_2:
-            if (const auto* pair = static_cast<const UIMessagePair*>(message.data)) {
-                ShowView(pair->name, "Text", pair->text, false);
-            }
-            break;
-        case UIMSG_TIMER:
-            if (const auto* timer = static_cast<const UITimerMessage*>(message.data)) {
-                // Values come in frames at 60 a second; the count shows whole seconds.
-                ShowView(timer->name, "Count",
-                         timer->value > 0 ? std::to_string((timer->value + 59) / 60) : "", true);
-            }
-            break;
-        default:
-            break;
-    }
-}
-
-void UIFlyingTextHandler::ShowView(const std::string& viewName, const char* labelName,
-                                   const std::string& text, bool raw) {
-    if (mUIScene == nullptr) {
+    if (message.id == UIMSG_SCENE_LOADED) {
+        const Dodov::Scene* loaded = UIMessageData<Dodov::Scene>(message);
+        mSceneReady = mSceneReady || (loaded != nullptr && loaded == mUIScene);
         return;
     }
-    if (text.empty()) {
-        mUIScene->DeactivateView(viewName.c_str());
+    const std::optional<GlobalOverlay::Change> change = GlobalOverlay::ChangeFor(message);
+    if (!change || mUIScene == nullptr) {
         return;
     }
-    Dodov::View* view = UIHandler::GetViewByName(viewName, mUIScene);
+    if (change->Hides()) {
+        mUIScene->DeactivateView(change->view.c_str());
+        return;
+    }
+    Dodov::View* view = UIHandler::GetViewByName(change->view, mUIScene);
     if (view == nullptr) {
         return;
     }
-    if (auto* label = dynamic_cast<Dodov::Label*>(view->GetControl(labelName))) {
-        if (raw) {
-            label->SetRawText(text.c_str(), true);
+    if (auto* label = dynamic_cast<Dodov::Label*>(view->GetControl(change->label.c_str()))) {
+        if (change->raw) {
+            label->SetRawText(change->text.c_str(), true);
         } else {
-            label->SetText(text.c_str());
+            label->SetText(change->text.c_str());
         }
     }
     mUIScene->ActivateView(view);

@@ -2,33 +2,28 @@
 
 namespace {
 
-class NoScene final : public UISceneQueries {};
-
-NoScene gNoScene;
-UISceneQueries* gInstalled = nullptr;
+class NoSceneQueries final : public UISceneQueries {};
 
 }  // namespace
 
-int UISceneQueries::SceneState(const Scene*) {
+int UISceneQueries::SceneState() const {
     return SCENE_SPLASH;
 }
-void UISceneQueries::SetSceneState(Scene*, int, bool) {}
-int UISceneQueries::FightType(const Scene*) {
+void UISceneQueries::SetSceneState(int, bool) {}
+int UISceneQueries::FightType() const {
     return 0;
 }
-bool UISceneQueries::HasInvite(const Scene*) {
+bool UISceneQueries::HasInvite() const {
     return false;
 }
-bool UISceneQueries::IsOnlineFight(const Scene* scene) {
-    const int type = FightType(scene);
+void UISceneQueries::SetShutdownRequest(bool, int, bool) {}
+
+bool UISceneQueries::IsOnlineFight() const {
+    const int type = FightType();
     return type == FIGHT_TYPE_ONLINE || type == FIGHT_TYPE_SCOREBOARD;
 }
-void UISceneQueries::SetShutdownRequest(Scene*, bool, int, bool) {}
 
-void UISceneQueries::Install(UISceneQueries* installed) {
-    gInstalled = installed;
-}
-
-UISceneQueries& UISceneQueries::Get() {
-    return gInstalled != nullptr ? *gInstalled : static_cast<UISceneQueries&>(gNoScene);
+UISceneQueries& UISceneQueries::NoScene() {
+    static NoSceneQueries noScene;
+    return noScene;
 }

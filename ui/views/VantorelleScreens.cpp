@@ -1,8 +1,7 @@
 #include "ui/views/VantorelleScreens.h"
 
-#include <memory>
+#include <vector>
 
-#include "ui/views/GameSceneUIQueries.h"
 #include "ui/views/UIFlyingTextHandler.h"
 #include "ui/views/UIHudHandler.h"
 #include "ui/views/UIHudHooks.h"
@@ -10,7 +9,22 @@
 
 namespace {
 
-GameSceneUIQueries gSceneQueries;
+struct Screen {
+    const char* viewName;
+    UIViewTable::Factory create;
+    // Set instead of `create` for a parameterised screen ("Movelist", "CreditsNormal", and
+    // "Dialog", which AddDialog creates with the menu file and the line-dialog flag).
+    UIViewTable::ParamFactory createWithParameter = nullptr;
+    // Built with the loaded view of its name; Init before the push (see UIViewTable::Row).
+    bool needsView = false;
+    bool initBeforePush = false;
+};
+
+// The game's view table: one row per screen. A screen with arguments beyond (context, view)
+// gives a lambda instead of MakeScreen.
+const Screen kScreens[] = {
+    {"Global", MakeScreen<UIFlyingTextHandler>},
+};
 
 // The scene's calls to the HUD's life-bar fragments.
 class HudLifeBarBits final : public UIHudHooks {
@@ -31,17 +45,20 @@ HudLifeBarBits gHudHooks;
 
 void VantorelleScreens::Register() {
     UIViewTable& table = UIViewTable::Game();
-    UIViewTable::Row global;
-    global.create = [](Scene* scene, Dodov::View*) {
-        return std::make_unique<UIFlyingTextHandler>(scene, nullptr);
-    };
-    table.Register("Global", global);
-    UISceneQueries::Install(&gSceneQueries);
+    for (const Screen& screen : kScreens) {
+        if (screen.createWithParameter) {
+            table.RegisterParameterised(
+                screen.viewName, UIViewTable::ParamRow{screen.createWithParameter, screen.needsView,
+                                                       screen.initBeforePush});
+        } else {
+            table.Register(screen.viewName, UIViewTable::Row{screen.create, screen.needsView,
+                                                             screen.initBeforePush});
+        }
+    }
     UIHudHooks::Install(&gHudHooks);
 }
 
 void VantorelleScreens::Unregister() {
     UIViewTable::Game().Clear();
-    UISceneQueries::Install(nullptr);
     UIHudHooks::Install(nullptr);
 }

@@ -15,6 +15,7 @@
 #include "tests/ui/runtime/SceneFixture.h"
 #include "ui/views/UIHandler.h"
 #include "ui/views/UIMessage.h"
+#include "ui/views/UIMessageData.h"
 #include "ui/views/UIViewTable.h"
 
 namespace {
@@ -54,20 +55,21 @@ struct PauseFight : SceneFight {
             // The HUD notes the pause notices and labels it hears.
             const auto listen = [notices, labels](const UIHandler::UIMessage& message) {
                 if (message.id == UIMSG_PAUSE_NOTICE && notices != nullptr) {
-                    notices->push_back(*static_cast<const float*>(message.data));
+                    notices->push_back(*UIMessageData<float>(message));
                 }
                 if (message.id == UIMSG_PAUSE_TEXT && labels != nullptr) {
-                    labels->push_back(*static_cast<const std::string*>(message.data));
+                    labels->push_back(*UIMessageData<std::string>(message));
                 }
                 if (message.id == UIMSG_TRAINING_DETAILS && notices != nullptr) {
-                    notices->push_back(*static_cast<const bool*>(message.data) ? 2.0f : -2.0f);
+                    notices->push_back(*UIMessageData<bool>(message) ? 2.0f : -2.0f);
                 }
             };
-            table.Register(view, UIViewTable::Row{[view, listen](Scene*, Dodov::View*) {
-                                                      return std::make_unique<RecordingView>(
-                                                          view, listen);
-                                                  },
-                                                  false, false});
+            table.Register(
+                view,
+                UIViewTable::Row{[view, listen](const UIScreenContext& context, Dodov::View*) {
+                                     return std::make_unique<RecordingView>(context, view, listen);
+                                 },
+                                 false, false});
         }
         scene->mUI.SetViewTable(&table);
         scene->mUI.AddView("HUD");

@@ -16,6 +16,7 @@
 #include "tests/include_Z/Scene/RecordingView.h"
 #include "tests/ui/runtime/SceneFixture.h"
 #include "ui/views/UIMessage.h"
+#include "ui/views/UIMessageData.h"
 #include "ui/views/UIViewTable.h"
 
 using namespace FighterSlots;
@@ -246,18 +247,17 @@ TEST(Scene, TheMatchEndTellsTheHUDToOfferARestart) {
         std::vector<std::string> commands;
         int hidden = 0;
         UIViewTable table;
-        table.Register(
-            "HUD",
-            UIViewTable::Row{[&](Scene*, Dodov::View*) {
-                                 return std::make_unique<RecordingView>(
-                                     "HUD", [&](const UIHandler::UIMessage& m) {
-                                         if (m.id == UIMSG_COMMAND) {
-                                             commands.push_back(static_cast<const char*>(m.data));
-                                         }
-                                         hidden += m.id == UIMSG_HIDE_PLAYER_DATA;
-                                     });
-                             },
-                             false, false});
+        table.Register("HUD", UIViewTable::Row{[&](const UIScreenContext& context, Dodov::View*) {
+                                                   return std::make_unique<RecordingView>(
+                                                       context, "HUD", [&](const UIMessage& m) {
+                                                           if (m.id == UIMSG_COMMAND) {
+                                                               commands.push_back(
+                                                                   *UIMessageData<std::string>(m));
+                                                           }
+                                                           hidden += m.id == UIMSG_HIDE_PLAYER_DATA;
+                                                       });
+                                               },
+                                               false, false});
         f.scene.mUI.SetViewTable(&table);
         f.scene.mFightType = c.fightType;
         StartTeams(&f);
@@ -287,9 +287,9 @@ void AddRecordingHud(DummyFight* f, UIViewTable* table, RecordingView::Listener 
     const std::vector<uint8_t> hud =
         uitest::Build(R"({"id": 3, "views": [{"name": "HUD", "size": [1280, 720]}]})");
     f->files.dir.write("temp/UI/Win/HUD.gbs", std::string(hud.begin(), hud.end()));
-    table->Register("HUD", UIViewTable::Row{[listen](Scene*, Dodov::View*) {
-                                                return std::make_unique<RecordingView>("HUD",
-                                                                                       listen);
+    table->Register("HUD", UIViewTable::Row{[listen](const UIScreenContext& context, Dodov::View*) {
+                                                return std::make_unique<RecordingView>(
+                                                    context, "HUD", listen);
                                             },
                                             false, false});
     f->scene.mUI.SetViewTable(table);
@@ -324,9 +324,9 @@ TEST(Scene, TheRoundResultReachesTheHUD) {
         UIViewTable table;
         AddRecordingHud(&f, &table, [&](const UIHandler::UIMessage& m) {
             if (m.id == UIMSG_ROUND_RESULT) {
-                results.push_back(*static_cast<const std::map<std::string, int>*>(m.data));
+                results.push_back(*UIMessageData<std::map<std::string, int>>(m));
             } else if (m.id == UIMSG_PAUSE_NOTICE) {
-                notices.push_back(*static_cast<const float*>(m.data));
+                notices.push_back(*UIMessageData<float>(m));
             }
         });
         f.scene.mFightType = c.fightType;
@@ -426,7 +426,7 @@ TEST(Scene, EveryRoundStartResetsTheHUD) {
     UIViewTable table;
     AddRecordingHud(&f, &table, [&](const UIHandler::UIMessage& m) {
         if (m.id == UIMSG_COMMAND) {
-            commands.push_back(static_cast<const char*>(m.data));
+            commands.push_back(*UIMessageData<std::string>(m));
         }
     });
     StartTeams(&f);
