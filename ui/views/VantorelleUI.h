@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include <boost/shared_ptr.hpp>
+
 #include "render/RenderableBase.h"
 #include "ui/views/UIHandler.h"
 #include "ui/views/UIOverlayRequest.h"
@@ -34,6 +36,11 @@ namespace Dodov {
 class Scene;
 class System;
 }  // namespace Dodov
+namespace mv {
+namespace sfx {
+class device;
+}
+}  // namespace mv
 
 class VantorelleUI final : public RenderableBase {
 public:
@@ -54,6 +61,8 @@ public:
 
     // Stores the game scene (handed to every handler) and initialises the sound back end.
     void Init(Scene* scene);
+    // The audio device UI sounds play on; Init makes the sound back end's voices on it.
+    void SetSoundDevice(const boost::shared_ptr<mv::sfx::device>& device);
     // The table AddView creates from; the game's table unless a test sets its own (not owned).
     void SetViewTable(const UIViewTable* table) { mViewTable = table; }
 

@@ -54,6 +54,10 @@ void VantorelleUI::Init(Scene* scene) {
     mSoundSystem->Init();
 }
 
+void VantorelleUI::SetSoundDevice(const boost::shared_ptr<mv::sfx::device>& device) {
+    mSoundSystem->SetDevice(device);
+}
+
 VantorelleUI::SceneInfo* VantorelleUI::FindScene(const std::string& fileName) {
     for (SceneInfo& info : mSceneList) {
         if (info.fileName == fileName) {
