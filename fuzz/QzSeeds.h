@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "morvane/name.h"
 #include "tests/common/QzFiles.h"
 
 namespace fuzz {
@@ -17,6 +18,13 @@ inline std::vector<std::pair<const char*, std::string>> QzSeedFiles() {
     sprite.frames = {{0, 2, 3, 4.5f, -2.0f}, {2, 1, 1, 0, 0}};
     sprite.sprites = {{"idle", 0, 2, 0, 1}, {"spark", 1, 1, 0, 0}};
     seeds.emplace_back("sprite_file", qz_files::Write(sprite));
+    // Tile layouts the game refuses: another tag, another record size.
+    qz_files::SpriteFile otherTag = sprite;
+    otherTag.vertex_tag = "unsigned char tile_x, tile_y, tile_u, tile_v;";
+    seeds.emplace_back("sprite_file", qz_files::Write(otherTag));
+    qz_files::SpriteFile otherSize = sprite;
+    otherSize.vertex_size = 8;
+    seeds.emplace_back("sprite_file", qz_files::Write(otherSize));
 
     for (bool skinned : {false, true}) {
         qz_files::MeshFile mesh;
@@ -26,7 +34,26 @@ inline std::vector<std::pair<const char*, std::string>> QzSeedFiles() {
         mesh.joint_names = {"root"};
         mesh.inv_bind_pose = {qz_files::Identity()};
         seeds.emplace_back("mesh_file", qz_files::Write(mesh));
+        // Vertex layouts the game refuses: the other kind's size, a tag of neither kind.
+        qz_files::MeshFile wrongSize = mesh;
+        wrongSize.vertex_size = skinned ? 36 : 44;
+        seeds.emplace_back("mesh_file", qz_files::Write(wrongSize));
+        qz_files::MeshFile wrongTag = mesh;
+        wrongTag.vertex_tag = "float p[3]; uchar4 c;";
+        seeds.emplace_back("mesh_file", qz_files::Write(wrongTag));
     }
+    // Joints whose name hashes are out of order.
+    qz_files::MeshFile unordered;
+    unordered.skinned = true;
+    unordered.vertices.resize(3);
+    unordered.indices = {0, 1, 2};
+    if (mv::name("b") < mv::name("a")) {
+        unordered.joint_names = {"a", "b"};
+    } else {
+        unordered.joint_names = {"b", "a"};
+    }
+    unordered.inv_bind_pose.assign(2, qz_files::Identity());
+    seeds.emplace_back("mesh_file", qz_files::Write(unordered));
 
     qz_files::SkeletonFile skeleton;
     skeleton.joints = {{"hand", 2}, {"root", -1}, {"elbow", 1}};

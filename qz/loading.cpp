@@ -7,6 +7,7 @@
 #include <boost/make_shared.hpp>
 
 #include "morvane/binary_reader.h"
+#include "morvane/exception.h"
 #include "morvane/float_types.h"
 #include "morvane/input_file.h"
 #include "qz/gl.h"
@@ -150,7 +151,12 @@ boost::shared_ptr<loading> create_loading(const boost::shared_ptr<renderer>& r,
     const boost::shared_ptr<mv::binary_reader> reader = file->open_read(0);
     const boost::shared_ptr<loading> made = boost::make_shared<loading>();
     made->owner = r;
-    made->sprite_file = read_sprites(r, *reader);
+    try {
+        made->sprite_file = read_sprites(r, *reader);
+    } catch (const mv::x_exception& failure) {
+        ZOutputFunc("No loading screen: %s is damaged: %s\n", path.c_str(), failure.what());
+        return boost::shared_ptr<loading>();
+    }
     made->bomb = bind_sprite(made->sprite_file, mv::name("bomb_" + used));
     made->slideshow = bind_sprite(made->sprite_file, mv::name("slideshow"));
     if (!made->bomb || !made->slideshow) {

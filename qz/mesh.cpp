@@ -5,7 +5,6 @@
 #include <boost/exception/errinfo_file_name.hpp>
 #include <boost/make_shared.hpp>
 
-#include "morvane/assert.h"
 #include "morvane/binary_reader.h"
 #include "morvane/exception.h"
 #include "morvane/input_file.h"
@@ -60,9 +59,13 @@ boost::shared_ptr<uint32_t> load_texture(renderer& r, const std::string& name) {
             return held;
         }
     }
-    const boost::shared_ptr<mv::input_file> file = r.resources(name.c_str(), "texture");
+    std::string file_name = r.texture_names ? r.texture_names(name) : std::string();
+    if (file_name.empty()) {
+        file_name = name;
+    }
+    const boost::shared_ptr<mv::input_file> file = r.resources(file_name.c_str(), "texture");
     if (!file) {
-        MV_FAIL(mv::x_file_open()) << boost::errinfo_file_name(name);
+        MV_FAIL(mv::x_file_open()) << boost::errinfo_file_name(file_name);
     }
     const boost::shared_ptr<mv::binary_reader> reader = file->open_read(0);
     const DDSTextureResult loaded = gfxLoadDDSTexture(*reader, file->size());
@@ -82,15 +85,14 @@ boost::shared_ptr<mesh> read_mesh(const boost::shared_ptr<renderer>& r, mv::bina
     int num_joints = 0;
     rd::read_mesh_header(ar, m->vertex_tag, m->vertex_size, m->num_vertices, m->num_triangles,
                          num_joints, diffuse_map, m->mtl);
-    const rd::mesh_layout layout = rd::mesh_layout_of(m->vertex_tag, m->vertex_size);
-    VT_ASSERT(layout != rd::mesh_layout::none, m->vertex_tag);
+    const rd::mesh_layout layout = rd::checked_mesh_layout(m->vertex_tag, m->vertex_size);
     m->texture = load_texture(*r, diffuse_map);
 
     // Read and checked in memory before anything goes to GL: a write-only mapping cannot be
     // checked, and a refused file must leave no buffer behind.
     rd::mesh_body body;
     rd::read_mesh(ar, layout, m->num_vertices, m->num_triangles, num_joints, &body);
-    VT_ASSERT(rd::joint_names_in_order(body.joint_names), body.joint_names.size());
+    rd::check_joint_order(body.joint_names);
 
     m->vertex_buffer = alloc_buffer(GL_ARRAY_BUFFER, static_cast<int64_t>(body.vertices.size()));
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(body.vertices.size()),

@@ -32,8 +32,9 @@ struct mesh;
 
 boost::shared_ptr<mesh> read_mesh(const boost::shared_ptr<renderer>& r, mv::binary_reader& reader);
 
-// The texture of that name from the cache while some holder keeps it, else loaded through the
-// resource callback (type "texture") and remembered under the requested name.
+// The texture of that name from the cache while some holder keeps it, else read under the name
+// the renderer's texture name rule gives (qz/renderer.h) through the resource callback (type
+// "texture") and remembered under the requested name.
 boost::shared_ptr<uint32_t> load_texture(renderer& r, const std::string& name);
 boost::shared_ptr<uint32_t> load_a_stupid_texture_already(renderer& r, const char* name);
 

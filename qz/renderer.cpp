@@ -102,6 +102,12 @@ resource_manager set_resource_manager(renderer& r, const resource_manager& resou
     return old;
 }
 
+texture_name_rule set_texture_name_rule(renderer& r, const texture_name_rule& rule) {
+    texture_name_rule old = r.texture_names;
+    r.texture_names = rule;
+    return old;
+}
+
 void set_framebuffer(renderer& r, int width, int height) {
     if (!gl::has_framebuffer_objects()) {
         r.fbo_width = width;

@@ -37,6 +37,12 @@ boost::shared_ptr<renderer> init_renderer_gl(const resource_manager& resources,
 // Installs the callback and returns the one it replaces.
 resource_manager set_resource_manager(renderer& r, const resource_manager& resources);
 
+// The name a texture is read under instead of the one asked for (a stage's texture replacement
+// rules and subfolder); an empty answer, or no rule, reads the name itself.
+typedef boost::function<std::string(const std::string& name)> texture_name_rule;
+// Installs the rule and returns the one it replaces.
+texture_name_rule set_texture_name_rule(renderer& r, const texture_name_rule& rule);
+
 // Makes the off-screen frame buffer of that size the draw and read target, re-creating it when
 // the size changed. Without frame-buffer objects only the size is recorded.
 void set_framebuffer(renderer& r, int width, int height);

@@ -35,6 +35,10 @@ void TrueColorSprite::ResetStageLightColor() {
     gStageLight = Vector3{1.0f, 1.0f, 1.0f};
 }
 
+Vector3 TrueColorSprite::StageLightColor() {
+    return gStageLight;
+}
+
 void TrueColorSprite::AmbientFor(const Vector3& stageLight, float out[4]) {
     out[0] = 0.8f + 0.2f * stageLight.x;
     out[1] = 0.8f + 0.2f * stageLight.y;

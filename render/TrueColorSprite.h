@@ -40,6 +40,7 @@ public:
     // no stage has set one. The stage sets it when it loads and resets it when it goes.
     static void SetStageLightColor(const Vector3& rgb);
     static void ResetStageLightColor();
+    static Vector3 StageLightColor();
     // The ambient colour a stage light gives: 0.8 + 0.2 x each component, alpha 1.
     static void AmbientFor(const Vector3& stageLight, float out[4]);
 

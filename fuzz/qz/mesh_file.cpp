@@ -1,6 +1,7 @@
-// The mesh file reader over arbitrary bytes. Ending with x_data (a bad value) or x_eof (short
-// data) is the documented result; a vertex layout that matches neither kind would stop the game,
-// so it ends the run here. Anything else that escapes, or an index outside the mesh, is a bug.
+// The mesh file reader over arbitrary bytes, with the checks the game's mesh loading makes.
+// Ending with x_data (a bad value, a vertex layout of neither kind, joints out of hash order) or
+// x_eof (short data) is the documented result. Anything else that escapes, or an index outside
+// the mesh, is a bug.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,10 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         qz::material mtl;
         rd::read_mesh_header(ar, tag, vertex_size, num_vertices, num_triangles, num_joints, diffuse,
                              mtl);
-        const rd::mesh_layout layout = rd::mesh_layout_of(tag, vertex_size);
-        if (layout == rd::mesh_layout::none) {
-            return 0;
-        }
+        const rd::mesh_layout layout = rd::checked_mesh_layout(tag, vertex_size);
         rd::mesh_body body;
         rd::read_mesh(ar, layout, num_vertices, num_triangles, num_joints, &body);
         FUZZ_CHECK(body.vertices.size() == static_cast<size_t>(num_vertices) * vertex_size);
@@ -50,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 }
             }
         }
-        rd::joint_names_in_order(body.joint_names);
+        rd::check_joint_order(body.joint_names);
     } catch (const mv::x_data&) {
     } catch (const mv::x_eof&) {
     }

@@ -65,6 +65,8 @@ public:
     // A hit spark at `point`; none when none could be made.
     virtual ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight,
                                        float a, float b, float c) = 0;
+    // Plays the menu and HUD runtime's sound `soundId` (a "ChildIsDodovEvent" follow-up).
+    virtual void PlayDodovSound(uint32_t /*soundId*/, float /*volume*/) {}
     // The practice records of the running fight; none outside practice-capable fights.
     virtual TrainingModeRecord* GetTrainingRecord() { return nullptr; }
 

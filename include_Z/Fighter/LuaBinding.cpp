@@ -113,7 +113,8 @@ int IgnoreSeed(lua_State*) {
 }
 
 // math.random would draw from the C library's generator, which neither savestates nor replays
-// hold: it draws from the fight's own sequence, as random() does, and only the fight seeds it.
+// hold: it draws from the computer opponent's sequence, as random() does, and only the fight
+// seeds it.
 void UseTheFightsRandomSequence(lua_State* L) {
     lua_getglobal(L, "math");
     if (lua_istable(L, -1)) {

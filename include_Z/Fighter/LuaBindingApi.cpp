@@ -4,8 +4,11 @@ extern "C" {
 #include <lua.h>
 }
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Character/ZInput.h"
@@ -14,7 +17,10 @@ extern "C" {
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/LuaBindingApi.h"
 #include "include_Z/Fighter/LuaBindingObjects.h"
+#include "include_Z/Fighter/ScriptUIHost.h"
 #include "include_Z/Fighter/ZSprite.h"
+#include "render/Color32BGRA.h"
+#include "render/DebugDraw.h"
 #include "system/DJB2Hash.h"
 #include "system/OptionsContainer.h"
 #include "system/ShellHooks.h"
@@ -158,7 +164,7 @@ int SequenceComplete(lua_State* L) {
 }
 
 int Random(lua_State* L) {
-    ZRNG& rng = FightGlobals::Current().random;
+    ZRNG& rng = FightGlobals::AIRandom();
     switch (lua_gettop(L)) {
         case 0:
             lua_pushnumber(L, rng.FRange(0.0f, 1.0f));
@@ -327,10 +333,136 @@ LuaBinding* Binding(lua_State* L) {
     return b;
 }
 
-int UiShowExplanation(lua_State* L) {
-    if (LuaBinding* b = Binding(L)) {
-        b->SetExplanationShown(lua_toboolean(L, 1) != 0);
+// Argument `first` on as texts: strings and numbers as Lua writes them, booleans as words.
+std::vector<std::string> TextArguments(lua_State* L, int first) {
+    std::vector<std::string> args;
+    for (int i = first; i <= lua_gettop(L); ++i) {
+        if (lua_type(L, i) == LUA_TBOOLEAN) {
+            args.emplace_back(lua_toboolean(L, i) != 0 ? "true" : "false");
+        } else {
+            const char* text = lua_tostring(L, i);
+            args.emplace_back(text != nullptr ? text : "");
+        }
     }
+    return args;
+}
+
+// The localized text of the key at `at` with the arguments after it.
+std::string LocalizedArgument(lua_State* L, ScriptUIHost* host, int at) {
+    const std::string key = luaL_checkstring(L, at);
+    return host->Localized(key, TextArguments(L, at + 1));
+}
+
+// The objective list's calls; without a scene they change nothing.
+int UiSetMax(lua_State* L) {
+    const int n = static_cast<int>(luaL_checkinteger(L, 1));
+    if (ScriptUIHost* host = ScriptUIHost::Get()) {
+        host->SetMaxToDisplay(n);
+    }
+    return 0;
+}
+
+int UiScrollTo(lua_State* L) {
+    const int n = static_cast<int>(luaL_checkinteger(L, 1));
+    if (ScriptUIHost* host = ScriptUIHost::Get()) {
+        host->SetTopToDisplay(n);
+    }
+    return 0;
+}
+
+int UiAdd(lua_State* L) {
+    if (ScriptUIHost* host = ScriptUIHost::Get()) {
+        host->AddNew(LocalizedArgument(L, host, 1));
+    }
+    return 0;
+}
+
+int UiUpdate(lua_State* L) {
+    const int index = static_cast<int>(luaL_checkinteger(L, 1));
+    if (ScriptUIHost* host = ScriptUIHost::Get()) {
+        host->UpdateDisplay(index, LocalizedArgument(L, host, 2));
+    }
+    return 0;
+}
+
+int UiComplete(lua_State* L) {
+    const int index = static_cast<int>(luaL_checkinteger(L, 1));
+    if (ScriptUIHost* host = ScriptUIHost::Get()) {
+        host->SetComplete(index, lua_toboolean(L, 2) != 0);
+    }
+    return 0;
+}
+
+int UiShowDetails(lua_State* L) {
+    if (ScriptUIHost* host = ScriptUIHost::Get()) {
+        host->ShowDetails(lua_toboolean(L, 1) != 0);
+    }
+    return 0;
+}
+
+int UiSetDetails(lua_State* L) {
+    if (ScriptUIHost* host = ScriptUIHost::Get()) {
+        host->SetDetailText(LocalizedArgument(L, host, 1));
+    }
+    return 0;
+}
+
+int UiClearAll(lua_State*) {
+    if (ScriptUIHost* host = ScriptUIHost::Get()) {
+        host->ClearAll();
+    }
+    return 0;
+}
+
+int UiShowInput(lua_State* L) {
+    if (ScriptUIHost* host = ScriptUIHost::Get()) {
+        host->ShowInput(lua_toboolean(L, 1) != 0);
+    }
+    return 0;
+}
+
+int UiSetInputDisplay(lua_State* L) {
+    const std::string text = luaL_checkstring(L, 1);
+    if (ScriptUIHost* host = ScriptUIHost::Get()) {
+        host->SetInputDisplay(text);
+    }
+    return 0;
+}
+
+int UiShowExplanation(lua_State* L) {
+    const bool show = lua_toboolean(L, 1) != 0;
+    if (ScriptUIHost* host = ScriptUIHost::Get()) {
+        host->ShowExplanation(show);
+    }
+    if (LuaBinding* b = Binding(L)) {
+        b->SetExplanationShown(show);
+    }
+    return 0;
+}
+
+int UiSetExplanation(lua_State* L) {
+    if (ScriptUIHost* host = ScriptUIHost::Get()) {
+        host->SetExplanationText(LocalizedArgument(L, host, 1));
+    }
+    return 0;
+}
+
+// A black diamond wipe over this frame: progress 0..1, reversed, opacity 0..1 (1 when left out).
+int UiScreenFade(lua_State* L) {
+    const float progress = static_cast<float>(luaL_checknumber(L, 1));
+    // Reversed as a flag or as a number (0 is not reversed, as in the C call it stands for).
+    const int reversed = lua_type(L, 2) == LUA_TNUMBER ? (lua_tonumber(L, 2) != 0.0 ? 1 : 0)
+                                                       : (lua_toboolean(L, 2) != 0 ? 1 : 0);
+    uint8_t alpha = 255;
+    if (!lua_isnoneornil(L, 3)) {
+        // The low 8 bits of the truncated value; one held in range first, since converting a
+        // float outside the integer range is undefined.
+        const double scaled = std::trunc(luaL_checknumber(L, 3) * 255.0);
+        const double held =
+            scaled != scaled ? 0.0 : std::fmax(-2147483648.0, std::fmin(scaled, 2147483647.0));
+        alpha = static_cast<uint8_t>(static_cast<uint32_t>(static_cast<int64_t>(held)) & 0xFFu);
+    }
+    DebugDraw::DrawScreenFade(progress, Color32BGRA(0, 0, 0, alpha), reversed);
     return 0;
 }
 
@@ -364,25 +496,23 @@ const luaL_Reg kGlobals[] = {
     {nullptr, nullptr},
 };
 
-// The objective-list calls draw into the UI, which this build's fights do not show yet: they
-// are accepted and do nothing.
 const luaL_Reg kUi[] = {
-    {"setmax", UiNothing},
-    {"scrollto", UiNothing},
-    {"add", UiNothing},
-    {"update", UiNothing},
-    {"complete", UiNothing},
-    {"showdetails", UiNothing},
-    {"setdetails", UiNothing},
-    {"clearall", UiNothing},
-    {"showinput", UiNothing},
-    {"setinputdisplay", UiNothing},
+    {"setmax", UiSetMax},
+    {"scrollto", UiScrollTo},
+    {"add", UiAdd},
+    {"update", UiUpdate},
+    {"complete", UiComplete},
+    {"showdetails", UiShowDetails},
+    {"setdetails", UiSetDetails},
+    {"clearall", UiClearAll},
+    {"showinput", UiShowInput},
+    {"setinputdisplay", UiSetInputDisplay},
     {"endmission", UiEndMission},
     {"loadcatalog", UiNothing},
     {"showexplanation", UiShowExplanation},
-    {"setexplanation", UiNothing},
+    {"setexplanation", UiSetExplanation},
     {"getexplanationstatus", UiGetExplanationStatus},
-    {"screenfade", UiNothing},
+    {"screenfade", UiScreenFade},
     {"p1disable", UiP1Disable},
     {"displayplayerinputs", UiDisplayPlayerInputs},
     {"setslowmotionpercent", UiSlowMotion},

@@ -65,6 +65,13 @@ void Dispatch(ZSprite* object, uint32_t own, uint32_t parent, uint32_t enemy, ui
     }
 }
 
+// The children hash names a sound of the menu and HUD runtime; it plays while a scene exists.
+void PlayDodovSound(uint32_t sound) {
+    if (FighterSceneQueries* scene = FighterSceneQueries::Get()) {
+        scene->PlayDodovSound(sound, -100.0f);
+    }
+}
+
 }  // namespace
 
 const ZSprite* ZSprite::SoundRoot() const {
@@ -113,8 +120,11 @@ void ZSprite::playSoundEffect(const SoundEffect* effect, const std::vector<OneSo
     if (h[0] == 0 && h[1] == 0 && h[2] == 0 && h[3] == 0 && h[4] == 0) {
         return;
     }
-    if (h[0] == DODOV_EVENT_WANTED_HASH || !FightRunning()) {
-        // Menu sounds are the UI's to play; without a running fight nothing receives events.
+    if (h[0] == DODOV_EVENT_WANTED_HASH) {
+        PlayDodovSound(h[4]);
+        return;
+    }
+    if (!FightRunning()) {
         return;
     }
     if (mEnded) {
@@ -132,7 +142,11 @@ void ZSprite::playSoundEffect(const SoundEffect* effect, const std::vector<OneSo
 void ZSprite::HandleSoundEvents(ZSprite* object, const SpriteData* data, uint32_t own,
                                 uint32_t parent, uint32_t enemy, uint32_t enemyEnemy,
                                 uint32_t children) {
-    if (own == DODOV_EVENT_WANTED_HASH || !FightRunning() || object == nullptr) {
+    if (own == DODOV_EVENT_WANTED_HASH) {
+        PlayDodovSound(children);
+        return;
+    }
+    if (!FightRunning() || object == nullptr) {
         return;
     }
     if (object->mEnded || object->mData != data) {

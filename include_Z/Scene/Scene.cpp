@@ -8,6 +8,8 @@
 #include "include_Z/Scene/SceneAIHost.h"
 #include "include_Z/Scene/SceneModesHost.h"
 #include "include_Z/Scene/SceneSoundHooks.h"
+#include "include_Z/Scene/SceneTextureSources.h"
+#include "include_Z/Scene/SceneUISoundServices.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "render/AtlasOptimizer.h"
 #include "render/DebugDraw.h"
@@ -78,7 +80,9 @@ Scene::~Scene() {
     if (&FightGlobals::Current() == &mFightGlobals) {
         FightGlobals::Install(nullptr);
     }
-    SceneSoundHooks::Uninstall();
+    SceneSoundHooks::Uninstall(this);
+    SceneUISoundServices::Uninstall(this);
+    SceneTextureSources::Uninstall(this);
     UninstallHosts();
     if (FighterSceneQueries::Get() == this) {
         FighterSceneQueries::Install(nullptr);
@@ -105,8 +109,11 @@ bool Scene::Init(std::string& configName) {
     ZOutputFunc("Init sound device...\n");
     // Without audio output the sound layer stays silent; the game goes on.
     SoundEffect::Init();
-    SceneSoundHooks::Install();
-    // The UI's sound back end needs the sound device.
+    SceneSoundHooks::Install(this);
+    SceneUISoundServices::Install(this);
+    SceneTextureSources::Install(this);
+    // The UI's sound back end plays on the same device.
+    mUI.SetSoundDevice(SoundEffect::GetDevice());
     mUI.Init(&mUIQueries);
     mFightEndMenuValues = {{1, 1}};
     mMusicStarted = false;

@@ -290,6 +290,9 @@ public:
     // A spark with infinite level a, kind b, event c (its float value), stun fraction 0.
     ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
                                float b, float c) override;
+    void PlayDodovSound(uint32_t soundId, float volume) override {
+        mUI.PlayDodovSound(soundId, volume);
+    }
 
     // ---------------------------------------------------------------------------------------
     // Members, in the order of the scene's record.

@@ -41,6 +41,8 @@ void Scene::StartAIForRound(bool reload) {
     if (reload) {
         mAI->Reload();
     }
+    // Each round's choices start from the fight's sequence as the round finds it.
+    mFightGlobals.RestartAIRandom();
     ZSprite* controlled = GetCharacter(3);
     mAI->FightInit(controlled != nullptr ? controlled->GetLeader() : nullptr,
                    controlled != nullptr ? controlled->GetEnemy() : nullptr);

@@ -13,12 +13,14 @@
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Scene/Scene.h"
 #include "morvane/binary_reader.h"
+#include "morvane/exception.h"
 #include "morvane/input_file.h"
 #include "morvane/temp_mem.h"
 #include "qz/sprites.h"
 #include "render/CompressedImage.h"
 #include "render/DebugDraw.h"
 #include "render/Renderer.h"
+#include "render/TiledSprite.h"
 #include "render/TiledSpriteRenderList_struct.h"
 #include "system/ChunkReader.h"
 #include "system/DJB2Hash.h"
@@ -120,7 +122,8 @@ void Scene::AllocPersistentMemAndLoadPersistentArt() {
     {
         ChunkReader reader(8192);
         if (OpenGameFile(kHitsparkFile, &reader)) {
-            mHitsparkSpriteData = SpriteData::Load(reader, 0, "", 0);
+            // Its sounds (the announcer's and the menu's) in the default announcer set.
+            mHitsparkSpriteData = SpriteData::Load(reader, 0, kHitsparkFile, 0);
         }
     }
     mAnnouncerSet = 0;
@@ -167,10 +170,18 @@ void Scene::LoadTrueColorSprites(Renderer* renderer) {
         if (file == nullptr) {
             continue;
         }
-        const boost::shared_ptr<mv::binary_reader> reader = file->open_read(0);
-        qz::add_sprites(*map, qz::read_sprites(qzRenderer, *reader));
+        try {
+            const boost::shared_ptr<mv::binary_reader> reader = file->open_read(0);
+            qz::add_sprites(*map, qz::read_sprites(qzRenderer, *reader));
+        } catch (const mv::x_exception& failure) {
+            // The effects of a damaged file are missing from the fight; the rest still draw.
+            ZOutputFunc("LoadTrueColorSprites: %s is damaged and left out: %s\n", path.c_str(),
+                        failure.what());
+        }
     }
     mArtMemory.mTrueColorSprites = map;
+    // Fight objects that ask for true-colour art by id draw it from this map.
+    TiledSprite::SetTrueColorSpriteMap(map);
 }
 
 boost::shared_ptr<qz::sprite_map> Scene::get_true_color_sprite_map() const {
@@ -184,6 +195,9 @@ void Scene::DeallocPersistentMemAndDeletePersistentArt() {
     mSpriteRenderList.reset();
     if (mArtMemory.mPointCharMemory != nullptr) {
         mv::temp_mem_done();
+    }
+    if (mArtMemory.mTrueColorSprites) {
+        TiledSprite::SetTrueColorSpriteMap(boost::shared_ptr<qz::sprite_map>());
     }
     mArtMemory.Free();
     Palette::ClearPaletteEffects();

@@ -553,12 +553,17 @@ void Scene::Fight_Render() {
             RefreshPaletteSprite(index, *s.GetLeader());
         }
         Palette* palette = s.mData->GetPalette();
-        uint8_t feature[Palette::kFeatureTextureBytes];
-        if (canDraw && palette != nullptr && mShaderFeatureSprites[index].mainTexture &&
-            palette->UpdateShaderFeatureTexture(s.GetCurrentPaletteNumber() - 1, &s.mSlots, 0,
-                                                feature)) {
-            mShaderFeatureSprites[index].mainTexture->SetAllPixels(feature, 4, 2, kPaletteRows,
-                                                                   false);
+        if (canDraw && palette != nullptr && mShaderFeatureSprites[index].mainTexture) {
+            // The effect the object shows marks its mask bands; the masked layer's effect is the
+            // one that has them.
+            uint32_t plainEffect = 0;
+            uint32_t maskedEffect = 0;
+            int plainSlot = 0;
+            int maskedSlot = 0;
+            s.GetActivePalFXInfo(plainEffect, plainSlot, maskedEffect, maskedSlot);
+            palette->UpdateShaderFeatureTexture(s.GetCurrentPaletteNumber() - 1,
+                                                &mShaderFeatureSprites[index], &s.mSlots,
+                                                maskedEffect != 0 ? maskedEffect : plainEffect);
         }
     }
     if (canDraw && mHitsparkZSprite) {

@@ -1,10 +1,12 @@
 // The hosts the scene installs for the lower libraries: the game modes' answers to scripts
 // (saveState, loadReplay) and the fight's answers to the computer opponent. The stage's answers to
-// the fight objects come and go with the loaded stage (WorldList).
+// the fight objects come and go with the loaded stage (WorldList). The computer opponent's host
+// also answers the scripts' `ui` table.
 #include <memory>
 
 #include "include_Z/Fighter/AIControllerHost.h"
 #include "include_Z/Fighter/LuaBindingModesHost.h"
+#include "include_Z/Fighter/ScriptUIHost.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Scene/SceneAIHost.h"
 #include "include_Z/Scene/SceneModesHost.h"
@@ -20,6 +22,7 @@ void Scene::InstallHosts() {
         mAIHost = std::make_unique<SceneAIHost>(this);
     }
     AIControllerHost::Install(mAIHost.get());
+    ScriptUIHost::Install(mAIHost.get());
 }
 
 void Scene::UninstallHosts() {
@@ -28,5 +31,8 @@ void Scene::UninstallHosts() {
     }
     if (AIControllerHost::Get() == mAIHost.get()) {
         AIControllerHost::Install(nullptr);
+    }
+    if (ScriptUIHost::Get() == mAIHost.get()) {
+        ScriptUIHost::Install(nullptr);
     }
 }

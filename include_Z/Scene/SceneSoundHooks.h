@@ -1,17 +1,31 @@
 #pragma once
 // The scene's answers to the sound layer (include_Z/Sound/SoundHooks.h), installed by Scene::Init
-// and removed by the scene's destructor. Main thread only.
-//
-// TODO: least form for the minimal scene: it has no fight objects or fight camera, so no fighter
-// resolves, savestates carry no chooser state and the view is the centred span that screen
-// sounds pan by; the scene subsystem answers from its camera and object list.
+// and removed by the scene's destructor. A fighter reference resolves through the scene's fight
+// object storage as a fighter handle does; positioned sounds pan by the fight camera's view;
+// savestates carry the choosers of the hit-spark definition and of the six team slots'
+// definitions. Main thread only.
 
 #include "include_Z/Sound/SoundHooks.h"
 
+class Scene;
+
 class SceneSoundHooks final : public SoundHooks {
 public:
+    ZSprite* Resolve(const SoundSpriteRef& ref) override;
+    int32_t PositionX(const ZSprite& fighter) override;
+    SlotValueHolder* Slots(ZSprite* fighter) override;
+    const SpriteData* Definition(const ZSprite& fighter) override;
+    const ZSprite* Linked(const ZSprite& fighter, Link link) override;
+    void HandleSoundEvents(ZSprite* fighter, const SpriteData* definition,
+                           const uint32_t* hashes) override;
     bool CameraSpan(float* left, float* right) override;
+    std::vector<const SoundTable*> SaveStateSoundTables() override;
 
-    static void Install();
-    static void Uninstall();
+    // `scene` stays owned by the caller, who uninstalls before destroying it; uninstalling a
+    // scene that is not the installed one does nothing.
+    static void Install(Scene* scene);
+    static void Uninstall(const Scene* scene);
+
+private:
+    Scene* mScene = nullptr;
 };

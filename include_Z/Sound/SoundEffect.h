@@ -17,12 +17,19 @@
 #include <vector>
 
 #include <boost/function.hpp>
+#include <boost/shared_ptr.hpp>
 
 #include "include_Z/Sound/SoundChooser.h"
 #include "include_Z/Sound/SoundHooks.h"
 
 class ChunkReader;
 class OneSound;
+
+namespace mv {
+namespace sfx {
+class device;
+}
+}  // namespace mv
 
 class SoundEffect final {
 public:
@@ -123,6 +130,8 @@ public:
     static void InitChannels();
     static bool AreSoundChannelsInited() { return true; }
     static bool HasDevice();
+    // The sound device Init made, for the other players of sounds (the UI's); none without one.
+    static boost::shared_ptr<mv::sfx::device> GetDevice();
     // Advances the sound frame (wrapping to 1) and restarts the play numbers.
     static void AdvanceSoundFrame();
     // Runs the callbacks handed to the main thread, then brings every channel to its desired

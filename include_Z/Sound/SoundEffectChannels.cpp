@@ -115,6 +115,10 @@ bool SoundEffect::HasDevice() {
     return static_cast<bool>(gDevice);
 }
 
+boost::shared_ptr<mv::sfx::device> SoundEffect::GetDevice() {
+    return gDevice;
+}
+
 void SoundEffect::Init() {
     if (gDevice) {
         return;

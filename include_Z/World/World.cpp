@@ -4,18 +4,23 @@
 #include <cmath>
 #include <cstdint>
 
+#include <boost/exception/diagnostic_information.hpp>
+#include <boost/function.hpp>
 #include <boost/make_shared.hpp>
 
 #include "include_Z/Sound/SoundEffect.h"
 #include "include_Z/World/Background3D.h"
 #include "morvane/binary_reader.h"
+#include "morvane/exception.h"
 #include "morvane/input_file.h"
+#include "qz/renderer.h"
 #include "render/Camera.h"
 #include "render/RenderGroup.h"
 #include "render/RenderableBase.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "render/TiledSprite.h"
+#include "render/TrueColorSprite.h"
 #include "system/LoadingAnimationScoped.h"
 #include "system/LogManager.h"
 #include "system/OptionsContainer.h"
@@ -28,12 +33,47 @@ int World::levelReplaceSeed = -1;
 
 namespace {
 
+// The stage whose light true-colour sprites take; it gives it back when it goes.
+const World* gLitTrueColorSprites = nullptr;
+
 // Set only while a stage's background textures load, so the texture loader can ask for the
 // stage's rules; null at all other times.
 const std::map<std::string, World::LevelElementReplacement>* g_pMapToReplaceLevelElementsOnLoad =
     nullptr;
 const std::map<std::string, World::MeshOnOffRule>* g_pLevelMeshOnOffRuleMap = nullptr;
 const std::string* g_pTextureSubfolder = nullptr;
+
+// The stage's texture rules are in effect while its background loads or reloads textures: the
+// qz renderer's texture loader asks World::PossiblyReplaceLevelElementName for each name. They
+// are withdrawn however the load ends. Mesh switches apply only to a first load.
+class TextureRulesInEffect final {
+public:
+    TextureRulesInEffect(const World& world, qz::renderer* renderer, bool meshRules)
+        : mRenderer(renderer) {
+        g_pMapToReplaceLevelElementsOnLoad = &world.mReplacements;
+        g_pLevelMeshOnOffRuleMap = meshRules ? &world.mMeshOnOffRules : nullptr;
+        // A reloaded texture comes from the stage's own folder as its first load did.
+        g_pTextureSubfolder = &world.mTextureSubpath;
+        if (mRenderer != nullptr) {
+            mPrevious =
+                qz::set_texture_name_rule(*mRenderer, &World::PossiblyReplaceLevelElementName);
+        }
+    }
+    ~TextureRulesInEffect() {
+        g_pMapToReplaceLevelElementsOnLoad = nullptr;
+        g_pLevelMeshOnOffRuleMap = nullptr;
+        g_pTextureSubfolder = nullptr;
+        if (mRenderer != nullptr) {
+            qz::set_texture_name_rule(*mRenderer, mPrevious);
+        }
+    }
+    TextureRulesInEffect(const TextureRulesInEffect&) = delete;
+    TextureRulesInEffect& operator=(const TextureRulesInEffect&) = delete;
+
+private:
+    qz::renderer* mRenderer;
+    qz::texture_name_rule mPrevious;
+};
 
 std::string ChoiceFor(const World::LevelElementReplacement& rule, int seed) {
     if (rule.choices.empty()) {
@@ -103,6 +143,10 @@ World::World(WorldSceneLinks links) : mLinks(std::move(links)) {
 
 World::~World() {
     Clear();
+    if (gLitTrueColorSprites == this) {
+        TrueColorSprite::ResetStageLightColor();
+        gLitTrueColorSprites = nullptr;
+    }
 }
 
 void World::Clear() {
@@ -183,6 +227,10 @@ void World::LoadWorld(const std::string& name, bool bSkipFadeOut) {
     }
     mStart1.y = mBottom;
     mStart2.y = mBottom;
+    // True-colour sprites take the stage's ambient light while this stage is loaded.
+    TrueColorSprite::SetStageLightColor(
+        Vector3{mAmbientColor[0], mAmbientColor[1], mAmbientColor[2]});
+    gLitTrueColorSprites = this;
     int_rect_struct floor;
     floor.top = mBottom;
     floor.bottom = static_cast<int>(
@@ -275,24 +323,18 @@ void World::CreateBackground(const std::string& name, const ReadState& state) {
     }
     const std::string folder =
         "temp/levels/" + (state.overrideWorldName.empty() ? name : state.overrideWorldName) + "/";
-    // The texture loader asks for the stage's rules while the background reads its meshes;
-    // they are withdrawn however the creation ends.
-    struct RulesInEffect {
-        explicit RulesInEffect(const World& world) {
-            g_pMapToReplaceLevelElementsOnLoad = &world.mReplacements;
-            g_pLevelMeshOnOffRuleMap = &world.mMeshOnOffRules;
-            g_pTextureSubfolder = &world.mTextureSubpath;
-        }
-        ~RulesInEffect() {
-            g_pMapToReplaceLevelElementsOnLoad = nullptr;
-            g_pLevelMeshOnOffRuleMap = nullptr;
-            g_pTextureSubfolder = nullptr;
-        }
-    } rules(*this);
-    mBackground =
-        create_background_3d(folder, renderer->GetQzRenderer(), renderer->GetWarpDevice(),
-                             static_cast<float>(mStageSize.x), static_cast<float>(mStageSize.y),
-                             static_cast<float>(mBottom), mTilt.angle, mTilt.start, mTilt.full);
+    const TextureRulesInEffect rules(*this, renderer->GetQzRenderer().get(), true);
+    try {
+        mBackground =
+            create_background_3d(folder, renderer->GetQzRenderer(), renderer->GetWarpDevice(),
+                                 static_cast<float>(mStageSize.x), static_cast<float>(mStageSize.y),
+                                 static_cast<float>(mBottom), mTilt.angle, mTilt.start, mTilt.full);
+    } catch (const mv::x_exception& failure) {
+        // Damaged stage art leaves the fight on a bare stage rather than ending the game.
+        gLogManager.Log("World::CreateBackground: the 3D background in %s is damaged: %s\n",
+                        folder.c_str(), boost::diagnostic_information(failure).c_str());
+        mBackground.reset();
+    }
 }
 
 std::string World::ReplacedFlatPicName() const {
@@ -380,7 +422,9 @@ void World::ChangeAndReloadReplacementTextures() {
             }
         }
     } else if (mBackground) {
-        g_pMapToReplaceLevelElementsOnLoad = &mReplacements;
+        const Renderer* renderer = Renderer::Get();
+        const TextureRulesInEffect rules(
+            *this, renderer != nullptr ? renderer->GetQzRenderer().get() : nullptr, false);
         for (const auto& rule : mReplacements) {
             if (rule.second.fixedIndex < 0 && rule.second.choices.size() >= 2 &&
                 mFlatPicName.find(rule.first) == std::string::npos) {
@@ -388,6 +432,5 @@ void World::ChangeAndReloadReplacementTextures() {
                 mBackground->ReloadTextureByName(rule.first);
             }
         }
-        g_pMapToReplaceLevelElementsOnLoad = nullptr;
     }
 }

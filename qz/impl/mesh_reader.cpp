@@ -120,6 +120,14 @@ mesh_layout mesh_layout_of(const std::string& vertex_tag, int vertex_size) {
     return mesh_layout::none;
 }
 
+mesh_layout checked_mesh_layout(const std::string& vertex_tag, int vertex_size) {
+    const mesh_layout layout = mesh_layout_of(vertex_tag, vertex_size);
+    if (layout == mesh_layout::none) {
+        fail_data("checked_mesh_layout", kSource, __LINE__);
+    }
+    return layout;
+}
+
 void read_mesh(mv::msb_reader& ar, mesh_layout layout, int num_vertices, int num_triangles,
                int num_joints, mesh_body* body) {
     if (layout == mesh_layout::skinned && num_joints > kMaxPaletteJoints) {
@@ -167,6 +175,12 @@ bool joint_names_in_order(const std::vector<mv::name>& names) {
         }
     }
     return true;
+}
+
+void check_joint_order(const std::vector<mv::name>& names) {
+    if (!joint_names_in_order(names)) {
+        fail_data("check_joint_order", kSource, __LINE__);
+    }
 }
 
 }  // namespace renderer_detail

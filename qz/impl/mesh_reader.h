@@ -38,6 +38,8 @@ void read_mesh_header(mv::msb_reader& ar, std::string& vertex_tag, int& vertex_s
 
 // The layout a tag and size describe; none when they match neither or disagree.
 mesh_layout mesh_layout_of(const std::string& vertex_tag, int vertex_size);
+// The same, a file of neither layout refused with x_data.
+mesh_layout checked_mesh_layout(const std::string& vertex_tag, int vertex_size);
 
 struct mesh_body {
     // num_vertices records of the layout's size.
@@ -55,6 +57,8 @@ void read_mesh(mv::msb_reader& ar, mesh_layout layout, int num_vertices, int num
 
 // Every name's hash at most the next one's.
 bool joint_names_in_order(const std::vector<mv::name>& names);
+// The same, names out of order refused with x_data: skinning looks joints up by hash in order.
+void check_joint_order(const std::vector<mv::name>& names);
 
 }  // namespace renderer_detail
 }  // namespace qz

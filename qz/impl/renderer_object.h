@@ -51,6 +51,7 @@ public:
     std::map<std::string, texture_info> atlas_cache;
     std::map<std::string, texture_info> palette_cache;
     resource_manager resources;
+    texture_name_rule texture_names;
 
     uint32_t technique_hash = 0;
     boost::shared_ptr<shader> vertex_shader;

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "morvane/archive_read.h"
-#include "morvane/assert.h"
 #include "morvane/msb_reader.h"
 #include "qz/impl/data_failure.h"
 
@@ -114,8 +113,9 @@ sprite_file read_sprite_file(mv::msb_reader& ar) {
     int num_sprites = 0;
     read_sprites_header(ar, file.palette_size, tag, vertex_size, num_vertices, num_frames,
                         num_sprites, file.tile_size, file.atlas);
-    VT_ASSERT(tag == kSpriteVertexTag, tag);
-    VT_ASSERT_EQ(vertex_size, kSpriteVertexSize);
+    if (tag != kSpriteVertexTag || vertex_size != kSpriteVertexSize) {
+        fail_data("read_sprite_file", kSource, __LINE__);
+    }
     read_sprites(ar, &file.tiles, num_vertices, &file.frames, num_frames, &file.defs, num_sprites);
     return file;
 }

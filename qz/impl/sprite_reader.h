@@ -53,7 +53,7 @@ struct sprite_file {
     std::vector<sprite_def> defs;
 };
 
-// Header, layout check (a tag or size other than the one layout stops the process), body.
+// Header, layout check (a tag or size other than the one layout is refused as x_data), body.
 sprite_file read_sprite_file(mv::msb_reader& ar);
 
 }  // namespace renderer_detail

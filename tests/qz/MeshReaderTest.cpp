@@ -159,6 +159,11 @@ TEST(MeshReader, LayoutNeedsTagAndSizeToAgree) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rd::mesh_layout_of(c.tag, c.size), c.layout) << c.tag << " " << c.size;
+        if (c.layout == rd::mesh_layout::none) {
+            EXPECT_THROW(rd::checked_mesh_layout(c.tag, c.size), mv::x_data) << c.tag << c.size;
+        } else {
+            EXPECT_EQ(rd::checked_mesh_layout(c.tag, c.size), c.layout);
+        }
     }
 }
 
@@ -170,6 +175,9 @@ TEST(MeshReader, JointNamesMayRepeatButNotDescend) {
     EXPECT_TRUE(rd::joint_names_in_order({low, low, high}));
     EXPECT_TRUE(rd::joint_names_in_order({}));
     EXPECT_FALSE(rd::joint_names_in_order({high, low}));
+    // Loading refuses such a file as bad data.
+    EXPECT_NO_THROW(rd::check_joint_order({low, high}));
+    EXPECT_THROW(rd::check_joint_order({high, low}), mv::x_data);
 }
 
 TEST(MeshReader, EveryTruncationIsShortData) {

@@ -123,13 +123,13 @@ TEST(SpriteReader, AcceptsTheSmallestValidHeaderAndFrame) {
     EXPECT_EQ(read.defs[1].num_frames, 0);
 }
 
-TEST(SpriteReaderDeathTest, AWrongTileLayoutStopsTheProcess) {
+TEST(SpriteReader, AWrongTileLayoutIsBadData) {
     SpriteFile tag = TwoSprites();
     tag.vertex_tag = "unsigned char tile_x, tile_y, tile_u, tile_v;";
     SpriteFile size = TwoSprites();
     size.vertex_size = 5;
-    EXPECT_DEATH(Read(qz_files::Write(tag)), "tag");
-    EXPECT_DEATH(Read(qz_files::Write(size)), "vertex_size");
+    EXPECT_THROW(Read(qz_files::Write(tag)), mv::x_data);
+    EXPECT_THROW(Read(qz_files::Write(size)), mv::x_data);
 }
 
 }  // namespace

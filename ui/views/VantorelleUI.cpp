@@ -423,8 +423,8 @@ void VantorelleUI::UpdatePassiveViews(ZInput* input) {
 void VantorelleUI::TEMPBackFromOldMenu() {
     if (mHandlerStack.empty()) {
         ZOutputFunc(
-            "****************\nUh..... this really shouldn't have happened! If you see this, find "
-            "Rurik, ASAP\n*****************\n");
+            "TEMPBackFromOldMenu: the handler stack is empty, there is no menu to go back "
+            "to\n");
         return;
     }
     UIHandler* top = mHandlerStack.back().get();
@@ -441,8 +441,9 @@ void VantorelleUI::TEMPBackFromOldMenu() {
     }
     if (state < 0) {
         ZOutputFunc(
-            "****************\nThis is a bad error message! If you see this, find Rurik, "
-            "ASAP\n*****************\n");
+            "TEMPBackFromOldMenu: the top view \"%s\" is no menu to go back to; the "
+            "scene state is unchanged\n",
+            viewName.c_str());
         return;
     }
     mGame->SetSceneState(state, true);

@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include <boost/shared_ptr.hpp>
+
 #include "render/RenderableBase.h"
 #include "ui/views/UIHandler.h"
 #include "ui/views/UIMessageData.h"
@@ -37,9 +39,13 @@ class UISceneQueries;
 class UIViewTable;
 class ZInput;
 namespace Dodov {
-class Scene;
 class System;
 }  // namespace Dodov
+namespace mv {
+namespace sfx {
+class device;
+}
+}  // namespace mv
 
 class VantorelleUI final : public RenderableBase {
 public:
@@ -66,6 +72,8 @@ public:
     UISceneQueries& Game() const { return *mGame; }
     // What every screen is created with.
     UIScreenContext ScreenContext() { return UIScreenContext(this); }
+    // The audio device UI sounds play on; Init makes the sound back end's voices on it.
+    void SetSoundDevice(const boost::shared_ptr<mv::sfx::device>& device);
     // The table AddView creates from; the game's table unless a test sets its own (not owned).
     void SetViewTable(const UIViewTable* table) { mViewTable = table; }
 

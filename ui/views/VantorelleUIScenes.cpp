@@ -60,6 +60,10 @@ void VantorelleUI::SetSceneQueries(UISceneQueries* game) {
     mGame = game != nullptr ? game : &UISceneQueries::NoScene();
 }
 
+void VantorelleUI::SetSoundDevice(const boost::shared_ptr<mv::sfx::device>& device) {
+    mSoundSystem->SetDevice(device);
+}
+
 VantorelleUI::SceneInfo* VantorelleUI::FindScene(const std::string& fileName) {
     for (SceneInfo& info : mSceneList) {
         if (info.fileName == fileName) {

@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -73,9 +75,13 @@ public:
     ZSprite* CreateNewHitSpark(int_point_struct, int, bool, float, float, float) override {
         return nullptr;
     }
+    void PlayDodovSound(uint32_t soundId, float volume) override {
+        dodovSounds.push_back({soundId, volume});
+    }
 
     FightSceneValues values;
     int lastShake = 0;
+    std::vector<std::pair<uint32_t, float>> dodovSounds;
 };
 
 class FightFixture {

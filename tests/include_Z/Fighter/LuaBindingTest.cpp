@@ -12,6 +12,7 @@ extern "C" {
 #include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Character/HitInfo.h"
 #include "include_Z/Fighter/AIController.h"
+#include "include_Z/Fighter/ScriptUIHost.h"
 #include "system/OptionsContainer.h"
 #include "tests/include_Z/Fighter/AIScriptFiles.h"
 #include "tests/include_Z/Fighter/FightFixture.h"
@@ -66,7 +67,7 @@ protected:
     AIController ai;
 };
 
-TEST_F(LuaBindingTest, RandomStaysInItsRangesAndTakesTheFightsGenerator) {
+TEST_F(LuaBindingTest, RandomStaysInItsRangesAndLeavesTheFightsGeneratorAlone) {
     ASSERT_TRUE(
         Run("lo6, hi6, lo24, hi24, flo, fhi = 99, -99, 99, -99, 9, -9\n"
             "for i = 1, 500 do\n"
@@ -83,13 +84,40 @@ TEST_F(LuaBindingTest, RandomStaysInItsRangesAndTakesTheFightsGenerator) {
     EXPECT_LT(std::stod(Global("fhi")), 1.0);
     EXPECT_NE(Global("err").find("Incorrect number of parameters passed to random"),
               std::string::npos);
-    // The draws came from the fight's generator, which savestates carry.
-    EXPECT_NE(globals.random.GetSeed(), 1234u);
+    // The draws came from the computer opponent's own generator, which savestates carry.
+    EXPECT_EQ(globals.random.GetSeed(), 1234u);
+    EXPECT_EQ(globals.aiRandomSeeded, 1u);
 }
 
-// A script's math.random draws the same numbers as random() from the same point of the fight's
-// sequence, and cannot reseed it.
-TEST_F(LuaBindingTest, MathRandomDrawsFromTheFightsSequence) {
+// The opponent's sequence is seeded from the fight's and continues from a restored copy of the
+// fight's globals as from the original.
+TEST_F(LuaBindingTest, OpponentsSequenceFollowsTheFightSeedAndSavestates) {
+    const std::string script =
+        "local t = {}\nfor i = 1, 8 do t[#t + 1] = random(1000) end\ndraws = table.concat(t, ' "
+        "')\n";
+    ASSERT_TRUE(Run(script));
+    const std::string first = Global("draws");
+    const FightGlobals saved = globals;
+    ASSERT_TRUE(Run(script));
+    const std::string second = Global("draws");
+    EXPECT_NE(first, second);
+    globals = saved;
+    ASSERT_TRUE(Run(script));
+    EXPECT_EQ(Global("draws"), second);
+    // A new round with the same fight seed starts the same sequence again; another seed does not.
+    globals.RestartAIRandom();
+    ASSERT_TRUE(Run(script));
+    EXPECT_EQ(Global("draws"), first);
+    globals.random.SetSeed(4321);
+    globals.RestartAIRandom();
+    ASSERT_TRUE(Run(script));
+    EXPECT_NE(Global("draws"), first);
+    EXPECT_EQ(globals.random.GetSeed(), 4321u);
+}
+
+// A script's math.random draws the same numbers as random() from the same point of the
+// opponent's sequence, and cannot reseed it.
+TEST_F(LuaBindingTest, MathRandomDrawsFromTheOpponentsSequence) {
     const std::string draws =
         "local t = {}\n"
         "for i = 1, 20 do t[#t + 1] = %s(100) end\n"
@@ -103,7 +131,7 @@ TEST_F(LuaBindingTest, MathRandomDrawsFromTheFightsSequence) {
     };
     ASSERT_TRUE(Run("math.randomseed(99)\n" + text("math.random", "math.random")));
     const std::string fromMath = Global("draws");
-    globals.random.SetSeed(1234);
+    globals.RestartAIRandom();
     ASSERT_TRUE(Run(text("random", "random")));
     EXPECT_EQ(fromMath, Global("draws"));
 }
@@ -272,6 +300,72 @@ TEST_F(LuaBindingTest, UiCallsReachTheControllerAndTheScene) {
     EXPECT_EQ(Global("shown"), "false");
     ASSERT_TRUE(Run("ui.setslowmopct(30)"));
     EXPECT_EQ(host.slowMotion, 0);
+}
+
+namespace {
+
+// Records the objective-list calls as text, one line each; texts are "[key|arg|arg]".
+class ObjectiveList final : public ScriptUIHost {
+public:
+    ObjectiveList() { ScriptUIHost::Install(this); }
+    ~ObjectiveList() { ScriptUIHost::Install(nullptr); }
+    ObjectiveList(const ObjectiveList&) = delete;
+    ObjectiveList& operator=(const ObjectiveList&) = delete;
+
+    void SetMaxToDisplay(int n) override { Log("setmax " + std::to_string(n)); }
+    void SetTopToDisplay(int n) override { Log("top " + std::to_string(n)); }
+    void AddNew(const std::string& t) override { Log("add " + t); }
+    void UpdateDisplay(int i, const std::string& t) override {
+        Log("update " + std::to_string(i) + " " + t);
+    }
+    void SetComplete(int i, bool c) override { Log("complete " + std::to_string(i) + Flag(c)); }
+    void ShowDetails(bool show) override { Log("details" + Flag(show)); }
+    void SetDetailText(const std::string& t) override { Log("detail " + t); }
+    void ClearAll() override { Log("clear"); }
+    void ShowInput(bool show) override { Log("input" + Flag(show)); }
+    void SetInputDisplay(const std::string& t) override { Log("inputtext " + t); }
+    void ShowExplanation(bool show) override { Log("explain" + Flag(show)); }
+    void SetExplanationText(const std::string& t) override { Log("explanation " + t); }
+    std::string Localized(const std::string& key, const std::vector<std::string>& args) override {
+        std::string text = "[" + key;
+        for (const std::string& a : args) {
+            text += "|" + a;
+        }
+        return text + "]";
+    }
+
+    std::vector<std::string> calls;
+
+private:
+    static std::string Flag(bool b) { return b ? " on" : " off"; }
+    void Log(const std::string& line) { calls.push_back(line); }
+};
+
+}  // namespace
+
+TEST_F(LuaBindingTest, UiObjectiveCallsReachTheTrainingScreen) {
+    ObjectiveList list;
+    ASSERT_TRUE(
+        Run("ui.setmax(3)\nui.scrollto(1)\nui.add('OBJ_A', 2, 'x')\nui.update(0, 'OBJ_B', true)\n"
+            "ui.complete(0, true)\nui.showdetails(false)\nui.setdetails('OBJ_D')\n"
+            "ui.showinput(true)\nui.setinputdisplay('236P')\nui.setexplanation('OBJ_E', 1.5)\n"
+            "ui.showexplanation(true)\nui.clearall()\n"
+            "shown = tostring(ui.getexplanationstatus())\n"
+            "local o = pcall(ui.setmax, 'many')\nok = tostring(o)\n"));
+    const std::vector<std::string> expected = {"setmax 3",        "top 1",
+                                               "add [OBJ_A|2|x]", "update 0 [OBJ_B|true]",
+                                               "complete 0 on",   "details off",
+                                               "detail [OBJ_D]",  "input on",
+                                               "inputtext 236P",  "explanation [OBJ_E|1.5]",
+                                               "explain on",      "clear"};
+    EXPECT_EQ(list.calls, expected);
+    EXPECT_EQ(Global("shown"), "true");
+    // A wrong argument is the script's error, not the game's.
+    EXPECT_EQ(Global("ok"), "false");
+    // Without a scene the calls change nothing and fail nothing.
+    ScriptUIHost::Install(nullptr);
+    EXPECT_TRUE(Run("ui.add('OBJ_A')\nui.clearall()\nui.screenfade(0.5, true, 0.25)\n"));
+    EXPECT_EQ(list.calls.size(), expected.size());
 }
 
 // A Lua opponent plays a recorded sequence to player 2 and the fighter walks on it.

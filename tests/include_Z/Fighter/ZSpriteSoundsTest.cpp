@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -131,4 +132,24 @@ TEST(ZSprite, SuperPainCryOfAThrowIsPlayedInEveryPathOfTheFrame) {
         // A played sound gives the object a channel.
         EXPECT_GE(t->mSoundChannel, 0);
     }
+}
+
+TEST(ZSprite, ChildIsDodovEventPlaysTheMenuSoundItNames) {
+    FightFixture fight(kBoxerSource);
+    TestScene scene;
+    FighterSceneQueries::Install(&scene);
+    ZSprite* s = fight.Spawn(false, {100, 0});
+    const uint32_t menuSound = 0x1234;
+    // Deferred at the end of a queued sound, with or without the object that made it.
+    ZSprite::HandleSoundEvents(nullptr, nullptr, ZSprite::DODOV_EVENT_WANTED_HASH, 0, 0, 0,
+                               menuSound);
+    ZSprite::HandleSoundEvents(s, s->mData, ZSprite::DODOV_EVENT_WANTED_HASH, 7, 7, 7,
+                               menuSound + 1);
+    const std::vector<std::pair<uint32_t, float>> expected = {{menuSound, -100.0f},
+                                                              {menuSound + 1, -100.0f}};
+    EXPECT_EQ(scene.dodovSounds, expected);
+    // Without a scene it goes nowhere and nothing fails.
+    FighterSceneQueries::Install(nullptr);
+    ZSprite::HandleSoundEvents(nullptr, nullptr, ZSprite::DODOV_EVENT_WANTED_HASH, 0, 0, 0, 1);
+    EXPECT_EQ(scene.dodovSounds.size(), 2u);
 }

@@ -3,8 +3,8 @@
 // stage) bound from its package folders next to the test executable, a scene initialised as at
 // boot, and a match loaded from two team slots. Side 1 plays scripted inputs, a pure function of
 // the frame number; side 2 plays them too, or is the computer opponent of a quick match, which
-// draws its choices from the fight's random sequence. Either way every run of the same fight
-// sees the same inputs.
+// draws its choices from its own random sequence, seeded from the fight's. Either way every run
+// of the same fight sees the same inputs.
 
 #include <filesystem>
 #include <map>

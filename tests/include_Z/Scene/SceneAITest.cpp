@@ -80,10 +80,10 @@ TEST(Scene, CharacterSelectTakesTheFightFromTheComputer) {
     EXPECT_FALSE(f.ai.IsLuaLoaded());
 }
 
-// The sample opponent script plays a whole fight: it walks in, its attacks land, it guards some
-// of side 1's and now and then jumps.
+// The sample opponent script plays a whole match of up to three rounds: it walks in, its attacks
+// land, it guards some of side 1's and now and then jumps.
 TEST(Scene, TheSampleOpponentWalksInHitsGuardsAndJumps) {
-    HeadlessFight f(99, 1, HeadlessFight::Side2::kComputer);
+    HeadlessFight f(99, 2, HeadlessFight::Side2::kComputer);
     ASSERT_TRUE(f.files.Found()) << "the build's sample content is missing";
     const uint32_t walking = DJB2Hash("Walking");
     const uint32_t blockstun = DJB2Hash("Blockstun");
@@ -93,7 +93,8 @@ TEST(Scene, TheSampleOpponentWalksInHitsGuardsAndJumps) {
     int guarded = 0;
     int jumped = 0;
     int landed = 0;
-    for (int i = 0; i < 12000 && (f.frame < 2 || f.InFight()); ++i) {
+    for (int i = 0; i < 30000 && (f.frame < 2 || f.scene.mSceneState != Scene::SCENE_QUICK_RESTART);
+         ++i) {
         f.Step();
         const ZSprite* computer = f.scene.GetPlayerByNum(3);
         const ZSprite* player = f.scene.GetPlayerByNum(0);

@@ -26,9 +26,15 @@
 #include "render/DebugDraw.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
+#include "render/TiledSprite.h"
+#include "render/TrueColorSprite.h"
+#include "system/DJB2Hash.h"
+#include "system/LineByLineReader.h"
 #include "tests/common/ContentFolders.h"
+#include "tests/common/DdsPicture.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
+#include "tests/common/QzFiles.h"
 #include "tests/include_Z/Fighter/StandingPoseSource.h"
 #include "tests/include_Z/Scene/DrawnFightFixture.h"
 #include "tests/include_Z/Scene/SampleContentShell.h"
@@ -243,4 +249,88 @@ TEST(SceneFightRenderGL, MatchLoadingBuildsTheSlotTexturesBeforeAnyDrawing) {
     second->GetPalette()->GeneratePaletteTexture(0, false, first.data());
     EXPECT_NE(TextureBytes(scene->mPaletteSprites[3].mainTexture.get()), first);
     scene.reset();
+}
+
+TEST(SceneFightRenderGL, ShownPaletteEffectMarksItsMaskBandsInTheShaderFeatures) {
+    DrawnFightFixture drawn(
+        kSampleSource, {400, 100}, {880, 100},
+        Rect<float>{0.0f, static_cast<float>(kWidth), 0.0f, static_cast<float>(kHeight)});
+    ASSERT_TRUE(drawn.ready);
+    auto effects = std::make_shared<line_by_line_reader>();
+    effects->mText = "Veil\nMASK 1\n0 0 0 255 255 255 255\nEND\n";
+    Palette::LoadPaletteEffects(effects);
+    drawn.p1->mSlots.SetAsHashCurrentValueOf(79, DJB2Hash("Veil", 5381u));  // PALFXSTATUS
+    drawn.Draw("SceneFightRenderGL_veil");
+    // Rows are colour indices, two texels (blue, green, red, alpha) each: the veiled band's
+    // colour 1 has texel 1 red set, colour 0 has not.
+    const std::vector<uint8_t> shown =
+        TextureBytes(drawn.scene->mShaderFeatureSprites[0].mainTexture.get());
+    ASSERT_EQ(shown.size(), 2u * 4u * Palette::kRows);
+    EXPECT_EQ(shown[1 * 8 + 4 + 2], 255);
+    EXPECT_EQ(shown[0 * 8 + 4 + 2], 0);
+    Palette::ClearPaletteEffects();
+}
+
+namespace {
+
+// One true-colour sprite "glow" of one 2 x 2 tile of opaque green.
+qz_files::SpriteFile GlowSprite() {
+    qz_files::SpriteFile f;
+    f.atlas = "glow";
+    f.tiles = {{0, 0, 0, 0}};
+    f.frames = {{0, 1, 1, 0, 0}};
+    f.sprites = {{"glow", 0, 1, 0, 0}};
+    return f;
+}
+
+}  // namespace
+
+TEST(SceneFightRenderGL, TrueColourArtFromTheScenesMapTakesTheStageLight) {
+    // The scene's persistent art lists one true-colour sprite file; two stages light it, one
+    // with black ambient light and one with white.
+    GLTestContext gl(
+        kWidth, kHeight,
+        {{"temp/true_color_sprites/hitsparks.txt", "# effects\nglow\n"},
+         {"temp/true_color_sprites/glow.spr.msb", qz_files::Write(GlowSprite())},
+         {"temp/true_color_sprites/glow.dds",
+          DdsPicture(2, 2, {0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00})},
+         {"temp/levels/Dark.lvl", "STAGESIZE 1280 720\nBOTTOM 0\nLIGHT A 0 0 0\n"},
+         {"temp/levels/Bright.lvl", "STAGESIZE 1280 720\nBOTTOM 0\nLIGHT A 255 255 255\n"}});
+    // The scene makes the 3D renderer with its persistent art.
+    auto scene = std::make_unique<Scene>();
+    scene->AllocPersistentMemAndLoadPersistentArt();
+    ASSERT_TRUE(scene->get_true_color_sprite_map());
+
+    // A fight object asking for the sprite by id: drawn up and right of the view's centre.
+    TiledSprite effect;
+    effect.scale = Vector2{0.5f, 0.5f};
+    effect.SetFX32(DJB2Hash("glow", 5381u), 0, 0);
+    ASSERT_TRUE(effect.GetTrueColorSprite());
+
+    const struct {
+        const char* stage;
+        int green;
+    } cases[] = {{"Dark", 204}, {"Bright", 255}};
+    for (const auto& c : cases) {
+        World stage;
+        stage.LoadWorld(c.stage, true);
+        RenderGroup group;
+        group.clearColor = true;
+        effect.UpdateRenderable(&group);
+        gl.renderer().AddRenderGroup(&group);
+        gl.renderer().SubmitDrawCommands();
+        gl.renderer().ClearRenderGroups();
+        const CapturedPixels frame = ReadWindowPixels(0, 0, kWidth, kHeight);
+        WritePng(TestOutputPath(std::string("true_colour_") + c.stage), frame);
+        const uint32_t inside = frame.RGB(kWidth * 5 / 8, kHeight * 3 / 8);
+        EXPECT_NEAR(static_cast<int>((inside >> 8) & 0xFF), c.green, 2) << c.stage;
+        EXPECT_EQ(inside & 0xFF00FFu, 0u) << c.stage;
+    }
+    // The stage gives its light back when it goes.
+    EXPECT_EQ(TrueColorSprite::StageLightColor().x, 1.0f);
+    scene.reset();
+    // Without the scene's art nothing is drawn from the map any more.
+    TiledSprite later;
+    later.SetFX32(DJB2Hash("glow", 5381u), 0, 0);
+    EXPECT_FALSE(later.GetTrueColorSprite());
 }

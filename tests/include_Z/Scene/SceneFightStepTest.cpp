@@ -42,7 +42,7 @@ TEST(Scene, HeadlessSampleFightRunsToAResultAndTheMatchEnd) {
     } cases[] = {
         {Side2::kScripted, 5, Scene::ROUND_RESULT_P2_TIMEOUT, {{0, 1}}},
         {Side2::kScripted, 99, Scene::ROUND_RESULT_P2_KO, {{0, 1}}},
-        {Side2::kComputer, 5, Scene::ROUND_RESULT_P1_TIMEOUT, {{1, 0}}},
+        {Side2::kComputer, 5, Scene::ROUND_RESULT_P2_TIMEOUT, {{0, 0}}},
         {Side2::kComputer, 99, Scene::ROUND_RESULT_P2_KO, {{0, 0}}},
     };
     for (const auto& c : cases) {

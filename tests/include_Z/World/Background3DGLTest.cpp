@@ -449,3 +449,68 @@ TEST(Background3DGL, FlatStagePictureFillsTheStage) {
     EXPECT_EQ(frame.RGB(1180, 360), 0x00FF00u);
     w.gl.renderer().ClearRenderGroups();
 }
+
+TEST(Background3DGL, StageTexturesComeReplacedFromTheStagesSubfolder) {
+    // The wall's texture "Wall" is replaced by WallA or WallB by turns, all of the stage's
+    // textures read from its subfolder "yard"; the root folder's Wall and white are never read.
+    std::map<std::string, std::string> files =
+        PlaneFiles({Inst("FightPlane", "plane"), Inst("Wall", "wall_opaque")});
+    qz_files::MeshFile wall = Quad(-5, 0, 5, 4, 0, 0xFFFFFFFF);
+    wall.diffuse_map = "Wall";
+    files[At("wall_opaque.qzm.msb")] = qz_files::Write(wall);
+    files["temp/levels/Test.lvl"] =
+        "3D\nSTAGESIZE 1280 720\nBOTTOM 0\nTextureSubpath yard\nREPLACE Wall WallA WallB\n";
+    files["temp/levels/textures/Wall.dds"] = DdsPicture(1, 1, {0xFF0000FF});
+    files["temp/levels/textures/yard/white.dds"] = DdsPicture(1, 1, {0xFFFFFFFF});
+    files["temp/levels/textures/yard/WallA.dds"] = DdsPicture(1, 1, {0xFFFF0000});
+    files["temp/levels/textures/yard/WallB.dds"] = DdsPicture(1, 1, {0xFF00FF00});
+    BackgroundWorld w(files);
+    Camera camera;
+    camera.aspectRatio = 1280.0f / 720.0f;
+    WorldSceneLinks links;
+    links.cameras = {{&camera, nullptr}};
+    World stage(links);
+    // Loading moves the seed on by one: choice 10 % 2 = WallA, then WallB after a reload.
+    World::levelReplaceSeed = 9;
+    stage.LoadWorld("Test", true);
+    ASSERT_TRUE(stage.mBackground);
+    StageLights lights;
+    TiledSprite::_theWorld = &lights;
+    camera.LookAtRect(Rect<float>{0.0f, 1280.0f, 0.0f, 720.0f});
+    const boost::shared_ptr<qz::renderer>& r = w.gl.renderer().GetQzRenderer();
+    int vx = 0, vy = 0, vw = 0, vh = 0;
+    w.gl.renderer().GetViewportRect(&vx, &vy, &vw, &vh);
+    const auto wallColour = [&]() {
+        qz::set_framebuffer(*r, 1280, 720);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        stage.mBackground->SetViewToClip(camera.GetViewToClip());
+        stage.mBackground->SetSuperFlashValues(Vector3{0, 0, 0});
+        stage.mBackground->SubmitDrawCommands(&camera);
+        return ReadFramebuffer(vx + vw / 2, vy + vh / 2, 1, 1).RGB(0, 0);
+    };
+    EXPECT_EQ(wallColour(), 0xFF0000u);
+    WritePng(TestOutputPath("stage_replaced_texture"), ReadFramebuffer(vx, vy, vw, vh));
+    stage.ChangeAndReloadReplacementTextures();
+    EXPECT_EQ(wallColour(), 0x00FF00u);
+    TiledSprite::_theWorld = nullptr;
+    // The renderer reads texture names as asked for once the stage has loaded.
+    EXPECT_EQ(World::PossiblyReplaceLevelElementName("Wall"), "Wall");
+}
+
+TEST(Background3DGL, DamagedMeshLeavesTheStageWithoutBackground) {
+    // One changed tag in the wall's mesh file: the stage loads on a bare background.
+    std::map<std::string, std::string> files =
+        PlaneFiles({Inst("FightPlane", "plane"), Inst("Wall", "wall_opaque")});
+    qz_files::MeshFile wall = Quad(-5, 0, 5, 4, 0, 0xFFFF0000);
+    wall.vertex_tag = "float p[3],n[3],uv[2]; uchar4 d;";
+    files[At("wall_opaque.qzm.msb")] = qz_files::Write(wall);
+    files["temp/levels/Test.lvl"] = "3D\nSTAGESIZE 1280 720\nBOTTOM 0\n";
+    BackgroundWorld w(files);
+    World stage;
+    EXPECT_NO_THROW(stage.LoadWorld("Test", true));
+    EXPECT_FALSE(stage.mBackground);
+    EXPECT_EQ(stage.mStageSize.x, 1280);
+}

@@ -1,6 +1,7 @@
 -- The computer opponent of quick matches and practice. It plays side 2's point: walks in,
--- attacks once in reach, now and then guards or jumps in. Every choice draws from the fight's
--- own random sequence (random), so the same fight plays out the same way again.
+-- attacks once in reach, now and then guards or jumps in. Every choice draws from the computer
+-- opponent's own random sequence (random), which the fight seeds, so the same fight plays out
+-- the same way again.
 
 -- Directions, relative to the way the fighter faces, and buttons.
 local F, D, B, U, N = 0, 2, 4, 6, 8

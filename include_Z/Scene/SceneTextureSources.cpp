@@ -1,0 +1,53 @@
+#include "include_Z/Scene/SceneTextureSources.h"
+
+#include "include_Z/Scene/Scene.h"
+
+#include "morvane/poison_clock.h"
+
+namespace {
+
+SceneTextureSources gSources;
+
+}  // namespace
+
+const Texture* SceneTextureSources::HUDPortrait(int slot, int index) {
+    return mScene != nullptr ? mScene->GetHUDPortraitTextureByPlayerNum(slot, index) : nullptr;
+}
+
+const Texture* SceneTextureSources::Palette(int slot) {
+    return mScene != nullptr ? mScene->GetPaletteTextureByPlayerNum(slot) : nullptr;
+}
+
+const Texture* SceneTextureSources::SuperflashCard(int slot) {
+    return mScene != nullptr ? mScene->GetSuperflashCardTextureByPlayerNum(slot) : nullptr;
+}
+
+Vector3 SceneTextureSources::SuperflashValues() {
+    if (mScene == nullptr) {
+        return Vector3();
+    }
+    return Vector3{mScene->Effect(Scene::FX_SUPER_FLASH_DARKEN),
+                   mScene->Effect(Scene::FX_SUPER_SHADOW_AMOUNT),
+                   mScene->Effect(Scene::FX_SUPER_FLASH_LENGTH)};
+}
+
+const Texture* SceneTextureSources::DeathTexture(int slot) {
+    return mScene != nullptr ? mScene->GetDeathCardTextureByPlayerNum(slot) : nullptr;
+}
+
+int SceneTextureSources::SceneState() {
+    return mScene != nullptr ? mScene->mSceneState : 0;
+}
+
+void SceneTextureSources::Install(Scene* scene) {
+    gSources.mScene = scene;
+    DodovRenderer::SetTextureSources(&gSources);
+}
+
+void SceneTextureSources::Uninstall(const Scene* scene) {
+    if (gSources.mScene != scene) {
+        return;
+    }
+    DodovRenderer::SetTextureSources(nullptr);
+    gSources.mScene = nullptr;
+}

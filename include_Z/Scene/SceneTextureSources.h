@@ -1,0 +1,30 @@
+#pragma once
+// The textures the scene serves the UI's render back end by id (DodovRenderer::TextureSources):
+// the player slots' HUD portraits, palettes, super-flash cards and death cards, the fight's
+// super-flash values and the scene state. Installed by Scene::Init for the scene's lifetime.
+// Story, gallery, avatar and news pictures belong to screens that hold none yet: those batches
+// are not drawn. Main thread only.
+
+#include "ui/views/DodovRenderer.h"
+
+class Scene;
+
+class SceneTextureSources final : public DodovRenderer::TextureSources {
+public:
+    explicit SceneTextureSources(Scene* scene = nullptr) : mScene(scene) {}
+
+    const Texture* HUDPortrait(int slot, int index) override;
+    const Texture* Palette(int slot) override;
+    const Texture* SuperflashCard(int slot) override;
+    Vector3 SuperflashValues() override;
+    const Texture* DeathTexture(int slot) override;
+    int SceneState() override;
+
+    // `scene` stays owned by the caller, who uninstalls before destroying it; uninstalling a
+    // scene that is not the installed one does nothing.
+    static void Install(Scene* scene);
+    static void Uninstall(const Scene* scene);
+
+private:
+    Scene* mScene = nullptr;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// What the game offers the UI's sound back end (DodovSoundSystem::GameServices): description-file
+// sounds play their sound event of the hit-spark sprite's tables through the fight's channels,
+// and a character's confirmation voice is the Japanese one where the option says so. Installed
+// by Scene::Init for the scene's lifetime. Main thread only.
+
+#include <cstdint>
+#include <string>
+
+#include "ui/views/DodovSoundSystem.h"
+
+class Scene;
+
+class SceneUISoundServices final : public DodovSoundSystem::GameServices {
+public:
+    explicit SceneUISoundServices(Scene* scene = nullptr) : mScene(scene) {}
+
+    bool PlayEvent(uint32_t event, int pan, float slotValue, float volume) override;
+    bool UseJapaneseVoice(const std::string& character) override;
+
+    // `scene` stays owned by the caller, who uninstalls before destroying it; uninstalling a
+    // scene that is not the installed one does nothing.
+    static void Install(Scene* scene);
+    static void Uninstall(const Scene* scene);
+
+private:
+    Scene* mScene = nullptr;
+};
