@@ -121,6 +121,12 @@ void Scene::AllocPersistentMemAndLoadPersistentArt() {
         ChunkReader reader(8192);
         if (OpenGameFile(kHitsparkFile, &reader)) {
             mHitsparkSpriteData = SpriteData::Load(reader, 0, "", 0);
+            if (mHitsparkSpriteData == nullptr) {
+                gLogManager.Log(
+                    "%s is damaged (its definition does not read); refused: fights "
+                    "show no hit sparks and the announcer is silent\n",
+                    kHitsparkFile);
+            }
         }
     }
     mAnnouncerSet = 0;
