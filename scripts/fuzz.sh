@@ -2,9 +2,10 @@
 # Builds the libFuzzer targets (fuzz/<area>/<name>.cpp) with clang, ASan and UBSan into
 # build-fuzz/ and runs each for the given number of seconds (default 30) on its seed corpus,
 # written fresh by build-fuzz/bin/fuzz_seeds, and on the committed one in fuzz/corpus/<target>/.
-# Targets run side by side, at most FUZZ_JOBS at once (default 6); FUZZ_BUILD_JOBS sets the build's parallelism (default: all processors). Inputs
-# that grow coverage are kept in build-fuzz/corpus/<target>/ for the next run; a crashing input
-# lands in build-fuzz/findings/<target>/ and the script fails.
+# Targets run side by side, at most FUZZ_JOBS at once (default 6); FUZZ_BUILD_JOBS sets the
+# build's parallelism (default: all processors). Inputs that grow coverage are kept in
+# build-fuzz/corpus/<target>/ for the next run; a crashing input lands in
+# build-fuzz/findings/<target>/ and the script fails.
 #   bash scripts/fuzz.sh [seconds] [target ...]     e.g. bash scripts/fuzz.sh 300 gfs_package
 set -euo pipefail
 cd "$(dirname "$0")/.."
