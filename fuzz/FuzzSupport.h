@@ -31,6 +31,8 @@ namespace fuzz {
 constexpr uint64_t kSaveUserId = 76561197960287930ull;
 
 // One file per process under the temp directory, rewritten for every input and removed at exit.
+// Without a TMPDIR it lives in memory (/dev/shm) where there is such a folder: rewriting a file on
+// a disk file system for every input cost a fifth of a run's time.
 class ScratchFile final {
 public:
     explicit ScratchFile(const char* tag) {
@@ -38,8 +40,11 @@ public:
         // tools, the root makes absolute paths resolve to themselves.
         DirHelper::ChangeDirectory("/", true);
         const char* dir = std::getenv("TMPDIR");
-        mPath = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/vt_fuzz_" + tag +
-                "_" + std::to_string(static_cast<long>(getpid()));
+        std::string folder = dir != nullptr && *dir != '\0' ? dir : "";
+        if (folder.empty()) {
+            folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        }
+        mPath = folder + "/vt_fuzz_" + tag + "_" + std::to_string(static_cast<long>(getpid()));
     }
     ~ScratchFile() { std::remove(mPath.c_str()); }
     ScratchFile(const ScratchFile&) = delete;

@@ -793,6 +793,29 @@ bool FightFileSeeds(const std::string& root) {
            folder.Add(Bytes(fightText, fightText + std::strlen(fightText)));
 }
 
+// Computer-opponent scripts that reach the binding's deeper paths: the game's functions, require,
+// the checked library functions and the budgets.
+std::vector<Bytes> LuaScriptSeeds() {
+    const char* const scripts[] = {
+        "local m = require 'mod'\n"
+        "setInit(function() loadSequence('none') end)\n"
+        "setUpdate(function() addInput(0, 1, 2); local i = getNextInput() end)\n",
+        "local t = {}\nfor i = 1, 100 do t[i] = string.rep('ab', i % 7) end\n"
+        "print(table.concat(t, ','), unpack(t, 1, 3))\n"
+        "print(string.gsub('a,b', '(%w)', '%1%1'), string.find('xyz', 'y', 1, true))\n",
+        "local ok, e = pcall(doMotion, 'D, DF, F+P')\nlocal c = getChar(0)\n"
+        "ui.p1disable(true)\nprint(getDifficulty(), levelDimensions(), floorHeight(), hash('x'))\n",
+        "setUpdate(function() local n = 0 while true do n = n + 1 end end)\n",
+        "local f = function() end\nsetfenv(f, {})\nprint(pcall(getfenv, 0), "
+        "pcall(collectgarbage, 'stop'), collectgarbage('count') > 0, random(3), math.random())\n",
+    };
+    std::vector<Bytes> seeds;
+    for (const char* script : scripts) {
+        seeds.emplace_back(script, script + std::strlen(script));
+    }
+    return seeds;
+}
+
 // A character sound file made by the sound-bank writer from a two-event bank, behind each
 // reader buffer-size selector.
 bool SoundTableSeeds(const std::string& root, const std::string& scratch) {
@@ -850,9 +873,9 @@ int main(int argc, char** argv) {
         AddAll(root, "replay_file", fuzz::ReplayFileSeeds(scratch.Path())) &&
         AddAll(root, "side_file", fuzz::SideFileSeeds()) &&
         AddAll(root, "sequence_file", fuzz::SequenceFileSeeds(scratch.Path())) &&
-        CharacterFileSeeds(root, scratch.Path()) && CompressedImageSeeds(root, scratch.Path()) &&
-        SceneSeeds(root) && LocTableSeeds(root) && QzSeeds(root) && StageSeeds(root) &&
-        SoundTableSeeds(root, scratch.Path());
+        AddAll(root, "lua_script", LuaScriptSeeds()) && CharacterFileSeeds(root, scratch.Path()) &&
+        CompressedImageSeeds(root, scratch.Path()) && SceneSeeds(root) && LocTableSeeds(root) &&
+        QzSeeds(root) && StageSeeds(root) && SoundTableSeeds(root, scratch.Path());
     const bool fightFiles = FightFileSeeds(root);
     if (!ok || !fightFiles) {
         std::fprintf(stderr, "fuzz_seeds: a seed could not be written under %s\n", root.c_str());

@@ -5,8 +5,8 @@
 // each starting at the running position rounded up to its alignment. Packages are parsed and
 // checked when added (entries must lie inside the file, records must end before the data, names
 // hold no 0 byte) and are never removed; a name in a later package hides the same name in earlier
-// ones. Names match exactly, byte for byte. Holding an entry keeps its package alive. Main thread
-// only.
+// ones, except that an unverified package never hides an entry of a verified one. Names match
+// exactly, byte for byte. Holding an entry keeps its package alive. Main thread only.
 
 #include <cstdint>
 #include <string>
@@ -49,6 +49,8 @@ public:
     boost::shared_ptr<pkg_file> bind_file(const char* name);
     // Puts a parsed package in front of the others.
     void add(const boost::shared_ptr<package>& mounted) { mPackages.push_back(mounted); }
+    // The file of the most recently added verified package that holds `name`, or null.
+    boost::shared_ptr<input_file> verified_holder(const std::string& name) const;
     size_t package_count() const { return mPackages.size(); }
 
 private:
@@ -64,11 +66,21 @@ typedef boost::function<void(const char* name, unsigned long offset, unsigned lo
                              int alignment)>
     entry_callback;
 
+// Called for each entry of an unverified package that is left out because a verified package
+// added before holds the same name: the name and the verified package's file.
+typedef boost::function<void(const std::string& name, const input_file& verified_package)>
+    refused_callback;
+
 boost::shared_ptr<fs> new_file_system();
 // Parses the package and puts it in front of the others; a bad package raises x_gfs_format and
 // nothing of it is mounted. `on_open` may be empty.
 void add_package(fs& file_system, const boost::shared_ptr<input_file>& file,
                  const open_callback& on_open);
+// The same for a package whose signature was checked (`verified`) or not. An unverified package
+// may not hide what a verified one holds: its entries whose names a verified package added before
+// holds are left out, each reported to `on_refused` (which may be empty).
+void add_package(fs& file_system, const boost::shared_ptr<input_file>& file,
+                 const open_callback& on_open, bool verified, const refused_callback& on_refused);
 // Reads and checks the header, reporting every entry to `on_entry` and then to the installed
 // host's found_package_entry (morvane/host.h). Raises x_gfs_format for a malformed header and x_eof
 // when the file ends inside it; an empty `on_entry` raises boost::bad_function_call.

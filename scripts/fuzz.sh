@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (fuzz/<area>/<name>.cpp) with clang, ASan and UBSan into
 # build-fuzz/ and runs each for the given number of seconds (default 30) on its seed corpus,
-# written fresh by build-fuzz/bin/fuzz_seeds. Targets run side by side, at most FUZZ_JOBS at once
-# (default 6); FUZZ_BUILD_JOBS sets the build's parallelism (default: all processors). Inputs
-# that grow coverage are kept in build-fuzz/corpus/<target>/ for the next run; a crashing input
-# lands in build-fuzz/findings/<target>/ and the script fails.
+# written fresh by build-fuzz/bin/fuzz_seeds, and on the committed one in fuzz/corpus/<target>/.
+# Targets run side by side, at most FUZZ_JOBS at once (default 6); FUZZ_BUILD_JOBS sets the
+# build's parallelism (default: all processors). Inputs that grow coverage are kept in
+# build-fuzz/corpus/<target>/ for the next run; a crashing input lands in
+# build-fuzz/findings/<target>/ and the script fails.
 #   bash scripts/fuzz.sh [seconds] [target ...]     e.g. bash scripts/fuzz.sh 300 gfs_package
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -61,7 +62,8 @@ run_target() {
   "$out/bin/fuzz_$t" "${seed_args[@]}" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
     -close_fd_mask=1 \
     -print_final_stats=1 -artifact_prefix="$out/findings/$t/" \
-    "$out/corpus/$t" "$out/seeds/$t" >"$out/logs/$t.log" 2>&1 || rc=$?
+    "$out/corpus/$t" "$out/seeds/$t" $(ls -d "fuzz/corpus/$t" 2>/dev/null) \
+    >"$out/logs/$t.log" 2>&1 || rc=$?
   echo "$rc" >"$out/logs/$t.rc"
 }
 

@@ -2,9 +2,10 @@
 # Starts the game: launch.sh <game executable> [game arguments...]
 # With a display (DISPLAY or WAYLAND_DISPLAY set), or with SDL_VIDEODRIVER chosen, the game simply
 # takes this script's place. Without one it runs on a private Xvfb display (Mesa's software
-# OpenGL) that nobody sees. Ctrl+C or SIGTERM then reaches the game through this script only, so
+# OpenGL) that nobody sees, with a private runtime folder (XDG_RUNTIME_DIR, for the sound
+# server's client and the like) when none is set. Ctrl+C or SIGTERM then reaches the game through this script only, so
 # the game ends through its normal shutdown (as when its window closes, exit code 0) while its
-# display still exists; then the display is stopped and its files removed. The script exits with
+# display still exists; then the display is stopped and its files and the runtime folder removed. The script exits with
 # the game's exit code.
 set -euo pipefail
 
@@ -95,6 +96,13 @@ if [ -z "$display" ]; then
   exit 1
 fi
 echo "launch.sh: no display found; the game runs on the virtual display :$display (Xvfb)" >&2
+
+# Without a runtime folder, clients of the sound server make folders of their own in /tmp that
+# nobody removes, and libraries warn that XDG_RUNTIME_DIR is invalid.
+if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "${XDG_RUNTIME_DIR}" ] || [ ! -O "${XDG_RUNTIME_DIR}" ]; then
+  mkdir -m 0700 "$work/runtime"
+  export XDG_RUNTIME_DIR="$work/runtime"
+fi
 
 starting=1
 # Nobody sees this display: a fatal error writes its message and ends at once instead of waiting

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include <fcntl.h>
@@ -9,6 +10,8 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr const char* kTemporarySuffix = ".tmp";
 
 bool WriteAll(int fd, const unsigned char* bytes, size_t size) {
     while (size > 0) {
@@ -28,8 +31,9 @@ bool WriteAll(int fd, const unsigned char* bytes, size_t size) {
 // Runs `fill` on a fresh temporary file and, when it succeeded, moves the file over `path`.
 bool WriteThroughTemporary(const std::string& path, const std::function<bool(int fd)>& fill,
                            int* errorNumber) {
-    const std::string temporary = AtomicFile::TemporaryPath(path);
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string temporary = path + ".XXXXXX" + kTemporarySuffix;
+    const int fd =
+        mkostemps(&temporary[0], static_cast<int>(std::strlen(kTemporarySuffix)), O_CLOEXEC);
     if (fd < 0) {
         if (errorNumber != nullptr) {
             *errorNumber = errno;
@@ -42,7 +46,7 @@ bool WriteThroughTemporary(const std::string& path, const std::function<bool(int
     const bool keepMode = stat(path.c_str(), &existing) == 0;
     // fsync before the rename: otherwise a power loss could leave the renamed file empty.
     bool ok =
-        fill(fd) && (!keepMode || fchmod(fd, existing.st_mode & 07777) == 0) && fsync(fd) == 0;
+        fill(fd) && fchmod(fd, keepMode ? (existing.st_mode & 07777) : 0644) == 0 && fsync(fd) == 0;
     int error = ok ? 0 : errno;
     if (close(fd) != 0 && ok) {
         ok = false;
@@ -63,8 +67,12 @@ bool WriteThroughTemporary(const std::string& path, const std::function<bool(int
 
 }  // namespace
 
-std::string AtomicFile::TemporaryPath(const std::string& path) {
-    return path + ".tmp";
+bool AtomicFile::IsTemporaryName(const std::string& name) {
+    const size_t suffix = std::strlen(kTemporarySuffix);
+    // "<target>." + six characters + suffix
+    return name.size() > 7 + suffix &&
+           name.compare(name.size() - suffix, suffix, kTemporarySuffix) == 0 &&
+           name[name.size() - suffix - 7] == '.';
 }
 
 bool AtomicFile::Write(const std::string& path, const void* bytes, size_t size, int* errorNumber) {
@@ -76,9 +84,12 @@ bool AtomicFile::Write(const std::string& path, const void* bytes, size_t size, 
         errorNumber);
 }
 
-bool AtomicFile::Copy(const std::string& source, const std::string& target) {
+bool AtomicFile::Copy(const std::string& source, const std::string& target, int* errorNumber) {
     const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
+        if (errorNumber != nullptr) {
+            *errorNumber = errno;
+        }
         return false;
     }
     const bool ok = WriteThroughTemporary(
@@ -101,7 +112,7 @@ bool AtomicFile::Copy(const std::string& source, const std::string& target) {
                 }
             }
         },
-        nullptr);
+        errorNumber);
     close(in);
     return ok;
 }

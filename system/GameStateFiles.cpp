@@ -118,7 +118,20 @@ bool mount_package(const std::string& base, bool optional, bool verify) {
         ZExitFunc(1, "Package %s.gfs not verfied.", base.c_str());
     }
     gLogManager.Log("Mounting pkg %s", base.c_str());
-    mv::gfs::add_package(packages(), package, mv::gfs::open_callback());
+    // An unsigned package may not replace what a signed one holds: such entries are left out.
+    mv::gfs::add_package(
+        packages(), package, mv::gfs::open_callback(), verify,
+        [&opened](const std::string& name, const mv::input_file& signedPackage) {
+            const std::string holder = file_name(signedPackage);
+            gLogManager.Log(
+                "Package %s: entry %s refused; it would hide the entry of the signed "
+                "package %s",
+                opened.c_str(), name.c_str(), holder.c_str());
+            ZOutputFunc(
+                "Package %s: entry %s refused; it would hide the entry of the signed "
+                "package %s\n",
+                opened.c_str(), name.c_str(), holder.c_str());
+        });
     return true;
 }
 

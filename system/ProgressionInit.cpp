@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "system/File/UniqueFile.h"
+#include "system/LogManager.h"
 #include "system/PermissionMgr.h"
 #include "system/ProgressionSeedStore.h"
 #include "system/ZOutput.h"
@@ -10,7 +11,15 @@
 bool InitializeProgressionUnlocks(const std::string& path, ProgressionSeedStore* store) {
     // The file is read through the handle its signature was checked on.
     const UniqueFile file(std::fopen(path.c_str(), "rb"));
-    if (!file || !thePermissionMgr.VerifyOpenFile(file.get(), path)) {
+    if (!file) {
+        ZOutputFunc("Progression Helper - couldn't open %s\n", path.c_str());
+        return false;
+    }
+    if (!thePermissionMgr.VerifyOpenFile(file.get(), path)) {
+        gLogManager.Log(
+            "%s failed its signature check; skipped, progression keeps what the "
+            "save holds",
+            path.c_str());
         ZOutputFunc("Progression Helper - couldn't open %s\n", path.c_str());
         return false;
     }

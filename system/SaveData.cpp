@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <SDL.h>
@@ -11,8 +13,10 @@
 #include "system/Directory.h"
 #include "system/Error.h"
 #include "system/GamePaths.h"
+#include "system/LogManager.h"
 #include "system/OptionsContainer.h"
 #include "system/SaveFileCodec.h"
+#include "system/SaveFolderLock.h"
 #include "system/ShellHooks.h"
 #include "system/ZOutput.h"
 
@@ -58,6 +62,17 @@ void SaveData::Initialize() {
     }
     Directory::CreateAll(mSaveDirPath);
     mSaveFilePath = mSaveDirPath + GetSaveFileName();
+    const bool wasLocked = mFolderLocked;
+    mFolderLocked = SaveFolderLock::Take(mSaveDirPath);
+    if (!mFolderLocked && wasLocked) {
+        const std::string line = "Save folder " + mSaveDirPath +
+                                 " is in use by another Vantorelle process; this one will not "
+                                 "write " +
+                                 GetSaveFileName() + " or its backups";
+        std::fprintf(stderr, "%s\n", line.c_str());
+        gLogManager.Log("%s", line.c_str());
+        ZOutputFunc("%s\n", line.c_str());
+    }
 }
 
 bool SaveData::InitializeSaveData() {
@@ -103,6 +118,10 @@ bool SaveData::Save() {
         ZOutputFunc("Save Disabled. Early Out\n");
         return true;
     }
+    if (!mFolderLocked) {
+        ZOutputFunc("Not saving %s: another process uses the save folder\n", mSaveFilePath.c_str());
+        return true;
+    }
     const bool encrypt = IsSaveEncryptionEnabled();
     uint64_t userId = 0;
     if (encrypt && !SteamAPI_GetLocalUserId(&userId)) {
@@ -134,8 +153,12 @@ bool SaveData::Save() {
         !AtomicFile::Write(mSaveFilePath, bytes, static_cast<size_t>(length), &error)) {
         ZOutputFunc("WTF? Can't create a save file :: %s :: %i ::.\r\n", mSaveFilePath.c_str(),
                     error);
-        errno = error;
-        std::perror("");
+        const std::string line =
+            "Could not write the save file " +
+            (mSaveFilePath.empty() ? std::string("(no save folder yet)") : mSaveFilePath) + ": " +
+            std::strerror(error) + "; the file on disk is unchanged";
+        std::fprintf(stderr, "%s\n", line.c_str());
+        gLogManager.Log("%s", line.c_str());
         return false;
     }
     if (IsCloudSaveEnabled() && !CloudSave(bytes, length)) {

@@ -55,7 +55,9 @@ public:
     // file could not be written; the file on disk is then the previous one.
     bool Save();
 
-    // Empties the table, computes the folder and file paths and creates the folder.
+    // Empties the table, computes the folder and file paths, creates the folder and takes the
+    // save folder's lock (SaveFolderLock). When another process holds it, this one says so and
+    // writes nothing to the folder for the rest of the run.
     void Initialize();
     // Fills the table from the local file, the cloud copy or a backup, or creates a new file.
     void Load();
@@ -120,6 +122,8 @@ public:
     bool mBugHelpEnabled = false;
     // The next Load rotates the backup generations.
     bool mRotateBackups = false;
+    // This process holds the save folder's lock (set by Initialize).
+    bool mFolderLocked = true;
 
 private:
     enum class Outcome {
@@ -139,8 +143,15 @@ private:
     bool FileLoads(const std::string& path, SaveTable* table);
     bool LoadFromCloud(const uint8_t* bytes, int32_t length, bool overFreshDefaults);
     // Loads the newest generation that loads and copies it over the main file; returns its
-    // path, or "" (and an empty table) when none loads.
-    std::string LoadFromBackups();
+    // path, or "" (and an empty table) when none loads. `*restored` (when given) tells what
+    // became of the main file: "restored it from <backup>", or that the copy failed and why.
+    std::string LoadFromBackups(std::string* restored = nullptr);
+    // Copies a main file that does not load to the first free "UNREADABLE<nn>_<file name>"
+    // before anything may replace it; returns the words for the load report. When no copy can
+    // be made, saving is turned off for this run, so the file is never overwritten.
+    std::string SetAsideUnreadableFile();
+    // Whether this object may write files now: saving is on and the folder's lock is held.
+    bool MayWrite() const { return mSaveEnabled && mFolderLocked; }
     // A usable table: marks it loaded and runs the format check.
     void FinishLoad(bool rotateAtEntry, const std::string& backupName);
     void CheckBuild(bool rotateAtEntry, const std::string& backupName);

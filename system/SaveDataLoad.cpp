@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstring>
 #include <vector>
 
 #include <sys/stat.h>
@@ -71,6 +72,9 @@ bool SaveData::FileLoads(const std::string& path, SaveTable* table) {
 }
 
 std::string SaveData::RotateBackups() {
+    if (!mFolderLocked) {
+        return GetBackupPath(1);
+    }
     SaveTable main;
     if (!FileLoads(mSaveFilePath, &main)) {
         // Generation 1 is then what generation 2 would have become: the last good main file.
@@ -117,7 +121,7 @@ bool SaveData::LoadFromCloud(const uint8_t* bytes, int32_t length, bool overFres
     return true;
 }
 
-std::string SaveData::LoadFromBackups() {
+std::string SaveData::LoadFromBackups(std::string* restored) {
     for (int generation = 1; generation <= kBackupGenerations; ++generation) {
         const std::string backup = GetBackupPath(generation);
         FilePtr file(std::fopen(backup.c_str(), "rb"));
@@ -131,14 +135,50 @@ std::string SaveData::LoadFromBackups() {
                 "Savedata appears to be corrupt, restored it from backup %s.  Tell Tam V this "
                 "message if your savedata was wiped.",
                 backup.c_str());
-            // The copy keeps the mode of the file it replaces.
-            AtomicFile::Copy(backup, mSaveFilePath);
+            std::string outcome;
+            int error = 0;
+            if (!MayWrite()) {
+                outcome = "loaded " + backup + " (the file was left as it is: saving is off)";
+            } else if (AtomicFile::Copy(backup, mSaveFilePath, &error)) {
+                // The copy keeps the mode of the file it replaces.
+                outcome = "restored it from " + backup;
+            } else {
+                outcome = "loaded " + backup + " but copying it over the file failed (" +
+                          std::strerror(error) + ")";
+            }
+            if (restored != nullptr) {
+                *restored = outcome;
+            }
             return backup;
         }
         ZOutputFunc("Backup %s does not load either\n", backup.c_str());
     }
     mTable.clear();
     return std::string();
+}
+
+std::string SaveData::SetAsideUnreadableFile() {
+    if (!MayWrite()) {
+        return "left as it is";
+    }
+    int error = ENOSPC;
+    for (int n = 1; n <= 99; ++n) {
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "UNREADABLE%02d_", n);
+        const std::string kept = mSaveDirPath + prefix + GetSaveFileName();
+        struct stat status;
+        if (stat(kept.c_str(), &status) == 0) {
+            continue;
+        }
+        if (AtomicFile::Copy(mSaveFilePath, kept, &error)) {
+            return "kept it as " + kept;
+        }
+        break;
+    }
+    // Without a copy, the file must not be replaced: it may only need the right key.
+    mSaveEnabled = false;
+    return std::string("could not keep a copy of it (") + std::strerror(error) +
+           "), so saving is off for this run";
 }
 
 void SaveData::FinishWithoutFile() {
@@ -162,7 +202,7 @@ SaveData::Outcome SaveData::RecoverDamagedFile(const uint8_t* cloud, int32_t clo
         mTable.clear();
         if (DecryptAndProcessSaveFileBuffer(cloud, cloudLength)) {
             // Otherwise the damaged file would be recovered again at every start.
-            if (Writable(mSaveFilePath) && Save()) {
+            if (Writable(mSaveFilePath) && MayWrite() && Save()) {
                 ReportLoad("Save file %s %s; restored it from the cloud copy", path,
                            problem.c_str());
             } else {
@@ -175,10 +215,9 @@ SaveData::Outcome SaveData::RecoverDamagedFile(const uint8_t* cloud, int32_t clo
         }
     }
     if (useBackups) {
-        const std::string backup = LoadFromBackups();
-        if (!backup.empty()) {
-            ReportLoad("Save file %s %s; restored it from %s", path, problem.c_str(),
-                       backup.c_str());
+        std::string restored;
+        if (!LoadFromBackups(&restored).empty()) {
+            ReportLoad("Save file %s %s; %s", path, problem.c_str(), restored.c_str());
             return Outcome::Loaded;
         }
     }
@@ -246,9 +285,9 @@ void SaveData::Load() {
         // Without a cloud copy to take over, a missing main file with good backups is a lost
         // file, not a first start: a new file here would soon be rotated over the backups.
         if (!haveCloud && rotateAtEntry && !mSaveFilePath.empty()) {
-            const std::string backup = LoadFromBackups();
-            if (!backup.empty()) {
-                ReportLoad("Save file %s is missing; restored it from %s", path, backup.c_str());
+            std::string restored;
+            if (!LoadFromBackups(&restored).empty()) {
+                ReportLoad("Save file %s is missing; %s", path, restored.c_str());
                 FinishLoad(rotateAtEntry, backupName);
                 return;
             }
@@ -286,10 +325,12 @@ void SaveData::Load() {
             "this message if your savedata was wiped.");
         if (localIsNew) {
             // The local file holds only fresh defaults: a backup is worth more.
-            const std::string backup = rotateAtEntry ? LoadFromBackups() : std::string();
+            const std::string cloudProblem = mLoadProblem;
+            std::string restored;
+            const std::string backup = rotateAtEntry ? LoadFromBackups(&restored) : std::string();
             if (!backup.empty()) {
-                ReportLoad("Save file %s is missing and its cloud copy %s; restored it from %s",
-                           path, mLoadProblem.c_str(), backup.c_str());
+                ReportLoad("Save file %s is missing and its cloud copy %s; %s", path,
+                           cloudProblem.c_str(), restored.c_str());
                 FinishLoad(rotateAtEntry, backupName);
                 return;
             }
@@ -311,7 +352,9 @@ void SaveData::Load() {
         FinishLoad(rotateAtEntry, backupName);
         return;
     }
-    const std::string problem = mLoadProblem;
+    // Before anything may replace it: a file that does not load may only need another key.
+    const std::string problem =
+        localIsNew ? mLoadProblem : mLoadProblem + "; " + SetAsideUnreadableFile();
     ZOutputFunc(
         "Failed to decrypt HDD save data.  Tell Tam V this message if your savedata was "
         "wiped.");
@@ -342,9 +385,21 @@ void SaveData::CheckBuild(bool rotateAtEntry, const std::string& backupName) {
             if (LoadSaveGameFromFile(std::move(backup))) {
                 ZOutputFunc("Replacing savedata with backup02, copying %s to %s\n",
                             backupName.c_str(), mSaveFilePath.c_str());
-                AtomicFile::Copy(backupName, mSaveFilePath);
-                ReportLoad("Save file %s has another build's format tag; restored it from %s",
-                           mSaveFilePath.c_str(), backupName.c_str());
+                int error = 0;
+                if (!MayWrite()) {
+                    ReportLoad(
+                        "Save file %s has another build's format tag; loaded %s (the file "
+                        "was left as it is: saving is off)",
+                        mSaveFilePath.c_str(), backupName.c_str());
+                } else if (AtomicFile::Copy(backupName, mSaveFilePath, &error)) {
+                    ReportLoad("Save file %s has another build's format tag; restored it from %s",
+                               mSaveFilePath.c_str(), backupName.c_str());
+                } else {
+                    ReportLoad(
+                        "Save file %s has another build's format tag; loaded %s but "
+                        "copying it over the file failed (%s)",
+                        mSaveFilePath.c_str(), backupName.c_str(), std::strerror(error));
+                }
             } else {
                 // A backup that does not load must not cost the table just loaded.
                 mTable = std::move(current);

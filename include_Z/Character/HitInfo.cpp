@@ -1,7 +1,9 @@
 #include "include_Z/Character/HitInfo.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "system/DJB2Hash.h"
 #include "system/Error.h"
 #include "system/LineByLineReader.h"
+#include "system/LogManager.h"
 #include "system/RecordFields.h"
 #include "system/StringTokenizer.h"
 #include "system/StringUtil.h"
@@ -207,19 +210,34 @@ int HitInfo::DizzyLevelToStunValue(int level) {
     return (level >= 0 && level < kNumDizzyLevels) ? _stunValuesPerDizzyLevel[level] : 0;
 }
 
-void HitInfo::LoadDizzyLevelInfo(const std::shared_ptr<line_by_line_reader>& reader) {
+void HitInfo::LoadDizzyLevelInfo(const std::shared_ptr<line_by_line_reader>& reader,
+                                 const char* name) {
     _stunValuesPerDizzyLevel.fill(0);
+    int lineNumber = 0;
     while (const char* line = read_line(reader)) {
+        ++lineNumber;
         StringTokenizer tokens(line, nullptr);
-        const int level = DizzyTypeToLevelNum(tokens.NextToken());
-        if (level == 0 || !tokens.HasMoreTokens()) {
+        if (!tokens.HasMoreTokens()) {
             continue;
         }
-        int value = 0;
-        if (std::sscanf(tokens.NextToken(), "%d", &value) != 1) {
-            value = 0;
+        const std::string type = tokens.NextToken();
+        const int level = DizzyTypeToLevelNum(type.c_str());
+        if (level == 0 || !tokens.HasMoreTokens()) {
+            gLogManager.Log("%s line %d: \"%s\" names no dizzy level and value; not used\n", name,
+                            lineNumber, type.c_str());
+            continue;
         }
-        _stunValuesPerDizzyLevel[level] = value;
+        const std::string text = tokens.NextToken();
+        char* end = nullptr;
+        errno = 0;
+        const long value = std::strtol(text.c_str(), &end, 10);
+        if (end == text.c_str() || *end != '\0' || errno != 0 || value < 0 ||
+            value > kMaxDizzyStun) {
+            gLogManager.Log("%s line %d: %s is no stun value from 0 to %d; level %s adds none\n",
+                            name, lineNumber, text.c_str(), kMaxDizzyStun, type.c_str());
+            continue;
+        }
+        _stunValuesPerDizzyLevel[level] = static_cast<int32_t>(value);
     }
 }
 

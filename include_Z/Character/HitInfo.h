@@ -83,8 +83,12 @@ public:
     static int DizzyTypeToLevelNum(const char* text);
     // The table entry for levels 0..7; 0 for any other level.
     static int DizzyLevelToStunValue(int level);
-    // Zeroes the table and fills levels 1..3 from lines such as "M 40".
-    static void LoadDizzyLevelInfo(const std::shared_ptr<line_by_line_reader>& reader);
+    // Zeroes the table and fills levels 1..3 from lines such as "M 40". A line that names no
+    // level or whose value is no whole number from 0 to kMaxDizzyStun is logged with the file's
+    // `name` and its line number, and sets nothing.
+    static constexpr int kMaxDizzyStun = 10000;
+    static void LoadDizzyLevelInfo(const std::shared_ptr<line_by_line_reader>& reader,
+                                   const char* name = "temp/dizzy_values.ini");
     // The reaction a word begins with (MISS, HIT, BLOCK, THROW, REPORT); any other word ends the
     // process with "Invalid on-contact action".
     static int HitReactionFromText(const char* word);

@@ -141,10 +141,14 @@ bool Palette::ReadFromFile(ChunkReader& reader) {
     Clear();
     uint16_t count = 0;
     bool ok = reader.Read(&count, 2) == 2 && count > 0;
-    mTables.resize(ok ? count : 0);
-    for (Table& table : mTables) {
-        ok = ok && ReadTable(reader, &table);
-        mMaxEntries = std::max(mMaxEntries, static_cast<int32_t>(table.colors.size()));
+    // Tables are added as they arrive: a damaged count costs nothing before its bytes fail.
+    for (uint16_t i = 0; ok && i < count; ++i) {
+        Table table;
+        ok = ReadTable(reader, &table);
+        if (ok) {
+            mMaxEntries = std::max(mMaxEntries, static_cast<int32_t>(table.colors.size()));
+            mTables.push_back(std::move(table));
+        }
     }
     ok = ok && mMap.ReadFromFile(reader);
     if (!ok) {

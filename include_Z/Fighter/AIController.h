@@ -98,7 +98,10 @@ public:
     // when the text is not a motion (the queue is then left as it was).
     bool DoMotion(const char* text, std::string* error);
     // Appends one concrete input at the back.
-    void AddInput(const ZInput& input);
+    // Scripts queue inputs one call at a time: the queue holds at most this many, and AddInput
+    // refuses (false) past it.
+    static constexpr size_t kMaxQueuedInputs = 4096;
+    bool AddInput(const ZInput& input);
     // The front input, or none; valid until the queue changes (see GetQueueGeneration).
     ZInput* GetNextInput() { return mInputQueue.empty() ? nullptr : &mInputQueue.front(); }
     // Advances whenever an element is removed from the queue, so that a kept front reference

@@ -119,6 +119,10 @@ bool AIController::DoMotion(const char* text, std::string* error) {
     return true;
 }
 
-void AIController::AddInput(const ZInput& input) {
+bool AIController::AddInput(const ZInput& input) {
+    if (mInputQueue.size() >= kMaxQueuedInputs) {
+        return false;
+    }
     mInputQueue.push_back(input);
+    return true;
 }

@@ -13,6 +13,7 @@ extern "C" {
 #include <boost/shared_ptr.hpp>
 #include "include_Z/Fighter/AIController.h"
 #include "include_Z/Fighter/LuaBindingApi.h"
+#include "include_Z/Fighter/LuaSandbox.h"
 #include "morvane/binary_reader.h"
 
 #include "morvane/input_file.h"
@@ -126,29 +127,11 @@ void UseTheFightsRandomSequence(lua_State* L) {
     lua_pop(L, 1);
 }
 
-void SetField(lua_State* L, const char* table, const char* field) {
-    lua_getglobal(L, table);
-    if (lua_istable(L, -1)) {
-        lua_pushnil(L);
-        lua_setfield(L, -2, field);
-    }
-    lua_pop(L, 1);
-}
-
-// Leaves what game scripts need and nothing that reaches files, processes or native code.
+// loadstring takes source only; require finds the game's scripts and nothing on disk.
 void Sandbox(lua_State* L) {
-    for (const char* name : {"io", "debug", "dofile", "loadfile", "load", "module"}) {
-        lua_pushnil(L);
-        lua_setglobal(L, name);
-    }
-    for (const char* name : {"execute", "remove", "rename", "exit", "tmpname", "getenv"}) {
-        SetField(L, "os", name);
-    }
     lua_pushcfunction(L, SourceOnlyLoadString);
     lua_setglobal(L, "loadstring");
     lua_getglobal(L, "package");
-    lua_pushnil(L);
-    lua_setfield(L, -2, "loadlib");
     lua_pushstring(L, "");
     lua_setfield(L, -2, "path");
     lua_pushstring(L, "");
@@ -187,7 +170,11 @@ bool LuaBinding::IsConfinedName(const std::string& name) {
 }
 
 void LuaBinding::Close() {
+    mInitFailures.Flush();
+    mUpdateFailures.Flush();
     if (mState != nullptr) {
+        luasandbox::StartCall(mState);
+        luasandbox::EndCall(mState);
         lua_close(mState);
         mState = nullptr;
     }
@@ -196,9 +183,12 @@ void LuaBinding::Close() {
 void LuaBinding::Init(AIController* controller) {
     mController = controller;
     Close();
-    mState = luaL_newstate();
+    mBudget = luasandbox::Budget();
+    mState = luasandbox::NewState(&mBudget);
     lua_State* L = mState;
-    luaL_openlibs(L);
+    if (L == nullptr) {
+        return;
+    }
     Sandbox(L);
     luaapi::RegisterGlobals(L);
     UseTheFightsRandomSequence(L);
@@ -211,6 +201,8 @@ void LuaBinding::Init(AIController* controller) {
     lua_setfield(L, LUA_REGISTRYINDEX, "aic");
     lua_pushlightuserdata(L, controller != nullptr ? controller->GetScene() : nullptr);
     lua_setfield(L, LUA_REGISTRYINDEX, "scene");
+    static const char* const kMetatables[] = {"ZSprite", "ZInput", "SaveState"};
+    luasandbox::GuardGameFunctions(L, kMetatables, sizeof kMetatables / sizeof kMetatables[0]);
 }
 
 bool LuaBinding::DoFile(const std::string& name) {
@@ -224,29 +216,60 @@ bool LuaBinding::DoFile(const std::string& name) {
     lua_State* L = mState;
     const int top = lua_gettop(L);
     my_lua_reader reader(file);
+    luasandbox::StartCall(L);
     bool ok = lua_load(L, &my_lua_reader::lua_reader, &reader, name.c_str()) == 0 &&
               !reader.mRefused && lua_pcall(L, 0, 0, 0) == 0;
+    luasandbox::EndCall(L);
+    if (!ok && mBudget.Exhausted()) {
+        ZOutputFunc("Script %s ran out of its %s budget and is not used\n", name.c_str(),
+                    mBudget.outOfMemory ? "memory" : "instruction");
+    }
     lua_settop(L, top);
     return ok;
 }
 
-void LuaBinding::CallRegistered(const char* key, const char* failure) {
+void LuaBinding::CallRegistered(const char* key, luasandbox::RepeatedFailures* failures) {
     if (mState == nullptr) {
         return;
     }
     lua_State* L = mState;
     const int top = lua_gettop(L);
     lua_getfield(L, LUA_REGISTRYINDEX, key);
-    if (lua_isfunction(L, -1) && lua_pcall(L, 0, 0, 0) != 0) {
-        ZOutputFunc(failure, lua_isstring(L, -1) ? lua_tostring(L, -1) : "(error)");
+    if (lua_isfunction(L, -1)) {
+        luasandbox::StartCall(L);
+        const int status = lua_pcall(L, 0, 0, 0);
+        luasandbox::EndCall(L);
+        if (status != 0) {
+            failures->Failed(lua_isstring(L, -1) ? lua_tostring(L, -1) : "(error)");
+            if (mBudget.Exhausted()) {
+                DropScript();
+            }
+        } else {
+            failures->Succeeded();
+        }
     }
     lua_settop(L, top);
 }
 
+// A script that ran out of a budget would run out again every frame: its functions are let go
+// and the fight goes on without them.
+void LuaBinding::DropScript() {
+    lua_State* L = mState;
+    ZOutputFunc("The script ran out of its %s budget; its init and update functions are dropped\n",
+                mBudget.outOfMemory ? "memory" : "instruction");
+    for (const char* key : {"init", "update"}) {
+        lua_pushnil(L);
+        lua_setfield(L, LUA_REGISTRYINDEX, key);
+    }
+    mInitFailures.Flush();
+    mUpdateFailures.Flush();
+    lua_gc(L, LUA_GCCOLLECT, 0);
+}
+
 void LuaBinding::FightInit() {
-    CallRegistered("init", "Failed init function: \n%s\n");
+    CallRegistered("init", &mInitFailures);
 }
 
 void LuaBinding::Update() {
-    CallRegistered("update", "Failed update function: \n%s\n");
+    CallRegistered("update", &mUpdateFailures);
 }

@@ -1,14 +1,18 @@
 #pragma once
 // The AI controller's embedded Lua 5.1 interpreter. A fresh state is built for every fight
 // set-up and round; scripts come from game data that players can change, so the state is a
-// sandbox: no io, no process or file-system calls of os, no loading of native code or of
-// file-system paths, no binary chunks, and `require` finds only game scripts in "temp/AI/" and
-// "temp/training/" through the game's own searcher, with names confined to those folders.
+// sandbox built from an allow-list (LuaSandbox): no io, no process or file-system calls, no
+// loading of native code or of file-system paths, no binary chunks, budgets on instructions and
+// memory, and `require` finds only game scripts in "temp/AI/" and "temp/training/" through the
+// game's own searcher, with names confined to those folders. A failure that repeats unchanged is
+// logged once and then counted; a script that runs out of a budget loses its init and update.
 // Objects that scripts keep refer to fight objects and queued inputs by checked handles. Main
 // thread only.
 
 #include <cstdint>
 #include <string>
+
+#include "include_Z/Fighter/LuaSandbox.h"
 
 struct lua_State;
 class AIController;
@@ -40,10 +44,14 @@ public:
     static bool IsConfinedName(const std::string& name);
 
 private:
-    void CallRegistered(const char* key, const char* failure);
+    void CallRegistered(const char* key, luasandbox::RepeatedFailures* failures);
+    void DropScript();
 
     AIController* mController = nullptr;
     lua_State* mState = nullptr;
     int32_t mRefs = -1;
     bool mExplanationShown = false;
+    luasandbox::Budget mBudget;
+    luasandbox::RepeatedFailures mInitFailures{"Failed init function: \n%s\n"};
+    luasandbox::RepeatedFailures mUpdateFailures{"Failed update function: \n%s\n"};
 };

@@ -139,6 +139,10 @@ int DoMotion(lua_State* L) {
 
 int AddInput(lua_State* L) {
     AIController& c = CheckedController(L);
+    if (c.GetQueueSize() >= AIController::kMaxQueuedInputs) {
+        return luaL_error(L, "addInput: the input queue is full (%d inputs)",
+                          static_cast<int>(AIController::kMaxQueuedInputs));
+    }
     const int dir = static_cast<int>(luaL_checkinteger(L, 1));
     if (dir < 0 || dir > ZInput::kDirAny) {
         return luaL_argerror(L, 1, "direction out of range");

@@ -126,6 +126,33 @@ float ReadReal(const char* token) {
     return value;
 }
 
+// A real that must lie in [low, high] when given; -1 (not given) passes. Anything else is not
+// used: the condition keeps its default, -1, and the log says why.
+float RealInRange(const char* keyword, const char* token, float low, float high) {
+    const float value = ReadReal(token);
+    if (value == -1.0f || (value >= low && value <= high)) {
+        return value;
+    }
+    gLogManager.Log("FightDescriptionFile: %s %s is outside %g to %g; not used\n", keyword, token,
+                    static_cast<double>(low), static_cast<double>(high));
+    return -1.0f;
+}
+
+// A clamped integer; the log says when the file's value was changed.
+int Logged(const char* keyword, int value, int clamped) {
+    if (value != clamped) {
+        gLogManager.Log("FightDescriptionFile: %s %d held to %d\n", keyword, value, clamped);
+    }
+    return clamped;
+}
+
+// The longest round a file may ask for, in seconds: the round timer counts 125 ticks a second
+// in an int, and a round longer than this is a fault of the file.
+constexpr float kMaxMatchLengthSeconds = 999.0f;
+// Meter and life values a file may give: far beyond any character's, while keeping the fight's
+// arithmetic on them finite.
+constexpr float kMaxStartingValue = 1.0e6f;
+
 // The slot keywords' arguments are checked here, where the reader knows the slot.
 class Reader final {
 public:
@@ -417,9 +444,15 @@ void Reader::ReadCondition(Keyword keyword, const std::string& first, StringToke
         mSide * SpecialMatchConditions::kFightersPerSide + std::max(mFighter, 0));
     SpecialMatchConditions& c = Conditions();
     switch (keyword) {
-        case Keyword::MatchLength:
-            c.mMatchLength = ReadReal(arg);
+        case Keyword::MatchLength: {
+            // -1: the options decide; -2: 99 seconds unless the options ask for no timer;
+            // otherwise whole seconds of at least one.
+            const float seconds = ReadReal(arg);
+            c.mMatchLength = seconds == -2.0f
+                                 ? seconds
+                                 : RealInRange("MatchLength", arg, 1.0f, kMaxMatchLengthSeconds);
             break;
+        }
         case Keyword::NumRounds: {
             // Rounds to win: a match needs at least one and the HUD shows at most ten.
             const int n = ReadInt(arg);
@@ -431,28 +464,40 @@ void Reader::ReadCondition(Keyword keyword, const std::string& first, StringToke
         }
         case Keyword::StartingSuper:
             if (sideHasEntry) {
-                c.mStartingSuper[static_cast<size_t>(mSide)] = ReadReal(arg);
+                c.mStartingSuper[static_cast<size_t>(mSide)] =
+                    RealInRange("StartingSuper", arg, 0.0f, kMaxStartingValue);
             }
             break;
         case Keyword::StartingHealthByVal:
             if (slotHasEntry) {
-                c.mStartingHealthByVal[fighterEntry] = ReadReal(arg);
+                c.mStartingHealthByVal[fighterEntry] =
+                    RealInRange("StartingHealthByVal", arg, 1.0e-3f, kMaxStartingValue);
             }
             break;
         case Keyword::StartingHealthByPercent:
             if (slotHasEntry) {
-                c.mStartingHealthByPercent[fighterEntry] = ReadReal(arg);
+                c.mStartingHealthByPercent[fighterEntry] =
+                    RealInRange("StartingHealthByPercent", arg, 1.0e-3f, 1.0f);
             }
             break;
-        case Keyword::AIDifficulty:
-            c.mAIDifficulty = SpecialMatchConditions::ClampComputerDifficulty(ReadInt(arg));
+        case Keyword::AIDifficulty: {
+            const int n = ReadInt(arg);
+            c.mAIDifficulty =
+                Logged("AIDifficulty", n, SpecialMatchConditions::ClampComputerDifficulty(n));
             break;
-        case Keyword::ForceReplace:
-            c.mForceReplace = SpecialMatchConditions::ClampForceReplace(ReadInt(arg));
+        }
+        case Keyword::ForceReplace: {
+            const int n = ReadInt(arg);
+            c.mForceReplace =
+                Logged("ForceReplace", n, SpecialMatchConditions::ClampForceReplace(n));
             break;
-        case Keyword::OverrideForceReplace:
-            c.mOverrideForceReplace = SpecialMatchConditions::ClampForceReplace(ReadInt(arg));
+        }
+        case Keyword::OverrideForceReplace: {
+            const int n = ReadInt(arg);
+            c.mOverrideForceReplace =
+                Logged("OverrideForceReplace", n, SpecialMatchConditions::ClampForceReplace(n));
             break;
+        }
         case Keyword::ContinueMusic:
             c.mContinueMusic = true;
             break;
@@ -461,9 +506,12 @@ void Reader::ReadCondition(Keyword keyword, const std::string& first, StringToke
             c.mMusic[1] = rest->NextToken();
             c.mMusicOverride = true;
             break;
-        case Keyword::StartInCorner:
-            c.mStartInCorner = SpecialMatchConditions::ClampStartInCorner(ReadInt(arg));
+        case Keyword::StartInCorner: {
+            const int n = ReadInt(arg);
+            c.mStartInCorner =
+                Logged("StartInCorner", n, SpecialMatchConditions::ClampStartInCorner(n));
             break;
+        }
         default:
             break;
     }

@@ -124,6 +124,12 @@ void Scene::AllocPersistentMemAndLoadPersistentArt() {
         if (OpenGameFile(kHitsparkFile, &reader)) {
             // Its sounds (the announcer's and the menu's) in the default announcer set.
             mHitsparkSpriteData = SpriteData::Load(reader, 0, kHitsparkFile, 0);
+            if (mHitsparkSpriteData == nullptr) {
+                gLogManager.Log(
+                    "%s is damaged (its definition does not read); refused: fights "
+                    "show no hit sparks and the announcer is silent\n",
+                    kHitsparkFile);
+            }
         }
     }
     mAnnouncerSet = 0;

@@ -14,6 +14,7 @@
 #include "render/TiledSpriteRenderList_struct.h"
 #include "system/ChunkReader.h"
 #include "system/GameOptions.h"
+#include "system/LogManager.h"
 #include "system/ShellHooks.h"
 #include "system/StringUtil.h"
 #include "system/ZOutput.h"
@@ -81,13 +82,17 @@ void Scene::LoadCharacterDefinitions() {
         if (slot.fileName.empty()) {
             continue;
         }
+        bool opened = false;
         {
             ChunkReader reader(65536);
-            if (OpenGameFile(slot.fileName, &reader)) {
+            opened = OpenGameFile(slot.fileName, &reader);
+            if (opened) {
                 definition = SpriteData::Load(reader, 0, slot.fileName, slot.voiceSet);
             }
         }
         if (definition == nullptr) {
+            gLogManager.Log("Character file %s %s; its slot stays empty\n", slot.fileName.c_str(),
+                            opened ? "is damaged (its definition does not read)" : "is missing");
             ZOutputFunc("Character file %s could not be loaded; its slot stays empty.\n",
                         slot.fileName.c_str());
             continue;

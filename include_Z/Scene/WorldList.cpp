@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Sound/SoundEffect.h"
@@ -31,6 +32,18 @@ int SelectCodeFor(int index) {
     return index + 7;
 }
 
+// Stage names and file names are words: letters, digits, '_', '-' and '.', and a file name
+// never climbs out of the stage folder. Anything else is a damaged line.
+bool IsStageWord(const std::string& word) {
+    if (word.empty() || word.find("..") != std::string::npos) {
+        return false;
+    }
+    return std::all_of(word.begin(), word.end(), [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return std::isalnum(u) || c == '_' || c == '-' || c == '.';
+    });
+}
+
 }  // namespace
 
 WorldList::WorldList() = default;
@@ -45,12 +58,21 @@ void WorldList::LoadWorldNames() {
     mWorldList.clear();
     gLogManager.Log("Reading worlds.ini\n");
     const std::shared_ptr<line_by_line_reader> reader = new_line_by_line_reader("temp/worlds.ini");
+    int lineNumber = 0;
     while (const char* line = read_line(reader)) {
+        ++lineNumber;
         StringTokenizer tokens(line, nullptr);
         WorldFileInfo entry;
         entry.name = tokens.NextToken();
         entry.fileName = tokens.NextToken();
         if (entry.fileName.empty()) {
+            continue;
+        }
+        if (!IsStageWord(entry.name) || !IsStageWord(entry.fileName)) {
+            gLogManager.Log(
+                "temp/worlds.ini line %d: the stage name or file name holds characters no stage "
+                "name has; the line is left out\n",
+                lineNumber);
             continue;
         }
         entry.nameHash = DJB2Hash(entry.name.c_str(), 5381u);

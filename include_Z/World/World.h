@@ -170,6 +170,8 @@ private:
         int replaceNum = 0;
         std::string overrideWorldName;
         float picSize = 0.0f;
+        // A STAGESIZE line gave a positive width and height.
+        bool stageSizeGiven = false;
     };
     void ReadLines(const std::string& name, ReadState& state);
     void ReadLine(const char* line, ReadState& state,

@@ -146,10 +146,18 @@ void World::ReadLines(const std::string& name, ReadState& state) {
     mFlatPic.reset();
     mFlatPicName.clear();
 
-    const std::shared_ptr<line_by_line_reader> reader =
-        new_line_by_line_reader("temp/levels/" + name + ".lvl");
+    const std::string path = "temp/levels/" + name + ".lvl";
+    const std::shared_ptr<line_by_line_reader> reader = new_line_by_line_reader(path);
     while (const char* line = read_line(reader)) {
         ReadLine(line, state, reader);
+    }
+    // The reader keeps its defaults for what a file does not say; a file without a stage size
+    // is damaged (its fighters would start at the edge of a stage of no width), and says so.
+    if (reader != nullptr && !state.stageSizeGiven) {
+        gLogManager.Log(
+            "%s has no STAGESIZE line with a positive width and height; the file is "
+            "damaged and the stage keeps its defaults\n",
+            path.c_str());
     }
 }
 
@@ -197,6 +205,7 @@ void World::ReadLine(const char* line, ReadState& state,
         if (tokens.HasMoreTokens()) {
             mStageSize.y = std::max(IntOr0(tokens.NextToken()), 0);
         }
+        state.stageSizeGiven = mStageSize.x > 0 && mStageSize.y > 0;
     } else if (StartsWithNoCase(k, "BOTTOM")) {
         mBottom = IntOr0(tokens.NextToken());
     } else if (StartsWithNoCase(k, "SHADOWDIST")) {

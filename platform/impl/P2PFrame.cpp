@@ -47,6 +47,10 @@ int P2PFrame::Write(uint8_t* out) const {
     return kHeaderSize + length;
 }
 
+void P2PFrame::SetPeerIncarnation(uint8_t* datagram, uint32_t incarnation) {
+    Put(datagram + 28, incarnation, 4);
+}
+
 P2PFrame::Refusal P2PFrame::Read(const uint8_t* data, int length, P2PFrame* frame) {
     if (length < kHeaderSize) {
         return Refusal::TooShort;

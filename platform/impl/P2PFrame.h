@@ -9,8 +9,8 @@
 //                                24 4  the sender node's incarnation
 //                                28 4  the receiver's incarnation as the sender knows it (0: not
 //                                      yet known)
-// Incarnations tell a restarted process from its former self: each node draws one at start,
-// later nodes drawing later values. Internal to the platform library.
+// Incarnations tell a restarted process from its former self: each node draws a random one at
+// start. Internal to the platform library.
 
 #include <cstdint>
 
@@ -46,6 +46,8 @@ public:
     int Write(uint8_t* out) const;
     // Parses `length` received bytes; `payload` then points into `data`.
     static Refusal Read(const uint8_t* data, int length, P2PFrame* frame);
+    // Rewrites the receiver's incarnation in a written datagram of at least kHeaderSize bytes.
+    static void SetPeerIncarnation(uint8_t* datagram, uint32_t incarnation);
 
     uint8_t kind = Packet;
     uint8_t send_type = 0;

@@ -1,33 +1,21 @@
 #include "platform/impl/P2PNode.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
+#include <random>
 
 #include "platform/impl/P2PSocketTable.h"
 
 namespace {
 
-// a is later than b (wrapping).
-bool Later(uint32_t a, uint32_t b) {
-    return static_cast<int32_t>(a - b) > 0;
-}
-
-// Milliseconds of the wall clock, never 0 and rising from one node to the next, so a node
-// started after another (in this process or a later one) has the later incarnation.
+// A random, non-zero incarnation: an off-path sender that fakes a peer's address and user id
+// cannot guess it (wall-clock values could be), so it cannot pass for the peer's new self.
 uint32_t NextIncarnation() {
-    static uint32_t last = 0;
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
-    uint32_t next = static_cast<uint32_t>(ms);
-    if (last != 0 && !Later(next, last)) {
-        next = last + 1;
+    static std::random_device source;
+    uint32_t next = 0;
+    while (next == 0) {
+        next = static_cast<uint32_t>(source());
     }
-    if (next == 0) {
-        next = 1;
-    }
-    last = next;
     return next;
 }
 
@@ -134,11 +122,18 @@ bool P2PNode::CheckIncarnation(Peer* peer, const P2PFrame& frame) {
     if (frame.incarnation == 0) {
         return false;
     }
+    const bool carriesOurs = frame.peer_incarnation == mIncarnation;
     if (peer->incarnation != frame.incarnation) {
-        // An earlier incarnation is late traffic of the peer's former self, unless the one we
-        // know has gone quiet: then the peer's clock went back between two starts.
+        // Another incarnation than the one we know: the peer's new self, late traffic of its
+        // former self, or a forgery (a datagram's address and sender id are easy to fake). The
+        // change is taken only from a frame that carries our own incarnation, which only someone
+        // who hears us knows, or once the one we know has gone quiet.
         const bool quiet = peer->heard && mClock() - peer->last_heard_ms >= kSilentMs;
-        if (peer->incarnation != 0 && !Later(frame.incarnation, peer->incarnation) && !quiet) {
+        if (peer->incarnation != 0 && !carriesOurs && !quiet) {
+            // A peer that restarted does not know us yet: tell it who answers here.
+            if (frame.kind != P2PFrame::Ack && frame.peer_incarnation == 0) {
+                SendAck(*peer);
+            }
             return false;
         }
         if (peer->incarnation != 0) {
@@ -152,9 +147,15 @@ bool P2PNode::CheckIncarnation(Peer* peer, const P2PFrame& frame) {
             }
         }
         peer->incarnation = frame.incarnation;
+        peer->knows_us = false;
     }
-    if (frame.peer_incarnation != 0 && frame.peer_incarnation != mIncarnation) {
-        // Meant for this node's former self: tell the peer who answers now.
+    if (carriesOurs) {
+        peer->knows_us = true;
+        return true;
+    }
+    if (frame.peer_incarnation != 0 || peer->knows_us) {
+        // Meant for this node's former self, or claiming not to know us from a peer that
+        // already does: tell the peer who answers now.
         if (frame.kind != P2PFrame::Ack) {
             SendAck(*peer);
         }
@@ -255,6 +256,8 @@ void P2PNode::Resend() {
             Unacked& entry = peer.unacked[i];
             if (now - entry.last_sent_ms >= kResendMs) {
                 entry.last_sent_ms = now;
+                // Sent before the peer was heard, the frame did not know its incarnation yet.
+                P2PFrame::SetPeerIncarnation(entry.datagram.data(), peer.incarnation);
                 mWire->SendTo(peer.address, entry.datagram.data(),
                               static_cast<int>(entry.datagram.size()));
                 ++mCounters.resent;

@@ -6,10 +6,14 @@
 // from a registered address and names the user registered there; everything else is dropped and
 // counted. Socket frames are passed on to the socket table. Internal to the platform library.
 //
-// Every frame carries this node's incarnation and the peer's as last heard. A peer that shows a
-// later incarnation has restarted: both streams with it start over (what was unacknowledged was
-// meant for its former self). Frames of a former incarnation, or addressed to this node's former
-// self, are dropped; the latter are answered with an Ack, so a peer that restarted learns of it.
+// Every frame carries this node's incarnation (random, drawn at start) and the peer's as last
+// heard. A frame of another incarnation than the peer's known one, carrying this node's own
+// incarnation (or arriving after the known one went quiet), shows that the peer restarted: both
+// streams with it start over (what was unacknowledged was meant for its former self). Any other
+// frame of an unknown incarnation is dropped, so a sender that only fakes the peer's address and
+// id cannot reset a live session; so is a frame addressed to this node's former self, or one that
+// claims not to know this node from a peer that already does. Those are answered with an Ack, so
+// a peer that restarted learns who answers here.
 // While a peer is silent (never heard, or not for kSilentMs) only its oldest unacknowledged frame
 // is resent, so a peer that left is not flooded.
 
@@ -78,6 +82,7 @@ private:
         bool active = false;       // something was exchanged
         uint32_t incarnation = 0;  // the peer's, 0 until heard
         bool heard = false;
+        bool knows_us = false;  // a frame of its current incarnation carried ours
         uint32_t last_heard_ms = 0;
         uint32_t next_send_sequence = 1;
         uint32_t next_receive_sequence = 1;
@@ -95,7 +100,7 @@ private:
     void DeliverReliable(Peer* peer, const P2PFrame& frame);
     void Deliver(const P2PFrame& frame);
     void SendAck(const Peer& peer);
-    // False when the frame belongs to a former incarnation of either side.
+    // False when the frame belongs to a former incarnation of either side or to no one we know.
     bool CheckIncarnation(Peer* peer, const P2PFrame& frame);
     void Resend();
     int FindInbound(int channel) const;

@@ -189,6 +189,40 @@ TEST(Gfs, LaterPackagesHideEarlierOnes) {
     EXPECT_EQ(ReadAll(*mv::gfs::bind_file(*file_system, "temp/x.ini")->open_read(0)), "only x");
 }
 
+TEST(Gfs, UnverifiedPackagesCannotHideEntriesOfVerifiedOnes) {
+    TestPackage first;
+    first.entries = {{"temp/plain.ini", "first", 1}};
+    TestPackage signedOne;
+    signedOne.entries = {{"temp/Brasca.foit", "signed", 1}, {"temp/plain.ini", "signed", 1}};
+    TestPackage later;
+    later.entries = {{"temp/Brasca.foit", "later", 1},
+                     {"temp/plain.ini", "later", 1},
+                     {"temp/new.ini", "later", 1}};
+    TestPackage laterSigned;
+    laterSigned.entries = {{"temp/plain.ini", "later signed", 1}};
+    auto file_system = mv::gfs::new_file_system();
+    const auto signedFile = MemoryFile(signedOne.Build());
+    std::vector<std::string> refused;
+    const mv::gfs::refused_callback note = [&](const std::string& name,
+                                               const mv::input_file& holder) {
+        EXPECT_EQ(&holder, signedFile.get());
+        refused.push_back(name);
+    };
+    mv::gfs::add_package(*file_system, MemoryFile(first.Build()), {}, false, note);
+    mv::gfs::add_package(*file_system, signedFile, {}, true, note);
+    mv::gfs::add_package(*file_system, MemoryFile(later.Build()), {}, false, note);
+    const auto read = [&](const char* name) {
+        return ReadAll(*mv::gfs::bind_file(*file_system, name)->open_read(0));
+    };
+    EXPECT_EQ(read("temp/Brasca.foit"), "signed");
+    EXPECT_EQ(read("temp/plain.ini"), "signed");
+    EXPECT_EQ(read("temp/new.ini"), "later");
+    EXPECT_EQ(refused, (std::vector<std::string>{"temp/Brasca.foit", "temp/plain.ini"}));
+    // A verified package still hides what came before it.
+    mv::gfs::add_package(*file_system, MemoryFile(laterSigned.Build()), {}, true, note);
+    EXPECT_EQ(read("temp/plain.ini"), "later signed");
+}
+
 TEST(Gfs, EntryReaderStopsAtTheEntryEnd) {
     TestPackage package;
     package.entries = {{"ten", "0123456789", 1}, {"next", "NEXT", 1}};

@@ -93,7 +93,7 @@ TEST_F(Nodes, APeerThatRestartedIsReachedAgainBothWays) {
 }
 
 TEST_F(Nodes, LateTrafficOfAFormerIncarnationIsDropped) {
-    // Started first, so its incarnation is the earliest; it speaks only at the end.
+    // Speaks only at the end, after the others.
     std::unique_ptr<P2PNode> earliest_bob = Make(kBob, 21014);
     std::unique_ptr<P2PNode> alice = Make(kAlice, 21011);
     std::unique_ptr<P2PNode> old_bob = Make(kBob, 21012);
@@ -108,13 +108,57 @@ TEST_F(Nodes, LateTrafficOfAFormerIncarnationIsDropped) {
     SendReliable(old_bob.get(), kAlice, "old");
     EXPECT_TRUE(Drain(alice.get()).empty());
     EXPECT_EQ(alice->GetCounters().dropped_stale, 1);
-    // Once the later one has been quiet a while, an earlier incarnation is a start after the
-    // peer's clock went back, and is heard.
+    // Once the one alice knows has been quiet a while, another incarnation is a new start, and
+    // is heard.
     Now() += P2PNode::kSilentMs;
     alice->SetPeer(kBob, earliest_bob->Wire().LocalAddress());
     earliest_bob->SetPeer(kAlice, alice->Wire().LocalAddress());
     SendReliable(earliest_bob.get(), kAlice, "clock went back");
     EXPECT_EQ(Drain(alice.get()), std::vector<std::string>{"clock went back"});
+}
+
+// An off-path sender fakes bob's address and user id with whatever incarnations it likes: the
+// live session is neither reset nor fed its payload, and goes on in order.
+TEST_F(Nodes, ForgedFramesDoNotResetALiveSession) {
+    std::unique_ptr<P2PNode> alice = Make(kAlice, 21041);
+    std::unique_ptr<P2PNode> bob = Make(kBob, 21042);
+    Meet(alice.get(), bob.get());
+    SendReliable(alice.get(), kBob, "a1");
+    SendReliable(bob.get(), kAlice, "b1");
+    EXPECT_EQ(Drain(bob.get()), std::vector<std::string>{"a1"});
+    EXPECT_EQ(Drain(alice.get()), std::vector<std::string>{"b1"});
+
+    const std::string forged = "forged";
+    const uint32_t guesses[][2] = {{bob->Incarnation() + 1, 0},
+                                   {bob->Incarnation() + 1, alice->Incarnation() + 1},
+                                   {bob->Incarnation(), 0},
+                                   {0x7FFFFFFF, 0}};
+    uint32_t sequence = 1;
+    for (const auto& guess : guesses) {
+        P2PFrame frame;
+        frame.kind = P2PFrame::Packet;
+        frame.channel = kChannel;
+        frame.sender = kBob;
+        frame.sequence = sequence++;
+        frame.incarnation = guess[0];
+        frame.peer_incarnation = guess[1];
+        frame.payload = reinterpret_cast<const uint8_t*>(forged.data());
+        frame.length = static_cast<int>(forged.size());
+        uint8_t datagram[P2PFrame::kMaxDatagram];
+        hub.Inject(bob->Wire().LocalAddress(), alice->Wire().LocalAddress(), datagram,
+                   frame.Write(datagram));
+        EXPECT_TRUE(Drain(alice.get()).empty());
+    }
+    SendReliable(alice.get(), kBob, "a2");
+    SendReliable(bob.get(), kAlice, "b2");
+    for (int i = 0; i < 4; ++i) {
+        Now() += P2PNode::kResendMs;
+        alice->Pump();
+        bob->Pump();
+    }
+    EXPECT_EQ(Drain(bob.get()), std::vector<std::string>{"a2"});
+    EXPECT_EQ(Drain(alice.get()), std::vector<std::string>{"b2"});
+    EXPECT_EQ(alice->GetCounters().dropped_stale, 4);
 }
 
 TEST_F(Nodes, ASilentPeerIsOnlyProbedWithTheOldestFrame) {
@@ -160,6 +204,12 @@ TEST_F(Nodes, SocketsWithAPeerThatRestartedBreak) {
     bob = Make(kBob, 21033);
     Meet(alice.get(), bob.get());
     SendReliable(bob.get(), kAlice, "back again");
+    // The new bob does not know alice yet: alice answers who she is, and takes the restart from
+    // bob's resend, which carries her incarnation.
+    alice->Pump();
+    bob->Pump();
+    Now() += P2PNode::kResendMs;
+    bob->Pump();
     alice->Pump();
     ASSERT_TRUE(alice_sockets.GetInfo(socket, &remote, &state));
     EXPECT_EQ(state, k_ESNetSocketStateConnectionBroken);

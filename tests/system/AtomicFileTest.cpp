@@ -2,20 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/common/TempDir.h"
 
 namespace {
-
-bool Exists(const std::string& path) {
-    struct stat status;
-    return stat(path.c_str(), &status) == 0;
-}
 
 TEST(AtomicFile, WriteReplacesTheWholeFile) {
     TempDir dir;
@@ -23,18 +22,44 @@ TEST(AtomicFile, WriteReplacesTheWholeFile) {
     const std::string bytes("new\0bytes", 9);
     ASSERT_TRUE(AtomicFile::Write(dir.file("save.bin"), bytes.data(), bytes.size()));
     EXPECT_EQ(dir.read("save.bin"), bytes);
-    EXPECT_FALSE(Exists(AtomicFile::TemporaryPath(dir.file("save.bin"))));
+    // Nothing else is left in the folder.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"save.bin"});
 }
 
-TEST(AtomicFile, FailedWriteKeepsTheOldFile) {
+TEST(AtomicFile, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     TempDir dir;
     dir.write("save.bin", "old");
-    // A folder in the way of the temporary file makes the write fail before the rename.
-    ASSERT_EQ(mkdir(AtomicFile::TemporaryPath(dir.file("save.bin")).c_str(), 0700), 0);
+    // A file size limit, as a full disk, makes the write fail before the rename.
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old;
+    limit.rlim_cur = 4;
+    setrlimit(RLIMIT_FSIZE, &limit);
     int error = 0;
-    EXPECT_FALSE(AtomicFile::Write(dir.file("save.bin"), "new", 3, &error));
-    EXPECT_EQ(error, EISDIR);
+    const bool written = AtomicFile::Write(dir.file("save.bin"), "much newer", 10, &error);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, handler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, EFBIG);
     EXPECT_EQ(dir.read("save.bin"), "old");
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
+}
+
+TEST(AtomicFile, TemporaryNamesHaveTheirOwnForm) {
+    EXPECT_TRUE(AtomicFile::IsTemporaryName("savedata.bin.Ab12Cd.tmp"));
+    EXPECT_FALSE(AtomicFile::IsTemporaryName("savedata.bin"));
+    EXPECT_FALSE(AtomicFile::IsTemporaryName("notes.tmp"));
+    EXPECT_FALSE(AtomicFile::IsTemporaryName(".tmp"));
 }
 
 TEST(AtomicFile, CopyNeedsAReadableSource) {

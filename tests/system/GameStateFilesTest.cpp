@@ -13,8 +13,10 @@
 #include "morvane/input_file.h"
 #include "system/BetaUtil.h"
 #include "system/GameState.h"
+#include "system/LogManager.h"
 #include "tests/common/TempDir.h"
 #include "tests/system/InstallTree.h"
+#include "tests/system/WorkingDirectory.h"
 #include "ui/views/Localizer.h"
 
 namespace {
@@ -130,14 +132,43 @@ TEST(GameStateFiles, RetailPackageIsCheckedUnderItsOwnName) {
 
 TEST(GameStateFiles, LaterPackageHidesTheSameNameInEarlierOnes) {
     Install install;
-    install.tree.Put("ui", "temp/shared.txt", "from ui");
     install.tree.Put("ui-win", "temp/shared.txt", "from ui-win");
+    install.tree.Put("ui-storyart", "temp/shared.txt", "from ui-storyart");
     install.tree.Put("characters-art", "temp/chars.txt", "from characters-art");
     install.tree.Put("characters-win", "temp/chars.txt", "from characters-win");
     install.tree.Write();
     install.Mount();
-    EXPECT_EQ(ReadAll(GameState::bind_file("temp/shared.txt")), "from ui-win");
+    EXPECT_EQ(ReadAll(GameState::bind_file("temp/shared.txt")), "from ui-storyart");
     EXPECT_EQ(ReadAll(GameState::bind_file("temp/chars.txt")), "from characters-win");
+}
+
+// Unsigned content may add files but not replace what a signed package holds; the run log names
+// the refused entry and both packages.
+TEST(GameStateFiles, AnUnsignedPackageCannotHideWhatASignedOneHolds) {
+    Install install;
+    install.tree.Put("characters-ruvur", "temp/Brasca.foit", "signed");
+    install.tree.Put("sprites", "temp/Brasca.foit", "unsigned");
+    install.tree.Put("ui", "temp/shared.txt", "from ui");
+    install.tree.Put("ui-win", "temp/shared.txt", "from ui-win");
+    install.tree.Write();
+    TempDir logDir;
+    {
+        WorkingDirectory cwd(logDir.path());
+        ASSERT_TRUE(cwd.Changed());
+        gLogManager.SetEnabled(true);
+        install.Mount();
+        gLogManager.SetEnabled(false);
+    }
+    EXPECT_EQ(ReadAll(GameState::bind_file("temp/Brasca.foit")), "signed");
+    EXPECT_EQ(ReadAll(GameState::bind_file("temp/shared.txt")), "from ui");
+    const std::string log = logDir.read("vantorelle.log");
+    const std::string data = install.dir.path() + "/data01/";
+    EXPECT_NE(log.find("Package " + data +
+                       "sprites.gfs: entry temp/Brasca.foit refused; it would "
+                       "hide the entry of the signed package " +
+                       data + "characters-ruvur.gfs"),
+              std::string::npos)
+        << log;
 }
 
 TEST(GameStateFiles, MemoryCacheTakesSmallUiIniFilesFoundInAnyCase) {

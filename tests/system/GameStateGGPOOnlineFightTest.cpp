@@ -25,6 +25,7 @@
 #include "include_Z/Sound/SoundChooser.h"
 #include "platform/PlatformNetwork.h"
 #include "platform/PlatformTestApi.h"
+#include "platform/impl/P2PFrame.h"
 #include "system/GameState.h"
 #include "system/GameStateGGPO.h"
 #include "tests/Libraries/ggpo/src/source/HostCapture.h"
@@ -242,6 +243,7 @@ public:
                 if (ntohs(sender.sin_port) != playerPort[from]) {
                     continue;
                 }
+                mLastDatagram[from].assign(buffer, buffer + got);
                 if (mRandom() % 100 < kLossPercent) {
                     ++lost;
                     continue;
@@ -266,15 +268,46 @@ public:
         }
     }
 
+    // Sends each player a forged 32-byte frame as its opponent: the opponent's user id, an
+    // incarnation one past the opponent's (as a guess from the wall clock would be), and no
+    // incarnation of the receiver, since an off-path sender does not see it.
+    void Spoof() {
+        for (int from = 0; from < 2; ++from) {
+            P2PFrame header;
+            const std::vector<uint8_t>& seen = mLastDatagram[from];
+            if (P2PFrame::Read(seen.data(), static_cast<int>(seen.size()), &header) !=
+                P2PFrame::Refusal::None) {
+                continue;
+            }
+            P2PFrame forged;
+            forged.kind = P2PFrame::Packet;
+            forged.sender = header.sender;
+            forged.sequence = 1;
+            forged.incarnation = header.incarnation + 1;
+            uint8_t datagram[P2PFrame::kHeaderSize];
+            const int size = forged.Write(datagram);
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            to.sin_port = htons(playerPort[1 - from]);
+            if (sendto(in[1 - from], datagram, static_cast<size_t>(size), 0,
+                       reinterpret_cast<sockaddr*>(&to), sizeof to) == size) {
+                ++spoofed;
+            }
+        }
+    }
+
     int in[2] = {-1, -1};
     uint16_t port[2] = {0, 0};
     uint16_t playerPort[2] = {0, 0};
     int lost = 0;
     int carried = 0;
+    int spoofed = 0;
 
 private:
     std::mt19937 mRandom{kRelaySeed};
     std::deque<Held> mHeld;
+    std::vector<uint8_t> mLastDatagram[2];
 };
 
 // A player's process and its pipes; a test that stops early ends the process it started.
@@ -326,9 +359,9 @@ void StartPlayer(int side, Player& player) {
     player.reports = up[0];
 }
 
-}  // namespace
-
-TEST(GameStateGGPOOnlineFight, TwoProcessesOverADelayedLossyLinkAgreeOnEveryConfirmedFrame) {
+// Plays the fight through the relay; with `spoofEvery` > 0 the relay forges a frame to each side
+// every so many ticks.
+void PlayTheFight(int spoofEvery) {
     {
         HeadlessFight probe;
         ASSERT_TRUE(probe.files.Found()) << "the build's sample content is missing";
@@ -360,6 +393,9 @@ TEST(GameStateGGPOOnlineFight, TwoProcessesOverADelayedLossyLinkAgreeOnEveryConf
             ASSERT_TRUE(ReadAll(players[side].reports, &reports[side], sizeof(Report)));
         }
         relay.Pass(static_cast<uint32_t>(ticks) * netmatch::kFrameMs);
+        if (spoofEvery > 0 && ticks % spoofEvery == spoofEvery - 1) {
+            relay.Spoof();
+        }
     }
     Checksums checksums[2];
     for (int side = 0; side < 2; ++side) {
@@ -389,4 +425,19 @@ TEST(GameStateGGPOOnlineFight, TwoProcessesOverADelayedLossyLinkAgreeOnEveryConf
         << "the sides first differ at frame " << firstDifference << ": "
         << checksums[0][static_cast<size_t>(std::max(0, firstDifference))] << " against "
         << checksums[1][static_cast<size_t>(std::max(0, firstDifference))];
+    if (spoofEvery > 0) {
+        EXPECT_GT(relay.spoofed, 2);
+    }
+}
+
+}  // namespace
+
+TEST(GameStateGGPOOnlineFight, TwoProcessesOverADelayedLossyLinkAgreeOnEveryConfirmedFrame) {
+    PlayTheFight(0);
+}
+
+// A forged frame that claims to come from the opponent's new self neither freezes nor ends the
+// match.
+TEST(GameStateGGPOOnlineFight, ForgedRestartFramesDoNotDisturbTheMatch) {
+    PlayTheFight(100);
 }

@@ -43,6 +43,7 @@ public:
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("XDG_DATA_HOME", install.file("userdata").c_str(), 1);
             setenv("TMPDIR", temp.path().c_str(), 1);
+            unsetenv("XDG_RUNTIME_DIR");
             const std::string script = std::string(VT_SOURCE_DIR) + "/scripts/launch.sh";
             execl("/bin/bash", "bash", script.c_str(), "./vantorelle", "-log",
                   static_cast<char*>(nullptr));
@@ -107,12 +108,14 @@ TEST(LaunchScript, InterruptToTheGroupEndsTheGameNormallyThenStopsItsDisplay) {
     EXPECT_EQ(script.Wait(&standardError), 0) << standardError;
     EXPECT_NE(standardError.find("the game runs on the virtual display :"), std::string::npos)
         << standardError;
-    for (const char* lostDisplay : {"X connection", "XIO", "fatal IO error"}) {
-        EXPECT_EQ(standardError.find(lostDisplay), std::string::npos) << standardError;
+    for (const char* unwanted :
+         {"X connection", "XIO", "fatal IO error", "XDG_RUNTIME_DIR is invalid"}) {
+        EXPECT_EQ(standardError.find(unwanted), std::string::npos) << standardError;
     }
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a process outlived the script";
     EXPECT_EQ(errno, ECHILD);
-    EXPECT_TRUE(std::filesystem::is_empty(temp.path())) << "the display's files stayed behind";
+    EXPECT_TRUE(std::filesystem::is_empty(temp.path()))
+        << "the display's or the runtime folder's files stayed behind";
     // The normal shutdown ran: the save files it loaded are on disk.
     bool saved = false;
     for (const auto& entry :

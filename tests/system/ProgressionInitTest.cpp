@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "system/LogManager.h"
 #include "system/PermissionMgr.h"
 #include "tests/common/TempDir.h"
 #include "tests/system/InstallTree.h"
 #include "tests/system/MapSeedStore.h"
+#include "tests/system/WorkingDirectory.h"
 
 namespace {
 
@@ -64,9 +66,19 @@ TEST(ProgressionInit, BadSignatureChangesNothingAndSavesNothing) {
     const std::string path = SignedSeed(dir, &tree, "A = 1\n");
     dir.write("content/ProgressionInit.txt", "A = 2\n");
     MapSeedStore store;
-    EXPECT_FALSE(InitializeProgressionUnlocks(path, &store));
+    TempDir logDir;
+    {
+        WorkingDirectory cwd(logDir.path());
+        ASSERT_TRUE(cwd.Changed());
+        gLogManager.SetEnabled(true);
+        EXPECT_FALSE(InitializeProgressionUnlocks(path, &store));
+        gLogManager.SetEnabled(false);
+    }
     EXPECT_TRUE(store.values.empty());
     EXPECT_EQ(store.saves, 0);
+    // The run log names the file and why it was skipped.
+    const std::string log = logDir.read("vantorelle.log");
+    EXPECT_NE(log.find(path + " failed its signature check"), std::string::npos) << log;
 }
 
 TEST(ProgressionInit, MissingFileIsNotApplied) {

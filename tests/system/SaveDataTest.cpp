@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -396,15 +398,18 @@ TEST_F(SaveDataTest, UnwritableFolderFailsTheSave) {
 }
 
 TEST_F(SaveDataTest, StaleTemporaryFileFromAnInterruptedSaveIsHarmless) {
+    // Left by a process killed during a save, before this one started.
+    std::filesystem::create_directories(UserDir());
+    const std::string stale = MainPath() + ".Ab12Cd.tmp";
+    WriteFile(stale, std::vector<uint8_t>(20, 0x7f));
     WriteMain({{"BUILD", SaveData::kBuildTag}, {"K", "before"}});
-    WriteFile(AtomicFile::TemporaryPath(MainPath()), std::vector<uint8_t>(20, 0x7f));
     SaveData save;
     Start(&save, false);
     EXPECT_EQ(save.Get("K"), "before");
     save.Set("K", "after");
     ASSERT_TRUE(save.Save());
     EXPECT_EQ(Decode(Read(MainPath())).at("K"), "after");
-    EXPECT_FALSE(Exists(AtomicFile::TemporaryPath(MainPath())));
+    EXPECT_FALSE(Exists(stale));
 }
 
 TEST_F(SaveDataTest, ProcessKilledDuringSavesLeavesALoadableFile) {
@@ -673,6 +678,204 @@ TEST_F(SaveDataTest, LoadProblemsAreReportedOnStandardErrorAndInTheRunLog) {
         }
     }
     gLogManager.SetEnabled(false);
+}
+
+}  // namespace
+
+namespace {
+
+// Limits the size of files this process writes, as a full disk would; writes past it fail with
+// EFBIG instead of ending the process.
+class FileSizeLimit final {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &mOld);
+        mOldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = mOld;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &mOld);
+        signal(SIGXFSZ, mOldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit mOld{};
+    sighandler_t mOldHandler;
+};
+
+// Standard error of this process, taken through a pipe: a file size limit would cut a capture
+// file short. Holds what fits in the pipe, which is plenty for a few report lines.
+class StderrPipe final {
+public:
+    StderrPipe() {
+        std::fflush(stderr);
+        if (pipe(mPipe) == 0) {
+            mOld = dup(STDERR_FILENO);
+            dup2(mPipe[1], STDERR_FILENO);
+        }
+    }
+    ~StderrPipe() { Take(); }
+    StderrPipe(const StderrPipe&) = delete;
+    StderrPipe& operator=(const StderrPipe&) = delete;
+
+    std::string Take() {
+        if (mOld < 0) {
+            return mText;
+        }
+        std::fflush(stderr);
+        dup2(mOld, STDERR_FILENO);
+        close(mOld);
+        mOld = -1;
+        close(mPipe[1]);
+        char buffer[4096];
+        ssize_t count = 0;
+        while ((count = read(mPipe[0], buffer, sizeof buffer)) > 0) {
+            mText.append(buffer, static_cast<size_t>(count));
+        }
+        close(mPipe[0]);
+        return mText;
+    }
+
+private:
+    int mPipe[2] = {-1, -1};
+    int mOld = -1;
+    std::string mText;
+};
+
+// A file of this key or user that does not decode under the running one is kept aside before
+// anything replaces it, also for the files that have no backups.
+TEST_F(SaveDataTest, UnreadableFilesAreKeptAsideBeforeAnythingReplacesThem) {
+    PlatformTest::SetCloudEnabledForAccount(false);
+    std::filesystem::create_directories(UserDir());
+    const std::vector<uint8_t> foreign =
+        Encode({{"BUILD", SaveData::kBuildTag}, {"START", "9"}}, User() + 1);
+    WriteFile(MainPath(), foreign);
+    Scene scene;
+    {
+        SaveData save;
+        StartWithScene(&save, &scene, true);
+        EXPECT_TRUE(save.mLoaded);
+    }
+    const std::string kept = UserDir() + "/UNREADABLE01_savedata.bin";
+    EXPECT_EQ(Read(kept), std::string(foreign.begin(), foreign.end()));
+    EXPECT_EQ(Decode(Read(MainPath())).at("BUILD"), SaveData::kBuildTag);
+    // A second foreign file does not replace the first one kept.
+    WriteFile(MainPath(), foreign);
+    {
+        SaveData save;
+        StartWithScene(&save, &scene, true);
+    }
+    EXPECT_EQ(Read(kept), std::string(foreign.begin(), foreign.end()));
+    EXPECT_EQ(Read(UserDir() + "/UNREADABLE02_savedata.bin"),
+              std::string(foreign.begin(), foreign.end()));
+
+    class VideoSettings final : public SaveData {
+    public:
+        bool IsCloudSaveEnabled() const override { return false; }
+        std::string GetSaveFileName() const override { return "videosettings.bin"; }
+        bool InitializeSaveData() override {
+            Set("BUILD", kBuildTag);
+            Set("VIDEO", "defaults");
+            return Save();
+        }
+    };
+    const std::string video = UserDir() + "/videosettings.bin";
+    WriteFile(video, foreign);
+    VideoSettings settings;
+    Start(&settings, false);
+    EXPECT_EQ(settings.Get("VIDEO"), "defaults");
+    EXPECT_EQ(Read(UserDir() + "/UNREADABLE01_videosettings.bin"),
+              std::string(foreign.begin(), foreign.end()));
+}
+
+// A file that cannot be kept aside is not replaced either: saving stops for the run.
+TEST_F(SaveDataTest, AnUnreadableFileThatCannotBeKeptStopsSaving) {
+    PlatformTest::SetCloudEnabledForAccount(false);
+    std::filesystem::create_directories(UserDir());
+    const std::vector<uint8_t> foreign =
+        Encode({{"BUILD", SaveData::kBuildTag}, {"START", "9"}}, User() + 1);
+    WriteFile(MainPath(), foreign);
+    Scene scene;
+    SaveData save;
+    {
+        StderrPipe captured;
+        {
+            FileSizeLimit full(8);
+            StartWithScene(&save, &scene, true);
+        }
+        const std::string errors = captured.Take();
+        EXPECT_NE(errors.find("could not keep a copy"), std::string::npos) << errors;
+    }
+    EXPECT_FALSE(save.mSaveEnabled);
+    save.Set("K", "v");
+    EXPECT_TRUE(save.Save());
+    EXPECT_EQ(Read(MainPath()), std::string(foreign.begin(), foreign.end()));
+}
+
+// What the load report and a failed save say is what happened, with the file's name.
+TEST_F(SaveDataTest, FailedCopiesAndSavesAreReportedAsTheyHappened) {
+    PlatformTest::SetCloudEnabledForAccount(false);
+    StartTimes(2);  // generation 1 holds START = 1
+    const std::string good = Read(MainPath());
+    // Short enough to be kept aside under the limit, while the backup's copy is not.
+    WriteFile(MainPath(), std::vector<uint8_t>(good.begin(), good.begin() + 20));
+    ASSERT_GT(Read(BackupPath(1)).size(), 40u);
+    SaveData save;
+    std::string errors;
+    {
+        StderrPipe captured;
+        {
+            FileSizeLimit full(40);
+            Start(&save, true);
+        }
+        errors = captured.Take();
+    }
+    EXPECT_EQ(save.Get("START"), "1");
+    EXPECT_EQ(errors.find("restored it from"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("loaded " + BackupPath(1) + " but copying it over the file failed"),
+              std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("File too large"), std::string::npos) << errors;
+
+    {
+        StderrPipe captured;
+        {
+            FileSizeLimit full(8);
+            EXPECT_FALSE(save.Save());
+        }
+        errors = captured.Take();
+    }
+    EXPECT_NE(errors.find("Could not write the save file " + MainPath() + ": File too large"),
+              std::string::npos)
+        << errors;
+}
+
+// A second process on the same save folder says so and writes nothing there.
+TEST_F(SaveDataTest, ASecondProcessOnTheSameFolderWritesNoSaves) {
+    PlatformTest::SetCloudEnabledForAccount(false);
+    std::filesystem::create_directories(UserDir());
+    const std::vector<uint8_t> main = Encode({{"BUILD", SaveData::kBuildTag}, {"START", "1"}});
+    WriteFile(MainPath(), main);
+    // The first process's lock: flock locks of separate opens conflict as between processes.
+    const int first = open(UserDir().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(first, 0);
+    ASSERT_EQ(flock(first, LOCK_EX | LOCK_NB), 0);
+
+    SaveData save;
+    testing::internal::CaptureStderr();
+    Start(&save, true);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("in use by another Vantorelle process"), std::string::npos) << errors;
+    EXPECT_EQ(save.Get("START"), "1");
+    save.Set("START", "2");
+    EXPECT_TRUE(save.Save());
+    EXPECT_EQ(Read(MainPath()), std::string(main.begin(), main.end()));
+    EXPECT_FALSE(Exists(BackupPath(1)));
+    close(first);
 }
 
 }  // namespace

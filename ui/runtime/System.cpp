@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "ui/runtime/Graphics.h"
 #include "ui/runtime/IFileSystem.h"
@@ -111,7 +112,9 @@ int System::LoadScene(unsigned char* bytes, unsigned length, bool copy, ILocaliz
     if (length < 12 || (std::memcpy(&version, bytes + 8, 4), version != kSceneVersionBits)) {
         return RESULT_BAD_VERSION;
     }
-    if (!SceneValidator::Validate(bytes, length, nullptr)) {
+    mLastLoadProblem.clear();
+    if (!SceneValidator::Validate(bytes, length, &mLastLoadProblem)) {
+        LogInfo("UI scene refused: %s", mLastLoadProblem.c_str());
         return RESULT_FAILED;
     }
     unsigned char* block = bytes;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "ui/runtime/Array.h"
 #include "ui/runtime/Event.h"
@@ -46,6 +47,8 @@ public:
     // Loads a scene from bytes (copied into runtime memory when `copy`; otherwise used in place,
     // kept writable and still owned by the caller until the scene is unloaded). 1, or 9 (magic),
     // 10 (version), 2 (a malformed block: an offset, size or count outside the data).
+    // Why the last scene load that failed validation was refused ("" when none did).
+    const std::string& GetLastLoadProblem() const { return mLastLoadProblem; }
     int LoadScene(unsigned char* bytes, unsigned length, bool copy, ILocalization* localization,
                   Scene** outScene, bool loadViews, int orderKey);
     // Loads a scene file through the file back end: also 3 (no back end), 8 (not opened),
@@ -94,6 +97,7 @@ private:
     mutable int mSnapshotDepth = 0;
     // Blocks the scenes use that came from the runtime memory functions.
     std::map<const Scene*, unsigned char*> mOwnedBlocks;
+    std::string mLastLoadProblem;
     Array<IPlugin*> mPlugins;
     uint32_t mWidth = 1024;
     uint32_t mHeight = 768;

@@ -1,8 +1,10 @@
 #include "ui/views/VantorelleUI.h"
 
 #include <algorithm>
+#include <string>
 
 #include "include_Z/Character/ZInput.h"
+#include "system/LogManager.h"
 #include "ui/runtime/DodovFileSystem.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/System.h"
@@ -14,6 +16,30 @@
 #include "ui/views/UIDrawCallback.h"
 #include "ui/views/UISceneQueries.h"
 #include "ui/views/UIViewTable.h"
+
+namespace {
+
+// The words for a failed scene load's result.
+std::string SceneLoadProblem(int result, const Dodov::System& system) {
+    switch (result) {
+        case Dodov::RESULT_NOT_OPENED:
+            return "the file is missing";
+        case Dodov::RESULT_EMPTY_FILE:
+            return "the file is empty";
+        case Dodov::RESULT_SHORT_READ:
+            return "the file could not be read whole";
+        case Dodov::RESULT_BAD_MAGIC:
+            return "the file is no UI scene";
+        case Dodov::RESULT_BAD_VERSION:
+            return "the file is a UI scene of another version";
+        default:
+            return system.GetLastLoadProblem().empty()
+                       ? "the scene is damaged"
+                       : "the scene is damaged (" + system.GetLastLoadProblem() + ")";
+    }
+}
+
+}  // namespace
 
 VantorelleUI::VantorelleUI()
     : mGame(&UISceneQueries::NoScene()),
@@ -118,6 +144,8 @@ bool VantorelleUI::AddScene(const std::string& fileName, Dodov::Scene** out, boo
         mSystem->LoadScene(fileName.c_str(), Localizer::Instance(), &loaded, loadViews, orderKey);
     SceneInfo* info = FindScene(fileName);
     if (result != 1 || loaded == nullptr) {
+        gLogManager.Log("UI scene %s was not loaded: %s; the screen that needs it does not open\n",
+                        fileName.c_str(), SceneLoadProblem(result, *mSystem).c_str());
         // A failed load keeps no entry: a later AddScene of the name loads afresh instead of
         // using an entry without a scene.
         if (info != nullptr && info->scene == nullptr) {

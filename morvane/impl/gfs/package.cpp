@@ -39,6 +39,18 @@ boost::shared_ptr<pkg_file> package::find(const char* name) {
     return boost::shared_ptr<pkg_file>(self.lock(), &*found);
 }
 
+bool package::holds(const std::string& name) const {
+    const std::string_view wanted(name);
+    const auto found = std::lower_bound(mEntries.begin(), mEntries.end(), wanted, name_less);
+    return found != mEntries.end() && found->name() == wanted;
+}
+
+void package::remove_entries_if(const boost::function<bool(const pkg_file&)>& drop) {
+    mEntries.erase(std::remove_if(mEntries.begin(), mEntries.end(),
+                                  [&drop](const pkg_file& entry) { return drop(entry); }),
+                   mEntries.end());
+}
+
 boost::shared_ptr<binary_reader> package::open_entry(const pkg_file& entry, uint64_t offset) {
     const uint64_t absolute = entry.offset() + offset;
     const uint64_t remaining = entry.size() - offset;

@@ -27,10 +27,16 @@ public:
     void sort_entries();
     // The entry named exactly `name`, sharing ownership of this package; null when absent.
     boost::shared_ptr<pkg_file> find(const char* name);
+    // Whether an entry is named exactly `name`.
+    bool holds(const std::string& name) const;
+    // Leaves out, before any entry is handed out, every entry for which `drop` is true.
+    void remove_entries_if(const boost::function<bool(const pkg_file&)>& drop);
     boost::shared_ptr<binary_reader> open_entry(const pkg_file& entry, uint64_t offset);
 
     boost::weak_ptr<package> self;
     boost::shared_ptr<input_file> file;
+    // Its signature was checked when it was mounted.
+    bool verified = false;
 
 private:
     open_callback mOnOpen;

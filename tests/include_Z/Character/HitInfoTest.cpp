@@ -181,6 +181,11 @@ TEST(HitInfo, DizzyTable) {
     EXPECT_EQ(HitInfo::DizzyLevelToStunValue(1), 0);
     EXPECT_EQ(HitInfo::DizzyLevelToStunValue(2), 20);
     EXPECT_EQ(HitInfo::DizzyLevelToStunValue(3), 0);
+    // Values the fight cannot use set nothing.
+    LoadDizzy("L 20abc\nM -5\nH 99999999999\n");
+    for (int level : {1, 2, 3}) {
+        EXPECT_EQ(HitInfo::DizzyLevelToStunValue(level), 0) << level;
+    }
     for (int level : {0, 4, 7, 8, -1}) {
         EXPECT_EQ(HitInfo::DizzyLevelToStunValue(level), 0) << level;
     }

@@ -1,13 +1,25 @@
 #include "include_Z/Fighter/LuaBinding.h"
 
 extern "C" {
+#include <lauxlib.h>
 #include <lua.h>
 }
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "include_Z/Fighter/LuaSandbox.h"
+#include "system/GamePaths.h"
+#include "system/ZOutput.h"
+#include "tests/common/TempDir.h"
 
 #include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Character/HitInfo.h"
@@ -528,10 +540,12 @@ TEST_F(LuaBindingTest, SaveStatesRestoreThroughTheModesAndAreFreedOnce) {
     ASSERT_TRUE(
         Run("s = saveState()\n"
             "restored = s()\n"
-            "okCall = tostring(pcall(getmetatable(s).__call, {}))\n"));
+            "meta = tostring(getmetatable(s))\n"));
     EXPECT_EQ(Global("restored"), "1");
     EXPECT_EQ(modes.loaded, std::vector<uint32_t>{0xC0DE});
-    EXPECT_EQ(Global("okCall"), "false");
+    // Scripts cannot reach the metatable to call its functions on forged objects or to attach
+    // a finaliser.
+    EXPECT_EQ(Global("meta"), "false");
     EXPECT_TRUE(modes.freed.empty());
     ai.Binding().Close();
     ASSERT_EQ(modes.freed.size(), 1u);
@@ -575,3 +589,150 @@ TEST_F(LuaBindingTest, InputPromptsTakeTheFieldsTheyUnderstand) {
 }
 
 }  // namespace
+
+// Every way a script once reached files, processes or the interpreter's internals through the
+// allowed libraries.
+TEST_F(LuaBindingTest, NothingOutsideTheAllowListIsReachable) {
+    const char* const probes[] = {
+        "require('io')",
+        "require('os').execute",
+        "require('debug')",
+        "package.loaded.io or package.loaded.debug or package.preload.io",
+        "package.loadlib or package.seeall or module",
+        "newproxy or load or dofile or loadfile",
+        "os.setlocale or os.getenv or os.execute or os.exit",
+        "getfenv(0)",
+        "setfenv(0, {})",
+        "getfenv(require)",
+        "getfenv(2)",
+        "collectgarbage('stop')",
+    };
+    std::string script = "results = {}\n";
+    for (const char* probe : probes) {
+        script += std::string("do local ok, v = pcall(function() return ") + probe +
+                  " end); results[#results + 1] = (ok and v ~= nil) and 'OPEN' or 'shut' end\n";
+    }
+    script +=
+        "results = table.concat(results, ' ')\n"
+        "count = type(collectgarbage('count'))\n"
+        "f = function() end; setfenv(f, {x = 1}); own = getfenv(f).x\n";
+    ASSERT_TRUE(Run(script));
+    std::string expected;
+    for (size_t i = 0; i < sizeof probes / sizeof probes[0]; ++i) {
+        expected += i == 0 ? "shut" : " shut";
+    }
+    EXPECT_EQ(Global("results"), expected);
+    EXPECT_EQ(Global("count"), "number");
+    EXPECT_EQ(Global("own"), "1");
+}
+
+// Library calls whose C code once overflowed the machine stack or ran away now fail as script
+// errors; ordinary uses still work.
+TEST_F(LuaBindingTest, UnsafeLibraryCornersRaiseScriptErrors) {
+    struct Case {
+        const char* call;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"string.gsub(string.rep('a', 200000), string.rep('a?', 200000), '')", "pattern too long"},
+        {"string.find('x', string.rep('a?', 5000))", "pattern too long"},
+        {"unpack({}, 0, 2^31 - 1)", "too many results"},
+        {"unpack({}, -2^40, 0)", "out of bounds"},
+        {"string.rep('ab', 2^31)", "too long"},
+        {"('x'):rep(1e300)", "too long"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Run(std::string("ok, e = pcall(function() return ") + c.call +
+                        " end); ok = tostring(ok)\n"))
+            << c.call;
+        EXPECT_EQ(Global("ok"), "false") << c.call;
+        EXPECT_NE(Global("e").find(c.error), std::string::npos) << c.call << ": " << Global("e");
+    }
+    ASSERT_TRUE(
+        Run("n = select('#', unpack({1, 2, 3}))\n"
+            "r = ('ab'):rep(3) .. ('x'):rep(0)\n"
+            "plain = tostring(string.find(string.rep('a?', 5000), 'a?', 1, true))\n"
+            "g = string.gsub('hello world', '(%w+)', '<%1>')\n"));
+    EXPECT_EQ(Global("n"), "3");
+    EXPECT_EQ(Global("r"), "ababab");
+    EXPECT_EQ(Global("plain"), "1");
+    EXPECT_EQ(Global("g"), "<hello> <world>");
+}
+
+// A script that never returns is stopped by the instruction budget, even when it catches the
+// error; its update is dropped and the controller goes on.
+TEST_F(LuaBindingTest, EndlessScriptsEndAsScriptErrors) {
+    EXPECT_FALSE(Run("while true do end"));
+    ASSERT_TRUE(
+        Run("calls = 0\n"
+            "setUpdate(function()\n"
+            "  calls = calls + 1\n"
+            "  while true do pcall(function() while true do end end) end\n"
+            "end)\n"));
+    ai.Binding().Update();
+    ai.Binding().Update();
+    EXPECT_EQ(Global("calls"), "1");
+    ASSERT_TRUE(
+        Run("calls = 0\n"
+            "setUpdate(function() calls = calls + 1; for i = 1, 1000 do end end)\n"));
+    for (int i = 0; i < 3; ++i) {
+        ai.Binding().Update();
+    }
+    EXPECT_EQ(Global("calls"), "3");
+}
+
+// A script cannot take more than its memory budget or grow the input queue without end, and a
+// C++ exception of a game function becomes a script error.
+TEST_F(LuaBindingTest, MemoryAndQueueGrowthEndAsScriptErrors) {
+    ASSERT_TRUE(
+        Run("calls = 0\n"
+            "setUpdate(function()\n"
+            "  calls = calls + 1\n"
+            "  local t = {}\n"
+            "  for i = 1, 1e9 do t[i] = {i} end\n"
+            "end)\n"));
+    ai.Binding().Update();
+    ai.Binding().Update();
+    EXPECT_EQ(Global("calls"), "1");
+
+    ASSERT_TRUE(Run("ok, e = pcall(function() for i = 1, 1e9 do addInput(0) end end)\n"));
+    EXPECT_NE(Global("e").find("input queue is full"), std::string::npos);
+    EXPECT_EQ(ai.GetQueueSize(), AIController::kMaxQueuedInputs);
+
+    lua_State* L = ai.Binding().GetState();
+    lua_register(L, "throwsBadAlloc", [](lua_State*) -> int { throw std::bad_alloc(); });
+    lua_register(L, "throwsError", [](lua_State*) -> int { throw std::runtime_error("broken"); });
+    luasandbox::GuardGameFunctions(L, nullptr, 0);
+    ASSERT_EQ(luaL_dostring(L,
+                            "a, ea = pcall(throwsBadAlloc)\n"
+                            "b, eb = pcall(throwsError)\n"),
+              0);
+    EXPECT_NE(Global("ea").find("out of memory"), std::string::npos);
+    EXPECT_NE(Global("eb").find("broken"), std::string::npos);
+}
+
+TEST_F(LuaBindingTest, AFailureThatRepeatsIsLoggedOnceThenCounted) {
+    TempDir user;
+    setenv("XDG_DATA_HOME", user.path().c_str(), 1);
+    std::filesystem::create_directories(GamePaths::GetSaveDirPath());
+    const std::string log = GamePaths::GetLogFilePath();
+    std::remove(log.c_str());
+    EnableZOutputLogToFile(true);
+    ASSERT_TRUE(
+        Run("n = 0\nsetUpdate(function() n = n + 1; if n <= 4000 then error('boom') end end)\n"));
+    for (int i = 0; i < 4001; ++i) {
+        ai.Binding().Update();
+    }
+    EnableZOutputLogToFile(false);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    size_t failures = 0;
+    for (size_t at = all.find("Failed update function"); at != std::string::npos;
+         at = all.find("Failed update function", at + 1)) {
+        ++failures;
+    }
+    EXPECT_EQ(failures, 1u);
+    EXPECT_NE(all.find("The same failure repeated 3999 more times"), std::string::npos) << all;
+}

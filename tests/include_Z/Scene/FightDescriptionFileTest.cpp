@@ -334,6 +334,41 @@ TEST_F(FightDescriptionFileTest, ConditionsAreClampedAndCreatedWithTheirDefaults
     EXPECT_EQ(conditions->mStartingSuper[0], -1.0f);
 }
 
+// Numbers outside what the fight can use keep the condition's default; those it understands
+// pass.
+TEST_F(FightDescriptionFileTest, ConditionNumbersOutsideTheirRangesAreNotUsed) {
+    struct Case {
+        const char* line;
+        float SpecialMatchConditions::*field;
+        float expected;
+    };
+    const Case cases[] = {
+        {"MatchLength 0", &SpecialMatchConditions::mMatchLength, -1.0f},
+        {"MatchLength -3", &SpecialMatchConditions::mMatchLength, -1.0f},
+        {"MatchLength 2147483647", &SpecialMatchConditions::mMatchLength, -1.0f},
+        {"MatchLength 1e30", &SpecialMatchConditions::mMatchLength, -1.0f},
+        {"MatchLength -2", &SpecialMatchConditions::mMatchLength, -2.0f},
+        {"MatchLength -1", &SpecialMatchConditions::mMatchLength, -1.0f},
+        {"MatchLength 99", &SpecialMatchConditions::mMatchLength, 99.0f},
+    };
+    for (const Case& c : cases) {
+        conditions.reset();
+        Read(std::string(c.line) + "\n", FightDescriptionFile::Source::ReplaySideFile);
+        ASSERT_NE(conditions, nullptr) << c.line;
+        EXPECT_EQ((*conditions).*(c.field), c.expected) << c.line;
+    }
+    conditions.reset();
+    Read(
+        "Player 1\nFighter Brasca\nStartingSuper -5\nStartingHealthByVal 0\n"
+        "StartingHealthByPercent 3\nAIDifficulty 99\nStartInCorner -7\n");
+    ASSERT_NE(conditions, nullptr);
+    EXPECT_EQ(conditions->mStartingSuper[0], -1.0f);
+    EXPECT_EQ(conditions->mStartingHealthByVal[0], -1.0f);
+    EXPECT_EQ(conditions->mStartingHealthByPercent[0], -1.0f);
+    EXPECT_EQ(conditions->mAIDifficulty, 5);
+    EXPECT_EQ(conditions->mStartInCorner, -1);
+}
+
 TEST_F(FightDescriptionFileTest, UnnamedSidesKeepTheCharacterSelectSlots) {
     const auto r = Read("Player 2\nFighter Brasca\n");
     EXPECT_EQ(Slot(r, 0, 1).mState, 5);

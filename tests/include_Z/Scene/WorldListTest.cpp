@@ -90,6 +90,16 @@ TEST_F(WorldListFixture, ReadsEntriesAndOptions) {
     EXPECT_EQ(list.mLastLoadedWorldIndex, -1);
 }
 
+TEST_F(WorldListFixture, DamagedLinesAreLeftOut) {
+    Read(
+        "\x01\x7f\x02 \x05\x06\n"
+        "Good good\n"
+        "Esc ../../etc\n"
+        "B@d bad\n");
+    ASSERT_EQ(list.GetWorldListSize(), 1);
+    EXPECT_EQ(list.mWorldList[0].name, "Good");
+}
+
 TEST_F(WorldListFixture, SelectCodesSwapAtTheEndOfTheColourCombinations) {
     ReadUnlocked(25);
     const int expected[][2] = {{0, 7}, {21, 28}, {22, 30}, {23, 29}, {24, 31}};

@@ -1,0 +1,71 @@
+#pragma once
+// The script state's walls. Scripts are data that players can change, so the state is built from
+// an allow-list (base functions, string, table, math, coroutine, a package table holding only the
+// game's searcher, os.clock) and every script call runs under budgets: a count of virtual-machine
+// instructions per call from the host and a ceiling on the memory the state's allocator hands out.
+// The library functions whose C code can exhaust the machine stack or spin without end on script
+// arguments (pattern matching, unpack, string.rep) are replaced by checked forms, and every game
+// function is called through a guard that turns a C++ exception into a script error, so no
+// exception ever unwinds through the interpreter's frames. Main thread only.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct lua_State;
+
+namespace luasandbox {
+
+// Instructions a single call from the host may run, and the memory the whole state may hold.
+constexpr uint64_t kInstructionBudget = 20'000'000;
+constexpr size_t kMemoryBudget = 16u << 20;
+// Longest pattern the matcher accepts: its recursion is at most one level per pattern character.
+constexpr size_t kMaxPatternLength = 4096;
+// Most values unpack may push, and the longest string string.rep may build.
+constexpr int kMaxUnpack = 4096;
+constexpr size_t kMaxRepeatedString = 16u << 20;
+
+struct Budget {
+    size_t memoryUsed = 0;
+    size_t memoryLimit = kMemoryBudget;
+    uint64_t instructions = 0;
+    uint64_t instructionLimit = kInstructionBudget;
+    // The memory limit holds only while a script runs: the host's own work between calls (such
+    // as dropping a script that ran out) must not fail outside a protected call.
+    bool enforcing = false;
+    // Set when a limit was reached; the host drops a script that ran out.
+    bool outOfInstructions = false;
+    bool outOfMemory = false;
+    bool Exhausted() const { return outOfInstructions || outOfMemory; }
+};
+
+// A fresh state over `budget` (which must outlive it) with the allowed libraries open and the
+// unsafe corners replaced. Null when the state cannot be created.
+lua_State* NewState(Budget* budget);
+// Starts a new call from the host: the instruction count starts again from zero and the memory
+// limit holds until EndCall.
+void StartCall(lua_State* L);
+void EndCall(lua_State* L);
+// Wraps every C function of the game (one that the allowed libraries did not bring) found in the
+// globals, their tables and the named metatables in the registry in the exception guard, and
+// hides those metatables from getmetatable so that scripts cannot attach finalisers.
+void GuardGameFunctions(lua_State* L, const char* const* metatables, size_t count);
+
+// Logs a failure the first time it is seen and only counts it while it repeats unchanged.
+class RepeatedFailures {
+public:
+    explicit RepeatedFailures(const char* format) : mFormat(format) {}
+    void Failed(const std::string& text);
+    void Succeeded() { Flush(); }
+    // Logs how often the last failure repeated, if it did.
+    void Flush();
+    int Repeats() const { return mRepeats; }
+
+private:
+    const char* mFormat;
+    std::string mLast;
+    int mRepeats = 0;
+    bool mFailing = false;
+};
+
+}  // namespace luasandbox
