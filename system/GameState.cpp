@@ -34,6 +34,7 @@
 #include "system/GameStateEngineHost.h"
 #include "system/GameStateFiles.h"
 #include "system/GameStateGGPO.h"
+#include "system/GameStateScreenShell.h"
 #include "system/GameStateShellHooks.h"
 #include "system/GameStateTypingQueries.h"
 #include "system/GameStateVideo.h"
@@ -168,6 +169,7 @@ bool Init(const std::string& commandLine) {
     GameStateShellHooks::Install();
     GameStateControllerQueries::Install();
     GameStateTypingQueries::Install();
+    GameStateScreenShell::Install();
     // Character definitions read their sound files through the sound layer.
     SoundTable::InstallReader();
 

@@ -3,9 +3,15 @@
 #include <memory>
 
 #include "ui/views/GameSceneUIQueries.h"
+#include "ui/views/SplashHandler.h"
+#include "ui/views/UIAskOnlineHandler.h"
+#include "ui/views/UIAttractHandler.h"
 #include "ui/views/UIFlyingTextHandler.h"
+#include "ui/views/UIHelpHandler.h"
 #include "ui/views/UIHudHandler.h"
 #include "ui/views/UIHudHooks.h"
+#include "ui/views/UIMainMenuHandler.h"
+#include "ui/views/UIStartupHandler.h"
 #include "ui/views/UIViewTable.h"
 
 namespace {
@@ -27,15 +33,36 @@ public:
 
 HudLifeBarBits gHudHooks;
 
+// A row whose handler finds its own views in the UI scene it loads.
+template <class Handler>
+UIViewTable::Row RowOf() {
+    UIViewTable::Row row;
+    row.create = [](Scene* scene, Dodov::View*) {
+        return std::make_unique<Handler>(scene, nullptr);
+    };
+    return row;
+}
+
+UIViewTable::Row HelpRow(bool inGame) {
+    UIViewTable::Row row;
+    row.create = [inGame](Scene* scene, Dodov::View*) {
+        return std::make_unique<UIHelpHandler>(scene, nullptr, inGame);
+    };
+    return row;
+}
+
 }  // namespace
 
 void VantorelleScreens::Register() {
     UIViewTable& table = UIViewTable::Game();
-    UIViewTable::Row global;
-    global.create = [](Scene* scene, Dodov::View*) {
-        return std::make_unique<UIFlyingTextHandler>(scene, nullptr);
-    };
-    table.Register("Global", global);
+    table.Register("Global", RowOf<UIFlyingTextHandler>());
+    table.Register("Startup", RowOf<UIStartupHandler>());
+    table.Register("Attract", RowOf<UIAttractHandler>());
+    table.Register("Splash_2ND", RowOf<SplashHandler>());
+    table.Register("MainMenu", RowOf<UIMainMenuHandler>());
+    table.Register("AskOnline", RowOf<UIAskOnlineHandler>());
+    table.Register("HelpScreen", HelpRow(false));
+    table.Register("HelpScreenInGame", HelpRow(true));
     UISceneQueries::Install(&gSceneQueries);
     UIHudHooks::Install(&gHudHooks);
 }

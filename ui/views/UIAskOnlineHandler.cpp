@@ -1,0 +1,109 @@
+#include "ui/views/UIAskOnlineHandler.h"
+
+#include "include_Z/Character/ZInput.h"
+#include "include_Z/Scene/Scene.h"
+#include "system/ShellHooks.h"
+#include "ui/runtime/Label.h"
+#include "ui/runtime/Scene.h"
+#include "ui/runtime/View.h"
+#include "ui/views/ScreenShell.h"
+#include "ui/views/UIViewTable.h"
+#include "ui/views/VantorelleUI.h"
+#include "ui/views/ViewAnimations.h"
+
+namespace {
+constexpr const char* kView = "AskOnline";
+}  // namespace
+
+UIAskOnlineHandler::UIAskOnlineHandler(Scene* scene, Dodov::View* view) : UIHandler(scene, view) {}
+
+void UIAskOnlineHandler::Init() {
+    if (mScene == nullptr) {
+        return;
+    }
+    Dodov::Scene* scene = nullptr;
+    if (mScene->mUI.AddScene("Main.gbs", &scene) && scene != nullptr) {
+        DoInit(scene);
+    }
+}
+
+void UIAskOnlineHandler::PassMsg(UIMessage message) {
+    if (message.id == UIMSG_SCENE_LOADED && message.data != nullptr) {
+        DoInit(static_cast<Dodov::Scene*>(const_cast<void*>(message.data)));
+    }
+}
+
+void UIAskOnlineHandler::DoInit(Dodov::Scene* scene) {
+    Dodov::View* view = UIHandler::GetViewByName(kView, scene);
+    if (view == nullptr) {
+        return;
+    }
+    mUIScene = scene;
+    mView = view;
+    UIHandler::Init();
+    scene->ActivateView(kView);
+    mView->mDrawPass = 1;
+    mPrompt = PlayOnlinePrompt();
+    mAnsweredNo = false;
+    ShellHooks::Get().DeInitGGPO();
+}
+
+void UIAskOnlineHandler::OnAnimationEnded(void*, uint32_t animationId) {
+    if (animationId == ViewAnimations::kActivated && mScene != nullptr) {
+        mScene->SetSceneState(Scene::SCENE_CHECKING_ONLINE, true);
+        mPrompt.Opened(ScreenShell::Get().NoMainMenuMode() || !mScene->mUI.IsUnspoolIdle());
+    }
+    mPrompt.AnimationEnded();
+}
+
+void UIAskOnlineHandler::Update(ZInput* input) {
+    if (!mInitialised || mSuspended || mView == nullptr || input == nullptr) {
+        return;
+    }
+    auto* description = dynamic_cast<Dodov::Label*>(mView->GetControl("OnlineDescription"));
+    if (mAnsweredNo) {
+        if (description != nullptr) {
+            description->SetText("Not going Online!");
+        }
+        if (UIViewTable::Game().Find("CharSelectBackground") != nullptr) {
+            Scene::SetSkipCharacterSelectLoadingAssetsThisTime(false);
+            mScene->SetSceneState(Scene::SCENE_CHAR_SELECT, true);
+            mScene->mFightType = Scene::FIGHT_TYPE_LOCAL_VERSUS;
+        }
+        Deinit();
+        return;
+    }
+    if (description != nullptr) {
+        description->SetText("Want to Play Online?");
+    }
+    switch (mPrompt.Update(input[0], input[1])) {
+        case PlayOnlinePrompt::Result::kNone:
+            break;
+        case PlayOnlinePrompt::Result::kChanged:
+            ViewAnimations::Play(mView, mPrompt.Yes() ? "OnlineNoToYes" : "OnlineYesToNo");
+            break;
+        case PlayOnlinePrompt::Result::kCancelled:
+            mSuspended = true;
+            mScene->mUI.ScheduleRemoveView(1, true);
+            break;
+        case PlayOnlinePrompt::Result::kYes:
+            mScene->mUI.AddView("Online_RankedConfirm");
+            Deinit();
+            break;
+        case PlayOnlinePrompt::Result::kNo:
+            mAnsweredNo = true;
+            ViewAnimations::Play(mView, "OnlineHideOptions");
+            break;
+    }
+}
+
+void UIAskOnlineHandler::Deinit() {
+    if (!mInitialised) {
+        return;
+    }
+    UIHandler::Deinit();
+    if (mUIScene != nullptr) {
+        mUIScene->DeactivateView(kView);
+    }
+    mView = nullptr;
+}
