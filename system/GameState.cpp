@@ -165,6 +165,8 @@ void ProfilerUpdateStats() {
 bool Init(const std::string& commandLine) {
     gLogManager.Log("\nInitializing Game");
     ShutdownRequest = false;
+    // A game brought up again in the same process (tests) is no longer shutting down.
+    bShuttingDown = false;
     GameStateEngineHost::Install();
     GameStateShellHooks::Install();
     GameStateControllerQueries::Install();

@@ -37,13 +37,16 @@ void UIMainMenuHandler::DoMenuAction(const std::string& action) {
     MainMenuActions::Dispatch(word, this);
 }
 
-bool UIMainMenuHandler::Available(const std::string& view) const {
+bool UIMainMenuHandler::Available(const std::string& view, bool tellPlayer) const {
     const UIViewTable& table = UIViewTable::Game();
     if (table.Find(view) != nullptr || table.FindParameterised(view) != nullptr) {
         return true;
     }
     gLogManager.Log("The screen \"%s\" is not in this build; the menu stays", view.c_str());
     ZOutputFunc("The screen \"%s\" is not in this build\n", view.c_str());
+    if (!tellPlayer) {
+        return false;
+    }
     const UIMessagePair banner{"Banner1", "NOT_AVAILABLE"};
     mScene->mUI.SendMsgToView("Global", UIMessage{UIMSG_BANNER, &banner}, false);
     return false;

@@ -217,7 +217,7 @@ void UIMainMenuHandler::OnActivateEndedActions() {
         const std::string build = GetBuildString(ScreenShell::Get().BetaActive());
         if (theSaveData.Get("PROTOCOL") != build) {
             theSaveData.Set("PROTOCOL", build);
-            if (Available("PatchNotes")) {
+            if (Available("PatchNotes", false)) {
                 mScene->mUI.AddView("PatchNotes");
             }
         }
@@ -327,7 +327,8 @@ void UIMainMenuHandler::HandleInput_Main() {
     const ScreenShell::MenuInput menu = ScreenShell::Get().ReadMenuInput();
     MainMenuCarousel::Input input;
     input.anyHeld = Controller::AnyInput(ScreenShell::Get().Input(), 0);
-    input.accept = menu.accept[0];
+    // Start (Return on the keyboard) selects as well as the accept buttons.
+    input.accept = menu.accept[0] || menu.start[0];
     input.vertical = menu.vertical[0];
     input.horizontal = menu.horizontal[0];
     p.subInputArmed = true;

@@ -97,8 +97,9 @@ private:
     void LobbyCreate() override;
     void SetBeta(bool beta) override;
     void Quit() override;
-    // The screen of that name exists in this build; logs when it does not.
-    bool Available(const std::string& view) const;
+    // The screen of that name exists in this build; when it does not, logs and (with
+    // `tellPlayer`) says so in a banner.
+    bool Available(const std::string& view, bool tellPlayer = true) const;
 
     std::shared_ptr<UIMenuHandlerPrivate> mPrivate;
 };

@@ -292,7 +292,9 @@ void UIMainMenuHandler::HandleInput_Sub() {
         const std::string keyword = selected != nullptr ? selected->keyword : std::string();
         const bool p2Refused = keyword == "ACT_STORY" || keyword == "ACT_ARCADE" ||
                                keyword == "ACT_TUTORIAL" || keyword == "ACT_PRACTICE_OPT";
-        const int player = menu.accept[1] ? 0 : (menu.accept[2] && !p2Refused ? 1 : -1);
+        const bool p1 = menu.accept[1] || menu.start[1];
+        const bool p2 = menu.accept[2] || menu.start[2];
+        const int player = p1 ? 0 : (p2 && !p2Refused ? 1 : -1);
         confirm = player >= 0;
         if (confirm && !p.subInputArmed) {
             GameOptions::Set(&mScene->mGameOptions, "OPT_STR_MENUOWNER_NO_SAVE",
