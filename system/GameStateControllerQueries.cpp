@@ -5,6 +5,7 @@
 #include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
 #include "system/ZOutput.h"
+#include "ui/views/UIMessageData.h"
 
 namespace {
 GameStateControllerQueries gQueries;
@@ -50,7 +51,7 @@ void GameStateControllerQueries::SendBannerMessage(const std::string& view,
         return;
     }
     const UIMessagePair pair{banner, text};
-    GameState::pScene->mUI.SendMsgToView(view, UIHandler::UIMessage{UIMSG_BANNER, &pair}, true);
+    GameState::pScene->mUI.SendMsgToView(view, MakeUIMessage<UIMSG_BANNER>(pair), true);
 }
 
 void GameStateControllerQueries::Install() {

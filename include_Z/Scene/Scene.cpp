@@ -35,6 +35,8 @@ constexpr std::array<float, 6> kRenderGroupSortValues{{10.01f, 10.0f, 5.0f, 4.9f
 }  // namespace
 
 Scene::Scene() {
+    // Screens get the scene's answers from the start; Init adds the UI's sound.
+    mUI.SetSceneQueries(&mUIQueries);
     FightGlobals::Install(&mFightGlobals);
     ZSpriteListManager::Install(&mZSpriteList);
     FighterSceneQueries::Install(this);
@@ -99,7 +101,7 @@ bool Scene::Init(std::string& configName) {
     SoundEffect::Init();
     SceneSoundHooks::Install();
     // The UI's sound back end needs the sound device.
-    mUI.Init(this);
+    mUI.Init(&mUIQueries);
     mFightEndMenuValues = {{1, 1}};
     mMusicStarted = false;
     mSeedAdvancePending = false;

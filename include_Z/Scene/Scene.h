@@ -35,6 +35,7 @@
 #include "include_Z/Scene/GiantChunksOfArtMemory.h"
 #include "include_Z/Scene/RollbackCamera.h"
 #include "include_Z/Scene/ScenePauseInfo.h"
+#include "include_Z/Scene/SceneUIQueries.h"
 #include "include_Z/Scene/SceneWorldHost.h"
 #include "include_Z/Scene/WorldList.h"
 #include "render/Camera.h"
@@ -374,6 +375,8 @@ public:
     CharSelect mCharSelect;
     AsyncIO mAsyncIO;
     VantorelleUI mUI;
+    // The scene's answers to its UI manager and the screens.
+    SceneUIQueries mUIQueries{this};
     NetworkManager mNetworkManager;
     std::array<int32_t, 2> mTeamSizes{};
     // End-of-fight value, zeroed by Init and by the disconnect notice.
@@ -982,7 +985,6 @@ private:
     std::vector<uint8_t> mHeldStreamBytes;
     void AdvanceSuperShadowsAndGillShift();
     void UpdateHUDDisplayType(int wanted);
-    void SendUIMsg(uint32_t id, const void* data);
 
 public:
     // UI wiring.

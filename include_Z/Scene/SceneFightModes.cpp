@@ -14,7 +14,7 @@
 #include "system/DJB2Hash.h"
 #include "system/SaveData.h"
 #include "system/ZOutput.h"
-#include "ui/views/UIMessage.h"
+#include "ui/views/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 
@@ -224,7 +224,7 @@ void Scene::UnlockGameContent(int what) {
     };
     const auto banner = [this]() {
         const UIMessagePair pair{"Banner1", "PaletteUnlocked"};
-        mUI.SendMsgToView("Global", UIHandler::UIMessage{UIMSG_BANNER, &pair}, false);
+        mUI.SendMsgToView("Global", MakeUIMessage<UIMSG_BANNER>(pair), false);
     };
     const auto unlock = [&](const std::string& key) {
         if (isSet(key, "U")) {

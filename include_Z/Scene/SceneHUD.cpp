@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
@@ -18,7 +19,7 @@
 #include "system/ZRNG.h"
 #include "ui/views/RemoteCharSelect2.h"
 #include "ui/views/UIHudHooks.h"
-#include "ui/views/UIMessage.h"
+#include "ui/views/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 
@@ -55,13 +56,6 @@ bool Scene::HUDFlashStep(float* countdown, float* phase, Color32BGRA* colour) {
     return *phase < 2.0f;
 }
 
-void Scene::SendUIMsg(uint32_t id, const void* data) {
-    UIHandler::UIMessage message;
-    message.id = id;
-    message.data = data;
-    mUI.SendMsg(message);
-}
-
 void Scene::HUD_Update(bool advance) {
     if (mHUDFlashCountdown > 0.0f) {
         mHUDFlashCountdown -= 1.0f;
@@ -84,7 +78,7 @@ void Scene::HUD_Update(bool advance) {
             if (IsTrainingFight()) {
                 mMatchState = MATCH_STATE_FIGHT;
                 mMatchStateFrames = 0.0f;
-                SendUIMsg(UIMSG_RESET_VIEW_ANIMATION, nullptr);
+                mUI.SendMsg(MakeUIMessage<UIMSG_RESET_VIEW_ANIMATION>());
                 break;
             }
             if (announced) {
@@ -98,15 +92,15 @@ void Scene::HUD_Update(bool advance) {
             }
             {
                 const int32_t roundAnnounced = announced ? 1 : 0;
-                SendUIMsg(UIMSG_PREMATCH, &roundAnnounced);
+                mUI.SendMsg(MakeUIMessage<UIMSG_PREMATCH>(roundAnnounced));
             }
             break;
         case MATCH_STATE_READY_START:
         case MATCH_STATE_DOWN_CALL_START: {
             spark(announced ? DJB2Hash("RoundAction", 5381u)
                             : static_cast<uint32_t>(mRoundCallEvent));
-            const char* start = "start";
-            SendUIMsg(UIMSG_COMMAND, start);
+            const std::string start = "start";
+            mUI.SendMsg(MakeUIMessage<UIMSG_COMMAND>(start));
             break;
         }
         case MATCH_STATE_FIGHT_START:
@@ -161,7 +155,7 @@ Rect<float> Scene::FightViewRect() const {
 
 void Scene::HUD_Render() {
     if (mHUDDisplayType == 0) {
-        SendUIMsg(UIMSG_WIN_DISPLAY, nullptr);
+        mUI.SendMsg(MakeUIMessage<UIMSG_WIN_DISPLAY>());
         UIHudHooks::Get().RenderLifeBarBits();
     }
     Color32BGRA flash;

@@ -10,7 +10,7 @@
 #include "system/DJB2Hash.h"
 #include "system/LogManager.h"
 #include "ui/views/UIHandler.h"
-#include "ui/views/UIMessage.h"
+#include "ui/views/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 
@@ -48,7 +48,7 @@ bool StartDown(const ZInput& in) {
 }  // namespace
 
 void Scene::SendPauseNotification(float value) {
-    mUI.SendMsgToView("HUD", UIHandler::UIMessage{UIMSG_PAUSE_NOTICE, &value}, false);
+    mUI.SendMsgToView("HUD", MakeUIMessage<UIMSG_PAUSE_NOTICE>(value), false);
 }
 
 bool Scene::IsViewOpen(const char* name) const {

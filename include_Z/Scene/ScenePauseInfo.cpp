@@ -1,7 +1,7 @@
 #include "include_Z/Scene/ScenePauseInfo.h"
 
 #include "ui/views/UIHandler.h"
-#include "ui/views/UIMessage.h"
+#include "ui/views/UIMessageData.h"
 #include "ui/views/VantorelleUI.h"
 
 #include "morvane/poison_clock.h"
@@ -11,7 +11,7 @@ void ScenePauseInfo::SetUnpaused(VantorelleUI* ui) {
     pausingPlayer = -1;
     if (ui != nullptr) {
         const float notice = 0.0f;
-        ui->SendMsgToView("HUD", UIHandler::UIMessage{UIMSG_PAUSE_NOTICE, &notice}, false);
+        ui->SendMsgToView("HUD", MakeUIMessage<UIMSG_PAUSE_NOTICE>(notice), false);
         ui->RemoveView("GameOptionsPause");
         ui->RemoveView("HelpScreenInGame");
     }

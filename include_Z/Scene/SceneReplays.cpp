@@ -29,7 +29,7 @@
 #include "system/GamePaths.h"
 #include "system/ShellHooks.h"
 #include "system/ZOutput.h"
-#include "ui/views/UIMessage.h"
+#include "ui/views/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 
@@ -112,7 +112,7 @@ void Scene::ShowReplayBanner(const std::string& text) {
         return;
     }
     const UIMessagePair pair{"Banner1", text};
-    mUI.SendMsgToView("Global", UIHandler::UIMessage{UIMSG_BANNER_2, &pair}, true);
+    mUI.SendMsgToView("Global", MakeUIMessage<UIMSG_BANNER_2>(pair), true);
 }
 
 int Scene::GetAutoInputRecordIndex() const {
@@ -320,7 +320,7 @@ void Scene::ReplayPlaybackInteractivity_Update(bool runFrame, const ZInput* live
     const int32_t liveDir = live != nullptr ? live->GetDir() : ZInput::kDirNeutral;
     if (mReplayPlayback.UpdateControls(interactive, runFrame, live, liveDir)) {
         const bool shown = mReplayPlayback.GetSettings().attackDataDisplay != 0;
-        const UIHandler::UIMessage message{UIMSG_TRAINING_DETAILS, &shown};
+        const UIMessage message = MakeUIMessage<UIMSG_TRAINING_DETAILS>(shown);
         mUI.SendMsg(message);
         mUI.SendMsgToView("HUD", message, true);
     }
@@ -420,7 +420,7 @@ void Scene::LoadingReplay_Update(bool /*runFrame*/, const ZInput* input) {
 void Scene::LoadingReplay_Render() {
     mCharSelect.Render();
     const std::string text = mReplayChooser.OverlayText();
-    mUI.SendMsgToView("Global", UIHandler::UIMessage{UIMSG_OVERLAY_TEXT, &text}, true);
+    mUI.SendMsgToView("Global", MakeUIMessage<UIMSG_OVERLAY_TEXT>(text), true);
     // A tally of the selected number in groups of five bars.
     const int count = std::abs(mReplayChooser.Selection());
     const Color32BGRA green(0, 255, 0, 255);

@@ -16,6 +16,7 @@
 #include "system/SaveData.h"
 #include "system/ShellHooks.h"
 #include "system/ZOutput.h"
+#include "ui/views/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 
@@ -448,7 +449,7 @@ void Scene::EndMatch(bool requested) {
         decided = false;
     }
     // The round is counted: the HUD hides the players' round data.
-    mUI.SendMsg(UIHandler::UIMessage{UIMSG_HIDE_PLAYER_DATA, nullptr});
+    mUI.SendMsg(MakeUIMessage<UIMSG_HIDE_PLAYER_DATA>());
     if (!decided && !requested) {
         SetSceneState(SCENE_BETWEEN_ROUNDS, true);
         return;
@@ -486,8 +487,8 @@ void Scene::EndMatch(bool requested) {
     const bool side1WonRound =
         mRoundResult == ROUND_RESULT_P1_TIMEOUT || mRoundResult == ROUND_RESULT_P1_KO;
     if (!(storyOrArcade && side1WonRound) && !mSurvival.active) {
-        const char* command = "quickrestart";
-        mUI.SendMsgToView("HUD", UIHandler::UIMessage{UIMSG_COMMAND, command}, true);
+        const std::string command = "quickrestart";
+        mUI.SendMsgToView("HUD", MakeUIMessage<UIMSG_COMMAND>(command), true);
     }
     if (IsReplayPlayback()) {
         mTrainingModeOptions.trainingActive = false;

@@ -26,7 +26,7 @@
 #include "morvane/assert.h"
 #include "system/ZOutput.h"
 #include "ui/views/UIHudHooks.h"
-#include "ui/views/UIMessage.h"
+#include "ui/views/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 
@@ -297,7 +297,7 @@ bool Scene::RestoreSaveState(const SaveState& state) {
     UIHudHooks::Get().LoadLifeBarBits(lifeBarBits->value);
     if (outcomeBefore != 0 && mForcedRoundResult == 0) {
         // The restored frame comes before the outcome: the HUD stops its win animation.
-        mUI.SendMsg(UIHandler::UIMessage{UIMSG_STOP_POSTHUD, nullptr});
+        mUI.SendMsg(MakeUIMessage<UIMSG_STOP_POSTHUD>());
     }
     for (size_t side = 0; side < swapFramesBefore.size(); ++side) {
         if (swapFramesBefore[side] != mPendingPointArtFrame[side]) {

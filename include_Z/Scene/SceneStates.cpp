@@ -13,7 +13,7 @@
 #include "render/TiledSprite.h"
 #include "system/ShellHooks.h"
 #include "system/ZOutput.h"
-#include "ui/views/UIMessage.h"
+#include "ui/views/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 
@@ -179,7 +179,7 @@ void Scene::ShowDisconnectNotice() {
     mFightEndMenuFlags = {{true, true}};
     mMusicStarted = false;
     mEndOfFightValue = 0;
-    mUI.DeferredMsgToView("Global", UIMSG_TIMER, UITimerMessage{"TimerEOF", 0}, false);
+    mUI.DeferredMsgToView<UIMSG_TIMER>("Global", UITimerMessage{"TimerEOF", 0}, false);
 }
 
 void Scene::Render() {

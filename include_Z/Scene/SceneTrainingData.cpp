@@ -6,7 +6,7 @@
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Modes/TrainingModeRecord.h"
 #include "ui/runtime/Scene.h"
-#include "ui/views/UIMessage.h"
+#include "ui/views/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 
@@ -57,10 +57,7 @@ void Scene::UpdateTrainingAttackData(bool show) {
             UIMessagePair pair;
             pair.name = change.first;
             pair.text = change.second;
-            UIHandler::UIMessage message;
-            message.id = UIMSG_SET_HUD_LABEL_RAW;
-            message.data = &pair;
-            mUI.SendMsgToView("HUD", message, false);
+            mUI.SendMsgToView("HUD", MakeUIMessage<UIMSG_SET_HUD_LABEL_RAW>(pair), false);
         }
     }
 }

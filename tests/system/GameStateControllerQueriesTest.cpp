@@ -11,6 +11,7 @@
 #include "include_Z/Scene/Scene.h"
 #include "system/GameState.h"
 #include "ui/views/UIHandler.h"
+#include "ui/views/UIMessageData.h"
 #include "ui/views/UIViewTable.h"
 #include "ui/views/VantorelleUI.h"
 
@@ -18,16 +19,12 @@ namespace {
 
 class BannerOverlay final : public UIHandler {
 public:
-    explicit BannerOverlay(std::vector<std::string>* shown)
-        : UIHandler(nullptr, nullptr), mShown(shown) {
+    BannerOverlay(const UIScreenContext& context, std::vector<std::string>* shown)
+        : UIHandler(context, nullptr), mShown(shown) {
         mName = "Global";
     }
-    void OnAnimationEnded(void*, uint32_t) override {}
-    void OnAnimationFirstFrame(void*, uint32_t) override {}
-    void Update(ZInput*) override {}
     void PassMsg(UIMessage message) override {
-        if (message.id == UIMSG_BANNER) {
-            const auto* pair = static_cast<const UIMessagePair*>(message.data);
+        if (const UIMessagePair* pair = UIMessageData<UIMessagePair>(message)) {
             mShown->push_back(pair->name + "=" + pair->text);
         }
     }
@@ -39,10 +36,11 @@ private:
 TEST(GameStateControllerQueries, BannerMessagesGoToTheNamedOverlay) {
     std::vector<std::string> shown;
     UIViewTable table;
-    table.Register("Global", UIViewTable::Row{[&shown](Scene*, Dodov::View*) {
-                                                  return std::make_unique<BannerOverlay>(&shown);
-                                              },
-                                              false, false});
+    table.Register("Global",
+                   UIViewTable::Row{[&shown](const UIScreenContext& context, Dodov::View*) {
+                                        return std::make_unique<BannerOverlay>(context, &shown);
+                                    },
+                                    false, false});
     auto scene = std::make_unique<Scene>();
     scene->mUI.SetViewTable(&table);
     scene->mUI.AddView("Global");

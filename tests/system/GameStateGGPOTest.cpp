@@ -32,11 +32,10 @@ namespace {
 // The overlay "Global": counts its updates (the draw-only frames update only it).
 class CountingOverlay final : public UIHandler {
 public:
-    explicit CountingOverlay(int* updates) : UIHandler(nullptr, nullptr), mUpdates(updates) {
+    CountingOverlay(const UIScreenContext& context, int* updates)
+        : UIHandler(context, nullptr), mUpdates(updates) {
         mName = "Global";
     }
-    void OnAnimationEnded(void*, uint32_t) override {}
-    void OnAnimationFirstFrame(void*, uint32_t) override {}
     void Update(ZInput*) override { ++*mUpdates; }
     void PassMsg(UIMessage) override {}
 
@@ -64,11 +63,12 @@ protected:
         GameState::pInput = mInput.get();
         GameState::_pFrameSyncTimer = mTimer.get();
         GameState::ResetPacing();
-        mViews.Register("Global", UIViewTable::Row{[this](Scene*, Dodov::View*) {
-                                                       return std::make_unique<CountingOverlay>(
-                                                           &mOverlayUpdates);
-                                                   },
-                                                   false, false});
+        mViews.Register("Global",
+                        UIViewTable::Row{[this](const UIScreenContext& context, Dodov::View*) {
+                                             return std::make_unique<CountingOverlay>(
+                                                 context, &mOverlayUpdates);
+                                         },
+                                         false, false});
         mScene->mUI.SetViewTable(&mViews);
         mScene->mUI.AddView("Global");
     }

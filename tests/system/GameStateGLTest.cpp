@@ -48,7 +48,7 @@ TEST(GameStateGL, BootPutsUpTheOverlayAndItsBannerReachesTheScreen) {
     // This test looks at the overlay alone: the start-up screen, whose pictures would cover the
     // banner's rows, creates nothing (the title road has a test of its own).
     UIViewTable::Row none;
-    none.create = [](Scene*, Dodov::View*) { return std::unique_ptr<UIHandler>(); };
+    none.create = [](const UIScreenContext&, Dodov::View*) { return std::unique_ptr<UIHandler>(); };
     UIViewTable::Game().Register("Startup", none);
     // Nothing is on the UI stack until the scene leaves its install state.
     EXPECT_EQ(ui.NumHandlers(), 0u);

@@ -1,8 +1,8 @@
 #include "ui/views/SplashHandler.h"
 
-#include "include_Z/Scene/Scene.h"
 #include "system/BuildStrings.h"
 #include "system/InputManager.h"
+#include "system/OptionsContainer.h"
 #include "system/SaveData.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
@@ -10,7 +10,9 @@
 #include "ui/views/SavedButtonConfig.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/TitlePrompt.h"
+#include "ui/views/UIMessageData.h"
 #include "ui/views/UISceneQueries.h"
+#include "ui/views/UIScreenContext.h"
 #include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
 
@@ -31,30 +33,31 @@ struct UISplashPrivate {
     bool sceneHeld = false;
 };
 
-SplashHandler::SplashHandler(Scene* scene, Dodov::View* view) : UIHandler(scene, view) {}
+SplashHandler::SplashHandler(const UIScreenContext& context, Dodov::View* view)
+    : UIHandler(context, view) {}
 
 SplashHandler::~SplashHandler() = default;
 
 void SplashHandler::Init() {
-    const bool bypass =
-        ScreenShell::Get().NoMainMenuMode() || UISceneQueries::Get().HasInvite(mScene);
+    const bool bypass = ScreenShell::Get().NoMainMenuMode() || Context().Game().HasInvite();
     mPrivate = std::make_shared<UISplashPrivate>(bypass);
-    if (bypass || mScene == nullptr) {
+    if (bypass) {
         return;
     }
     mPrivate->sceneHeld = true;
     Dodov::Scene* scene = nullptr;
-    if (mScene->mUI.AddScene(kSceneFile, &scene) && scene != nullptr) {
+    if (Context().UI().AddScene(kSceneFile, &scene) && scene != nullptr) {
         DoInit(scene);
     }
-    if (!ScreenShell::Get().ShuttingDown()) {
-        theSaveData.SaveOptionsContainer(mScene->mGameOptions);
+    OptionsContainer* options = Context().Game().GameOptions();
+    if (options != nullptr && !ScreenShell::Get().ShuttingDown()) {
+        theSaveData.SaveOptionsContainer(*options);
     }
 }
 
 void SplashHandler::PassMsg(UIMessage message) {
     if (message.id == UIMSG_SCENE_LOADED && message.data != nullptr) {
-        DoInit(static_cast<Dodov::Scene*>(const_cast<void*>(message.data)));
+        DoInit(const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message)));
     }
 }
 
@@ -105,16 +108,18 @@ void SplashHandler::Update(ZInput*) {
     }
     const InputManager* input = ScreenShell::Get().Input();
     const bool anyInput = input != nullptr && input->AnyInput();
-    switch (mPrivate->prompt.Update(anyInput, UISceneQueries::Get().HasInvite(mScene))) {
+    switch (mPrivate->prompt.Update(anyInput, Context().Game().HasInvite())) {
         case TitlePrompt::Step::kNone:
             break;
         case TitlePrompt::Step::kApplyConfigs: {
-            const bool b0 = Apply_Buttonconfig(mScene, 0);
-            const bool b1 = Apply_Buttonconfig(mScene, 1);
-            const bool m0 = Apply_Macros(mScene, 0);
-            const bool m1 = Apply_Macros(mScene, 1);
-            if ((b0 || b1 || m0 || m1) && mScene != nullptr && !ScreenShell::Get().ShuttingDown()) {
-                theSaveData.SaveOptionsContainer(mScene->mGameOptions);
+            const bool b0 = Apply_Buttonconfig(Context(), 0);
+            const bool b1 = Apply_Buttonconfig(Context(), 1);
+            const bool m0 = Apply_Macros(Context(), 0);
+            const bool m1 = Apply_Macros(Context(), 1);
+            OptionsContainer* options = Context().Game().GameOptions();
+            if ((b0 || b1 || m0 || m1) && options != nullptr &&
+                !ScreenShell::Get().ShuttingDown()) {
+                theSaveData.SaveOptionsContainer(*options);
             }
             if (mView != nullptr) {
                 mPrivate->promptAnimId = ViewAnimations::Play(mView, "PressButtonOn");
@@ -123,9 +128,7 @@ void SplashHandler::Update(ZInput*) {
         }
         case TitlePrompt::Step::kOpenMenu:
             Deinit();
-            if (mScene != nullptr) {
-                mScene->mUI.AddView("MainMenu");
-            }
+            Context().UI().AddView("MainMenu");
             break;
     }
 }
@@ -145,15 +148,15 @@ void SplashHandler::Deinit() {
     }
     mView = nullptr;
     p.sceneHeld = false;
-    if (mScene != nullptr) {
-        mScene->mUI.ReleaseScene(kSceneFile);
-    }
+    Context().UI().ReleaseScene(kSceneFile);
 }
 
-bool SplashHandler::Apply_Buttonconfig(Scene* scene, int player) {
-    return scene != nullptr && SavedButtonConfig::ApplyButtonConfig(scene->mButtonConfig, player);
+bool SplashHandler::Apply_Buttonconfig(const UIScreenContext& context, int player) {
+    const OptionsContainer* config = context.Game().ButtonConfig();
+    return config != nullptr && SavedButtonConfig::ApplyButtonConfig(*config, player);
 }
 
-bool SplashHandler::Apply_Macros(Scene* scene, int player) {
-    return scene != nullptr && SavedButtonConfig::ApplyMacros(&scene->mButtonConfig, player);
+bool SplashHandler::Apply_Macros(const UIScreenContext& context, int player) {
+    OptionsContainer* config = context.Game().ButtonConfig();
+    return config != nullptr && SavedButtonConfig::ApplyMacros(config, player);
 }

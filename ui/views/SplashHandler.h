@@ -13,7 +13,7 @@ struct UISplashPrivate;
 
 class SplashHandler final : public UIHandler {
 public:
-    SplashHandler(Scene* scene, Dodov::View* view);
+    SplashHandler(const UIScreenContext& context, Dodov::View* view);
     ~SplashHandler() override;
 
     void OnAnimationEnded(void*, uint32_t) override {}
@@ -25,8 +25,8 @@ public:
 
     // Both apply one player's stored configuration to the live button maps; true when a default
     // had to stand in for an unset value.
-    static bool Apply_Buttonconfig(Scene* scene, int player);
-    static bool Apply_Macros(Scene* scene, int player);
+    static bool Apply_Buttonconfig(const UIScreenContext& context, int player);
+    static bool Apply_Macros(const UIScreenContext& context, int player);
 
 private:
     void DoInit(Dodov::Scene* scene);

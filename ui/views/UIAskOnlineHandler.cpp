@@ -1,12 +1,14 @@
 #include "ui/views/UIAskOnlineHandler.h"
 
 #include "include_Z/Character/ZInput.h"
-#include "include_Z/Scene/Scene.h"
 #include "system/ShellHooks.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/ScreenShell.h"
+#include "ui/views/UIMessageData.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/UIScreenContext.h"
 #include "ui/views/UIViewTable.h"
 #include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
@@ -15,21 +17,19 @@ namespace {
 constexpr const char* kView = "AskOnline";
 }  // namespace
 
-UIAskOnlineHandler::UIAskOnlineHandler(Scene* scene, Dodov::View* view) : UIHandler(scene, view) {}
+UIAskOnlineHandler::UIAskOnlineHandler(const UIScreenContext& context, Dodov::View* view)
+    : UIHandler(context, view) {}
 
 void UIAskOnlineHandler::Init() {
-    if (mScene == nullptr) {
-        return;
-    }
     Dodov::Scene* scene = nullptr;
-    if (mScene->mUI.AddScene("Main.gbs", &scene) && scene != nullptr) {
+    if (Context().UI().AddScene("Main.gbs", &scene) && scene != nullptr) {
         DoInit(scene);
     }
 }
 
 void UIAskOnlineHandler::PassMsg(UIMessage message) {
     if (message.id == UIMSG_SCENE_LOADED && message.data != nullptr) {
-        DoInit(static_cast<Dodov::Scene*>(const_cast<void*>(message.data)));
+        DoInit(const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message)));
     }
 }
 
@@ -49,9 +49,9 @@ void UIAskOnlineHandler::DoInit(Dodov::Scene* scene) {
 }
 
 void UIAskOnlineHandler::OnAnimationEnded(void*, uint32_t animationId) {
-    if (animationId == ViewAnimations::kActivated && mScene != nullptr) {
-        mScene->SetSceneState(Scene::SCENE_CHECKING_ONLINE, true);
-        mPrompt.Opened(ScreenShell::Get().NoMainMenuMode() || !mScene->mUI.IsUnspoolIdle());
+    if (animationId == ViewAnimations::kActivated) {
+        Context().Game().SetSceneState(UISceneQueries::SCENE_CHECKING_ONLINE, true);
+        mPrompt.Opened(ScreenShell::Get().NoMainMenuMode() || !Context().UI().IsUnspoolIdle());
     }
     mPrompt.AnimationEnded();
 }
@@ -66,9 +66,9 @@ void UIAskOnlineHandler::Update(ZInput* input) {
             description->SetText("Not going Online!");
         }
         if (UIViewTable::Game().Find("CharSelectBackground") != nullptr) {
-            Scene::SetSkipCharacterSelectLoadingAssetsThisTime(false);
-            mScene->SetSceneState(Scene::SCENE_CHAR_SELECT, true);
-            mScene->mFightType = Scene::FIGHT_TYPE_LOCAL_VERSUS;
+            Context().Game().SetSkipCharacterSelectAssets(false);
+            Context().Game().SetSceneState(UISceneQueries::SCENE_CHAR_SELECT, true);
+            Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_LOCAL_VERSUS);
         }
         Deinit();
         return;
@@ -84,10 +84,10 @@ void UIAskOnlineHandler::Update(ZInput* input) {
             break;
         case PlayOnlinePrompt::Result::kCancelled:
             mSuspended = true;
-            mScene->mUI.ScheduleRemoveView(1, true);
+            Context().UI().ScheduleRemoveView(1, true);
             break;
         case PlayOnlinePrompt::Result::kYes:
-            mScene->mUI.AddView("Online_RankedConfirm");
+            Context().UI().AddView("Online_RankedConfirm");
             Deinit();
             break;
         case PlayOnlinePrompt::Result::kNo:

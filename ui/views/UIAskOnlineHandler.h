@@ -10,7 +10,7 @@
 
 class UIAskOnlineHandler final : public UIHandler {
 public:
-    UIAskOnlineHandler(Scene* scene, Dodov::View* view);
+    UIAskOnlineHandler(const UIScreenContext& context, Dodov::View* view);
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
     void OnAnimationFirstFrame(void*, uint32_t) override {}

@@ -4,14 +4,15 @@
 
 #include <string>
 
-#include "include_Z/Scene/Scene.h"
 #include "system/InputManager.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/AttractShow.h"
 #include "ui/views/ScreenShell.h"
+#include "ui/views/UIMessageData.h"
 #include "ui/views/UISceneQueries.h"
+#include "ui/views/UIScreenContext.h"
 #include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
 
@@ -27,22 +28,19 @@ struct UIAttractPrivate {
     Dodov::Scene* uiScene = nullptr;
 };
 
-UIAttractHandler::UIAttractHandler(Scene* scene, Dodov::View* view)
-    : UIHandler(scene, view), mPrivate(std::make_shared<UIAttractPrivate>()) {}
+UIAttractHandler::UIAttractHandler(const UIScreenContext& context, Dodov::View* view)
+    : UIHandler(context, view), mPrivate(std::make_shared<UIAttractPrivate>()) {}
 
 UIAttractHandler::~UIAttractHandler() = default;
 
 void UIAttractHandler::Init() {
-    if (mScene == nullptr) {
-        return;
-    }
-    if (UISceneQueries::Get().HasInvite(mScene)) {
+    if (Context().Game().HasInvite()) {
         mEndRequested = true;
-        mScene->mUI.AddView("Splash_2ND");
+        Context().UI().AddView("Splash_2ND");
         return;
     }
     // Only the current shot's view (and "black") is ever loaded.
-    mScene->mUI.AddScene(kSceneFile, &mPrivate->uiScene, false, 0);
+    Context().UI().AddScene(kSceneFile, &mPrivate->uiScene, false, 0);
     mEndRequested = false;
 }
 
@@ -50,7 +48,7 @@ void UIAttractHandler::PassMsg(UIMessage message) {
     if (message.id != UIMSG_SCENE_LOADED || message.data == nullptr || mInitialised) {
         return;
     }
-    auto* scene = static_cast<Dodov::Scene*>(const_cast<void*>(message.data));
+    auto* scene = const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message));
     if (!scene->ViewExists(kBlack)) {
         return;  // another handler's scene
     }
@@ -159,7 +157,7 @@ void UIAttractHandler::Update(ZInput*) {
         const InputManager* input = ScreenShell::Get().Input();
         if (input != nullptr && input->AnyInputButtonsOnly()) {
             mEndRequested = true;
-        } else if (!UISceneQueries::Get().HasInvite(mScene)) {
+        } else if (!Context().Game().HasInvite()) {
             return;
         }
     }
@@ -183,8 +181,6 @@ void UIAttractHandler::Deinit() {
         p.uiScene->DeactivateView(AttractShow::ShotName(p.show.CurrentShot()).c_str());
     }
     mView = nullptr;
-    if (mScene != nullptr) {
-        mScene->mUI.ReleaseScene(kSceneFile);
-        mScene->mUI.AddView("Splash_2ND");
-    }
+    Context().UI().ReleaseScene(kSceneFile);
+    Context().UI().AddView("Splash_2ND");
 }

@@ -14,7 +14,7 @@ class UIAttractHandler final : public UIHandler {
 public:
     static constexpr const char* kSceneFile = "AttractMode.gbs";
 
-    UIAttractHandler(Scene* scene, Dodov::View* view);
+    UIAttractHandler(const UIScreenContext& context, Dodov::View* view);
     ~UIAttractHandler() override;
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;

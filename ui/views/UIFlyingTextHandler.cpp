@@ -2,13 +2,15 @@
 
 #include <string>
 
-#include "include_Z/Scene/Scene.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/OverlayCountdown.h"
 #include "ui/views/ScreenShell.h"
+#include "ui/views/UIMessageData.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/UIScreenContext.h"
 #include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
 
@@ -58,23 +60,23 @@ struct UIFlyingTextPrivate {
     bool scenesHeld = false;
 };
 
-UIFlyingTextHandler::UIFlyingTextHandler(Scene* scene, Dodov::View* view)
-    : UIHandler(scene, view), mPrivate(std::make_shared<UIFlyingTextPrivate>()) {
+UIFlyingTextHandler::UIFlyingTextHandler(const UIScreenContext& context, Dodov::View* view)
+    : UIHandler(context, view), mPrivate(std::make_shared<UIFlyingTextPrivate>()) {
     mName = "Global";
 }
 
 UIFlyingTextHandler::~UIFlyingTextHandler() = default;
 
 void UIFlyingTextHandler::Init() {
-    if (mPrivate->scenesHeld || mScene == nullptr) {
+    if (mPrivate->scenesHeld) {
         return;
     }
     mPrivate->scenesHeld = true;
     Dodov::Scene* scene = nullptr;
-    if (mScene->mUI.AddScene(kSceneFile, &scene, true, 100) && scene != nullptr) {
+    if (Context().UI().AddScene(kSceneFile, &scene, true, 100) && scene != nullptr) {
         DoInit(scene);
     }
-    mScene->mUI.AddScene("Help.gbs", nullptr, true, 99);
+    Context().UI().AddScene("Help.gbs", nullptr, true, 99);
 }
 
 void UIFlyingTextHandler::DoInit(Dodov::Scene* scene) {
@@ -96,9 +98,7 @@ void UIFlyingTextHandler::Deinit() {
     }
     UIHandler::Deinit();
     mView = nullptr;
-    if (mScene != nullptr) {
-        mScene->mUI.ScheduleRemoveView(1, false);
-    }
+    Context().UI().ScheduleRemoveView(1, false);
 }
 
 void UIFlyingTextHandler::OnAnimationFirstFrame(void*, uint32_t animationId) {
@@ -116,7 +116,7 @@ void UIFlyingTextHandler::PassMsg(UIMessage message) {
     switch (message.id) {
         case UIMSG_SCENE_LOADED:
             if (message.data != nullptr) {
-                DoInit(static_cast<Dodov::Scene*>(const_cast<void*>(message.data)));
+                DoInit(const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message)));
             }
             break;
         case UIMSG_TIMER:
@@ -287,14 +287,11 @@ void UIFlyingTextHandler::OnAnimationEnded(void*, uint32_t id) {
 
 void UIFlyingTextHandler::Update(ZInput*) {
     UIFlyingTextPrivate& p = *mPrivate;
-    if (mScene == nullptr) {
-        return;
-    }
     std::string text;
-    if (!mScene->IsCurrentFrameSkipped() && p.countdown.Tick(&text)) {
+    if (!Context().Game().IsCurrentFrameSkipped() && p.countdown.Tick(&text)) {
         SetLabelText(p.timerLabel.c_str(), text, true);
     }
-    if (p.loadingShown && mScene->mSceneState != Scene::SCENE_LOADING_REPLAY) {
+    if (p.loadingShown && Context().Game().SceneState() != UISceneQueries::SCENE_LOADING_REPLAY) {
         p.loadingShown = false;
         SetLabelText("LoadingTXT", "", true);
     }

@@ -16,7 +16,7 @@ class UIFlyingTextHandler final : public UIHandler {
 public:
     static constexpr const char* kSceneFile = "FlyingText.gbs";
 
-    UIFlyingTextHandler(Scene* scene, Dodov::View* view);
+    UIFlyingTextHandler(const UIScreenContext& context, Dodov::View* view);
     ~UIFlyingTextHandler() override;
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;

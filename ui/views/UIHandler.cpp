@@ -6,7 +6,8 @@
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 
-UIHandler::UIHandler(Scene* scene, Dodov::View* view) : mScene(scene), mView(view) {}
+UIHandler::UIHandler(const UIScreenContext& context, Dodov::View* view)
+    : mContext(context), mView(view) {}
 
 UIHandler::~UIHandler() {
     ZOutputFunc("\n~UIHandler() - %s\n", mName.c_str());

@@ -1,16 +1,18 @@
 #pragma once
 // Base of every screen handler. A handler pairs one view of a loaded UI scene (not owned; null
-// until the handler finds it) with game logic; the UI manager creates it from its view name,
-// owns it, updates it while it is on top and passes it UI messages (ui/views/UIMessage.h). Its
-// own name, once set, addresses it in the manager's lookups and message delivery. Main thread
-// only.
+// until the handler finds it) with game logic; the UI manager creates it from its view-table row,
+// owns it, updates it while it is on top and passes it UI messages (read their data with
+// ui/views/UIMessageData.h). It reaches the game only through its context
+// (ui/views/UIScreenContext.h). Every callback does nothing here: a handler overrides what it
+// uses. Its own name, once set, addresses it in the manager's lookups and message delivery. How a
+// screen is written and registered: ui/views/README.md. Main thread only.
 
 #include <cstdint>
 #include <string>
 
 #include "ui/views/UIMessage.h"
+#include "ui/views/UIScreenContext.h"
 
-class Scene;
 class ZInput;
 namespace Dodov {
 class Scene;
@@ -20,22 +22,18 @@ struct MessageArgs;
 
 class UIHandler {
 public:
-    // An id and data whose meaning the id fixes; the data belongs to the sender.
-    struct UIMessage {
-        uint32_t id = 0;
-        const void* data = nullptr;
-    };
+    using UIMessage = ::UIMessage;
 
-    UIHandler(Scene* scene, Dodov::View* view);
+    UIHandler(const UIScreenContext& context, Dodov::View* view);
     virtual ~UIHandler();
     UIHandler(const UIHandler&) = delete;
     UIHandler& operator=(const UIHandler&) = delete;
 
     virtual void ApplyDisplayType() {}
-    virtual void OnAnimationEnded(void* sender, uint32_t animationId) = 0;
-    virtual void OnAnimationFirstFrame(void* sender, uint32_t animationId) = 0;
+    virtual void OnAnimationEnded(void* /*sender*/, uint32_t /*animationId*/) {}
+    virtual void OnAnimationFirstFrame(void* /*sender*/, uint32_t /*animationId*/) {}
     // `input` is the frame's per-player input array, or null.
-    virtual void Update(ZInput* input) = 0;
+    virtual void Update(ZInput* /*input*/) {}
     virtual void UpdatePassive(ZInput* /*input*/) {}
     // Names the handler after its view when it has no name yet and listens to the view's events
     // (once per event, however often it runs).
@@ -57,7 +55,7 @@ public:
 
     const std::string& GetName() const { return mName; }
     void SetName(const std::string& name) { mName = name; }
-    Scene* GetScene() const { return mScene; }
+    const UIScreenContext& Context() const { return mContext; }
     Dodov::View* GetView() const { return mView; }
     bool IsInitialised() const { return mInitialised; }
     bool IsSuspended() const { return mSuspended; }
@@ -65,7 +63,7 @@ public:
 
 protected:
     std::string mName;
-    Scene* mScene;
+    UIScreenContext mContext;
     Dodov::View* mView;
     bool mSuspended = false;
     bool mInitialised = false;

@@ -2,11 +2,13 @@
 
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Controls/Controller.h"
-#include "include_Z/Scene/Scene.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/ScreenShell.h"
+#include "ui/views/UIMessageData.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/UIScreenContext.h"
 #include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
 
@@ -39,30 +41,28 @@ const char* const kLabels[][2] = {
 
 }  // namespace
 
-UIHelpHandler::UIHelpHandler(Scene* scene, Dodov::View* view, bool inGame)
-    : UIHandler(scene, view), mInGame(inGame) {}
+UIHelpHandler::UIHelpHandler(const UIScreenContext& context, Dodov::View* view, bool inGame)
+    : UIHandler(context, view), mInGame(inGame) {}
 
 void UIHelpHandler::Init() {
-    if (mScene == nullptr) {
-        return;
-    }
     // The overlay holds the scene's first reference for the whole run; each page adds none.
-    if (mScene->mUI.AddScene(kSceneFile, &mUIScene)) {
-        mScene->mUI.ReleaseScene(kSceneFile);
+    if (Context().UI().AddScene(kSceneFile, &mUIScene)) {
+        Context().UI().ReleaseScene(kSceneFile);
     }
     if (mUIScene != nullptr && !mInitialised) {
         DoInit(mUIScene);
     }
     mWaitForRelease = true;
     mCloseRequest = false;
-    if (mScene->mPauseInfo.paused) {
-        mPlayer = mScene->mPauseInfo.pausingPlayer == 0 ? 0 : 1;
+    const int pausing = Context().Game().PausingPlayer();
+    if (pausing >= 0) {
+        mPlayer = pausing == 0 ? 0 : 1;
     }
 }
 
 void UIHelpHandler::PassMsg(UIMessage message) {
     if (message.id == UIMSG_SCENE_LOADED && message.data != nullptr && !mInitialised) {
-        DoInit(static_cast<Dodov::Scene*>(const_cast<void*>(message.data)));
+        DoInit(const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message)));
     }
 }
 
@@ -92,11 +92,12 @@ void UIHelpHandler::OnAnimationFirstFrame(void*, uint32_t animationId) {
 }
 
 void UIHelpHandler::Update(ZInput* input) {
-    if (!mInitialised || mScene == nullptr) {
+    if (!mInitialised) {
         return;
     }
-    const bool unspooling = !mScene->mUI.IsUnspoolIdle();
-    if (mScene->mSceneState == Scene::SCENE_MAIN_MENU && unspooling && !mAutoClosed) {
+    const bool unspooling = !Context().UI().IsUnspoolIdle();
+    if (Context().Game().SceneState() == UISceneQueries::SCENE_MAIN_MENU && unspooling &&
+        !mAutoClosed) {
         Shutdown();
         mAutoClosed = true;
         return;
@@ -133,8 +134,8 @@ void UIHelpHandler::Deinit() {
     }
     UIHandler::Deinit();
     mPlayer = 0;
-    if (mScene->mUI.IsUnspoolIdle()) {
-        mScene->mUI.ScheduleRemoveView(1, false);
+    if (Context().UI().IsUnspoolIdle()) {
+        Context().UI().ScheduleRemoveView(1, false);
     } else if (mUIScene != nullptr) {
         mUIScene->DeactivateView(kView);
     }

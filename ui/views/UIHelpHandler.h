@@ -8,7 +8,7 @@
 
 class UIHelpHandler final : public UIHandler {
 public:
-    UIHelpHandler(Scene* scene, Dodov::View* view, bool inGame);
+    UIHelpHandler(const UIScreenContext& context, Dodov::View* view, bool inGame);
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
     void OnAnimationFirstFrame(void* sender, uint32_t animationId) override;

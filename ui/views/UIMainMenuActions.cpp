@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "include_Z/Scene/Scene.h"
 #include "platform/steam_api.h"
 #include "system/LogManager.h"
 #include "system/SaveData.h"
@@ -14,6 +13,9 @@
 #include "ui/runtime/View.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UIMainMenuHandler.h"
+#include "ui/views/UIMessageData.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/UIScreenContext.h"
 #include "ui/views/UIViewTable.h"
 #include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
@@ -48,7 +50,7 @@ bool UIMainMenuHandler::Available(const std::string& view, bool tellPlayer) cons
         return false;
     }
     const UIMessagePair banner{"Banner1", "NOT_AVAILABLE"};
-    mScene->mUI.SendMsgToView("Global", UIMessage{UIMSG_BANNER, &banner}, false);
+    Context().UI().SendMsgToView("Global", MakeUIMessage<UIMSG_BANNER>(banner), false);
     return false;
 }
 
@@ -86,7 +88,7 @@ void UIMainMenuHandler::OpenLobbyBrowser() {
     if (theSaveData.Get("SET_LOBBY_OPTIONS").empty()) {
         theSaveData.Set("SET_LOBBY_OPTIONS", "true");
         if (Available("LobbySettings")) {
-            mScene->mUI.AddView("LobbySettings");
+            Context().UI().AddView("LobbySettings");
         }
     }
 }
@@ -106,7 +108,7 @@ bool UIMainMenuHandler::AddView(const std::string& view) {
     if (!Available(view)) {
         return false;
     }
-    mScene->mUI.AddView(view);
+    Context().UI().AddView(view);
     return true;
 }
 
@@ -114,7 +116,7 @@ bool UIMainMenuHandler::AddView(const std::string& view, const std::string& para
     if (!Available(view)) {
         return false;
     }
-    mScene->mUI.AddView(view, parameter);
+    Context().UI().AddView(view, parameter);
     return true;
 }
 
@@ -123,14 +125,14 @@ void UIMainMenuHandler::StartMode(int fightType) {
         return;
     }
     mPrivate->hiddenForScreen = false;
-    Scene::SetSkipCharacterSelectLoadingAssetsThisTime(false);
-    mScene->SetSceneState(Scene::SCENE_CHAR_SELECT, true);
-    mScene->mFightType = fightType;
+    Context().Game().SetSkipCharacterSelectAssets(false);
+    Context().Game().SetSceneState(UISceneQueries::SCENE_CHAR_SELECT, true);
+    Context().Game().SetFightType(fightType);
     Deinit();
 }
 
 void UIMainMenuHandler::LeaveFor(int fightType) {
-    mScene->mFightType = fightType;
+    Context().Game().SetFightType(fightType);
     Deinit();
 }
 
@@ -150,7 +152,7 @@ bool UIMainMenuHandler::IsConnected(bool /*banCheck*/) {
     if (user != nullptr && user->BLoggedOn()) {
         return true;
     }
-    mScene->mUI.AddDialog("NoSteam", false);
+    Context().UI().AddDialog("NoSteam", false);
     return false;
 }
 
@@ -192,13 +194,13 @@ void UIMainMenuHandler::OpenAchievements() {
 }
 
 void UIMainMenuHandler::LoadReplay() {
-    mScene->SetSceneState(Scene::SCENE_LOADING_REPLAY, false);
+    Context().Game().SetSceneState(UISceneQueries::SCENE_LOADING_REPLAY, false);
     Deinit();
 }
 
 void UIMainMenuHandler::HandleInvite() {
     // Invites arrive only through platform lobbies, which this build cannot join.
-    mScene->ForgetHasInvite();
+    Context().Game().ForgetInvite();
 }
 
 void UIMainMenuHandler::LobbySearch() {

@@ -1,7 +1,6 @@
 #include "ui/views/UIMainMenuHandler.h"
 
 #include "include_Z/Controls/Controller.h"
-#include "include_Z/Scene/Scene.h"
 #include "system/BuildStrings.h"
 #include "system/SaveData.h"
 #include "system/ZOutput.h"
@@ -10,7 +9,9 @@
 #include "ui/runtime/Sprite.h"
 #include "ui/runtime/View.h"
 #include "ui/views/ScreenShell.h"
+#include "ui/views/UIMessageData.h"
 #include "ui/views/UISceneQueries.h"
+#include "ui/views/UIScreenContext.h"
 #include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
 #include "ui/views/impl/UIMenuHandlerPrivate.h"
@@ -47,8 +48,8 @@ int64_t& HandleOf(UIMenuHandlerPrivate* p, MainMenuCarousel::Handle handle) {
 
 }  // namespace
 
-UIMainMenuHandler::UIMainMenuHandler(Scene* scene, Dodov::View* view)
-    : UIHandler(scene, view),
+UIMainMenuHandler::UIMainMenuHandler(const UIScreenContext& context, Dodov::View* view)
+    : UIHandler(context, view),
       mPrivate(std::make_shared<UIMenuHandlerPrivate>(ScreenShell::Get().BetaActive())) {
     mName = "MainMenu";
 }
@@ -70,7 +71,7 @@ const MainMenuSubscreen& UIMainMenuHandler::Subscreen() const {
 void UIMainMenuHandler::Init() {
     ZOutputFunc("MainMenuHandler::Init!\n");
     UIMenuHandlerPrivate& p = *mPrivate;
-    if (mScene == nullptr || ScreenShell::Get().ShuttingDown()) {
+    if (ScreenShell::Get().ShuttingDown()) {
         return;
     }
     if (ScreenShell::Get().NoMainMenuMode()) {
@@ -83,10 +84,10 @@ void UIMainMenuHandler::Init() {
     if (!p.hiddenForScreen && !mInitialised) {
         Dodov::Scene* scene = nullptr;
         p.sceneHeld = true;
-        if (mScene->mUI.AddScene(kSceneFile, &scene) && scene != nullptr) {
+        if (Context().UI().AddScene(kSceneFile, &scene) && scene != nullptr) {
             DoInit(scene);
         }
-    } else if (!UISceneQueries::Get().HasInvite(mScene)) {
+    } else if (!Context().Game().HasInvite()) {
         const std::string file = MainMenuCarousel::SubscreenFile(p.carousel.Active().action);
         if (!file.empty()) {
             ActivateSubScreen(file, false);
@@ -100,18 +101,19 @@ void UIMainMenuHandler::Init() {
         }
         p.hiddenForScreen = false;
     }
-    mScene->mFightType = Scene::FIGHT_TYPE_NONE;
-    std::string first = mScene->GetAndClearMainMenuUnlockMsg();
-    const std::string second = mScene->GetAndClearMainMenuUnlockMsg2();
+    Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_NONE);
+    std::string first = Context().Game().TakeMainMenuUnlockMessage(1);
+    const std::string second = Context().Game().TakeMainMenuUnlockMessage(2);
     if (first.empty()) {
         first = second;
     }
     if (!first.empty()) {
         const UIMessagePair banner{"Banner1", first};
-        mScene->mUI.SendMsgToView("Global", UIMessage{UIMSG_BANNER, &banner}, false);
+        Context().UI().SendMsgToView("Global", MakeUIMessage<UIMSG_BANNER>(banner), false);
         if (!second.empty() && second != first) {
             const UIMessagePair queued{"Banner1", second};
-            mScene->mUI.SendMsgToView("Global", UIMessage{UIMSG_BANNER_QUEUED, &queued}, false);
+            Context().UI().SendMsgToView("Global", MakeUIMessage<UIMSG_BANNER_QUEUED>(queued),
+                                         false);
         }
     }
 }
@@ -119,7 +121,7 @@ void UIMainMenuHandler::Init() {
 void UIMainMenuHandler::DoInit(Dodov::Scene* scene) {
     UIMenuHandlerPrivate& p = *mPrivate;
     if (mSceneReady) {
-        const std::string pending = MainMenuSubscreen::CheckOptionsAction(&mScene->mGameOptions);
+        const std::string pending = PendingDialogAnswer();
         if (!pending.empty()) {
             DoMenuAction(pending);
         }
@@ -152,7 +154,7 @@ void UIMainMenuHandler::PassMsg(UIMessage message) {
     UIMenuHandlerPrivate& p = *mPrivate;
     switch (message.id) {
         case UIMSG_SCENE_LOADED: {
-            auto* scene = static_cast<Dodov::Scene*>(const_cast<void*>(message.data));
+            auto* scene = const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message));
             if (scene != nullptr && !mSceneReady &&
                 UIHandler::GetViewByName(kMenuView, scene) != nullptr) {
                 DoInit(scene);
@@ -180,9 +182,8 @@ void UIMainMenuHandler::PassMsg(UIMessage message) {
             }
             break;
         case UIMSG_RETURNED_TO_VIEW:
-            if (mInitialised && !UISceneQueries::Get().HasInvite(mScene)) {
-                const std::string pending =
-                    MainMenuSubscreen::CheckOptionsAction(&mScene->mGameOptions);
+            if (mInitialised && !Context().Game().HasInvite()) {
+                const std::string pending = PendingDialogAnswer();
                 if (!pending.empty()) {
                     DoMenuAction(pending);
                 }
@@ -203,7 +204,7 @@ void UIMainMenuHandler::OnActivateActions() {
     // The menu is drawn in the second pass, above its background.
     mView->mDrawPass = 1;
     const UIMessagePair hide{"StayBanner1", ""};
-    mScene->mUI.SendMsgToView("Global", UIMessage{UIMSG_BANNER, &hide}, false);
+    Context().UI().SendMsgToView("Global", MakeUIMessage<UIMSG_BANNER>(hide), false);
 }
 
 void UIMainMenuHandler::OnActivateEndedActions() {
@@ -211,20 +212,20 @@ void UIMainMenuHandler::OnActivateEndedActions() {
     mSuspended = false;
     // The controller-assignment screen needs the scene state that drives it, which this build
     // lacks: the players keep their default devices and the menu goes on.
-    UISceneQueries::Get().SetSceneState(mScene, UISceneQueries::SCENE_MAIN_MENU, true);
-    if (!sAskedAboutPatchNotes && !UISceneQueries::Get().HasInvite(mScene)) {
+    Context().Game().SetSceneState(UISceneQueries::SCENE_MAIN_MENU, true);
+    if (!sAskedAboutPatchNotes && !Context().Game().HasInvite()) {
         sAskedAboutPatchNotes = true;
         const std::string build = GetBuildString(ScreenShell::Get().BetaActive());
         if (theSaveData.Get("PROTOCOL") != build) {
             theSaveData.Set("PROTOCOL", build);
             if (Available("PatchNotes", false)) {
-                mScene->mUI.AddView("PatchNotes");
+                Context().UI().AddView("PatchNotes");
             }
         }
     }
     p.carousel.SetMainInputLocked(false);
     p.carousel.SetDirectionHeld(true);
-    if (UISceneQueries::Get().HasInvite(mScene)) {
+    if (Context().Game().HasInvite()) {
         DoMenuAction("ACT_VS_DO_INVITE");
         return;
     }
@@ -308,7 +309,7 @@ void UIMainMenuHandler::Update(ZInput*) {
     if (!mInitialised) {
         return;
     }
-    if (UISceneQueries::Get().HasInvite(mScene)) {
+    if (Context().Game().HasInvite()) {
         DoMenuAction("ACT_VS_DO_INVITE");
         return;
     }
@@ -451,10 +452,10 @@ void UIMainMenuHandler::Deinit() {
     mView = nullptr;
     if (p.sceneHeld) {
         p.sceneHeld = false;
-        mScene->mUI.ReleaseScene(kSceneFile);
+        Context().UI().ReleaseScene(kSceneFile);
     }
     p.hiddenForScreen = false;
     p.carousel.WaitForRelease();
     const std::string unloaded = "main_unloaded";
-    mScene->mUI.SendMsg(UIMessage{UIMSG_COMMAND, &unloaded});
+    Context().UI().SendMsg(MakeUIMessage<UIMSG_COMMAND>(unloaded));
 }

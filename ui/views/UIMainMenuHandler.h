@@ -24,7 +24,7 @@ public:
     static constexpr const char* kSceneFile = "Main.gbs";
     static constexpr const char* kMenuView = "MainMenu_New";
 
-    UIMainMenuHandler(Scene* scene, Dodov::View* view);
+    UIMainMenuHandler(const UIScreenContext& context, Dodov::View* view);
     ~UIMainMenuHandler() override;
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
@@ -72,6 +72,10 @@ private:
     void PlayOnSlot(int slot, const char* advance, const char* choice);
     void CloseLobbyBrowser();
     void StartLobbySearch();
+    // Saves the game options when a Setting changed since the sub-screen opened.
+    void SaveChangedOptions();
+    // The action an answered confirmation dialog asks for, or "".
+    std::string PendingDialogAnswer();
     void PollLobbySearch();
 
     // MainMenuActions::Host (UIMainMenuActions.cpp).

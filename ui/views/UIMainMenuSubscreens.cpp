@@ -3,10 +3,15 @@
 
 #include <string>
 
-#include "include_Z/Scene/Scene.h"
+#include <boost/shared_ptr.hpp>
+#include "ui/views/UIMessageData.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/UIScreenContext.h"
+
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
 #include "system/GameOptions.h"
+#include "system/OptionsContainer.h"
 #include "system/SaveData.h"
 #include "system/ShellHooks.h"
 #include "system/ZOutput.h"
@@ -75,7 +80,7 @@ void UIMainMenuHandler::ActivateSubScreen(const std::string& file, bool lobbyBro
                                          ScreenShell::Get().HasArtGallery(),
                                          ScreenShell::Get().ReplaysEnabled()};
     const int cursor = p.subscreen.Parse(file, ReadGameFile(kSubscreenFolder + file), build,
-                                         lobbyBrowser, &mScene->mGameOptions);
+                                         lobbyBrowser, Context().Game().GameOptions());
     p.subscreen.Open(lobbyBrowser ? 0 : p.subscreen.Selection(), lobbyBrowser ? 0 : cursor,
                      lobbyBrowser ? 7 : 6);
     p.subOpening = true;
@@ -117,7 +122,9 @@ void UIMainMenuHandler::CreateSubMenu() {
             continue;
         }
         mView->CloneFromAnimation("SubChoiceSetup", clones);
-        const int stored = MainMenuSubscreen::GetOptionSelection(mScene->mGameOptions, option);
+        const OptionsContainer* options = Context().Game().GameOptions();
+        const int stored =
+            options != nullptr ? MainMenuSubscreen::GetOptionSelection(*options, option) : -1;
         if (stored >= 0) {
             option.choiceIndex = stored;
         }
@@ -252,10 +259,7 @@ void UIMainMenuHandler::CleanUpSubScreen() {
 
 void UIMainMenuHandler::DeactivateSubScreen() {
     UIMenuHandlerPrivate& p = *mPrivate;
-    if (p.subscreen.OptionsChanged()) {
-        theSaveData.SaveOptionsContainer(mScene->mGameOptions);
-        p.subscreen.ClearOptionsChanged();
-    }
+    SaveChangedOptions();
     p.subCloseAnim = ViewAnimations::Play(mView, "SubMenuOutro");
     p.subIntroPlayed = false;
     DestroySubMenu();
@@ -297,8 +301,9 @@ void UIMainMenuHandler::HandleInput_Sub() {
         const int player = p1 ? 0 : (p2 && !p2Refused ? 1 : -1);
         confirm = player >= 0;
         if (confirm && !p.subInputArmed) {
-            GameOptions::Set(&mScene->mGameOptions, "OPT_STR_MENUOWNER_NO_SAVE",
-                             std::to_string(player));
+            if (OptionsContainer* options = Context().Game().GameOptions()) {
+                GameOptions::Set(options, "OPT_STR_MENUOWNER_NO_SAVE", std::to_string(player));
+            }
             p.confirmPlayer = player;
         }
         if (!p.subOpening) {
@@ -307,7 +312,7 @@ void UIMainMenuHandler::HandleInput_Sub() {
             if (vertical != 0 && !carousel.DirectionHeld()) {
                 ChangeSubSelection(vertical > 0 ? -1 : +1);
             } else if (horizontal != 0 && !carousel.DirectionHeld() &&
-                       p.subscreen.CycleChoice(horizontal, &mScene->mGameOptions)) {
+                       p.subscreen.CycleChoice(horizontal, Context().Game().GameOptions())) {
                 ChangeChoiceSelection(horizontal > 0);
             }
             carousel.SetDirectionHeld(vertical != 0 || horizontal != 0);
@@ -332,7 +337,7 @@ void UIMainMenuHandler::HandleInput_Sub() {
         return;
     }
     if (selected->p1Lock && p.confirmPlayer == 1) {
-        mScene->mUI.AddDialog("P1Only", false);
+        Context().UI().AddDialog("P1Only", false);
         return;
     }
     DoMenuAction("");
@@ -343,10 +348,7 @@ void UIMainMenuHandler::CloseLobbyBrowser() {
     p.lobbySearchRunning = false;
     p.lobbyRetryFrames = 0;
     p.lobbyBrowserShown = false;
-    if (p.subscreen.OptionsChanged()) {
-        theSaveData.SaveOptionsContainer(mScene->mGameOptions);
-        p.subscreen.ClearOptionsChanged();
-    }
+    SaveChangedOptions();
     DestroySubMenu();
     ViewAnimations::Play(p.backgroundView, "Filmstrips_Off");
     if (p.lobbyView != nullptr) {
@@ -390,7 +392,7 @@ void UIMainMenuHandler::PollLobbySearch() {
     // its failed state, trying again after five seconds.
     p.lobbySearchRunning = false;
     p.lobbies.Clear();
-    mScene->mUI.AddDialog("SearchTimeout", false);
+    Context().UI().AddDialog("SearchTimeout", false);
     if (p.lobbyView != nullptr) {
         if (auto* text =
                 dynamic_cast<Dodov::Label*>(p.lobbyView->GetControl("Lobby_Description"))) {
@@ -409,4 +411,18 @@ void UIMainMenuHandler::PollLobbySearch() {
             }
         }
     }
+}
+
+void UIMainMenuHandler::SaveChangedOptions() {
+    UIMenuHandlerPrivate& p = *mPrivate;
+    OptionsContainer* options = Context().Game().GameOptions();
+    if (p.subscreen.OptionsChanged() && options != nullptr) {
+        theSaveData.SaveOptionsContainer(*options);
+    }
+    p.subscreen.ClearOptionsChanged();
+}
+
+std::string UIMainMenuHandler::PendingDialogAnswer() {
+    OptionsContainer* options = Context().Game().GameOptions();
+    return options != nullptr ? MainMenuSubscreen::CheckOptionsAction(options) : std::string();
 }

@@ -1,8 +1,9 @@
 #pragma once
-// UI messages: a 32-bit id and untyped data, passed by value to a screen handler's PassMsg. The
-// data belongs to the sender and lives only during the call, except for deferred messages, whose
-// queue node owns a copy. The ids and their data are fixed across the game; the records below are
-// the data of the ids that carry more than one value.
+// UI messages: a 32-bit id and data whose type the id fixes, passed by value to a screen handler's
+// PassMsg. The data belongs to the sender and lives only during the call, except for deferred
+// messages, whose queue node owns a copy. The ids and their data are fixed across the game; the
+// records below are the data of the ids that carry more than one value. Which type each id
+// carries is one table, ui/views/UIMessageData.h: build and read messages only through it.
 
 #include <cstdint>
 #include <string>
@@ -71,6 +72,13 @@ enum UIMessageId : uint32_t {
     UIMSG_BETA_CHANGED = 60,                // none
 };
 
+// An id and data whose meaning the id fixes. Built with MakeUIMessage and read with
+// UIMessageData (ui/views/UIMessageData.h), which check the data's type against the id.
+struct UIMessage {
+    uint32_t id = 0;
+    const void* data = nullptr;
+};
+
 // Two strings: a name (control, banner kind) and a text.
 struct UIMessagePair {
     std::string name;
@@ -97,3 +105,23 @@ struct UILobbyUpdate {
     int32_t kind = 0;
     int32_t value = 0;
 };
+
+// The scoreboard's request: filter (0 friends, 2 everyone, 4 around the
+// player), request kind, first rank wanted, number of rows wanted.
+struct UIScoreboardRequest {
+    int32_t filter = 0;
+    int32_t kind = 0;
+    int32_t firstRank = 0;
+    int32_t rows = 0;
+};
+
+// A text being typed and its highlighted part (first character and length).
+struct UITypingText {
+    std::string text;
+    int32_t highlightStart = 0;
+    int32_t highlightLength = 0;
+};
+
+// Records whose fields come with the screens that send them.
+struct UIListEntries;
+struct UIArcadeBanners;

@@ -2,33 +2,46 @@
 
 namespace {
 
-class NoScene final : public UISceneQueries {};
-
-NoScene gNoScene;
-UISceneQueries* gInstalled = nullptr;
+class NoSceneQueries final : public UISceneQueries {};
 
 }  // namespace
 
-int UISceneQueries::SceneState(const Scene*) {
+int UISceneQueries::SceneState() const {
     return SCENE_SPLASH;
 }
-void UISceneQueries::SetSceneState(Scene*, int, bool) {}
-int UISceneQueries::FightType(const Scene*) {
+void UISceneQueries::SetSceneState(int, bool) {}
+int UISceneQueries::FightType() const {
     return 0;
 }
-bool UISceneQueries::HasInvite(const Scene*) {
+bool UISceneQueries::HasInvite() const {
     return false;
 }
-bool UISceneQueries::IsOnlineFight(const Scene* scene) {
-    const int type = FightType(scene);
+void UISceneQueries::SetShutdownRequest(bool, int, bool) {}
+OptionsContainer* UISceneQueries::GameOptions() {
+    return nullptr;
+}
+OptionsContainer* UISceneQueries::ButtonConfig() {
+    return nullptr;
+}
+void UISceneQueries::SetFightType(int) {}
+void UISceneQueries::SetSkipCharacterSelectAssets(bool) {}
+std::string UISceneQueries::TakeMainMenuUnlockMessage(int) {
+    return std::string();
+}
+void UISceneQueries::ForgetInvite() {}
+bool UISceneQueries::IsCurrentFrameSkipped() const {
+    return false;
+}
+int UISceneQueries::PausingPlayer() const {
+    return -1;
+}
+
+bool UISceneQueries::IsOnlineFight() const {
+    const int type = FightType();
     return type == FIGHT_TYPE_ONLINE || type == FIGHT_TYPE_SCOREBOARD;
 }
-void UISceneQueries::SetShutdownRequest(Scene*, bool, int, bool) {}
 
-void UISceneQueries::Install(UISceneQueries* installed) {
-    gInstalled = installed;
-}
-
-UISceneQueries& UISceneQueries::Get() {
-    return gInstalled != nullptr ? *gInstalled : static_cast<UISceneQueries&>(gNoScene);
+UISceneQueries& UISceneQueries::NoScene() {
+    static NoSceneQueries noScene;
+    return noScene;
 }

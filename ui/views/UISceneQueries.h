@@ -1,15 +1,21 @@
 #pragma once
-// What the UI manager reads of and asks of the game scene, which sits above it: the scene's state
-// and fight type, a pending platform invitation, and the online task shutdown its unspool logic
-// requests. The screen library installs the game's answers; until then, and in the UI manager's
-// own tests, each answers as a game without a scene (splash state, no fight, no invitation,
-// nothing shut down). Main thread only.
+// What the UI manager and the screens read of and ask of the game scene, which sits above them:
+// the scene's state and fight type, a pending platform invitation, a state change and the online
+// task shutdown the unspool logic requests. The scene hands its answers to its UI manager
+// (VantorelleUI::Init); screens reach them through their context (ui/views/UIScreenContext.h).
+// This base answers as a game without a scene (splash state, no fight, no invitation, nothing
+// changed or shut down), which the UI manager uses until it is given the scene's answers and in
+// its own tests. A screen that needs more of the game adds a virtual here with such an answer and
+// the scene's answer in include_Z/Scene/SceneUIQueries. Main thread only.
 
-class Scene;
+#include <string>
+
+class OptionsContainer;
 
 class UISceneQueries {
 public:
-    // Scene states and fight types the manager tests.
+    // Scene states and fight types the manager tests; the scene's own enumeration holds them too
+    // and include_Z/Scene/SceneUIQueries.cpp checks that the two agree.
     static constexpr int SCENE_SPLASH = 0;
     static constexpr int SCENE_MAIN_MENU = 1;
     static constexpr int SCENE_CHAR_SELECT = 2;
@@ -17,6 +23,7 @@ public:
     static constexpr int SCENE_FIGHT = 4;
     static constexpr int SCENE_BETWEEN_ROUNDS = 5;
     static constexpr int SCENE_QUICK_RESTART = 6;
+    static constexpr int SCENE_LOADING_REPLAY = 7;
     static constexpr int SCENE_CHECKING_ONLINE = 8;
     static constexpr int SCENE_STORY_MODE = 9;
     static constexpr int SCENE_STORY_FIGHT_END = 11;
@@ -24,21 +31,43 @@ public:
     static constexpr int SCENE_TRAINING_FIGHT_END = 15;
     static constexpr int SCENE_ONLINE_FIGHT_END = 16;
     static constexpr int SCENE_EXIT_TO_MM = 17;
+    static constexpr int FIGHT_TYPE_LOCAL_VERSUS = 0;
     static constexpr int FIGHT_TYPE_ONLINE = 1;
     static constexpr int FIGHT_TYPE_SCOREBOARD = 9;
     static constexpr int FIGHT_TYPE_NONE = 13;
 
-    virtual int SceneState(const Scene* scene);
-    virtual void SetSceneState(Scene* scene, int state, bool entered);
-    virtual int FightType(const Scene* scene);
-    virtual bool HasInvite(const Scene* scene);
-    virtual bool IsOnlineFight(const Scene* scene);
-    // Ends the current online task (NetworkManager::SetShutdownRequest).
-    virtual void SetShutdownRequest(Scene* scene, bool shutDown, int reason, bool flag);
+    UISceneQueries() = default;
+    UISceneQueries(const UISceneQueries&) = delete;
+    UISceneQueries& operator=(const UISceneQueries&) = delete;
 
-    // `installed` stays owned by the caller; null restores the answers of a game without a scene.
-    static void Install(UISceneQueries* installed);
-    static UISceneQueries& Get();
+    virtual int SceneState() const;
+    // Every state change goes through the scene's own switch: leaving a fight state cleans the
+    // fight up, and `entered` is the scene's just-entered flag.
+    virtual void SetSceneState(int state, bool entered);
+    virtual int FightType() const;
+    virtual bool HasInvite() const;
+    // Ends the current online task.
+    virtual void SetShutdownRequest(bool shutDown, int reason, bool flag);
+
+    // The title and menu screens: the scene's game options and button configuration (null
+    // without a scene), setting the fight type, whether character select skips loading its assets
+    // next time, the unlock messages left for the main menu (1 or 2; taken, so "" afterwards),
+    // dropping a pending invitation, whether this frame is not drawn, and the player who paused
+    // the fight (-1 when it is not paused).
+    virtual OptionsContainer* GameOptions();
+    virtual OptionsContainer* ButtonConfig();
+    virtual void SetFightType(int type);
+    virtual void SetSkipCharacterSelectAssets(bool skip);
+    virtual std::string TakeMainMenuUnlockMessage(int which);
+    virtual void ForgetInvite();
+    virtual bool IsCurrentFrameSkipped() const;
+    virtual int PausingPlayer() const;
+
+    // An online fight type (online or scoreboard).
+    bool IsOnlineFight() const;
+
+    // The answers of a game without a scene.
+    static UISceneQueries& NoScene();
 
 protected:
     ~UISceneQueries() = default;

@@ -1,15 +1,17 @@
 #include "ui/views/UIStartupHandler.h"
 
-#include "include_Z/Scene/Scene.h"
 #include "system/GameOptions.h"
 #include "system/InputManager.h"
 #include "system/LocaleUtil.h"
+#include "system/OptionsContainer.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/StartupSequence.h"
+#include "ui/views/UIMessageData.h"
 #include "ui/views/UISceneQueries.h"
+#include "ui/views/UIScreenContext.h"
 #include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
 
@@ -27,8 +29,8 @@ struct UIStartupPrivate {
     Dodov::Scene* uiScene = nullptr;
 };
 
-UIStartupHandler::UIStartupHandler(Scene* scene, Dodov::View* view)
-    : UIHandler(scene, view),
+UIStartupHandler::UIStartupHandler(const UIScreenContext& context, Dodov::View* view)
+    : UIHandler(context, view),
       mPrivate(std::make_shared<UIStartupPrivate>()),
       mRatingViewName(RatingView(GetSuggestedRatingsBoard())) {}
 
@@ -45,21 +47,18 @@ std::string UIStartupHandler::RatingView(int board) {
 }
 
 void UIStartupHandler::Init() {
-    if (mScene == nullptr) {
+    if (ScreenShell::Get().NoMainMenuMode() || Context().Game().HasInvite()) {
+        Context().UI().AddView("Splash_2ND");
         return;
     }
-    if (ScreenShell::Get().NoMainMenuMode() || UISceneQueries::Get().HasInvite(mScene)) {
-        mScene->mUI.AddView("Splash_2ND");
-        return;
-    }
-    mScene->mUI.AddScene(kSceneFile, &mPrivate->uiScene);
+    Context().UI().AddScene(kSceneFile, &mPrivate->uiScene);
 }
 
 void UIStartupHandler::PassMsg(UIMessage message) {
     if (message.id != UIMSG_SCENE_LOADED || message.data == nullptr || mInitialised) {
         return;
     }
-    auto* scene = static_cast<Dodov::Scene*>(const_cast<void*>(message.data));
+    auto* scene = const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message));
     if (UIHandler::GetViewByName(mRatingViewName, scene) == nullptr) {
         return;  // another handler's scene
     }
@@ -105,7 +104,7 @@ void UIStartupHandler::Update(ZInput*) {
     // The typing mode's hidden codes are typed here; none is defined, so no key is taken by one.
     const bool codeTyped = false;
     Carry(mPrivate->sequence.Update(frameTime, input != nullptr && input->AnyInputButtonsOnly(),
-                                    codeTyped, UISceneQueries::Get().HasInvite(mScene)));
+                                    codeTyped, Context().Game().HasInvite()));
 }
 
 void UIStartupHandler::Carry(StartupSequence::Step step) {
@@ -141,8 +140,8 @@ void UIStartupHandler::Carry(StartupSequence::Step step) {
             p.uiScene->DeactivateView(kCreditsView);
             break;
         case Step::kFinished:
-            if (mScene != nullptr) {
-                GameOptions::Set(&mScene->mGameOptions, "OPT_STR_VIEWEDCREDITS", "true");
+            if (OptionsContainer* options = Context().Game().GameOptions()) {
+                GameOptions::Set(options, "OPT_STR_VIEWEDCREDITS", "true");
             }
             Deinit();
             break;
@@ -155,8 +154,6 @@ void UIStartupHandler::Deinit() {
     }
     UIHandler::Deinit();
     mView = nullptr;
-    if (mScene != nullptr) {
-        mScene->mUI.ReleaseScene(kSceneFile);
-        mScene->mUI.ScheduleAddView("Attract");
-    }
+    Context().UI().ReleaseScene(kSceneFile);
+    Context().UI().ScheduleAddView("Attract");
 }

@@ -17,7 +17,7 @@ class UIStartupHandler final : public UIHandler {
 public:
     static constexpr const char* kSceneFile = "FrontCredits.gbs";
 
-    UIStartupHandler(Scene* scene, Dodov::View* view);
+    UIStartupHandler(const UIScreenContext& context, Dodov::View* view);
     ~UIStartupHandler() override;
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;

@@ -23,7 +23,6 @@ const UIViewTable::ParamRow* UIViewTable::FindParameterised(const std::string& v
 void UIViewTable::Clear() {
     mRows.clear();
     mParamRows.clear();
-    mDialog = nullptr;
 }
 
 UIViewTable& UIViewTable::Game() {

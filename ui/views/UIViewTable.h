@@ -1,18 +1,18 @@
 #pragma once
 // The view table: what the UI manager's AddView creates for each view name. The screen handlers
-// live in libraries above the manager, so they register their rows here (an explicit table
-// filled at start-up, never self-registering statics); the manager names no handler class. A row
-// says whether the handler takes an already loaded view (the first view of that name in the last
-// UI scene loaded; without one nothing is created) and whether its Init runs before it is pushed.
-// Main thread only.
+// live in a library above the manager, so the game's rows are one explicit table in
+// ui/views/VantorelleScreens.cpp that fills this one at start-up (never self-registering
+// statics); the manager names no handler class. A row says whether the handler takes an already
+// loaded view (the first view of that name in the last UI scene loaded; without one nothing is
+// created) and whether its Init runs before it is pushed. Main thread only.
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
-class Scene;
 class UIHandler;
+class UIScreenContext;
 namespace Dodov {
 class View;
 }
@@ -21,7 +21,8 @@ class UIViewTable final {
 public:
     // Makes the handler of a view name; null creates nothing (a row may refuse by game state).
     // `view` is the loaded view for view-bound rows, else null.
-    using Factory = std::function<std::unique_ptr<UIHandler>(Scene* scene, Dodov::View* view)>;
+    using Factory = std::function<std::unique_ptr<UIHandler>(const UIScreenContext& context,
+                                                             Dodov::View* view)>;
 
     struct Row {
         Factory create;
@@ -32,26 +33,23 @@ public:
     };
 
     // The parameterised forms of AddView ("Movelist", "CreditsNormal", ...): the parameter text
-    // and, for the three-argument form, a flag (null for the two-argument form).
-    using ParamFactory = std::function<std::unique_ptr<UIHandler>(
-        Scene* scene, Dodov::View* view, const std::string& parameter, const bool* flag)>;
+    // and, for the three-argument form, a flag (null for the two-argument form). AddDialog uses
+    // the row "Dialog" with the menu file and the line-dialog flag.
+    using ParamFactory =
+        std::function<std::unique_ptr<UIHandler>(const UIScreenContext& context, Dodov::View* view,
+                                                 const std::string& parameter, const bool* flag)>;
     struct ParamRow {
         ParamFactory create;
         bool needsView = false;
         bool initBeforePush = false;
     };
-    // AddDialog's handler: the menu file and whether it is a line dialog; named "Dialog".
-    using DialogFactory = std::function<std::unique_ptr<UIHandler>(
-        Scene* scene, const std::string& menuFile, bool lineDialog)>;
 
     // Adds or replaces the row of a view name.
     void Register(const std::string& viewName, Row row);
     void RegisterParameterised(const std::string& viewName, ParamRow row);
-    void SetDialog(DialogFactory create) { mDialog = std::move(create); }
     // The row of that exact name, or null.
     const Row* Find(const std::string& viewName) const;
     const ParamRow* FindParameterised(const std::string& viewName) const;
-    const DialogFactory& Dialog() const { return mDialog; }
     void Clear();
 
     // The game's table, which the screen library fills at start-up.
@@ -60,5 +58,10 @@ public:
 private:
     std::map<std::string, Row> mRows;
     std::map<std::string, ParamRow> mParamRows;
-    DialogFactory mDialog;
 };
+
+// A row's factory for a handler constructed from (context, view).
+template <class Handler>
+std::unique_ptr<UIHandler> MakeScreen(const UIScreenContext& context, Dodov::View* view) {
+    return std::make_unique<Handler>(context, view);
+}

@@ -1,8 +1,8 @@
 #include "ui/views/VantorelleScreens.h"
 
 #include <memory>
+#include <vector>
 
-#include "ui/views/GameSceneUIQueries.h"
 #include "ui/views/SplashHandler.h"
 #include "ui/views/UIAskOnlineHandler.h"
 #include "ui/views/UIAttractHandler.h"
@@ -16,7 +16,33 @@
 
 namespace {
 
-GameSceneUIQueries gSceneQueries;
+struct Screen {
+    const char* viewName;
+    UIViewTable::Factory create;
+    // Set instead of `create` for a parameterised screen ("Movelist", "CreditsNormal", and
+    // "Dialog", which AddDialog creates with the menu file and the line-dialog flag).
+    UIViewTable::ParamFactory createWithParameter = nullptr;
+    // Built with the loaded view of its name; Init before the push (see UIViewTable::Row).
+    bool needsView = false;
+    bool initBeforePush = false;
+};
+
+// The game's view table: one row per screen. A screen with arguments beyond (context, view)
+// gives a lambda instead of MakeScreen.
+const Screen kScreens[] = {
+    {"Global", MakeScreen<UIFlyingTextHandler>},
+    {"Startup", MakeScreen<UIStartupHandler>},
+    {"Attract", MakeScreen<UIAttractHandler>},
+    {"Splash_2ND", MakeScreen<SplashHandler>},
+    {"MainMenu", MakeScreen<UIMainMenuHandler>},
+    {"AskOnline", MakeScreen<UIAskOnlineHandler>},
+    {"HelpScreen", [](const UIScreenContext& c,
+                      Dodov::View* v) { return std::make_unique<UIHelpHandler>(c, v, false); }},
+    {"HelpScreenInGame",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         return std::make_unique<UIHelpHandler>(c, v, true);
+     }},
+};
 
 // The scene's calls to the HUD's life-bar fragments.
 class HudLifeBarBits final : public UIHudHooks {
@@ -33,42 +59,24 @@ public:
 
 HudLifeBarBits gHudHooks;
 
-// A row whose handler finds its own views in the UI scene it loads.
-template <class Handler>
-UIViewTable::Row RowOf() {
-    UIViewTable::Row row;
-    row.create = [](Scene* scene, Dodov::View*) {
-        return std::make_unique<Handler>(scene, nullptr);
-    };
-    return row;
-}
-
-UIViewTable::Row HelpRow(bool inGame) {
-    UIViewTable::Row row;
-    row.create = [inGame](Scene* scene, Dodov::View*) {
-        return std::make_unique<UIHelpHandler>(scene, nullptr, inGame);
-    };
-    return row;
-}
-
 }  // namespace
 
 void VantorelleScreens::Register() {
     UIViewTable& table = UIViewTable::Game();
-    table.Register("Global", RowOf<UIFlyingTextHandler>());
-    table.Register("Startup", RowOf<UIStartupHandler>());
-    table.Register("Attract", RowOf<UIAttractHandler>());
-    table.Register("Splash_2ND", RowOf<SplashHandler>());
-    table.Register("MainMenu", RowOf<UIMainMenuHandler>());
-    table.Register("AskOnline", RowOf<UIAskOnlineHandler>());
-    table.Register("HelpScreen", HelpRow(false));
-    table.Register("HelpScreenInGame", HelpRow(true));
-    UISceneQueries::Install(&gSceneQueries);
+    for (const Screen& screen : kScreens) {
+        if (screen.createWithParameter) {
+            table.RegisterParameterised(
+                screen.viewName, UIViewTable::ParamRow{screen.createWithParameter, screen.needsView,
+                                                       screen.initBeforePush});
+        } else {
+            table.Register(screen.viewName, UIViewTable::Row{screen.create, screen.needsView,
+                                                             screen.initBeforePush});
+        }
+    }
     UIHudHooks::Install(&gHudHooks);
 }
 
 void VantorelleScreens::Unregister() {
     UIViewTable::Game().Clear();
-    UISceneQueries::Install(nullptr);
     UIHudHooks::Install(nullptr);
 }

@@ -1,13 +1,14 @@
 #pragma once
-// Fills the UI manager's view table with the screen handlers of this build and installs the game
-// scene's answers to the manager's scene seam. Called once at start-up, before the scene adds
-// its first screen. Main thread only.
-// Rows come with their screens: AddView of a name without one (the option menus, the online
-// screens, ...) creates nothing.
+// The game's screens: one row per view name (kScreens in ui/views/VantorelleScreens.cpp), which
+// Register writes into the UI manager's view table. Also installs the HUD's answers to the
+// scene's HUD seam. Called once at start-up, before the scene adds its first screen. Main thread
+// only.
+// TODO: the rows whose screens do not exist yet ("Startup", the option menus, the HUD, the online
+// screens, ...) come with those screens; AddView of such a name creates nothing and is logged.
 
 class VantorelleScreens final {
 public:
     static void Register();
-    // Empties the table and removes the scene answers again.
+    // Empties the game's table and removes the HUD's answers again.
     static void Unregister();
 };

@@ -69,11 +69,22 @@ bool VantorelleUI::ViewForRow(bool needsView, const std::string& viewName,
     return !needsView || *view != nullptr;
 }
 
+void VantorelleUI::ReportUnknownView(const std::string& viewName) {
+    if (mReportedUnknownViews.insert(viewName).second) {
+        gLogManager.Log("VantorelleUI::AddView: no screen is registered for view \"%s\"",
+                        viewName.c_str());
+    }
+}
+
 void VantorelleUI::AddView(std::string viewName) {
     const UIViewTable::Row* row = mViewTable != nullptr ? mViewTable->Find(viewName) : nullptr;
+    if (row == nullptr || !row->create) {
+        ReportUnknownView(viewName);
+        return;
+    }
     Dodov::View* view = nullptr;
-    if (row != nullptr && row->create && ViewForRow(row->needsView, viewName, &view)) {
-        Push(row->create(mScene, view), row->initBeforePush);
+    if (ViewForRow(row->needsView, viewName, &view)) {
+        Push(row->create(ScreenContext(), view), row->initBeforePush);
     }
 }
 
@@ -83,17 +94,23 @@ void VantorelleUI::AddView(const std::string& viewName, const std::string& listN
     }
     const UIViewTable::ParamRow* row =
         mViewTable != nullptr ? mViewTable->FindParameterised(viewName) : nullptr;
-    if (row != nullptr && row->create) {
-        Push(row->create(mScene, nullptr, listName, &flag), row->initBeforePush);
+    if (row == nullptr || !row->create) {
+        ReportUnknownView(viewName);
+        return;
     }
+    Push(row->create(ScreenContext(), nullptr, listName, &flag), row->initBeforePush);
 }
 
 void VantorelleUI::AddView(const std::string& viewName, const std::string& parameter) {
     const UIViewTable::ParamRow* row =
         mViewTable != nullptr ? mViewTable->FindParameterised(viewName) : nullptr;
+    if (row == nullptr || !row->create) {
+        ReportUnknownView(viewName);
+        return;
+    }
     Dodov::View* view = nullptr;
-    if (row != nullptr && row->create && ViewForRow(row->needsView, viewName, &view)) {
-        Push(row->create(mScene, view, parameter, nullptr), row->initBeforePush);
+    if (ViewForRow(row->needsView, viewName, &view)) {
+        Push(row->create(ScreenContext(), view, parameter, nullptr), row->initBeforePush);
     }
 }
 
@@ -102,9 +119,13 @@ void VantorelleUI::AddDialog(const std::string& menuFile, bool lineDialog) {
         gLogManager.Log("TRIED TO ADD DIALOG WHILE DIALOG WAS UP: %s\n", menuFile.c_str());
         return;
     }
-    if (mViewTable != nullptr && mViewTable->Dialog()) {
-        Push(mViewTable->Dialog()(mScene, menuFile, lineDialog), false);
+    const UIViewTable::ParamRow* row =
+        mViewTable != nullptr ? mViewTable->FindParameterised("Dialog") : nullptr;
+    if (row == nullptr || !row->create) {
+        ReportUnknownView("Dialog");
+        return;
     }
+    Push(row->create(ScreenContext(), nullptr, menuFile, &lineDialog), false);
 }
 
 UIHandler* VantorelleUI::GetActiveView(const std::string& name) const {
@@ -230,8 +251,8 @@ bool VantorelleUI::DoUnspool(std::string target, std::string* lastRemoved) {
 }
 
 void VantorelleUI::CheckUnspool() {
-    UISceneQueries& scene = UISceneQueries::Get();
-    const bool invite = scene.HasInvite(mScene);
+    UISceneQueries& scene = *mGame;
+    const bool invite = scene.HasInvite();
     const bool present = invite || !mUnspoolTarget.empty();
     if (!mUnspoolIdle) {
         if (!present) {
@@ -248,7 +269,7 @@ void VantorelleUI::CheckUnspool() {
     if (invite) {
         mUnspoolTarget = MainMenuName;
     }
-    switch (scene.SceneState(mScene)) {
+    switch (scene.SceneState()) {
         case UISceneQueries::SCENE_LOADING_FIGHT:
         case UISceneQueries::SCENE_FIGHT:
         case UISceneQueries::SCENE_BETWEEN_ROUNDS:
@@ -266,7 +287,7 @@ void VantorelleUI::CheckUnspool() {
             mUnspoolOverride = false;
             return;
         case UISceneQueries::SCENE_MAIN_MENU: {
-            const int fightType = scene.FightType(mScene);
+            const int fightType = scene.FightType();
             if (fightType == UISceneQueries::FIGHT_TYPE_NONE) {
                 mUnspoolAutoInit = false;
             } else if (fightType == 11) {
@@ -275,14 +296,14 @@ void VantorelleUI::CheckUnspool() {
                 mUnspoolAutoInit = false;
             } else if (fightType == UISceneQueries::FIGHT_TYPE_ONLINE ||
                        fightType == UISceneQueries::FIGHT_TYPE_SCOREBOARD) {
-                scene.SetShutdownRequest(mScene, true, -1, true);
+                scene.SetShutdownRequest(true, -1, true);
                 return;
             }
             break;
         }
         case UISceneQueries::SCENE_CHAR_SELECT:
-            if (scene.IsOnlineFight(mScene)) {
-                scene.SetShutdownRequest(mScene, true, 1, !invite);
+            if (scene.IsOnlineFight()) {
+                scene.SetShutdownRequest(true, 1, !invite);
                 return;
             }
             break;
@@ -292,7 +313,7 @@ void VantorelleUI::CheckUnspool() {
     if (IsHandlerInStack(mUnspoolTarget)) {
         std::string lastRemoved;
         if (DoUnspool(mUnspoolTarget, &lastRemoved) && !mHandlerStack.empty()) {
-            SendTop(UIMSG_RETURNED_TO_VIEW, &lastRemoved);
+            SendTop(MakeUIMessage<UIMSG_RETURNED_TO_VIEW>(lastRemoved));
         }
     }
 }
@@ -312,7 +333,7 @@ void VantorelleUI::PopForRemoval() {
     std::string lastRemoved;
     bool unspooling = false;
     if (!mUnspoolIdle && mUnspoolOverride) {
-        if (UISceneQueries::Get().HasInvite(mScene)) {
+        if (mGame->HasInvite()) {
             mUnspoolTarget = MainMenuName;
         }
         if (mHandlerStack.empty()) {
@@ -356,10 +377,10 @@ void VantorelleUI::PopForRemoval() {
     if (unspooling) {
         DoUnspool(mUnspoolTarget, &lastRemoved);
         if (!mHandlerStack.empty()) {
-            SendTop(UIMSG_RETURNED_TO_VIEW, &lastRemoved);
+            SendTop(MakeUIMessage<UIMSG_RETURNED_TO_VIEW>(lastRemoved));
         }
     } else if (returned) {
-        SendTop(UIMSG_RETURNED_TO_VIEW, &lastRemoved);
+        SendTop(MakeUIMessage<UIMSG_RETURNED_TO_VIEW>(lastRemoved));
     }
 }
 
@@ -424,6 +445,6 @@ void VantorelleUI::TEMPBackFromOldMenu() {
             "ASAP\n*****************\n");
         return;
     }
-    UISceneQueries::Get().SetSceneState(mScene, state, true);
+    mGame->SetSceneState(state, true);
     top->Init();
 }

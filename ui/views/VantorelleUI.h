@@ -3,7 +3,9 @@
 // stays; the top takes input), the view table that creates handlers by view name
 // (ui/views/UIViewTable.h), UI messages between handlers, the reference-counted UI scenes of the
 // UI runtime with its back ends, the UI drawing of the frame and the overlay's banner, timer and
-// training-objective requests. Embedded in the game scene and living as long as it. The manager
+// training-objective requests. Embedded in the game scene and living as long as it; it knows the
+// scene only through the scene's answers (ui/views/UISceneQueries.h), which it hands to every
+// screen in the screen's context (ui/views/UIScreenContext.h). The manager
 // owns its handlers and destroys each after its Deinit; handlers may change the stack from any
 // callback made here, and every walk re-reads the stack after each callback. Main thread only.
 //
@@ -14,20 +16,24 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "render/RenderableBase.h"
 #include "ui/views/UIHandler.h"
+#include "ui/views/UIMessageData.h"
 #include "ui/views/UIOverlayRequest.h"
+#include "ui/views/UIScreenContext.h"
 
 class DodovFileSystem;
 class DodovRenderer;
 class DodovSoundSystem;
 class MorvanePlugin;
-class Scene;
 class UIDrawCallback;
+class UISceneQueries;
 class UIViewTable;
 class ZInput;
 namespace Dodov {
@@ -52,16 +58,23 @@ public:
     VantorelleUI(const VantorelleUI&) = delete;
     VantorelleUI& operator=(const VantorelleUI&) = delete;
 
-    // Stores the game scene (handed to every handler) and initialises the sound back end.
-    void Init(Scene* scene);
+    // Takes the game scene's answers (not owned; null: a game without a scene) and initialises
+    // the sound back end.
+    void Init(UISceneQueries* game);
+    // The scene's answers without initialising sound (the manager's own tests).
+    void SetSceneQueries(UISceneQueries* game);
+    UISceneQueries& Game() const { return *mGame; }
+    // What every screen is created with.
+    UIScreenContext ScreenContext() { return UIScreenContext(this); }
     // The table AddView creates from; the game's table unless a test sets its own (not owned).
     void SetViewTable(const UIViewTable* table) { mViewTable = table; }
 
-    // Creation.
+    // Creation. A name without a row creates nothing and is logged the first time it is asked.
     void AddView(std::string viewName);
     void AddView(const std::string& viewName, const std::string& listName, bool flag);
     void AddView(const std::string& viewName, const std::string& parameter);
-    // Logs and does nothing while a "Dialog" is up.
+    // The parameterised row "Dialog" with the menu file and the line-dialog flag; logs and does
+    // nothing while a "Dialog" is up.
     void AddDialog(const std::string& menuFile, bool lineDialog);
     // Created at the next removal pass; names scheduled together are created last first.
     void ScheduleAddView(const std::string& viewName) { mScheduledViews.push_back(viewName); }
@@ -110,12 +123,15 @@ public:
     void SendMsg(UIHandler::UIMessage message);
     void SendMsgToView(const std::string& name, UIHandler::UIMessage message, bool firstOnly);
     // Delivered at the next UI frame; the queue keeps its own copy of the data.
-    template <class T>
-    void DeferredMsgToView(const std::string& name, uint32_t id, const T& data, bool firstOnly) {
-        QueueDeferred(name, id, std::make_shared<const T>(data), firstOnly);
+    template <uint32_t Id>
+    void DeferredMsgToView(const std::string& name, const UIMessageDataType<Id>& data,
+                           bool firstOnly) {
+        QueueDeferred(name, Id, std::make_shared<const UIMessageDataType<Id>>(data), firstOnly);
     }
-    void DeferredMsgToView(const std::string& name, uint32_t id, bool firstOnly) {
-        QueueDeferred(name, id, nullptr, firstOnly);
+    template <uint32_t Id>
+    void DeferredMsgToView(const std::string& name, bool firstOnly) {
+        static_assert(std::is_void_v<UIMessageDataType<Id>>, "this id carries data");
+        QueueDeferred(name, Id, nullptr, firstOnly);
     }
     // "Lobby" only: the first handler whose own name is "Lobby" gets SendData(data).
     void SendDataToView(const std::string& name, const void* data);
@@ -210,15 +226,18 @@ private:
     // Steps of the removal pass that pop handlers (scheduled count and held unspool).
     void PopForRemoval();
     void UnloadReleasedScenes();
-    void SendTop(uint32_t id, const void* data);
+    void SendTop(UIMessage message);
+    // Logs a view name without a row, once per name.
+    void ReportUnknownView(const std::string& viewName);
     // Hands a processed request's banner or timer to "Global".
     void SendBanner(const std::string& text);
     void SendTimer(uint32_t value);
     void QueueOverlayRequest(const UIOverlayRequest& request);
     SceneInfo* FindScene(const std::string& fileName);
 
-    Scene* mScene = nullptr;
+    UISceneQueries* mGame;
     const UIViewTable* mViewTable;
+    std::set<std::string> mReportedUnknownViews;
     std::vector<std::unique_ptr<UIHandler>> mHandlerStack;
     std::vector<std::string> mScheduledViews;
     int32_t mRemoveCount = 0;

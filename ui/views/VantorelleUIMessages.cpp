@@ -1,8 +1,8 @@
 #include "ui/views/VantorelleUI.h"
 
-void VantorelleUI::SendTop(uint32_t id, const void* data) {
+void VantorelleUI::SendTop(UIMessage message) {
     if (!mHandlerStack.empty()) {
-        mHandlerStack.back()->PassMsg(UIHandler::UIMessage{id, data});
+        mHandlerStack.back()->PassMsg(message);
     }
 }
 
@@ -38,7 +38,7 @@ void VantorelleUI::DeliverDeferred() {
     // two queues swap their storage, so a frame with nothing deferred allocates nothing.
     mDelivering.swap(mDeferred);
     for (const DeferredMessage& node : mDelivering) {
-        SendMsgToView(node.name, UIHandler::UIMessage{node.id, node.data.get()}, node.firstOnly);
+        SendMsgToView(node.name, UIMessage{node.id, node.data.get()}, node.firstOnly);
     }
     mDelivering.clear();
 }

@@ -75,12 +75,12 @@ void VantorelleUI::HideCharTimer() {
 
 void VantorelleUI::SendBanner(const std::string& text) {
     const UIMessagePair pair{"StayBanner1", text};
-    SendMsgToView("Global", UIHandler::UIMessage{UIMSG_BANNER, &pair}, true);
+    SendMsgToView("Global", MakeUIMessage<UIMSG_BANNER>(pair), true);
 }
 
 void VantorelleUI::SendTimer(uint32_t value) {
     const UITimerMessage timer{"TimerCharSelect", static_cast<int32_t>(value)};
-    SendMsgToView("Global", UIHandler::UIMessage{UIMSG_TIMER, &timer}, true);
+    SendMsgToView("Global", MakeUIMessage<UIMSG_TIMER>(timer), true);
 }
 
 void VantorelleUI::UpdateStayBanner() {
@@ -142,56 +142,56 @@ bool VantorelleUI::DrawGlobalOnly() const {
 
 void VantorelleUI::Objective_SetMaxToDisplay(int count) {
     const int32_t value = count;
-    SendTop(UIMSG_OBJECTIVE_SET_MAX, &value);
+    SendTop(MakeUIMessage<UIMSG_OBJECTIVE_SET_MAX>(value));
 }
 
 void VantorelleUI::Objective_AddNew(const std::string& text) {
-    SendTop(UIMSG_OBJECTIVE_ADD, &text);
+    SendTop(MakeUIMessage<UIMSG_OBJECTIVE_ADD>(text));
 }
 
 void VantorelleUI::Objective_UpdateDisplay(int index, const std::string& text) {
     const UIObjectiveText record{index, text};
-    SendTop(UIMSG_OBJECTIVE_UPDATE, &record);
+    SendTop(MakeUIMessage<UIMSG_OBJECTIVE_UPDATE>(record));
 }
 
 void VantorelleUI::Objective_SetComplete(int index, bool complete) {
     const UIObjectiveComplete record{index, complete};
-    SendTop(UIMSG_OBJECTIVE_COMPLETE, &record);
+    SendTop(MakeUIMessage<UIMSG_OBJECTIVE_COMPLETE>(record));
 }
 
 void VantorelleUI::Objective_SetTopToDisplay(int index) {
     const int32_t value = index;
-    SendTop(UIMSG_OBJECTIVE_SET_TOP, &value);
+    SendTop(MakeUIMessage<UIMSG_OBJECTIVE_SET_TOP>(value));
 }
 
 void VantorelleUI::Objective_ShowDetails(bool show) {
-    SendTop(UIMSG_OBJECTIVE_SHOW_DETAILS, &show);
+    SendTop(MakeUIMessage<UIMSG_OBJECTIVE_SHOW_DETAILS>(show));
 }
 
 void VantorelleUI::Objective_SetDetailText(const std::string& text) {
-    SendTop(UIMSG_OBJECTIVE_DETAIL_TEXT, &text);
+    SendTop(MakeUIMessage<UIMSG_OBJECTIVE_DETAIL_TEXT>(text));
 }
 
 void VantorelleUI::Objective_ClearAll() {
-    SendTop(UIMSG_OBJECTIVE_CLEAR, nullptr);
+    SendTop(MakeUIMessage<UIMSG_OBJECTIVE_CLEAR>());
 }
 
 void VantorelleUI::Objective_ShowInput(bool show) {
-    SendTop(UIMSG_OBJECTIVE_SHOW_INPUT, &show);
+    SendTop(MakeUIMessage<UIMSG_OBJECTIVE_SHOW_INPUT>(show));
 }
 
 void VantorelleUI::Objective_SetInputDisplay(const std::string& text) {
-    SendTop(UIMSG_OBJECTIVE_INPUT_TEXT, &text);
+    SendTop(MakeUIMessage<UIMSG_OBJECTIVE_INPUT_TEXT>(text));
 }
 
 void VantorelleUI::Objective_ShowExplanation(bool show) {
-    SendTop(UIMSG_OBJECTIVE_SHOW_EXPLANATION, &show);
+    SendTop(MakeUIMessage<UIMSG_OBJECTIVE_SHOW_EXPLANATION>(show));
     if (show) {
         const bool details = false;
-        SendTop(UIMSG_OBJECTIVE_SHOW_DETAILS, &details);
+        SendTop(MakeUIMessage<UIMSG_OBJECTIVE_SHOW_DETAILS>(details));
     }
 }
 
 void VantorelleUI::Objective_SetExplanationText(const std::string& text) {
-    SendTop(UIMSG_OBJECTIVE_EXPLANATION_TEXT, &text);
+    SendTop(MakeUIMessage<UIMSG_OBJECTIVE_EXPLANATION_TEXT>(text));
 }

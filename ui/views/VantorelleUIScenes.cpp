@@ -12,10 +12,12 @@
 #include "ui/views/Localizer.h"
 #include "ui/views/MorvanePlugin.h"
 #include "ui/views/UIDrawCallback.h"
+#include "ui/views/UISceneQueries.h"
 #include "ui/views/UIViewTable.h"
 
 VantorelleUI::VantorelleUI()
-    : mViewTable(&UIViewTable::Game()),
+    : mGame(&UISceneQueries::NoScene()),
+      mViewTable(&UIViewTable::Game()),
       mSystem(std::make_unique<Dodov::System>(0)),
       mRenderer(std::make_unique<DodovRenderer>()),
       mSoundSystem(std::make_unique<DodovSoundSystem>()),
@@ -49,9 +51,13 @@ VantorelleUI::~VantorelleUI() {
     mPlugin.reset();
 }
 
-void VantorelleUI::Init(Scene* scene) {
-    mScene = scene;
+void VantorelleUI::Init(UISceneQueries* game) {
+    SetSceneQueries(game);
     mSoundSystem->Init();
+}
+
+void VantorelleUI::SetSceneQueries(UISceneQueries* game) {
+    mGame = game != nullptr ? game : &UISceneQueries::NoScene();
 }
 
 VantorelleUI::SceneInfo* VantorelleUI::FindScene(const std::string& fileName) {
@@ -94,7 +100,7 @@ bool VantorelleUI::AddScene(const std::string& fileName, Dodov::Scene** out, boo
         if (out != nullptr) {
             *out = scene;
         }
-        SendTop(UIMSG_SCENE_LOADED, scene);
+        SendTop(MakeUIMessage<UIMSG_SCENE_LOADED>(*scene));
         return true;
     }
     SceneInfo entry;
@@ -216,7 +222,7 @@ void VantorelleUI::OnSceneLoaded(void*, Dodov::Scene* scene) {
             }
         }
     }
-    SendTop(UIMSG_SCENE_LOADED, scene);
+    SendTop(MakeUIMessage<UIMSG_SCENE_LOADED>(*scene));
 }
 
 void VantorelleUI::Update(float step) {

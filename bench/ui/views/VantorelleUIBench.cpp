@@ -18,9 +18,10 @@ constexpr int kScreens = 12;
 
 class Screen final : public UIHandler {
 public:
-    explicit Screen(const std::string& name) : UIHandler(nullptr, nullptr) { mName = name; }
-    void OnAnimationEnded(void*, uint32_t) override {}
-    void OnAnimationFirstFrame(void*, uint32_t) override {}
+    // The benchmark's screens never reach the game.
+    explicit Screen(const std::string& name) : UIHandler(UIScreenContext(nullptr), nullptr) {
+        mName = name;
+    }
     void Update(ZInput*) override { benchmark::DoNotOptimize(++mUpdates); }
     void UpdatePassive(ZInput*) override { benchmark::DoNotOptimize(++mUpdates); }
     void PassMsg(UIMessage message) override { benchmark::DoNotOptimize(message.data); }
@@ -51,7 +52,7 @@ void BM_ManagerFrame(benchmark::State& state) {
     UIViewTable table;
     for (int i = 0; i < kScreens; ++i) {
         const std::string name = ScreenName(i);
-        table.Register(name, UIViewTable::Row{[name](Scene*, Dodov::View*) {
+        table.Register(name, UIViewTable::Row{[name](const UIScreenContext&, Dodov::View*) {
                                                   return std::make_unique<Screen>(name);
                                               },
                                               false, false});
@@ -61,9 +62,9 @@ void BM_ManagerFrame(benchmark::State& state) {
     for (int i = 0; i < kScreens; ++i) {
         ui.AddView(ScreenName(i));
     }
-    const int32_t kind = 1;
+    const UILobbyUpdate update{1, 0};
     for (auto _ : state) {
-        ui.DeferredMsgToView("Screen3", UIMSG_LOBBY_UPDATE, kind, true);
+        ui.DeferredMsgToView<UIMSG_LOBBY_UPDATE>("Screen3", update, true);
         ui.ShowStayBanner("WAITING_FOR_OPPONENT", false, true);
         ui.Update(nullptr, true);
     }

@@ -13,6 +13,7 @@
 #include "tests/ui/runtime/SceneFixture.h"
 #include "ui/views/UIHandler.h"
 #include "ui/views/UIMessage.h"
+#include "ui/views/UIMessageData.h"
 #include "ui/views/UIViewTable.h"
 
 namespace {
@@ -51,14 +52,15 @@ struct PauseFight : SceneFight {
             // The HUD notes the pause notices it hears.
             const auto listen = [notices](const UIHandler::UIMessage& message) {
                 if (message.id == UIMSG_PAUSE_NOTICE && notices != nullptr) {
-                    notices->push_back(*static_cast<const float*>(message.data));
+                    notices->push_back(*UIMessageData<float>(message));
                 }
             };
-            table.Register(view, UIViewTable::Row{[view, listen](Scene*, Dodov::View*) {
-                                                      return std::make_unique<RecordingView>(
-                                                          view, listen);
-                                                  },
-                                                  false, false});
+            table.Register(
+                view,
+                UIViewTable::Row{[view, listen](const UIScreenContext& context, Dodov::View*) {
+                                     return std::make_unique<RecordingView>(context, view, listen);
+                                 },
+                                 false, false});
         }
         scene->mUI.SetViewTable(&table);
         scene->mUI.AddView("HUD");

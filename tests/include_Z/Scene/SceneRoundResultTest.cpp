@@ -14,6 +14,7 @@
 #include "tests/include_Z/Scene/RecordingView.h"
 #include "tests/ui/runtime/SceneFixture.h"
 #include "ui/views/UIMessage.h"
+#include "ui/views/UIMessageData.h"
 #include "ui/views/UIViewTable.h"
 
 using namespace FighterSlots;
@@ -244,18 +245,17 @@ TEST(Scene, TheMatchEndTellsTheHUDToOfferARestart) {
         std::vector<std::string> commands;
         int hidden = 0;
         UIViewTable table;
-        table.Register(
-            "HUD",
-            UIViewTable::Row{[&](Scene*, Dodov::View*) {
-                                 return std::make_unique<RecordingView>(
-                                     "HUD", [&](const UIHandler::UIMessage& m) {
-                                         if (m.id == UIMSG_COMMAND) {
-                                             commands.push_back(static_cast<const char*>(m.data));
-                                         }
-                                         hidden += m.id == UIMSG_HIDE_PLAYER_DATA;
-                                     });
-                             },
-                             false, false});
+        table.Register("HUD", UIViewTable::Row{[&](const UIScreenContext& context, Dodov::View*) {
+                                                   return std::make_unique<RecordingView>(
+                                                       context, "HUD", [&](const UIMessage& m) {
+                                                           if (m.id == UIMSG_COMMAND) {
+                                                               commands.push_back(
+                                                                   *UIMessageData<std::string>(m));
+                                                           }
+                                                           hidden += m.id == UIMSG_HIDE_PLAYER_DATA;
+                                                       });
+                                               },
+                                               false, false});
         f.scene.mUI.SetViewTable(&table);
         f.scene.mFightType = c.fightType;
         StartTeams(&f);

@@ -12,6 +12,7 @@
 #include "include_Z/Scene/Scene.h"
 #include "system/ShellHooks.h"
 #include "ui/views/UIHandler.h"
+#include "ui/views/UIMessageData.h"
 #include "ui/views/UIViewTable.h"
 
 namespace {
@@ -24,15 +25,14 @@ struct Seen {
 
 class FakeScreen final : public UIHandler {
 public:
-    FakeScreen(const std::string& name, Seen* seen) : UIHandler(nullptr, nullptr), mSeen(seen) {
+    FakeScreen(const UIScreenContext& context, const std::string& name, Seen* seen)
+        : UIHandler(context, nullptr), mSeen(seen) {
         mName = name;
     }
-    void OnAnimationEnded(void*, uint32_t) override {}
-    void OnAnimationFirstFrame(void*, uint32_t) override {}
     void Update(ZInput*) override { mSeen->updates.push_back(mName); }
     void PassMsg(UIMessage message) override {
         if (message.id == UIMSG_TIMER) {
-            const auto* timer = static_cast<const UITimerMessage*>(message.data);
+            const UITimerMessage* timer = UIMessageData<UITimerMessage>(message);
             mSeen->timers.push_back(timer->name + "=" + std::to_string(timer->value));
         }
     }
@@ -61,11 +61,12 @@ class SceneUITest : public ::testing::Test {
 protected:
     SceneUITest() {
         for (const char* name : {"Global", "Startup", "Menu"}) {
-            mViews.Register(name, UIViewTable::Row{[this, name](Scene*, Dodov::View*) {
-                                                       return std::make_unique<FakeScreen>(name,
-                                                                                           &mSeen);
-                                                   },
-                                                   false, false});
+            mViews.Register(
+                name, UIViewTable::Row{[this, name](const UIScreenContext& context, Dodov::View*) {
+                                           return std::make_unique<FakeScreen>(context, name,
+                                                                               &mSeen);
+                                       },
+                                       false, false});
         }
     }
 

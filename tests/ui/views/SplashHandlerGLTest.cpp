@@ -11,13 +11,14 @@
 #include <gtest/gtest.h>
 
 #include "include_Z/Character/ZInput.h"
-#include "include_Z/Scene/Scene.h"
 #include "system/InputManager.h"
+#include "system/OptionsContainer.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UIMainMenuHandler.h"
+#include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleScreens.h"
 #include "ui/views/VantorelleUI.h"
 
@@ -58,6 +59,19 @@ public:
     }
 };
 
+// The game's answers the title and menu use: its two option containers and its state.
+class Game final : public UISceneQueries {
+public:
+    OptionsContainer options;
+    OptionsContainer buttons;
+    int state = SCENE_SPLASH;
+
+    int SceneState() const override { return state; }
+    void SetSceneState(int next, bool) override { state = next; }
+    OptionsContainer* GameOptions() override { return &options; }
+    OptionsContainer* ButtonConfig() override { return &buttons; }
+};
+
 // Two UI passes, as the game's frame draws them, into an off-screen buffer.
 CapturedPixels Draw(VantorelleUI* ui) {
     glClearColor(0, 0, 0, 1);
@@ -86,9 +100,9 @@ TEST(SplashHandlerGL, TheTitleAndAPressOpensTheMenuWithItsCarousel) {
     ScreenShell::Install(&shell);
     VantorelleScreens::Register();
     {
-        Scene scene;
-        VantorelleUI& ui = scene.mUI;
-        ui.Init(&scene);
+        Game game;
+        VantorelleUI ui;
+        ui.Init(&game);
         ui.AddView("Global");
         ui.AddView("Splash_2ND");
         ZInput inputs[2];
@@ -114,6 +128,7 @@ TEST(SplashHandlerGL, TheTitleAndAPressOpensTheMenuWithItsCarousel) {
         auto* menu = dynamic_cast<UIMainMenuHandler*>(ui.GetActiveView("MainMenu"));
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->Carousel().Active().action, "ACT_SP_SUB");
+        EXPECT_EQ(game.state, UISceneQueries::SCENE_MAIN_MENU);
         const CapturedPixels shown = Draw(&ui);
         WritePng(TestOutputPath("title-menu"), shown);
         // The single-player header picture, the entry's white label in the middle slot, the

@@ -1,6 +1,7 @@
-// The overlay "Global" on a real context with the game's own sample UI scene and text table: the
-// game scene's UI manager starts it from the view table, a staying banner requested through the
-// manager slides in over the frame, and hiding it clears the frame again. Checked by pixels.
+// The overlay "Global" on a real context with the game's own sample UI scene and text table: a UI
+// manager without a game scene starts it from the game's view table, a staying banner requested
+// through the manager slides in over the frame, and hiding it clears the frame again. Checked by
+// pixels.
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "include_Z/Character/ZInput.h"
-#include "include_Z/Scene/Scene.h"
 #include "qz/gl.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
@@ -79,9 +79,9 @@ TEST(UIFlyingTextHandlerGL, ABannerShownThroughTheManagerAppearsOverTheFrame) {
     localizer.LoadLocalization();
     VantorelleScreens::Register();
     {
-        Scene scene;
-        VantorelleUI& ui = scene.mUI;
-        ui.Init(&scene);
+        // A screen needs no game scene: the manager answers as a game without one.
+        VantorelleUI ui;
+        ui.Init(nullptr);
         ui.AddView("Global");
         ASSERT_NE(ui.GetActiveView("Global"), nullptr);
         ASSERT_NE(ui.GetActiveScene("FlyingText.gbs"), nullptr);

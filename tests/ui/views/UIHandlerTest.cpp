@@ -10,10 +10,9 @@ namespace {
 
 class CountingHandler final : public UIHandler {
 public:
-    explicit CountingHandler(Dodov::View* view) : UIHandler(nullptr, view) {}
+    // The base never reaches the game: no manager is needed.
+    explicit CountingHandler(Dodov::View* view) : UIHandler(UIScreenContext(nullptr), view) {}
     void OnAnimationEnded(void*, uint32_t) override { ++ended; }
-    void OnAnimationFirstFrame(void*, uint32_t) override {}
-    void Update(ZInput*) override {}
     int ended = 0;
 };
 

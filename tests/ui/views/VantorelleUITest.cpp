@@ -15,6 +15,7 @@
 #include "tests/system/WorkingDirectory.h"
 #include "tests/ui/runtime/SceneFixture.h"
 #include "ui/views/UIHandler.h"
+#include "ui/views/UIMessageData.h"
 #include "ui/views/UISceneQueries.h"
 #include "ui/views/UIViewTable.h"
 
@@ -24,14 +25,13 @@ using Journal = std::vector<std::string>;
 
 class FakeHandler final : public UIHandler {
 public:
-    FakeHandler(const std::string& name, Journal* journal, Dodov::View* view = nullptr)
-        : UIHandler(nullptr, view), mJournal(journal) {
+    FakeHandler(const UIScreenContext& context, const std::string& name, Journal* journal,
+                Dodov::View* view = nullptr)
+        : UIHandler(context, view), mJournal(journal) {
         mName = name;
     }
     ~FakeHandler() override { mJournal->push_back("~" + mName); }
 
-    void OnAnimationEnded(void*, uint32_t) override {}
-    void OnAnimationFirstFrame(void*, uint32_t) override {}
     void Update(ZInput*) override { mJournal->push_back("update " + mName); }
     void Init() override {
         UIHandler::Init();
@@ -46,16 +46,16 @@ public:
         if (message.data == nullptr) {
             line += " -";
         } else if (message.id == UIMSG_RETURNED_TO_VIEW || message.id == UIMSG_COMMAND) {
-            line += " " + *static_cast<const std::string*>(message.data);
+            line += " " + *UIMessageData<std::string>(message);
         } else if (message.id == UIMSG_BANNER) {
-            const auto* pair = static_cast<const UIMessagePair*>(message.data);
+            const UIMessagePair* pair = UIMessageData<UIMessagePair>(message);
             line += " " + pair->name + "=" + pair->text;
         } else if (message.id == UIMSG_TIMER) {
-            const auto* timer = static_cast<const UITimerMessage*>(message.data);
+            const UITimerMessage* timer = UIMessageData<UITimerMessage>(message);
             line += " " + timer->name + "=" + std::to_string(timer->value);
         } else if (message.id == UIMSG_OBJECTIVE_SHOW_DETAILS ||
                    message.id == UIMSG_OBJECTIVE_SHOW_EXPLANATION) {
-            line += *static_cast<const bool*>(message.data) ? " true" : " false";
+            line += *UIMessageData<bool>(message) ? " true" : " false";
         }
         mJournal->push_back(line);
     }
@@ -69,15 +69,21 @@ protected:
     void SetUp() override {
         for (const char* name : {"Global", "A", "B", "C", "D"}) {
             const std::string own = name;
-            mTable.Register(own, UIViewTable::Row{[this, own](Scene*, Dodov::View*) {
-                                                      return std::make_unique<FakeHandler>(
-                                                          own, &mJournal);
-                                                  },
-                                                  false, false});
+            mTable.Register(
+                own, UIViewTable::Row{[this, own](const UIScreenContext& context, Dodov::View*) {
+                                          return std::make_unique<FakeHandler>(context, own,
+                                                                               &mJournal);
+                                      },
+                                      false, false});
         }
-        mTable.SetDialog([this](Scene*, const std::string&, bool) {
-            return std::make_unique<FakeHandler>("Dialog", &mJournal);
-        });
+        mTable.RegisterParameterised(
+            "Dialog", UIViewTable::ParamRow{
+                          [this](const UIScreenContext& context, Dodov::View*,
+                                 const std::string& menuFile, const bool* line) {
+                              mJournal.push_back("dialog " + menuFile + (*line ? " line" : " ok"));
+                              return std::make_unique<FakeHandler>(context, "Dialog", &mJournal);
+                          },
+                          false, false});
         mUI.SetViewTable(&mTable);
     }
     void TearDown() override { mUI.DeinitViews(); }
@@ -147,9 +153,31 @@ TEST_F(VantorelleUITest, ASecondDialogIsRefusedAndLogged) {
     mUI.AddDialog("second.ini", true);
     gLogManager.SetEnabled(false);
     EXPECT_EQ(mUI.GetAllUIHandlerNames(), "Global Dialog ");
+    // Pushed, then initialised.
+    EXPECT_EQ(Take(), (Journal{"dialog first.ini ok", "init Dialog"}));
     EXPECT_NE(
         dir.read("vantorelle.log").find("TRIED TO ADD DIALOG WHILE DIALOG WAS UP: second.ini"),
         std::string::npos);
+}
+
+TEST_F(VantorelleUITest, AnUnknownViewNameCreatesNothingAndIsLoggedOnce) {
+    TempDir dir;
+    WorkingDirectory cwd(dir.path());
+    ASSERT_TRUE(cwd.Changed());
+    gLogManager.SetEnabled(true);
+    Push({"Global"});
+    mUI.AddView("Nowhere");
+    mUI.AddView("Nowhere");
+    mUI.AddView("Movelist", "list", false);
+    gLogManager.SetEnabled(false);
+    EXPECT_EQ(mUI.GetAllUIHandlerNames(), "Global ");
+    EXPECT_EQ(Take(), Journal{});
+    const std::string log = dir.read("vantorelle.log");
+    const std::string line = "no screen is registered for view \"Nowhere\"";
+    const size_t first = log.find(line);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
+    EXPECT_NE(log.find("no screen is registered for view \"Movelist\""), std::string::npos);
 }
 
 TEST_F(VantorelleUITest, LookupsByOwnName) {
@@ -171,15 +199,15 @@ TEST_F(VantorelleUITest, LookupsByOwnName) {
 TEST_F(VantorelleUITest, MessagesByNameAndDeferredCopiesOfTheirData) {
     Push({"Global", "A", "B", "A"});
     const std::string word = "reset";
-    mUI.SendMsgToView("A", UIHandler::UIMessage{UIMSG_COMMAND, &word}, false);
-    mUI.SendMsgToView("A", UIHandler::UIMessage{UIMSG_COMMAND, &word}, true);
+    mUI.SendMsgToView("A", MakeUIMessage<UIMSG_COMMAND>(word), false);
+    mUI.SendMsgToView("A", MakeUIMessage<UIMSG_COMMAND>(word), true);
     EXPECT_EQ(Take(), (Journal{"msg A 5 reset", "msg A 5 reset", "msg A 5 reset"}));
     EXPECT_EQ(mUI.GetHandler(1), mUI.GetActiveView("A"));
 
     {
         // The sender's text is gone before the next frame delivers it.
         std::string temporary = "start";
-        mUI.DeferredMsgToView("B", UIMSG_COMMAND, temporary, true);
+        mUI.DeferredMsgToView<UIMSG_COMMAND>("B", temporary, true);
         temporary = "overwritten";
     }
     EXPECT_EQ(Take(), Journal{});
@@ -218,11 +246,8 @@ TEST_F(VantorelleUITest, ExplanationShownHidesTheDetails) {
 
 class SceneInState final : public UISceneQueries {
 public:
-    explicit SceneInState(int state) : mState(state) { Install(this); }
-    ~SceneInState() { Install(nullptr); }
-    SceneInState(const SceneInState&) = delete;
-    SceneInState& operator=(const SceneInState&) = delete;
-    int SceneState(const Scene*) override { return mState; }
+    explicit SceneInState(int state) : mState(state) {}
+    int SceneState() const override { return mState; }
 
 private:
     int mState;
@@ -247,6 +272,7 @@ TEST_F(VantorelleUITest, AnUnspoolRequestFollowsTheSceneState) {
     };
     for (const Case& c : cases) {
         SceneInState scene(c.state);
+        mUI.SetSceneQueries(&scene);
         mUI.DeinitViews();
         Push({"Global", "A", "B", "C"});
         mUI.SetUnspool("A");
@@ -259,6 +285,7 @@ TEST_F(VantorelleUITest, AnUnspoolRequestFollowsTheSceneState) {
         mUI.Update(nullptr, true);
         EXPECT_TRUE(mUI.IsUnspoolIdle()) << c.state;
         Take();
+        mUI.SetSceneQueries(nullptr);
     }
 }
 
@@ -323,14 +350,15 @@ TEST_F(VantorelleUITest, SceneReferencesCountAndNeverGoBelowZero) {
 
 TEST_F(VantorelleUITest, ViewBoundRowsNeedTheirViewInTheLastScene) {
     SceneFiles files;
-    mTable.Register("Main", UIViewTable::Row{[this](Scene*, Dodov::View* view) {
-                                                 EXPECT_NE(view, nullptr);
-                                                 auto handler = std::make_unique<FakeHandler>(
-                                                     "", &mJournal, view);
-                                                 mBound = view;
-                                                 return handler;
-                                             },
-                                             true, true});
+    mTable.Register("Main",
+                    UIViewTable::Row{[this](const UIScreenContext& context, Dodov::View* view) {
+                                         EXPECT_NE(view, nullptr);
+                                         auto handler = std::make_unique<FakeHandler>(
+                                             context, "", &mJournal, view);
+                                         mBound = view;
+                                         return handler;
+                                     },
+                                     true, true});
     Push({"Global"});
     // No scene loaded: nothing is created.
     mUI.AddView("Main");
@@ -353,12 +381,13 @@ TEST_F(VantorelleUITest, TheNextSceneLoadsWithItsCutsceneScreen) {
     std::string played;
     mTable.RegisterParameterised(
         "CutsceneGeneral2013",
-        UIViewTable::ParamRow{
-            [this, &played](Scene*, Dodov::View* view, const std::string& cutscene, const bool*) {
-                played = cutscene;
-                return std::make_unique<FakeHandler>("", &mJournal, view);
-            },
-            true, true});
+        UIViewTable::ParamRow{[this, &played](const UIScreenContext& context, Dodov::View* view,
+                                              const std::string& cutscene, const bool*) {
+                                  played = cutscene;
+                                  return std::make_unique<FakeHandler>(context, "", &mJournal,
+                                                                       view);
+                              },
+                              true, true});
     Push({"Global"});
     mUI.SetNextScene("Cutscene.gbs", "CutsceneGeneral2013", "intro");
     mUI.Update(nullptr, false);

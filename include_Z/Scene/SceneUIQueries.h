@@ -1,0 +1,32 @@
+#pragma once
+// The game scene's answers to the UI manager and the screens (ui/views/UISceneQueries.h), read
+// from and written to the scene that owns them; a state change goes through
+// Scene::SetSceneState. Main thread only.
+// TODO: least form: the online services have no task to shut down yet, so a shutdown request
+// is only logged; it goes to them once they exist.
+
+#include "ui/views/UISceneQueries.h"
+
+class Scene;
+
+class SceneUIQueries final : public UISceneQueries {
+public:
+    explicit SceneUIQueries(Scene* scene) : mScene(scene) {}
+
+    int SceneState() const override;
+    void SetSceneState(int state, bool entered) override;
+    int FightType() const override;
+    bool HasInvite() const override;
+    void SetShutdownRequest(bool shutDown, int reason, bool flag) override;
+    OptionsContainer* GameOptions() override;
+    OptionsContainer* ButtonConfig() override;
+    void SetFightType(int type) override;
+    void SetSkipCharacterSelectAssets(bool skip) override;
+    std::string TakeMainMenuUnlockMessage(int which) override;
+    void ForgetInvite() override;
+    bool IsCurrentFrameSkipped() const override;
+    int PausingPlayer() const override;
+
+private:
+    Scene* mScene;
+};

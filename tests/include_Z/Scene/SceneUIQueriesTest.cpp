@@ -1,0 +1,70 @@
+// The scene's answers to the UI, as a screen reaches them through its context: a state change
+// goes through the scene's own switch.
+#include "include_Z/Scene/SceneUIQueries.h"
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Scene/Scene.h"
+#include "ui/views/UIScreenContext.h"
+
+TEST(SceneUIQueries, AStateChangeFromAScreenRunsTheScenesSwitch) {
+    const struct {
+        Scene::SceneState_Enum from;
+        int to;
+        bool cleaned;
+    } cases[] = {
+        // Leaving the fight: the fight is cleaned up.
+        {Scene::SCENE_FIGHT, UISceneQueries::SCENE_MAIN_MENU, true},
+        {Scene::SCENE_ONLINE_FIGHT_END, UISceneQueries::SCENE_CHAR_SELECT, true},
+        // Staying in the fight keeps it.
+        {Scene::SCENE_FIGHT, UISceneQueries::SCENE_BETWEEN_ROUNDS, false},
+    };
+    for (const auto& c : cases) {
+        Scene scene;
+        scene.mSceneState = c.from;
+        scene.mStateJustEntered = false;
+        scene.mRoundStartPlayerOrder = {{2, 1, 0, 3, 4, 5}};
+        scene.mSuperFlashOwner = 4;
+        const UIScreenContext context = scene.mUI.ScreenContext();
+        context.Game().SetSceneState(c.to, true);
+        EXPECT_EQ(scene.mSceneState, c.to);
+        EXPECT_TRUE(scene.mStateJustEntered) << c.from << " " << c.to;
+        EXPECT_EQ(scene.mSuperFlashOwner == ZSprite::kNone, c.cleaned) << c.from << " " << c.to;
+        EXPECT_EQ(scene.mRoundStartPlayerOrder[0] == 0, c.cleaned) << c.from << " " << c.to;
+    }
+}
+
+TEST(SceneUIQueries, AnswersFromTheScene) {
+    Scene scene;
+    scene.mSceneState = Scene::SCENE_CHAR_SELECT;
+    scene.mFightType = Scene::FIGHT_TYPE_SCOREBOARD;
+    scene.mAcceptingInvite = true;
+    const UISceneQueries& game = scene.mUI.ScreenContext().Game();
+    EXPECT_EQ(game.SceneState(), UISceneQueries::SCENE_CHAR_SELECT);
+    EXPECT_EQ(game.FightType(), UISceneQueries::FIGHT_TYPE_SCOREBOARD);
+    EXPECT_TRUE(game.HasInvite());
+    EXPECT_TRUE(game.IsOnlineFight());
+    scene.mFightType = Scene::FIGHT_TYPE_ARCADE;
+    EXPECT_FALSE(game.IsOnlineFight());
+}
+
+TEST(SceneUIQueries, WhatTheTitleAndMenuScreensUse) {
+    Scene scene;
+    UISceneQueries& game = scene.mUI.ScreenContext().Game();
+    EXPECT_EQ(game.GameOptions(), &scene.mGameOptions);
+    EXPECT_EQ(game.ButtonConfig(), &scene.mButtonConfig);
+    game.SetFightType(UISceneQueries::FIGHT_TYPE_LOCAL_VERSUS);
+    EXPECT_EQ(scene.mFightType, Scene::FIGHT_TYPE_LOCAL_VERSUS);
+    EXPECT_EQ(game.PausingPlayer(), -1);
+    scene.mPauseInfo.paused = true;
+    scene.mPauseInfo.pausingPlayer = 1;
+    EXPECT_EQ(game.PausingPlayer(), 1);
+    scene.mAcceptingInvite = true;
+    game.ForgetInvite();
+    EXPECT_FALSE(game.HasInvite());
+    EXPECT_EQ(game.TakeMainMenuUnlockMessage(1), "");
+
+    UISceneQueries& none = UISceneQueries::NoScene();
+    EXPECT_EQ(none.GameOptions(), nullptr);
+    EXPECT_EQ(none.PausingPlayer(), -1);
+}
