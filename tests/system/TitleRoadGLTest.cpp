@@ -91,14 +91,20 @@ TEST(TitleRoadGL, StartUpToTheMenuAndThroughEveryCarouselEntry) {
         road.Frames(1);
     }
     ASSERT_TRUE(road.Playing("FrontCredits.gbs", "Credits_PELD", "Credits"));
-    road.Frames(10);
+    road.Frames(60);
+    const CapturedPixels credits = ReadWindowPixels(0, 0, 1280, 720);
+    WritePng(TestOutputPath("title-startup"), credits);
+    EXPECT_NE(credits.RGB(640, 270), 0x000000u);  // the studio's lantern
     road.Press(kReturn);  // jumps to the marker segment, which plays in full
     ASSERT_TRUE(road.FramesUntilOnStack("shot1", 200)) << road.Stack();
     EXPECT_TRUE(road.Playing("AttractMode.gbs", "shot1", "shot1") ||
                 road.Playing("AttractMode.gbs", "shot1", "OnActivate"));
 
     // A press cuts the attract mode: the last shot, then the title.
-    road.Frames(10);
+    road.Frames(60);
+    const CapturedPixels shot = ReadWindowPixels(0, 0, 1280, 720);
+    WritePng(TestOutputPath("title-attract"), shot);
+    EXPECT_NE(shot.RGB(640, 100), 0x000000u);  // the yard's sky
     road.Press(kReturn);
     ASSERT_TRUE(road.FramesUntilOnStack("Splash_2ND", 10)) << road.Stack();
     road.Frames(40);
