@@ -103,7 +103,8 @@ void UIHelpHandler::Update(ZInput* input) {
         return;
     }
     if (mWaitForRelease) {
-        if (Controller::AnyInput(ScreenShell::Get().Input(), mPlayer)) {
+        const InputManager* raw = ScreenShell::Get().Input();
+        if (raw != nullptr && Controller::AnyInput(raw, mPlayer)) {
             return;
         }
         mWaitForRelease = false;

@@ -327,7 +327,8 @@ void UIMainMenuHandler::HandleInput_Main() {
     UIMenuHandlerPrivate& p = *mPrivate;
     const ScreenShell::MenuInput menu = ScreenShell::Get().ReadMenuInput();
     MainMenuCarousel::Input input;
-    input.anyHeld = Controller::AnyInput(ScreenShell::Get().Input(), 0);
+    const InputManager* raw = ScreenShell::Get().Input();
+    input.anyHeld = raw != nullptr && Controller::AnyInput(raw, 0);
     // Start (Return on the keyboard) selects as well as the accept buttons.
     input.accept = menu.accept[0] || menu.start[0];
     input.vertical = menu.vertical[0];
