@@ -120,7 +120,7 @@ foreach(font_spec "Menu 24 512 32-126,160-255")
 endforeach()
 
 # UI scenes and the localisation tables, one per locale.
-foreach(scene FlyingText Help)
+foreach(scene FlyingText Help Main FrontCredits AttractMode)
   set(output ${content_root}/ui-win/temp/UI/Win/${scene}.gbs)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win
@@ -130,6 +130,71 @@ foreach(scene FlyingText Help)
     COMMENT "Building ${scene}.gbs"
     VERBATIM)
   list(APPEND content_ui-win ${output})
+endforeach()
+# The title, start-up and main-menu screens: their pictures drawn by picgen (the attract mode's
+# shots show the sample fighters' own poses on the yard), their music synthesised, and the main
+# menu's sub-screen files copied.
+set(ui_textures ${content_root}/ui-win/temp/UI/Win/Textures)
+set(ui_pictures ${content_dir}/ui/pictures)
+foreach(picture "MainMenu/bg01" "MainMenu/globe01" "Title Screen/logo01" "Online/avatar_none01"
+                "Online/ping_light_off01" "Startup/rating01" "Startup/studio01" "Attract/black01"
+                "MainMenu/header_achievements01" "MainMenu/header_leaderboards01"
+                "MainMenu/header_extras01" "MainMenu/header_singleplayer01"
+                "MainMenu/header_versus01" "MainMenu/header_training01" "MainMenu/header_help01"
+                "MainMenu/header_exitgame01")
+  get_filename_component(picture_dir "${picture}" DIRECTORY)
+  get_filename_component(picture_name "${picture}" NAME)
+  set(output "${ui_textures}/${picture}.dds")
+  add_custom_command(OUTPUT "${output}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${ui_textures}/${picture_dir}"
+    COMMAND picgen ${ui_pictures}/${picture_name}.pic "${output}"
+    DEPENDS ${ui_pictures}/${picture_name}.pic ${CMAKE_SOURCE_DIR}/tools/picgen/PictureWriter.cpp
+    COMMENT "Drawing ${picture}.dds"
+    VERBATIM)
+  list(APPEND content_ui-win "${output}")
+endforeach()
+set(output ${ui_textures}/Attract/yard01.dds)
+add_custom_command(OUTPUT ${output}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ui_textures}/Attract
+  COMMAND picgen ${content_dir}/stage/yard.pic ${output}
+  DEPENDS ${content_dir}/stage/yard.pic ${CMAKE_SOURCE_DIR}/tools/picgen/PictureWriter.cpp
+  COMMENT "Drawing Attract/yard01.dds"
+  VERBATIM)
+list(APPEND content_ui-win ${output})
+foreach(fighter Brasca Lioth)
+  foreach(pose stand walk1 walk2 crouch jump punch kick sweep block hit down win lose)
+    set(output ${ui_textures}/Attract/${fighter}_${pose}.dds)
+    add_custom_command(OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${ui_textures}/Attract
+      COMMAND picgen --pose ${pose} ${content_dir}/characters/${fighter}.pic ${output}
+      DEPENDS ${content_dir}/characters/${fighter}.pic
+              ${CMAKE_SOURCE_DIR}/tools/picgen/PictureSource.cpp
+      COMMENT "Drawing Attract/${fighter}_${pose}.dds"
+      VERBATIM)
+    list(APPEND content_ui-win ${output})
+  endforeach()
+endforeach()
+# Music name in the game, then its source.
+foreach(music_pair "menu_intro menu_theme_intro" "menu_loop menu_theme_loop"
+                   "qz_intrologos startup_logos" "blankmusic blank"
+                   "qz_attract_c attract_theme" "qz_attract_c_loop attract_theme_loop")
+  separate_arguments(music_pair)
+  list(GET music_pair 0 music)
+  list(GET music_pair 1 music_source)
+  set(output ${content_root}/music-win/temp/music/${music}.wav)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/music-win/temp/music
+    COMMAND sfxsynth ${content_dir}/sounds/${music_source}.sfx ${output}
+    DEPENDS ${content_dir}/sounds/${music_source}.sfx
+            ${CMAKE_SOURCE_DIR}/tools/sfxsynth/SoundScript.cpp
+    COMMENT "Synthesising ${music}.wav"
+    VERBATIM)
+  list(APPEND content_music-win ${output})
+endforeach()
+foreach(subscreen singlePlayer versusSTEAM training extras helpSTEAM leaderboardsSTEAM
+                  lobbySTEAM)
+  vt_content_copy(ui ${content_dir}/ui/MainMenu/${subscreen}.ini
+                  temp/UI/Common/MainMenu/${subscreen}.ini)
 endforeach()
 # Each locale's table is joined from its per-area files, so every screen keeps its own texts.
 foreach(locale en de es it fr jp pt)

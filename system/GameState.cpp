@@ -34,6 +34,7 @@
 #include "system/GameStateEngineHost.h"
 #include "system/GameStateFiles.h"
 #include "system/GameStateGGPO.h"
+#include "system/GameStateScreenShell.h"
 #include "system/GameStateShellHooks.h"
 #include "system/GameStateTypingQueries.h"
 #include "system/GameStateVideo.h"
@@ -164,10 +165,13 @@ void ProfilerUpdateStats() {
 bool Init(const std::string& commandLine) {
     gLogManager.Log("\nInitializing Game");
     ShutdownRequest = false;
+    // A game brought up again in the same process (tests) is no longer shutting down.
+    bShuttingDown = false;
     GameStateEngineHost::Install();
     GameStateShellHooks::Install();
     GameStateControllerQueries::Install();
     GameStateTypingQueries::Install();
+    GameStateScreenShell::Install();
     // Character definitions read their sound files through the sound layer.
     SoundTable::InstallReader();
 

@@ -13,6 +13,7 @@ static_assert(UISceneQueries::SCENE_LOADING_FIGHT == Scene::SCENE_LOADING_FIGHT)
 static_assert(UISceneQueries::SCENE_FIGHT == Scene::SCENE_FIGHT);
 static_assert(UISceneQueries::SCENE_BETWEEN_ROUNDS == Scene::SCENE_BETWEEN_ROUNDS);
 static_assert(UISceneQueries::SCENE_QUICK_RESTART == Scene::SCENE_QUICK_RESTART);
+static_assert(UISceneQueries::SCENE_LOADING_REPLAY == Scene::SCENE_LOADING_REPLAY);
 static_assert(UISceneQueries::SCENE_CHECKING_ONLINE == Scene::SCENE_CHECKING_ONLINE);
 static_assert(UISceneQueries::SCENE_STORY_MODE == Scene::SCENE_STORY_MODE);
 static_assert(UISceneQueries::SCENE_STORY_FIGHT_END == Scene::SCENE_STORY_FIGHT_END);
@@ -20,6 +21,7 @@ static_assert(UISceneQueries::SCENE_ARCADE_FIGHT_END == Scene::SCENE_ARCADE_FIGH
 static_assert(UISceneQueries::SCENE_TRAINING_FIGHT_END == Scene::SCENE_TRAINING_FIGHT_END);
 static_assert(UISceneQueries::SCENE_ONLINE_FIGHT_END == Scene::SCENE_ONLINE_FIGHT_END);
 static_assert(UISceneQueries::SCENE_EXIT_TO_MM == Scene::SCENE_EXIT_TO_MM);
+static_assert(UISceneQueries::FIGHT_TYPE_LOCAL_VERSUS == Scene::FIGHT_TYPE_LOCAL_VERSUS);
 static_assert(UISceneQueries::FIGHT_TYPE_ONLINE == Scene::FIGHT_TYPE_ONLINE);
 static_assert(UISceneQueries::FIGHT_TYPE_SCOREBOARD == Scene::FIGHT_TYPE_SCOREBOARD);
 static_assert(UISceneQueries::FIGHT_TYPE_NONE == Scene::FIGHT_TYPE_NONE);
@@ -43,4 +45,37 @@ bool SceneUIQueries::HasInvite() const {
 void SceneUIQueries::SetShutdownRequest(bool shutDown, int reason, bool flag) {
     gLogManager.Log("SetShutdownRequest(%d, %d, %d): no online task to end", shutDown ? 1 : 0,
                     reason, flag ? 1 : 0);
+}
+
+OptionsContainer* SceneUIQueries::GameOptions() {
+    return &mScene->mGameOptions;
+}
+
+OptionsContainer* SceneUIQueries::ButtonConfig() {
+    return &mScene->mButtonConfig;
+}
+
+void SceneUIQueries::SetFightType(int type) {
+    mScene->mFightType = type;
+}
+
+void SceneUIQueries::SetSkipCharacterSelectAssets(bool skip) {
+    Scene::SetSkipCharacterSelectLoadingAssetsThisTime(skip);
+}
+
+std::string SceneUIQueries::TakeMainMenuUnlockMessage(int which) {
+    return which == 2 ? mScene->GetAndClearMainMenuUnlockMsg2()
+                      : mScene->GetAndClearMainMenuUnlockMsg();
+}
+
+void SceneUIQueries::ForgetInvite() {
+    mScene->ForgetHasInvite();
+}
+
+bool SceneUIQueries::IsCurrentFrameSkipped() const {
+    return mScene->IsCurrentFrameSkipped();
+}
+
+int SceneUIQueries::PausingPlayer() const {
+    return mScene->mPauseInfo.paused ? mScene->mPauseInfo.pausingPlayer : -1;
 }

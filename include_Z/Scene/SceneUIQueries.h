@@ -18,6 +18,14 @@ public:
     int FightType() const override;
     bool HasInvite() const override;
     void SetShutdownRequest(bool shutDown, int reason, bool flag) override;
+    OptionsContainer* GameOptions() override;
+    OptionsContainer* ButtonConfig() override;
+    void SetFightType(int type) override;
+    void SetSkipCharacterSelectAssets(bool skip) override;
+    std::string TakeMainMenuUnlockMessage(int which) override;
+    void ForgetInvite() override;
+    bool IsCurrentFrameSkipped() const override;
+    int PausingPlayer() const override;
 
 private:
     Scene* mScene;

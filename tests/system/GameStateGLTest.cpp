@@ -5,6 +5,7 @@
 // on a fake clock, so pacing never skips one.
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include "tests/common/TempDir.h"
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
+#include "ui/views/UIHandler.h"
+#include "ui/views/UIViewTable.h"
 #include "ui/views/VantorelleUI.h"
 
 namespace {
@@ -42,12 +45,17 @@ TEST(GameStateGL, BootPutsUpTheOverlayAndItsBannerReachesTheScreen) {
     ASSERT_NE(GameState::pAI, nullptr);
     EXPECT_EQ(GameState::pScene->GetAIController(), GameState::pAI);
     VantorelleUI& ui = GameState::pScene->mUI;
+    // This test looks at the overlay alone: the start-up screen, whose pictures would cover the
+    // banner's rows, creates nothing (the title road has a test of its own).
+    UIViewTable::Row none;
+    none.create = [](const UIScreenContext&, Dodov::View*) { return std::unique_ptr<UIHandler>(); };
+    UIViewTable::Game().Register("Startup", none);
     // Nothing is on the UI stack until the scene leaves its install state.
     EXPECT_EQ(ui.NumHandlers(), 0u);
 
     RunFrames(&clock, 3);
     EXPECT_EQ(GameState::pScene->mSceneState, Scene::SCENE_SPLASH);
-    // The overlay at the bottom; the start-up screen has no handler in this build.
+    // The overlay alone (the start-up screen is left out of the view table, above).
     EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global ");
     ASSERT_NE(ui.GetActiveScene("FlyingText.gbs"), nullptr);
     const CapturedPixels before = ReadWindowPixels(0, 0, 1280, 720);

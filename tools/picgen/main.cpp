@@ -1,7 +1,9 @@
 // picgen: rasterises pictures described in text into palettised PNG or true-colour DDS files.
 //   picgen <picture.pic> <out.png|out.dds>
 //   picgen --poses <figure.pic> <folder>
+//   picgen --pose <name> <figure.pic> <out.png|out.dds>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,9 +17,11 @@ namespace {
 const char kUsage[] =
     "usage: picgen <picture.pic> <out.png|out.dds>\n"
     "       picgen --poses <figure.pic> <folder>\n"
+    "       picgen --pose <name> <figure.pic> <out.png|out.dds>\n"
     "Rasterises a picture described in text into an 8-bit palettised PNG (index 0 transparent)\n"
     "or a true-colour DDS; with --poses, writes <folder>/<pose>.png for every POSE of the source\n"
-    "and <folder>/poses.stamp listing them. The text is line based ('#' starts a comment);\n"
+    "and <folder>/poses.stamp listing them; with --pose, writes that one pose. The text is line "
+    "based ('#' starts a comment);\n"
     "pixels, x right, y down; angles in degrees from straight down, positive towards +x:\n"
     "  SIZE width height               required first (1..4096 each)\n"
     "  COLOR index RRGGBB              palette entry 1..255\n"
@@ -41,11 +45,12 @@ int main(int argc, char** argv) {
         return command.Help();
     }
     const bool poses = argc == 4 && std::string(argv[1]) == "--poses";
-    if (argc != 3 && !poses) {
+    const bool onePose = argc == 5 && std::string(argv[1]) == "--pose";
+    if (argc != 3 && !poses && !onePose) {
         return command.BadArguments("expects a picture source and an output");
     }
-    const std::string source = argv[poses ? 2 : 1];
-    const std::string output = argv[poses ? 3 : 2];
+    const std::string source = argv[onePose ? 3 : poses ? 2 : 1];
+    const std::string output = argv[onePose ? 4 : poses ? 3 : 2];
     std::string problem;
     if (!ToolCommandLine::CheckReadableFile(source, &problem)) {
         return command.Fail(problem);
@@ -58,9 +63,18 @@ int main(int argc, char** argv) {
         return command.Fail(problem);
     }
     if (!poses) {
+        size_t index = 0;
+        if (onePose) {
+            const std::vector<std::string> names = picture.PoseNames();
+            const auto it = std::find(names.begin(), names.end(), std::string(argv[2]));
+            if (it == names.end()) {
+                return command.Fail(source + ": has no POSE " + argv[2]);
+            }
+            index = static_cast<size_t>(it - names.begin());
+        }
         const bool dds = output.size() > 4 && output.compare(output.size() - 4, 4, ".dds") == 0;
-        const bool ok = dds ? PictureWriter::WriteDds(picture.Render(0), output, &problem)
-                            : PictureWriter::WritePng(picture.Render(0), output, &problem);
+        const bool ok = dds ? PictureWriter::WriteDds(picture.Render(index), output, &problem)
+                            : PictureWriter::WritePng(picture.Render(index), output, &problem);
         return ok ? 0 : command.Fail(problem);
     }
     const std::vector<std::string> names = picture.PoseNames();

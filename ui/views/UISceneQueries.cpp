@@ -17,6 +17,24 @@ bool UISceneQueries::HasInvite() const {
     return false;
 }
 void UISceneQueries::SetShutdownRequest(bool, int, bool) {}
+OptionsContainer* UISceneQueries::GameOptions() {
+    return nullptr;
+}
+OptionsContainer* UISceneQueries::ButtonConfig() {
+    return nullptr;
+}
+void UISceneQueries::SetFightType(int) {}
+void UISceneQueries::SetSkipCharacterSelectAssets(bool) {}
+std::string UISceneQueries::TakeMainMenuUnlockMessage(int) {
+    return std::string();
+}
+void UISceneQueries::ForgetInvite() {}
+bool UISceneQueries::IsCurrentFrameSkipped() const {
+    return false;
+}
+int UISceneQueries::PausingPlayer() const {
+    return -1;
+}
 
 bool UISceneQueries::IsOnlineFight() const {
     const int type = FightType();

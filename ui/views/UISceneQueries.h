@@ -8,6 +8,10 @@
 // its own tests. A screen that needs more of the game adds a virtual here with such an answer and
 // the scene's answer in include_Z/Scene/SceneUIQueries. Main thread only.
 
+#include <string>
+
+class OptionsContainer;
+
 class UISceneQueries {
 public:
     // Scene states and fight types the manager tests; the scene's own enumeration holds them too
@@ -19,6 +23,7 @@ public:
     static constexpr int SCENE_FIGHT = 4;
     static constexpr int SCENE_BETWEEN_ROUNDS = 5;
     static constexpr int SCENE_QUICK_RESTART = 6;
+    static constexpr int SCENE_LOADING_REPLAY = 7;
     static constexpr int SCENE_CHECKING_ONLINE = 8;
     static constexpr int SCENE_STORY_MODE = 9;
     static constexpr int SCENE_STORY_FIGHT_END = 11;
@@ -26,6 +31,7 @@ public:
     static constexpr int SCENE_TRAINING_FIGHT_END = 15;
     static constexpr int SCENE_ONLINE_FIGHT_END = 16;
     static constexpr int SCENE_EXIT_TO_MM = 17;
+    static constexpr int FIGHT_TYPE_LOCAL_VERSUS = 0;
     static constexpr int FIGHT_TYPE_ONLINE = 1;
     static constexpr int FIGHT_TYPE_SCOREBOARD = 9;
     static constexpr int FIGHT_TYPE_NONE = 13;
@@ -42,6 +48,20 @@ public:
     virtual bool HasInvite() const;
     // Ends the current online task.
     virtual void SetShutdownRequest(bool shutDown, int reason, bool flag);
+
+    // The title and menu screens: the scene's game options and button configuration (null
+    // without a scene), setting the fight type, whether character select skips loading its assets
+    // next time, the unlock messages left for the main menu (1 or 2; taken, so "" afterwards),
+    // dropping a pending invitation, whether this frame is not drawn, and the player who paused
+    // the fight (-1 when it is not paused).
+    virtual OptionsContainer* GameOptions();
+    virtual OptionsContainer* ButtonConfig();
+    virtual void SetFightType(int type);
+    virtual void SetSkipCharacterSelectAssets(bool skip);
+    virtual std::string TakeMainMenuUnlockMessage(int which);
+    virtual void ForgetInvite();
+    virtual bool IsCurrentFrameSkipped() const;
+    virtual int PausingPlayer() const;
 
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;

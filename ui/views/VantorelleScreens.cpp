@@ -1,10 +1,17 @@
 #include "ui/views/VantorelleScreens.h"
 
+#include <memory>
 #include <vector>
 
+#include "ui/views/SplashHandler.h"
+#include "ui/views/UIAskOnlineHandler.h"
+#include "ui/views/UIAttractHandler.h"
 #include "ui/views/UIFlyingTextHandler.h"
+#include "ui/views/UIHelpHandler.h"
 #include "ui/views/UIHudHandler.h"
 #include "ui/views/UIHudHooks.h"
+#include "ui/views/UIMainMenuHandler.h"
+#include "ui/views/UIStartupHandler.h"
 #include "ui/views/UIViewTable.h"
 
 namespace {
@@ -24,6 +31,17 @@ struct Screen {
 // gives a lambda instead of MakeScreen.
 const Screen kScreens[] = {
     {"Global", MakeScreen<UIFlyingTextHandler>},
+    {"Startup", MakeScreen<UIStartupHandler>},
+    {"Attract", MakeScreen<UIAttractHandler>},
+    {"Splash_2ND", MakeScreen<SplashHandler>},
+    {"MainMenu", MakeScreen<UIMainMenuHandler>},
+    {"AskOnline", MakeScreen<UIAskOnlineHandler>},
+    {"HelpScreen", [](const UIScreenContext& c,
+                      Dodov::View* v) { return std::make_unique<UIHelpHandler>(c, v, false); }},
+    {"HelpScreenInGame",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         return std::make_unique<UIHelpHandler>(c, v, true);
+     }},
 };
 
 // The scene's calls to the HUD's life-bar fragments.

@@ -47,3 +47,24 @@ TEST(SceneUIQueries, AnswersFromTheScene) {
     scene.mFightType = Scene::FIGHT_TYPE_ARCADE;
     EXPECT_FALSE(game.IsOnlineFight());
 }
+
+TEST(SceneUIQueries, WhatTheTitleAndMenuScreensUse) {
+    Scene scene;
+    UISceneQueries& game = scene.mUI.ScreenContext().Game();
+    EXPECT_EQ(game.GameOptions(), &scene.mGameOptions);
+    EXPECT_EQ(game.ButtonConfig(), &scene.mButtonConfig);
+    game.SetFightType(UISceneQueries::FIGHT_TYPE_LOCAL_VERSUS);
+    EXPECT_EQ(scene.mFightType, Scene::FIGHT_TYPE_LOCAL_VERSUS);
+    EXPECT_EQ(game.PausingPlayer(), -1);
+    scene.mPauseInfo.paused = true;
+    scene.mPauseInfo.pausingPlayer = 1;
+    EXPECT_EQ(game.PausingPlayer(), 1);
+    scene.mAcceptingInvite = true;
+    game.ForgetInvite();
+    EXPECT_FALSE(game.HasInvite());
+    EXPECT_EQ(game.TakeMainMenuUnlockMessage(1), "");
+
+    UISceneQueries& none = UISceneQueries::NoScene();
+    EXPECT_EQ(none.GameOptions(), nullptr);
+    EXPECT_EQ(none.PausingPlayer(), -1);
+}

@@ -121,7 +121,7 @@ TEST(DataLint, AMissingOrBrokenFileIsNamedWithItsReference) {
         {"music-win", "temp/music/yard_loop.wav", nullptr, "",
          "temp/levels/Yard.lvl: names temp/music/yard_loop.wav, which no package holds"},
         {"ui-win", "localization/en_loc.json", &empty, "localization/en_loc.json",
-         "temp/UI/Win/FlyingText.gbs: control \"Text\" shows key WAITING_FOR_OPPONENT, which "
+         "temp/UI/Win/FlyingText.gbs: control \"InterruptTXT\" shows key NEW_CHALLENGER, which "
          "localization/en_loc.json does not hold"},
         {"ui-win", "temp/UI/Win/Help.gbs", &junk, "temp/UI/Win/Help.gbs",
          "temp/UI/Win/Help.gbs: the UI runtime refuses it"},

@@ -172,12 +172,19 @@ TEST_F(LocalizerTest, EveryShippedLocaleTranslatesEveryEnglishKey) {
     const nlohmann::json english = nlohmann::json::parse(BuiltTable("en"));
     ASSERT_TRUE(english.is_object());
     for (const char* locale : {"en", "de", "es", "it", "fr", "jp", "pt"}) {
-        files.files[std::string("localization/") + locale + "_loc.json"] = BuiltTable(locale);
+        const std::string built = BuiltTable(locale);
+        files.files[std::string("localization/") + locale + "_loc.json"] = built;
+        const nlohmann::json shipped = nlohmann::json::parse(built);
         Localizer::SetOverrideLocaleOption(locale);
         Localizer table;
         table.LoadLocalization();
+        // Some keys are their own English text ("Exit"): a key counts as translated when the
+        // locale's table holds it, non-empty, and the loaded table gives that text.
         for (auto it = english.begin(); it != english.end(); ++it) {
-            EXPECT_NE(table.GetString(it.key()), it.key()) << locale << " " << it.key();
+            ASSERT_TRUE(shipped.contains(it.key())) << locale << " " << it.key();
+            const std::string text = shipped[it.key()].get<std::string>();
+            EXPECT_FALSE(text.empty()) << locale << " " << it.key();
+            EXPECT_EQ(table.GetString(it.key()), text) << locale << " " << it.key();
         }
     }
 }

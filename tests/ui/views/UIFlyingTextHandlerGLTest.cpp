@@ -58,6 +58,8 @@ public:
         glClearColor(0, 0, 0, 1);
         glClearStencil(0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        // The game draws the UI in two passes; the overlay is in the second.
+        ui->SubmitDrawCommands(nullptr);
         ui->SubmitDrawCommands(nullptr);
         return ReadFramebuffer(0, 0, 1280, 720);
     }

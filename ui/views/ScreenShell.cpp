@@ -1,0 +1,58 @@
+#include "ui/views/ScreenShell.h"
+
+namespace {
+
+class NoShell final : public ScreenShell {};
+
+NoShell gNoShell;
+ScreenShell* gInstalled = nullptr;
+
+}  // namespace
+
+bool ScreenShell::NoMainMenuMode() {
+    return false;
+}
+
+bool ScreenShell::ShuttingDown() {
+    return false;
+}
+
+const InputManager* ScreenShell::Input() {
+    return nullptr;
+}
+
+ScreenShell::MenuInput ScreenShell::ReadMenuInput() {
+    return MenuInput();
+}
+
+void ScreenShell::QuitGame() {}
+
+bool ScreenShell::BetaActive() {
+    return false;
+}
+
+void ScreenShell::SetBetaEnabled(bool) {}
+
+bool ScreenShell::HasArtGallery() {
+    return false;
+}
+
+bool ScreenShell::ReplaysEnabled() {
+    return false;
+}
+
+bool ScreenShell::MenuWrapDisabled() {
+    return false;
+}
+
+bool ScreenShell::TypingModeEnabled() {
+    return false;
+}
+
+void ScreenShell::Install(ScreenShell* installed) {
+    gInstalled = installed;
+}
+
+ScreenShell& ScreenShell::Get() {
+    return gInstalled != nullptr ? *gInstalled : gNoShell;
+}

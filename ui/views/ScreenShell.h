@@ -1,0 +1,47 @@
+#pragma once
+// What the title, start-up and menu screens ask of the game shell, which sits above them: the
+// start-up switches, the raw input of the frame, the menu input read from it, quitting and the
+// beta switch. The shell driver installs the game's answers at start-up; until then, and in the
+// screens' own tests, each answers as a shell without a window (no switches, no input, nothing
+// quits). Main thread only.
+
+class InputManager;
+
+class ScreenShell {
+public:
+    // One frame of menu input for both players; each array: [0] both, [1] player 1, [2] player
+    // 2 (InputUtil::ParseMenuInput).
+    struct MenuInput {
+        bool accept[3] = {};
+        bool back[3] = {};
+        int vertical[3] = {};
+        int horizontal[3] = {};
+        bool start[3] = {};
+    };
+
+    virtual bool NoMainMenuMode();
+    virtual bool ShuttingDown();
+    // The frame's raw input, or null.
+    virtual const InputManager* Input();
+    virtual MenuInput ReadMenuInput();
+    // Ends the process after this frame.
+    virtual void QuitGame();
+    // The beta build runs (allowed and switched on).
+    virtual bool BetaActive();
+    // Switches between the beta and release data (relaunches).
+    virtual void SetBetaEnabled(bool beta);
+    virtual bool HasArtGallery();
+    virtual bool ReplaysEnabled();
+    // "-nomenuwrap".
+    virtual bool MenuWrapDisabled();
+    // The typing mode was switched on.
+    virtual bool TypingModeEnabled();
+
+    // `installed` stays owned by the caller; null restores the answers of a shell without a
+    // window.
+    static void Install(ScreenShell* installed);
+    static ScreenShell& Get();
+
+protected:
+    ~ScreenShell() = default;
+};

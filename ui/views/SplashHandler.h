@@ -1,0 +1,36 @@
+#pragma once
+// The title screen "Splash_2ND" of "Main.gbs": the title over the menu background with the
+// press-any-button prompt and the version, the menu music, both players' saved button
+// configurations and macros applied on its first frame, and the main menu opened on the first
+// input after that (at once in no-main-menu mode or with an invite pending). It stays on the
+// stack, de-initialised, below the menu. The frame logic is TitlePrompt. Main thread only.
+
+#include <memory>
+
+#include "ui/views/UIHandler.h"
+
+struct UISplashPrivate;
+
+class SplashHandler final : public UIHandler {
+public:
+    SplashHandler(const UIScreenContext& context, Dodov::View* view);
+    ~SplashHandler() override;
+
+    void OnAnimationEnded(void*, uint32_t) override {}
+    void OnAnimationFirstFrame(void* sender, uint32_t animationId) override;
+    void Update(ZInput* input) override;
+    void Init() override;
+    void Deinit() override;
+    void PassMsg(UIMessage message) override;
+
+    // Both apply one player's stored configuration to the live button maps; true when a default
+    // had to stand in for an unset value.
+    static bool Apply_Buttonconfig(const UIScreenContext& context, int player);
+    static bool Apply_Macros(const UIScreenContext& context, int player);
+
+private:
+    void DoInit(Dodov::Scene* scene);
+    void OnBGAnimationEnded(void* sender, uint32_t animationId);
+
+    std::shared_ptr<UISplashPrivate> mPrivate;
+};

@@ -1,0 +1,109 @@
+#include "ui/views/UIAskOnlineHandler.h"
+
+#include "include_Z/Character/ZInput.h"
+#include "system/ShellHooks.h"
+#include "ui/runtime/Label.h"
+#include "ui/runtime/Scene.h"
+#include "ui/runtime/View.h"
+#include "ui/views/ScreenShell.h"
+#include "ui/views/UIMessageData.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/UIScreenContext.h"
+#include "ui/views/UIViewTable.h"
+#include "ui/views/VantorelleUI.h"
+#include "ui/views/ViewAnimations.h"
+
+namespace {
+constexpr const char* kView = "AskOnline";
+}  // namespace
+
+UIAskOnlineHandler::UIAskOnlineHandler(const UIScreenContext& context, Dodov::View* view)
+    : UIHandler(context, view) {}
+
+void UIAskOnlineHandler::Init() {
+    Dodov::Scene* scene = nullptr;
+    if (Context().UI().AddScene("Main.gbs", &scene) && scene != nullptr) {
+        DoInit(scene);
+    }
+}
+
+void UIAskOnlineHandler::PassMsg(UIMessage message) {
+    if (message.id == UIMSG_SCENE_LOADED && message.data != nullptr) {
+        DoInit(const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message)));
+    }
+}
+
+void UIAskOnlineHandler::DoInit(Dodov::Scene* scene) {
+    Dodov::View* view = UIHandler::GetViewByName(kView, scene);
+    if (view == nullptr) {
+        return;
+    }
+    mUIScene = scene;
+    mView = view;
+    UIHandler::Init();
+    scene->ActivateView(kView);
+    mView->mDrawPass = 1;
+    mPrompt = PlayOnlinePrompt();
+    mAnsweredNo = false;
+    ShellHooks::Get().DeInitGGPO();
+}
+
+void UIAskOnlineHandler::OnAnimationEnded(void*, uint32_t animationId) {
+    if (animationId == ViewAnimations::kActivated) {
+        Context().Game().SetSceneState(UISceneQueries::SCENE_CHECKING_ONLINE, true);
+        mPrompt.Opened(ScreenShell::Get().NoMainMenuMode() || !Context().UI().IsUnspoolIdle());
+    }
+    mPrompt.AnimationEnded();
+}
+
+void UIAskOnlineHandler::Update(ZInput* input) {
+    if (!mInitialised || mSuspended || mView == nullptr || input == nullptr) {
+        return;
+    }
+    auto* description = dynamic_cast<Dodov::Label*>(mView->GetControl("OnlineDescription"));
+    if (mAnsweredNo) {
+        if (description != nullptr) {
+            description->SetText("Not going Online!");
+        }
+        if (UIViewTable::Game().Find("CharSelectBackground") != nullptr) {
+            Context().Game().SetSkipCharacterSelectAssets(false);
+            Context().Game().SetSceneState(UISceneQueries::SCENE_CHAR_SELECT, true);
+            Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_LOCAL_VERSUS);
+        }
+        Deinit();
+        return;
+    }
+    if (description != nullptr) {
+        description->SetText("Want to Play Online?");
+    }
+    switch (mPrompt.Update(input[0], input[1])) {
+        case PlayOnlinePrompt::Result::kNone:
+            break;
+        case PlayOnlinePrompt::Result::kChanged:
+            ViewAnimations::Play(mView, mPrompt.Yes() ? "OnlineNoToYes" : "OnlineYesToNo");
+            break;
+        case PlayOnlinePrompt::Result::kCancelled:
+            mSuspended = true;
+            Context().UI().ScheduleRemoveView(1, true);
+            break;
+        case PlayOnlinePrompt::Result::kYes:
+            Context().UI().AddView("Online_RankedConfirm");
+            Deinit();
+            break;
+        case PlayOnlinePrompt::Result::kNo:
+            mAnsweredNo = true;
+            ViewAnimations::Play(mView, "OnlineHideOptions");
+            break;
+    }
+}
+
+void UIAskOnlineHandler::Deinit() {
+    if (!mInitialised) {
+        return;
+    }
+    UIHandler::Deinit();
+    if (mUIScene != nullptr) {
+        mUIScene->DeactivateView(kView);
+    }
+    mView = nullptr;
+}

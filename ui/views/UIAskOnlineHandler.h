@@ -1,0 +1,29 @@
+#pragma once
+// The play-online prompt "AskOnline" (view "AskOnline" of "Main.gbs"): Yes opens the
+// ranked-match confirmation, No (or the automatic No in no-main-menu mode or during an unspool)
+// sends the game to local versus character select; Select cancels. The answer logic is
+// PlayOnlinePrompt. It never releases "Main.gbs" and stays on the stack when done. Main thread
+// only.
+
+#include "ui/views/PlayOnlinePrompt.h"
+#include "ui/views/UIHandler.h"
+
+class UIAskOnlineHandler final : public UIHandler {
+public:
+    UIAskOnlineHandler(const UIScreenContext& context, Dodov::View* view);
+
+    void OnAnimationEnded(void* sender, uint32_t animationId) override;
+    void OnAnimationFirstFrame(void*, uint32_t) override {}
+    void Update(ZInput* input) override;
+    void Init() override;
+    void Deinit() override;
+    void PassMsg(UIMessage message) override;
+
+private:
+    void DoInit(Dodov::Scene* scene);
+
+    PlayOnlinePrompt mPrompt;
+    // No was taken: the next update hands over to character select.
+    bool mAnsweredNo = false;
+    Dodov::Scene* mUIScene = nullptr;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The how-to-play page (view "Help" of "Help.gbs"), for "HelpScreen" from the main menu and
+// "HelpScreenInGame" from the pause menu: the default controls, up until the controlling player
+// releases everything and then presses an attack button, Start or Select. It removes itself.
+// Main thread only.
+
+#include "ui/views/UIHandler.h"
+
+class UIHelpHandler final : public UIHandler {
+public:
+    UIHelpHandler(const UIScreenContext& context, Dodov::View* view, bool inGame);
+
+    void OnAnimationEnded(void* sender, uint32_t animationId) override;
+    void OnAnimationFirstFrame(void* sender, uint32_t animationId) override;
+    void Update(ZInput* input) override;
+    void Init() override;
+    void Deinit() override;
+    void PassMsg(UIMessage message) override;
+
+    bool InGame() const { return mInGame; }
+
+private:
+    void DoInit(Dodov::Scene* scene);
+    void Shutdown();
+
+    bool mInGame;
+    bool mWaitForRelease = true;
+    bool mAutoClosed = false;
+    bool mClosing = false;
+    bool mCloseRequest = false;
+    int mPlayer = 0;
+    Dodov::Scene* mUIScene = nullptr;
+};

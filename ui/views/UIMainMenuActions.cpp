@@ -1,0 +1,220 @@
+// The main menu carrying out its action words (MainMenuActions decides which effect a word has).
+// A screen or mode that this build does not have is logged, named to the player in a banner,
+// and the menu stays where it is.
+
+#include <string>
+
+#include "platform/steam_api.h"
+#include "system/LogManager.h"
+#include "system/SaveData.h"
+#include "system/ZOutput.h"
+#include "ui/runtime/Label.h"
+#include "ui/runtime/Scene.h"
+#include "ui/runtime/View.h"
+#include "ui/views/ScreenShell.h"
+#include "ui/views/UIMainMenuHandler.h"
+#include "ui/views/UIMessageData.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/UIScreenContext.h"
+#include "ui/views/UIViewTable.h"
+#include "ui/views/VantorelleUI.h"
+#include "ui/views/ViewAnimations.h"
+#include "ui/views/impl/UIMenuHandlerPrivate.h"
+
+namespace {
+constexpr const char* kCharacterSelect = "CharSelectBackground";
+}  // namespace
+
+void UIMainMenuHandler::DoMenuAction(const std::string& action) {
+    UIMenuHandlerPrivate& p = *mPrivate;
+    std::string word = action;
+    if (word.empty()) {
+        if (p.menuMode == 0) {
+            word = p.carousel.Active().action;
+        } else if ((p.menuMode == 1 || p.menuMode == 2) && p.subscreen.Selected() != nullptr) {
+            word = p.subscreen.Selected()->keyword;
+        }
+    }
+    gLogManager.Log("Main menu action %s", word.c_str());
+    MainMenuActions::Dispatch(word, this);
+}
+
+bool UIMainMenuHandler::Available(const std::string& view, bool tellPlayer) const {
+    const UIViewTable& table = UIViewTable::Game();
+    if (table.Find(view) != nullptr || table.FindParameterised(view) != nullptr) {
+        return true;
+    }
+    gLogManager.Log("The screen \"%s\" is not in this build; the menu stays", view.c_str());
+    ZOutputFunc("The screen \"%s\" is not in this build\n", view.c_str());
+    if (!tellPlayer) {
+        return false;
+    }
+    const UIMessagePair banner{"Banner1", "NOT_AVAILABLE"};
+    Context().UI().SendMsgToView("Global", MakeUIMessage<UIMSG_BANNER>(banner), false);
+    return false;
+}
+
+void UIMainMenuHandler::OpenSubscreen(const std::string& file) {
+    if (file == MainMenuCarousel::SubscreenFile("ACT_VS_SUB")) {
+        mPrivate->returnSubAction.clear();
+    }
+    ActivateSubScreen(file, false);
+}
+
+void UIMainMenuHandler::OpenLobbyBrowser() {
+    UIMenuHandlerPrivate& p = *mPrivate;
+    ZOutputFunc("QRT:  ACT_LOBBY_SUB was hit.\n");
+    if (!IsConnected(true) || p.uiScene == nullptr) {
+        return;
+    }
+    if (p.returnSubAction != "IN_LOBBY") {
+        p.returnSubAction = "ACT_VS_SUB";
+    }
+    ActivateSubScreen(MainMenuCarousel::SubscreenFile("ACT_LOBBY_SUB"), true);
+    p.lobbyView = UIHandler::GetViewByName("Lobby", p.uiScene);
+    if (p.lobbyView == nullptr) {
+        return;
+    }
+    p.uiScene->ActivateView("Lobby");
+    p.lobbyView->mDrawPass = 1;
+    ViewAnimations::Play(p.backgroundView, "Globe_On");
+    ViewAnimations::Play(p.backgroundView, "Filmstrips_On");
+    if (auto* header = dynamic_cast<Dodov::Label*>(p.lobbyView->GetControl("Header_TXT"))) {
+        header->SetText("Lobby Select");
+    }
+    p.lobbyIntroAnim = ViewAnimations::Play(p.lobbyView, "Select_Lobby_In");
+    p.lobbyBrowserShown = true;
+    StartLobbySearch();
+    if (theSaveData.Get("SET_LOBBY_OPTIONS").empty()) {
+        theSaveData.Set("SET_LOBBY_OPTIONS", "true");
+        if (Available("LobbySettings")) {
+            Context().UI().AddView("LobbySettings");
+        }
+    }
+}
+
+void UIMainMenuHandler::CloseSubscreen() {
+    UIMenuHandlerPrivate& p = *mPrivate;
+    p.lobbyRetryFrames = 0;
+    mSuspended = true;
+    if (p.menuMode == 1) {
+        DeactivateSubScreen();
+    } else {
+        CloseLobbyBrowser();
+    }
+}
+
+bool UIMainMenuHandler::AddView(const std::string& view) {
+    if (!Available(view)) {
+        return false;
+    }
+    Context().UI().AddView(view);
+    return true;
+}
+
+bool UIMainMenuHandler::AddView(const std::string& view, const std::string& parameter) {
+    if (!Available(view)) {
+        return false;
+    }
+    Context().UI().AddView(view, parameter);
+    return true;
+}
+
+void UIMainMenuHandler::StartMode(int fightType) {
+    if (!Available(kCharacterSelect)) {
+        return;
+    }
+    mPrivate->hiddenForScreen = false;
+    Context().Game().SetSkipCharacterSelectAssets(false);
+    Context().Game().SetSceneState(UISceneQueries::SCENE_CHAR_SELECT, true);
+    Context().Game().SetFightType(fightType);
+    Deinit();
+}
+
+void UIMainMenuHandler::LeaveFor(int fightType) {
+    Context().Game().SetFightType(fightType);
+    Deinit();
+}
+
+void UIMainMenuHandler::OpenControllerRemap(int sceneState, bool tournament) {
+    // The scene state that drives the controller-assignment screen is not in this build: local
+    // versus keeps each player's default device and goes straight to character select.
+    if (sceneState != MainMenuActions::kRemapForVersus) {
+        Available("Controller_Choice");
+        return;
+    }
+    gLogManager.Log("Local versus%s with the default devices", tournament ? " tournament" : "");
+    StartMode(MainMenuActions::kFightLocalVersus);
+}
+
+bool UIMainMenuHandler::IsConnected(bool /*banCheck*/) {
+    ISteamUser* user = SteamUser();
+    if (user != nullptr && user->BLoggedOn()) {
+        return true;
+    }
+    Context().UI().AddDialog("NoSteam", false);
+    return false;
+}
+
+bool UIMainMenuHandler::OnlineAllowed() {
+    return true;
+}
+
+bool UIMainMenuHandler::LeaderboardsAllowed() {
+    return true;
+}
+
+bool UIMainMenuHandler::ReplaysEnabled() {
+    return ScreenShell::Get().ReplaysEnabled();
+}
+
+bool UIMainMenuHandler::HasArtGallery() {
+    return ScreenShell::Get().HasArtGallery();
+}
+
+bool UIMainMenuHandler::LobbyBusy() {
+    return mPrivate->lobbySearchRunning || mPrivate->lobbyJoinAwaited;
+}
+
+void UIMainMenuHandler::RunSpecial(const std::string& word) {
+    if (word == "ACT_SURVIVAL") {
+        StartMode(MainMenuActions::kFightArcade);
+        return;
+    }
+    // The online searches, the scoreboard and the story chapter each open a screen this build
+    // does not have yet.
+    const char* screen = word == "ACT_LEADERBOARD"      ? "Scoreboard"
+                         : word == "ACT_EXTRAS_WISPETH" ? "StoryMode"
+                                                        : "OnlineLoader";
+    Available(screen);
+}
+
+void UIMainMenuHandler::OpenAchievements() {
+    Available("Achievements");
+}
+
+void UIMainMenuHandler::LoadReplay() {
+    Context().Game().SetSceneState(UISceneQueries::SCENE_LOADING_REPLAY, false);
+    Deinit();
+}
+
+void UIMainMenuHandler::HandleInvite() {
+    // Invites arrive only through platform lobbies, which this build cannot join.
+    Context().Game().ForgetInvite();
+}
+
+void UIMainMenuHandler::LobbySearch() {
+    StartLobbySearch();
+}
+
+void UIMainMenuHandler::LobbyCreate() {
+    Available("Lobby");
+}
+
+void UIMainMenuHandler::SetBeta(bool beta) {
+    ScreenShell::Get().SetBetaEnabled(beta);
+}
+
+void UIMainMenuHandler::Quit() {
+    ScreenShell::Get().QuitGame();
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The main menu "MainMenu" (view "MainMenu_New" of "Main.gbs", over "MainMenu_BG"): the carousel
+// of entries, the sub-screens read from their files, and the action words that open screens,
+// start modes or quit. It stays on the stack while another screen or mode runs, de-initialised,
+// and its Init puts the player back where they were. The carousel, sub-screen and action logic
+// live in MainMenuCarousel, MainMenuSubscreen and MainMenuActions; this class shows them.
+// A word whose screen is not in this build is logged and the menu stays. Main thread only.
+//
+// Bodies: UIMainMenuHandler.cpp (life cycle, carousel, messages), UIMainMenuSubscreens.cpp
+// (sub-screens and the lobby browser), UIMainMenuActions.cpp (carrying out action words).
+
+#include <memory>
+#include <string>
+
+#include "ui/views/MainMenuActions.h"
+#include "ui/views/MainMenuCarousel.h"
+#include "ui/views/UIHandler.h"
+
+class MainMenuSubscreen;
+struct UIMenuHandlerPrivate;
+
+class UIMainMenuHandler final : public UIHandler, private MainMenuActions::Host {
+public:
+    static constexpr const char* kSceneFile = "Main.gbs";
+    static constexpr const char* kMenuView = "MainMenu_New";
+
+    UIMainMenuHandler(const UIScreenContext& context, Dodov::View* view);
+    ~UIMainMenuHandler() override;
+
+    void OnAnimationEnded(void* sender, uint32_t animationId) override;
+    void OnAnimationFirstFrame(void* sender, uint32_t animationId) override;
+    void Update(ZInput* input) override;
+    void Init() override;
+    void Deinit() override;
+    void PassMsg(UIMessage message) override;
+
+    // Runs an action word; the empty word is the current choice (the active entry at the top
+    // level, the selected option in a sub-screen).
+    void DoMenuAction(const std::string& action);
+
+    // 0 top level, 1 sub-screen, 2 lobby browser, 3 handed over to another screen.
+    int MenuMode() const;
+    const MainMenuCarousel& Carousel() const;
+    const MainMenuSubscreen& Subscreen() const;
+
+private:
+    // Life cycle and carousel.
+    void DoInit(Dodov::Scene* scene);
+    void OnActivateActions();
+    void OnActivateEndedActions();
+    void OnBGAnimationEnded(void* sender, uint32_t animationId);
+    void HandleInput_Main();
+    void Scroll(int direction);
+    void UpdateMenu(bool showText);
+    void PreShiftUpdate(bool up);
+    void ResetMenuLabels();
+    void SetButtonHintText(bool topLevel);
+    void SetLabel(const char* control, const std::string& key, bool raw = false);
+    void SetHeader(const std::string& texture);
+
+    // Sub-screens (UIMainMenuSubscreens.cpp).
+    void ActivateSubScreen(const std::string& file, bool lobbyBrowser);
+    void DeactivateSubScreen();
+    void CreateSubMenu();
+    void UpdateSubMenu();
+    void ClearSubMenuSlots();
+    void DestroySubMenu();
+    void ChangeSubSelection(int step);
+    void ChangeChoiceSelection(bool right);
+    void CleanUpSubScreen();
+    void HandleInput_Sub();
+    void PlayOnSlot(int slot, const char* advance, const char* choice);
+    void CloseLobbyBrowser();
+    void StartLobbySearch();
+    // Saves the game options when a Setting changed since the sub-screen opened.
+    void SaveChangedOptions();
+    // The action an answered confirmation dialog asks for, or "".
+    std::string PendingDialogAnswer();
+    void PollLobbySearch();
+
+    // MainMenuActions::Host (UIMainMenuActions.cpp).
+    void OpenSubscreen(const std::string& file) override;
+    void OpenLobbyBrowser() override;
+    void CloseSubscreen() override;
+    bool AddView(const std::string& view) override;
+    bool AddView(const std::string& view, const std::string& parameter) override;
+    void StartMode(int fightType) override;
+    void LeaveFor(int fightType) override;
+    void OpenControllerRemap(int sceneState, bool tournament) override;
+    bool IsConnected(bool banCheck) override;
+    bool OnlineAllowed() override;
+    bool LeaderboardsAllowed() override;
+    bool ReplaysEnabled() override;
+    bool HasArtGallery() override;
+    bool LobbyBusy() override;
+    void RunSpecial(const std::string& word) override;
+    void OpenAchievements() override;
+    void LoadReplay() override;
+    void HandleInvite() override;
+    void LobbySearch() override;
+    void LobbyCreate() override;
+    void SetBeta(bool beta) override;
+    void Quit() override;
+    // The screen of that name exists in this build; when it does not, logs and (with
+    // `tellPlayer`) says so in a banner.
+    bool Available(const std::string& view, bool tellPlayer = true) const;
+
+    std::shared_ptr<UIMenuHandlerPrivate> mPrivate;
+};

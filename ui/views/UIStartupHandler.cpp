@@ -1,0 +1,159 @@
+#include "ui/views/UIStartupHandler.h"
+
+#include "system/GameOptions.h"
+#include "system/InputManager.h"
+#include "system/LocaleUtil.h"
+#include "system/OptionsContainer.h"
+#include "system/ZOutput.h"
+#include "ui/runtime/Scene.h"
+#include "ui/runtime/View.h"
+#include "ui/views/ScreenShell.h"
+#include "ui/views/StartupSequence.h"
+#include "ui/views/UIMessageData.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/UIScreenContext.h"
+#include "ui/views/VantorelleUI.h"
+#include "ui/views/ViewAnimations.h"
+
+namespace {
+constexpr const char* kCreditsView = "Credits_PELD";
+constexpr const char* kCreditsAnim = "Credits";
+}  // namespace
+
+// The rating view is only shown while it activates and deactivates: the board is known, but no
+// board asks for a card to be held.
+struct UIStartupPrivate {
+    StartupSequence sequence{true};
+    int64_t animId = -1;
+    Dodov::View* creditsView = nullptr;
+    Dodov::Scene* uiScene = nullptr;
+};
+
+UIStartupHandler::UIStartupHandler(const UIScreenContext& context, Dodov::View* view)
+    : UIHandler(context, view),
+      mPrivate(std::make_shared<UIStartupPrivate>()),
+      mRatingViewName(RatingView(GetSuggestedRatingsBoard())) {}
+
+UIStartupHandler::~UIStartupHandler() = default;
+
+std::string UIStartupHandler::RatingView(int board) {
+    if (board == 6) {
+        return "CERO";
+    }
+    if (board != 4) {
+        ZOutputFunc("Trying to show rating screen, but ratings board UI is not defined!");
+    }
+    return "ESRB";
+}
+
+void UIStartupHandler::Init() {
+    if (ScreenShell::Get().NoMainMenuMode() || Context().Game().HasInvite()) {
+        Context().UI().AddView("Splash_2ND");
+        return;
+    }
+    Context().UI().AddScene(kSceneFile, &mPrivate->uiScene);
+}
+
+void UIStartupHandler::PassMsg(UIMessage message) {
+    if (message.id != UIMSG_SCENE_LOADED || message.data == nullptr || mInitialised) {
+        return;
+    }
+    auto* scene = const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message));
+    if (UIHandler::GetViewByName(mRatingViewName, scene) == nullptr) {
+        return;  // another handler's scene
+    }
+    DoInit(scene);
+}
+
+void UIStartupHandler::DoInit(Dodov::Scene* scene) {
+    mPrivate->uiScene = scene;
+    mView = UIHandler::GetViewByName(mRatingViewName, scene);
+    mPrivate->creditsView = UIHandler::GetViewByName(kCreditsView, scene);
+    if (mView == nullptr || mPrivate->creditsView == nullptr) {
+        // Without both views there is nothing to show: the sequence ends at once.
+        ZOutputFunc("%s lacks its rating or credits view\n", kSceneFile);
+        mInitialised = true;
+        Deinit();
+        return;
+    }
+    UIHandler::Init();
+    scene->ActivateView(mRatingViewName.c_str());
+}
+
+void UIStartupHandler::OnAnimationEnded(void*, uint32_t animationId) {
+    StartupSequence& sequence = mPrivate->sequence;
+    if (animationId == ViewAnimations::kActivated) {
+        Carry(sequence.OnActivationEnded());
+    } else if (animationId == ViewAnimations::kDeactivated) {
+        Carry(sequence.OnDeactivationEnded());
+    } else if (ViewAnimations::Is(mPrivate->animId, animationId)) {
+        mPrivate->animId = -1;
+        Carry(sequence.OnAnimationEnded());
+    }
+}
+
+void UIStartupHandler::Update(ZInput*) {
+    if (!mInitialised || mPrivate->creditsView == nullptr) {
+        return;
+    }
+    const InputManager* input = ScreenShell::Get().Input();
+    const float frameTime =
+        mPrivate->animId >= 0
+            ? mPrivate->creditsView->GetAnimationFrameTime(static_cast<uint32_t>(mPrivate->animId))
+            : 0.0f;
+    // The typing mode's hidden codes are typed here; none is defined, so no key is taken by one.
+    const bool codeTyped = false;
+    Carry(mPrivate->sequence.Update(frameTime, input != nullptr && input->AnyInputButtonsOnly(),
+                                    codeTyped, Context().Game().HasInvite()));
+}
+
+void UIStartupHandler::Carry(StartupSequence::Step step) {
+    using Step = StartupSequence::Step;
+    UIStartupPrivate& p = *mPrivate;
+    switch (step) {
+        case Step::kNone:
+            break;
+        case Step::kPlayRating:
+            p.animId = ViewAnimations::Play(mView, mRatingViewName.c_str());
+            break;
+        case Step::kDeactivateRating:
+            p.uiScene->DeactivateView(mRatingViewName.c_str());
+            break;
+        case Step::kShowCredits:
+            UIHandler::Deinit();
+            mView = p.creditsView;
+            UIHandler::Init();
+            p.uiScene->ActivateView(kCreditsView);
+            p.sequence.SetMarkers(mView->GetFrameIndex(kCreditsAnim, "tasvelstart"),
+                                  mView->GetFrameIndex(kCreditsAnim, "tasvelend"));
+            ViewAnimations::SwitchMusic("temp/music/qz_intrologos", "temp/music/blankmusic",
+                                        "STARTUP");
+            break;
+        case Step::kPlayCredits:
+            p.animId = ViewAnimations::Play(mView, kCreditsAnim);
+            break;
+        case Step::kJumpCredits:
+            ViewAnimations::Stop(mView, &p.animId);
+            p.animId = ViewAnimations::Play(mView, kCreditsAnim, p.sequence.JumpStart(), 0);
+            break;
+        case Step::kDeactivateCredits:
+            p.uiScene->DeactivateView(kCreditsView);
+            break;
+        case Step::kFinished:
+            if (OptionsContainer* options = Context().Game().GameOptions()) {
+                GameOptions::Set(options, "OPT_STR_VIEWEDCREDITS", "true");
+            }
+            Deinit();
+            break;
+    }
+}
+
+void UIStartupHandler::Deinit() {
+    if (!mInitialised) {
+        return;
+    }
+    UIHandler::Deinit();
+    mView = nullptr;
+    Context().UI().ReleaseScene(kSceneFile);
+    Context().UI().ScheduleAddView("Attract");
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The start-up screen "Startup": the rating view, then the front credits over the intro music
+// (a press jumps to the marker segment), then it records that the credits were seen and
+// schedules the attract mode. In no-main-menu mode or with an invite pending it adds the title
+// screen at once instead. Its UI scene is "FrontCredits.gbs"; the sequence itself is
+// StartupSequence. Main thread only.
+
+#include <memory>
+#include <string>
+
+#include "ui/views/StartupSequence.h"
+#include "ui/views/UIHandler.h"
+
+struct UIStartupPrivate;
+
+class UIStartupHandler final : public UIHandler {
+public:
+    static constexpr const char* kSceneFile = "FrontCredits.gbs";
+
+    UIStartupHandler(const UIScreenContext& context, Dodov::View* view);
+    ~UIStartupHandler() override;
+
+    void OnAnimationEnded(void* sender, uint32_t animationId) override;
+    void OnAnimationFirstFrame(void*, uint32_t) override {}
+    void Update(ZInput* input) override;
+    void Init() override;
+    // Ends the sequence: the scene is released and the attract mode scheduled.
+    void Deinit() override;
+    void PassMsg(UIMessage message) override;
+
+    // The rating board's view: "CERO" for board 6, else "ESRB".
+    static std::string RatingView(int board);
+
+private:
+    void DoInit(Dodov::Scene* scene);
+    void Carry(StartupSequence::Step step);
+
+    std::shared_ptr<UIStartupPrivate> mPrivate;
+    std::string mRatingViewName;
+};
