@@ -120,7 +120,7 @@ foreach(font_spec "Menu 24 512 32-126,160-255")
 endforeach()
 
 # UI scenes and the localisation tables, one per locale.
-foreach(scene FlyingText Help Main FrontCredits AttractMode)
+foreach(scene FlyingText Help Main FrontCredits AttractMode Charselect)
   set(output ${content_root}/ui-win/temp/UI/Win/${scene}.gbs)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win
@@ -195,6 +195,22 @@ foreach(subscreen singlePlayer versusSTEAM training extras helpSTEAM leaderboard
                   lobbySTEAM)
   vt_content_copy(ui ${content_dir}/ui/MainMenu/${subscreen}.ini
                   temp/UI/Common/MainMenu/${subscreen}.ini)
+endforeach()
+# The character-select screen's own pictures, drawn by picgen; data/content/ui/charselect/ mirrors
+# the UI folder (Textures/...), where the UI renderer opens them.
+file(GLOB_RECURSE charselect_pictures CONFIGURE_DEPENDS RELATIVE ${content_dir}/ui/charselect
+     ${content_dir}/ui/charselect/*.pic)
+foreach(picture ${charselect_pictures})
+  get_filename_component(folder ${picture} DIRECTORY)
+  get_filename_component(name ${picture} NAME_WE)
+  set(output ${content_root}/ui-win/temp/UI/Win/${folder}/${name}.dds)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win/${folder}
+    COMMAND picgen ${content_dir}/ui/charselect/${picture} ${output}
+    DEPENDS ${content_dir}/ui/charselect/${picture} ${CMAKE_SOURCE_DIR}/tools/picgen/PictureWriter.cpp
+    COMMENT "Drawing ${name}.dds"
+    VERBATIM)
+  list(APPEND content_ui-win ${output})
 endforeach()
 # Each locale's table is joined from its per-area files, so every screen keeps its own texts.
 foreach(locale en de es it fr jp pt)

@@ -97,8 +97,9 @@ add_custom_command(OUTPUT ${progression_seed}
 
 add_custom_target(vt_data ALL DEPENDS ${packages} ${signature_source} ${datalint_stamp}
                                       ${progression_seed})
-# The data check's test reads the built packages; the fighter tests drive the built fighters.
-foreach(target tools_tests Z_Fighter_tests)
+# The data check's test reads the built packages; the fighter and character-select tests drive
+# the built fighters.
+foreach(target tools_tests Z_Fighter_tests ui_screens_tests)
   if(TARGET ${target})
     add_dependencies(${target} vt_data)
   endif()

@@ -310,6 +310,9 @@ void Scene::CharSelect_Update() {
     if (mAI != nullptr) {
         mAI->Init(this);
     }
+    // The character-select screen runs the state from here on; it hands over by setting the
+    // next state itself.
+    mUI.AddView("CharSelectBackground");
 }
 
 void Scene::BetweenRounds_Update(bool runFrame, ZInput* inputs) {

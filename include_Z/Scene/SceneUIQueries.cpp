@@ -47,6 +47,14 @@ void SceneUIQueries::SetShutdownRequest(bool shutDown, int reason, bool flag) {
                     reason, flag ? 1 : 0);
 }
 
+CharSelect* SceneUIQueries::CharacterSelectData() {
+    return &mScene->mCharSelect;
+}
+
+WorldList* SceneUIQueries::StageList() {
+    return &mScene->mWorlds;
+}
+
 OptionsContainer* SceneUIQueries::GameOptions() {
     return &mScene->mGameOptions;
 }
@@ -78,4 +86,41 @@ bool SceneUIQueries::IsCurrentFrameSkipped() const {
 
 int SceneUIQueries::PausingPlayer() const {
     return mScene->mPauseInfo.paused ? mScene->mPauseInfo.pausingPlayer : -1;
+}
+
+bool SceneUIQueries::StagePreset() const {
+    return mScene->mWorldChosenByFightFile;
+}
+
+bool SceneUIQueries::TournamentMode() const {
+    return mScene->mTournamentMode;
+}
+
+bool SceneUIQueries::LocalIsPlayer2() const {
+    return mScene->mNetworkManager.mConnection.iAmPlayer2;
+}
+
+void SceneUIQueries::FillComputerTeam() {
+    CharSelect& select = mScene->mCharSelect;
+    for (int member = 0; member < CharSelect::kSlotsPerSide; ++member) {
+        const CharSelect::InfoStruct* own = select.GetInfo(0, member);
+        CharSelect::InfoStruct* computer = select.GetInfo(1, member);
+        *computer = CharSelect::InfoStruct();
+        computer->mState = 0;
+        if (own->mState == 0) {
+            continue;
+        }
+        int side = 1;
+        int slot = member;
+        int character = -1;
+        mScene->MakeRandomCharacter(select.GetTeams(), side, slot, character);
+    }
+}
+
+void SceneUIQueries::ResetGamesWon() {
+    mScene->mGamesWon = {{0, 0}};
+}
+
+void SceneUIQueries::StartInputRecording() {
+    mScene->StartInputRecording();
 }

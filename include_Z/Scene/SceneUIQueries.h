@@ -26,6 +26,14 @@ public:
     void ForgetInvite() override;
     bool IsCurrentFrameSkipped() const override;
     int PausingPlayer() const override;
+    CharSelect* CharacterSelectData() override;
+    WorldList* StageList() override;
+    bool StagePreset() const override;
+    bool TournamentMode() const override;
+    bool LocalIsPlayer2() const override;
+    void FillComputerTeam() override;
+    void ResetGamesWon() override;
+    void StartInputRecording() override;
 
 private:
     Scene* mScene;

@@ -318,6 +318,12 @@ bool Parser::ParseDefinition(SourceDefinition* def, bool top) {
             def->palette = std::make_unique<Palette>();
             if (!ParsePalette(def->palette.get()))
                 return false;
+            // The select screen offers one colour per table of the character's own palette.
+            if (top) {
+                mCharacter->select.mHasShortValue = true;
+                mCharacter->select.mShortValue =
+                    static_cast<uint16_t>(def->palette->mTables.size());
+            }
         } else if (key == "FRAME" && top) {
             if (w.size() < 2 || IndexOf(mCharacter->frameNames, w[1]) >= 0) {
                 return Fail("FRAME needs a new name");

@@ -1,20 +1,323 @@
 #include "ui/views/RemoteCharSelect2.h"
 
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "platform/PlatformNetwork.h"
 #include "system/LogManager.h"
+#include "system/ZRNG.h"
 
 RemoteCharSelect2 theRCS2;
 
-void RemoteCharSelect2::Tick() {}
+namespace {
+
+void Put32(uint8_t* at, uint32_t v) {
+    at[0] = static_cast<uint8_t>(v);
+    at[1] = static_cast<uint8_t>(v >> 8);
+    at[2] = static_cast<uint8_t>(v >> 16);
+    at[3] = static_cast<uint8_t>(v >> 24);
+}
+uint32_t Get32(const uint8_t* at, bool swap) {
+    const uint32_t v = static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+                       static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
+    if (!swap) {
+        return v;
+    }
+    return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
+}
+
+void WriteBlock(uint8_t* at, const RemoteCharSelect2::PlayerBlock& b) {
+    Put32(at + 0, b.state);
+    at[4] = b.resetFlag;
+    Put32(at + 8, static_cast<uint32_t>(b.characterIndex));
+    at[12] = b.randomFlag;
+    Put32(at + 16, static_cast<uint32_t>(b.palette));
+    Put32(at + 20, 0);  // where the sender's local pointer lies; never an address on the wire
+    Put32(at + 24, static_cast<uint32_t>(b.assistIndex));
+    Put32(at + 28, b.assistValue);
+    at[32] = b.voice;
+    at[33] = b.firstOfCharacter;
+}
+
+RemoteCharSelect2::PlayerBlock ReadBlock(const uint8_t* at, bool swap) {
+    RemoteCharSelect2::PlayerBlock b;
+    b.state = Get32(at + 0, swap);
+    b.resetFlag = at[4];
+    b.characterIndex = static_cast<int32_t>(Get32(at + 8, swap));
+    b.randomFlag = at[12];
+    b.palette = static_cast<int32_t>(Get32(at + 16, swap));
+    b.assistIndex = static_cast<int32_t>(Get32(at + 24, swap));
+    b.assistValue = Get32(at + 28, swap);
+    b.voice = at[32];
+    b.firstOfCharacter = at[33];
+    return b;
+}
+
+uint32_t SdlClock() {
+    return SDL_GetTicks();
+}
+
+}  // namespace
+
+bool RemoteCharSelect2::PlayerBlock::operator==(const PlayerBlock& o) const {
+    return state == o.state && resetFlag == o.resetFlag && characterIndex == o.characterIndex &&
+           randomFlag == o.randomFlag && palette == o.palette && assistIndex == o.assistIndex &&
+           assistValue == o.assistValue && voice == o.voice &&
+           firstOfCharacter == o.firstOfCharacter;
+}
+
+bool RemoteCharSelect2::SyncData::operator==(const SyncData& o) const {
+    return status == o.status && selectState == o.selectState && team[0] == o.team[0] &&
+           team[1] == o.team[1] && team[2] == o.team[2] && worldIndex == o.worldIndex &&
+           selectValue == o.selectValue && selectFlag == o.selectFlag &&
+           selectDone == o.selectDone && eofChoice == o.eofChoice;
+}
+
+void RemoteCharSelect2::Init(const CSteamID& opponent, bool iAmPlayer1) {
+    mHungUp = false;
+    mMyState = SyncData();
+    mSendTimer = kSendIntervalMs + 1;
+    gLogManager.Log(iAmPlayer1 ? "RCS:: I AM P1!\n" : "RCS:: I AM P2!\n");
+    if (mFirstPacketReceived && mLinkLive && mOpponentId == opponent.ConvertToUint64()) {
+        gLogManager.Log(
+            "RCS:: Reinitializing connection to host that we're already connected to! Early "
+            "out.\n");
+        return;
+    }
+    mDoneSending = false;
+    mSnoozing = false;
+    mLinkLive = true;
+    mSendSeq = 1;
+    mLastRecvSeq = 0;
+    // A session id from the clock: it only has to differ from the last session's.
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    ZRNG rng(static_cast<uint32_t>(now) ^ static_cast<uint32_t>(opponent.ConvertToUint64()));
+    mMySessionId = static_cast<uint32_t>(rng.IRange(1, 1000001));
+    if (mTheirSessionId != 0) {
+        mOldSessionIds.push_back(mTheirSessionId);
+    }
+    mTheirSessionId = 0;
+    mTheirAck = 0;
+    mTimeoutCount = 0;
+    mFirstPacketReceived = false;
+    mTheyAreDoneSending = false;
+    mHangUpFlag = false;
+    mOpponentId = opponent.ConvertToUint64();
+}
+
+void RemoteCharSelect2::Tick() {
+    const uint32_t now = (mClock != nullptr ? mClock : &SdlClock)();
+    const uint32_t elapsed = mHaveLastTick ? now - mLastTick : 0;
+    mLastTick = now;
+    mHaveLastTick = true;
+    if (!mLinkLive) {
+        return;
+    }
+    ISteamNetworking* net = SteamNetworking();
+    uint8_t packet[kPacketBytes];
+    uint32 size = 0;
+    CSteamID from;
+    while (net != nullptr && mLinkLive &&
+           net->ReadP2PPacket(packet, sizeof packet, &size, &from, kChannel)) {
+        if (from.ConvertToUint64() != mOpponentId) {
+            break;
+        }
+        if (size != kPacketBytes) {
+            if (size == 0) {
+                gLogManager.Log(
+                    "RCS2: Zero-size packet, just letting it go (timeout count %u, snoozing %s)\n",
+                    mTimeoutCount, mSnoozing ? "Y" : "N");
+            }
+            break;
+        }
+        Receive(packet);
+    }
+    if (!mLinkLive) {
+        return;
+    }
+    if (!mSnoozing && ++mTimeoutCount > kTimeoutTicks) {
+        gLogManager.Log("RCS:: Timed out!\n");
+        gLogManager.Log("HangUp call from: RCS2 1\n");
+        HangUp(false, true);
+        return;
+    }
+    if (!mSnoozing) {
+        mSendTimer += elapsed;
+        if (mSendTimer > kSendIntervalMs) {
+            Send();
+            mSendTimer = 0;
+        }
+    }
+    if (mDoneSending && mMyChangeSeq < mTheirAck && mTheyAreDoneSending) {
+        if (!mSnoozing) {
+            gLogManager.Log("RCS:: Looks like we're in sync... Starting to Sleep!\n");
+            Send();
+        }
+        mSnoozing = true;
+    }
+}
+
+void RemoteCharSelect2::Receive(const uint8_t* packet) {
+    const bool hadFirst = mFirstPacketReceived;
+    mTimeoutCount = 0;
+    mFirstPacketReceived = true;
+    const bool swap = packet[12] != 0;
+    const uint32_t seq = Get32(packet + 0, swap);
+    const uint32_t ack = Get32(packet + 4, swap);
+    const uint32_t session = Get32(packet + 8, swap);
+    if (mTheirSessionId == 0) {
+        if (std::find(mOldSessionIds.begin(), mOldSessionIds.end(), session) !=
+            mOldSessionIds.end()) {
+            gLogManager.Log("RCS:: Recv'ed OLD UID PACKET! %u vs %u\n", session, mTheirSessionId);
+            gLogManager.Log("RCS:: Skipping this packet because of bad UID match! %u\n", session);
+            return;
+        }
+        mTheirSessionId = session;
+        mOldSessionIds.clear();
+    } else if (mTheirSessionId != session) {
+        gLogManager.Log("RCS:: Recv'ed mismatched UID! Expected:%u Actual:%u\n", mTheirSessionId,
+                        session);
+        return;
+    }
+    if (mLastRecvSeq == 0 && seq > 5) {
+        gLogManager.Log("RCS:: Recv'ed huge jump in packet! %u %u\n", seq, mLastRecvSeq);
+        return;
+    }
+    if (ack > mSendSeq) {
+        gLogManager.Log("RCS:: Recv'ed packet from the future! %u %u\n", ack, mSendSeq);
+        return;
+    }
+    if (seq <= mLastRecvSeq) {
+        gLogManager.Log("RCS:: Recv'ed out of order packet! %u %u\n", seq, mLastRecvSeq);
+        return;
+    }
+    mLastRecvSeq = seq;
+    mTheirAck = ack;
+    const bool done = packet[13] != 0;
+    if (done && !mTheyAreDoneSending) {
+        gLogManager.Log("RCS:: They are done sending\n");
+    }
+    mTheyAreDoneSending = done;
+    SyncData& theirs = mTheirState;
+    theirs.status = packet[16];
+    theirs.selectState = Get32(packet + 20, swap);
+    for (int m = 0; m < 3; ++m) {
+        theirs.team[m] = ReadBlock(packet + 24 + m * 36, swap);
+    }
+    theirs.worldIndex = static_cast<int32_t>(Get32(packet + 132, swap));
+    theirs.selectValue = static_cast<int32_t>(Get32(packet + 136, swap));
+    theirs.selectFlag = packet[140];
+    theirs.selectDone = packet[141];
+    theirs.eofChoice = static_cast<int8_t>(packet[142]);
+    if (!done && mSnoozing) {
+        mMyState = SyncData();
+        mDoneSending = false;
+        mSnoozing = false;
+    }
+    // A hang-up flag in a session's first packet belongs to the previous session.
+    if (packet[14] != 0 && hadFirst) {
+        gLogManager.Log("Recv'ed a Hangup Packet from the other side. Killing the Socket!\n");
+        KillSocket();
+    }
+}
+
+void RemoteCharSelect2::Send() {
+    ++mSendSeq;
+    uint8_t packet[kPacketBytes] = {};
+    Put32(packet + 0, mSendSeq);
+    Put32(packet + 4, mLastRecvSeq);
+    Put32(packet + 8, mMySessionId);
+    packet[12] = 0;
+    packet[13] = mDoneSending ? 1 : 0;
+    packet[14] = mHangUpFlag ? 1 : 0;
+    packet[16] = mMyState.status;
+    Put32(packet + 20, mMyState.selectState);
+    for (int m = 0; m < 3; ++m) {
+        WriteBlock(packet + 24 + m * 36, mMyState.team[m]);
+    }
+    Put32(packet + 132, static_cast<uint32_t>(mMyState.worldIndex));
+    Put32(packet + 136, static_cast<uint32_t>(mMyState.selectValue));
+    packet[140] = mMyState.selectFlag;
+    packet[141] = mMyState.selectDone;
+    packet[142] = static_cast<uint8_t>(mMyState.eofChoice);
+    ISteamNetworking* net = SteamNetworking();
+    if (net == nullptr) {
+        return;
+    }
+    const CSteamID opponent(mOpponentId);
+    if (!opponent.IsValid()) {
+        gLogManager.Log("RCS2: Steam id is invalid!\n");
+        gLogManager.Log("HangUp call from: RCS2 2 - Invalid Steam ID\n");
+        HangUp(true, true);
+        return;
+    }
+    net->SendP2PPacket(opponent, packet, kPacketBytes, k_EP2PSendUnreliable, kChannel);
+}
+
+void RemoteCharSelect2::UpdateMyState(const SyncData& mine) {
+    if (mine != mMyState) {
+        mMyState = mine;
+        mMyChangeSeq = mSendSeq;
+    }
+    if (mSnoozing) {
+        gLogManager.Log("\nRC:: Waking up from Snooze because client app gave us new data!");
+        if (mTheyAreDoneSending) {
+            mTheirState = SyncData();
+        }
+    }
+    mSnoozing = false;
+    mDoneSending = false;
+}
+
+void RemoteCharSelect2::GetRemoteState(SyncData* theirs) const {
+    if (mFirstPacketReceived) {
+        *theirs = mTheirState;
+    }
+}
+
+void RemoteCharSelect2::DoneSending() {
+    gLogManager.Log("RCS:: Done Sending called!\n");
+    mDoneSending = true;
+    mMyChangeSeq = mSendSeq;
+}
 
 void RemoteCharSelect2::GetSteamSockets(unsigned& listenSocket, unsigned& connectSocket) const {
     listenSocket = ~0u;
     connectSocket = ~0u;
 }
 
-void RemoteCharSelect2::HangUp(bool /*skipClosingPackets*/, bool) {
-    if (!mLinkLive) {
-        gLogManager.Log("RemoteCharSelect2::HangUp: not connected");
-    }
+void RemoteCharSelect2::HangUp(bool skipClosingPackets, bool) {
     mHungUp = true;
-    mLinkLive = false;
+    gLogManager.Log("RCS:: HangUp()\n");
+    if (!mLinkLive) {
+        gLogManager.Log("RCS:: HangUp() - Not Connected. Early Out.\n");
+        return;
+    }
+    mHangUpFlag = true;
+    if (!skipClosingPackets) {
+        for (int i = 0; i < 2; ++i) {
+            Send();
+            gLogManager.Log("RCS:: KILL PACKETS:%u\n", mSendSeq);
+        }
+    }
+    ISteamNetworking* net = SteamNetworking();
+    if (net != nullptr) {
+        net->CloseP2PChannelWithUser(CSteamID(mOpponentId), kChannel);
+        mOpponentId = 0;
+        mLinkLive = false;
+    }
+}
+
+void RemoteCharSelect2::KillSocket() {
+    gLogManager.Log("RCS:: Killing Socket\n");
+    mHungUp = true;
+    ISteamNetworking* net = SteamNetworking();
+    if (net != nullptr) {
+        net->CloseP2PChannelWithUser(CSteamID(mOpponentId), kChannel);
+        mOpponentId = 0;
+        mLinkLive = false;
+    }
 }

@@ -35,6 +35,24 @@ bool UISceneQueries::IsCurrentFrameSkipped() const {
 int UISceneQueries::PausingPlayer() const {
     return -1;
 }
+CharSelect* UISceneQueries::CharacterSelectData() {
+    return nullptr;
+}
+WorldList* UISceneQueries::StageList() {
+    return nullptr;
+}
+bool UISceneQueries::StagePreset() const {
+    return false;
+}
+bool UISceneQueries::TournamentMode() const {
+    return false;
+}
+bool UISceneQueries::LocalIsPlayer2() const {
+    return false;
+}
+void UISceneQueries::FillComputerTeam() {}
+void UISceneQueries::ResetGamesWon() {}
+void UISceneQueries::StartInputRecording() {}
 
 bool UISceneQueries::IsOnlineFight() const {
     const int type = FightType();

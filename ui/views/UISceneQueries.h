@@ -10,7 +10,9 @@
 
 #include <string>
 
+class CharSelect;
 class OptionsContainer;
+class WorldList;
 
 class UISceneQueries {
 public:
@@ -62,6 +64,21 @@ public:
     virtual void ForgetInvite();
     virtual bool IsCurrentFrameSkipped() const;
     virtual int PausingPlayer() const;
+    // The character-select screen works on the scene's selection data, stage list and game
+    // options (all null without a scene; the screen then shows nothing to choose).
+    virtual CharSelect* CharacterSelectData();
+    virtual WorldList* StageList();
+    // A fight file already chose the stage; local versus under tournament rules; online, this
+    // machine plays player 2.
+    virtual bool StagePreset() const;
+    virtual bool TournamentMode() const;
+    virtual bool LocalIsPlayer2() const;
+    // Arcade: side 2 gets the computer's team, as many members as side 1's.
+    virtual void FillComputerTeam();
+    // Leaving character select backwards resets both players' games won; the way to the fight
+    // starts the match's input recording.
+    virtual void ResetGamesWon();
+    virtual void StartInputRecording();
 
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;

@@ -6,6 +6,7 @@
 #include "ui/views/SplashHandler.h"
 #include "ui/views/UIAskOnlineHandler.h"
 #include "ui/views/UIAttractHandler.h"
+#include "ui/views/UICharSelectHandler.h"
 #include "ui/views/UIFlyingTextHandler.h"
 #include "ui/views/UIHelpHandler.h"
 #include "ui/views/UIHudHandler.h"
@@ -42,6 +43,7 @@ const Screen kScreens[] = {
      [](const UIScreenContext& c, Dodov::View* v) {
          return std::make_unique<UIHelpHandler>(c, v, true);
      }},
+    {"CharSelectBackground", MakeScreen<UICharSelectHandler>},
 };
 
 // The scene's calls to the HUD's life-bar fragments.

@@ -41,6 +41,7 @@ struct TestCharacter {
     // Previous point frame, always-loaded VRAM, point character CPU, streaming help art.
     std::array<int32_t, 4> sizes{};
     std::string displayName;  // empty: the list name
+    std::vector<std::string> paletteNames{"palette-a", "palette-b"};
 };
 
 class CharacterListFiles final : public ShellHooks {
@@ -79,7 +80,7 @@ public:
         head.mValues = c.values;
         head.mLargestAssistArtSize = c.largestAssist;
         head.mSizes = c.sizes;
-        head.mTexts = {"palette-a", "palette-b"};
+        head.mTexts = c.paletteNames;
         head.mName = c.displayName.empty() ? c.listName : c.displayName;
         head.mValue = 7;
         head.mHasShortValue = c.palettes >= 0;

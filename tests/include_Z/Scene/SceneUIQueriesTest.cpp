@@ -68,3 +68,25 @@ TEST(SceneUIQueries, WhatTheTitleAndMenuScreensUse) {
     EXPECT_EQ(none.GameOptions(), nullptr);
     EXPECT_EQ(none.PausingPlayer(), -1);
 }
+
+TEST(SceneUIQueries, TheCharacterSelectScreenWorksOnTheScenesOwnData) {
+    Scene scene;
+    const UIScreenContext context = scene.mUI.ScreenContext();
+    UISceneQueries& game = context.Game();
+    EXPECT_EQ(game.CharacterSelectData(), &scene.mCharSelect);
+    EXPECT_EQ(game.StageList(), &scene.mWorlds);
+    EXPECT_EQ(game.GameOptions(), &scene.mGameOptions);
+    scene.mWorldChosenByFightFile = true;
+    scene.mTournamentMode = true;
+    scene.mNetworkManager.mConnection.iAmPlayer2 = true;
+    EXPECT_TRUE(game.StagePreset());
+    EXPECT_TRUE(game.TournamentMode());
+    EXPECT_TRUE(game.LocalIsPlayer2());
+    scene.mGamesWon = {{2, 1}};
+    game.ResetGamesWon();
+    EXPECT_EQ(scene.getP1GamesWon(), 0);
+    EXPECT_EQ(scene.getP2GamesWon(), 0);
+    // A game without a scene has nothing to choose from.
+    EXPECT_EQ(UISceneQueries::NoScene().CharacterSelectData(), nullptr);
+    EXPECT_EQ(UISceneQueries::NoScene().StageList(), nullptr);
+}

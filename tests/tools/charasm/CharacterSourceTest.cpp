@@ -180,11 +180,13 @@ TEST(CharacterSource, SelectHeadReadsOnItsOwn) {
     EXPECT_EQ(head.mName, "Torvia the Test");
     EXPECT_EQ(head.mLargestAssistArtSize, 100u);
     EXPECT_EQ(head.mSizes[3], 500);
-    EXPECT_FALSE(head.mHasShortValue);
+    // The palette count is that of the character's own palette: two tables.
+    EXPECT_TRUE(head.mHasShortValue);
+    EXPECT_EQ(head.mShortValue, 2);
     uint32_t section = 0;
     reader.SetPosition(0);
     ASSERT_EQ(reader.Read(&section, 4), 4u);
-    EXPECT_EQ(section, 4 + 1 + 20 + 2 + 1 + 15 + 4 + 1u);
+    EXPECT_EQ(section, 4 + 1 + 20 + 2 + 1 + 15 + 4 + 1 + 2u);
 
     // Assist entries with their motions round-trip; a cut head is refused.
     RecordFile file;

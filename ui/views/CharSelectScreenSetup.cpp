@@ -1,0 +1,29 @@
+#include "ui/views/CharSelectScreenSetup.h"
+
+#include "system/OptionsContainer.h"
+#include "system/SaveData.h"
+#include "ui/views/UISceneQueries.h"
+
+CharSelectSession::Setup CharSelectScreenSetup(
+    UISceneQueries* game, const std::function<std::string(const std::string&)>& localise,
+    uint32_t seed) {
+    CharSelectSession::Setup setup;
+    setup.teams.select = game->CharacterSelectData();
+    setup.worlds = game->StageList();
+    setup.teams.fightType = game->FightType();
+    setup.teams.online = game->IsOnlineFight();
+    setup.teams.localPlayer = game->LocalIsPlayer2() ? 1 : 0;
+    setup.teams.tournament = game->TournamentMode();
+    setup.teams.saveValue = [](const std::string& key) { return theSaveData.Get(key); };
+    setup.teams.localise = localise;
+    setup.teams.seed = seed;
+    setup.options = game->GameOptions();
+    setup.storeOptions = [options = setup.options] {
+        return options != nullptr && theSaveData.SaveOptionsContainer(*options);
+    };
+    // Online both machines must stay until the match: the first step's Select does not leave.
+    setup.noBackOut = setup.teams.online;
+    setup.stagePreset = game->StagePreset();
+    setup.fillComputerTeam = [game] { game->FillComputerTeam(); };
+    return setup;
+}

@@ -1,0 +1,181 @@
+#include "ui/views/UICharSelectHandler.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "include_Z/Character/ZInput.h"
+#include "render/Renderer.h"
+#include "system/OptionsContainer.h"
+#include "ui/views/CharSelectScreenSetup.h"
+#include "ui/views/CharSelectScreenView.h"
+#include "ui/views/Localizer.h"
+#include "ui/views/UIMessageData.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/VantorelleUI.h"
+#include "ui/views/ui_draw_characters.h"
+
+struct UICharSelectPrivate {
+    Dodov::Scene* uiScene = nullptr;
+    bool sceneHeld = false;
+    bool leaving = false;
+    bool dialogOpen = false;
+    std::unique_ptr<CharSelectSession> session;
+    std::unique_ptr<CharSelectScreenView> view;
+    std::shared_ptr<ui_draw_characters> drawer;
+};
+
+namespace {
+
+constexpr const char* kConfirmDialog = "CharSelectConfirm";
+constexpr const char* kConfirmOption = "OPT_STR_CONFIRM_CHARSELECT";
+
+std::string Localise(const std::string& key) {
+    return Localizer::Instance() != nullptr ? Localizer::Instance()->GetString(key) : key;
+}
+
+}  // namespace
+
+UICharSelectHandler::UICharSelectHandler(const UIScreenContext& context, Dodov::View* view)
+    : UIHandler(context, view), mPrivate(std::make_shared<UICharSelectPrivate>()) {
+    mName = "CharSelectBackground";
+}
+
+UICharSelectHandler::~UICharSelectHandler() = default;
+
+void UICharSelectHandler::Init() {
+    UIHandler::Init();
+    if (!mPrivate->sceneHeld) {
+        mPrivate->sceneHeld = true;
+        Context().UI().AddScene(kSceneFile, &mPrivate->uiScene);
+    }
+    Start();
+}
+
+void UICharSelectHandler::PassMsg(UIMessage message) {
+    if (message.id == UIMSG_SCENE_LOADED) {
+        Start();
+    }
+}
+
+void UICharSelectHandler::Start() {
+    UICharSelectPrivate& p = *mPrivate;
+    UISceneQueries& game = Context().Game();
+    if (p.session || p.uiScene == nullptr || game.CharacterSelectData() == nullptr ||
+        game.StageList() == nullptr) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    p.session = std::make_unique<CharSelectSession>(
+        CharSelectScreenSetup(&game, &Localise, static_cast<uint32_t>(now)));
+    p.session->Start();
+    mSceneReady = true;
+    p.view = std::make_unique<CharSelectScreenView>(p.uiScene, &Localise);
+    if (Renderer* renderer = Renderer::Get()) {
+        VantorelleUI* ui = &Context().UI();
+        p.drawer = std::make_shared<ui_draw_characters>(
+            renderer->GetQzRenderer(),
+            [renderer](int* x, int* y, int* w, int* h) { renderer->GetViewportRect(x, y, w, h); },
+            [ui] { return ui->GetActiveView("ButtonConfig") != nullptr; });
+        p.drawer->FillCache(*game.CharacterSelectData(), &ui_draw_characters::ReadGameFile);
+        ui->AddDrawCallback(p.drawer);
+        p.view->SetCharacters(p.drawer);
+    }
+    p.view->Start();
+    if (game.IsOnlineFight()) {
+        const UITimerMessage timer{"TimerCharSelect", p.session->TeamCountdown()};
+        Context().UI().SendMsgToView("Global", MakeUIMessage<UIMSG_TIMER>(timer), true);
+    }
+}
+
+void UICharSelectHandler::Update(ZInput* input) {
+    UICharSelectPrivate& p = *mPrivate;
+    if (!p.session || p.leaving || input == nullptr) {
+        return;
+    }
+    VantorelleUI& ui = Context().UI();
+    CharSelectSession::Outcome outcome =
+        p.session->Frame({{CharSelectSession::PadOf(input[0]), CharSelectSession::PadOf(input[1])}},
+                         ui.GetActiveView("ButtonConfig"));
+    if (Context().Game().IsOnlineFight()) {
+        const CharSelectSession::Outcome exchanged = p.session->Exchange(&theRCS2);
+        outcome = exchanged != CharSelectSession::Outcome::kNone ? exchanged : outcome;
+        if (exchanged == CharSelectSession::Outcome::kBackOut) {
+            Context().Game().SetShutdownRequest(true, 0, false);
+        }
+    }
+    const std::vector<CharSelectTeams::Cue> cues = p.session->Teams().TakeCues();
+    for (const CharSelectTeams::Cue& cue : cues) {
+        if (cue.name.compare(0, 12, "ButtonConfig") == 0) {
+            ui.AddView(cue.name);
+        } else if (cue.name == kConfirmDialog) {
+            Confirm(true);
+        }
+    }
+    Confirm(false);
+    p.view->Sync(*p.session, *Context().Game().StageList(), cues);
+    if (outcome != CharSelectSession::Outcome::kNone) {
+        Leave(outcome == CharSelectSession::Outcome::kToFight);
+    }
+}
+
+void UICharSelectHandler::UpdatePassive(ZInput* input) {
+    if (Context().Game().IsOnlineFight() && Context().UI().GetActiveView(kConfirmDialog)) {
+        Update(input);
+    }
+}
+
+// The dialog answers through the game option; without a dialog to ask, the team counts as
+// confirmed, so a finished team never waits for a screen that does not exist.
+void UICharSelectHandler::Confirm(bool ask) {
+    UICharSelectPrivate& p = *mPrivate;
+    CharSelectTeams& teams = p.session->Teams();
+    const int local = teams.GetSetup().localPlayer;
+    OptionsContainer* options = Context().Game().GameOptions();
+    VantorelleUI& ui = Context().UI();
+    if (ask) {
+        if (options != nullptr) {
+            options->SetOptionString(kConfirmOption, "No");
+            ui.AddView(kConfirmDialog);
+        }
+        p.dialogOpen = ui.GetActiveView(kConfirmDialog) != nullptr;
+        if (!p.dialogOpen) {
+            teams.ConfirmAnswered(local, true);
+        }
+        return;
+    }
+    if (p.dialogOpen && ui.GetActiveView(kConfirmDialog) == nullptr) {
+        p.dialogOpen = false;
+        std::string answer;
+        options->GetOptionString(kConfirmOption, &answer);
+        teams.ConfirmAnswered(local, answer == "Yes");
+    }
+}
+
+void UICharSelectHandler::Leave(bool toFight) {
+    mPrivate->leaving = true;
+    mPrivate->view->Stop();
+    if (Context().Game().IsOnlineFight()) {
+        theRCS2.DoneSending();
+    }
+    if (toFight) {
+        Context().Game().SetSceneState(UISceneQueries::SCENE_LOADING_FIGHT, false);
+        Context().Game().StartInputRecording();
+    } else {
+        Context().Game().ResetGamesWon();
+    }
+    Context().UI().ScheduleRemoveView(1, !toFight);
+}
+
+void UICharSelectHandler::Deinit() {
+    if (mPrivate->sceneHeld) {
+        Context().UI().ReleaseScene(kSceneFile);
+        const UITimerMessage timer{"TimerCharSelect", 0};
+        Context().UI().SendMsgToView("Global", MakeUIMessage<UIMSG_TIMER>(timer), true);
+    }
+    mPrivate->sceneHeld = false;
+    mPrivate->uiScene = nullptr;
+    mPrivate->drawer.reset();
+    mPrivate->view.reset();
+    UIHandler::Deinit();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The character-select screen ("CharSelectBackground"): loads "Charselect.gbs", runs a
+// CharSelectSession on the scene's selection data and stage list with both players' menu input,
+// shows it through CharSelectScreenView, exchanges the local player's state with the opponent
+// online (the peer link theRCS2, with the overlay's countdown and the team confirmation dialog
+// "CharSelectConfirm"), and hands over: to match loading with the teams and the stage in the
+// scene's data, or back to the screen below. Main thread only.
+
+#include <memory>
+
+#include "ui/views/UIHandler.h"
+
+struct UICharSelectPrivate;
+
+class UICharSelectHandler final : public UIHandler {
+public:
+    static constexpr const char* kSceneFile = "Charselect.gbs";
+
+    UICharSelectHandler(const UIScreenContext& context, Dodov::View* view);
+    ~UICharSelectHandler() override;
+
+    void Init() override;
+    void Deinit() override;
+    void PassMsg(UIMessage message) override;
+    void Update(ZInput* input) override;
+    // Online, while the confirmation dialog is on top, the exchange and countdowns go on.
+    void UpdatePassive(ZInput* input) override;
+
+private:
+    void Start();
+    // Opens the team confirmation dialog (`ask`), or takes its answer once it has closed.
+    void Confirm(bool ask);
+    void Leave(bool toFight);
+
+    std::shared_ptr<UICharSelectPrivate> mPrivate;
+};
