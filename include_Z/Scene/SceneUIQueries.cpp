@@ -118,9 +118,9 @@ void SceneUIQueries::FillComputerTeam() {
 }
 
 void SceneUIQueries::ResetGamesWon() {
-    mScene->mGamesWon = {{0, 0}};
+    mScene->mFight.mGamesWon = {{0, 0}};
 }
 
 void SceneUIQueries::StartInputRecording() {
-    mScene->StartInputRecording();
+    mScene->mReplays.StartInputRecording();
 }

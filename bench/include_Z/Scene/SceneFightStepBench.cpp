@@ -53,7 +53,7 @@ bool StartFight(HeadlessFight* f, benchmark::State& state) {
         return false;
     }
     FillTeams(f);
-    while (f->scene.mMatchState != Scene::MATCH_STATE_FIGHT && f->frame < 2000) {
+    while (f->scene.mFight.mMatchState != Scene::MATCH_STATE_FIGHT && f->frame < 2000) {
         f->Step();
     }
     for (int i = 0; i < 120; ++i) {
@@ -70,7 +70,7 @@ void BM_FightFrameThreeOnThreeWithSparks(benchmark::State& state) {
     for (auto _ : state) {
         TopUpSparks(&f.scene);
         f.Step();
-        benchmark::DoNotOptimize(f.scene.mRoundTimer);
+        benchmark::DoNotOptimize(f.scene.mFight.mRoundTimer);
     }
     state.counters["objects"] = static_cast<double>(f.scene.mZSpriteList.size());
 }
