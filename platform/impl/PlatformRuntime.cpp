@@ -76,6 +76,8 @@ bool PlatformRuntime::Init() {
     ConnectService();
     CreateInterfaces();
     mRunning = true;
+    // The networking interface exists now, so the hello can carry its UDP port.
+    mService->Start([] { return SteamNetworking_GetLocalPort(); });
     return true;
 }
 

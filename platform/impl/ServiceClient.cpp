@@ -63,7 +63,10 @@ ServiceClient::ServiceClient(std::string address, Identity identity, ServiceEven
     : mAddress(std::move(address)),
       mIdentity(std::move(identity)),
       mSink(sink),
-      mSplitter(frame::kMaxServiceBodyBytes) {
+      mSplitter(frame::kMaxServiceBodyBytes) {}
+
+void ServiceClient::Start(std::function<uint16_t()> udpPort) {
+    mUdpPort = std::move(udpPort);
     Connect();
 }
 
@@ -107,7 +110,7 @@ void ServiceClient::Connect() {
     hello.user = mIdentity.user;
     hello.secret = mIdentity.secret;
     hello.name = mIdentity.name;
-    hello.udpPort = mIdentity.udpPort;
+    hello.udpPort = mUdpPort ? mUdpPort() : mIdentity.udpPort;
     mHelloRequest = mNextRequest++;
     const std::vector<uint8_t> bytes = frame::Encode(msg::kHello, mHelloRequest, hello);
     mOutput.insert(mOutput.end(), bytes.begin(), bytes.end());

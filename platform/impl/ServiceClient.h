@@ -31,8 +31,11 @@ public:
 
     enum class State { kOffline, kConnecting, kGreeting, kReady, kRefused };
 
-    // `address` is "host:port" (an IPv4 address or "localhost"). Connecting starts at once.
+    // `address` is "host:port" (an IPv4 address or "localhost"). Nothing happens until Start.
     ServiceClient(std::string address, Identity identity, ServiceEventSink* sink);
+    // Starts connecting. `udpPort`, when given, is asked for the game's UDP port at every
+    // (re)connection, so lobby members learn where to send peer packets.
+    void Start(std::function<uint16_t()> udpPort = nullptr);
     ~ServiceClient();
     ServiceClient(const ServiceClient&) = delete;
     ServiceClient& operator=(const ServiceClient&) = delete;
@@ -95,4 +98,5 @@ private:
     std::map<uint32_t, ReplyHandler> mPending;
     std::map<uint16_t, NoticeHandler> mNotices;
     std::function<void()> mOnDisconnect;
+    std::function<uint16_t()> mUdpPort;
 };

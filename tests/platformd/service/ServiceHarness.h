@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -69,12 +70,17 @@ private:
 // One user's game, as far as the service sees it.
 struct TestClient {
     TestClient(const std::string& address, uint64_t account, const std::string& name,
-               const std::string& secret = "")
+               const std::string& secret = "", uint16_t udpPort = 0)
         : client(address,
                  {IdFor(account),
-                  secret.empty() ? "secret-of-user-" + std::to_string(account) : secret, name, 0},
+                  secret.empty() ? "secret-of-user-" + std::to_string(account) : secret, name,
+                  udpPort},
                  &sink),
-          matchmaking(&client, nullptr) {}
+          matchmaking(&client, [this](uint64 user, uint32 ip, uint16_t port) {
+              peers[user] = {ip, port};
+          }) {
+        client.Start();
+    }
 
     static uint64_t IdFor(uint32_t account) {
         return uint64_t{account} | (uint64_t{1} << 32) | (uint64_t{1} << 52) | (uint64_t{1} << 56);
@@ -84,6 +90,8 @@ struct TestClient {
     RecordingSink sink;
     ServiceClient client;
     ServiceMatchmaking matchmaking;
+    // The UDP addresses the service told this client, by user.
+    std::map<uint64_t, std::pair<uint32_t, uint16_t>> peers;
 };
 
 class ServiceHarness {

@@ -250,3 +250,21 @@ TEST(ServiceLobby, AGameThatDisappearsLeavesItsLobbies) {
     const LobbyChatUpdate_t left = alice.sink.All<LobbyChatUpdate_t>().back();
     EXPECT_NE(left.m_rgfChatMemberStateChange & k_EChatMemberStateChangeDisconnected, 0u);
 }
+
+TEST(ServiceLobby, MembersLearnEachOthersUdpAddress) {
+    ServiceHarness service;
+    TestClient alice(service.Address(), 1, "Alice", "", 40001);
+    TestClient bob(service.Address(), 2, "Bob", "", 40002);
+    TestClient quiet(service.Address(), 3, "Quiet");  // takes no peer packets
+    const CSteamID lobby = CreateLobby(&alice, 4);
+    Join(&bob, lobby, {&alice});
+    Join(&quiet, lobby, {&alice, &bob});
+    ASSERT_TRUE(ServiceHarness::PumpUntil({&alice, &bob, &quiet}, [&] {
+        return alice.peers.count(bob.Id()) != 0 && bob.peers.count(alice.Id()) != 0;
+    }));
+    const uint32_t loopback = 0x7F000001;
+    EXPECT_EQ(alice.peers[bob.Id()], std::make_pair(loopback, uint16_t{40002}));
+    EXPECT_EQ(bob.peers[alice.Id()], std::make_pair(loopback, uint16_t{40001}));
+    EXPECT_EQ(alice.peers.count(quiet.Id()), 0u);
+    EXPECT_EQ(alice.peers.count(alice.Id()), 0u);  // never one's own
+}
