@@ -10,6 +10,7 @@
 
 #include "platform/ISteamClient.h"
 #include "platform/ISteamFriends.h"
+#include "platform/ISteamMatchmaking.h"
 #include "platform/ISteamRemoteStorage.h"
 #include "platform/ISteamUser.h"
 #include "platform/SteamCallback.h"
@@ -55,6 +56,10 @@ inline ISteamUser* SteamUser() {
 inline ISteamFriends* SteamFriends() {
     return static_cast<ISteamFriends*>(SteamInternal_FindOrCreateUserInterface(
         SteamAPI_GetHSteamUser(), STEAMFRIENDS_INTERFACE_VERSION));
+}
+inline ISteamMatchmaking* SteamMatchmaking() {
+    return static_cast<ISteamMatchmaking*>(SteamInternal_FindOrCreateUserInterface(
+        SteamAPI_GetHSteamUser(), STEAMMATCHMAKING_INTERFACE_VERSION));
 }
 inline ISteamRemoteStorage* SteamRemoteStorage() {
     return static_cast<ISteamRemoteStorage*>(SteamInternal_FindOrCreateUserInterface(

@@ -5,12 +5,17 @@
 #include <cstring>
 
 #include "platform/PlatformDirs.h"
+#include "platform/PlatformNetwork.h"
 #include "platform/impl/CallbackDispatcher.h"
+#include "platform/impl/DispatcherSink.h"
 #include "platform/impl/LocalRemoteStorage.h"
 #include "platform/impl/LocalSteamClient.h"
 #include "platform/impl/LocalSteamFriends.h"
 #include "platform/impl/LocalSteamNetworking.h"
 #include "platform/impl/LocalSteamUser.h"
+#include "platform/impl/PlatformSecret.h"
+#include "platform/impl/ServiceClient.h"
+#include "platform/impl/ServiceMatchmaking.h"
 
 namespace {
 
@@ -28,6 +33,33 @@ PlatformRuntime& PlatformRuntime::Get() {
 
 PlatformRuntime::PlatformRuntime() : mCloudForAccount(!SettingIs("VANTORELLE_CLOUD", "off")) {}
 
+PlatformRuntime::~PlatformRuntime() = default;
+
+void PlatformRuntime::ConnectService() {
+    const char* setting = std::getenv("VANTORELLE_PLATFORM");
+    std::string address = setting != nullptr && *setting ? setting : kDefaultServiceAddress;
+    uint32_t ip = 0;
+    uint16_t port = 0;
+    if (!ServiceClient::ParseAddress(address, &ip, &port)) {
+        Warn(("VANTORELLE_PLATFORM \"" + address + "\" is not HOST:PORT; using " +
+              kDefaultServiceAddress)
+                 .c_str());
+        address = kDefaultServiceAddress;
+    }
+    ServiceClient::Identity identity;
+    identity.user = mIdentity.SteamId().ConvertToUint64();
+    identity.name = mIdentity.PersonaName();
+    std::string error;
+    identity.secret = PlatformSecret::LoadOrCreate(PlatformUserDataDir(), identity.user, &error);
+    if (identity.secret.empty()) {
+        // Without a secret the service cannot know this user: online features stay off.
+        Warn(("online features are off: " + error).c_str());
+        address.clear();
+    }
+    mSink = std::make_unique<DispatcherSink>();
+    mService = std::make_unique<ServiceClient>(address, identity, mSink.get());
+}
+
 bool PlatformRuntime::Init() {
     if (mRunning) {
         return true;
@@ -41,8 +73,11 @@ bool PlatformRuntime::Init() {
         Warn(warning.c_str());
     }
     CallbackDispatcher::Get().DropQueued();
+    ConnectService();
     CreateInterfaces();
     mRunning = true;
+    // The networking interface exists now, so the hello can carry its UDP port.
+    mService->Start([] { return SteamNetworking_GetLocalPort(); });
     return true;
 }
 
@@ -52,11 +87,15 @@ void PlatformRuntime::Shutdown() {
     }
     mRunning = false;
     mInterfaces.clear();
+    mService.reset();
+    mSink.reset();
     CallbackDispatcher::Get().DropQueued();
 }
 
 void PlatformRuntime::RunCallbacks() {
     if (mRunning) {
+        // The service's answers are taken in first, so they reach the game in this same pump.
+        mService->Poll();
         CallbackDispatcher::Get().Deliver();
     }
 }
@@ -68,6 +107,19 @@ template <class Concrete, class Interface>
 std::pair<std::unique_ptr<PlatformInterface>, void*> Make(PlatformRuntime* runtime) {
     auto object = std::make_unique<Concrete>(runtime);
     void* exposed = static_cast<Interface*>(object.get());
+    return {std::move(object), exposed};
+}
+
+std::pair<std::unique_ptr<PlatformInterface>, void*> MakeMatchmaking(PlatformRuntime* runtime) {
+    auto object = std::make_unique<ServiceMatchmaking>(
+        runtime->Service(), [](uint64 user, uint32 ip, uint16_t port) {
+            // Members learn each other's UDP address here; packets then go straight between games.
+            const std::string text =
+                std::to_string(ip >> 24) + "." + std::to_string((ip >> 16) & 255) + "." +
+                std::to_string((ip >> 8) & 255) + "." + std::to_string(ip & 255);
+            SteamNetworking_RegisterPeer(user, text.c_str(), port);
+        });
+    void* exposed = static_cast<ISteamMatchmaking*>(object.get());
     return {std::move(object), exposed};
 }
 
@@ -83,6 +135,7 @@ const InterfaceFactory kInterfaceFactories[] = {
     {STEAMFRIENDS_INTERFACE_VERSION, &Make<LocalSteamFriends, ISteamFriends>},
     {STEAMREMOTESTORAGE_INTERFACE_VERSION, &Make<LocalRemoteStorage, ISteamRemoteStorage>},
     {STEAMNETWORKING_INTERFACE_VERSION, &Make<LocalSteamNetworking, ISteamNetworking>},
+    {STEAMMATCHMAKING_INTERFACE_VERSION, &MakeMatchmaking},
 };
 
 }  // namespace

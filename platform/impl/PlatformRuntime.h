@@ -11,7 +11,9 @@
 #include "platform/ISteamClient.h"
 #include "platform/impl/PlatformIdentity.h"
 
+class DispatcherSink;
 class PlatformInterface;
+class ServiceClient;
 
 class PlatformRuntime final {
 public:
@@ -25,6 +27,10 @@ public:
     // The object registered under `version`, as the interface pointer that version names.
     void* FindInterface(const char* version) const;
     const PlatformIdentity& Identity() const { return mIdentity; }
+    // The connection to the platform service (VANTORELLE_PLATFORM, default 127.0.0.1:27960);
+    // null while not running.
+    ServiceClient* Service() const { return mService.get(); }
+    static constexpr const char* kDefaultServiceAddress = "127.0.0.1:27960";
 
     // Sends one warning to the hook, or to standard error without one. Any thread.
     void Warn(const char* text) const;
@@ -51,11 +57,15 @@ private:
     };
 
     PlatformRuntime();
+    ~PlatformRuntime();
+    void ConnectService();
     void CreateInterfaces();
 
     bool mRunning = false;
     PlatformIdentity mIdentity;
     std::vector<InterfaceEntry> mInterfaces;
+    std::unique_ptr<DispatcherSink> mSink;
+    std::unique_ptr<ServiceClient> mService;
     std::atomic<SteamAPIWarningMessageHook_t> mWarningHook{nullptr};
     bool mInitFails = false;
     bool mCloudForAccount = true;
