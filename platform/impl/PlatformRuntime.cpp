@@ -49,13 +49,15 @@ void PlatformRuntime::ConnectService() {
     ServiceClient::Identity identity;
     identity.user = mIdentity.SteamId().ConvertToUint64();
     identity.name = mIdentity.PersonaName();
-    std::string error;
-    identity.secret = PlatformSecret::LoadOrCreate(PlatformUserDataDir(), identity.user, &error);
-    if (identity.secret.empty()) {
-        // Without a secret the service cannot know this user: online features stay off.
-        Warn(("online features are off: " + error).c_str());
-        address.clear();
-    }
+    // The secret is read or made only once a service answers, so an offline game writes none.
+    identity.secretSource = [this, user = identity.user] {
+        std::string error;
+        std::string secret = PlatformSecret::LoadOrCreate(PlatformUserDataDir(), user, &error);
+        if (secret.empty()) {
+            Warn(("online features are off: " + error).c_str());
+        }
+        return secret;
+    };
     mSink = std::make_unique<DispatcherSink>();
     mService = std::make_unique<ServiceClient>(address, identity, mSink.get());
 }

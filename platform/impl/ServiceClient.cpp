@@ -106,17 +106,33 @@ void ServiceClient::Connect() {
     mState = State::kConnecting;
     mSplitter = FrameSplitter(frame::kMaxServiceBodyBytes);
     mOutput.clear();
+    if (result == 0 && Greet()) {
+        mState = State::kGreeting;
+    }
+}
+
+bool ServiceClient::Greet() {
+    if (mIdentity.secret.empty() && mIdentity.secretSource) {
+        mIdentity.secret = mIdentity.secretSource();
+    }
+    if (mIdentity.secret.empty()) {
+        // Without a secret the service cannot know this user: nothing online until restarted.
+        mState = State::kRefused;
+        Fail();
+        return false;
+    }
     msg::Hello hello;
     hello.user = mIdentity.user;
     hello.secret = mIdentity.secret;
     hello.name = mIdentity.name;
     hello.udpPort = mUdpPort ? mUdpPort() : mIdentity.udpPort;
     mHelloRequest = mNextRequest++;
-    const std::vector<uint8_t> bytes = frame::Encode(msg::kHello, mHelloRequest, hello);
-    mOutput.insert(mOutput.end(), bytes.begin(), bytes.end());
-    if (result == 0) {
-        mState = State::kGreeting;
+    if (mNextRequest == 0) {
+        mNextRequest = 1;
     }
+    const std::vector<uint8_t> bytes = frame::Encode(msg::kHello, mHelloRequest, hello);
+    mOutput.insert(mOutput.begin(), bytes.begin(), bytes.end());
+    return true;
 }
 
 void ServiceClient::Fail() {
@@ -190,6 +206,9 @@ void ServiceClient::Poll() {
         socklen_t length = sizeof(error);
         if (getsockopt(mSocket, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
             Fail();
+            return;
+        }
+        if (!Greet()) {
             return;
         }
         mState = State::kGreeting;

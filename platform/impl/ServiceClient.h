@@ -23,6 +23,9 @@ public:
         std::string secret;
         std::string name;
         uint16_t udpPort = 0;
+        // Gives the secret when `secret` is empty, once a service has been reached: a game that
+        // never meets a service never writes one. An empty answer keeps the client refused.
+        std::function<std::string()> secretSource;
     };
     // Gets the answer's reader, or null when the request failed without one (connection lost).
     using ReplyHandler = std::function<void(const frame::Header& header, WireReader* reader)>;
@@ -78,6 +81,8 @@ public:
 
 private:
     void Connect();
+    // Puts the hello in front of whatever was queued while connecting; false when no secret.
+    bool Greet();
     void Fail();
     void Queue(std::vector<uint8_t> frame, uint32_t id, ReplyHandler handler);
     void Flush();

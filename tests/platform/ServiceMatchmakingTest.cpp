@@ -27,17 +27,7 @@ public:
     bool done = false;
 };
 
-class ServiceMatchmakingTest : public PlatformFixture {
-protected:
-    void SetUp() override {
-        PlatformFixture::SetUp();
-        PlatformSetUserDataDir(mDir.path());
-    }
-    void TearDown() override {
-        PlatformFixture::TearDown();
-        PlatformSetUserDataDir("");
-    }
-};
+using ServiceMatchmakingTest = PlatformFixture;
 
 }  // namespace
 
@@ -92,4 +82,9 @@ TEST_F(ServiceMatchmakingTest, WithoutAServiceOnlineRequestsFailAtOnceAndOffline
     // Offline parts of the layer carry on.
     EXPECT_NE(SteamUser(), nullptr);
     EXPECT_NE(SteamRemoteStorage(), nullptr);
+    // A game that never met a service writes no secret.
+    struct stat info {};
+    const std::string secret =
+        mDir.file("platform-secret-" + std::to_string(SteamUser()->GetSteamID().ConvertToUint64()));
+    EXPECT_NE(stat(secret.c_str(), &info), 0);
 }

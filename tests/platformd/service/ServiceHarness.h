@@ -74,7 +74,7 @@ struct TestClient {
         : client(address,
                  {IdFor(account),
                   secret.empty() ? "secret-of-user-" + std::to_string(account) : secret, name,
-                  udpPort},
+                  udpPort, nullptr},
                  &sink),
           matchmaking(&client, [this](uint64 user, uint32 ip, uint16_t port) {
               peers[user] = {ip, port};
