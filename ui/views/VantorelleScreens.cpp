@@ -7,6 +7,7 @@
 #include "ui/views/UIAskOnlineHandler.h"
 #include "ui/views/UIAttractHandler.h"
 #include "ui/views/UICharSelectHandler.h"
+#include "ui/views/UICutsceneTestHandler2013.h"
 #include "ui/views/UIFlyingTextHandler.h"
 #include "ui/views/UIHelpHandler.h"
 #include "ui/views/UIHudHandler.h"
@@ -44,6 +45,13 @@ const Screen kScreens[] = {
          return std::make_unique<UIHelpHandler>(c, v, true);
      }},
     {"CharSelectBackground", MakeScreen<UICharSelectHandler>},
+    // The cutscene player: story mode's (no name) and the gallery's (the script's name).
+    {"CutsceneGeneral2013", MakeScreen<UICutsceneTestHandler2013>, nullptr, true, true},
+    {"CutsceneGeneral2013", nullptr,
+     [](const UIScreenContext& c, Dodov::View* v, const std::string& script, const bool*) {
+         return std::make_unique<UICutsceneTestHandler2013>(c, v, script);
+     },
+     true, true},
 };
 
 // The scene's calls to the HUD's life-bar fragments.
