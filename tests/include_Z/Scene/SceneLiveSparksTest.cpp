@@ -14,7 +14,7 @@ namespace {
 constexpr int kSparks = 100;
 
 void IntoTheRound(HeadlessFight* f) {
-    while (f->scene.mMatchState != Scene::MATCH_STATE_FIGHT && f->frame < 2000) {
+    while (f->scene.mFight.mMatchState != Scene::MATCH_STATE_FIGHT && f->frame < 2000) {
         f->Step();
     }
 }
@@ -107,5 +107,5 @@ TEST(SceneLiveSparks, ASteadyFightWithAHundredLiveSparksAllocatesNothing) {
     }
     EXPECT_EQ(counter.Count(), 0u) << "first allocation of " << counter.FirstSize() << " bytes";
     EXPECT_GE(LiveSparks(f.scene), kSparks * 3 / 4);
-    EXPECT_EQ(f.scene.mMatchState, Scene::MATCH_STATE_FIGHT);
+    EXPECT_EQ(f.scene.mFight.mMatchState, Scene::MATCH_STATE_FIGHT);
 }
