@@ -12,6 +12,7 @@
 #include "platform/impl/PlatformIdentity.h"
 
 class DispatcherSink;
+class ImageStore;
 class PlatformInterface;
 class ServiceClient;
 
@@ -31,6 +32,11 @@ public:
     // null while not running.
     ServiceClient* Service() const { return mService.get(); }
     static constexpr const char* kDefaultServiceAddress = "127.0.0.1:27960";
+    // The game's application id. It has no store entry: the value only has to agree between
+    // SteamUtils and the stats records that carry it.
+    static constexpr AppId_t kAppId = 0;
+    // The pictures behind the image handles of SteamFriends and SteamUtils; null while not running.
+    ImageStore* Images() const { return mImages.get(); }
 
     // Sends one warning to the hook, or to standard error without one. Any thread.
     void Warn(const char* text) const;
@@ -66,6 +72,7 @@ private:
     std::vector<InterfaceEntry> mInterfaces;
     std::unique_ptr<DispatcherSink> mSink;
     std::unique_ptr<ServiceClient> mService;
+    std::unique_ptr<ImageStore> mImages;
     std::atomic<SteamAPIWarningMessageHook_t> mWarningHook{nullptr};
     bool mInitFails = false;
     bool mCloudForAccount = true;

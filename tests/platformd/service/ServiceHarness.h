@@ -14,9 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/impl/ImageStore.h"
+#include "platform/impl/LocalSteamUtils.h"
 #include "platform/impl/ServiceClient.h"
 #include "platform/impl/ServiceEventSink.h"
+#include "platform/impl/ServiceFriends.h"
 #include "platform/impl/ServiceMatchmaking.h"
+#include "platform/impl/ServiceUserStats.h"
 #include "platformd/service/PlatformService.h"
 #include "platformd/service/SqlStorage.h"
 #include "platformd/service/SqliteConnection.h"
@@ -76,9 +80,15 @@ struct TestClient {
                   secret.empty() ? "secret-of-user-" + std::to_string(account) : secret, name,
                   udpPort, nullptr},
                  &sink),
-          matchmaking(&client, [this](uint64 user, uint32 ip, uint16_t port) {
-              peers[user] = {ip, port};
-          }) {
+          matchmaking(&client,
+                      [this](uint64 user, uint32 ip, uint16_t port) {
+                          peers[user] = {ip, port};
+                      }),
+          userStats(&client, kAppId),
+          friends(
+              &client, &images, [this](uint64 user) { return matchmaking.MemberName(user); },
+              [this](const std::string& text) { log.push_back(text); }),
+          utils(kAppId, &images) {
         client.Start();
     }
 
@@ -87,9 +97,16 @@ struct TestClient {
     }
     uint64_t Id() const { return client.User(); }
 
+    static constexpr AppId_t kAppId = 0;
+
     RecordingSink sink;
     ServiceClient client;
     ServiceMatchmaking matchmaking;
+    ImageStore images;
+    ServiceUserStats userStats;
+    ServiceFriends friends;
+    LocalSteamUtils utils;
+    std::vector<std::string> log;
     // The UDP addresses the service told this client, by user.
     std::map<uint64_t, std::pair<uint32_t, uint16_t>> peers;
 };
