@@ -10,6 +10,7 @@
 
 #include "platform/ISteamClient.h"
 #include "platform/ISteamFriends.h"
+#include "platform/ISteamHTTP.h"
 #include "platform/ISteamMatchmaking.h"
 #include "platform/ISteamRemoteStorage.h"
 #include "platform/ISteamUser.h"
@@ -66,6 +67,10 @@ inline ISteamMatchmaking* SteamMatchmaking() {
 inline ISteamUserStats* SteamUserStats() {
     return static_cast<ISteamUserStats*>(SteamInternal_FindOrCreateUserInterface(
         SteamAPI_GetHSteamUser(), STEAMUSERSTATS_INTERFACE_VERSION));
+}
+inline ISteamHTTP* SteamHTTP() {
+    return static_cast<ISteamHTTP*>(SteamInternal_FindOrCreateUserInterface(
+        SteamAPI_GetHSteamUser(), STEAMHTTP_INTERFACE_VERSION));
 }
 inline ISteamUtils* SteamUtils() {
     return static_cast<ISteamUtils*>(SteamInternal_CreateInterface(STEAMUTILS_INTERFACE_VERSION));

@@ -18,12 +18,16 @@
 namespace {
 
 const char kUsage[] =
-    "usage: platformd [--listen HOST:PORT] [--data DIR]\n"
+    "usage: platformd [--listen HOST:PORT] [--data DIR] [--http HOST:PORT] [--news DIR]\n"
     "\n"
     "Serves the game's online features to the games that reach it (their setting\n"
     "VANTORELLE_PLATFORM=HOST:PORT).\n"
     "  --listen HOST:PORT  where games connect (default 127.0.0.1:27960; port 0 = any free)\n"
     "  --data DIR          folder of the service's database platform.db (default: .)\n"
+    "  --http HOST:PORT    the web side, HTTP under /v1: news, version, analytics events\n"
+    "                      (default 127.0.0.1:27961; 'off' for none; port 0 = any free)\n"
+    "  --news DIR          folder of the news feed: <locale>/<platform>.json and the\n"
+    "                      pictures under newsfeed/ (default: none, the feed answers 404)\n"
     "  --help              this text\n"
     "Prints 'platformd: listening on HOST:PORT' once it serves; stops on SIGINT or SIGTERM.\n"
     "Lobbies are kept in memory; users, stats, achievements and leaderboards in\n"
@@ -44,6 +48,7 @@ bool ParsePort(const char* text, uint16_t* port) {
 int main(int argc, char** argv) {
     PlatformService::Options options;
     options.port = 27960;
+    options.httpPort = 27961;
     std::string dataDir = ".";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -64,6 +69,23 @@ int main(int argc, char** argv) {
             options.listenAddress = value.substr(0, colon);
         } else if (arg == "--data" && hasValue) {
             dataDir = argv[++i];
+        } else if (arg == "--news" && hasValue) {
+            options.newsDir = argv[++i];
+        } else if (arg == "--http" && hasValue) {
+            const std::string value = argv[++i];
+            const size_t colon = value.rfind(':');
+            uint16_t port = 0;
+            if (value == "off") {
+                options.httpPort = -1;
+                continue;
+            }
+            if (colon == std::string::npos || !ParsePort(value.c_str() + colon + 1, &port)) {
+                std::fprintf(stderr, "platformd: --http wants HOST:PORT or off, not '%s'\n",
+                             value.c_str());
+                return 2;
+            }
+            options.httpAddress = value.substr(0, colon);
+            options.httpPort = port;
         } else {
             std::fprintf(stderr, "platformd: unknown argument '%s'\n\n%s", arg.c_str(), kUsage);
             return 2;
@@ -91,6 +113,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("platformd: listening on %s:%u\n", options.listenAddress.c_str(), service.Port());
+    if (service.HttpPort() != 0) {
+        std::printf("platformd: web side on http://%s:%u/v1\n", options.httpAddress.c_str(),
+                    service.HttpPort());
+    }
     std::fflush(stdout);
     std::thread([&service, signals] {
         int received = 0;

@@ -7,6 +7,7 @@
 #include "platform/PlatformDirs.h"
 #include "platform/PlatformNetwork.h"
 #include "platform/impl/CallbackDispatcher.h"
+#include "platform/impl/CurlHttp.h"
 #include "platform/impl/DispatcherSink.h"
 #include "platform/impl/ImageStore.h"
 #include "platform/impl/LocalRemoteStorage.h"
@@ -99,10 +100,17 @@ void PlatformRuntime::Shutdown() {
     CallbackDispatcher::Get().DropQueued();
 }
 
+ServiceEventSink* PlatformRuntime::Sink() const {
+    return mSink.get();
+}
+
 void PlatformRuntime::RunCallbacks() {
     if (mRunning) {
         // The service's answers are taken in first, so they reach the game in this same pump.
         mService->Poll();
+        if (auto* http = static_cast<ISteamHTTP*>(FindInterface(STEAMHTTP_INTERFACE_VERSION))) {
+            static_cast<CurlHttp*>(http)->Poll();
+        }
         CallbackDispatcher::Get().Deliver();
     }
 }
@@ -158,6 +166,12 @@ std::pair<std::unique_ptr<PlatformInterface>, void*> MakeUtils(PlatformRuntime* 
     return {std::move(object), exposed};
 }
 
+std::pair<std::unique_ptr<PlatformInterface>, void*> MakeHttp(PlatformRuntime* runtime) {
+    auto object = std::make_unique<CurlHttp>(runtime->Sink());
+    void* exposed = static_cast<ISteamHTTP*>(object.get());
+    return {std::move(object), exposed};
+}
+
 struct InterfaceFactory {
     const char* version;
     std::pair<std::unique_ptr<PlatformInterface>, void*> (*make)(PlatformRuntime* runtime);
@@ -170,6 +184,7 @@ const InterfaceFactory kInterfaceFactories[] = {
     {STEAMFRIENDS_INTERFACE_VERSION, &MakeFriends},
     {STEAMUSERSTATS_INTERFACE_VERSION, &MakeUserStats},
     {STEAMUTILS_INTERFACE_VERSION, &MakeUtils},
+    {STEAMHTTP_INTERFACE_VERSION, &MakeHttp},
     {STEAMREMOTESTORAGE_INTERFACE_VERSION, &Make<LocalRemoteStorage, ISteamRemoteStorage>},
     {STEAMNETWORKING_INTERFACE_VERSION, &Make<LocalSteamNetworking, ISteamNetworking>},
     {STEAMMATCHMAKING_INTERFACE_VERSION, &MakeMatchmaking},

@@ -15,6 +15,7 @@ class DispatcherSink;
 class ImageStore;
 class PlatformInterface;
 class ServiceClient;
+class ServiceEventSink;
 
 class PlatformRuntime final {
 public:
@@ -31,6 +32,9 @@ public:
     // The connection to the platform service (VANTORELLE_PLATFORM, default 127.0.0.1:27960);
     // null while not running.
     ServiceClient* Service() const { return mService.get(); }
+    // Where the layer's call results and callbacks go (the callback dispatcher); null while not
+    // running.
+    ServiceEventSink* Sink() const;
     static constexpr const char* kDefaultServiceAddress = "127.0.0.1:27960";
     // The game's application id. It has no store entry: the value only has to agree between
     // SteamUtils and the stats records that carry it.

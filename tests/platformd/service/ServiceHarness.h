@@ -128,9 +128,12 @@ public:
         PlatformService::Options options;
         options.port = mPort;  // a restart takes the port it had
         options.limits = limits;
+        options.httpPort = mHttpPort;
+        options.newsDir = NewsDir();
         mService = std::make_unique<PlatformService>(options, std::move(storage));
         ASSERT_TRUE(mService->Start(&error)) << error;
         mPort = mService->Port();
+        mHttpPort = mService->HttpPort();
         mThread = std::thread([this] { mService->Run(); });
     }
     void StopService() {
@@ -142,6 +145,11 @@ public:
     }
 
     std::string Address() const { return "127.0.0.1:" + std::to_string(mPort); }
+    // The web side's base address, "/v1" included.
+    std::string HttpBase() const { return "http://127.0.0.1:" + std::to_string(mHttpPort) + "/v1"; }
+    // The folder the service serves news from (made by the test as it needs).
+    std::string NewsDir() const { return mDataDir + "/news"; }
+    const std::string& DataDir() const { return mDataDir; }
     uint16_t Port() const { return mPort; }
     PlatformService* Service() { return mService.get(); }
     const TempDir& Dir() const { return mDir; }
@@ -168,6 +176,7 @@ private:
     TempDir mDir;
     std::string mDataDir;
     uint16_t mPort = 0;
+    uint16_t mHttpPort = 0;
     std::unique_ptr<PlatformService> mService;
     std::thread mThread;
 };
