@@ -11,6 +11,7 @@
 #include <pthread.h>
 #include <sys/stat.h>
 
+#include "platformd/service/PgConnection.h"
 #include "platformd/service/PlatformService.h"
 #include "platformd/service/SqlStorage.h"
 #include "platformd/service/SqliteConnection.h"
@@ -19,6 +20,7 @@ namespace {
 
 const char kUsage[] =
     "usage: platformd [--listen HOST:PORT] [--data DIR] [--http HOST:PORT] [--news DIR]\n"
+    "                 [--postgres CONNINFO]\n"
     "\n"
     "Serves the game's online features to the games that reach it (their setting\n"
     "VANTORELLE_PLATFORM=HOST:PORT).\n"
@@ -28,6 +30,9 @@ const char kUsage[] =
     "                      (default 127.0.0.1:27961; 'off' for none; port 0 = any free)\n"
     "  --news DIR          folder of the news feed: <locale>/<platform>.json and the\n"
     "                      pictures under newsfeed/ (default: none, the feed answers 404)\n"
+    "  --postgres CONNINFO keep users, stats and leaderboards in PostgreSQL instead of\n"
+    "                      DIR/platform.db (libpq connection string; put a password in\n"
+    "                      ~/.pgpass or PGPASSWORD, not on the command line)\n"
     "  --help              this text\n"
     "Prints 'platformd: listening on HOST:PORT' once it serves; stops on SIGINT or SIGTERM.\n"
     "Lobbies are kept in memory; users, stats, achievements and leaderboards in\n"
@@ -50,6 +55,7 @@ int main(int argc, char** argv) {
     options.port = 27960;
     options.httpPort = 27961;
     std::string dataDir = ".";
+    std::string postgres;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -69,6 +75,8 @@ int main(int argc, char** argv) {
             options.listenAddress = value.substr(0, colon);
         } else if (arg == "--data" && hasValue) {
             dataDir = argv[++i];
+        } else if (arg == "--postgres" && hasValue) {
+            postgres = argv[++i];
         } else if (arg == "--news" && hasValue) {
             options.newsDir = argv[++i];
         } else if (arg == "--http" && hasValue) {
@@ -94,7 +102,12 @@ int main(int argc, char** argv) {
 
     mkdir(dataDir.c_str(), 0700);
     std::string error;
-    auto connection = SqliteConnection::Open(dataDir + "/platform.db", &error);
+    std::unique_ptr<SqlConnection> connection;
+    if (postgres.empty()) {
+        connection = SqliteConnection::Open(dataDir + "/platform.db", &error);
+    } else {
+        connection = PgConnection::Open(postgres, &error);
+    }
     std::unique_ptr<SqlStorage> storage =
         connection ? SqlStorage::Create(std::move(connection), &error) : nullptr;
     if (!storage) {

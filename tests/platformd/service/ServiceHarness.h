@@ -113,7 +113,12 @@ struct TestClient {
 
 class ServiceHarness {
 public:
-    explicit ServiceHarness(ServiceLimits limits = {}, std::string dir = "") {
+    // Makes the store of each (re)start; null: SQLite in the data folder.
+    using StorageMaker = std::function<std::unique_ptr<Storage>()>;
+
+    explicit ServiceHarness(ServiceLimits limits = {}, std::string dir = "",
+                            StorageMaker makeStorage = nullptr)
+        : mMakeStorage(std::move(makeStorage)) {
         mDataDir = dir.empty() ? mDir.path() : dir;
         Start(limits);
     }
@@ -121,9 +126,14 @@ public:
 
     void Start(ServiceLimits limits = {}) {
         std::string error;
-        auto connection = SqliteConnection::Open(mDataDir + "/platform.db", &error);
-        ASSERT_TRUE(connection) << error;
-        auto storage = SqlStorage::Create(std::move(connection), &error);
+        std::unique_ptr<Storage> storage;
+        if (mMakeStorage) {
+            storage = mMakeStorage();
+        } else {
+            auto connection = SqliteConnection::Open(mDataDir + "/platform.db", &error);
+            ASSERT_TRUE(connection) << error;
+            storage = SqlStorage::Create(std::move(connection), &error);
+        }
         ASSERT_TRUE(storage) << error;
         PlatformService::Options options;
         options.port = mPort;  // a restart takes the port it had
@@ -174,6 +184,7 @@ public:
 
 private:
     TempDir mDir;
+    StorageMaker mMakeStorage;
     std::string mDataDir;
     uint16_t mPort = 0;
     uint16_t mHttpPort = 0;
