@@ -7,15 +7,19 @@
 #include "platform/PlatformDirs.h"
 #include "platform/PlatformNetwork.h"
 #include "platform/impl/CallbackDispatcher.h"
+#include "platform/impl/CurlHttp.h"
 #include "platform/impl/DispatcherSink.h"
+#include "platform/impl/ImageStore.h"
 #include "platform/impl/LocalRemoteStorage.h"
 #include "platform/impl/LocalSteamClient.h"
-#include "platform/impl/LocalSteamFriends.h"
 #include "platform/impl/LocalSteamNetworking.h"
 #include "platform/impl/LocalSteamUser.h"
+#include "platform/impl/LocalSteamUtils.h"
 #include "platform/impl/PlatformSecret.h"
 #include "platform/impl/ServiceClient.h"
+#include "platform/impl/ServiceFriends.h"
 #include "platform/impl/ServiceMatchmaking.h"
+#include "platform/impl/ServiceUserStats.h"
 
 namespace {
 
@@ -75,6 +79,7 @@ bool PlatformRuntime::Init() {
         Warn(warning.c_str());
     }
     CallbackDispatcher::Get().DropQueued();
+    mImages = std::make_unique<ImageStore>();
     ConnectService();
     CreateInterfaces();
     mRunning = true;
@@ -91,13 +96,21 @@ void PlatformRuntime::Shutdown() {
     mInterfaces.clear();
     mService.reset();
     mSink.reset();
+    mImages.reset();
     CallbackDispatcher::Get().DropQueued();
+}
+
+ServiceEventSink* PlatformRuntime::Sink() const {
+    return mSink.get();
 }
 
 void PlatformRuntime::RunCallbacks() {
     if (mRunning) {
         // The service's answers are taken in first, so they reach the game in this same pump.
         mService->Poll();
+        if (auto* http = static_cast<ISteamHTTP*>(FindInterface(STEAMHTTP_INTERFACE_VERSION))) {
+            static_cast<CurlHttp*>(http)->Poll();
+        }
         CallbackDispatcher::Get().Deliver();
     }
 }
@@ -125,6 +138,40 @@ std::pair<std::unique_ptr<PlatformInterface>, void*> MakeMatchmaking(PlatformRun
     return {std::move(object), exposed};
 }
 
+std::pair<std::unique_ptr<PlatformInterface>, void*> MakeFriends(PlatformRuntime* runtime) {
+    auto object = std::make_unique<ServiceFriends>(
+        runtime->Service(), runtime->Images(),
+        [runtime](uint64 user) {
+            // Lobby members come with their names: no need to ask the service again.
+            auto* matchmaking = static_cast<ISteamMatchmaking*>(
+                runtime->FindInterface(STEAMMATCHMAKING_INTERFACE_VERSION));
+            return matchmaking == nullptr
+                       ? std::string()
+                       : static_cast<ServiceMatchmaking*>(matchmaking)->MemberName(user);
+        },
+        [runtime](const std::string& text) { runtime->Warn(text.c_str()); });
+    void* exposed = static_cast<ISteamFriends*>(object.get());
+    return {std::move(object), exposed};
+}
+
+std::pair<std::unique_ptr<PlatformInterface>, void*> MakeUserStats(PlatformRuntime* runtime) {
+    auto object = std::make_unique<ServiceUserStats>(runtime->Service(), PlatformRuntime::kAppId);
+    void* exposed = static_cast<ISteamUserStats*>(object.get());
+    return {std::move(object), exposed};
+}
+
+std::pair<std::unique_ptr<PlatformInterface>, void*> MakeUtils(PlatformRuntime* runtime) {
+    auto object = std::make_unique<LocalSteamUtils>(PlatformRuntime::kAppId, runtime->Images());
+    void* exposed = static_cast<ISteamUtils*>(object.get());
+    return {std::move(object), exposed};
+}
+
+std::pair<std::unique_ptr<PlatformInterface>, void*> MakeHttp(PlatformRuntime* runtime) {
+    auto object = std::make_unique<CurlHttp>(runtime->Sink());
+    void* exposed = static_cast<ISteamHTTP*>(object.get());
+    return {std::move(object), exposed};
+}
+
 struct InterfaceFactory {
     const char* version;
     std::pair<std::unique_ptr<PlatformInterface>, void*> (*make)(PlatformRuntime* runtime);
@@ -134,7 +181,10 @@ struct InterfaceFactory {
 const InterfaceFactory kInterfaceFactories[] = {
     {STEAMCLIENT_INTERFACE_VERSION, &Make<LocalSteamClient, ISteamClient>},
     {STEAMUSER_INTERFACE_VERSION, &Make<LocalSteamUser, ISteamUser>},
-    {STEAMFRIENDS_INTERFACE_VERSION, &Make<LocalSteamFriends, ISteamFriends>},
+    {STEAMFRIENDS_INTERFACE_VERSION, &MakeFriends},
+    {STEAMUSERSTATS_INTERFACE_VERSION, &MakeUserStats},
+    {STEAMUTILS_INTERFACE_VERSION, &MakeUtils},
+    {STEAMHTTP_INTERFACE_VERSION, &MakeHttp},
     {STEAMREMOTESTORAGE_INTERFACE_VERSION, &Make<LocalRemoteStorage, ISteamRemoteStorage>},
     {STEAMNETWORKING_INTERFACE_VERSION, &Make<LocalSteamNetworking, ISteamNetworking>},
     {STEAMMATCHMAKING_INTERFACE_VERSION, &MakeMatchmaking},

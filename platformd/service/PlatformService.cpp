@@ -11,11 +11,13 @@
 #include <boost/asio/post.hpp>
 
 #include "platformd/service/AvatarMaker.h"
+#include "platformd/service/HttpSession.h"
 #include "platformd/service/LobbyRegistry.h"
 #include "platformd/service/RateLimiter.h"
 #include "platformd/service/SecretHash.h"
 #include "platformd/service/ServiceSession.h"
 #include "platformd/service/Storage.h"
+#include "platformd/service/WebRoutes.h"
 #include "platformd/wire/Frame.h"
 #include "platformd/wire/Messages.h"
 
@@ -65,7 +67,9 @@ public:
         : mOptions(std::move(options)),
           mStorage(std::move(storage)),
           mLobbies(mOptions.limits),
-          mAcceptor(mIo) {
+          mAcceptor(mIo),
+          mHttpAcceptor(mIo),
+          mWeb(mOptions.newsDir, mStorage.get(), mOptions.limits.maxEventBytes) {
         if (!mOptions.clockMs) {
             mOptions.clockMs = [] {
                 return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -76,27 +80,45 @@ public:
     }
 
     bool Start(std::string* error) {
-        boost::system::error_code code;
-        const auto address = asio::ip::make_address(mOptions.listenAddress, code);
-        if (code) {
-            *error = "not an address: " + mOptions.listenAddress;
+        if (!Listen(&mAcceptor, mOptions.listenAddress, mOptions.port, error)) {
             return false;
         }
-        const tcp::endpoint endpoint(address, mOptions.port);
-        mAcceptor.open(endpoint.protocol(), code);
-        if (!code) {
-            mAcceptor.set_option(tcp::acceptor::reuse_address(true), code);
-            mAcceptor.bind(endpoint, code);
-        }
-        if (!code) {
-            mAcceptor.listen(asio::socket_base::max_listen_connections, code);
-        }
-        if (code) {
-            *error = "cannot listen on " + mOptions.listenAddress + ":" +
-                     std::to_string(mOptions.port) + ": " + code.message();
-            return false;
+        if (mOptions.httpPort >= 0) {
+            if (mOptions.httpPort > 65535 ||
+                !Listen(&mHttpAcceptor, mOptions.httpAddress,
+                        static_cast<uint16_t>(mOptions.httpPort), error)) {
+                boost::system::error_code ignored;
+                mAcceptor.close(ignored);
+                return false;
+            }
+            AcceptHttp();
         }
         Accept();
+        return true;
+    }
+
+    static bool Listen(tcp::acceptor* acceptor, const std::string& host, uint16_t port,
+                       std::string* error) {
+        boost::system::error_code code;
+        const auto address = asio::ip::make_address(host, code);
+        if (code) {
+            *error = "not an address: " + host;
+            return false;
+        }
+        const tcp::endpoint endpoint(address, port);
+        acceptor->open(endpoint.protocol(), code);
+        if (!code) {
+            acceptor->set_option(tcp::acceptor::reuse_address(true), code);
+            acceptor->bind(endpoint, code);
+        }
+        if (!code) {
+            acceptor->listen(asio::socket_base::max_listen_connections, code);
+        }
+        if (code) {
+            *error =
+                "cannot listen on " + host + ":" + std::to_string(port) + ": " + code.message();
+            return false;
+        }
         return true;
     }
 
@@ -109,6 +131,11 @@ public:
         asio::post(mIo, [this] {
             boost::system::error_code ignored;
             mAcceptor.close(ignored);
+            mHttpAcceptor.close(ignored);
+            const auto pages = mHttpSessions;
+            for (const auto& page : pages) {
+                page->Close();
+            }
             // Copied: closing a session removes it from the set.
             const auto sessions = mSessions;
             for (const auto& session : sessions) {
@@ -119,11 +146,40 @@ public:
     }
 
     uint16_t Port() const { return mAcceptor.is_open() ? mAcceptor.local_endpoint().port() : 0; }
+    uint16_t HttpPort() const {
+        return mHttpAcceptor.is_open() ? mHttpAcceptor.local_endpoint().port() : 0;
+    }
     size_t ConnectionCount() const { return mSessions.size(); }
     size_t LobbyCount() const { return mLobbies.Count(); }
     size_t ClosedForMalformed() const { return mMalformed; }
 
 private:
+    void AcceptHttp() {
+        mHttpAcceptor.async_accept([this](const boost::system::error_code& error,
+                                          tcp::socket socket) {
+            if (error == asio::error::operation_aborted || !mHttpAcceptor.is_open()) {
+                return;
+            }
+            if (!error && mHttpSessions.size() < mOptions.limits.maxConnections) {
+                auto session = std::make_shared<HttpSession>(
+                    std::move(socket), mOptions.limits.maxEventBytes,
+                    [this](const std::string& method, const std::string& target,
+                           const std::string& body) { return mWeb.Answer(method, target, body); },
+                    [this](HttpSession* closed) {
+                        for (auto it = mHttpSessions.begin(); it != mHttpSessions.end(); ++it) {
+                            if (it->get() == closed) {
+                                mHttpSessions.erase(it);
+                                break;
+                            }
+                        }
+                    });
+                mHttpSessions.insert(session);
+                session->Start();
+            }
+            AcceptHttp();
+        });
+    }
+
     void Accept() {
         mAcceptor.async_accept([this](const boost::system::error_code& error, tcp::socket socket) {
             if (error == asio::error::operation_aborted || !mAcceptor.is_open()) {
@@ -630,6 +686,9 @@ private:
     LobbyRegistry mLobbies;
     asio::io_context mIo;
     tcp::acceptor mAcceptor;
+    tcp::acceptor mHttpAcceptor;
+    WebRoutes mWeb;
+    std::set<std::shared_ptr<HttpSession>> mHttpSessions;
     std::set<std::shared_ptr<ServiceSession>> mSessions;
     std::unordered_map<const ServiceSession*, RateLimiter> mLimiters;
     std::unordered_map<uint64_t, ServiceSession*> mUsers;
@@ -648,6 +707,10 @@ bool PlatformService::Start(std::string* error) {
 
 uint16_t PlatformService::Port() const {
     return mImpl->Port();
+}
+
+uint16_t PlatformService::HttpPort() const {
+    return mImpl->HttpPort();
 }
 
 void PlatformService::Run() {

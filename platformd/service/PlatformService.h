@@ -1,6 +1,7 @@
 #pragma once
 // The platform service: one event-driven process that the games reach over TCP (framed messages,
-// platformd/wire/Frame.h) for lobbies, chat, users, stats and leaderboards. Everything runs on the
+// platformd/wire/Frame.h) for lobbies, chat, users, stats and leaderboards, and the web side over
+// HTTP (platformd/service/WebRoutes.h). Everything runs on the
 // thread that calls Run; Stop may be called from any thread. Lobbies live in memory, everything
 // else in the Storage it is given.
 
@@ -19,6 +20,11 @@ public:
         std::string listenAddress = "127.0.0.1";
         uint16_t port = 0;  // 0: any free port (Port() says which)
         ServiceLimits limits;
+        // The web side (HTTP under "/v1"): -1 none, 0 any free port (HttpPort() says which).
+        std::string httpAddress = "127.0.0.1";
+        int32_t httpPort = -1;
+        // Where the news feed files and pictures are; "" serves none.
+        std::string newsDir;
         // Milliseconds for the rate limits; a steady clock when empty.
         std::function<int64_t()> clockMs;
     };
@@ -31,6 +37,8 @@ public:
     // Binds the listening sockets; false (with `*error`) when an address cannot be used.
     bool Start(std::string* error);
     uint16_t Port() const;
+    // 0 without a web side.
+    uint16_t HttpPort() const;
     // Serves until Stop.
     void Run();
     void Stop();

@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "platform/PlatformDirs.h"
 #include "platform/impl/PlatformRuntime.h"
 #include "platform/impl/ServiceClient.h"
@@ -13,6 +15,34 @@
 #include "tests/platformd/service/ServiceHarness.h"
 
 namespace {
+
+// Waits, through the layer's pump, until `done` holds.
+bool PumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 20000; ++i) {
+        SteamAPI_RunCallbacks();
+        if (done()) {
+            return true;
+        }
+        PlatformRuntime::Get().Service()->Wait(1);
+    }
+    return false;
+}
+
+class BoardWaiter {
+public:
+    void OnFound(LeaderboardFindResult_t* record, bool ioFailure) {
+        found = *record;
+        failed = ioFailure;
+        done = true;
+    }
+    void OnAvatar(AvatarImageLoaded_t* record) { avatar = *record; }
+    CCallResult<BoardWaiter, LeaderboardFindResult_t> result;
+    CCallback<BoardWaiter, AvatarImageLoaded_t> avatarLoaded{this, &BoardWaiter::OnAvatar};
+    LeaderboardFindResult_t found;
+    AvatarImageLoaded_t avatar;
+    bool failed = false;
+    bool done = false;
+};
 
 class CreateWaiter {
 public:
@@ -63,6 +93,38 @@ TEST_F(ServiceMatchmakingTest, ResultsArriveOnlyInsideTheCallbackPump) {
         mDir.file("platform-secret-" + std::to_string(SteamUser()->GetSteamID().ConvertToUint64()));
     ASSERT_EQ(stat(secret.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(ServiceMatchmakingTest, StatsFriendsAndUtilsAnswerThroughThePump) {
+    ServiceHarness service;
+    ScopedEnv address("VANTORELLE_PLATFORM", service.Address().c_str());
+    ASSERT_TRUE(SteamAPI_Init());
+    ASSERT_NE(SteamUserStats(), nullptr);
+    ASSERT_NE(SteamUtils(), nullptr);
+    BoardWaiter waiter;
+    waiter.result.Set(
+        SteamUserStats()->FindOrCreateLeaderboard("Wins", k_ELeaderboardSortMethodDescending,
+                                                  k_ELeaderboardDisplayTypeNumeric),
+        &waiter, &BoardWaiter::OnFound);
+    const CSteamID self = SteamUser()->GetSteamID();
+    EXPECT_EQ(SteamFriends()->GetMediumFriendAvatar(self), -1);
+    ASSERT_TRUE(PumpUntil([&] { return waiter.done && waiter.avatar.m_iImage > 0; }));
+    EXPECT_FALSE(waiter.failed);
+    EXPECT_EQ(waiter.found.m_bLeaderboardFound, 1);
+    EXPECT_STREQ(SteamUserStats()->GetLeaderboardName(waiter.found.m_hSteamLeaderboard), "Wins");
+    EXPECT_EQ(waiter.avatar.m_steamID, self);
+    uint32 width = 0;
+    uint32 height = 0;
+    EXPECT_TRUE(SteamUtils()->GetImageSize(waiter.avatar.m_iImage, &width, &height));
+    EXPECT_EQ(width * height, 64u * 64u);
+    EXPECT_EQ(SteamUtils()->GetAppID(), PlatformRuntime::kAppId);
+    // No capture device: recording gathers nothing.
+    SteamUser()->StartVoiceRecording();
+    uint32 bytes = 7;
+    EXPECT_EQ(SteamUser()->GetAvailableVoice(&bytes), k_EVoiceResultNoData);
+    EXPECT_EQ(bytes, 0u);
+    SteamUser()->StopVoiceRecording();
+    EXPECT_EQ(SteamUser()->GetAvailableVoice(&bytes), k_EVoiceResultNotRecording);
 }
 
 TEST_F(ServiceMatchmakingTest, WithoutAServiceOnlineRequestsFailAtOnceAndOfflineWorks) {

@@ -14,9 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/impl/ImageStore.h"
+#include "platform/impl/LocalSteamUtils.h"
 #include "platform/impl/ServiceClient.h"
 #include "platform/impl/ServiceEventSink.h"
+#include "platform/impl/ServiceFriends.h"
 #include "platform/impl/ServiceMatchmaking.h"
+#include "platform/impl/ServiceUserStats.h"
 #include "platformd/service/PlatformService.h"
 #include "platformd/service/SqlStorage.h"
 #include "platformd/service/SqliteConnection.h"
@@ -76,9 +80,15 @@ struct TestClient {
                   secret.empty() ? "secret-of-user-" + std::to_string(account) : secret, name,
                   udpPort, nullptr},
                  &sink),
-          matchmaking(&client, [this](uint64 user, uint32 ip, uint16_t port) {
-              peers[user] = {ip, port};
-          }) {
+          matchmaking(&client,
+                      [this](uint64 user, uint32 ip, uint16_t port) {
+                          peers[user] = {ip, port};
+                      }),
+          userStats(&client, kAppId),
+          friends(
+              &client, &images, [this](uint64 user) { return matchmaking.MemberName(user); },
+              [this](const std::string& text) { log.push_back(text); }),
+          utils(kAppId, &images) {
         client.Start();
     }
 
@@ -87,16 +97,28 @@ struct TestClient {
     }
     uint64_t Id() const { return client.User(); }
 
+    static constexpr AppId_t kAppId = 0;
+
     RecordingSink sink;
     ServiceClient client;
     ServiceMatchmaking matchmaking;
+    ImageStore images;
+    ServiceUserStats userStats;
+    ServiceFriends friends;
+    LocalSteamUtils utils;
+    std::vector<std::string> log;
     // The UDP addresses the service told this client, by user.
     std::map<uint64_t, std::pair<uint32_t, uint16_t>> peers;
 };
 
 class ServiceHarness {
 public:
-    explicit ServiceHarness(ServiceLimits limits = {}, std::string dir = "") {
+    // Makes the store of each (re)start; null: SQLite in the data folder.
+    using StorageMaker = std::function<std::unique_ptr<Storage>()>;
+
+    explicit ServiceHarness(ServiceLimits limits = {}, std::string dir = "",
+                            StorageMaker makeStorage = nullptr)
+        : mMakeStorage(std::move(makeStorage)) {
         mDataDir = dir.empty() ? mDir.path() : dir;
         Start(limits);
     }
@@ -104,16 +126,24 @@ public:
 
     void Start(ServiceLimits limits = {}) {
         std::string error;
-        auto connection = SqliteConnection::Open(mDataDir + "/platform.db", &error);
-        ASSERT_TRUE(connection) << error;
-        auto storage = SqlStorage::Create(std::move(connection), &error);
+        std::unique_ptr<Storage> storage;
+        if (mMakeStorage) {
+            storage = mMakeStorage();
+        } else {
+            auto connection = SqliteConnection::Open(mDataDir + "/platform.db", &error);
+            ASSERT_TRUE(connection) << error;
+            storage = SqlStorage::Create(std::move(connection), &error);
+        }
         ASSERT_TRUE(storage) << error;
         PlatformService::Options options;
         options.port = mPort;  // a restart takes the port it had
         options.limits = limits;
+        options.httpPort = mHttpPort;
+        options.newsDir = NewsDir();
         mService = std::make_unique<PlatformService>(options, std::move(storage));
         ASSERT_TRUE(mService->Start(&error)) << error;
         mPort = mService->Port();
+        mHttpPort = mService->HttpPort();
         mThread = std::thread([this] { mService->Run(); });
     }
     void StopService() {
@@ -125,6 +155,11 @@ public:
     }
 
     std::string Address() const { return "127.0.0.1:" + std::to_string(mPort); }
+    // The web side's base address, "/v1" included.
+    std::string HttpBase() const { return "http://127.0.0.1:" + std::to_string(mHttpPort) + "/v1"; }
+    // The folder the service serves news from (made by the test as it needs).
+    std::string NewsDir() const { return mDataDir + "/news"; }
+    const std::string& DataDir() const { return mDataDir; }
     uint16_t Port() const { return mPort; }
     PlatformService* Service() { return mService.get(); }
     const TempDir& Dir() const { return mDir; }
@@ -149,8 +184,10 @@ public:
 
 private:
     TempDir mDir;
+    StorageMaker mMakeStorage;
     std::string mDataDir;
     uint16_t mPort = 0;
+    uint16_t mHttpPort = 0;
     std::unique_ptr<PlatformService> mService;
     std::thread mThread;
 };
