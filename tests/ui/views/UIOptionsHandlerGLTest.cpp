@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "include_Z/Character/ZInput.h"
+#include "system/GameOptionTargets.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "ui/views/Localizer.h"
@@ -128,6 +129,44 @@ TEST(UIOptionsHandlerGL, TheGameOptionsShowTheirRowsAndADialogOpensOverThem) {
         ui.DeinitViews();
     }
     VantorelleScreens::Unregister();
+}
+
+TEST(UIOptionsHandlerGL, TheVideoOptionsOfferTheDisplaysModes) {
+    GameOptionTargets& targets = GameOptionTargets::Get();
+    targets.mModes = {{60, 1920, 1080}, {60, 1366, 768}, {60, 1280, 720}};
+    targets.mCurrent = VideoModeInfo();
+    GLTestContext context(1280, 720, BuiltUiContent());
+    Localizer localizer;
+    localizer.LoadLocalization();
+    VantorelleScreens::Register();
+    {
+        MainMenuScene game;
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Global");
+        ui.AddView("VideoOptions");
+        ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
+        for (int i = 0; i < 30; ++i) {
+            ui.Update(inputs, true);
+        }
+        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global VideoOptions ");
+        const auto* video = dynamic_cast<const UIOptionsHandler*>(ui.GetActiveView("VideoOptions"));
+        ASSERT_NE(video, nullptr);
+        const std::vector<Option>& entries = video->Engine().Menus().at(0).Options;
+        ASSERT_EQ(entries.size(), 6u);
+        EXPECT_EQ(entries[1].choices,
+                  (std::vector<std::string>{"1280x720", "1366x768", "1920x1080"}));
+        EXPECT_EQ(entries[2].choices, (std::vector<std::string>{"1280x720", "1920x1080"}));
+        EXPECT_EQ(entries[2].CurrentChoice(), "1280x720");  // the window in use
+        EXPECT_EQ(entries[3].CurrentChoice(), "3D");
+        const CapturedPixels page = Draw(&ui);
+        WritePng(TestOutputPath("options-video"), page);
+        EXPECT_GT(Count(page, 240, 56, 1040, 112, 0xE0C040u), 50);
+        EXPECT_GT(Count(page, 700, 182, 990, 360, 0xB0C8E8u), 200);
+        ui.DeinitViews();
+    }
+    VantorelleScreens::Unregister();
+    targets.mModes.clear();
 }
 
 }  // namespace
