@@ -86,6 +86,7 @@ private:
     std::vector<VideoModeOptions::DisplayMode> DisplayModes() const override;
     VideoModeOptions::CurrentMode CurrentVideoMode() const override;
     MenuInput ReadInput(int controller) override;
+    bool ReturningToMainMenu() const override;
 
     Dodov::Control* RowControl(int menu, int row, const std::string& name) const;
     void FindView(Dodov::Scene* scene);

@@ -305,3 +305,8 @@ OptionMenuHost::MenuInput UIOptionsHandler::ReadInput(int controller) {
     in.right = Controller::GamePadRightPressed(input, controller);
     return in;
 }
+
+bool UIOptionsHandler::ReturningToMainMenu() const {
+    return Context().Game().SceneState() == UISceneQueries::SCENE_MAIN_MENU &&
+           !Context().UI().IsUnspoolIdle();
+}

@@ -423,4 +423,18 @@ TEST(OptionMenuEngine, AValueScrolledOutOfViewChangesWithoutShowingIt) {
     EXPECT_TRUE(s.host.Calls("label").empty());
 }
 
+TEST(OptionMenuEngine, AReturnToTheMainMenuClosesTheScreenOnce) {
+    Screen s;
+    s.Open();
+    s.host.unspooling = true;
+    s.engine.Update();
+    s.engine.Update();
+    EXPECT_EQ(s.host.Calls("viewanim P1MenuOutro").size(), 1u);
+    EXPECT_TRUE(s.Menu().Closing);
+    s.engine.OnAnimationEnded(s.host.played["P1MenuOutro"]);
+    s.engine.Update();
+    EXPECT_TRUE(s.engine.IsFinished());
+    EXPECT_EQ(s.host.Calls("save buttonconfig").size(), 1u);
+}
+
 }  // namespace
