@@ -1,6 +1,11 @@
 #include "include_Z/Scene/SceneUIQueries.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "include_Z/Scene/Scene.h"
+#include "system/DJB2Hash.h"
+#include "system/GameOptionTargets.h"
 #include "system/LogManager.h"
 
 #include "morvane/poison_clock.h"
@@ -126,4 +131,64 @@ void SceneUIQueries::ResetGamesWon() {
 
 void SceneUIQueries::StartInputRecording() {
     mScene->mReplays.StartInputRecording();
+}
+
+OptionsContainer* SceneUIQueries::VideoSettings() {
+    return &mScene->mVideoSettings;
+}
+
+void SceneUIQueries::ApplyGameOptionNow(const std::string& key) {
+    if (key == "OPT_INT_MUSIC") {
+        mScene->ApplyMusicVolumeSetting();
+    } else if (key == "OPT_INT_EFFECTS") {
+        mScene->ApplySFXVolumeSetting();
+    } else if (key == "OPT_STR_UI_SAFE_ZONE") {
+        mScene->ApplyUISizeSetting();
+    } else if (key == "OPT_INT_SCREEN_SIZE") {
+        mScene->ApplyScreenSizeSetting();
+    }
+}
+
+void SceneUIQueries::ApplyAllGameOptions() {
+    mScene->ApplyAllGameOptions();
+}
+
+void SceneUIQueries::ApplyNonInteractiveGameOptions() {
+    mScene->ApplyNonInteractiveGameOptions();
+}
+
+bool SceneUIQueries::RestoreDefaultOptions() {
+    return mScene->RestoreDefaultOptions();
+}
+
+bool SceneUIQueries::ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight) {
+    const std::vector<GameOptionTargets::DisplayMode> modes =
+        GameOptionTargets::Get().DisplayModes();
+    int32_t screenMode = GameOptionTargets::Get().CurrentVideoMode().screenMode;
+    mScene->mVideoSettings.GetOptionInt("OPT_INT_VIDEO_SCREEN_MODE", &screenMode);
+    if (screenMode != 0) {
+        if (modeIndex < 0 || static_cast<size_t>(modeIndex) >= modes.size()) {
+            gLogManager.Log("ApplyVideoSettings: no display mode %d\n", modeIndex);
+            return false;
+        }
+    } else {
+        int32_t widest = 0;
+        int32_t tallest = 0;
+        for (const GameOptionTargets::DisplayMode& mode : modes) {
+            widest = std::max(widest, mode.width);
+            tallest = std::max(tallest, mode.height);
+        }
+        if (windowedWidth <= 0 || windowedHeight <= 0 ||
+            (!modes.empty() && (windowedWidth > widest || windowedHeight > tallest))) {
+            gLogManager.Log("ApplyVideoSettings: a %dx%d window does not fit the display\n",
+                            windowedWidth, windowedHeight);
+            return false;
+        }
+    }
+    mScene->ApplyVideoSettings(modeIndex, windowedWidth, windowedHeight);
+    return true;
+}
+
+void SceneUIQueries::PlayMenuSound(const std::string& name) {
+    mScene->PlayMenuAnnouncerSFX(DJB2Hash("MenuSFX"), DJB2Hash(name.c_str()), 128);
 }

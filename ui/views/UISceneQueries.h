@@ -85,6 +85,19 @@ public:
     virtual void ResetGamesWon();
     virtual void StartInputRecording();
 
+    // The option screens: the video settings container (null without a scene), the appliers of
+    // the game options (without a scene they change nothing; restoring reports false), the check
+    // and request of a video mode (false, nothing changed, when the display cannot take it or
+    // there is no scene), and the menu sounds by name.
+    virtual OptionsContainer* VideoSettings();
+    // A value that takes effect as soon as it changes: volumes, UI size, screen size.
+    virtual void ApplyGameOptionNow(const std::string& key);
+    virtual void ApplyAllGameOptions();
+    virtual void ApplyNonInteractiveGameOptions();
+    virtual bool RestoreDefaultOptions();
+    virtual bool ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight);
+    virtual void PlayMenuSound(const std::string& name);
+
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;
 

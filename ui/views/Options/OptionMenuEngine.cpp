@@ -50,6 +50,7 @@ void OptionMenuEngine::Init() {
     mStatusText = "Nothing";
     mInitialised = true;
     mFinished = false;
+    mCleanedAfterReturn = false;
     OptionsContainer* options = mHost->GameOptions();
     auto clearRestartChoices = [&](int count) {
         for (int m = 0; m < count; ++m) {

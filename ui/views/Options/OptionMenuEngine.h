@@ -143,6 +143,8 @@ private:
     bool mSuspended = true;
     bool mInitialised = false;
     bool mFinished = false;
+    // The menus were closed because the UI returns to the main menu.
+    bool mCleanedAfterReturn = false;
     std::vector<VideoResInfo> mWindowed;
     std::vector<VideoResInfo> mFullscreen;
     std::array<int, 2> mStepState{};

@@ -27,6 +27,14 @@ void OptionMenuEngine::Update() {
     if (mFinished) {
         return;
     }
+    if (mHost->ReturningToMainMenu() && !mCleanedAfterReturn) {
+        // Everything above the main menu goes: close the columns; their outros end the screen.
+        for (int m = 0; m < static_cast<int>(mMenus.size()); ++m) {
+            Cleanup(m, false);
+        }
+        mCleanedAfterReturn = true;
+        return;
+    }
     if (mKind == OMT_DIALOG &&
         GameOptions::CheckAndReset(mHost->GameOptions(), "OPT_STR_OK_NO_SAVE", "Yes", "")) {
         DoMenuAction(0, "ACT_BACK");

@@ -114,8 +114,22 @@ void OptionMenuEngine::CreateMenu(int m) {
                 }
                 break;
             case OPTION_TYPE_LISTENTRY:
-                mHost->SetRowLabel(m, row, "DisplayTxt1", option.columns[0], true);
-                mHost->SetRowLabel(m, row, "DisplayTxt2", option.text, true);
+                if (mKind == OMT_LEADERBOARD) {
+                    const char* const kHeaders[] = {"RankTitle", "NameTitle", "Wins", ""};
+                    for (int h = 0; h < 4; ++h) {
+                        mHost->SetViewLabel("HeaderTxt" + std::to_string(h + 1), kHeaders[h],
+                                            false);
+                    }
+                    mHost->SetRowLabel(m, row, "DisplayTxt1", option.columns[0], true);
+                    mHost->SetRowLabel(m, row, "DisplayTxt2", option.text, true);
+                    mHost->SetRowLabel(m, row, "DisplayTxt3", option.columns[1], true);
+                } else if (mKind == OMT_ROOM_LIST) {
+                    mHost->SetRowLabel(m, row, "DisplayTxt1", option.text, true);
+                    for (int c = 0; c < 3; ++c) {
+                        mHost->SetRowLabel(m, row, "DisplayTxt" + std::to_string(c + 2),
+                                           option.columns[static_cast<size_t>(c)], false);
+                    }
+                }
                 break;
             case OPTION_TYPE_SETTING:
             case OPTION_TYPE_VIDEOSETTING: {

@@ -97,4 +97,6 @@ public:
     virtual std::vector<VideoModeOptions::DisplayMode> DisplayModes() const = 0;
     virtual VideoModeOptions::CurrentMode CurrentVideoMode() const = 0;
     virtual MenuInput ReadInput(int controller) = 0;
+    // The UI manager is popping its screens back to the main menu.
+    virtual bool ReturningToMainMenu() const = 0;
 };

@@ -28,14 +28,17 @@ struct Screen {
             "Choice: AnnouncerFemale\nKeyword: OPT_STR_ANNOUNCER_VOICE\n";
         host.viewAnimations = {"P1MenuIntro", "P1MenuOutro", "P1MenuUpOn", "P1MenuDownOn"};
     }
-    // Set-up, activation and the end of the intro: the menu takes input.
-    void Open() {
+    // Set-up, activation and the end of the intro: the menu takes input. The log and sounds
+    // start empty after it unless `keepLog`.
+    void Open(bool keepLog = false) {
         engine.Init();
         engine.OnActivated();
         engine.OnActivationEnded();
         engine.OnAnimationEnded(host.played["P1MenuIntro"]);
-        host.log.clear();
-        host.sounds.clear();
+        if (!keepLog) {
+            host.log.clear();
+            host.sounds.clear();
+        }
     }
     PlayerMenuData& Menu() { return engine.Menus()[0]; }
     // One frame with the given input for player 1.
@@ -365,6 +368,73 @@ TEST(OptionMenuEngine, VideoSettingsApplyOrAreRefusedWithAMessage) {
         EXPECT_EQ(s.engine.VideoSettingsApplied(), works);
         EXPECT_EQ(s.host.Called("adddialog VideoModeRefused"), !works);
     }
+}
+
+TEST(OptionMenuEngine, RowsShowRawTextsArrowsAndChoiceSlots) {
+    Screen s;
+    s.host.files["options.ini"] =
+        "Option:\nText: _RAW_ Plain words\n"
+        "Option:\nType: Setting\nText: Only\nChoice: One\nKeyword: OPT_STR_TEST\n"
+        "Option:\nType: Setting\nText: Assist\nChoice: Off\nChoice: On\n"
+        "Keyword: OPT_STR_RIGHTSTICKASSIST\n";
+    s.Open(true);
+    EXPECT_TRUE(s.host.Called("label 0 0 AdvTxt=raw:Plain words"));
+    EXPECT_TRUE(s.host.Called("rowanim 0 1 HideRArrow"));
+    EXPECT_TRUE(s.host.Called("rowanim 0 1 ShowLArrow"));
+    // Leaving a value row puts its caption back and plays its deselect.
+    s.Menu().Selection = 1;
+    s.host.log.clear();
+    s.engine.ChangeSelection(0, 1, false);
+    EXPECT_TRUE(s.host.Called("label 0 1 ChoiceTxt=Only"));
+    EXPECT_TRUE(s.host.Called("rowanim 0 1 ChoiceDeselect"));
+    EXPECT_TRUE(s.host.Called("rowanim 0 2 ChoiceSelect"));
+    // A per-player value of the menu's player (player 1 here) carries its number.
+    s.engine.ChangeChoiceSelection(0, true);
+    std::string stored;
+    EXPECT_TRUE(s.host.gameOptions.GetOptionString("OPT_STR_RIGHTSTICKASSIST0", &stored));
+    EXPECT_EQ(stored, "On");
+
+    // A dialog's two choices take slots 1 and 3; slot 2 is cleared.
+    Screen d(OptionMenuEngine::OMT_DIALOG, "ask.ini");
+    d.host.files["ask.ini"] =
+        "Option:\nType: Confirm\nText: Sure\nChoice: Yes\nChoice: No\n"
+        "Keyword: OPT_STR_SAMPLECONFIRM\n";
+    d.Open();
+    EXPECT_EQ(d.host.rowLabels["0 0 ChoiceTxt1"], "Yes");
+    EXPECT_EQ(d.host.rowLabels["0 0 ChoiceTxt2"], "");
+    EXPECT_EQ(d.host.rowLabels["0 0 ChoiceTxt3"], "No");
+}
+
+TEST(OptionMenuEngine, AValueScrolledOutOfViewChangesWithoutShowingIt) {
+    Screen s;
+    std::string file;
+    for (int i = 0; i < 12; ++i) {
+        file += "Option:\nText: E" + std::to_string(i) + "\n";
+    }
+    file += "Option:\nType: Setting\nText: Late\nChoice: 1\nChoice: 2\nKeyword: OPT_INT_TEST\n";
+    s.host.files["options.ini"] = file;
+    s.Open();
+    PlayerMenuData& menu = s.Menu();
+    s.host.log.clear();
+    s.engine.ChangeChoiceTo(&menu.Options[12], 12, 0, 1);
+    EXPECT_EQ(menu.Options[12].choiceIndex, 1);
+    EXPECT_EQ(GameOptions::GetAsInt(s.host.gameOptions, "OPT_INT_TEST"), 2);
+    EXPECT_TRUE(s.host.Calls("rowanim").empty());
+    EXPECT_TRUE(s.host.Calls("label").empty());
+}
+
+TEST(OptionMenuEngine, AReturnToTheMainMenuClosesTheScreenOnce) {
+    Screen s;
+    s.Open();
+    s.host.unspooling = true;
+    s.engine.Update();
+    s.engine.Update();
+    EXPECT_EQ(s.host.Calls("viewanim P1MenuOutro").size(), 1u);
+    EXPECT_TRUE(s.Menu().Closing);
+    s.engine.OnAnimationEnded(s.host.played["P1MenuOutro"]);
+    s.engine.Update();
+    EXPECT_TRUE(s.engine.IsFinished());
+    EXPECT_EQ(s.host.Calls("save buttonconfig").size(), 1u);
 }
 
 }  // namespace

@@ -120,6 +120,7 @@ public:
     std::vector<VideoModeOptions::DisplayMode> DisplayModes() const override { return modes; }
     VideoModeOptions::CurrentMode CurrentVideoMode() const override { return current; }
     MenuInput ReadInput(int controller) override { return input[controller == 0 ? 0 : 1]; }
+    bool ReturningToMainMenu() const override { return unspooling; }
 
     // Entries of the log that begin with `prefix`.
     std::vector<std::string> Calls(const std::string& prefix) const {
@@ -159,6 +160,7 @@ public:
     bool noWrap = false;
     bool restoreNeedsLanguage = false;
     bool videoModeWorks = true;
+    bool unspooling = false;
     uint32_t nextId = 100;
 
 private:
