@@ -10,7 +10,7 @@
 #include "morvane/input_file.h"
 #include "qz/exception.h"
 #include "qz/gl.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 
 namespace qz {
 
@@ -48,7 +48,7 @@ std::string shader_log(GLuint name, bool program) {
 }
 
 boost::shared_ptr<shader> create_shader(const std::string& path, GLenum type) {
-    const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(path);
+    const boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(path);
     if (!file) {
         MV_FAIL(x_qz()) << boost::errinfo_file_name(path) << xt_gl_stage("open");
     }

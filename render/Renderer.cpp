@@ -24,7 +24,8 @@
 #include "system/Error.h"
 #include "system/GamePaths.h"
 #include "system/LogManager.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
+#include "system/ShellRenderHooks.h"
 #include "system/VideoModeInfo.h"
 #include "system/ZOutput.h"
 
@@ -33,10 +34,10 @@ namespace {
 enum { kY, kHeight, kX, kWidth };
 
 int WindowWidth() {
-    return static_cast<int>(ShellHooks::Get().CurrentVideoModeInfo().width);
+    return static_cast<int>(ShellRenderHooks::Get().CurrentVideoModeInfo().width);
 }
 int WindowHeight() {
-    return static_cast<int>(ShellHooks::Get().CurrentVideoModeInfo().height);
+    return static_cast<int>(ShellRenderHooks::Get().CurrentVideoModeInfo().height);
 }
 
 void ClearColourAndDepth(float depth) {
@@ -104,7 +105,7 @@ bool Renderer::Init(VideoModeInfo& mode) {
         ZExitFunc(-1, "Error creating OpenGL context: %s\n", SDL_GetError());
     }
     ApplySwapInterval(mode.vsync);
-    ShellHooks::Get().OnSetCursorMsg();
+    ShellRenderHooks::Get().OnSetCursorMsg();
 
     const char* missing = nullptr;
     if (!qz::gl::load(&missing)) {
@@ -141,7 +142,7 @@ void Renderer::AdjustWindow(VideoModeInfo& mode) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
         SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
-        if (!ShellHooks::Get().DisableHighDPI()) {
+        if (!ShellRenderHooks::Get().DisableHighDPI()) {
             flags |= SDL_WINDOW_ALLOW_HIGHDPI;
         }
         mWindow =
@@ -230,7 +231,7 @@ boost::shared_ptr<mv::input_file> Renderer::load_resource(const char* name, cons
     } else {
         return boost::shared_ptr<mv::input_file>();
     }
-    return ShellHooks::Get().BindFile(path);
+    return ShellDataHooks::Get().BindFile(path);
 }
 
 void Renderer::AddRenderGroup(RenderGroup* group) {
@@ -250,7 +251,7 @@ void Renderer::ClearRenderGroups() {
 }
 
 void Renderer::ViewportFromVideoMode() {
-    const VideoModeInfo& mode = ShellHooks::Get().CurrentVideoModeInfo();
+    const VideoModeInfo& mode = ShellRenderHooks::Get().CurrentVideoModeInfo();
     mViewportRect[kX] = static_cast<int>(mode.viewportX);
     mViewportRect[kY] = static_cast<int>(mode.viewportY);
     mViewportRect[kWidth] = static_cast<int>(mode.viewportWidth);
@@ -464,8 +465,8 @@ void Renderer::InitLoadingScreen(const std::string& locale, int numSelectableCha
     mLoadingTried = true;
     try {
         mLoading = qz::create_loading(
-            mQz, [](const std::string& path) { return ShellHooks::Get().BindFile(path); }, locale,
-            numSelectableCharacters);
+            mQz, [](const std::string& path) { return ShellDataHooks::Get().BindFile(path); },
+            locale, numSelectableCharacters);
     } catch (const mv::x_exception& failure) {
         ZOutputFunc("The loading screen could not be read: %s\n", failure.what());
     }

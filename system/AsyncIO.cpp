@@ -11,7 +11,7 @@
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
 #include "morvane/name.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "system/ZOutput.h"
 
 struct AsyncIO::impl {
@@ -30,7 +30,7 @@ void AsyncIO::AddAndPrepFile(const std::string& path) {
     ZOutputFunc("ASyncIO: Loading and prepping file %s\n", path.c_str());
     // Read through the package file system, so the bytes of a checked package come from the
     // handle it was checked on.
-    const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(path);
+    const boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(path);
     if (!file || file->size() > std::numeric_limits<uint32_t>::max()) {
         ZOutputFunc("...failure.  File not prepped.\n");
         return;

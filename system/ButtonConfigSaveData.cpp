@@ -1,9 +1,9 @@
 #include "system/ButtonConfigSaveData.h"
 
-#include "system/ShellHooks.h"
+#include "system/ShellSystemHooks.h"
 
 ButtonConfigSaveData theButtonConfigSaveData;
 
 bool ButtonConfigSaveData::InitializeSaveData() {
-    return ShellHooks::Get().ResetKeys();
+    return ShellSystemHooks::Get().ResetKeys();
 }

@@ -1,5 +1,7 @@
 #include "system/GameStateShellHooks.h"
 
+#include <optional>
+
 #include <boost/shared_ptr.hpp>
 
 #include "include_Z/Scene/Scene.h"
@@ -13,7 +15,22 @@
 #include "system/SystemHelper.h"
 
 namespace {
+
 GameStateShellHooks gHooks;
+
+// One installation per seam; members end in reverse order, as installations must.
+struct Installations {
+    ShellDataHooks::Installation data{&gHooks};
+    ShellSystemHooks::Installation system{&gHooks};
+    ShellRenderHooks::Installation render{&gHooks};
+    ShellSoundHooks::Installation sound{&gHooks};
+    ShellSceneHooks::Installation scene{&gHooks};
+    ShellRollbackHooks::Installation rollback{&gHooks};
+    ShellReplayHooks::Installation replay{&gHooks};
+};
+
+std::optional<Installations> gInstallations;
+
 }  // namespace
 
 boost::shared_ptr<mv::input_file> GameStateShellHooks::BindFile(const std::string& gamePath) {
@@ -172,9 +189,11 @@ void GameStateShellHooks::StartGGPOLog(const char* firstLine) {
 }
 
 void GameStateShellHooks::Install() {
-    ShellHooks::Install(&gHooks);
+    if (!gInstallations) {
+        gInstallations.emplace();
+    }
 }
 
 void GameStateShellHooks::Uninstall() {
-    ShellHooks::Install(nullptr);
+    gInstallations.reset();
 }

@@ -1,10 +1,23 @@
 #pragma once
-// The shell driver's answers to ShellHooks (system/ShellHooks.h), from GameState, its command-line
-// switches, the scene and the system helper. GameState::Init installs it first. Main thread only.
+// The shell driver's answers to the shell's seams (system/Shell*Hooks.h), from GameState, its
+// command-line switches, the scene and the system helper. GameState::Init installs it first, as
+// the answers of every one of them. Main thread only.
 
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
+#include "system/ShellRenderHooks.h"
+#include "system/ShellReplayHooks.h"
+#include "system/ShellRollbackHooks.h"
+#include "system/ShellSceneHooks.h"
+#include "system/ShellSoundHooks.h"
+#include "system/ShellSystemHooks.h"
 
-class GameStateShellHooks final : public ShellHooks {
+class GameStateShellHooks final : public ShellDataHooks,
+                                  public ShellSystemHooks,
+                                  public ShellRenderHooks,
+                                  public ShellSoundHooks,
+                                  public ShellSceneHooks,
+                                  public ShellRollbackHooks,
+                                  public ShellReplayHooks {
 public:
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override;
     OptionsContainer* SceneGameOptions() override;
@@ -42,7 +55,8 @@ public:
     int GGPOLastConfirmedFrame() override;
     void StartGGPOLog(const char* firstLine) override;
 
-    // Installs the process's one instance; Uninstall restores the answers of a game not started.
+    // Installs the process's one instance as every seam's answers (again: nothing more);
+    // Uninstall puts back what each seam answered before.
     static void Install();
     static void Uninstall();
 };

@@ -11,7 +11,7 @@
 #include <SDL.h>
 
 #include "system/GamePaths.h"
-#include "system/ShellHooks.h"
+#include "system/ShellSystemHooks.h"
 #include "system/ZOutput.h"
 
 struct InputManager::Gamepad {
@@ -157,7 +157,7 @@ void InputManager::OpenController(int deviceIndex) {
             joystick = SDL_GameControllerGetJoystick(controller);
             name = SDL_GameControllerName(controller);
         }
-    } else if (ShellHooks::Get().AllowLegacyJoystick()) {
+    } else if (ShellSystemHooks::Get().AllowLegacyJoystick()) {
         joystick = SDL_JoystickOpen(deviceIndex);
         if (joystick != nullptr) {
             name = SDL_JoystickName(joystick);
@@ -167,7 +167,7 @@ void InputManager::OpenController(int deviceIndex) {
         return;
     }
     if (joystick == nullptr) {
-        if (ShellHooks::Get().AllowLegacyJoystick()) {
+        if (ShellSystemHooks::Get().AllowLegacyJoystick()) {
             ZOutputFunc("SDL :: Unable to open joystick %d \n", deviceIndex);
         } else {
             ZOutputFunc("SDL :: No game controller mapping for joystick %d \n", deviceIndex);
@@ -262,7 +262,7 @@ void InputManager::PlatformUpdateGamepadStates() {
     std::fill(std::begin(mConnected), std::end(mConnected), false);
     std::fill(std::begin(mAnyGamepadInput), std::end(mAnyGamepadInput), false);
 
-    const bool overlayOpen = ShellHooks::Get().IsSysUIOpen();
+    const bool overlayOpen = ShellSystemHooks::Get().IsSysUIOpen();
     if (overlayOpen) {
         mOverlayWasOpen = true;
     } else if (mOverlayWasOpen) {

@@ -4,10 +4,10 @@
 
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 
 std::shared_ptr<line_by_line_reader> new_line_by_line_reader(const std::string& name) {
-    const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(name);
+    const boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(name);
     if (!file) {
         return nullptr;
     }

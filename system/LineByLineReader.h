@@ -17,7 +17,7 @@ struct line_by_line_reader final {
     std::string mLine;
 };
 
-// Loads the game file `name` (bound through ShellHooks::BindFile, GameState::bind_file in the
+// Loads the game file `name` (bound through ShellDataHooks::BindFile, GameState::bind_file in the
 // game) whole; empty when not found.
 std::shared_ptr<line_by_line_reader> new_line_by_line_reader(const std::string& name);
 // The next line, or null at the end (or for a null reader). Valid until the next read_line on the

@@ -17,7 +17,8 @@
 #include "system/OptionsContainer.h"
 #include "system/SaveFileCodec.h"
 #include "system/SaveFolderLock.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
+#include "system/ShellSystemHooks.h"
 #include "system/ZOutput.h"
 
 SaveData theSaveData;
@@ -77,7 +78,7 @@ void SaveData::Initialize() {
 
 bool SaveData::InitializeSaveData() {
     Set("BUILD", kBuildTag);
-    OptionsContainer* options = ShellHooks::Get().SceneGameOptions();
+    OptionsContainer* options = ShellDataHooks::Get().SceneGameOptions();
     if (options == nullptr) {
         return false;
     }
@@ -201,7 +202,7 @@ int64_t SaveData::CloudLoad(uint8_t* buffer, int32_t* length) {
 }
 
 bool SaveData::BUGHELPPrint(const char* format, ...) {
-    if (!mBugHelpEnabled || !ShellHooks::Get().DoSavedataBUGHELP() || gBugHelpShown) {
+    if (!mBugHelpEnabled || !ShellSystemHooks::Get().DoSavedataBUGHELP() || gBugHelpShown) {
         return false;
     }
     gBugHelpShown = true;
@@ -211,7 +212,7 @@ bool SaveData::BUGHELPPrint(const char* format, ...) {
     SDL_vsnprintf(text, sizeof text, format, args);
     va_end(args);
 
-    ShellHooks::Get().CopyImportantTextToClipboard(text);
+    ShellSystemHooks::Get().CopyImportantTextToClipboard(text);
     ZOutputFunc("%s", text);
 
     SDL_strlcat(text,

@@ -1,9 +1,9 @@
 #include "system/VideoSettingsSaveData.h"
 
-#include "system/ShellHooks.h"
+#include "system/ShellSystemHooks.h"
 
 VideoSettingsSaveData theVideoSettingsSaveData;
 
 bool VideoSettingsSaveData::InitializeSaveData() {
-    return ShellHooks::Get().InitializeVideoSettings();
+    return ShellSystemHooks::Get().InitializeVideoSettings();
 }

@@ -16,10 +16,11 @@
 #include "render/Renderable.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
+#include "system/ShellRenderHooks.h"
 #include "system/VideoModeInfo.h"
 
-struct GLBenchWorld final : ShellHooks {
+struct GLBenchWorld final : public ShellDataHooks, public ShellRenderHooks {
     boost::shared_ptr<mv::gfs::fs> packages = mv::gfs::new_file_system();
     VideoModeInfo mode;
 
@@ -35,7 +36,6 @@ struct GLBenchWorld final : ShellHooks {
         const std::string package = std::string(base != nullptr ? base : "./") + "data01/dev.gfs";
         SDL_free(base);
         mv::gfs::add_package(*packages, mv::file_input_file(package, "rb"), {});
-        ShellHooks::Install(this);
         mode.vsync = false;
         renderer = std::make_unique<Renderer>();
         renderer->Init(mode);
@@ -48,6 +48,9 @@ struct GLBenchWorld final : ShellHooks {
         return mv::gfs::bind_file(*packages, path.c_str());
     }
     const VideoModeInfo& CurrentVideoModeInfo() override { return mode; }
+    // Installed for the double's lifetime; ended first, before the members it answers from.
+    ShellDataHooks::Installation mDataInstallation{this};
+    ShellRenderHooks::Installation mRenderInstallation{this};
 };
 
 inline GLBenchWorld& TheWorld() {

@@ -20,7 +20,7 @@ extern "C" {
 #include "morvane/input_file_cache.h"
 #include "morvane/iterator_reader.h"
 #include "morvane/name.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 
 namespace {
 
@@ -30,9 +30,9 @@ boost::shared_ptr<void> Allocate(int size) {
 }
 
 // The chunk as "temp/fuzz.lua", and one module for require.
-class Files final : public ShellHooks {
+class Files final : public ShellDataHooks {
 public:
-    Files() { ShellHooks::Install(this); }
+    Files() = default;
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
         const auto found = files.find(gamePath);
         if (found == files.end()) {
@@ -44,6 +44,8 @@ public:
         return mv::open_cached_file(*cache, mv::name("script"));
     }
     std::map<std::string, std::string> files;
+    // Installed for the double's lifetime; ended first, before the members it answers from.
+    ShellDataHooks::Installation mDataInstallation{this};
 };
 
 }  // namespace

@@ -10,13 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "tests/morvane/TestPackage.h"
 #include "ui/views/Localizer.h"
 
 namespace {
 
-class TableFile final : public ShellHooks {
+class TableFile final : public ShellDataHooks {
 public:
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
         return gamePath == "localization/en_loc.json" ? MemoryFile(bytes)
@@ -30,7 +30,7 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TableFile file;
     file.bytes.assign(reinterpret_cast<const char*>(data), size);
-    ShellHooks::Install(&file);
+    const ShellDataHooks::Installation installation(&file);
     Localizer::SetOverrideLocaleOption("en");
     Localizer table;
     table.LoadLocalization();
@@ -47,7 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     table.RegisterString("T", file.bytes);
     table.FormatString("T", args);
     table.FormatPlatSpecificString("T", args);
-    ShellHooks::Install(nullptr);
     Localizer::SetOverrideLocaleOption("");
     return 0;
 }

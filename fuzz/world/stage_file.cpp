@@ -18,7 +18,7 @@
 #include "morvane/iterator_reader.h"
 #include "morvane/name.h"
 #include "render/Camera.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ boost::shared_ptr<void> HeapBlock(int size) {
 }
 
 // The stage file as the game's memory cache serves it; a fresh cache per input.
-class OneStage final : public ShellHooks {
+class OneStage final : public ShellDataHooks {
 public:
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
         if (gamePath != "temp/levels/Fuzz.lvl") {
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // one keeps a run repeatable.
     World::levelReplaceSeed = 0;
     files.text.assign(reinterpret_cast<const char*>(data), size);
-    ShellHooks::Install(&files);
+    const ShellDataHooks::Installation installation(&files);
     Camera cameras[2];
     WorldSceneLinks links;
     links.cameras = {{&cameras[0], &cameras[1]}};
@@ -99,6 +99,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A full height below the start is allowed (an absent third value keeps its old one): the
     // tilt is then simply never reached.
     FUZZ_CHECK(tilt.angle >= 0.0f && tilt.start >= 0.0f && std::isfinite(tilt.full));
-    ShellHooks::Install(nullptr);
     return 0;
 }

@@ -14,7 +14,7 @@
 #include "render/Texture.h"
 #include "render/TiledSprite.h"
 #include "system/DJB2Hash.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 
 #include "morvane/poison_clock.h"
 
@@ -26,7 +26,7 @@ const uint32_t kOriginHash = DJB2Hash("Origin", 5381u);
 
 // A DDS texture from the game files; none when the file is missing or refused.
 std::shared_ptr<Texture> LoadDds(const std::string& path) {
-    const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(path);
+    const boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(path);
     if (!file) {
         return nullptr;
     }

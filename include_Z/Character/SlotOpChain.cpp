@@ -13,7 +13,7 @@
 #include "system/BufferedWriter.h"
 #include "system/ChunkReader.h"
 #include "system/Error.h"
-#include "system/ShellHooks.h"
+#include "system/ShellSoundHooks.h"
 #include "system/ZOutput.h"
 #include "system/ZRNG.h"
 
@@ -53,17 +53,15 @@ float ReadLinkedName(const SlotValueHolder* other) {
 }
 
 uint32_t WorldNameHash() {
-    const SlotOpSceneQueries* scene = SlotOpSceneQueries::Get();
-    return scene != nullptr ? scene->GetCurrentWorldNameHash() : 0u;
+    return SlotOpSceneQueries::Get().GetCurrentWorldNameHash();
 }
 
 bool IsLastLifebar(const SlotValueHolder* target) {
-    const SlotOpSceneQueries* scene = SlotOpSceneQueries::Get();
-    if (target == nullptr || scene == nullptr) {
+    if (target == nullptr) {
         return false;
     }
     const int32_t team = SlotToInt(target->GetCurrentValueOf(SlotValueHolder::kSlotPlayerNum));
-    return (team == 1 || team == 2) && scene->IsLastLifebarForTeam(team);
+    return (team == 1 || team == 2) && SlotOpSceneQueries::Get().IsLastLifebarForTeam(team);
 }
 
 }  // namespace
@@ -430,7 +428,7 @@ void SlotOpChain::DoOperation(SlotValueHolder* holder) const {
             result = Bool(bBits == WorldNameHash());
             break;
         case kOpBlindHelpOn:
-            result = Bool(ShellHooks::Get().WantBlindHelpSoundsFromSprites());
+            result = Bool(ShellSoundHooks::Get().WantBlindHelpSoundsFromSprites());
             break;
         case kOpIsLastLifebar:
             result = Bool(IsLastLifebar(target));
@@ -492,7 +490,7 @@ bool SlotOpChain::GetValueFor(SlotValueHolder* holder) const {
         case kOpWorldNameIs:
             return BitsOf(d) == WorldNameHash();
         case kOpBlindHelpOn:
-            return ShellHooks::Get().WantBlindHelpSoundsFromSprites();
+            return ShellSoundHooks::Get().WantBlindHelpSoundsFromSprites();
         case kOpIsLastLifebar:
             return IsLastLifebar(target);
         default:

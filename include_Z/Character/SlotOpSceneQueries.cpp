@@ -3,13 +3,29 @@
 #include "morvane/poison_clock.h"
 
 namespace {
-SlotOpSceneQueries* gInstalled = nullptr;
+
+class OutsideAFight final : public SlotOpSceneQueries {};
+
+OutsideAFight gOutsideAFight;
+
 }  // namespace
 
-void SlotOpSceneQueries::Install(SlotOpSceneQueries* queries) {
-    gInstalled = queries;
+SlotValueOwner* SlotOpSceneQueries::GetPlayerByNum(int /*slot*/) const {
+    return nullptr;
 }
 
-SlotOpSceneQueries* SlotOpSceneQueries::Get() {
-    return gInstalled;
+int SlotOpSceneQueries::GetNumCharactersOnTeam(int /*team*/) const {
+    return 0;
+}
+
+bool SlotOpSceneQueries::IsLastLifebarForTeam(int /*team*/) const {
+    return false;
+}
+
+uint32_t SlotOpSceneQueries::GetCurrentWorldNameHash() const {
+    return 0;
+}
+
+SlotOpSceneQueries& SlotOpSceneQueries::Get() {
+    return Seam<SlotOpSceneQueries>::Get(gOutsideAFight);
 }

@@ -194,12 +194,12 @@ bool SlotValueHolder::AnyTeamMember(Test test) const {
         return false;
     }
     const int side = SideOf(mSlots[kSlotPlayerNum]);
-    const SlotOpSceneQueries* scene = SlotOpSceneQueries::Get();
-    if (side < 0 || scene == nullptr) {
+    if (side < 0) {
         return false;
     }
+    const SlotOpSceneQueries& scene = SlotOpSceneQueries::Get();
     for (int position = 0; position < 3; ++position) {
-        const SlotValueOwner* member = scene->GetPlayerByNum(side * 3 + position);
+        const SlotValueOwner* member = scene.GetPlayerByNum(side * 3 + position);
         if (member != nullptr && test(*member)) {
             return true;
         }
@@ -216,9 +216,8 @@ bool SlotValueHolder::DoesAnyAssistHaveTag(uint32_t tag) const {
 }
 
 int SlotValueHolder::GetNumCharactersOnMyTeam() const {
-    const SlotOpSceneQueries* scene = SlotOpSceneQueries::Get();
-    if (!mIsFightObject || mOwner == nullptr || scene == nullptr) {
+    if (!mIsFightObject || mOwner == nullptr) {
         return 0;
     }
-    return scene->GetNumCharactersOnTeam(SideOf(mSlots[kSlotPlayerNum]));
+    return SlotOpSceneQueries::Get().GetNumCharactersOnTeam(SideOf(mSlots[kSlotPlayerNum]));
 }

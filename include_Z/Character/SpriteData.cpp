@@ -12,7 +12,7 @@
 #include "system/ChunkReader.h"
 #include "system/DJB2Hash.h"
 #include "system/LoadingAnimationScoped.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
@@ -39,7 +39,7 @@ constexpr DefaultSlot kDefaultSlots[] = {
 };
 
 bool DefaultOpener(const std::string& gamePath, ChunkReader* reader) {
-    const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(gamePath);
+    const boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(gamePath);
     if (!file) {
         return false;
     }

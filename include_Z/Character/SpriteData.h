@@ -61,7 +61,7 @@ public:
     };
 
     // Opens `reader` at the first byte of a game file; false when the file is found nowhere.
-    // The default asks the shell (ShellHooks::BindFile).
+    // The default asks the shell (ShellDataHooks::BindFile).
     using FileOpener = bool (*)(const std::string& gamePath, ChunkReader* reader);
     static void SetFileOpener(FileOpener opener);
     // Reads a sound file into a new table, null when it is damaged. Installed by the sound layer

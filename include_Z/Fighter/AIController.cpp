@@ -9,7 +9,7 @@
 #include "include_Z/Fighter/ZSpriteListManager.h"
 #include "system/DJB2Hash.h"
 #include "system/OptionsContainer.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
@@ -117,7 +117,7 @@ void AIController::Update(ZInput& player1, ZInput& player2) {
     if (const FighterSceneQueries* q = FighterSceneQueries::Get()) {
         const FightSceneValues& v = q->Values();
         if (v.fightType == kFightTypePractice && !v.onlineFight && !v.onlineTraining) {
-            const OptionsContainer* options = ShellHooks::Get().SceneGameOptions();
+            const OptionsContainer* options = ShellDataHooks::Get().SceneGameOptions();
             std::string level;
             if (options == nullptr ||
                 !options->GetOptionAsString("OPT_STR_TRAINING_CPU_DIFFICULTY", &level) ||

@@ -14,7 +14,7 @@
 #include "morvane/input_file.h"
 #include "system/DJB2Hash.h"
 #include "system/LineByLineReader.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "system/StringTokenizer.h"
 #include "system/ZOutput.h"
 
@@ -31,7 +31,7 @@ constexpr uint64_t kMaxSequenceBytes = 1u << 20;
 void LoadInputSequence(std::vector<ZInput>* out, const std::string& path) {
     out->clear();
     const std::string full = "temp/" + path;
-    const auto file = ShellHooks::Get().BindFile(full);
+    const auto file = ShellDataHooks::Get().BindFile(full);
     if (!file) {
         ZOutputFunc("Error reading recorded input file %s (%s)\n", full.c_str(), "not found");
         return;

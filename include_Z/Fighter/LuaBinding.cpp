@@ -17,7 +17,7 @@ extern "C" {
 #include "morvane/binary_reader.h"
 
 #include "morvane/input_file.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
@@ -63,7 +63,7 @@ struct my_lua_reader {
 // Loads "temp/" + folder + "/" + name + ".lua" and leaves the chunk on the stack.
 bool requirefrom(lua_State* L, const char* folder, const std::string& name) {
     const std::string path = std::string("temp/") + folder + "/" + name + ".lua";
-    const auto file = ShellHooks::Get().BindFile(path);
+    const auto file = ShellDataHooks::Get().BindFile(path);
     if (!file) {
         return false;
     }
@@ -209,7 +209,7 @@ bool LuaBinding::DoFile(const std::string& name) {
     if (mState == nullptr || !IsConfinedName(name)) {
         return false;
     }
-    const auto file = ShellHooks::Get().BindFile("temp/" + name);
+    const auto file = ShellDataHooks::Get().BindFile("temp/" + name);
     if (!file) {
         return false;
     }

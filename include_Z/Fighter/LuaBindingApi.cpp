@@ -23,7 +23,7 @@ extern "C" {
 #include "render/DebugDraw.h"
 #include "system/DJB2Hash.h"
 #include "system/OptionsContainer.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
@@ -250,7 +250,7 @@ int GetDifficulty(lua_State* L) {
     const bool practice =
         v != nullptr && v->fightType == 8 && !v->onlineFight && !v->onlineTraining;
     std::string text;
-    const OptionsContainer* options = ShellHooks::Get().SceneGameOptions();
+    const OptionsContainer* options = ShellDataHooks::Get().SceneGameOptions();
     const bool found =
         options != nullptr &&
         options->GetOptionAsString(

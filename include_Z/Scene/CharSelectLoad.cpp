@@ -16,7 +16,7 @@
 #include "system/Error.h"
 #include "system/LineByLineReader.h"
 #include "system/LogManager.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 
 #include "morvane/poison_clock.h"
 
@@ -33,7 +33,7 @@ std::string FoitPath(const std::string& listName) {
 
 // A reader at the first byte of the game file `path`; no data when the file is absent.
 void OpenGameFile(ChunkReader* reader, const std::string& path) {
-    const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(path);
+    const boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(path);
     if (file) {
         reader->Open(file->open_read(0));
     }
@@ -111,7 +111,7 @@ void CharSelect::Init(const std::string& listPath) {
             continue;
         }
         const std::string path = FoitPath(line);
-        if (ShellHooks::Get().BindFile(path)) {
+        if (ShellDataHooks::Get().BindFile(path)) {
             candidates.emplace_back(line);
         } else {
             gLogManager.Log("Missing FOIT file %s !!\n", path.c_str());
@@ -158,7 +158,7 @@ bool CharSelect::ReadCharacter(const std::string& listName, SelectData* out) {
     uint64_t size = 0;
     bool ok = false;
     try {
-        const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(path);
+        const boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(path);
         if (file) {
             size = file->size();
             ChunkReader reader(kHeadReaderBytes);

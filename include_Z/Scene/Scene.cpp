@@ -17,7 +17,7 @@
 #include "render/TiledSpriteRenderList_struct.h"
 #include "system/ButtonConfigSaveData.h"
 #include "system/SaveData.h"
-#include "system/ShellHooks.h"
+#include "system/ShellSceneHooks.h"
 #include "system/VideoSettingsSaveData.h"
 #include "system/ZOutput.h"
 
@@ -48,7 +48,7 @@ Scene::Scene() {
     mInLobby = false;
     gbSkipCharSelectLoadingAssetsThisTime = false;
     // Before anything is sized by them: the trails' length and the atlas frames they keep.
-    if (ShellHooks::Get().EnableExtraSuperShadows()) {
+    if (ShellSceneHooks::Get().EnableExtraSuperShadows()) {
         ZSprite::NUM_SUPER_SHADOWS = 5;
         ZSprite::SUPER_SHADOW_SPACING = 8;
     }

@@ -5,7 +5,7 @@
 #include "include_Z/Sound/SoundEffect.h"
 #include "system/DJB2Hash.h"
 #include "system/LogManager.h"
-#include "system/ShellHooks.h"
+#include "system/ShellSceneHooks.h"
 
 #include "morvane/poison_clock.h"
 
@@ -63,7 +63,7 @@ void Scene::LoadCorrectAnnouncerSoundSetIfNeeded() {
     }
     gLogManager.Log("Checking if announcer sound set needs changing...\n");
     const int wanted = AnnouncerSounds::WantedAnnouncerSet(
-        &mGameOptions, ShellHooks::Get().JPCharacterVoicesExist());
+        &mGameOptions, ShellSceneHooks::Get().JPCharacterVoicesExist());
     if (wanted != mAnnouncerSet) {
         gLogManager.Log("Loading alternate announcer voice set number %d\n", wanted);
         mHitsparkSpriteData->ReadSoundFXFile("temp/hitspark.foit", wanted);

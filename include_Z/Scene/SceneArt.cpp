@@ -26,7 +26,7 @@
 #include "system/DJB2Hash.h"
 #include "system/LineByLineReader.h"
 #include "system/LogManager.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
@@ -65,7 +65,7 @@ std::string Scene::change_art_ext(const std::string& name, const char* ext) {
 }
 
 bool Scene::OpenGameFile(const std::string& gamePath, ChunkReader* reader) {
-    const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(gamePath);
+    const boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(gamePath);
     if (file == nullptr) {
         return false;
     }
@@ -92,7 +92,7 @@ void Scene::AllocPersistentMemAndLoadPersistentArt() {
     const std::string hitsparkArtName =
         change_art_ext(kHitsparkFile, SpriteData::ART_EXTENSION_ALWAYS);
     const boost::shared_ptr<mv::input_file> hitsparkArt =
-        ShellHooks::Get().BindFile(hitsparkArtName);
+        ShellDataHooks::Get().BindFile(hitsparkArtName);
     const uint64_t hitsparkArtSize = hitsparkArt != nullptr ? hitsparkArt->size() : 0;
     mArtMemory.Allocate(budgets, static_cast<size_t>(hitsparkArtSize));
     gLogManager.Log("Allocating art memory for point char sprites/temp storage: %d MB (%d bytes)\n",
@@ -172,7 +172,7 @@ void Scene::LoadTrueColorSprites(Renderer* renderer) {
         }
         const std::string path = "temp/true_color_sprites/" + entry + ".spr.msb";
         ZOutputFunc("Loading Truecolor: %s\n", path.c_str());
-        const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(path);
+        const boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(path);
         if (file == nullptr) {
             continue;
         }
@@ -233,7 +233,7 @@ void Scene::LoadResidentArtForAllSprites() {
         }
         const std::string artName = change_art_ext(mMatchSlots[static_cast<size_t>(slot)].fileName,
                                                    SpriteData::ART_EXTENSION_ALWAYS);
-        const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(artName);
+        const boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(artName);
         if (file == nullptr || file->size() == 0) {
             continue;
         }
@@ -271,7 +271,7 @@ void Scene::LoadAssistFramesOfSlot(int slot, int64_t base) {
     }
     const std::string artName = change_art_ext(mMatchSlots[static_cast<size_t>(slot)].fileName,
                                                SpriteData::ART_EXTENSION_POINT);
-    const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(artName);
+    const boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(artName);
     if (file == nullptr) {
         return;
     }

@@ -7,7 +7,8 @@
 #include "include_Z/World/World.h"
 #include "render/Camera.h"
 #include "system/LogManager.h"
-#include "system/ShellHooks.h"
+#include "system/ShellRollbackHooks.h"
+#include "system/ShellSceneHooks.h"
 
 #include "morvane/poison_clock.h"
 
@@ -39,7 +40,7 @@ ZSprite* CarriedBy(const ZSprite* s) {
 }  // namespace
 
 bool Scene::IsOnlineOrSyncTest() const {
-    return IsOnlineFight() || ShellHooks::Get().GGPOSyncTest();
+    return IsOnlineFight() || ShellRollbackHooks::Get().GGPOSyncTest();
 }
 
 ZSprite* Scene::FindPoint(int playerNum) const {
@@ -167,7 +168,7 @@ void Scene::UpdateCamera(bool reset) {
     mFightValues.viewRight = view.x1;
     mFightValues.viewLower = view.y0;
 
-    if (ShellHooks::Get().GGPOIsRollback()) {
+    if (ShellRollbackHooks::Get().GGPOIsRollback()) {
         return;
     }
     if (mRollbackCamera.GetRollbackCameraLerpFramesRemaining() >= 1) {
@@ -185,7 +186,7 @@ void Scene::RunFightCamera() {
     const int shake = ZSprite::_maxCameraShakeWanted;
     ZSprite::_maxCameraShakeWanted = 0;
     DoCameraShake(shake);
-    const bool rollback = ShellHooks::Get().GGPOIsRollback();
+    const bool rollback = ShellRollbackHooks::Get().GGPOIsRollback();
     if (mRollbackCamera.mCheckPending && !rollback) {
         CheckAndSetupRollbackCamera(mRollbackCamera.Previous());
         mRollbackCamera.mCheckPending = false;
@@ -196,7 +197,7 @@ void Scene::RunFightCamera() {
     } else {
         mRollbackCamera.EndRealFrame(mFightCamera.mMainRectUnshaken);
     }
-    if (!IsOnlineOrSyncTest() || !ShellHooks::Get().EnableRollbackCamera()) {
+    if (!IsOnlineOrSyncTest() || !ShellSceneHooks::Get().EnableRollbackCamera()) {
         mRollbackCamera.SetRollbackCameraLerpFramesRemaining(0);
     }
     // Objects tethered to the screen follow the camera that just moved.

@@ -7,7 +7,7 @@
 #include "render/Color32BGRA.h"
 #include "render/DebugDraw.h"
 #include "render/Rect.h"
-#include "system/ShellHooks.h"
+#include "system/ShellRollbackHooks.h"
 
 #include "morvane/poison_clock.h"
 
@@ -62,7 +62,7 @@ void Scene::RenderFinishedFightDimmed(bool fade) {
 }
 
 void Scene::SettleMatchEndWritesAfterPlayedFrame() {
-    if (ShellHooks::Get().GGPOIsRollback()) {
+    if (ShellRollbackHooks::Get().GGPOIsRollback()) {
         return;
     }
     if (mSceneState == SCENE_FIGHT || mSceneState == SCENE_BETWEEN_ROUNDS) {

@@ -8,7 +8,7 @@
 #include "include_Z/Scene/AnnouncerSounds.h"
 #include "include_Z/Scene/FightDescriptionFile.h"
 #include "include_Z/Scene/Scene.h"
-#include "system/ShellHooks.h"
+#include "system/ShellSceneHooks.h"
 #include "system/ZRNG.h"
 
 #include "morvane/poison_clock.h"
@@ -93,7 +93,7 @@ int Scene::GetDesiredVoiceSetFor(const CharSelect::InfoStruct& slot) const {
     const std::string name = character != nullptr ? character->mDisplayName : std::string();
     return AnnouncerSounds::DesiredVoiceSet(
         slot.mVoiceChoice, name, &mGameOptions,
-        !name.empty() && ShellHooks::Get().JPVoiceExistsForCharacter(name));
+        !name.empty() && ShellSceneHooks::Get().JPVoiceExistsForCharacter(name));
 }
 
 void Scene::LoadFightInfoFromFile(const std::string& path, FightDescriptionFile::Source source) {

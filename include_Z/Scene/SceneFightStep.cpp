@@ -15,7 +15,7 @@
 #include "render/TiledSprite.h"
 #include "system/DJB2Hash.h"
 #include "system/Debug.h"
-#include "system/ShellHooks.h"
+#include "system/ShellRollbackHooks.h"
 #include "system/ZOutput.h"
 #include "ui/views/UIHudHooks.h"
 
@@ -69,12 +69,12 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
         RoundSetUp();
         DumpMemStats(-1, false);
         if (!IsUpdateRollback()) {
-            ShellHooks::Get().StartGGPOLog("GGPO log begins\n");
+            ShellRollbackHooks::Get().StartGGPOLog("GGPO log begins\n");
         }
     }
     // A point's art changes only once its frame can no longer be rolled back.
-    const int currentFrame = ShellHooks::Get().GGPOCurrentFrame();
-    const int confirmedFrame = ShellHooks::Get().GGPOLastConfirmedFrame();
+    const int currentFrame = ShellRollbackHooks::Get().GGPOCurrentFrame();
+    const int confirmedFrame = ShellRollbackHooks::Get().GGPOLastConfirmedFrame();
     for (int side = 0; side < 2; ++side) {
         int32_t& pending = mFight.mPendingPointArtFrame[static_cast<size_t>(side)];
         if (pending != -1 && (currentFrame == -1 || pending <= confirmedFrame)) {

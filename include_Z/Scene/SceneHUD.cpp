@@ -15,7 +15,9 @@
 #include "include_Z/Sound/SoundEffect.h"
 #include "render/DebugDraw.h"
 #include "system/DJB2Hash.h"
-#include "system/ShellHooks.h"
+#include "system/ShellReplayHooks.h"
+#include "system/ShellRollbackHooks.h"
+#include "system/ShellSceneHooks.h"
 #include "system/ZRNG.h"
 #include "ui/views/RemoteCharSelect2.h"
 #include "ui/views/UIHudHooks.h"
@@ -111,7 +113,7 @@ void Scene::HUD_Update(bool advance) {
             break;
     }
     // A rollback debug error blinks the screen red.
-    if (ShellHooks::Get().TakeGGPODebugError()) {
+    if (ShellRollbackHooks::Get().TakeGGPODebugError()) {
         mHUDFlashCountdown = -8.0f;
     }
     UpdateInputDisplays();
@@ -165,7 +167,7 @@ void Scene::HUD_Render() {
     }
 
     const bool barsWanted =
-        ShellHooks::Get().DisplayOnlinePerformanceBorder() ||
+        ShellSceneHooks::Get().DisplayOnlinePerformanceBorder() ||
         (mSceneState == SCENE_FIGHT && mFight.mMatchState <= MATCH_STATE_READY_START);
     if (IsOnlineFightType(mFightType) && barsWanted && !IsOnlineSpectating()) {
         for (const ScreenBox& box :
@@ -327,8 +329,8 @@ void Scene::UpdateInputDisplays() {
             list[side] = type == 1 || type == 3;
             stick[side] = type == 2 || type == 3;
         }
-    } else if (!ShellHooks::Get().AreReplaysEnabled() || mFightType != FIGHT_TYPE_LOCAL_VERSUS ||
-               !mReplays.IsReplayPlayback()) {
+    } else if (!ShellReplayHooks::Get().AreReplaysEnabled() ||
+               mFightType != FIGHT_TYPE_LOCAL_VERSUS || !mReplays.IsReplayPlayback()) {
         return;
     }
     if (mReplays.IsReplayPlayback() && mTrainingOverlays.mReplayOverlaySettings[1]) {

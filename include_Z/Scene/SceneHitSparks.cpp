@@ -8,7 +8,7 @@
 #include "include_Z/Scene/Scene.h"
 #include "system/DJB2Hash.h"
 #include "system/LogManager.h"
-#include "system/ShellHooks.h"
+#include "system/ShellSceneHooks.h"
 
 #include "morvane/poison_clock.h"
 
@@ -71,7 +71,7 @@ ZSprite* MakeSpark(ZSpriteListManager& list, SpriteData* data, const ZSprite* te
     s->ApplyPositionChanges();
 
     if (recoveryCheck && kind == static_cast<float>(kRecoverySparkKind) &&
-        ShellHooks::Get().CopiesImportantTextToClipboard()) {
+        ShellSceneHooks::Get().CopiesImportantTextToClipboard()) {
         gLogManager.Log("Recovery spark!\n");
         s->mSlots.SetAsHashCurrentValueOf(SOUNDSLOT, DJB2Hash("RecoverySpark"));
         s->HandleSoundEvent(DJB2Hash("MenuSFX"));

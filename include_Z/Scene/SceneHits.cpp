@@ -14,7 +14,6 @@
 #include "include_Z/World/World.h"
 #include "system/DJB2Hash.h"
 #include "system/LogManager.h"
-#include "system/ShellHooks.h"
 
 #include "morvane/poison_clock.h"
 

@@ -16,7 +16,7 @@
 #include "render/Texture.h"
 #include "render/TiledSprite.h"
 #include "system/LogManager.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 
 #include "morvane/poison_clock.h"
 
@@ -199,7 +199,7 @@ void CreateSuperflashCardTexture(TiledSprite& sprite, const char* path) {
     if (path == nullptr) {
         return;
     }
-    const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(path);
+    const boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(path);
     if (!file) {
         return;
     }
@@ -217,7 +217,7 @@ void CreateHUDPortraitTexture(TiledSprite& sprite, const char* path) {
     if (path == nullptr) {
         return;
     }
-    const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(path);
+    const boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(path);
     gLogManager.Log("Loading texture ***** %s\n", path);
     unsigned short width = 0;
     unsigned short height = 0;

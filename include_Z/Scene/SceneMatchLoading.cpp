@@ -15,7 +15,7 @@
 #include "system/ChunkReader.h"
 #include "system/GameOptions.h"
 #include "system/LogManager.h"
-#include "system/ShellHooks.h"
+#include "system/ShellRollbackHooks.h"
 #include "system/StringUtil.h"
 #include "system/ZOutput.h"
 #include "ui/views/VantorelleUI.h"
@@ -209,9 +209,9 @@ void Scene::LoadMatchFromSlots(bool runFrame) {
     mNextSuperFlashIndex = 0;
     LoadComputerOpponent();
     SetSceneState(SCENE_FIGHT, false);
-    if (IsOnlineFight() || ShellHooks::Get().GGPOSyncTest()) {
+    if (IsOnlineFight() || ShellRollbackHooks::Get().GGPOSyncTest()) {
         // The session seeds the fight and takes the replay's seeds itself.
-        ShellHooks::Get().PrepareGGPOMatch();
+        ShellRollbackHooks::Get().PrepareGGPOMatch();
     } else {
         mReplays.CaptureInputRecordingRandomSeeds();
     }

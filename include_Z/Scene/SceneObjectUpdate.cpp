@@ -15,7 +15,7 @@
 #include "include_Z/Sound/SoundChooser.h"
 #include "system/DJB2Hash.h"
 #include "system/GameOptions.h"
-#include "system/ShellHooks.h"
+#include "system/ShellRollbackHooks.h"
 
 #include "morvane/poison_clock.h"
 
@@ -231,7 +231,7 @@ bool Scene::UpdateFightObjects(bool runFrame, ZInput* inputs, bool freeze, unsig
     }
     // The computer writes side 2's input (and may blank side 1's) on the frame's copy; never in
     // a rollback re-simulation, whose inputs come from the session.
-    if (gate.give && mUsingAI && mAI != nullptr && !ShellHooks::Get().GGPOIsRollback()) {
+    if (gate.give && mUsingAI && mAI != nullptr && !ShellRollbackHooks::Get().GGPOIsRollback()) {
         mAI->Update(frame[0], frame[1]);
     }
     if (gate.give) {

@@ -7,7 +7,7 @@
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Scene/Scene.h"
 #include "morvane/input_file.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
@@ -43,7 +43,7 @@ void Scene::SetupAsyncIOForCurrentMatch() {
             continue;
         }
         const std::string artName = change_art_ext(fileName, SpriteData::ART_EXTENSION_POINT);
-        const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(artName);
+        const boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(artName);
         // The block records sizes as int32; a larger file is not held.
         if (file == nullptr || file->size() > INT32_MAX) {
             continue;

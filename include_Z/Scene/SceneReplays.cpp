@@ -24,7 +24,8 @@
 #include "render/DebugDraw.h"
 #include "system/Directory.h"
 #include "system/GamePaths.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
+#include "system/ShellReplayHooks.h"
 #include "system/ZOutput.h"
 #include "ui/views/UIMessageData.h"
 
@@ -37,7 +38,7 @@ constexpr const char* kCrashReplayName = "CRASH_REPLAY.rnd";
 constexpr uint64_t kMaxReplayFileBytes = 8u << 20;
 
 bool ReplaysOn() {
-    return ShellHooks::Get().AreReplaysEnabled();
+    return ShellReplayHooks::Get().AreReplaysEnabled();
 }
 
 std::string Numbered(const char* format, int number) {
@@ -49,7 +50,7 @@ std::string Numbered(const char* format, int number) {
 // The whole game file at `gamePath`; false with the reason when it cannot be read.
 bool ReadGameFile(const std::string& gamePath, std::vector<uint8_t>* bytes, const char** why) {
     bytes->clear();
-    const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(gamePath);
+    const boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(gamePath);
     if (!file) {
         *why = "not found";
         return false;
@@ -97,11 +98,11 @@ void SceneReplays::InitAutoInputRecordFileIndex() {
         return;
     }
     mReplayNumberSearched = true;
-    ShellHooks::Get().CreateReplaySaveFolder();
+    ShellReplayHooks::Get().CreateReplaySaveFolder();
     if (!ReplaysOn()) {
         return;
     }
-    ShowReplayBanner(mInputRecorder.InitNumber(ShellHooks::Get().ReplaySaveFolder()));
+    ShowReplayBanner(mInputRecorder.InitNumber(ShellReplayHooks::Get().ReplaySaveFolder()));
 }
 
 void SceneReplays::ShowReplayBanner(const std::string& text) {
@@ -205,13 +206,13 @@ void SceneReplays::SaveInputRecord(bool crash) {
         return;
     }
     InitAutoInputRecordFileIndex();
-    const std::string folder = ShellHooks::Get().ReplaySaveFolder();
+    const std::string folder = ShellReplayHooks::Get().ReplaySaveFolder();
     std::string banner;
     const InputRecorder::SaveResult result =
         crash ? mInputRecorder.SaveToFile(folder, kCrashReplayName, ReplaySideFileText(),
-                                          ShellHooks::Get().GGPOLogLines(), &banner)
+                                          ShellReplayHooks::Get().GGPOLogLines(), &banner)
               : mInputRecorder.SaveToNextReplay(folder, ReplaySideFileText(),
-                                                ShellHooks::Get().GGPOLogLines(), &banner);
+                                                ShellReplayHooks::Get().GGPOLogLines(), &banner);
     ShowReplayBanner(banner);
     if (result == InputRecorder::SaveResult::kSaved) {
         ZOutputFunc("MRNG saving random seeds: %d %d\n", mScene->mRoundStartRandomSeeds[0],
@@ -366,7 +367,7 @@ void SceneReplays::LoadingReplay_Update(bool /*runFrame*/, const ZInput* input,
         mReplayPlayback.Stop();
     }
     InitAutoInputRecordFileIndex();
-    const std::string folder = ShellHooks::Get().ReplaySaveFolder();
+    const std::string folder = ShellReplayHooks::Get().ReplaySaveFolder();
     ReplayChooser::Files files;
     files.replayExists = [&folder](int number) {
         return !folder.empty() &&

@@ -14,7 +14,8 @@
 #include "system/DJB2Hash.h"
 #include "system/GameOptions.h"
 #include "system/SaveData.h"
-#include "system/ShellHooks.h"
+#include "system/ShellRollbackHooks.h"
+#include "system/ShellSceneHooks.h"
 #include "system/ZOutput.h"
 #include "ui/views/UIMessageData.h"
 
@@ -77,7 +78,7 @@ void Scene::SetEndGameOption(bool on) {
 }
 
 bool Scene::IsUpdateRollback() const {
-    return ShellHooks::Get().GGPOIsRollback();
+    return ShellRollbackHooks::Get().GGPOIsRollback();
 }
 
 void Scene::CheckMatchControlConditions(bool& freeze) {
@@ -450,10 +451,10 @@ void Scene::AnnounceHealth() {
         full.fill(1.0f);
         return full;
     }();
-    const int currentFrame = ShellHooks::Get().GGPOCurrentFrame();
-    if (!ShellHooks::Get().CopiesImportantTextToClipboard() || mSceneState != SCENE_FIGHT ||
+    const int currentFrame = ShellRollbackHooks::Get().GGPOCurrentFrame();
+    if (!ShellSceneHooks::Get().CopiesImportantTextToClipboard() || mSceneState != SCENE_FIGHT ||
         mFight.mMatchState != MATCH_STATE_FIGHT ||
-        (currentFrame != -1 && currentFrame > ShellHooks::Get().GGPOLastConfirmedFrame())) {
+        (currentFrame != -1 && currentFrame > ShellRollbackHooks::Get().GGPOLastConfirmedFrame())) {
         return;
     }
     static const uint32_t kMenuSFX = DJB2Hash("MenuSFX");

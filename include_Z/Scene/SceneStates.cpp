@@ -12,7 +12,7 @@
 #include "render/Renderer.h"
 #include "render/TiledSprite.h"
 #include "system/SaveData.h"
-#include "system/ShellHooks.h"
+#include "system/ShellRollbackHooks.h"
 #include "system/ZOutput.h"
 #include "ui/views/UIMessageData.h"
 
@@ -167,8 +167,8 @@ void Scene::Update(bool runFrame, ZInput* inputs) {
     mStateJustEntered = mSceneState != before;
     SettleMatchEndWritesAfterPlayedFrame();
     // A re-simulated frame leaves the network and the UI alone.
-    if ((IsOnlineFight() || ShellHooks::Get().GGPOSyncTest()) &&
-        ShellHooks::Get().GGPOIsRollback()) {
+    if ((IsOnlineFight() || ShellRollbackHooks::Get().GGPOSyncTest()) &&
+        ShellRollbackHooks::Get().GGPOIsRollback()) {
         return;
     }
     mNetworkManager.Update();
@@ -242,7 +242,7 @@ void Scene::RenderUI() {
     // over everything else.
     const bool globalOnly = mUI.DrawGlobalOnly();
     const float depth =
-        ShellHooks::Get().GGPOPreFightDiscoCounter() > 0 || globalOnly ? 10002.0f : 11.0f;
+        ShellRollbackHooks::Get().GGPOPreFightDiscoCounter() > 0 || globalOnly ? 10002.0f : 11.0f;
     const float sortValues[kNumUIRenderGroups] = {7.0f, depth};
     for (int i = 0; i < kNumUIRenderGroups; ++i) {
         RenderGroup& group = mRenderGroups[static_cast<size_t>(kFirstUIRenderGroup + i)];
@@ -326,7 +326,7 @@ void Scene::BetweenRounds_Update(bool runFrame, ZInput* inputs) {
     mFight.mRoundResult = 0;
     mFight.mNextRoundEndValue = 0;
     // A peer that left keeps the match decided as a disconnect.
-    if (!(ShellHooks::Get().GGPODisconnected() &&
+    if (!(ShellRollbackHooks::Get().GGPODisconnected() &&
           mFight.mForcedRoundResult == ROUND_RESULT_DISCONNECT)) {
         mFight.mForcedRoundResult = 0;
     }
@@ -417,5 +417,5 @@ void Scene::HandleOnlineDisconnect() {
         mFight.mMatchState = 18;
         mFight.mMatchStateFrames = 0.0f;
     }
-    ShellHooks::Get().DeInitGGPO();
+    ShellRollbackHooks::Get().DeInitGGPO();
 }

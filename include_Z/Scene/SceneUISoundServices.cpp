@@ -7,7 +7,7 @@
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "include_Z/Sound/SoundTable.h"
-#include "system/ShellHooks.h"
+#include "system/ShellSceneHooks.h"
 
 #include "morvane/poison_clock.h"
 
@@ -46,7 +46,7 @@ bool SceneUISoundServices::PlayEvent(uint32_t event, int pan, float slotValue, f
 }
 
 bool SceneUISoundServices::UseJapaneseVoice(const std::string& character) {
-    ShellHooks& shell = ShellHooks::Get();
+    ShellSceneHooks& shell = ShellSceneHooks::Get();
     if (mScene == nullptr || !shell.JPCharacterVoicesExist() ||
         !shell.JPVoiceExistsForCharacter(character)) {
         return false;

@@ -3,7 +3,7 @@
 #include "include_Z/Modes/TypingOfTheVants.h"
 #include "include_Z/Scene/SpecialMatchConditions.h"
 #include "system/SaveData.h"
-#include "system/ShellHooks.h"
+#include "system/ShellSceneHooks.h"
 
 #include "morvane/poison_clock.h"
 
@@ -33,5 +33,5 @@ bool SceneWorldHost::AltMusicCodeEntered() const {
 }
 
 void SceneWorldHost::SleepMilliseconds(int ms) {
-    ShellHooks::Get().SleepMilliseconds(ms);
+    ShellSceneHooks::Get().SleepMilliseconds(ms);
 }

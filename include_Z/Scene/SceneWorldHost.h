@@ -18,8 +18,10 @@ public:
     bool SaveDataReady() const override;
     // The typing mode's second-code flag.
     bool AltMusicCodeEntered() const override;
-    // TODO: the UI runtime plays no sounds of its own yet, so the UI-sound steps of the fade
-    // (ScaleUISoundVolume, StopUISounds, RestoreSoundVolumes) keep WorldHost's empty answers.
+    // TODO: the UI-sound steps of the fade (ScaleUISoundVolume, StopUISounds,
+    // RestoreSoundVolumes) keep WorldHost's empty answers until this host reaches the UI
+    // manager, whose sound back end can now scale and stop its voices (SetDodovVolume,
+    // StopAllDodovSounds).
     void SleepMilliseconds(int ms) override;
 
 private:

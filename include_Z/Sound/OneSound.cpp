@@ -12,7 +12,8 @@
 #include "morvane/sfx/sound.h"
 #include "morvane/sfx/wave.h"
 #include "system/ChunkReader.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
+#include "system/ShellSoundHooks.h"
 #include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
@@ -54,7 +55,7 @@ bool OneSound::ReadFromFile(ChunkReader& reader) {
 }
 
 int OneSound::LoadFromFileVO(const char* fileName) {
-    if (!ShellHooks::Get().HasVOPackage()) {
+    if (!ShellSoundHooks::Get().HasVOPackage()) {
         ZOutputFunc("OneSound(VO): No VO package present, cannot load!\n");
         return 0;
     }
@@ -77,7 +78,7 @@ int OneSound::LoadFromFileVO(const char* fileName) {
         return 0;
     }
     const std::string path = name.substr(0, name.size() - 4) + ".wav";
-    const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(path);
+    const boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(path);
     if (!file) {
         ZOutputFunc("OneSound(VO): File name \"%s\" not found\n", name.c_str());
         return 0;

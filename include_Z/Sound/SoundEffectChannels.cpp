@@ -15,7 +15,7 @@
 #include "morvane/sfx/voice.h"
 #include "system/DJB2Hash.h"
 #include "system/FrameClock.h"
-#include "system/ShellHooks.h"
+#include "system/ShellSoundHooks.h"
 #include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
@@ -138,7 +138,7 @@ void SoundEffect::Init() {
     static const bool releaseAtExit = std::atexit([] { SoundEffect::DeInit(); }) == 0;
     (void)releaseAtExit;
     InitChannels();
-    const uint32_t largest = ShellHooks::Get().LargestMusicFileSize();
+    const uint32_t largest = ShellSoundHooks::Get().LargestMusicFileSize();
     if (largest >= 1) {
         MUSIC_BIG_FILE_MEM.assign(static_cast<size_t>(largest) + 5, 0);
         ZOutputFunc("SoundEffect:  Allociated %d bytes for music file memory\n",

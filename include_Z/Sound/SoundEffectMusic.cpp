@@ -17,7 +17,7 @@
 #include "morvane/sfx/voice.h"
 #include "morvane/sfx/wave.h"
 #include "system/LoadingAnimationScoped.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
@@ -160,7 +160,7 @@ boost::shared_ptr<mv::sfx::sound> LoadPart(const boost::shared_ptr<mv::input_fil
 
 boost::shared_ptr<mv::input_file> BindWav(const std::string& name) {
     return name.empty() ? boost::shared_ptr<mv::input_file>()
-                        : ShellHooks::Get().BindFile(name + ".wav");
+                        : ShellDataHooks::Get().BindFile(name + ".wav");
 }
 
 int FileSize(const boost::shared_ptr<mv::input_file>& file) {

@@ -21,7 +21,7 @@
 #include "render/StageLights.h"
 #include "render/TiledSprite.h"
 #include "system/LogManager.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 
 #include "morvane/poison_clock.h"
 
@@ -73,7 +73,7 @@ mv::float44 Scale(float x, float y, float z) {
 }
 
 boost::shared_ptr<mv::binary_reader> OpenFile(const std::string& path) {
-    const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(path);
+    const boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(path);
     if (!file) {
         MV_FAIL(mv::x_file_open()) << boost::errinfo_file_name(path);
     }

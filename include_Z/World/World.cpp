@@ -24,7 +24,7 @@
 #include "system/LoadingAnimationScoped.h"
 #include "system/LogManager.h"
 #include "system/OptionsContainer.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "system/ZRNG.h"
 
 #include "morvane/poison_clock.h"
@@ -92,7 +92,7 @@ NoFightHost gNoFightHost;
 bool bCheckedAltMusicYet = false;
 
 boost::shared_ptr<Texture> LoadDdsTexture(const std::string& path) {
-    const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(path);
+    const boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(path);
     if (!file) {
         return boost::shared_ptr<Texture>();
     }
@@ -199,7 +199,7 @@ void World::CheckAltStageMusicOnce() {
         return;
     }
     bCheckedAltMusicYet = true;
-    OptionsContainer* options = ShellHooks::Get().SceneGameOptions();
+    OptionsContainer* options = ShellDataHooks::Get().SceneGameOptions();
     if (!Host().AltMusicCodeEntered() || options == nullptr) {
         return;
     }

@@ -15,7 +15,7 @@
 #include "system/LineByLineReader.h"
 #include "system/LogManager.h"
 #include "system/OptionsContainer.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "system/StringTokenizer.h"
 #include "system/StringUtil.h"
 
@@ -370,7 +370,7 @@ void World::ReadMusicLine(const std::string& kind, const char* value) {
     } else if (is("InterruptIntro")) {
         mInterruptIntro = IntOr0(value) > 0;
     } else if (is("Alt_Intro") || is("Alt_Loop")) {
-        const OptionsContainer* options = ShellHooks::Get().SceneGameOptions();
+        const OptionsContainer* options = ShellDataHooks::Get().SceneGameOptions();
         std::string alt;
         if (options == nullptr || !options->GetOptionString("OPT_STR_ALT_STAGE_MUSIC", &alt) ||
             alt != "Yes") {

@@ -21,12 +21,13 @@
 #include "render/DebugDraw.h"
 #include "render/Renderable.h"
 #include "render/Renderer.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
+#include "system/ShellRenderHooks.h"
 #include "system/VideoModeInfo.h"
 #include "tests/common/TempDir.h"
 #include "tools/gfs/GfsPacker.h"
 
-class GLTestContext final : public ShellHooks {
+class GLTestContext final : public ShellDataHooks, public ShellRenderHooks {
 public:
     explicit GLTestContext(int width = 1280, int height = 720,
                            const std::map<std::string, std::string>& extraFiles = {})
@@ -44,7 +45,6 @@ public:
         EXPECT_TRUE(packer.Write(path, &error)) << error;
         mv::gfs::add_package(*mPackages, mv::file_input_file(path, "rb"), {});
         Mount(extraFiles);
-        ShellHooks::Install(this);
 
         mMode.width = static_cast<float>(width);
         mMode.height = static_cast<float>(height);
@@ -59,7 +59,6 @@ public:
         DebugDraw::StaticDeInit();
         Renderable::StaticDeinit();
         mRenderer.reset();
-        ShellHooks::Install(nullptr);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     GLTestContext(const GLTestContext&) = delete;
@@ -93,4 +92,7 @@ private:
     int mExtra = 0;
     VideoModeInfo mMode;
     std::unique_ptr<Renderer> mRenderer;
+    // Installed for the double's lifetime; ended first, before the members it answers from.
+    ShellDataHooks::Installation mDataInstallation{this};
+    ShellRenderHooks::Installation mRenderInstallation{this};
 };

@@ -9,6 +9,7 @@
 
 #include "morvane/dds_read_wrapper.h"
 #include "morvane/exception.h"
+#include "tests/common/DdsPicture.h"
 #include "tests/morvane/TestStreams.h"
 
 namespace {
@@ -20,45 +21,6 @@ uint32_t FourCC(const char* code) {
     return uint32_t(uint8_t(code[0])) | uint32_t(uint8_t(code[1])) << 8 |
            uint32_t(uint8_t(code[2])) << 16 | uint32_t(uint8_t(code[3])) << 24;
 }
-
-struct DdsHeader {
-    uint32_t flags = 0;
-    uint32_t width = 4;
-    uint32_t height = 4;
-    uint32_t mipmaps = 1;
-    uint32_t fixed_level_size = 0;
-    uint32_t pixel_format_size = 32;
-    uint32_t fourcc = 0;
-    uint32_t bits = 0;
-    uint32_t red = 0;
-    uint32_t green = 0;
-    uint32_t blue = 0;
-    uint32_t alpha = 0;
-
-    std::string Build() const {
-        std::vector<uint32_t> words(31, 0);
-        words[0] = 124;
-        words[1] = flags;
-        words[2] = height;
-        words[3] = width;
-        words[6] = mipmaps;
-        words[7] = fixed_level_size;
-        words[18] = pixel_format_size;
-        words[20] = fourcc;
-        words[21] = bits;
-        words[22] = red;
-        words[23] = green;
-        words[24] = blue;
-        words[25] = alpha;
-        std::string out = "DDS ";
-        for (uint32_t w : words) {
-            for (int i = 0; i < 4; ++i) {
-                out += static_cast<char>((w >> (8 * i)) & 0xFF);
-            }
-        }
-        return out;
-    }
-};
 
 DdsHeader Compressed(const char* code) {
     DdsHeader h;

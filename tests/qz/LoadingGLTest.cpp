@@ -12,7 +12,6 @@
 #include "qz/renderer.h"
 #include "qz/sprites.h"
 #include "render/Renderer.h"
-#include "system/ShellHooks.h"
 #include "tests/common/DdsPicture.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
@@ -46,7 +45,7 @@ public:
 
     boost::shared_ptr<qz::loading> Create(const std::string& locale, int selectable) {
         return qz::create_loading(
-            r, [](const std::string& path) { return ShellHooks::Get().BindFile(path); }, locale,
+            r, [](const std::string& path) { return ShellDataHooks::Get().BindFile(path); }, locale,
             selectable);
     }
 
@@ -124,7 +123,7 @@ TEST(LoadingGL, AMissingSpriteFileGivesNoLoadingScreen) {
     gl.renderer().init_3d_renderer();
     EXPECT_FALSE(qz::create_loading(
         gl.renderer().GetQzRenderer(),
-        [](const std::string& path) { return ShellHooks::Get().BindFile(path); }, "en", 8));
+        [](const std::string& path) { return ShellDataHooks::Get().BindFile(path); }, "en", 8));
 }
 
 }  // namespace

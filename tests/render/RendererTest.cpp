@@ -15,7 +15,7 @@
 #include "morvane/input_file.h"
 #include "render/RenderGroup.h"
 #include "render/Texture.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "system/VideoModeInfo.h"
 #include "tests/common/TempDir.h"
 #include "tests/system/NoDisplay.h"
@@ -104,14 +104,14 @@ TEST(Renderer, ResourcesMapTypesToDataPaths) {
     packer.AddBytes("temp/x.qzm.msb", "333");
     std::string error;
     ASSERT_TRUE(packer.Write(dir.file("p.gfs"), &error)) << error;
-    struct Hooks final : ShellHooks {
+    struct Hooks final : public ShellDataHooks {
         boost::shared_ptr<mv::gfs::fs> packages = mv::gfs::new_file_system();
         boost::shared_ptr<mv::input_file> BindFile(const std::string& path) override {
             return mv::gfs::bind_file(*packages, path.c_str());
         }
     } hooks;
     mv::gfs::add_package(*hooks.packages, mv::file_input_file(dir.file("p.gfs"), "rb"), {});
-    ShellHooks::Install(&hooks);
+    const ShellDataHooks::Installation installation(&hooks);
 
     const std::pair<const char*, uint64_t> cases[] = {{"atlas", 1}, {"palette", 1}, {"texture", 2},
                                                       {"mesh", 3},  {"Atlas", 0},   {"sound", 0}};
@@ -121,7 +121,6 @@ TEST(Renderer, ResourcesMapTypesToDataPaths) {
         EXPECT_EQ(file ? file->size() : 0u, c.second) << c.first;
     }
     EXPECT_FALSE(renderer.load_resource("y", "atlas"));
-    ShellHooks::Install(nullptr);
 }
 
 TEST(Renderer, ATextureWithoutAGLTextureIsRefusedAsATarget) {

@@ -12,37 +12,28 @@
 #include <gtest/gtest.h>
 
 #include "system/DDS/Posix/DDSTexture.h"
+#include "tests/common/DdsPicture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/morvane/TestStreams.h"
 
 namespace {
 
-// A DDS file: the header words after the magic, then the level bytes.
+// A DDS file: a header of the shared builder, then the level bytes. With `fourcc` the levels are
+// compressed; without, uncompressed A8R8G8B8 (its header flags only the caps bit).
 std::string Dds(uint32_t width, uint32_t height, uint32_t mipmaps, const char* fourcc,
                 const std::string& reserved, const std::string& levels) {
-    uint32_t words[31] = {};
-    words[0] = 124;
-    words[1] = 0x1 | 0x2 | 0x4 | 0x1000;
-    words[2] = height;
-    words[3] = width;
-    words[6] = mipmaps;
-    std::memcpy(&words[7], reserved.data(), std::min<size_t>(reserved.size(), 44));
-    words[18] = 32;
+    DdsHeader h = DdsHeader::Argb32(width, height);
+    h.mipmaps = mipmaps;
+    h.reserved = reserved;
     if (fourcc != nullptr) {
-        words[19] = 0x4;
-        std::memcpy(&words[20], fourcc, 4);
+        h.pixel_format_flags = 0x4;
+        std::memcpy(&h.fourcc, fourcc, 4);
+        h.bits = 0;
+        h.red = h.green = h.blue = h.alpha = 0;
     } else {
-        words[1] = 0x1;
-        words[19] = 0x41;
-        words[21] = 32;
-        words[22] = 0x00FF0000;
-        words[23] = 0x0000FF00;
-        words[24] = 0x000000FF;
-        words[25] = 0xFF000000;
+        h.flags = 0x1;
     }
-    std::string file = "DDS ";
-    file.append(reinterpret_cast<const char*>(words), sizeof words);
-    return file + levels;
+    return h.Build() + levels;
 }
 
 std::vector<uint8_t> TextureBytes(const Texture& t, int width, int height, GLenum format) {

@@ -10,7 +10,7 @@ namespace {
 struct SwitchCase {
     const char* name;
     bool* flag;
-    bool (ShellHooks::*hook)();
+    bool (*hook)();
 };
 
 }  // namespace
@@ -18,18 +18,20 @@ struct SwitchCase {
 TEST(GameStateShellHooks, SwitchesAndVideoModeComeFromGameState) {
     GameStateShellHooks::Install();
     const SwitchCase cases[] = {
-        {"legacy joystick", &GameState::bAllowLegacyJoystick, &ShellHooks::AllowLegacyJoystick},
-        {"high DPI off", &GameState::bDisableHighDPI, &ShellHooks::DisableHighDPI},
+        {"legacy joystick", &GameState::bAllowLegacyJoystick,
+         [] { return ShellSystemHooks::Get().AllowLegacyJoystick(); }},
+        {"high DPI off", &GameState::bDisableHighDPI,
+         [] { return ShellRenderHooks::Get().DisableHighDPI(); }},
     };
     for (const SwitchCase& c : cases) {
         const bool saved = *c.flag;
         for (const bool value : {true, false}) {
             *c.flag = value;
-            EXPECT_EQ((ShellHooks::Get().*c.hook)(), value) << c.name;
+            EXPECT_EQ(c.hook(), value) << c.name;
         }
         *c.flag = saved;
     }
-    EXPECT_EQ(&ShellHooks::Get().CurrentVideoModeInfo(), &GameState::currentVideoModeInfo);
+    EXPECT_EQ(&ShellRenderHooks::Get().CurrentVideoModeInfo(), &GameState::currentVideoModeInfo);
 }
 
 TEST(GameStateShellHooks, ImportantTextLeavesTheClipboardSwitchAsItWas) {
@@ -37,7 +39,7 @@ TEST(GameStateShellHooks, ImportantTextLeavesTheClipboardSwitchAsItWas) {
     const bool saved = GameState::bCopyImportantTextToClipboard;
     for (const bool value : {true, false}) {
         GameState::bCopyImportantTextToClipboard = value;
-        ShellHooks::Get().CopyImportantTextToClipboard("diagnostic");
+        ShellSystemHooks::Get().CopyImportantTextToClipboard("diagnostic");
         EXPECT_EQ(GameState::bCopyImportantTextToClipboard, value);
     }
     GameState::bCopyImportantTextToClipboard = saved;

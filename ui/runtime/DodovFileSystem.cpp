@@ -8,7 +8,7 @@
 
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void* DodovFileSystem::Open(const char* path, Dodov::AccessFlag) {
         return nullptr;
     }
     const boost::shared_ptr<mv::input_file> file =
-        ShellHooks::Get().BindFile(std::string("temp/UI/Win/") + path);
+        ShellDataHooks::Get().BindFile(std::string("temp/UI/Win/") + path);
     if (!file) {
         return nullptr;
     }

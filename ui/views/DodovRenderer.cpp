@@ -13,7 +13,7 @@
 #include "render/Matrix44.h"
 #include "render/Renderable.h"
 #include "render/Texture.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "system/ZOutput.h"
 #include "ui/views/Localizer.h"
 
@@ -71,7 +71,7 @@ std::string Upper(std::string text) {
 }
 
 boost::shared_ptr<mv::binary_reader> ReadWhole(const std::string& path) {
-    boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(path);
+    boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(path);
     if (!file) {
         return boost::shared_ptr<mv::binary_reader>();
     }

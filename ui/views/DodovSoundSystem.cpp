@@ -14,7 +14,7 @@
 #include "morvane/sfx/voice.h"
 #include "morvane/sfx/wave.h"
 #include "system/DJB2Hash.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "system/ZOutput.h"
 #include "ui/views/DodovRenderer.h"
 
@@ -181,7 +181,7 @@ void DodovSoundSystem::OnLoadSound(unsigned id, const char* name) {
         ZOutputFunc("Refused UI sound name: %s\n", name);
         return;
     }
-    boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(path);
+    boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(path);
     if (!file) {
         return;
     }

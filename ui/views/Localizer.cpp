@@ -13,7 +13,7 @@
 #include "system/DJB2Hash.h"
 #include "system/LocaleUtil.h"
 #include "system/LogManager.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Scene.h"
 
@@ -118,7 +118,7 @@ void Localizer::LoadLocalization() {
     const std::string path = "localization/" + locale + "_loc.json";
     boost::shared_ptr<mv::input_file> file;
     if (IsLocaleCode(locale)) {
-        file = ShellHooks::Get().BindFile(path);
+        file = ShellDataHooks::Get().BindFile(path);
     } else {
         gLogManager.Log("LoadLocalization: locale \"%s\" is no locale code", locale.c_str());
     }

@@ -1,7 +1,7 @@
 #include "ui/views/UIAskOnlineHandler.h"
 
 #include "include_Z/Character/ZInput.h"
-#include "system/ShellHooks.h"
+#include "system/ShellRollbackHooks.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
@@ -45,7 +45,7 @@ void UIAskOnlineHandler::DoInit(Dodov::Scene* scene) {
     mView->mDrawPass = 1;
     mPrompt = PlayOnlinePrompt();
     mAnsweredNo = false;
-    ShellHooks::Get().DeInitGGPO();
+    ShellRollbackHooks::Get().DeInitGGPO();
 }
 
 void UIAskOnlineHandler::OnAnimationEnded(void*, uint32_t animationId) {

@@ -13,7 +13,7 @@
 #include "system/GameOptions.h"
 #include "system/OptionsContainer.h"
 #include "system/SaveData.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Matrix4.h"
@@ -35,7 +35,7 @@ constexpr int kLobbyRetryFrames = 300;
 
 // The file's text; "" when it is found nowhere or cannot be read.
 std::string ReadGameFile(const std::string& path) {
-    const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(path);
+    const boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(path);
     if (!file || file->size() > (1u << 20)) {
         return std::string();
     }

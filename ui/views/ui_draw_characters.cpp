@@ -15,7 +15,7 @@
 #include "qz/shader.h"
 #include "qz/shader_params.h"
 #include "qz/sprites.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "system/ZOutput.h"
 
 namespace {
@@ -222,7 +222,7 @@ void ui_draw_characters::Draw() const {
 }
 
 std::string ui_draw_characters::ReadGameFile(const std::string& gamePath, bool* found) {
-    const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(gamePath);
+    const boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(gamePath);
     std::string bytes(file ? static_cast<size_t>(file->size()) : 0u, '\0');
     *found = static_cast<bool>(file);
     try {

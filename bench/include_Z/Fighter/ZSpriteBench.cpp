@@ -1,13 +1,8 @@
 // One fight frame of six characters and about a hundred spawned objects (the update only), and a
 // savestate of the whole object storage (save + load) against a memcpy of the same bytes.
 
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -16,81 +11,21 @@
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
-#include "system/ChunkReader.h"
-#include "tools/charasm/CharacterFileWriter.h"
-#include "tools/charasm/CharacterSource.h"
+#include "tests/include_Z/Fighter/FightFixture.h"
 
 namespace {
 
-// Walks on F, jumps on U, punches on F+JAB; a small per-frame slot-op load on every record.
-const char* kSource = R"(NAME Walker
-MOTIONLENGTH 16
-SLOT 38 200
-SLOT 54 1
-SLOT 55 1
-SLOT 56 1
-SLOT 157 1
-SLOT 158 1
-SLOT 159 1
-SLOT 160 1
-EXTENT 40 0 -10 10
-STATE Stand
-  NEXT Stand
-  TRANSITION Punch F+JAB
-  TRANSITION Walk F
-  TRANSITION Jump U
-  TRANSITION Stand D, DF, F+K
-  RECORD - 2
-  OPS XVEL = 0
-  OPS S1 = S0 * 3 / 4
-END
-STATE Walk
-  NEXT Stand
-  TRANSITION Walk F
-  RECORD - 1
-  OPS XVEL = 3
-END
-STATE Jump
-  NEXT Air
-  RECORD - 1
-  OPS YVEL = 10
-  OPS PHYSICSTYPE = 2
-END
-STATE Air
-  NEXT Air
-  RECORD - 1
-  OPS S0 += 1
-END
-STATE Punch
-  NEXT Stand
-  RECORD - 3
-  OPS S2 += 1
-END
-START Stand
-)";
-
-// The input history length of kSource (MOTIONLENGTH).
-constexpr int kMotionLength = 16;
+// The input history length of the fighter tests' Walker (its MOTIONLENGTH).
+constexpr int kMotionLength = 8;
 constexpr int kCharacters = 6;
 constexpr int kSpawned = 100;
 
+// The fighter tests' fixture and character (the Walker): its storage holds the characters and
+// their spawned objects.
 struct Fight {
     Fight() {
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                          ("vt_fighter_bench_" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        std::ofstream(dir / "Walker.chr") << kSource;
-        SourceCharacter character;
-        std::string error;
-        const std::string foit = (dir / "Walker.foit").string();
-        if (CharacterSource::Parse((dir / "Walker.chr").string(), &character, &error) &&
-            CharacterFileWriter::Write(character, foit, &error)) {
-            ChunkReader reader;
-            reader.Open(foit);
-            data = SpriteData::Load(reader, 0, "", 0);
-        }
-        std::filesystem::remove_all(dir);
-        ZSpriteListManager::Install(&list);
+        ZSpriteListManager& list = fixture.list;
+        const std::unique_ptr<SpriteData>& data = fixture.data;
         for (int i = 0; i < kCharacters + kSpawned && data; ++i) {
             ZSprite* s = list.requestZSprite(data.get());
             s->initZMotionList();
@@ -110,9 +45,9 @@ struct Fight {
         inputs[0].SetButton(ZInput::kJab, ZInput::kPressed);
         inputs[0].FillInPK();
     }
-    ~Fight() { ZSpriteListManager::Install(nullptr); }
 
     void RunFrame(int frame) {
+        ZSpriteListManager& list = fixture.list;
         for (unsigned i = 0; i < list.size(); ++i) {
             ZSprite& s = list[i];
             s.checkZMotions(&inputs[static_cast<size_t>((frame + static_cast<int>(i)) % 8)]);
@@ -124,44 +59,35 @@ struct Fight {
         }
     }
 
-    std::unique_ptr<SpriteData> data;
-    ZSpriteListManager list;
+    FightFixture fixture{kWalkerSource, kCharacters + kSpawned};
     std::vector<ZInput> inputs;
 };
 
 void BM_FightFrame(benchmark::State& state) {
     Fight fight;
-    if (!fight.data) {
-        state.SkipWithError("test character did not assemble");
-        return;
-    }
     int frame = 0;
     for (auto _ : state) {
         fight.RunFrame(frame++);
         benchmark::ClobberMemory();
     }
-    state.counters["objects"] = static_cast<double>(fight.list.size());
+    state.counters["objects"] = static_cast<double>(fight.fixture.list.size());
 }
 BENCHMARK(BM_FightFrame);
 
 void BM_SaveAndLoadObjects(benchmark::State& state) {
     Fight fight;
-    if (!fight.data) {
-        state.SkipWithError("test character did not assemble");
-        return;
-    }
     fight.RunFrame(0);
-    ZSpriteListManager snapshot(fight.list.capacity());
-    fight.list.SaveTo(snapshot);
+    ZSpriteListManager snapshot(fight.fixture.list.capacity());
+    fight.fixture.list.SaveTo(snapshot);
     for (auto _ : state) {
-        fight.list.SaveTo(snapshot);
-        fight.list.LoadFrom(snapshot);
+        fight.fixture.list.SaveTo(snapshot);
+        fight.fixture.list.LoadFrom(snapshot);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(
         static_cast<int64_t>(state.iterations()) * 2 *
         static_cast<int64_t>((sizeof(ZSprite) + kMotionLength * sizeof(ZInput)) *
-                             fight.list.size()));
+                             fight.fixture.list.size()));
 }
 BENCHMARK(BM_SaveAndLoadObjects);
 

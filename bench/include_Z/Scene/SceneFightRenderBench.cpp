@@ -25,7 +25,8 @@
 #include "render/Renderable.h"
 #include "render/Renderer.h"
 #include "render/TiledSpriteRenderList_struct.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
+#include "system/ShellRenderHooks.h"
 #include "system/VideoModeInfo.h"
 #include "tests/common/ContentFolders.h"
 #include "tests/include_Z/Scene/SampleMatchSlots.h"
@@ -33,7 +34,7 @@
 namespace {
 
 // Sample content first, then the dev package for shaders; a window and the renderer.
-class FightWorld final : public ShellHooks {
+class FightWorld final : public ShellDataHooks, public ShellRenderHooks {
 public:
     FightWorld() {
         std::error_code error;
@@ -43,7 +44,6 @@ public:
         }
         const std::string package = (exe.parent_path() / "data01" / "dev.gfs").string();
         mv::gfs::add_package(*mPackages, mv::file_input_file(package, "rb"), {});
-        ShellHooks::Install(this);
         mMode.vsync = false;
         renderer = std::make_unique<Renderer>();
         renderer->Init(mMode);
@@ -68,6 +68,9 @@ private:
     ContentFolders mContent;
     boost::shared_ptr<mv::gfs::fs> mPackages = mv::gfs::new_file_system();
     VideoModeInfo mMode;
+    // Installed for the double's lifetime; ended first, before the members it answers from.
+    ShellDataHooks::Installation mDataInstallation{this};
+    ShellRenderHooks::Installation mRenderInstallation{this};
 };
 
 FightWorld& TheWorld() {

@@ -19,17 +19,16 @@
 #include "morvane/binary_reader.h"
 #include "morvane/file_streams.h"
 #include "morvane/input_file.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "tests/common/ContentFolders.h"
 #include "tests/include_Z/Scene/SampleMatchSlots.h"
 
 namespace {
 
 // Binds game paths to the sample content's package folders and notes every file bound.
-class ContentFiles final : public ShellHooks {
+class ContentFiles final : public ShellDataHooks {
 public:
-    ContentFiles() { ShellHooks::Install(this); }
-    ~ContentFiles() { ShellHooks::Install(nullptr); }
+    ContentFiles() = default;
     ContentFiles(const ContentFiles&) = delete;
     ContentFiles& operator=(const ContentFiles&) = delete;
 
@@ -52,6 +51,8 @@ private:
     ContentFolders mContent;
     std::vector<std::string> mBound;
     bool mRecording = false;
+    // Installed for the double's lifetime; ended first, before the members it answers from.
+    ShellDataHooks::Installation mDataInstallation{this};
 };
 
 void LoadSampleMatch(Scene* scene) {

@@ -82,8 +82,7 @@ private:
 // Installs itself for its lifetime.
 class FakeScene final : public SlotOpSceneQueries {
 public:
-    FakeScene() { Install(this); }
-    ~FakeScene() { Install(nullptr); }
+    FakeScene() = default;
     FakeScene(const FakeScene&) = delete;
     FakeScene& operator=(const FakeScene&) = delete;
 
@@ -103,4 +102,7 @@ public:
     int mLastLifebarTeam = 0;
     uint32_t mWorldHash = 0;
     mutable int mPlayerQueries = 0;
+
+private:
+    Installation mInstallation{this};
 };

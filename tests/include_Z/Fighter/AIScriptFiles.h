@@ -6,13 +6,12 @@
 #include <string>
 
 #include "include_Z/Fighter/AIControllerHost.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "tests/morvane/TestPackage.h"
 
-class AIScriptFiles final : public ShellHooks {
+class AIScriptFiles final : public ShellDataHooks {
 public:
-    AIScriptFiles() { ShellHooks::Install(this); }
-    ~AIScriptFiles() { ShellHooks::Install(nullptr); }
+    AIScriptFiles() = default;
     AIScriptFiles(const AIScriptFiles&) = delete;
     AIScriptFiles& operator=(const AIScriptFiles&) = delete;
 
@@ -27,6 +26,8 @@ public:
     std::map<std::string, std::string> files;
     std::map<std::string, int> binds;
     OptionsContainer* options = nullptr;
+    // Installed for the double's lifetime; ended first, before the members it answers from.
+    ShellDataHooks::Installation mDataInstallation{this};
 };
 
 class AIHost final : public AIControllerHost {

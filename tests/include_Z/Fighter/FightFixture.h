@@ -1,20 +1,20 @@
 #pragma once
-// A small fight for the fighter tests: a character assembled from source text with the character
-// assembler, an object storage installed as the current one, and a scene that answers with
-// plain values (screen, stage, camera) the test sets.
+// A small fight for the fighter tests and benchmarks: a character assembled from source text
+// with the character assembler, an object storage installed as the current one, and a scene that
+// answers with plain values (screen, stage, camera) the test sets. GoogleTest-free: a source that
+// does not assemble is a broken invariant of the fixture and asserts.
 
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
+#include "morvane/assert.h"
 #include "tests/common/TempDir.h"
 #include "tests/tools/charasm/AssembleSource.h"
 
@@ -102,7 +102,7 @@ public:
     std::unique_ptr<SpriteData> Load(const char* source, const std::string& name) {
         std::string error;
         std::unique_ptr<SpriteData> loaded = AssembleSource(dir.path(), source, name, &error);
-        EXPECT_NE(loaded, nullptr) << error;
+        VT_ASSERT(loaded != nullptr, error);
         return loaded;
     }
 

@@ -97,7 +97,8 @@ TEST(ZSprite, HitResolutionDecidesHitBlockAndWhiff) {
             case kHit:
                 EXPECT_TRUE(o.result);
                 EXPECT_FALSE(o.whiffed);
-                EXPECT_EQ(o.spark, 0);
+                // The jab's own spark.
+                EXPECT_EQ(o.spark, 7);
                 EXPECT_TRUE(d.v->mWasTouched);
                 EXPECT_FALSE(d.v->mWasBlocked);
                 EXPECT_EQ(d.v->Slot(HITSTUN), 12.0f);
@@ -123,7 +124,8 @@ TEST(ZSprite, HitResolutionDecidesHitBlockAndWhiff) {
             case kWhiff:
                 EXPECT_TRUE(o.result);
                 EXPECT_TRUE(o.whiffed);
-                EXPECT_EQ(o.spark, 0);
+                // A whiffed hit that has a spark shows the whiff spark.
+                EXPECT_EQ(o.spark, -2);
                 EXPECT_TRUE(d.a->mWhiffContactMade);
                 EXPECT_FALSE(d.v->mWasTouched);
                 EXPECT_EQ(d.v->Slot(HITSTUN), 0.0f);

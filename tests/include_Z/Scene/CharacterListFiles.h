@@ -14,7 +14,7 @@
 #include "include_Z/Character/ZMotion.h"
 #include "system/BufferedWriter.h"
 #include "system/SaveData.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "tests/common/TempDir.h"
 #include "tests/include_Z/Character/RecordFile.h"
 #include "tests/morvane/TestPackage.h"
@@ -44,17 +44,13 @@ struct TestCharacter {
     std::vector<std::string> paletteNames{"palette-a", "palette-b"};
 };
 
-class CharacterListFiles final : public ShellHooks {
+class CharacterListFiles final : public ShellDataHooks {
 public:
     CharacterListFiles() {
-        ShellHooks::Install(this);
         SaveData::SetSaveRootOverride(mSaves.path());
         theSaveData.Initialize();
     }
-    ~CharacterListFiles() {
-        ShellHooks::Install(nullptr);
-        SaveData::SetSaveRootOverride("");
-    }
+    ~CharacterListFiles() { SaveData::SetSaveRootOverride(""); }
     CharacterListFiles(const CharacterListFiles&) = delete;
     CharacterListFiles& operator=(const CharacterListFiles&) = delete;
 
@@ -108,4 +104,6 @@ private:
     TempDir mSaves;
     RecordFile mRecords;
     std::map<std::string, std::string> mFiles;
+    // Installed for the double's lifetime; ended first, before the members it answers from.
+    ShellDataHooks::Installation mDataInstallation{this};
 };

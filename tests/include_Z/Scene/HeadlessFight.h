@@ -20,15 +20,14 @@
 #include "include_Z/Scene/Scene.h"
 #include "morvane/file_streams.h"
 #include "morvane/input_file.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
+#include "system/ShellRollbackHooks.h"
 #include "tests/common/ContentFolders.h"
 #include "tests/include_Z/Scene/SampleMatchSlots.h"
 
-class SampleContentFiles final : public ShellHooks {
+class SampleContentFiles final : public ShellDataHooks, public ShellRollbackHooks {
 public:
-    SampleContentFiles() { ShellHooks::Install(this); }
-    // The hooks a test environment installed come back.
-    ~SampleContentFiles() { ShellHooks::Install(mPrevious); }
+    SampleContentFiles() = default;
     SampleContentFiles(const SampleContentFiles&) = delete;
     SampleContentFiles& operator=(const SampleContentFiles&) = delete;
 
@@ -47,8 +46,10 @@ public:
     std::map<std::string, int> binds;
 
 private:
-    ShellHooks* mPrevious = &ShellHooks::Get();
     ContentFolders mContent;
+    // Installed for the double's lifetime; ended first, before the members it answers from.
+    ShellDataHooks::Installation mDataInstallation{this};
+    ShellRollbackHooks::Installation mRollbackInstallation{this};
 };
 
 // Scripted play for one side: walk in, attack, jump and block in a cycle whose phase differs by

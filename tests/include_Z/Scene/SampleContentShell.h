@@ -7,26 +7,31 @@
 #include <boost/shared_ptr.hpp>
 
 #include "morvane/input_file.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
+#include "system/ShellRenderHooks.h"
 #include "tests/common/ContentFolders.h"
 
-class SampleContentShell final : public ShellHooks {
+class SampleContentShell final : public ShellDataHooks, public ShellRenderHooks {
 public:
-    SampleContentShell() : mShaders(&ShellHooks::Get()) { ShellHooks::Install(this); }
-    ~SampleContentShell() { ShellHooks::Install(mShaders); }
+    SampleContentShell() = default;
     SampleContentShell(const SampleContentShell&) = delete;
     SampleContentShell& operator=(const SampleContentShell&) = delete;
 
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
         boost::shared_ptr<mv::input_file> file = mContent.Bind(gamePath);
-        return file ? file : mShaders->BindFile(gamePath);
+        return file ? file : mShaderFiles.BindFile(gamePath);
     }
     const VideoModeInfo& CurrentVideoModeInfo() override {
-        return mShaders->CurrentVideoModeInfo();
+        return mShaderMode.CurrentVideoModeInfo();
     }
     bool Found() const { return mContent.Found(); }
 
 private:
-    ShellHooks* mShaders;
+    // What was installed before: the GL test's shaders and video mode.
+    ShellDataHooks& mShaderFiles = ShellDataHooks::Get();
+    ShellRenderHooks& mShaderMode = ShellRenderHooks::Get();
     ContentFolders mContent;
+    // Installed for the double's lifetime; ended first, before the members it answers from.
+    ShellDataHooks::Installation mDataInstallation{this};
+    ShellRenderHooks::Installation mRenderInstallation{this};
 };

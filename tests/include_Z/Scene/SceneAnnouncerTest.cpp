@@ -9,12 +9,12 @@
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundTable.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 
 namespace {
 
 // Records the sound files the hit spark asks for; none exists.
-class SoundFiles final : public ShellHooks {
+class SoundFiles final : public ShellDataHooks {
 public:
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
         bound.push_back(gamePath);
@@ -27,7 +27,7 @@ public:
 
 TEST(SceneAnnouncer, RereadsTheHitSparkSoundsOnlyWhenTheVoiceChangesBeforeAFight) {
     SoundFiles files;
-    ShellHooks::Install(&files);
+    const ShellDataHooks::Installation installation(&files);
     SoundTable::InstallReader();
     {
         auto scene = std::make_unique<Scene>();
@@ -63,12 +63,11 @@ TEST(SceneAnnouncer, RereadsTheHitSparkSoundsOnlyWhenTheVoiceChangesBeforeAFight
             EXPECT_EQ(!files.bound.empty(), s.reads);
         }
     }
-    ShellHooks::Install(nullptr);
 }
 
 TEST(SceneAnnouncer, EnteringCharacterSelectTakesUpTheChosenVoice) {
     SoundFiles files;
-    ShellHooks::Install(&files);
+    const ShellDataHooks::Installation installation(&files);
     SoundTable::InstallReader();
     {
         auto scene = std::make_unique<Scene>();
@@ -80,5 +79,4 @@ TEST(SceneAnnouncer, EnteringCharacterSelectTakesUpTheChosenVoice) {
         EXPECT_EQ(scene->mAnnouncerSet, 2);
         EXPECT_FALSE(files.bound.empty());
     }
-    ShellHooks::Install(nullptr);
 }

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "include_Z/Fighter/FighterSlots.h"
-#include "system/ShellHooks.h"
+#include "system/ShellRollbackHooks.h"
+#include "system/ShellSceneHooks.h"
 #include "tests/include_Z/Scene/SceneFightFixture.h"
 
 using namespace FighterSlots;
@@ -10,16 +11,18 @@ namespace {
 
 // A sync-test session with the rollback camera switched on; `rollback` says whether the frame
 // being run is a re-simulation.
-class SyncTestHooks final : public ShellHooks {
+class SyncTestHooks final : public ShellSceneHooks, public ShellRollbackHooks {
 public:
-    SyncTestHooks() { ShellHooks::Install(this); }
-    ~SyncTestHooks() { ShellHooks::Install(nullptr); }
+    SyncTestHooks() = default;
     SyncTestHooks(const SyncTestHooks&) = delete;
     SyncTestHooks& operator=(const SyncTestHooks&) = delete;
     bool GGPOSyncTest() override { return true; }
     bool GGPOIsRollback() override { return rollback; }
     bool EnableRollbackCamera() override { return true; }
     bool rollback = false;
+    // Installed for the double's lifetime; ended first, before the members it answers from.
+    ShellSceneHooks::Installation mSceneInstallation{this};
+    ShellRollbackHooks::Installation mRollbackInstallation{this};
 };
 
 struct CameraFight : SceneFight {
@@ -82,11 +85,11 @@ TEST(Scene, CameraControlAndCameraHoldFrames) {
         float centre;
     } cases[] = {
         // A point asking for the camera (and wanting it) becomes both sides' target.
-        {"control", kSceneBoxerTakeCamera, 32768, 1600.0f},
-        {"control not wanted", kSceneBoxerTakeCamera, 0, 1900.0f},
+        {"control", kBoxerTakeCamera, 32768, 1600.0f},
+        {"control not wanted", kBoxerTakeCamera, 0, 1900.0f},
         // Holding the camera keeps the point's old tracked place when it moves.
-        {"hold", kSceneBoxerHoldCamera, 0, 2000.0f},
-        {"no hold", kSceneBoxerStand, 0, 1900.0f},
+        {"hold", kBoxerHoldCamera, 0, 2000.0f},
+        {"no hold", kBoxerStand, 0, 1900.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,15 +12,16 @@
 
 #include "morvane/file_streams.h"
 #include "morvane/input_file.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
+#include "system/ShellReplayHooks.h"
+#include "system/ShellRollbackHooks.h"
 #include "tests/common/TempDir.h"
 #include "tools/charasm/CharacterFileWriter.h"
 #include "tools/charasm/CharacterSource.h"
 
-class SceneFiles final : public ShellHooks {
+class SceneFiles final : public ShellDataHooks, public ShellRollbackHooks, public ShellReplayHooks {
 public:
-    SceneFiles() { ShellHooks::Install(this); }
-    ~SceneFiles() { ShellHooks::Install(nullptr); }
+    SceneFiles() = default;
     SceneFiles(const SceneFiles&) = delete;
     SceneFiles& operator=(const SceneFiles&) = delete;
 
@@ -63,4 +64,8 @@ public:
     int preparedMatches = 0;
     bool replays = false;
     std::vector<std::string> ggpoLogStarts;
+    // Installed for the double's lifetime; ended first, before the members it answers from.
+    ShellDataHooks::Installation mDataInstallation{this};
+    ShellRollbackHooks::Installation mRollbackInstallation{this};
+    ShellReplayHooks::Installation mReplayInstallation{this};
 };

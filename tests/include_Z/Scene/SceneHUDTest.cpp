@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "render/DebugDraw.h"
-#include "system/ShellHooks.h"
+#include "system/ShellRollbackHooks.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
 #include "ui/views/UIHudHooks.h"
 
@@ -220,10 +220,9 @@ TEST(SceneHUD, InputDisplaysFollowTheOptions) {
 namespace {
 
 // A shell with the rollback debug switch on and one pending error.
-class DebugErrorShell final : public ShellHooks {
+class DebugErrorShell final : public ShellRollbackHooks {
 public:
-    DebugErrorShell() { ShellHooks::Install(this); }
-    ~DebugErrorShell() { ShellHooks::Install(mPrevious); }
+    DebugErrorShell() = default;
     DebugErrorShell(const DebugErrorShell&) = delete;
     DebugErrorShell& operator=(const DebugErrorShell&) = delete;
     bool TakeGGPODebugError() override {
@@ -234,7 +233,8 @@ public:
     bool pending = true;
 
 private:
-    ShellHooks* mPrevious = &ShellHooks::Get();
+    // Installed for the double's lifetime; ended first, before the members it answers from.
+    ShellRollbackHooks::Installation mRollbackInstallation{this};
 };
 
 }  // namespace

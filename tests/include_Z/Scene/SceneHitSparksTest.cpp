@@ -5,7 +5,7 @@
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "system/DJB2Hash.h"
-#include "system/ShellHooks.h"
+#include "system/ShellSceneHooks.h"
 #include "tests/include_Z/Scene/SceneFightFixture.h"
 
 using namespace FighterSlots;
@@ -136,13 +136,14 @@ TEST(Scene, LevelUpAndCounterHitSparksFollowThePoints) {
 }
 
 TEST(Scene, RecoverySparkIsMarkedWhenTextsGoToTheClipboard) {
-    class Clipboard final : public ShellHooks {
+    class Clipboard final : public ShellSceneHooks {
     public:
-        Clipboard() { ShellHooks::Install(this); }
-        ~Clipboard() { ShellHooks::Install(nullptr); }
+        Clipboard() = default;
         Clipboard(const Clipboard&) = delete;
         Clipboard& operator=(const Clipboard&) = delete;
         bool CopiesImportantTextToClipboard() override { return true; }
+        // Installed for the double's lifetime; ended first, before the members it answers from.
+        ShellSceneHooks::Installation mSceneInstallation{this};
     } clipboard;
     SceneFight f;
     const uint32_t smack = DJB2Hash("Smack");

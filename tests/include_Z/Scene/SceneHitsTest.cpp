@@ -337,7 +337,7 @@ TEST(Scene, AfterAHitSnapOutsGiveASoloSideItsRedLife) {
         f.scene->mTeamSizes = {{1, 3}};
         ZSprite* a = f.Spawn(0, 100);
         ZSprite* v = f.Spawn(c.victimSlot, 140);
-        a->mState = f.boxer->GetStateByNumber(kSceneBoxerSnap);
+        a->mState = f.boxer->GetStateByNumber(kBoxerSnap);
         a->mSlots.SetAsHashCurrentValueOf(MYNAME, DJB2Hash(c.attackerName));
         a->SetSlot(LIFEBAR, 400.0f);
         a->SetSlot(REDLIFE, 700.0f);

@@ -142,7 +142,6 @@ TEST(Scene, LosingLifeClearsTheSidesPerfectFlagUnlessTheStateKeepsIt) {
 namespace {
 
 constexpr int SUPERBAR = 66;
-constexpr int kBoxerJab = 1;
 
 // Both sides' inputs: side 1 and side 2 jab forward (side 2 faces left) when asked.
 struct Inputs {
@@ -328,7 +327,7 @@ TEST(Scene, CameraControlNeedsTheObjectsOwnFlag) {
         SceneFight f;
         ZSprite* p1 = f.Spawn(0, 1800);
         f.Spawn(3, 2200);
-        p1->mState = f.boxer->GetStateByNumber(kSceneBoxerTakeCamera);
+        p1->mState = f.boxer->GetStateByNumber(kBoxerTakeCamera);
         p1->SetSlot(INTERACT, 32768.0f);
         p1->mSlots.SetCurrentValueOfFlag(1, flag);
         p1->mSuperFlashOwnMask = 1;

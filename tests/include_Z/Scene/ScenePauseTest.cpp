@@ -8,7 +8,7 @@
 #include "include_Z/Character/ZInput.h"
 #include "render/DebugDraw.h"
 #include "system/DJB2Hash.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "tests/include_Z/Scene/RecordingView.h"
 #include "tests/include_Z/Scene/SceneFightFixture.h"
 #include "tests/morvane/TestPackage.h"
@@ -23,15 +23,13 @@ namespace {
 constexpr int SOUNDSLOT = 152;
 
 // The fight's UI scene, so that screens can be removed again.
-class HudSceneFile final : public ShellHooks {
+class HudSceneFile final : public ShellDataHooks {
 public:
     HudSceneFile() {
         const std::vector<uint8_t> bytes =
             uitest::Build(R"({"id": 3, "views": [{"name": "HUD", "size": [1280, 720]}]})");
         mBytes.assign(bytes.begin(), bytes.end());
-        ShellHooks::Install(this);
     }
-    ~HudSceneFile() { ShellHooks::Install(nullptr); }
     HudSceneFile(const HudSceneFile&) = delete;
     HudSceneFile& operator=(const HudSceneFile&) = delete;
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
@@ -41,6 +39,8 @@ public:
 
 private:
     std::string mBytes;
+    // Installed for the double's lifetime; ended first, before the members it answers from.
+    ShellDataHooks::Installation mDataInstallation{this};
 };
 
 // A running fight with its UI scene that may be paused, Start up on both sides.

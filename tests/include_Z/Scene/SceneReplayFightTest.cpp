@@ -14,7 +14,9 @@
 #include "include_Z/Scene/Scene.h"
 #include "morvane/file_streams.h"
 #include "morvane/input_file.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
+#include "system/ShellReplayHooks.h"
+#include "system/ShellRollbackHooks.h"
 #include "tests/common/TempDir.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
 
@@ -22,12 +24,11 @@ namespace {
 
 // The sample content with replays on: "/Replays/<name>" reaches a temp folder, every other game
 // path the sample content the fight already binds.
-class ReplayingContent final : public ShellHooks {
+class ReplayingContent final : public ShellDataHooks,
+                               public ShellRollbackHooks,
+                               public ShellReplayHooks {
 public:
-    ReplayingContent(ShellHooks* content, const TempDir& dir) : mContent(content), mDir(dir) {
-        ShellHooks::Install(this);
-    }
-    ~ReplayingContent() { ShellHooks::Install(mContent); }
+    ReplayingContent(ShellDataHooks* content, const TempDir& dir) : mContent(content), mDir(dir) {}
     ReplayingContent(const ReplayingContent&) = delete;
     ReplayingContent& operator=(const ReplayingContent&) = delete;
 
@@ -58,8 +59,12 @@ public:
     }
 
 private:
-    ShellHooks* mContent;
+    ShellDataHooks* mContent;
     const TempDir& mDir;
+    // Installed for the double's lifetime; ended first, before the members it answers from.
+    ShellDataHooks::Installation mDataInstallation{this};
+    ShellRollbackHooks::Installation mRollbackInstallation{this};
+    ShellReplayHooks::Installation mReplayInstallation{this};
 };
 
 // Frames until the match is over (the scene leaves its fight for the end-of-match state), each

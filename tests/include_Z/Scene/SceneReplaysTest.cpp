@@ -14,7 +14,8 @@
 #include "include_Z/Sound/SoundChooser.h"
 #include "morvane/file_streams.h"
 #include "morvane/input_file.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
+#include "system/ShellReplayHooks.h"
 #include "tests/common/TempDir.h"
 #include "tests/include_Z/Scene/SavedSceneFight.h"
 
@@ -22,10 +23,9 @@ namespace {
 
 // The shell with replays switched on: the replay folder is "replays/" in a temp folder, and
 // game paths "/Replays/<name>" reach it as the shell's file lookup maps them.
-class ReplayShell final : public ShellHooks {
+class ReplayShell final : public ShellDataHooks, public ShellReplayHooks {
 public:
-    explicit ReplayShell(bool on = true) : mOn(on) { ShellHooks::Install(this); }
-    ~ReplayShell() { ShellHooks::Install(nullptr); }
+    explicit ReplayShell(bool on = true) : mOn(on) {}
     ReplayShell(const ReplayShell&) = delete;
     ReplayShell& operator=(const ReplayShell&) = delete;
 
@@ -66,6 +66,9 @@ public:
 private:
     bool mOn;
     bool mFolderMade = false;
+    // Installed for the double's lifetime; ended first, before the members it answers from.
+    ShellDataHooks::Installation mDataInstallation{this};
+    ShellReplayHooks::Installation mReplayInstallation{this};
 };
 
 // Runs `frames` recorded frames: the seeds are taken before each frame, then the frame's inputs

@@ -26,7 +26,6 @@
 #include "render/Camera.h"
 #include "render/DebugDraw.h"
 #include "render/Renderer.h"
-#include "system/ShellHooks.h"
 #include "tests/common/ContentFolders.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"

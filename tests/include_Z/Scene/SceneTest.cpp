@@ -12,7 +12,7 @@
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
-#include "system/ShellHooks.h"
+#include "system/ShellSceneHooks.h"
 #include "tests/include_Z/Scene/CharacterListFiles.h"
 
 TEST(Scene, AnswersForTeamPositionsThroughThePlayerOrder) {
@@ -104,16 +104,17 @@ TEST(Scene, InitReadsTheCharacterListAndSizesTheArtFromItsBudgets) {
 
 namespace {
 
-class ExtraShadowHooks final : public ShellHooks {
+class ExtraShadowHooks final : public ShellSceneHooks {
 public:
-    explicit ExtraShadowHooks(bool on) : mOn(on) { ShellHooks::Install(this); }
-    ~ExtraShadowHooks() { ShellHooks::Install(nullptr); }
+    explicit ExtraShadowHooks(bool on) : mOn(on) {}
     ExtraShadowHooks(const ExtraShadowHooks&) = delete;
     ExtraShadowHooks& operator=(const ExtraShadowHooks&) = delete;
     bool EnableExtraSuperShadows() override { return mOn; }
 
 private:
     bool mOn;
+    // Installed for the double's lifetime; ended first, before the members it answers from.
+    ShellSceneHooks::Installation mSceneInstallation{this};
 };
 
 }  // namespace

@@ -6,15 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "include_Z/Scene/Scene.h"
-#include "system/ShellHooks.h"
+#include "system/ShellSceneHooks.h"
 
 namespace {
 
 // A Japanese voice pack with a voice for Brasca only.
-class JapaneseVoices final : public ShellHooks {
+class JapaneseVoices final : public ShellSceneHooks {
 public:
-    JapaneseVoices() { ShellHooks::Install(this); }
-    ~JapaneseVoices() { ShellHooks::Install(mPrevious); }
+    JapaneseVoices() = default;
     JapaneseVoices(const JapaneseVoices&) = delete;
     JapaneseVoices& operator=(const JapaneseVoices&) = delete;
 
@@ -24,7 +23,8 @@ public:
     bool installed = true;
 
 private:
-    ShellHooks* mPrevious = &ShellHooks::Get();
+    // Installed for the double's lifetime; ended first, before the members it answers from.
+    ShellSceneHooks::Installation mSceneInstallation{this};
 };
 
 }  // namespace

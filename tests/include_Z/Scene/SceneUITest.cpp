@@ -10,7 +10,7 @@
 
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Scene/Scene.h"
-#include "system/ShellHooks.h"
+#include "system/ShellRollbackHooks.h"
 #include "tests/include_Z/Scene/SaveDataReady.h"
 #include "ui/views/UIHandler.h"
 #include "ui/views/UIMessageData.h"
@@ -44,10 +44,9 @@ private:
 
 // The shell's answers on rollback: whether the running frame is re-simulated, and the pre-fight
 // wait counter.
-class FakeShell final : public ShellHooks {
+class FakeShell final : public ShellRollbackHooks {
 public:
-    FakeShell() { ShellHooks::Install(this); }
-    ~FakeShell() { ShellHooks::Install(nullptr); }
+    FakeShell() = default;
     FakeShell(const FakeShell&) = delete;
     FakeShell& operator=(const FakeShell&) = delete;
 
@@ -56,6 +55,8 @@ public:
 
     bool rollback = false;
     int discoCounter = 0;
+    // Installed for the double's lifetime; ended first, before the members it answers from.
+    ShellRollbackHooks::Installation mRollbackInstallation{this};
 };
 
 class SceneUITest : public ::testing::Test {

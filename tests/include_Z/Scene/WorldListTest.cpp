@@ -12,13 +12,13 @@
 #include "render/TiledSprite.h"
 #include "system/DJB2Hash.h"
 #include "system/SaveData.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "tests/common/TempDir.h"
 #include "tests/morvane/TestPackage.h"
 
 namespace {
 
-class ListFiles final : public ShellHooks {
+class ListFiles final : public ShellDataHooks {
 public:
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
         const auto found = files.find(gamePath);
@@ -31,13 +31,11 @@ public:
 class WorldListFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ShellHooks::Install(&files);
         SaveData::SetSaveRootOverride(saves.path());
         theSaveData.Initialize();
     }
     void TearDown() override {
         list.UnloadWorld();
-        ShellHooks::Install(nullptr);
         SaveData::SetSaveRootOverride("");
     }
     void Read(const std::string& text) {
@@ -57,6 +55,7 @@ protected:
 
     TempDir saves;
     ListFiles files;
+    ShellDataHooks::Installation filesInstallation{&files};
     WorldList list;
 };
 

@@ -7,7 +7,8 @@
 
 #include "morvane/sfx/sound.h"
 #include "morvane/sfx/wave.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
+#include "system/ShellSoundHooks.h"
 #include "tests/include_Z/Character/RecordFile.h"
 #include "tests/include_Z/Sound/SoundTestSupport.h"
 #include "tests/morvane/TestPackage.h"
@@ -16,10 +17,9 @@ using soundtest::Put;
 
 namespace {
 
-class VoiceFiles final : public ShellHooks {
+class VoiceFiles final : public ShellDataHooks, public ShellSoundHooks {
 public:
-    VoiceFiles() { ShellHooks::Install(this); }
-    ~VoiceFiles() { ShellHooks::Install(nullptr); }
+    VoiceFiles() = default;
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
         asked.push_back(gamePath);
         const auto found = files.find(gamePath);
@@ -30,6 +30,9 @@ public:
     std::map<std::string, std::string> files;
     std::vector<std::string> asked;
     bool package = true;
+    // Installed for the double's lifetime; ended first, before the members it answers from.
+    ShellDataHooks::Installation mDataInstallation{this};
+    ShellSoundHooks::Installation mSoundInstallation{this};
 };
 
 std::string Record(const std::string& wav, uint32_t declared, uint32_t skip1, uint32_t skip2) {

@@ -8,7 +8,7 @@
 #include <boost/weak_ptr.hpp>
 
 #include "morvane/sfx/voice.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "tests/include_Z/Sound/SoundTestSupport.h"
 #include "tests/morvane/TestPackage.h"
 
@@ -16,7 +16,7 @@ namespace sg = sound_globals;
 
 namespace {
 
-class MusicFiles final : public ShellHooks {
+class MusicFiles final : public ShellDataHooks {
 public:
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
         const auto found = files.find(gamePath);
@@ -40,7 +40,6 @@ class SoundEffectMusic : public soundtest::SoundLayer {
 protected:
     void SetUp() override {
         SoundLayer::SetUp();
-        ShellHooks::Install(&files);
         SoundEffect::UnloadMusic();
         SoundEffect::StaticInit(false);
         sg::gUserMusic = false;
@@ -52,13 +51,13 @@ protected:
     }
     void TearDown() override {
         SoundEffect::UnloadMusic();
-        ShellHooks::Install(nullptr);
         SoundLayer::TearDown();
     }
     static float MainVolume() { return mv::sfx::volume(*sg::gMusicChannel); }
     static float LayerVolume() { return mv::sfx::volume(*sg::gTembrelMusicChannel); }
 
     MusicFiles files;
+    ShellDataHooks::Installation filesInstallation{&files};
 };
 
 }  // namespace

@@ -11,12 +11,12 @@
 
 #include "include_Z/World/World.h"
 #include "system/OptionsContainer.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "tests/morvane/TestPackage.h"
 
 namespace {
 
-class StageShell final : public ShellHooks {
+class StageShell final : public ShellDataHooks {
 public:
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
         if (gamePath.compare(0, 11, "temp/music/") == 0) {
@@ -58,9 +58,6 @@ public:
 
 class WorldHostFixture : public ::testing::Test {
 protected:
-    void SetUp() override { ShellHooks::Install(&shell); }
-    void TearDown() override { ShellHooks::Install(nullptr); }
-
     World& Load(const std::string& text, bool skipFade = true) {
         shell.files["temp/levels/Test.lvl"] = text;
         WorldSceneLinks links;
@@ -73,6 +70,7 @@ protected:
     }
 
     StageShell shell;
+    ShellDataHooks::Installation shellInstallation{&shell};
     RecordingHost host;
     std::unique_ptr<World> world;
 };

@@ -13,12 +13,12 @@
 #include "render/Camera.h"
 #include "render/RenderableBase.h"
 #include "system/DJB2Hash.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "tests/morvane/TestPackage.h"
 
 namespace {
 
-class StageFiles final : public ShellHooks {
+class StageFiles final : public ShellDataHooks {
 public:
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
         const auto found = files.find(gamePath);
@@ -56,9 +56,6 @@ public:
 
 class WorldFixture : public ::testing::Test {
 protected:
-    void SetUp() override { ShellHooks::Install(&files); }
-    void TearDown() override { ShellHooks::Install(nullptr); }
-
     // Loads a stage made of `text` (its fade and music skipped: it names none).
     World& Load(const std::string& text) {
         files.files["temp/levels/Test.lvl"] = text;
@@ -71,6 +68,7 @@ protected:
     }
 
     StageFiles files;
+    ShellDataHooks::Installation filesInstallation{&files};
     Camera cameras[2];
     std::array<std::string, 6> fighters;
     std::unique_ptr<World> world;

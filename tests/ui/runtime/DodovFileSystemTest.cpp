@@ -5,22 +5,23 @@
 
 #include <gtest/gtest.h>
 
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "tests/morvane/TestPackage.h"
 
 namespace {
 
 // The game's file binding, serving files from memory for the length of a test.
-class MemoryFiles final : public ShellHooks {
+class MemoryFiles final : public ShellDataHooks {
 public:
-    MemoryFiles() { ShellHooks::Install(this); }
-    ~MemoryFiles() { ShellHooks::Install(nullptr); }
+    MemoryFiles() = default;
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
         const auto found = files.find(gamePath);
         return found != files.end() ? MemoryFile(found->second)
                                     : boost::shared_ptr<mv::input_file>();
     }
     std::map<std::string, std::string> files;
+    // Installed for the double's lifetime; ended first, before the members it answers from.
+    ShellDataHooks::Installation mDataInstallation{this};
 };
 
 TEST(DodovFileSystem, ReadsSceneFilesUnderTheUiFolderInOrder) {

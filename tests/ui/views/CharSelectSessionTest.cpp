@@ -8,7 +8,6 @@
 #include "include_Z/Fighter/AIController.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/SaveData.h"
-#include "system/ShellHooks.h"
 #include "tests/common/ContentFolders.h"
 #include "tests/common/TempDir.h"
 #include "tests/morvane/TestPackage.h"

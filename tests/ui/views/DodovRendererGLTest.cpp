@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "qz/gl.h"
+#include "tests/common/DdsPicture.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/ui/runtime/SceneFixture.h"
@@ -17,33 +18,6 @@
 #include "ui/views/MorvanePlugin.h"
 
 namespace {
-
-// An uncompressed 32-bit DDS picture, one level; `pixel` gives 0xAARRGGBB per pixel.
-template <class F>
-std::string Dds(uint32_t width, uint32_t height, F pixel) {
-    uint32_t words[31] = {};
-    words[0] = 124;
-    words[1] = 0x1 | 0x2 | 0x4 | 0x1000;
-    words[2] = height;
-    words[3] = width;
-    words[6] = 1;
-    words[18] = 32;
-    words[19] = 0x41;
-    words[21] = 32;
-    words[22] = 0x00FF0000;
-    words[23] = 0x0000FF00;
-    words[24] = 0x000000FF;
-    words[25] = 0xFF000000;
-    std::string file = "DDS ";
-    file.append(reinterpret_cast<const char*>(words), sizeof words);
-    for (uint32_t y = 0; y < height; ++y) {
-        for (uint32_t x = 0; x < width; ++x) {
-            const uint32_t v = pixel(x, y);
-            file.append(reinterpret_cast<const char*>(&v), 4);
-        }
-    }
-    return file;
-}
 
 // An off-screen 1280 x 720 colour buffer with depth and stencil, bound for drawing and reading.
 class StencilFrame {
@@ -100,10 +74,10 @@ const char* kScene = R"({"id": 1,
      "size": [200, 200], "words": [16, 80, 20, 4294967040, 90, 0, 1]}]}]})";
 
 TEST(DodovRendererGL, DrawsAUiSceneWithClippingMasks) {
-    const std::string white = Dds(2, 2, [](uint32_t, uint32_t) { return 0xFFFFFFFFu; });
+    const std::string white = DdsPicture(2, 2, [](uint32_t, uint32_t) { return 0xFFFFFFFFu; });
     // Glyph A: an 8 x 8 white block at the page's corner.
-    const std::string page =
-        Dds(16, 16, [](uint32_t x, uint32_t y) { return x < 8 && y < 8 ? 0xFFFFFFFFu : 0u; });
+    const std::string page = DdsPicture(
+        16, 16, [](uint32_t x, uint32_t y) { return x < 8 && y < 8 ? 0xFFFFFFFFu : 0u; });
     GLTestContext gl(
         1280, 720,
         {{"temp/UI/Win/Textures/white.dds", white}, {"temp/UI/Win/Fonts/F_0.dds", page}});
@@ -153,7 +127,7 @@ TEST(DodovRendererGL, DrawsAUiSceneWithClippingMasks) {
 }
 
 TEST(DodovRendererGL, SharesTexturesByFileName) {
-    const std::string red = Dds(2, 2, [](uint32_t, uint32_t) { return 0xFFFF0000u; });
+    const std::string red = DdsPicture(2, 2, [](uint32_t, uint32_t) { return 0xFFFF0000u; });
     GLTestContext gl(1280, 720, {{"temp/UI/Win/a.dds", red}});
     DodovRenderer renderer;
     renderer.OnLoadTexture(1, "a.png");

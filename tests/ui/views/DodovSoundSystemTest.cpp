@@ -9,23 +9,24 @@
 #include "morvane/sfx/device.h"
 #include "morvane/sfx/voice.h"
 #include "system/DJB2Hash.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "tests/morvane/TestPackage.h"
 #include "tests/morvane/sfx/SfxTestSupport.h"
 #include "ui/views/DodovRenderer.h"
 
 namespace {
 
-class MemoryFiles final : public ShellHooks {
+class MemoryFiles final : public ShellDataHooks {
 public:
-    MemoryFiles() { ShellHooks::Install(this); }
-    ~MemoryFiles() { ShellHooks::Install(nullptr); }
+    MemoryFiles() = default;
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
         const auto found = files.find(gamePath);
         return found != files.end() ? MemoryFile(found->second)
                                     : boost::shared_ptr<mv::input_file>();
     }
     std::map<std::string, std::string> files;
+    // Installed for the double's lifetime; ended first, before the members it answers from.
+    ShellDataHooks::Installation mDataInstallation{this};
 };
 
 class JapaneseFor final : public DodovSoundSystem::GameServices {

@@ -12,7 +12,7 @@
 
 #include "platform/PlatformTestApi.h"
 #include "system/DJB2Hash.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "tests/morvane/TestPackage.h"
 #include "tests/platform/PlatformFixture.h"
 #include "ui/runtime/Scene.h"
@@ -115,10 +115,9 @@ TEST_F(LocalizerTest, PlaceholdersAreFilled) {
     EXPECT_STREQ(table.GetUTF8String("name").CStr(), "Ruvur");
 }
 
-class TableFiles final : public ShellHooks {
+class TableFiles final : public ShellDataHooks {
 public:
-    TableFiles() { Install(this); }
-    ~TableFiles() { Install(nullptr); }
+    TableFiles() = default;
     TableFiles(const TableFiles&) = delete;
     TableFiles& operator=(const TableFiles&) = delete;
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
@@ -127,6 +126,9 @@ public:
                                     : boost::shared_ptr<mv::input_file>();
     }
     std::map<std::string, std::string> files;
+
+private:
+    ShellDataHooks::Installation mInstallation{this};
 };
 
 TEST_F(LocalizerTest, LoadsTheLocalesTableAndSkipsWhatIsNoText) {

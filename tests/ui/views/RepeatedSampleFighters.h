@@ -4,7 +4,7 @@
 #include <string>
 
 #include "system/SaveData.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "tests/common/ContentFolders.h"
 #include "tests/common/TempDir.h"
 #include "tests/morvane/TestPackage.h"
@@ -12,10 +12,9 @@
 // The build's sample content, with the two sample fighters listed twice more under other names
 // (BrascaB, LiothB: the same files), so that teams of three can be built from them while the
 // select rules keep a team's members distinct.
-class RepeatedSampleFighters final : public ShellHooks {
+class RepeatedSampleFighters final : public ShellDataHooks {
 public:
     RepeatedSampleFighters() {
-        ShellHooks::Install(this);
         SaveData::SetSaveRootOverride(mSaves.path());
         theSaveData.Initialize();
         for (const char* key : {"Yard", "Brasca_Pal1", "Brasca_Pal2", "Brasca_Pal3", "Lioth_Pal1",
@@ -23,10 +22,7 @@ public:
             theSaveData.Set(key, "U");
         }
     }
-    ~RepeatedSampleFighters() {
-        ShellHooks::Install(mPrevious);
-        SaveData::SetSaveRootOverride("");
-    }
+    ~RepeatedSampleFighters() { SaveData::SetSaveRootOverride(""); }
     RepeatedSampleFighters(const RepeatedSampleFighters&) = delete;
     RepeatedSampleFighters& operator=(const RepeatedSampleFighters&) = delete;
 
@@ -46,7 +42,8 @@ public:
     bool Found() const { return mContent.Found(); }
 
 private:
-    ShellHooks* mPrevious = &ShellHooks::Get();
     TempDir mSaves;
     ContentFolders mContent;
+    // Installed for the double's lifetime; ended first, before the members it answers from.
+    ShellDataHooks::Installation mDataInstallation{this};
 };

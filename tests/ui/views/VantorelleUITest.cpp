@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "system/LogManager.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "tests/common/TempDir.h"
 #include "tests/morvane/TestPackage.h"
 #include "tests/system/WorkingDirectory.h"
@@ -290,7 +290,7 @@ TEST_F(VantorelleUITest, AnUnspoolRequestFollowsTheSceneState) {
 }
 
 // Serves one UI scene file built with the scene builder.
-class SceneFiles final : public ShellHooks {
+class SceneFiles final : public ShellDataHooks {
 public:
     SceneFiles() {
         const std::vector<uint8_t> bytes = uitest::Build(
@@ -299,9 +299,7 @@ public:
         const std::vector<uint8_t> cut = uitest::Build(
             R"({"id": 8, "views": [{"name": "CutsceneGeneral2013", "size": [1280, 720]}]})");
         mCutscene.assign(cut.begin(), cut.end());
-        Install(this);
     }
-    ~SceneFiles() { Install(nullptr); }
     SceneFiles(const SceneFiles&) = delete;
     SceneFiles& operator=(const SceneFiles&) = delete;
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
@@ -315,6 +313,7 @@ public:
 private:
     std::string mMain;
     std::string mCutscene;
+    ShellDataHooks::Installation mInstallation{this};
 };
 
 TEST_F(VantorelleUITest, SceneReferencesCountAndNeverGoBelowZero) {

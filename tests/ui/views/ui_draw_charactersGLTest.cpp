@@ -14,6 +14,7 @@
 #include "qz/renderer.h"
 #include "qz/sprites.h"
 #include "render/Renderer.h"
+#include "system/ShellDataHooks.h"
 #include "tests/common/DdsPicture.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
@@ -84,9 +85,10 @@ struct Pedestals {
         }
         characters.AddListed(list);
         // The list is served by its own files; the GL context serves the rest.
-        ShellHooks::Install(&characters);
-        select.Init(CharacterListFiles::kListPath);
-        ShellHooks::Install(&gl);
+        {
+            const ShellDataHooks::Installation listFiles(&characters);
+            select.Init(CharacterListFiles::kListPath);
+        }
         gl.renderer().init_3d_renderer();
         const boost::shared_ptr<qz::renderer> r = gl.renderer().GetQzRenderer();
         qz::set_framebuffer(*r, 1280, 720);

@@ -1,0 +1,39 @@
+#include "system/ShellSceneHooks.h"
+
+namespace {
+
+class NotStarted final : public ShellSceneHooks {};
+
+NotStarted gNotStarted;
+
+}  // namespace
+
+bool ShellSceneHooks::JPCharacterVoicesExist() {
+    return false;
+}
+
+bool ShellSceneHooks::JPVoiceExistsForCharacter(const std::string& /*name*/) {
+    return false;
+}
+
+void ShellSceneHooks::SleepMilliseconds(int /*ms*/) {}
+
+bool ShellSceneHooks::EnableRollbackCamera() {
+    return false;
+}
+
+bool ShellSceneHooks::CopiesImportantTextToClipboard() {
+    return false;
+}
+
+bool ShellSceneHooks::EnableExtraSuperShadows() {
+    return false;
+}
+
+bool ShellSceneHooks::DisplayOnlinePerformanceBorder() {
+    return false;
+}
+
+ShellSceneHooks& ShellSceneHooks::Get() {
+    return Seam<ShellSceneHooks>::Get(gNotStarted);
+}
