@@ -11,6 +11,7 @@
 #include <string>
 
 class CharSelect;
+struct HudState;
 class OptionsContainer;
 class WorldList;
 
@@ -79,6 +80,10 @@ public:
     // starts the match's input recording.
     virtual void ResetGamesWon();
     virtual void StartInputRecording();
+
+    // The fight HUD's component of the scene (ui/views/HudState.h): what the HUD screen reads
+    // and keeps. Without a scene, one component of nothing that lives as long as the program.
+    virtual HudState& Hud();
 
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;
