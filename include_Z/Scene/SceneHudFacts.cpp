@@ -7,6 +7,7 @@
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
+#include "system/DJB2Hash.h"
 
 #include "morvane/poison_clock.h"
 
@@ -17,6 +18,14 @@ namespace {
 constexpr int kSuperMeterSlot = 66;
 constexpr int kAssistOkSlot = 28;
 constexpr int kPointAssistLockSlot = 34;
+constexpr int kHungerAmountSlot = 106;
+constexpr int kHungerLevelSlot = 104;
+constexpr int kRavenousPipsSlot = 100;
+
+uint32_t HungerCarrierHash() {
+    static const uint32_t hash = DJB2Hash("Vavoruzi");
+    return hash;
+}
 
 }  // namespace
 
@@ -54,6 +63,10 @@ void Scene::FillHudFacts() {
         m.mayCallAssist = c->Slot(LIFEBAR) > 0.0f && c->Slot(kAssistOkSlot) > 0.0f &&
                           c->Slot(kPointAssistLockSlot) > 0.0f &&
                           (c->Slot(ISPOINT) == 0.0f || c->Slot(HITSTUN) == 0.0f);
+        m.carriesHunger = c->mSlots.GetAsHashCurrentValueOf(MYNAME) == HungerCarrierHash();
+        m.hungerAmount = c->Slot(kHungerAmountSlot);
+        m.hungerLevel = static_cast<int32_t>(c->Slot(kHungerLevelSlot));
+        m.ravenousPips = static_cast<int32_t>(c->Slot(kRavenousPipsSlot));
         if (const SpriteData* data = mCharacterSpriteData[static_cast<size_t>(slots[i])].get()) {
             for (char ch : data->getNameString()) {
                 m.name += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -79,6 +92,14 @@ void Scene::FillHudFacts() {
     f.trainingMode = IsTrainingFight();
     f.tournamentMode = mTournamentMode;
     f.koCountdown = Effect(FX_KO_EFFECT_LENGTH);
+    // Name tags: online the players' names are not known to this build yet; offline only a
+    // recorded local versus match writes them (the replay's names while one plays back).
+    f.writeTags = IsOnlineFight() ||
+                  (GetAutoInputRecordIndex() > 0 && mFightType == FIGHT_TYPE_LOCAL_VERSUS &&
+                   (GetInputPlaybackIndex() < 0 || IsReplayPlayback()));
+    const char* p1 = IsReplayPlayback() ? GetReplayP1Name() : nullptr;
+    const char* p2 = IsReplayPlayback() ? GetReplayP2Name() : nullptr;
+    f.tagNames = {p1 != nullptr ? p1 : "", p2 != nullptr ? p2 : ""};
     int totals[2] = {0, 0};
     for (size_t i = 0; i < f.members.size(); ++i) {
         totals[i < 3 ? 1 : 0] += f.members[i].present ? f.members[i].hitsTaken : 0;

@@ -28,6 +28,12 @@ struct HudMember {
     int32_t comboSerial = 0;
     // The point may call an assist now (only meaningful on points).
     bool mayCallAssist = false;
+    // The hunger gauge of the one character that carries it: amount (1000 full), level 1-4 and
+    // extra ravenous pips.
+    bool carriesHunger = false;
+    float hungerAmount = 0.0f;
+    int32_t hungerLevel = 1;
+    int32_t ravenousPips = 0;
     // The character list's name, lower case: its HUD pictures are named after it.
     std::string name;
 
@@ -62,6 +68,9 @@ struct HudFacts {
     // Frames of the knock-out effect still to run.
     float koCountdown = 0.0f;
     float hudScale = 1.0f;
+    // Whether the name tags are written this match, and the two names.
+    bool writeTags = false;
+    std::array<std::string, 2> tagNames{};
 };
 
 struct HudState {

@@ -64,6 +64,7 @@ void UIHudHandler::Update(ZInput*) {
     UpdateAssistIndicators(facts);
     UpdateCombo(facts);
     UpdateLifeLeadDisplay(facts);
+    UpdateHungerMeters(facts);
 }
 
 void UIHudHandler::UpdateTimer(const HudFacts& facts) {
@@ -407,7 +408,8 @@ void UIHudHandler::ShowWinCount(int side) {
 }
 
 void UIHudHandler::SetupWinPips() {
-    if (mView == nullptr) {
+    // The templates are in place once the HUD is set up.
+    if (mView == nullptr || !mHudReady) {
         return;
     }
     const HudFacts& facts = Hud().facts;
@@ -469,6 +471,67 @@ void UIHudHandler::ClearWinPips() {
                 }
             }
             list->clear();
+        }
+    }
+}
+
+void UIHudHandler::SetupGamertags() {
+    const HudFacts& facts = Hud().facts;
+    if (!facts.writeTags) {
+        return;
+    }
+    for (int side = 0; side < 2; ++side) {
+        if (Dodov::Label* tag = LabelOf(mView, Player(side) + " Gamertag")) {
+            tag->SetReallyRawText(facts.tagNames[static_cast<size_t>(side)].c_str());
+        }
+    }
+}
+
+void UIHudHandler::SetupHungerMeters(const HudFacts& facts) {
+    for (size_t side = 0; side < 2; ++side) {
+        ViewAnimations::Play(mView, (Player(static_cast<int>(side)) + "_Gnawbrel_Bar_Off").c_str());
+        mHunger[side].Reset();
+        mHungerTransition[side] = -1;
+        mHasHungerCarrier[side] = false;
+        for (size_t p = 0; p < 3; ++p) {
+            const HudMember& m = facts.members[side * 3 + p];
+            mHasHungerCarrier[side] = mHasHungerCarrier[side] || (m.present && m.carriesHunger);
+        }
+    }
+}
+
+void UIHudHandler::UpdateHungerMeters(const HudFacts& facts) {
+    static const char* const kBars[2][4] = {
+        {"Textures/HUD/Gnawbrel/Energy_LVL02.png", "Textures/HUD/Gnawbrel/Energy_LVL02_3.png",
+         "Textures/HUD/Gnawbrel/Energy_LVL02_4.png", "Textures/HUD/Gnawbrel/Energy_LVL02_5.png"},
+        {"Textures/HUD/Gnawbrel/Energy_LVL02_Right.png",
+         "Textures/HUD/Gnawbrel/Energy_LVL02_Right_3.png",
+         "Textures/HUD/Gnawbrel/Energy_LVL02_Right_4.png",
+         "Textures/HUD/Gnawbrel/Energy_LVL02_Right_5.png"}};
+    for (int side = 0; side < 2; ++side) {
+        const size_t s = static_cast<size_t>(side);
+        if (!mHasHungerCarrier[s]) {
+            continue;
+        }
+        const HudMember& point = facts.members[s * 3];
+        const HudHungerMeter::Step step =
+            mHunger[s].Update(point.present && point.carriesHunger, point.hungerAmount,
+                              point.hungerLevel, point.ravenousPips, side);
+        for (const std::string& animation : step.play) {
+            const int64_t id = ViewAnimations::Play(mView, animation.c_str());
+            if (animation.find("_to_") != std::string::npos) {
+                mHungerTransition[s] = id;
+            }
+        }
+        if (mHunger[s].ShownLevel() < 0) {
+            continue;
+        }
+        Hold(mView, Player(side) + "_Gnawbrel_Bar_Animate_Transparent", step.fillFrame);
+        if (step.pipTexture >= 0) {
+            const std::string bar = std::to_string(side + 1) + "P_Gnawbrel_Energy_Bar_LVL02";
+            if (Dodov::Sprite* sprite = SpriteOf(mView, bar)) {
+                sprite->SetTexture(kBars[s][step.pipTexture], 0, 0);
+            }
         }
     }
 }

@@ -86,6 +86,9 @@ void UIHudHandler::Init() {
     }
     const float scale = Hud().facts.hudScale;
     mView->SetExtraScale(scale);
+    // Hidden until the per-fight set-up at the end of its activation has put the fight's
+    // pictures in; it would show the scene file's placeholders before.
+    mView->mDrawPass = -1;
     mComboView = scene->GetView("HUD_Combo");
     mPrivate->objectives = scene->GetView("ObjectiveList");
     mPrivate->training = scene->GetView("TrainingMode");
@@ -99,14 +102,19 @@ void UIHudHandler::Init() {
                                                  &UIHandler::OnAnimationEnded);
         mComboView->mOnMessage.AddHandler(static_cast<UIHandler*>(this),
                                           &UIHandler::OnDodovMessage);
-        mComboView->mDrawPass = 1;
+        mComboView->mDrawPass = -1;
     }
     mHudReady = false;
     mComboHide = {{-1, -1}};
     mSuperDrawn = {{-1.0f, -1.0f}};
     if (Hud().facts.fightType == kFightTypeTrials && mPrivate->objectives != nullptr) {
+        mPrivate->objectives->mOnAnimationEnded.AddHandler(
+            this, &UIHudHandler::ObjectiveList_OnAnimationEnded);
         scene->ActivateView(mPrivate->objectives);
         mPrivate->objectives->mDrawPass = 0;
+        mObjectives.Clear();
+        mObjectiveAnims.clear();
+        mObjectivePanels = {};
     }
     if (Hud().facts.rounds > 0) {
         mRounds = Hud().facts.rounds;
@@ -194,6 +202,10 @@ void UIHudHandler::Deinit() {
     mRoundWin = nullptr;
     mRoundWinActive = false;
     mRoundResultAnim = -1;
+    if (mPrivate->objectives != nullptr) {
+        mPrivate->objectives->mOnAnimationEnded.RemoveHandler(
+            this, &UIHudHandler::ObjectiveList_OnAnimationEnded);
+    }
     if (scene != nullptr) {
         for (Dodov::View* view : {mPrivate->continueService, mView, mComboView, mPrivate->training,
                                   mPrivate->endMatch, mPrivate->objectives}) {
@@ -415,6 +427,9 @@ void UIHudHandler::ResetHUD() {
 
 void UIHudHandler::PassMsg(UIMessage message) {
     UIHudPrivate& p = *mPrivate;
+    if (ObjectiveMessage(message)) {
+        return;
+    }
     switch (message.id) {
         case UIMSG_COMMAND:
             if (const std::string* word = UIMessageData<std::string>(message)) {
@@ -486,6 +501,7 @@ void UIHudHandler::PassMsg(UIMessage message) {
             break;
         case UIMSG_CLEAR_WIN_DISPLAY:
             ClearWinPips();
+            SetupGamertags();
             break;
         case UIMSG_HIDE_PLAYER_DATA:
             for (int side = 0; side < 2; ++side) {
@@ -546,8 +562,40 @@ void UIHudHandler::PassMsg(UIMessage message) {
         case UIMSG_RESET_VIEW_ANIMATION:
             DeactivatePreMatchViews();
             break;
+        case UIMSG_TYPING_TEXT:
+            if (const UITypingText* typing = UIMessageData<UITypingText>(message)) {
+                TypingWord(*typing);
+            }
+            break;
         default:
             break;
+    }
+}
+
+// The typing word panel: the word, its typed part drawn over a dimmed copy; an empty word
+// takes the panel away.
+void UIHudHandler::TypingWord(const UITypingText& typing) {
+    if (mComboView == nullptr) {
+        return;
+    }
+    const bool on = !typing.text.empty();
+    if (on != mTypingShown) {
+        ViewAnimations::Stop(mComboView, on ? &mTypingOff : &mTypingOn);
+        (on ? mTypingOn : mTypingOff) =
+            ViewAnimations::Play(mComboView, on ? "Typing_On" : "Typing_Off");
+        mTypingShown = on;
+    }
+    if (!on) {
+        return;
+    }
+    const int typed = typing.highlightStart + typing.highlightLength;
+    if (Dodov::Label* bright = LabelOf(mComboView, "Typingof_Saturated_TXT")) {
+        bright->SetRawText(typing.text.c_str(), true);
+        bright->DisplayPortionOfString(typed, -1);
+    }
+    if (Dodov::Label* dim = LabelOf(mComboView, "Typingof_Desaturated_TXT")) {
+        dim->SetRawText(typing.text.c_str(), true);
+        dim->DisplayPortionOfString(-1, typed);
     }
 }
 
@@ -590,12 +638,19 @@ void UIHudHandler::OnAnimationEnded(void* sender, uint32_t id) {
             ShowWinCount(side);
         } else if (ViewAnimations::Is(mDataFrameShow[s], id)) {
             mDataFrameShow[s] = -1;
+        } else if (ViewAnimations::Is(mHungerTransition[s], id)) {
+            mHungerTransition[s] = -1;
+            mHunger[s].TransitionEnded();
         }
     }
 }
 
 void UIHudHandler::OnHudActivated() {
     const HudFacts& facts = Hud().facts;
+    // The scene file keeps the HUD off screen until it is set up.
+    if (Dodov::Control* root = mView->GetControl("HUDRoot")) {
+        root->SetPosition(VectorMath::Vector2{0.0f, 0.0f});
+    }
     for (int side = 0; side < 2; ++side) {
         int n = 0;
         for (int p = 0; p < 3; ++p) {
@@ -623,10 +678,16 @@ void UIHudHandler::OnHudActivated() {
     mStunGlow = {{-1, -1}};
     mAssistLight = {{-1, -1}};
     SetupCombo();
+    SetupGamertags();
+    SetupHungerMeters(facts);
     LifeBarBit::Clear();
     ApplyDisplayType();
     ViewAnimations::Play(mView,
                          Hud().facts.tournamentMode ? "Tournament_Mode_On" : "Tournament_Mode_Off");
+    mView->mDrawPass = 0;
+    if (mComboView != nullptr) {
+        mComboView->mDrawPass = 1;
+    }
     mHudReady = true;
 }
 

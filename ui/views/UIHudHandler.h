@@ -27,6 +27,8 @@
 #include "render/Rect.h"
 #include "ui/views/HudComboCounter.h"
 #include "ui/views/HudComboSayings.h"
+#include "ui/views/HudHungerMeter.h"
+#include "ui/views/HudObjectiveList.h"
 #include "ui/views/HudTimer.h"
 #include "ui/views/UIHandler.h"
 
@@ -159,6 +161,15 @@ private:
     void ShowWinCount(int side);
     void SetupWinPips();
     void ClearWinPips();
+    void SetupGamertags();
+    void SetupHungerMeters(const HudFacts& facts);
+    void UpdateHungerMeters(const HudFacts& facts);
+    void TypingWord(const UITypingText& typing);
+    // The training objective list (UIHudObjectives.cpp).
+    bool ObjectiveMessage(const UIMessage& message);
+    void PlaceObjectives();
+    void PlayObjective(const std::string& animation);
+    void ObjectiveList_OnAnimationEnded(void* sender, uint32_t id);
 
     std::shared_ptr<UIHudPrivate> mPrivate;
     bool mHudReady = false;
@@ -197,4 +208,14 @@ private:
     std::array<int32_t, 2> mShownWins{};
     float mWinPipSpacing = 0.0f;
     float mPipFrameSpacing = 0.0f;
+    std::array<HudHungerMeter, 2> mHunger;
+    std::array<bool, 2> mHasHungerCarrier{};
+    std::array<int64_t, 2> mHungerTransition{{-1, -1}};
+    int64_t mTypingOn = -1;
+    int64_t mTypingOff = -1;
+    bool mTypingShown = false;
+    HudObjectiveList mObjectives;
+    // Play ids of the list's running animations by name.
+    std::map<std::string, int64_t> mObjectiveAnims;
+    std::array<bool, 3> mObjectivePanels{};  // details, input, explanation shown
 };

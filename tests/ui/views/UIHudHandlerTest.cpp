@@ -246,3 +246,88 @@ TEST(UIHudHandler, RoundResultBannerNamesTheWinAndItsMargin) {
     EXPECT_EQ(TextureOf(win, "Posthud_Header"),
               win->GetScene()->GetTextureID("Textures/Posthud/posthud_pefect_large01.png"));
 }
+
+TEST(UIHudHandler, RoundPipsFrameEveryRoundAndFillThoseWon) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* view = screen.View("HUD");
+    const unsigned before = view->GetNumControls();
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_WIN_DISPLAY>());
+    // Three rounds: three frames a side, nothing won yet; repeating the message changes nothing.
+    ASSERT_EQ(view->GetNumControls(), before + 6);
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_WIN_DISPLAY>());
+    ASSERT_EQ(view->GetNumControls(), before + 6);
+    const float first = view->GetControl("P1 Win Pip Frame 2")->GetAbsolutePosition().x;
+    const float step = first - view->GetControl("P1 Win Pip Frame 1")->GetAbsolutePosition().x;
+    for (unsigned k = 0; k < 3; ++k) {
+        EXPECT_FLOAT_EQ(view->GetControlAtIndex(before + k)->GetPosition().x,
+                        first - static_cast<float>(k) * step);
+    }
+    const float p2 = view->GetControl("P2 Win Pip Frame 1")->GetAbsolutePosition().x;
+    EXPECT_FLOAT_EQ(view->GetControlAtIndex(before + 5)->GetPosition().x, p2 + 2.0f * step);
+
+    // Side 1 wins a round, then its second: a pip each, the second further left.
+    game.hud.facts.roundsWon = {1, 0};
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_WIN_DISPLAY>());
+    ASSERT_EQ(view->GetNumControls(), before + 7);
+    game.hud.facts.roundsWon = {2, 0};
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_WIN_DISPLAY>());
+    ASSERT_EQ(view->GetNumControls(), before + 8);
+    const float pip = view->GetControl("P1 Round Win 1")->GetAbsolutePosition().x;
+    EXPECT_FLOAT_EQ(view->GetControlAtIndex(before + 7)->GetPosition().x, pip - step);
+    // Clearing before a rematch takes them all away.
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_CLEAR_WIN_DISPLAY>());
+    EXPECT_EQ(view->GetNumControls(), before);
+}
+
+TEST(UIHudHandler, OneRoundMatchesHaveNoPips) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    game.hud.facts.rounds = 1;
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* view = screen.View("HUD");
+    const unsigned before = view->GetNumControls();
+    game.hud.facts.roundsWon = {1, 0};
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_WIN_DISPLAY>());
+    EXPECT_EQ(view->GetNumControls(), before);
+}
+
+TEST(UIHudHandler, TrialObjectivesFillTheirWindowAndStrike) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    game.hud.facts.fightType = 7;  // trials
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* list = screen.View("ObjectiveList");
+    ASSERT_NE(list, nullptr);
+    VantorelleUI& ui = screen.ui;
+    ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_SET_MAX>(int32_t{2}));
+    for (const char* text : {"Jump", "Crouch", "Throw"}) {
+        ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_ADD>(std::string(text)));
+    }
+    EXPECT_EQ(TextOf(list, "Row1"), "Jump");
+    EXPECT_EQ(TextOf(list, "Row2"), "Crouch");
+    EXPECT_LT(list->GetControl("Row3")->GetPosition().x, 0.0f);  // a window of two
+    ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_COMPLETE>(UIObjectiveComplete{1, true}));
+    for (int i = 0; i < 30; ++i) {
+        screen.Frame();
+    }
+    // The strike has played out and lies over the first row.
+    EXPECT_GT(list->GetControl("Strike1")->GetPosition().x, 0.0f);
+    EXPECT_LT(list->GetControl("Strike2")->GetPosition().x, 0.0f);
+    // Scrolling to the last entry moves the window one entry per shift.
+    ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_SET_TOP>(int32_t{3}));
+    for (int i = 0; i < 60; ++i) {
+        screen.Frame();
+    }
+    EXPECT_EQ(TextOf(list, "Row1"), "Crouch");
+    EXPECT_EQ(TextOf(list, "Row2"), "Throw");
+    ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_CLEAR>());
+    EXPECT_LT(list->GetControl("Row1")->GetPosition().x, 0.0f);
+}
