@@ -25,6 +25,7 @@
 namespace {
 
 constexpr const char* kSayingsFile = "temp/UI/Common/InGame/comboSayings.ini";
+constexpr float kTrailDrainPerFrame = 0.005f;
 
 std::string Player(int side) {
     return "P" + std::to_string(side + 1);
@@ -143,6 +144,16 @@ void UIHudHandler::UpdateEnergyBars(const HudFacts& facts) {
                               ? facts.fill[team] * std::max(m.redLife, 0.0f) / m.maxLife
                               : 0.0f;
         MemberShown& shown = mShown[i];
+        // The trailing bar: during a combo it only grows, afterwards it drains toward the red
+        // life; a knocked-out assist drops it at once.
+        float& trail = shown.trail;
+        if (i % 3 != 0 && life <= 0.0f) {
+            trail = 0.0f;
+        } else if (red > trail || (m.hitsTaken >= 1 && life > 0.0f)) {
+            trail = std::max(trail, red);
+        } else {
+            trail = std::max(trail - kTrailDrainPerFrame, red);
+        }
         if (i % 3 == 0) {
             if (life != shown.life) {
                 Show(mView, Player(static_cast<int>(team)) + "_F1_HealthDivide", true);
@@ -172,17 +183,18 @@ void UIHudHandler::UpdateEnergyBars(const HudFacts& facts) {
                 s->SetTexture(("Textures/HUD/bloodbar_main" + ending).c_str(), 0, 0);
             }
         }
-        if (life == shown.life && red == shown.red && i % 3 != 0) {
+        if (life == shown.life && trail == shown.red && i % 3 != 0) {
             continue;
         }
         Hold(mView, name + "_HealthAnim", HudMeters::FrameForFraction(life));
+        const float drawn = life < trail ? trail + 0.01f : std::max(trail, life);
         Hold(mView, name + "_blackbarAnim",
-             HudMeters::FrameForFraction(std::min(std::max(std::max(red, life), 0.0f), 1.0f)));
+             HudMeters::FrameForFraction(std::min(std::max(drawn, 0.0f), 1.0f)));
         if (i % 3 == 0) {
             Hold(mView, name + "_bloodbar2Anim", HudMeters::FrameForFraction(red));
         }
         shown.life = life;
-        shown.red = red;
+        shown.red = trail;
     }
 }
 

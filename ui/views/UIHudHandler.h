@@ -123,6 +123,8 @@ private:
     struct MemberShown {
         float life = -1.0f;
         float red = -1.0f;
+        // The trailing (shown) red life.
+        float trail = 0.0f;
         int variant = 0;
         std::string name;
     };

@@ -331,3 +331,37 @@ TEST(UIHudHandler, TrialObjectivesFillTheirWindowAndStrike) {
     ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_CLEAR>());
     EXPECT_LT(list->GetControl("Row1")->GetPosition().x, 0.0f);
 }
+
+TEST(UIHudHandler, TheTrailingBarDrainsAfterTheComboAndHoldsDuringIt) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* view = screen.View("HUD");
+    const float full = view->GetControl("P1_F1_energybar")->GetSize().x;
+    const auto trail = [&] { return view->GetControl("P1_F1_blackbar")->GetSize().x / full; };
+    HudMember& p1 = game.hud.facts.members[0];
+    p1.life = 600.0f;
+    p1.redLife = 800.0f;
+    p1.hitsTaken = 3;
+    screen.Frame();
+    screen.Frame();
+    EXPECT_NEAR(trail(), 0.81f, 0.01f);
+    // In the combo the red part is spent, yet the trailing bar holds.
+    p1.redLife = 600.0f;
+    for (int i = 0; i < 10; ++i) {
+        screen.Frame();
+    }
+    EXPECT_NEAR(trail(), 0.81f, 0.01f);
+    // The combo over, it drains by half a percent a frame.
+    p1.hitsTaken = 0;
+    for (int i = 0; i < 20; ++i) {
+        screen.Frame();
+    }
+    EXPECT_NEAR(trail(), 0.71f, 0.015f);
+    for (int i = 0; i < 60; ++i) {
+        screen.Frame();
+    }
+    EXPECT_NEAR(trail(), 0.6f, 0.015f);
+}
