@@ -491,6 +491,16 @@ void UIHudHandler::PassMsg(UIMessage message) {
             RoundIntro();
             break;
         case UIMSG_WIN_DISPLAY:
+            // Round pips show the side's coin.
+            for (int side = 0; side < 2; ++side) {
+                const std::string p = "P" + std::to_string(side + 1);
+                Dodov::Sprite* coin = SpriteOf(mView, p + "_coin");
+                Dodov::Sprite* pip = SpriteOf(mView, side == 0 ? "P1 Round Win 1" : "P2 Round Win");
+                if (coin != nullptr && pip != nullptr && mHudReady &&
+                    pip->GetTexture() != coin->GetTexture()) {
+                    pip->SetTexture(static_cast<unsigned>(coin->GetTexture()), 0, 0);
+                }
+            }
             SetupWinPips();
             break;
         case UIMSG_ROUND_RESULT:

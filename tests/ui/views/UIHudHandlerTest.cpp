@@ -253,6 +253,7 @@ TEST(UIHudHandler, RoundPipsFrameEveryRoundAndFillThoseWon) {
     FightGame game;
     HudScreen screen(&game);
     ASSERT_TRUE(screen.UntilReady(60));
+    screen.Frame();  // the portraits and coins
     Dodov::View* view = screen.View("HUD");
     const unsigned before = view->GetNumControls();
     screen.ui.SendMsg(MakeUIMessage<UIMSG_WIN_DISPLAY>());
@@ -278,6 +279,12 @@ TEST(UIHudHandler, RoundPipsFrameEveryRoundAndFillThoseWon) {
     ASSERT_EQ(view->GetNumControls(), before + 8);
     const float pip = view->GetControl("P1 Round Win 1")->GetAbsolutePosition().x;
     EXPECT_FLOAT_EQ(view->GetControlAtIndex(before + 7)->GetPosition().x, pip - step);
+    // A won round shows the side's coin.
+    EXPECT_EQ(TextureOf(view, "P1_coin"),
+              screen.TextureId("Textures/HUD/character_symbol_brasca01.png"));
+    EXPECT_EQ(static_cast<uint32_t>(
+                  dynamic_cast<Dodov::Sprite*>(view->GetControlAtIndex(before + 7))->GetTexture()),
+              TextureOf(view, "P1_coin"));
     // Clearing before a rematch takes them all away.
     screen.ui.SendMsg(MakeUIMessage<UIMSG_CLEAR_WIN_DISPLAY>());
     EXPECT_EQ(view->GetNumControls(), before);
