@@ -18,6 +18,7 @@ namespace {
 constexpr int kSuperMeterSlot = 66;
 constexpr int kAssistOkSlot = 28;
 constexpr int kPointAssistLockSlot = 34;
+constexpr int kSuperShadowsSlot = 72;
 constexpr int kHungerAmountSlot = 106;
 constexpr int kHungerLevelSlot = 104;
 constexpr int kRavenousPipsSlot = 100;
@@ -70,6 +71,17 @@ void Scene::FillHudFacts() {
         if (const SpriteData* data = mCharacterSpriteData[static_cast<size_t>(slots[i])].get()) {
             for (char ch : data->getNameString()) {
                 m.name += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            }
+        }
+    }
+    f.superMember = -1;
+    const ZSprite* super = GetSuperFlashActiveSprite();
+    if (super != nullptr && super->Slot(ISPOINT) != 0.0f && super->Slot(SUPERFLASH) > 0.0f &&
+        super->Slot(kSuperShadowsSlot) > 0.0f) {
+        for (size_t i = 0; i < slots.size() && f.superMember < 0; ++i) {
+            if (slots[i] >= 0 && GetCharacter(slots[i]) == super) {
+                f.superMember = static_cast<int32_t>(i);
+                f.superFacingRight = super->Slot(FACINGDIR) == 1.0f;
             }
         }
     }

@@ -68,6 +68,10 @@ struct HudFacts {
     // Frames of the knock-out effect still to run.
     float koCountdown = 0.0f;
     float hudScale = 1.0f;
+    // The HUD member (0-5) whose super now darkens the fight (a point's, with its shadows on),
+    // -1 for none, and whether that character faces right.
+    int32_t superMember = -1;
+    bool superFacingRight = true;
     // Whether the name tags are written this match, and the two names.
     bool writeTags = false;
     std::array<std::string, 2> tagNames{};

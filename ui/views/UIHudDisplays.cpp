@@ -13,6 +13,7 @@
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
 #include "system/ShellHooks.h"
+#include "system/ZOutput.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/Sprite.h"
@@ -59,6 +60,7 @@ void UIHudHandler::Update(ZInput*) {
     const HudFacts facts = Hud().facts;
     UpdateTimer(facts);
     UpdateCharacterPortraits(facts);
+    UpdateSuperPortraits(facts);
     UpdateEnergyBars(facts);
     UpdateSuperBars(facts);
     UpdateUndizzyBars(facts);
@@ -543,6 +545,45 @@ void UIHudHandler::UpdateHungerMeters(const HudFacts& facts) {
             const std::string bar = std::to_string(side + 1) + "P_Gnawbrel_Energy_Bar_LVL02";
             if (Dodov::Sprite* sprite = SpriteOf(mView, bar)) {
                 sprite->SetTexture(kBars[s][step.pipTexture], 0, 0);
+            }
+        }
+    }
+}
+
+// A point's super slides its portraits in on the side it faces from (facing right: player 1's
+// side), whoever owns it, and out again when the super's darkness ends.
+void UIHudHandler::UpdateSuperPortraits(const HudFacts& facts) {
+    std::array<std::string, 2> wanted{};
+    if (facts.superMember >= 0 && facts.superMember < 6) {
+        const HudMember& m = facts.members[static_cast<size_t>(facts.superMember)];
+        wanted[facts.superFacingRight ? 0 : 1] = m.present ? m.name : std::string();
+    }
+    for (int side = 0; side < 2; ++side) {
+        const size_t s = static_cast<size_t>(side);
+        if (wanted[s] == mSuperShown[s]) {
+            continue;
+        }
+        mSuperShown[s] = wanted[s];
+        const std::string p = Player(side);
+        if (mSuperOut[s] >= 0) {
+            ZOutputFunc("Force stopping OUT anim for player %d\n", side + 1);
+            ViewAnimations::Stop(mView, &mSuperOut[s]);
+        }
+        if (wanted[s].empty()) {
+            ZOutputFunc("Beginning OUT anim for Player %d\n", side + 1);
+            mSuperOut[s] = ViewAnimations::Play(mView, (p + "_Super_Anim_Out").c_str());
+            continue;
+        }
+        if (mSuperIn[s] >= 0) {
+            ZOutputFunc("Force stopping IN anim for player %d\n", side + 1);
+            ViewAnimations::Stop(mView, &mSuperIn[s]);
+        }
+        ZOutputFunc("Beginning IN anim for Player %d\n", side + 1);
+        mSuperIn[s] = ViewAnimations::Play(mView, (p + "_Super_Anim_In").c_str());
+        const std::string portrait = "Textures/HUD/character_" + wanted[s] + "01.png";
+        for (const char* face : {"_Face01", "_Face02", "_Face03"}) {
+            if (Dodov::Sprite* sprite = SpriteOf(mView, p + face)) {
+                sprite->SetTexture(portrait.c_str(), 0, 0);
             }
         }
     }

@@ -648,6 +648,10 @@ void UIHudHandler::OnAnimationEnded(void* sender, uint32_t id) {
             ShowWinCount(side);
         } else if (ViewAnimations::Is(mDataFrameShow[s], id)) {
             mDataFrameShow[s] = -1;
+        } else if (ViewAnimations::Is(mSuperIn[s], id)) {
+            mSuperIn[s] = -1;
+        } else if (ViewAnimations::Is(mSuperOut[s], id)) {
+            mSuperOut[s] = -1;
         } else if (ViewAnimations::Is(mHungerTransition[s], id)) {
             mHungerTransition[s] = -1;
             mHunger[s].TransitionEnded();
@@ -684,6 +688,9 @@ void UIHudHandler::OnHudActivated() {
             num->SetTexture("Textures/HUD/super_stock_numbers_01.png", 0, 0);
         }
     }
+    mSuperShown = {};
+    mSuperIn = {{-1, -1}};
+    mSuperOut = {{-1, -1}};
     mStunFrame = {};
     mStunGlow = {{-1, -1}};
     mAssistLight = {{-1, -1}};

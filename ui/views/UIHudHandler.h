@@ -164,6 +164,7 @@ private:
     void SetupWinPips();
     void ClearWinPips();
     void SetupGamertags();
+    void UpdateSuperPortraits(const HudFacts& facts);
     void SetupHungerMeters(const HudFacts& facts);
     void UpdateHungerMeters(const HudFacts& facts);
     void TypingWord(const UITypingText& typing);
@@ -213,6 +214,10 @@ private:
     std::array<HudHungerMeter, 2> mHunger;
     std::array<bool, 2> mHasHungerCarrier{};
     std::array<int64_t, 2> mHungerTransition{{-1, -1}};
+    // Per side: the character whose super portraits show ("" none), and the slide animations.
+    std::array<std::string, 2> mSuperShown{};
+    std::array<int64_t, 2> mSuperIn{{-1, -1}};
+    std::array<int64_t, 2> mSuperOut{{-1, -1}};
     int64_t mTypingOn = -1;
     int64_t mTypingOff = -1;
     bool mTypingShown = false;

@@ -372,3 +372,36 @@ TEST(UIHudHandler, TheTrailingBarDrainsAfterTheComboAndHoldsDuringIt) {
     }
     EXPECT_NEAR(trail(), 0.6f, 0.015f);
 }
+
+TEST(UIHudHandler, APointsSuperSlidesItsPortraitsInOnTheSideItFacesFrom) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* view = screen.View("HUD");
+    const auto playing = [view](const char* name) {
+        return view->GetActiveAnimations(name).Count() > 0;
+    };
+    // Player 2's point, facing left, supers: the faces come in on player 2's side.
+    game.hud.facts.superMember = 3;
+    game.hud.facts.superFacingRight = false;
+    screen.Frame();
+    EXPECT_TRUE(playing("P2_Super_Anim_In"));
+    EXPECT_FALSE(playing("P1_Super_Anim_In"));
+    EXPECT_EQ(TextureOf(view, "P2_Face01"), screen.TextureId("Textures/HUD/character_lioth01.png"));
+    for (int i = 0; i < 20; ++i) {
+        screen.Frame();
+    }
+    EXPECT_GT(view->GetControl("P2_Face01")->GetPosition().x, 1000.0f);
+    EXPECT_LT(view->GetControl("P2_Face01")->GetPosition().x, 1280.0f);
+    // The darkness ends: out again.
+    game.hud.facts.superMember = -1;
+    screen.Frame();
+    EXPECT_TRUE(playing("P2_Super_Anim_Out"));
+    // Facing right, the same character's super comes in on player 1's side.
+    game.hud.facts.superMember = 3;
+    game.hud.facts.superFacingRight = true;
+    screen.Frame();
+    EXPECT_TRUE(playing("P1_Super_Anim_In"));
+}
