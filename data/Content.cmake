@@ -120,7 +120,7 @@ foreach(font_spec "Menu 24 512 32-126,160-255")
 endforeach()
 
 # UI scenes and the localisation tables, one per locale.
-foreach(scene FlyingText Help Main FrontCredits AttractMode Charselect Options)
+foreach(scene FlyingText Help Main FrontCredits AttractMode Charselect Options InGame PrePostHud)
   set(output ${content_root}/ui-win/temp/UI/Win/${scene}.gbs)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win
@@ -216,6 +216,23 @@ foreach(picture ${charselect_pictures})
     VERBATIM)
   list(APPEND content_ui-win ${output})
 endforeach()
+# The fight HUD's own pictures, drawn by picgen; data/content/ui/hud/ mirrors the UI folder, like
+# the character select's. Its combo sayings (localisation keys by hit count) are copied.
+file(GLOB_RECURSE hud_pictures CONFIGURE_DEPENDS RELATIVE ${content_dir}/ui/hud
+     ${content_dir}/ui/hud/*.pic)
+foreach(picture ${hud_pictures})
+  get_filename_component(folder ${picture} DIRECTORY)
+  get_filename_component(name ${picture} NAME_WE)
+  set(output ${content_root}/ui-win/temp/UI/Win/${folder}/${name}.dds)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win/${folder}
+    COMMAND picgen ${content_dir}/ui/hud/${picture} ${output}
+    DEPENDS ${content_dir}/ui/hud/${picture} ${CMAKE_SOURCE_DIR}/tools/picgen/PictureWriter.cpp
+    COMMENT "Drawing ${name}.dds"
+    VERBATIM)
+  list(APPEND content_ui-win ${output})
+endforeach()
+vt_content_copy(ui ${content_dir}/ui/hud/comboSayings.ini temp/UI/Common/InGame/comboSayings.ini)
 # Each locale's table is joined from its per-area files, so every screen keeps its own texts.
 foreach(locale en de es it fr jp pt)
   file(GLOB areas CONFIGURE_DEPENDS ${content_dir}/ui/loc/${locale}/*.json)

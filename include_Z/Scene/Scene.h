@@ -47,6 +47,7 @@
 #include "system/AsyncIO.h"
 #include "system/Network/NetworkManager.h"
 #include "system/OptionsContainer.h"
+#include "ui/views/HudState.h"
 #include "ui/views/VantorelleUI.h"
 
 class AIController;
@@ -260,7 +261,6 @@ public:
     std::map<std::string, int> mResultMap;
     // The team record copied back to character select.
     std::array<CharSelect::InfoStruct, 3> mRoundStartInfos{};
-    bool mHUDSceneLoaded = false;
     bool mDownsFight = false;
     std::array<std::unique_ptr<SpriteData>, kNumSlots> mCharacterSpriteData;
     std::unique_ptr<SpriteData> mHitsparkSpriteData;
@@ -670,6 +670,10 @@ public:
     void CreatePaletteTextures();
     void LoadHUDArtForSlot(int slot);
 
+    // The HUD's component: its display type, flash and the fight's facts the HUD screen draws.
+    HudState mHud;
+    // Refreshes mHud's facts from the fight (HUD member order, life, meters, timer, round).
+    void FillHudFacts();
     // The HUD's per-step values and its drawing around the HUD screen.
     void HUD_Update(bool advance);
     void HUD_Render();
@@ -703,12 +707,6 @@ public:
 
     // Per slot: three HUD portraits.
     std::array<std::array<TiledSprite, 3>, kNumSlots> mHUDPortraitSprites;
-    // The HUD screen's display type: 0 shown, 1 hidden by the fight drawing, 2 and 3 asked for
-    // by the fight file ("NoHUD").
-    int32_t mHUDDisplayType = 0;
-    // > 0 white blinking, < 0 red; its blink phase.
-    float mHUDFlashCountdown = 0.0f;
-    float mHUDFlashPhase = 0.0f;
     float mSpeedLineStrength = 0.0f;
     float mSpeedLineKOTimer = 0.0f;
     float mSpeedLineSeed = 0.0f;

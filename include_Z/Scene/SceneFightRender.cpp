@@ -468,10 +468,10 @@ void Scene::CollectDrawList(DrawList* list) {
 }
 
 void Scene::UpdateHUDDisplayType(int wanted) {
-    if (mHUDDisplayType == wanted) {
+    if (mHud.displayType == wanted) {
         return;
     }
-    mHUDDisplayType = wanted;
+    mHud.displayType = wanted;
     if (mUI.NumHandlers() > 0) {
         if (UIHandler* top = mUI.GetHandler(mUI.NumHandlers() - 1)) {
             top->ApplyDisplayType();
@@ -638,16 +638,16 @@ void Scene::Fight_Render() {
         }
     }
     if (coversStage) {
-        if (mHUDDisplayType == 0) {
+        if (mHud.displayType == 0) {
             UpdateHUDDisplayType(1);
         }
     } else {
         if (world != nullptr && canDraw) {
             world->Render(&stage);
         }
-        if (mHUDDisplayType == 0 && hideHUD) {
+        if (mHud.displayType == 0 && hideHUD) {
             UpdateHUDDisplayType(1);
-        } else if (mHUDDisplayType == 1 && !hideHUD) {
+        } else if (mHud.displayType == 1 && !hideHUD) {
             UpdateHUDDisplayType(0);
         }
     }

@@ -198,5 +198,6 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
         mAsyncIO.Update();
     }
     HUD_Update(runFrame);
-    UIHudHooks::Get().UpdateLifeBarBits();
+    FillHudFacts();
+    UIHudHooks::Get().UpdateLifeBarBits(mHud);
 }

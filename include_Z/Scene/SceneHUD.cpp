@@ -59,8 +59,8 @@ bool Scene::HUDFlashStep(float* countdown, float* phase, Color32BGRA* colour) {
 }
 
 void Scene::HUD_Update(bool advance) {
-    if (mHUDFlashCountdown > 0.0f) {
-        mHUDFlashCountdown -= 1.0f;
+    if (mHud.flashCountdown > 0.0f) {
+        mHud.flashCountdown -= 1.0f;
     }
     if (advance) {
         for (FightEffect_Enum fill : {FX_LIFEBAR_FILL_1, FX_LIFEBAR_FILL_2}) {
@@ -107,14 +107,14 @@ void Scene::HUD_Update(bool advance) {
         }
         case MATCH_STATE_FIGHT_START:
         case MATCH_STATE_DOWN_RESUME:
-            mHUDFlashCountdown = 8.0f;
+            mHud.flashCountdown = 8.0f;
             break;
         default:
             break;
     }
     // A rollback debug error blinks the screen red.
     if (ShellRollbackHooks::Get().TakeGGPODebugError()) {
-        mHUDFlashCountdown = -8.0f;
+        mHud.flashCountdown = -8.0f;
     }
     UpdateInputDisplays();
     if (mFightType == FIGHT_TYPE_PRACTICE) {
@@ -157,12 +157,12 @@ Rect<float> Scene::FightViewRect() const {
 }
 
 void Scene::HUD_Render() {
-    if (mHUDDisplayType == 0) {
+    if (mHud.displayType == 0) {
         mUI.SendMsg(MakeUIMessage<UIMSG_WIN_DISPLAY>());
         UIHudHooks::Get().RenderLifeBarBits();
     }
     Color32BGRA flash;
-    if (HUDFlashStep(&mHUDFlashCountdown, &mHUDFlashPhase, &flash)) {
+    if (HUDFlashStep(&mHud.flashCountdown, &mHud.flashPhase, &flash)) {
         DebugDraw::DrawScreenRectFromTop(0.0f, 1.0f, 0.0f, 1.0f, flash);
     }
 

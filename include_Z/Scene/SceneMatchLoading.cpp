@@ -219,12 +219,12 @@ void Scene::LoadMatchFromSlots(bool runFrame) {
 }
 
 void Scene::LoadHUDScene(bool runFrame) {
-    if (mHUDSceneLoaded) {
+    if (mHud.sceneLoaded) {
         return;
     }
     static const std::string kHUDScene("InGame.gbs");
     mUI.SetNextScene(kHUDScene, "HUD");
-    mHUDSceneLoaded = true;
+    mHud.sceneLoaded = true;
     // Loaded now, so the HUD is up for the fight's first frame.
     mUI.Update(nullptr, runFrame);
     if (mUI.GetActiveScene(kHUDScene) == nullptr) {

@@ -172,6 +172,7 @@ void Scene::Update(bool runFrame, ZInput* inputs) {
         return;
     }
     mNetworkManager.Update();
+    FillHudFacts();
     mUI.Update(inputs, runFrame);
 }
 
@@ -388,7 +389,7 @@ void Scene::ExitToMM_Update() {
     ZOutputFunc("Cleaning up Fight Objects from ExitToMM_Update\n");
     CleanupFightObjects();
     mUsingAI = false;
-    mHUDSceneLoaded = false;
+    mHud.sceneLoaded = false;
     SetSceneState(SCENE_MAIN_MENU, true);
 }
 

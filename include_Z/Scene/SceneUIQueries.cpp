@@ -55,6 +55,10 @@ void SceneUIQueries::SetShutdownRequest(bool shutDown, int reason, bool flag) {
                     reason, flag ? 1 : 0);
 }
 
+HudState& SceneUIQueries::Hud() {
+    return mScene->mHud;
+}
+
 CharSelect* SceneUIQueries::CharacterSelectData() {
     return &mScene->mCharSelect;
 }

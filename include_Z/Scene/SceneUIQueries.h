@@ -27,6 +27,7 @@ public:
     bool IsCurrentFrameSkipped() const override;
     int PausingPlayer() const override;
     CharSelect* CharacterSelectData() override;
+    HudState& Hud() override;
     WorldList* StageList() override;
     bool StagePreset() const override;
     bool TournamentMode() const override;

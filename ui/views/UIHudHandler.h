@@ -1,17 +1,47 @@
 #pragma once
-// The fight HUD screen. Now only its flying life-bar fragments: small golden quads that pop out
-// of a life bar where life was lost, rise, spin, fall and fade, drawn with the debug-draw layer.
-// The scene advances them once per simulated frame and draws them on drawn frames through the
-// UIHudHooks seam. Fragments are spawned from the HUD's bar geometry, so without a live HUD
-// screen (`_theUIHudHandler`) they only advance and expire. Main thread only.
+// The fight HUD screen, on the view "HUD" of the UI scene "InGame.gbs" (with "HUD_Combo",
+// "TrainingMode", "MPEndMatchDisplay", "Continue Service" and "ObjectiveList" beside it) and the
+// round intro and result views of "PrePostHud.gbs". The UI manager creates it when the fight's
+// HUD scene loads; the scene drives it with UI messages (round intro, start, result, win pips,
+// pause texts, training hints) and it redraws its displays every UI frame from the scene's HUD
+// component (ui/views/HudState.h, reached through the screen context): timer, life bars, super
+// and stun meters, assist lights, portraits, combo counters. It does nothing until its view's
+// activation has ended (the per-fight set-up runs then). The decisions live in small UI-free
+// classes (HudTimer, HudMatchTexts, HudComboCounter, HudComboSayings, HudMeters,
+// HudInputNotation); this class maps them onto the views.
+//
+// LifeBarBit: the small golden quads that pop out of a life bar where life was lost, rise, spin,
+// fall and fade, drawn with the debug-draw layer. The scene advances them once per simulated
+// frame and draws them on drawn frames through the UIHudHooks seam; they are spawned from the
+// live HUD's bar geometry, so without a HUD screen (`_theUIHudHandler`) they only advance and
+// expire. Main thread only.
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "render/Color32BGRA.h"
 #include "render/Rect.h"
+#include "ui/views/HudComboCounter.h"
+#include "ui/views/HudComboSayings.h"
+#include "ui/views/HudHungerMeter.h"
+#include "ui/views/HudObjectiveList.h"
+#include "ui/views/HudTimer.h"
+#include "ui/views/UIHandler.h"
 
-class UIHudHandler final {
+struct HudFacts;
+struct HudState;
+struct UIHudPrivate;
+namespace Dodov {
+class Control;
+class Label;
+class Sprite;
+}  // namespace Dodov
+
+class UIHudHandler final : public UIHandler {
 public:
     class LifeBarBit final {
     public:
@@ -23,16 +53,22 @@ public:
         // Appends a fragment to the list and returns it for the caller to set its motion.
         static LifeBarBit& Create(const Rect<float>& rect, Color32BGRA colour, int32_t lifetime,
                                   int32_t fadeFrames);
-        // One simulated frame: every fragment moves, then the expired ones are removed.
+        // One simulated frame: every fragment moves, the expired ones are removed, then (with a
+        // live HUD) each member whose life dropped since the last call spawns one fragment. The
+        // scene passes its HUD facts; without them the live HUD's are read.
+        static void Update(const HudFacts& facts);
         static void Update();
         // Draws every fragment.
         static void Render();
         static void Clear();
-        // The list as plain bytes (a fragment holds no pointer and no padding), and back; bytes
-        // that are not whole fragments leave the list as it was and answer false.
+        // The list and the life each member had at the last call, as plain bytes (a fragment
+        // holds no pointer and no padding), and back; bytes of another shape leave everything as
+        // it was and answer false.
         static void SaveTo(std::vector<uint8_t>* bytes);
         static bool LoadFrom(const std::vector<uint8_t>& bytes);
         static std::vector<LifeBarBit>& List();
+        // Per character slot, the life fraction at the previous fragment check.
+        static std::array<float, 6>& ReferenceLife();
 
         // One fragment's step and drawing.
         void InternalUpdate();
@@ -56,4 +92,137 @@ public:
         int32_t age = 0;
         int32_t fadeFrames = 0;
     };
+
+    UIHudHandler(const UIScreenContext& context, Dodov::View* view);
+    ~UIHudHandler() override;
+
+    void ApplyDisplayType() override;
+    void OnAnimationEnded(void* sender, uint32_t animationId) override;
+    void Update(ZInput* input) override;
+    void Init() override;
+    void Deinit() override;
+    void PassMsg(UIMessage message) override;
+    void OnDodovMessage(void* sender, const Dodov::MessageArgs& args) override;
+    uint32_t GetAnimationLength(const char* animationName) override;
+    void SetExtraScale(float scale) override;
+
+    // False until the HUD view's activation has ended; the displays wait for it.
+    bool IsHudReady() const { return mHudReady; }
+    const HudComboCounter& Combo(int side) const { return mCombo[static_cast<size_t>(side)]; }
+    // The bar geometry recorded at set-up: the width of each position's bar and each member's
+    // bar origin (player 2's at its right end), in 1280 x 720 UI pixels (y down).
+    struct BarGeometry {
+        std::array<float, 3> width{};
+        std::array<float, 6> originX{};
+        std::array<float, 6> originY{};
+        std::array<float, 6> height{};
+    };
+    const BarGeometry& Bars() const { return mBars; }
+
+private:
+    struct MemberShown {
+        float life = -1.0f;
+        float red = -1.0f;
+        // The trailing (shown) red life.
+        float trail = 0.0f;
+        int variant = 0;
+        std::string name;
+    };
+
+    HudState& Hud() const;
+    Dodov::Sprite* SpriteOf(Dodov::View* view, const std::string& name) const;
+    Dodov::Label* LabelOf(Dodov::View* view, const std::string& name) const;
+    void Show(Dodov::View* view, const std::string& name, bool shown) const;
+    void Hold(Dodov::View* view, const std::string& animation, int frame) const;
+
+    // Lifecycle and messages (UIHudHandler.cpp).
+    void OnHudActivated();
+    void ResetHUD();
+    void RoundIntro();
+    void RoundStart();
+    void RoundResult(const std::map<std::string, int>* lives);
+    void Command(const std::string& word);
+    bool RoundStyleIntro() const;
+    void ActivateAppropriatePreMatchViews();
+    void DeactivatePreMatchViews();
+    void BindPrePostViews();
+    void Postgame_OnAnimationEnded(void* sender, uint32_t id);
+    void PreMatch_OnAnimationEnded(void* sender, uint32_t id);
+
+    // Displays (UIHudDisplays.cpp).
+    void UpdateTimer(const HudFacts& facts);
+    void SetupEnergyBars();
+    void UpdateEnergyBars(const HudFacts& facts);
+    void UpdateSuperBars(const HudFacts& facts);
+    void UpdateUndizzyBars(const HudFacts& facts);
+    void UpdateAssistIndicators(const HudFacts& facts);
+    void UpdateCharacterPortraits(const HudFacts& facts);
+    void SetupCombo();
+    void UpdateCombo(const HudFacts& facts);
+    void UpdateLifeLeadDisplay(const HudFacts& facts);
+    void ShowWinCount(int side);
+    void SetupWinPips();
+    void ClearWinPips();
+    void SetupGamertags();
+    void UpdateSuperPortraits(const HudFacts& facts);
+    void SetupHungerMeters(const HudFacts& facts);
+    void UpdateHungerMeters(const HudFacts& facts);
+    void TypingWord(const UITypingText& typing);
+    // The training objective list (UIHudObjectives.cpp).
+    bool ObjectiveMessage(const UIMessage& message);
+    void PlaceObjectives();
+    void PlayObjective(const std::string& animation);
+    void ObjectiveList_OnAnimationEnded(void* sender, uint32_t id);
+
+    std::shared_ptr<UIHudPrivate> mPrivate;
+    bool mHudReady = false;
+    Dodov::View* mComboView = nullptr;
+    Dodov::Scene* mPrePost = nullptr;
+    std::array<Dodov::View*, 4> mPreMatchViews{};  // Match Intro, Showtime, 1v1, Action
+    bool mHavePreMatchViews = false;
+    int64_t mIntroAnim = -1;
+    int64_t mOneVsOneAnim = -1;
+    int64_t mActionAnim = -1;
+    Dodov::View* mRoundWin = nullptr;
+    bool mRoundWinActive = false;
+    int64_t mRoundResultAnim = -1;
+    int32_t mRounds = 1;
+    std::array<int64_t, 2> mDataFrameHide{{-1, -1}};
+    std::array<int64_t, 2> mDataFrameShow{{-1, -1}};
+    std::array<bool, 2> mLeader{};
+
+    HudTimer mTimer;
+    BarGeometry mBars;
+    std::array<MemberShown, 6> mShown{};
+    std::array<int, 2> mDividerIdle{};
+    std::array<int, 2> mSuperLevel{{1, 1}};
+    std::array<float, 2> mSuperDrawn{{-1.0f, -1.0f}};
+    std::array<int64_t, 2> mSuperGlow{{-1, -1}};
+    std::array<int, 2> mStunFrame{};
+    std::array<int64_t, 2> mStunGlow{{-1, -1}};
+    std::array<int, 2> mAssistLight{{-1, -1}};
+    std::array<HudComboCounter, 2> mCombo;
+    std::array<int64_t, 2> mComboHide{{-1, -1}};
+    std::array<bool, 2> mComboExitPending{};
+    std::array<std::array<int32_t, 3>, 2> mComboSerials{};
+    HudComboSayings mSayings;
+    std::array<std::vector<std::unique_ptr<Dodov::Sprite>>, 2> mWinPips;
+    std::array<std::vector<std::unique_ptr<Dodov::Sprite>>, 2> mPipFrames;
+    std::array<int32_t, 2> mShownWins{};
+    float mWinPipSpacing = 0.0f;
+    float mPipFrameSpacing = 0.0f;
+    std::array<HudHungerMeter, 2> mHunger;
+    std::array<bool, 2> mHasHungerCarrier{};
+    std::array<int64_t, 2> mHungerTransition{{-1, -1}};
+    // Per side: the character whose super portraits show ("" none), and the slide animations.
+    std::array<std::string, 2> mSuperShown{};
+    std::array<int64_t, 2> mSuperIn{{-1, -1}};
+    std::array<int64_t, 2> mSuperOut{{-1, -1}};
+    int64_t mTypingOn = -1;
+    int64_t mTypingOff = -1;
+    bool mTypingShown = false;
+    HudObjectiveList mObjectives;
+    // Play ids of the list's running animations by name.
+    std::map<std::string, int64_t> mObjectiveAnims;
+    std::array<bool, 3> mObjectivePanels{};  // details, input, explanation shown
 };

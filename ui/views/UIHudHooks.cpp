@@ -9,7 +9,7 @@ UIHudHooks* gInstalled = nullptr;
 
 }  // namespace
 
-void UIHudHooks::UpdateLifeBarBits() {}
+void UIHudHooks::UpdateLifeBarBits(const HudState&) {}
 void UIHudHooks::RenderLifeBarBits() {}
 void UIHudHooks::SaveLifeBarBits(std::vector<uint8_t>* bytes) {
     bytes->clear();

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+struct HudState;
+
 class UIHudHooks {
 public:
-    // UIHudHandler::LifeBarBit::Update.
-    virtual void UpdateLifeBarBits();
+    // UIHudHandler::LifeBarBit::Update with the scene's HUD component.
+    virtual void UpdateLifeBarBits(const HudState& hud);
     // UIHudHandler::LifeBarBit::Render.
     virtual void RenderLifeBarBits();
     // The fragment list as plain bytes, for a savestate (empty without a HUD), and the list

@@ -1,5 +1,7 @@
 #include "ui/views/UISceneQueries.h"
 
+#include "ui/views/HudState.h"
+
 namespace {
 
 class NoSceneQueries final : public UISceneQueries {};
@@ -70,6 +72,11 @@ void UISceneQueries::StartInputRecording() {}
 bool UISceneQueries::IsOnlineFight() const {
     const int type = FightType();
     return type == FIGHT_TYPE_ONLINE || type == FIGHT_TYPE_SCOREBOARD;
+}
+
+HudState& UISceneQueries::Hud() {
+    static HudState none;
+    return none;
 }
 
 UISceneQueries& UISceneQueries::NoScene() {

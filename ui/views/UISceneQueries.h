@@ -11,6 +11,7 @@
 #include <string>
 
 class CharSelect;
+struct HudState;
 class OptionsContainer;
 class WorldList;
 
@@ -97,6 +98,9 @@ public:
     virtual bool RestoreDefaultOptions();
     virtual bool ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight);
     virtual void PlayMenuSound(const std::string& name);
+    // The fight HUD's component of the scene (ui/views/HudState.h): what the HUD screen reads
+    // and keeps. Without a scene, one component of nothing that lives as long as the program.
+    virtual HudState& Hud();
 
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/views/HudState.h"
 #include "ui/views/SplashHandler.h"
 #include "ui/views/UIAskOnlineHandler.h"
 #include "ui/views/UIAttractHandler.h"
@@ -76,12 +77,15 @@ const Screen kScreens[] = {
              c, lineDialog ? OptionMenuEngine::OMT_LINE_DIALOG : OptionMenuEngine::OMT_OK_DIALOG,
              key, "Dialog");
      }},
+    {"HUD", MakeScreen<UIHudHandler>, nullptr, true},
 };
 
 // The scene's calls to the HUD's life-bar fragments.
 class HudLifeBarBits final : public UIHudHooks {
 public:
-    void UpdateLifeBarBits() override { UIHudHandler::LifeBarBit::Update(); }
+    void UpdateLifeBarBits(const HudState& hud) override {
+        UIHudHandler::LifeBarBit::Update(hud.facts);
+    }
     void RenderLifeBarBits() override { UIHudHandler::LifeBarBit::Render(); }
     void SaveLifeBarBits(std::vector<uint8_t>* bytes) override {
         UIHudHandler::LifeBarBit::SaveTo(bytes);

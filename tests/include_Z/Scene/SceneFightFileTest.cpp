@@ -113,7 +113,7 @@ TEST_F(SceneFightFile, TrainingModeAndNoHUDTakeEffect) {
     files.SetFile("temp/practice.txt", "Player 1\nFighter Lioth\nTrainingMode 1\nNoHUD 1\n");
     scene->LoadFightInfoFromFile("temp/practice.txt");
     EXPECT_TRUE(scene->mFightFileTrainingMode);
-    EXPECT_EQ(scene->mHUDDisplayType, 2);
+    EXPECT_EQ(scene->mHud.displayType, 2);
     // The practice options start from their defaults; practice itself stays on.
     EXPECT_EQ(scene->mTrainingModeOptions.meterLevel, TrainingModeOptions().meterLevel);
     EXPECT_TRUE(scene->mTrainingModeOptions.trainingActive);
@@ -123,6 +123,6 @@ TEST_F(SceneFightFile, TrainingModeAndNoHUDTakeEffect) {
     files.SetFile("temp/versus.txt", "Player 1\nFighter Lioth\n");
     scene->LoadFightInfoFromFile("temp/versus.txt");
     EXPECT_FALSE(scene->mFightFileTrainingMode);
-    EXPECT_EQ(scene->mHUDDisplayType, 0);
+    EXPECT_EQ(scene->mHud.displayType, 0);
     EXPECT_EQ(scene->mTrainingModeOptions.meterLevel, 2);
 }

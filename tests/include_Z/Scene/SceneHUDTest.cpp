@@ -18,18 +18,18 @@ TEST(SceneHUD, UpdateCountsAndMatchStates) {
     constexpr size_t kFill2 = 9;
     scene->mFight.mMatchState = 6;  // the fight starts: white flash
     scene->HUD_Update(true);
-    EXPECT_EQ(8.0f, scene->mHUDFlashCountdown);
+    EXPECT_EQ(8.0f, scene->mHud.flashCountdown);
     EXPECT_FLOAT_EQ(0.0125f, scene->mFight.mEffectValues[kFill1]);
 
     // The flash counts down and the life bars fill only on advancing steps, capped at 1.
     scene->mFight.mMatchState = 7;
     scene->HUD_Update(false);
-    EXPECT_EQ(7.0f, scene->mHUDFlashCountdown);
+    EXPECT_EQ(7.0f, scene->mHud.flashCountdown);
     EXPECT_FLOAT_EQ(0.0125f, scene->mFight.mEffectValues[kFill2]);
     for (int i = 0; i < 100; ++i) {
         scene->HUD_Update(true);
     }
-    EXPECT_EQ(0.0f, scene->mHUDFlashCountdown);
+    EXPECT_EQ(0.0f, scene->mHud.flashCountdown);
     EXPECT_EQ(1.0f, scene->mFight.mEffectValues[kFill1]);
     EXPECT_EQ(1.0f, scene->mFight.mEffectValues[kFill2]);
 
@@ -67,15 +67,15 @@ TEST(SceneHUD, FlashBlinksTwoOnTwoOffWhileTheCountdownRuns) {
     };
     for (const Case& c : cases) {
         scene->mFight.mMatchState = c.matchState;
-        scene->mHUDFlashCountdown = c.countdown;
-        scene->mHUDFlashPhase = 0.0f;
+        scene->mHud.flashCountdown = c.countdown;
+        scene->mHud.flashPhase = 0.0f;
         std::string blinks;
         for (int frame = 0; frame < 12; ++frame) {
             scene->HUD_Update(true);
             scene->mFight.mMatchState = 7;
             Color32BGRA colour;
             const bool on =
-                Scene::HUDFlashStep(&scene->mHUDFlashCountdown, &scene->mHUDFlashPhase, &colour);
+                Scene::HUDFlashStep(&scene->mHud.flashCountdown, &scene->mHud.flashPhase, &colour);
             blinks += on ? '#' : '.';
             if (on) {
                 EXPECT_EQ(colour.r, c.colour.r);
@@ -85,7 +85,7 @@ TEST(SceneHUD, FlashBlinksTwoOnTwoOffWhileTheCountdownRuns) {
             }
         }
         EXPECT_EQ(blinks, "#..##..#....") << c.matchState;
-        EXPECT_EQ(scene->mHUDFlashCountdown, 0.0f);
+        EXPECT_EQ(scene->mHud.flashCountdown, 0.0f);
     }
 }
 
@@ -120,7 +120,7 @@ TEST(SceneHUD, ConnectionBars) {
     // Drawn in an online fight until it is under way.
     DebugDraw::StaticInit();
     auto scene = std::make_unique<Scene>();
-    scene->mHUDDisplayType = 1;
+    scene->mHud.displayType = 1;
     scene->mSceneState = Scene::SCENE_FIGHT;
     const struct {
         int fightType;
@@ -157,10 +157,10 @@ TEST(SceneHUD, LifeBarFragmentsAreDrawnWithTheHUD) {
     UIHudHooks::Install(&hud);
     auto scene = std::make_unique<Scene>();
     scene->mFight.mMatchState = 7;
-    scene->mHUDDisplayType = 0;
+    scene->mHud.displayType = 0;
     scene->HUD_Render();
     EXPECT_EQ(hud.renders, 1);
-    scene->mHUDDisplayType = 1;
+    scene->mHud.displayType = 1;
     scene->HUD_Render();
     EXPECT_EQ(hud.renders, 1) << "hidden HUD";
     UIHudHooks::Install(nullptr);
@@ -244,9 +244,9 @@ TEST(SceneHUD, RollbackDebugErrorBlinksRedOnce) {
     auto scene = std::make_unique<Scene>();
     scene->mFight.mMatchState = 7;
     scene->HUD_Update(true);
-    EXPECT_EQ(-8.0f, scene->mHUDFlashCountdown);
+    EXPECT_EQ(-8.0f, scene->mHud.flashCountdown);
     EXPECT_FALSE(shell.pending);
     // The error is taken once: the red countdown is left to the drawing to count up.
     scene->HUD_Update(true);
-    EXPECT_EQ(-8.0f, scene->mHUDFlashCountdown);
+    EXPECT_EQ(-8.0f, scene->mHud.flashCountdown);
 }

@@ -425,7 +425,7 @@ TEST(Scene, MatchLoadingBringsUpTheHUDSceneAndTheSessionAndClearsTheAttackData) 
         m.scene.mSceneState = Scene::SCENE_LOADING_FIGHT;
         m.scene.LoadMatchFromSlots(true);
         EXPECT_EQ(m.scene.mSceneState, Scene::SCENE_FIGHT);
-        EXPECT_TRUE(m.scene.mHUDSceneLoaded);
+        EXPECT_TRUE(m.scene.mHud.sceneLoaded);
         EXPECT_EQ(m.scene.mUI.GetActiveScene("InGame.gbs") != nullptr, c.hudSceneInData);
         EXPECT_EQ(m.files.preparedMatches, c.sessions);
         EXPECT_EQ(m.scene.mTrainingOverlays.mCurrAttackData[0].life, -1.0f);

@@ -113,7 +113,7 @@ TEST(Scene, ExitToMainMenuResetsTheMatchAndLeaves) {
     scene.SetSceneState(Scene::SCENE_EXIT_TO_MM, true);
     scene.mFight.mRoundsWon = {{1, 2}};
     scene.mFight.mPerfect = {{false, false}};
-    scene.mHUDSceneLoaded = true;
+    scene.mHud.sceneLoaded = true;
     scene.mUsingAI = true;
     scene.Update(true, inputs);
     EXPECT_FALSE(scene.mUsingAI);
@@ -121,7 +121,7 @@ TEST(Scene, ExitToMainMenuResetsTheMatchAndLeaves) {
     EXPECT_TRUE(scene.mStateJustEntered);
     EXPECT_EQ(scene.mFight.mRoundsWon[1], 0);
     EXPECT_TRUE(scene.mFight.mPerfect[0]);
-    EXPECT_FALSE(scene.mHUDSceneLoaded);
+    EXPECT_FALSE(scene.mHud.sceneLoaded);
 }
 
 TEST(Scene, DisconnectAbortsTheMatchOnce) {

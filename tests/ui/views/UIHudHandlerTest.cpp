@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "render/DebugDraw.h"
+#include "tests/ui/views/HudFixture.h"
+#include "ui/runtime/Label.h"
+#include "ui/runtime/Sprite.h"
 #include "ui/views/UIHudHooks.h"
+#include "ui/views/UIMessageData.h"
 #include "ui/views/VantorelleScreens.h"
 
 namespace {
@@ -69,7 +73,7 @@ TEST(UIHudHandler, TheSceneSeamDrawsAndAdvancesTheFragments) {
     // Without the screens registered the scene's calls do nothing.
     Player1Fragment();
     UIHudHooks::Get().RenderLifeBarBits();
-    UIHudHooks::Get().UpdateLifeBarBits();
+    UIHudHooks::Get().UpdateLifeBarBits(HudState());
     EXPECT_EQ(DebugDraw::QueuedScreenVertices(), 0);
     EXPECT_EQ(Bit::List()[0].age, 0);
 
@@ -79,7 +83,7 @@ TEST(UIHudHandler, TheSceneSeamDrawsAndAdvancesTheFragments) {
     const int two = DebugDraw::QueuedScreenVertices();
     EXPECT_GT(two, 0);
     EXPECT_EQ(two % 2, 0) << "one quad per fragment";
-    UIHudHooks::Get().UpdateLifeBarBits();
+    UIHudHooks::Get().UpdateLifeBarBits(HudState());
     EXPECT_EQ(Bit::List()[0].age, 1);
     VantorelleScreens::Unregister();
     DebugDraw::StaticDeInit();
@@ -111,4 +115,293 @@ TEST(UIHudHandler, FragmentsGoThroughTheSceneSeamAsBytesAndBack) {
     EXPECT_EQ(UIHudHandler::LifeBarBit::List().size(), 1u);
     VantorelleScreens::Unregister();
     UIHudHandler::LifeBarBit::Clear();
+}
+
+namespace {
+
+using hudtest::FightGame;
+using hudtest::HudScreen;
+
+uint32_t TextureOf(Dodov::View* view, const char* control) {
+    auto* s = dynamic_cast<Dodov::Sprite*>(view->GetControl(control));
+    return s != nullptr ? static_cast<uint32_t>(s->GetTexture()) : 0xFFFFFFFFu;
+}
+
+std::string TextOf(Dodov::View* view, const char* control) {
+    auto* l = dynamic_cast<Dodov::Label*>(view->GetControl(control));
+    return l != nullptr ? l->GetText().CStr() : "<none>";
+}
+
+}  // namespace
+
+TEST(UIHudHandler, ComesUpWithTheFightsSceneAndWaitsForItsActivation) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    HudScreen screen(&game);
+    UIHudHandler* hud = screen.Hud();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(screen.View("HUD_Combo"), nullptr);
+    ASSERT_NE(screen.PrePostView("Round Win"), nullptr);
+    // Until the activation animation of "HUD" ends nothing is drawn from the fight.
+    EXPECT_FALSE(hud->IsHudReady());
+    game.hud.facts.secondsLeft = 42;
+    screen.Frame();
+    EXPECT_NE(TextureOf(screen.View("HUD"), "timer_tens"),
+              screen.TextureId("Textures/HUD/Timer_Number_Glow_4.png"));
+    ASSERT_TRUE(screen.UntilReady(60));
+    screen.Frame();
+    EXPECT_EQ(TextureOf(screen.View("HUD"), "timer_tens"),
+              screen.TextureId("Textures/HUD/Timer_Number_Glow_4.png"));
+    EXPECT_EQ(TextureOf(screen.View("HUD"), "timer_ones"),
+              screen.TextureId("Textures/HUD/Timer_Number_Glow_2.png"));
+    // The bar geometry for the fragments: player 2's origin is its bar's right end.
+    const UIHudHandler::BarGeometry& bars = hud->Bars();
+    EXPECT_GT(bars.width[0], 0.0f);
+    EXPECT_FLOAT_EQ(bars.originX[3] - bars.width[0], 1280.0f - bars.originX[0] - bars.width[0]);
+}
+
+TEST(UIHudHandler, LifeBarsFollowLifeAndALostPieceFliesOff) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    UIHudHandler::LifeBarBit::Update();  // the reference life
+    UIHudHandler::LifeBarBit::List().clear();
+    Dodov::View* view = screen.View("HUD");
+    const float full = view->GetControl("P1_F1_energybar")->GetSize().x;
+    game.hud.facts.members[0].life = 750.0f;
+    UIHudHandler::LifeBarBit::Update();
+    for (int i = 0; i < 3; ++i) {
+        screen.Frame();
+    }
+    // A quarter of the bar gone, one fragment covering it, flying left for player 1.
+    EXPECT_NEAR(view->GetControl("P1_F1_energybar")->GetSize().x, full * 0.75f, 2.0f);
+    ASSERT_EQ(UIHudHandler::LifeBarBit::List().size(), 1u);
+    const UIHudHandler::LifeBarBit& bit = UIHudHandler::LifeBarBit::List()[0];
+    EXPECT_NEAR(bit.width, full * 0.25f, 0.01f);
+    EXPECT_LT(bit.velocityX, 0.0f);
+    // No new loss, no new fragment; player 2's loss flies right.
+    UIHudHandler::LifeBarBit::Update();
+    EXPECT_EQ(UIHudHandler::LifeBarBit::List().size(), 1u);
+    game.hud.facts.members[3].life = 900.0f;
+    UIHudHandler::LifeBarBit::Update();
+    ASSERT_EQ(UIHudHandler::LifeBarBit::List().size(), 2u);
+    EXPECT_GT(UIHudHandler::LifeBarBit::List()[1].velocityX, 0.0f);
+    EXPECT_LT(UIHudHandler::LifeBarBit::List()[1].width, 0.0f);  // mirrored
+    UIHudHandler::LifeBarBit::Clear();
+}
+
+TEST(UIHudHandler, ComboCounterShowsFromTwoHitsAndLeavesWithItsSaying) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* combo = screen.View("HUD_Combo");
+    HudMember& p2 = game.hud.facts.members[3];
+    p2.comboSerial = 5;
+    for (int hits : {1, 2, 3}) {
+        p2.hitsTaken = hits;
+        game.hud.comboTotals[0] = hits;
+        screen.Frame();
+        EXPECT_EQ(screen.Hud()->Combo(0).Shown()[HudComboCounter::kOnes], hits < 2 ? -1 : hits);
+    }
+    EXPECT_EQ(TextureOf(combo, "P1_Combo_Ones"),
+              combo->GetScene()->GetTextureID("Textures/HUD/combo_number_03_color.png"));
+    EXPECT_EQ(screen.Hud()->Combo(1).Shown()[HudComboCounter::kOnes], -1);
+    p2.hitsTaken = 0;
+    p2.comboSerial = 6;
+    game.hud.comboTotals[0] = 0;
+    screen.Frame();
+    EXPECT_EQ(screen.Hud()->Combo(0).Shown()[HudComboCounter::kOnes], -1);
+    // Three hits reach the saying of two and more; the key stands when no table is loaded.
+    EXPECT_EQ(TextOf(combo, "P1_Combo_Label"), "ComboSaying02");
+}
+
+TEST(UIHudHandler, RoundResultBannerNamesTheWinAndItsMargin) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    game.hud.facts.roundEnd = 4;
+    game.hud.facts.perfect = {false, false};
+    const std::map<std::string, int> lives = {{"P1_WIN_KO", 74}};
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_ROUND_RESULT>(lives));
+    Dodov::View* win = screen.PrePostView("Round Win");
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(TextOf(win, "Win Header"), "P1Win");
+    EXPECT_EQ(TextOf(win, "Win Footer"), "WinnerLife50");
+    EXPECT_GT(win->GetActiveAnimations("Fight Win Animation").Count(), 0u);
+
+    // A perfect win while the knock-out effect runs: texts and header, no animation yet.
+    game.hud.facts.perfect = {true, false};
+    game.hud.facts.koCountdown = 20.0f;
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_STOP_POSTHUD>());
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_ROUND_RESULT>(lives));
+    EXPECT_EQ(TextOf(win, "Win Footer"), "WinnerLife100");
+    EXPECT_EQ(win->GetActiveAnimations("Fight Win Animation Perfect").Count(), 0u);
+    EXPECT_EQ(TextureOf(win, "Posthud_Header"),
+              win->GetScene()->GetTextureID("Textures/Posthud/posthud_pefect_large01.png"));
+}
+
+TEST(UIHudHandler, RoundPipsFrameEveryRoundAndFillThoseWon) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    screen.Frame();  // the portraits and coins
+    Dodov::View* view = screen.View("HUD");
+    const unsigned before = view->GetNumControls();
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_WIN_DISPLAY>());
+    // Three rounds: three frames a side, nothing won yet; repeating the message changes nothing.
+    ASSERT_EQ(view->GetNumControls(), before + 6);
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_WIN_DISPLAY>());
+    ASSERT_EQ(view->GetNumControls(), before + 6);
+    const float first = view->GetControl("P1 Win Pip Frame 2")->GetAbsolutePosition().x;
+    const float step = first - view->GetControl("P1 Win Pip Frame 1")->GetAbsolutePosition().x;
+    for (unsigned k = 0; k < 3; ++k) {
+        EXPECT_FLOAT_EQ(view->GetControlAtIndex(before + k)->GetPosition().x,
+                        first - static_cast<float>(k) * step);
+    }
+    const float p2 = view->GetControl("P2 Win Pip Frame 1")->GetAbsolutePosition().x;
+    EXPECT_FLOAT_EQ(view->GetControlAtIndex(before + 5)->GetPosition().x, p2 + 2.0f * step);
+
+    // Side 1 wins a round, then its second: a pip each, the second further left.
+    game.hud.facts.roundsWon = {1, 0};
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_WIN_DISPLAY>());
+    ASSERT_EQ(view->GetNumControls(), before + 7);
+    game.hud.facts.roundsWon = {2, 0};
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_WIN_DISPLAY>());
+    ASSERT_EQ(view->GetNumControls(), before + 8);
+    const float pip = view->GetControl("P1 Round Win 1")->GetAbsolutePosition().x;
+    EXPECT_FLOAT_EQ(view->GetControlAtIndex(before + 7)->GetPosition().x, pip - step);
+    // A won round shows the side's coin.
+    EXPECT_EQ(TextureOf(view, "P1_coin"),
+              screen.TextureId("Textures/HUD/character_symbol_brasca01.png"));
+    EXPECT_EQ(static_cast<uint32_t>(
+                  dynamic_cast<Dodov::Sprite*>(view->GetControlAtIndex(before + 7))->GetTexture()),
+              TextureOf(view, "P1_coin"));
+    // Clearing before a rematch takes them all away.
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_CLEAR_WIN_DISPLAY>());
+    EXPECT_EQ(view->GetNumControls(), before);
+}
+
+TEST(UIHudHandler, OneRoundMatchesHaveNoPips) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    game.hud.facts.rounds = 1;
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* view = screen.View("HUD");
+    const unsigned before = view->GetNumControls();
+    game.hud.facts.roundsWon = {1, 0};
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_WIN_DISPLAY>());
+    EXPECT_EQ(view->GetNumControls(), before);
+}
+
+TEST(UIHudHandler, TrialObjectivesFillTheirWindowAndStrike) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    game.hud.facts.fightType = 7;  // trials
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* list = screen.View("ObjectiveList");
+    ASSERT_NE(list, nullptr);
+    VantorelleUI& ui = screen.ui;
+    ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_SET_MAX>(int32_t{2}));
+    for (const char* text : {"Jump", "Crouch", "Throw"}) {
+        ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_ADD>(std::string(text)));
+    }
+    EXPECT_EQ(TextOf(list, "Row1"), "Jump");
+    EXPECT_EQ(TextOf(list, "Row2"), "Crouch");
+    EXPECT_LT(list->GetControl("Row3")->GetPosition().x, 0.0f);  // a window of two
+    ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_COMPLETE>(UIObjectiveComplete{1, true}));
+    for (int i = 0; i < 30; ++i) {
+        screen.Frame();
+    }
+    // The strike has played out and lies over the first row.
+    EXPECT_GT(list->GetControl("Strike1")->GetPosition().x, 0.0f);
+    EXPECT_LT(list->GetControl("Strike2")->GetPosition().x, 0.0f);
+    // Scrolling to the last entry moves the window one entry per shift.
+    ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_SET_TOP>(int32_t{3}));
+    for (int i = 0; i < 60; ++i) {
+        screen.Frame();
+    }
+    EXPECT_EQ(TextOf(list, "Row1"), "Crouch");
+    EXPECT_EQ(TextOf(list, "Row2"), "Throw");
+    ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_CLEAR>());
+    EXPECT_LT(list->GetControl("Row1")->GetPosition().x, 0.0f);
+}
+
+TEST(UIHudHandler, TheTrailingBarDrainsAfterTheComboAndHoldsDuringIt) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* view = screen.View("HUD");
+    const float full = view->GetControl("P1_F1_energybar")->GetSize().x;
+    const auto trail = [&] { return view->GetControl("P1_F1_blackbar")->GetSize().x / full; };
+    HudMember& p1 = game.hud.facts.members[0];
+    p1.life = 600.0f;
+    p1.redLife = 800.0f;
+    p1.hitsTaken = 3;
+    screen.Frame();
+    screen.Frame();
+    EXPECT_NEAR(trail(), 0.81f, 0.01f);
+    // In the combo the red part is spent, yet the trailing bar holds.
+    p1.redLife = 600.0f;
+    for (int i = 0; i < 10; ++i) {
+        screen.Frame();
+    }
+    EXPECT_NEAR(trail(), 0.81f, 0.01f);
+    // The combo over, it drains by half a percent a frame.
+    p1.hitsTaken = 0;
+    for (int i = 0; i < 20; ++i) {
+        screen.Frame();
+    }
+    EXPECT_NEAR(trail(), 0.71f, 0.015f);
+    for (int i = 0; i < 60; ++i) {
+        screen.Frame();
+    }
+    EXPECT_NEAR(trail(), 0.6f, 0.015f);
+}
+
+TEST(UIHudHandler, APointsSuperSlidesItsPortraitsInOnTheSideItFacesFrom) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* view = screen.View("HUD");
+    const auto playing = [view](const char* name) {
+        return view->GetActiveAnimations(name).Count() > 0;
+    };
+    // Player 2's point, facing left, supers: the faces come in on player 2's side.
+    game.hud.facts.superMember = 3;
+    game.hud.facts.superFacingRight = false;
+    screen.Frame();
+    EXPECT_TRUE(playing("P2_Super_Anim_In"));
+    EXPECT_FALSE(playing("P1_Super_Anim_In"));
+    EXPECT_EQ(TextureOf(view, "P2_Face01"), screen.TextureId("Textures/HUD/character_lioth01.png"));
+    for (int i = 0; i < 20; ++i) {
+        screen.Frame();
+    }
+    EXPECT_GT(view->GetControl("P2_Face01")->GetPosition().x, 1000.0f);
+    EXPECT_LT(view->GetControl("P2_Face01")->GetPosition().x, 1280.0f);
+    // The darkness ends: out again.
+    game.hud.facts.superMember = -1;
+    screen.Frame();
+    EXPECT_TRUE(playing("P2_Super_Anim_Out"));
+    // Facing right, the same character's super comes in on player 1's side.
+    game.hud.facts.superMember = 3;
+    game.hud.facts.superFacingRight = true;
+    screen.Frame();
+    EXPECT_TRUE(playing("P1_Super_Anim_In"));
 }

@@ -1,0 +1,150 @@
+// The road from the title into a fight and its HUD, in the real game on the test's X display:
+// GameState::Init with the build's signed packages, frames on a fake clock and key presses
+// through the input manager. Player 1 leaves the title, opens the single-player menu, chooses
+// arcade, takes one fighter and a random stage against the computer; the fight's HUD comes up
+// with it, and the frame shows both life bars and the timer. The frame is kept as a picture.
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Scene/Scene.h"
+#include "system/DataSignatures.h"
+#include "system/GameState.h"
+#include "system/InputManager.h"
+#include "system/PermissionMgr.h"
+#include "tests/common/FramebufferCapture.h"
+#include "tests/common/TempDir.h"
+#include "tests/platform/PlatformFixture.h"
+#include "tests/system/FakeFrameClock.h"
+#include "ui/runtime/Control.h"
+#include "ui/runtime/Scene.h"
+#include "ui/runtime/View.h"
+#include "ui/views/UIHudHandler.h"
+#include "ui/views/VantorelleUI.h"
+
+namespace {
+
+constexpr int kReturn = 13;
+constexpr int kUp = 38;
+constexpr int kLeft = 37;
+constexpr int kJab = 65;  // player 1's light punch
+
+class Road {
+public:
+    explicit Road(FakeFrameClock* clock) : mClock(clock) {}
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            mClock->AdvanceMs(16.0);
+            GameState::FrameUpdate();
+        }
+    }
+    // A key goes down for one frame, comes up on the next, and the screens settle.
+    void Press(int key, int settle = 12) {
+        GameState::pInput->OnKeyDown(key, false);
+        Frames(1);
+        GameState::pInput->OnKeyUp(key, false);
+        Frames(settle);
+    }
+    VantorelleUI& UI() { return GameState::pScene->mUI; }
+    std::string Stack() { return UI().GetAllUIHandlerNames(); }
+    bool FramesUntil(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i) {
+            Frames(1);
+        }
+        return done();
+    }
+
+private:
+    FakeFrameClock* mClock;
+};
+
+// The main colour of the life bar's picture while its team is untouched (the perfect bar).
+constexpr uint32_t kPerfectBar = 0x50C8FF;
+
+}  // namespace
+
+TEST(HudRoadGL, FromTheTitleIntoAnArcadeFightWithItsHud) {
+    TempDir user;
+    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
+    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
+    FakeFrameClock clock;
+    ASSERT_TRUE(GameState::Init(""));
+    Road road(&clock);
+    Scene* scene = GameState::pScene;
+
+    // Start-up, attract mode and title, each left with a press.
+    const auto playing = [&](const char* file, const char* view, const char* animation) {
+        Dodov::Scene* ui = road.UI().GetActiveScene(file);
+        Dodov::View* v = ui != nullptr ? ui->GetView(view) : nullptr;
+        return v != nullptr && v->GetActiveAnimations(animation).Count() > 0;
+    };
+    const auto onStack = [&](const std::string& name) {
+        return road.Stack().find(name + " ") != std::string::npos;
+    };
+    ASSERT_TRUE(road.FramesUntil(
+        [&] { return playing("FrontCredits.gbs", "Credits_PELD", "Credits"); }, 200));
+    road.Frames(60);
+    road.Press(kReturn, 0);
+    ASSERT_TRUE(road.FramesUntil([&] { return onStack("shot1"); }, 200)) << road.Stack();
+    road.Frames(60);
+    road.Press(kReturn, 0);
+    ASSERT_TRUE(road.FramesUntil([&] { return onStack("Splash_2ND"); }, 10)) << road.Stack();
+    road.Frames(40);
+    road.Press(kReturn, 0);
+    ASSERT_TRUE(road.FramesUntil([&] { return onStack("MainMenu"); }, 5)) << road.Stack();
+    road.Frames(90);
+
+    // The carousel opens on single player; arcade is two entries above the default.
+    road.Press(kReturn, 30);
+    road.Press(kUp);
+    road.Press(kUp);
+    road.Press(kReturn, 30);
+    ASSERT_TRUE(
+        road.FramesUntil([&] { return scene->mSceneState == Scene::SCENE_CHAR_SELECT; }, 120))
+        << road.Stack() << " state " << scene->mSceneState;
+    EXPECT_EQ(scene->mFightType, Scene::FIGHT_TYPE_ARCADE);
+    road.Frames(30);
+
+    // A team of one, Brasca, then a random stage.
+    road.Press(kLeft);
+    road.Press(kJab);
+    road.Press(kLeft);
+    road.Press(kJab);
+    road.Press(kJab);
+    ASSERT_TRUE(road.FramesUntil([&] { return scene->mSceneState == Scene::SCENE_FIGHT; }, 600))
+        << road.Stack() << " state " << scene->mSceneState;
+
+    // The HUD screen comes with the fight and is ready once its view has come in.
+    ASSERT_TRUE(road.FramesUntil(
+        [&] {
+            auto* hud = dynamic_cast<UIHudHandler*>(road.UI().GetActiveView("HUD"));
+            return hud != nullptr && hud->IsHudReady();
+        },
+        300))
+        << road.Stack();
+    EXPECT_EQ(scene->mHud.facts.members[0].name, "brasca");
+    EXPECT_TRUE(scene->mHud.facts.members[3].present);
+    ASSERT_TRUE(road.FramesUntil([&] { return scene->mFight.mMatchState >= 7; }, 900));
+    road.Frames(30);
+
+    const CapturedPixels frame = ReadWindowPixels(0, 0, 1280, 720);
+    WritePng(TestOutputPath("hud-fight"), frame);
+    Dodov::View* view = road.UI().GetActiveScene("InGame.gbs")->GetView("HUD");
+    ASSERT_NE(view, nullptr);
+    // Both point bars are full and, no one hit yet, show the perfect bar in their middles.
+    for (const char* bar : {"P1_F1_energybar", "P2_F1_energybar"}) {
+        const Dodov::Control* c = view->GetControl(bar);
+        ASSERT_NE(c, nullptr);
+        const VectorMath::Vector2 at = c->GetAbsolutePosition();
+        const VectorMath::Vector2 size = c->GetSize();
+        const int x = static_cast<int>(at.x + size.x / 2);
+        const int y = static_cast<int>(at.y + size.y / 2);
+        EXPECT_EQ(frame.RGB(x, y), kPerfectBar) << bar << " " << std::hex << frame.RGB(x, y);
+        EXPECT_GT(size.x, 400.0f) << bar;
+    }
+    GameState::ShutdownRequest = false;
+    GameState::DeInit();
+}

@@ -1,0 +1,146 @@
+// The fight HUD's frame on a real context: the UI manager brings the HUD up with the game's own
+// "InGame.gbs" and "PrePostHud.gbs", their pictures and texts, over a fight whose facts the test
+// sets: player 2 took a three-hit combo and then a knock-out. The frame shows the hit counter
+// and the round-result banner, drawn through the UI manager; it is kept as a picture.
+
+#include "ui/views/UIHudHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "qz/gl.h"
+#include "qz/renderer.h"
+#include "render/Renderer.h"
+#include "tests/common/FramebufferCapture.h"
+#include "tests/common/GLTestContext.h"
+#include "tests/ui/views/HudFixture.h"
+#include "ui/runtime/Control.h"
+#include "ui/runtime/Sprite.h"
+#include "ui/views/Localizer.h"
+#include "ui/views/UIMessageData.h"
+
+namespace {
+
+std::map<std::string, std::string> UiPackages() {
+    std::map<std::string, std::string> files;
+    for (const char* package : {"ui-win", "ui"}) {
+        const std::filesystem::path root =
+            std::filesystem::path(VT_BINARY_DIR) / "content" / "packages" / package;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (entry.is_regular_file()) {
+                std::ifstream in(entry.path(), std::ios::binary);
+                files[std::filesystem::relative(entry.path(), root).generic_string()] = std::string(
+                    std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+        }
+    }
+    return files;
+}
+
+class Frame {
+public:
+    Frame() {
+        qz::gl::GenFramebuffers(1, &mFbo);
+        qz::gl::BindFramebuffer(GL_FRAMEBUFFER, mFbo);
+        qz::gl::GenRenderbuffers(2, mBuffers);
+        qz::gl::BindRenderbuffer(GL_RENDERBUFFER, mBuffers[0]);
+        qz::gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1280, 720);
+        qz::gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                        mBuffers[0]);
+        qz::gl::BindRenderbuffer(GL_RENDERBUFFER, mBuffers[1]);
+        qz::gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 1280, 720);
+        qz::gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                        mBuffers[1]);
+        qz::gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                        mBuffers[1]);
+        glViewport(0, 0, 1280, 720);
+    }
+    ~Frame() {
+        qz::gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        qz::gl::DeleteRenderbuffers(2, mBuffers);
+        qz::gl::DeleteFramebuffers(1, &mFbo);
+    }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+
+    CapturedPixels Draw(VantorelleUI* ui) {
+        glClearColor(0.3f, 0.4f, 0.5f, 1);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        // The UI draws in two passes, as the fight's two UI render groups ask.
+        ui->SubmitDrawCommands(nullptr);
+        ui->SubmitDrawCommands(nullptr);
+        return ReadFramebuffer(0, 0, 1280, 720);
+    }
+
+private:
+    GLuint mFbo = 0;
+    GLuint mBuffers[2] = {};
+};
+
+// How many pixels of the control's box have exactly this colour.
+int Count(const CapturedPixels& px, const Dodov::Control* c, uint32_t rgb) {
+    const VectorMath::Vector2 at = c->GetAbsolutePosition();
+    const VectorMath::Vector2 size = c->GetSize();
+    int n = 0;
+    for (int y = static_cast<int>(at.y); y < static_cast<int>(at.y + size.y); ++y) {
+        for (int x = static_cast<int>(at.x); x < static_cast<int>(at.x + size.x); ++x) {
+            n += px.RGB(x, y) == rgb ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+TEST(UIHudHandlerGL, ComboCounterAndKnockOutBanner) {
+    GLTestContext gl(1280, 720, UiPackages());
+    gl.renderer().init_3d_renderer();
+    qz::set_framebuffer(*gl.renderer().GetQzRenderer(), 1280, 720);
+    Localizer localizer;
+    localizer.LoadLocalization();
+    hudtest::FightGame game;
+    hudtest::HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+
+    // Three hits on player 2, his life down to a third.
+    HudMember& p2 = game.hud.facts.members[3];
+    p2.comboSerial = 1;
+    p2.life = 330.0f;
+    for (int hits = 1; hits <= 3; ++hits) {
+        p2.hitsTaken = hits;
+        game.hud.comboTotals[0] = hits;
+        screen.Frame();
+    }
+    for (int i = 0; i < 10; ++i) {
+        screen.Frame();
+    }
+    Frame target;
+    CapturedPixels px = target.Draw(&screen.ui);
+    Dodov::View* combo = screen.View("HUD_Combo");
+    EXPECT_GT(Count(px, combo->GetControl("P1_Combo_Ones"), 0xFFC830), 40);
+    // Player 2's bar is drawn a third long.
+    const Dodov::Control* bar = screen.View("HUD")->GetControl("P2_F1_energybar");
+    EXPECT_NEAR(bar->GetSize().x, 480.0f * 0.33f, 2.0f);
+
+    // The knock-out: player 1 wins with 80 % life.
+    game.hud.facts.roundEnd = 4;
+    game.hud.facts.perfect = {false, false};
+    const std::map<std::string, int> lives = {{"P1_WIN_KO", 80}};
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_ROUND_RESULT>(lives));
+    for (int i = 0; i < 30; ++i) {
+        screen.Frame();
+    }
+    px = target.Draw(&screen.ui);
+    WritePng(TestOutputPath("hud"), px);
+    const Dodov::Control* header = screen.PrePostView("Round Win")->GetControl("Posthud_Header");
+    EXPECT_GT(Count(px, header, 0xFFD040), 200)
+        << std::hex << dynamic_cast<const Dodov::Sprite*>(header)->GetTexture() << " "
+        << dynamic_cast<const Dodov::Sprite*>(header)->GetColor() << " " << header->mEnabled << " "
+        << header->GetSize().x << " " << header->GetAbsolutePosition().y;
+}

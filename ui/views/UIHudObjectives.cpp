@@ -1,0 +1,210 @@
+// The fight HUD's training objective list: scripts fill it through UI messages 22-33, the HUD
+// keeps it in a HudObjectiveList and shows a window of it on the fixed rows of the view
+// "ObjectiveList" ("Row1".."Row6" with their strikes "Strike1".."Strike6"), plus the details,
+// explanation and input-notation panels.
+#include "ui/views/UIHudHandler.h"
+
+#include <algorithm>
+
+#include "system/LogManager.h"
+#include "system/ZOutput.h"
+#include "ui/runtime/Label.h"
+#include "ui/runtime/Scene.h"
+#include "ui/runtime/Sprite.h"
+#include "ui/runtime/View.h"
+#include "ui/views/HudInputNotation.h"
+#include "ui/views/UIMessageData.h"
+#include "ui/views/ViewAnimations.h"
+
+namespace {
+
+constexpr int kFixedRows = 6;
+constexpr float kParked = -1000.0f;
+
+}  // namespace
+
+void UIHudHandler::PlayObjective(const std::string& animation) {
+    Dodov::View* view = mView != nullptr ? mView->GetScene()->GetView("ObjectiveList") : nullptr;
+    if (animation.empty() || view == nullptr) {
+        return;
+    }
+    mObjectiveAnims[animation] = ViewAnimations::Play(view, animation.c_str());
+}
+
+bool UIHudHandler::ObjectiveMessage(const UIMessage& message) {
+    if (message.id < UIMSG_OBJECTIVE_SET_MAX || message.id > UIMSG_OBJECTIVE_EXPLANATION_TEXT) {
+        return false;
+    }
+    Dodov::View* view = mView != nullptr ? mView->GetScene()->GetView("ObjectiveList") : nullptr;
+    const auto running = [this, view](const char* name) {
+        const auto it = mObjectiveAnims.find(name);
+        return view != nullptr && it != mObjectiveAnims.end() && it->second >= 0 &&
+               view->GetActiveAnimationName(static_cast<uint32_t>(it->second)) != nullptr;
+    };
+    const auto panel = [&](size_t which, bool show, const char* on, const char* off) {
+        if (show != mObjectivePanels[which]) {
+            PlayObjective(show ? on : off);
+            mObjectivePanels[which] = show;
+        }
+    };
+    switch (message.id) {
+        case UIMSG_OBJECTIVE_SET_MAX:
+            if (const int32_t* rows = UIMessageData<int32_t>(message)) {
+                // The view has a fixed number of rows; more are not shown.
+                mObjectives.SetRows(std::min(*rows, kFixedRows));
+            }
+            break;
+        case UIMSG_OBJECTIVE_ADD:
+            if (const std::string* text = UIMessageData<std::string>(message)) {
+                mObjectives.Add(*text);
+            }
+            break;
+        case UIMSG_OBJECTIVE_UPDATE:
+            if (const UIObjectiveText* update = UIMessageData<UIObjectiveText>(message)) {
+                if (!mObjectives.SetText(update->index - 1, update->text)) {
+                    gLogManager.Log("UIHudHandler: no objective %d to rename", update->index);
+                }
+            }
+            break;
+        case UIMSG_OBJECTIVE_COMPLETE:
+            if (const UIObjectiveComplete* c = UIMessageData<UIObjectiveComplete>(message)) {
+                PlayObjective(mObjectives.Complete(c->index - 1, c->complete, running("StrikeOn"),
+                                                   running("StrikeOff")));
+            }
+            break;
+        case UIMSG_OBJECTIVE_SET_TOP:
+            if (const int32_t* top = UIMessageData<int32_t>(message)) {
+                PlayObjective(mObjectives.SetTop(
+                    *top, running("ObjectivesShiftUp") || running("ObjectivesShiftDown")));
+            }
+            break;
+        case UIMSG_OBJECTIVE_SHOW_DETAILS:
+            if (const bool* show = UIMessageData<bool>(message)) {
+                panel(0, *show, "ShowDetails", "HideDetails");
+            }
+            break;
+        case UIMSG_OBJECTIVE_SHOW_INPUT:
+            if (const bool* show = UIMessageData<bool>(message)) {
+                panel(1, *show, "ShowInput", "HideInput");
+            }
+            break;
+        case UIMSG_OBJECTIVE_SHOW_EXPLANATION:
+            if (const bool* show = UIMessageData<bool>(message)) {
+                if (*show != mObjectivePanels[2] && view != nullptr) {
+                    view->mDrawPass = *show ? 1 : 0;
+                    if (!*show) {
+                        PlayObjective("HideExplanation");
+                        PlayObjective("ShowDetails");
+                    } else {
+                        PlayObjective("ShowExplanation");
+                    }
+                    mObjectivePanels[2] = *show;
+                }
+            }
+            break;
+        case UIMSG_OBJECTIVE_DETAIL_TEXT:
+        case UIMSG_OBJECTIVE_EXPLANATION_TEXT:
+            if (const std::string* text = UIMessageData<std::string>(message)) {
+                const char* name =
+                    message.id == UIMSG_OBJECTIVE_DETAIL_TEXT ? "DetailsLabel" : "ExplanationLabel";
+                if (Dodov::Label* label = LabelOf(view, name)) {
+                    label->SetRawText(text->c_str(), true);
+                }
+            }
+            break;
+        case UIMSG_OBJECTIVE_INPUT_TEXT:
+            if (const std::string* text = UIMessageData<std::string>(message)) {
+                std::vector<std::string> unmatched;
+                const std::vector<HudInputNotation::Glyph> glyphs =
+                    HudInputNotation::Parse(*text, &unmatched);
+                for (const std::string& token : unmatched) {
+                    ZOutputFunc("Failed to find a matching code for: %s\n", token.c_str());
+                }
+                // The notation as text on the input panel's row.
+                std::string shown;
+                for (const HudInputNotation::Glyph& g : glyphs) {
+                    shown += g.kind == HudInputNotation::Kind::Text ? g.value : "#";
+                }
+                if (Dodov::Label* label = LabelOf(view, "InputLabel")) {
+                    label->SetRawText(shown.c_str(), true);
+                }
+            }
+            break;
+        case UIMSG_OBJECTIVE_CLEAR:
+            mObjectives.Clear();
+            PlayObjective("ResetDetails");
+            PlayObjective("ResetInput");
+            PlayObjective("ResetExplanation");
+            for (const char* name : {"DetailsLabel", "ExplanationLabel", "InputLabel"}) {
+                if (Dodov::Label* label = LabelOf(view, name)) {
+                    label->SetRawText("", true);
+                }
+            }
+            break;
+        default:
+            break;
+    }
+    PlaceObjectives();
+    return true;
+}
+
+void UIHudHandler::ObjectiveList_OnAnimationEnded(void*, uint32_t id) {
+    const auto is = [this, id](const char* name) {
+        const auto it = mObjectiveAnims.find(name);
+        return it != mObjectiveAnims.end() && ViewAnimations::Is(it->second, id);
+    };
+    if (is("ObjectivesShiftUp") || is("ObjectivesShiftDown")) {
+        PlayObjective(mObjectives.ShiftEnded(is("ObjectivesShiftUp")));
+    } else if (is("ObjectivesReset")) {
+        PlayObjective(mObjectives.ResetEnded());
+    } else if (is("StrikeOn") || is("StrikeOff")) {
+        mObjectives.StrikeEnded(is("StrikeOn"));
+        PlayObjective("StrikeReset");
+    }
+    PlaceObjectives();
+}
+
+void UIHudHandler::PlaceObjectives() {
+    Dodov::View* view = mView != nullptr ? mView->GetScene()->GetView("ObjectiveList") : nullptr;
+    if (view == nullptr) {
+        return;
+    }
+    const Dodov::Control* top = view->GetControl("PlacingHelperTop");
+    const Dodov::Control* bottom = view->GetControl("PlacingHelperBottom");
+    auto* openColour = dynamic_cast<const Dodov::Label*>(top);
+    auto* struckColour = dynamic_cast<const Dodov::Label*>(bottom);
+    if (top == nullptr || bottom == nullptr) {
+        return;
+    }
+    const VectorMath::Vector2 origin = top->GetPosition();
+    const VectorMath::Vector2 step = {bottom->GetPosition().x - origin.x,
+                                      bottom->GetPosition().y - origin.y};
+    const std::vector<HudObjectiveList::Entry>& entries = mObjectives.Entries();
+    for (int r = 0; r < kFixedRows; ++r) {
+        auto* row =
+            dynamic_cast<Dodov::Label*>(view->GetControl(("Row" + std::to_string(r + 1)).c_str()));
+        Dodov::Control* strike = view->GetControl(("Strike" + std::to_string(r + 1)).c_str());
+        if (row == nullptr || strike == nullptr) {
+            continue;
+        }
+        const int e = mObjectives.Top() + r;
+        const bool shown = r < mObjectives.Rows() && e < static_cast<int>(entries.size());
+        const VectorMath::Vector2 at = {origin.x + static_cast<float>(r) * step.x,
+                                        origin.y + static_cast<float>(r) * step.y};
+        row->SetPosition(shown ? at : VectorMath::Vector2{kParked, kParked});
+        if (!shown) {
+            strike->SetPosition(VectorMath::Vector2{kParked, kParked});
+            continue;
+        }
+        const HudObjectiveList::Entry& entry = entries[static_cast<size_t>(e)];
+        row->SetRawText(entry.text.c_str(), true);
+        const bool struck = entry.status >= HudObjectiveList::kStriking;
+        const Dodov::Label* colour = struck ? struckColour : openColour;
+        if (colour != nullptr) {
+            row->SetColor(colour->GetColor());
+        }
+        strike->SetPosition(entry.status == HudObjectiveList::kStruck
+                                ? VectorMath::Vector2{at.x, at.y + row->GetSize().y / 2}
+                                : VectorMath::Vector2{kParked, kParked});
+    }
+}
