@@ -140,8 +140,42 @@ add_custom_command(OUTPUT ${output}
   VERBATIM)
 list(APPEND content_levels-textures2d ${output})
 
+# The foundry: its description, and its 3D hall built by stagegen; the files it writes follow
+# from the source's MESH and ANIM lines. Its meshes are flat-coloured over a plain white map.
+vt_content_copy(levels ${content_dir}/stage/Foundry.lvl temp/levels/Foundry.lvl)
+set(foundry_dir ${content_root}/levels-textures/temp/levels/Foundry)
+set(foundry_files ${foundry_dir}/background.qzi.msb)
+file(STRINGS ${content_dir}/stage/foundry.stage foundry_lines REGEX "^(MESH|ANIM) ")
+foreach(foundry_line ${foundry_lines})
+  string(REGEX MATCH "^(MESH|ANIM) ([A-Za-z0-9_]+)( SKINNED)?" foundry_match "${foundry_line}")
+  if(CMAKE_MATCH_1 STREQUAL "ANIM")
+    list(APPEND foundry_files ${foundry_dir}/${CMAKE_MATCH_2}.qza.msb)
+  else()
+    list(APPEND foundry_files ${foundry_dir}/${CMAKE_MATCH_2}.qzm.msb)
+    if(CMAKE_MATCH_3)
+      list(APPEND foundry_files ${foundry_dir}/${CMAKE_MATCH_2}.qzs.msb)
+    endif()
+  endif()
+endforeach()
+add_custom_command(OUTPUT ${foundry_files}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${foundry_dir}
+  COMMAND stagegen ${content_dir}/stage/foundry.stage ${foundry_dir}
+  DEPENDS ${content_dir}/stage/foundry.stage ${CMAKE_SOURCE_DIR}/tools/stagegen/StageSource.cpp
+          ${CMAKE_SOURCE_DIR}/tools/stagegen/StageWriter.cpp
+  COMMENT "Building the foundry's hall"
+  VERBATIM)
+list(APPEND content_levels-textures ${foundry_files})
+set(output ${content_root}/levels-textures/temp/levels/textures/white.dds)
+add_custom_command(OUTPUT ${output}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/levels-textures/temp/levels/textures
+  COMMAND picgen ${content_dir}/stage/white.pic ${output}
+  DEPENDS ${content_dir}/stage/white.pic ${CMAKE_SOURCE_DIR}/tools/picgen/PictureWriter.cpp
+  COMMENT "Drawing white.dds"
+  VERBATIM)
+list(APPEND content_levels-textures ${output})
+
 # Music, synthesised.
-foreach(music yard_intro yard_loop harbor_intro harbor_loop)
+foreach(music yard_intro yard_loop harbor_intro harbor_loop foundry_intro foundry_loop)
   set(output ${content_root}/music-win/temp/music/${music}.wav)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/music-win/temp/music

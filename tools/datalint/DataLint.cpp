@@ -230,13 +230,16 @@ void DataLint::CheckStage(const std::string& from, const std::string& name) {
     static const char* const kMusic[] = {"Intro", "Loop",      "Tembrel",
                                          "Outro", "Alt_Intro", "Alt_Loop"};
     for (const std::vector<std::string>& words : Lines(text)) {
+        if (!words.empty() && StartsWithNoCase(words[0], "3D")) {
+            // A 3D background lives in the stage's own folder, named after its file.
+            const std::string folder = name.substr(0, name.size() - 4) + "/";
+            Require(name, folder + "background.qzi.msb");
+            continue;
+        }
         if (words.size() < 2) {
             continue;
         }
         const std::string& key = words[0];
-        if (StartsWithNoCase(key, "3D")) {
-            continue;
-        }
         if (StartsWithNoCase(key, "2D")) {
             Require(name, words[1]);
         } else if (StartsWithNoCase(key, "Music_")) {

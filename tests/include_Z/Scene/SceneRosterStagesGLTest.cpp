@@ -57,6 +57,7 @@ TEST(SceneRosterStagesGL, EveryStageIsDrawnWithTwoFightersOnIt) {
     const Case cases[] = {
         {0, "Yard", {"Gordak", "Teodra"}},
         {1, "Harbor", {"Vesk", "Maelis"}},
+        {2, "Foundry", {"Brasca", "Lioth"}},
     };
     GLTestContext gl{kWidth, kHeight};
     gl.renderer().init_3d_renderer();

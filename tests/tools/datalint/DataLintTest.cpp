@@ -124,6 +124,9 @@ TEST(DataLint, AMissingOrBrokenFileIsNamedWithItsReference) {
          "temp/levels/Yard.lvl: names temp/levels/Yard/yard.dds, which no package holds"},
         {"music-win", "temp/music/yard_loop.wav", nullptr, "",
          "temp/levels/Yard.lvl: names temp/music/yard_loop.wav, which no package holds"},
+        {"levels-textures", "temp/levels/Foundry/background.qzi.msb", nullptr, "",
+         "temp/levels/Foundry.lvl: names temp/levels/Foundry/background.qzi.msb, which no "
+         "package holds"},
         {"ui-win", "localization/en_loc.json", &empty, "localization/en_loc.json",
          "temp/UI/Win/FlyingText.gbs: control \"InterruptTXT\" shows key NEW_CHALLENGER, which "
          "localization/en_loc.json does not hold"},
