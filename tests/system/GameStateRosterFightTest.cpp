@@ -36,7 +36,8 @@
 namespace {
 
 constexpr int kRollbackDistance = 31;
-const std::array<const char*, 6> kRoster = {"Teodra", "Maelis", "Gordak", "Vesk", "Brasca", "Lioth"};
+const std::array<const char*, 6> kRoster = {"Teodra", "Maelis", "Gordak",
+                                            "Vesk",   "Brasca", "Lioth"};
 
 struct RosterRun {
     int matches = 0;
@@ -47,6 +48,7 @@ struct RosterRun {
     // were seen in ("Vesk DashPunch").
     std::set<std::string> points;
     std::set<std::string> states;
+    std::set<int32_t> sceneStates;
 
     static void Collect(void* context, const char* text) {
         RosterRun* v = static_cast<RosterRun*>(context);
@@ -279,6 +281,7 @@ RosterRun RunRoster(HeadlessFight& f, int frames, bool computers) {
         f.scene.Update(true, inputs);
         ggpo_advance_frame(GameState::ggpo);
         run.fought += f.scene.mMatchState == Scene::MATCH_STATE_FIGHT ? 1 : 0;
+        run.sceneStates.insert(f.scene.mSceneState);
         for (int side = 0; side < 2; ++side) {
             if (const ZSprite* point = f.scene.GetPlayerByNum(side * 3)) {
                 const std::string name = point->mData->getNameString();
@@ -320,8 +323,11 @@ TEST(GameStateRosterFight, SixFightersFightThreeAgainstThreeUnderTheSyncTest) {
         EXPECT_EQ(run.mismatches, 0) << run.firstMismatch;
         EXPECT_GT(run.matches, kFrames / 2);
         EXPECT_GT(run.fought, kFrames / 3);
-        // Both sides' first fighters took the point.
-        EXPECT_EQ(run.points.count("Vesk"), 1u);
-        EXPECT_EQ(run.points.count("Teodra"), 1u);
+        // The first round ended (nothing froze the fight or its clock) and a second one began.
+        EXPECT_EQ(run.sceneStates.count(Scene::SCENE_BETWEEN_ROUNDS), 1u);
+        // Both sides' first fighters took the point, and knock-outs and tags brought partners in.
+        EXPECT_EQ(run.points.count(kRoster[0]), 1u);
+        EXPECT_EQ(run.points.count(kRoster[3]), 1u);
+        EXPECT_GE(run.points.size(), 4u);
     }
 }

@@ -1,7 +1,7 @@
 // The roster's command moves as the build assembles them: each fighter's specials answer their
 // motions (quarter and half circles, a dragon punch, held charges), the throw answers toward and
-// the heavy punch, the super answers its double circle only with a full level of meter and spends
-// it, and the meter its attacks earn stops at three levels.
+// the heavy punch, the super answers its double circle only with a full level of meter, spends it
+// and ends its flash, and the meter its attacks earn stops at three levels.
 
 #include <fstream>
 #include <string>
@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kIsPoint = 27;
 constexpr int kSuperBar = 66;
+constexpr int kSuperFlash = 71;
 
 // One step of a command: a direction for some frames, its last frame with a button or none.
 struct Step {
@@ -169,13 +170,19 @@ TEST(RosterCommands, TheSuperNeedsAndSpendsALevelOfMeter) {
         ASSERT_TRUE(roster.Perform(doubleCircle, "Super"));
         FightFixture::Frame(roster.fighter, FightFixture::Input(ZInput::kDirNeutral));
         EXPECT_FLOAT_EQ(roster.fighter->Slot(kSuperBar), 50.0f);
+        // The flash freezes everyone else while it lasts; the wind-up ends it.
+        EXPECT_NE(roster.fighter->Slot(kSuperFlash), 0.0f);
+        for (int i = 0; i < 20; ++i) {
+            FightFixture::Frame(roster.fighter, FightFixture::Input(ZInput::kDirNeutral));
+        }
+        EXPECT_EQ(roster.fighter->Slot(kSuperFlash), 0.0f);
     }
 }
 
 TEST(RosterCommands, MeterStopsAtThreeLevels) {
     Roster roster("Vesk");
     ASSERT_NE(roster.fighter, nullptr);
-    roster.fighter->SetSlot(kSuperBar, 297);
+    roster.fighter->SetSlot(kSuperBar, 299);
     ASSERT_TRUE(roster.Perform({{ZInput::kDirNeutral, 1, kJab}}, "Punch"));
     for (int i = 0; i < 10; ++i) {
         FightFixture::Frame(roster.fighter, FightFixture::Input(ZInput::kDirNeutral));

@@ -81,12 +81,13 @@ CapturedPixels Draw(VantorelleUI* ui) {
     return ReadWindowPixels(0, 0, 1280, 720);
 }
 
-// Pixels of `rgb` in the rectangle.
-int Count(const CapturedPixels& frame, int x0, int y0, int x1, int y1, uint32_t rgb) {
+// Pixels in the rectangle whose red, green and blue all pass 200.
+int Bright(const CapturedPixels& frame, int x0, int y0, int x1, int y1) {
     int n = 0;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            n += frame.RGB(x, y) == rgb ? 1 : 0;
+            const uint32_t rgb = frame.RGB(x, y);
+            n += (rgb >> 16 & 0xFF) > 200 && (rgb >> 8 & 0xFF) > 200 && (rgb & 0xFF) > 200 ? 1 : 0;
         }
     }
     return n;
@@ -141,9 +142,10 @@ TEST(MainMenuJapaneseGL, TheMenuShowsJapaneseTextInTheJapaneseFont) {
     ASSERT_NE(english, japanese);
     EXPECT_NE(japanese.find_first_of("\xE3\xE4\xE5\xE6\xE7\xE8\xE9"), std::string::npos)
         << japanese;
-    // The middle entry's label is drawn (white) in both, with other glyphs in Japanese.
-    const int whiteEn = Count(en, 60, 330, 560, 390, 0xFFFFFFu);
-    const int whiteJp = Count(jp, 60, 330, 560, 390, 0xFFFFFFu);
+    // The middle entry's label is drawn (near white, its edges smoothed) in both, with other
+    // glyphs in Japanese.
+    const int whiteEn = Bright(en, 60, 330, 560, 390);
+    const int whiteJp = Bright(jp, 60, 330, 560, 390);
     EXPECT_GT(whiteJp, 100);
     int differ = 0;
     for (int y = 330; y < 390; ++y) {

@@ -27,16 +27,19 @@ local function jumpIn()
 end
 
 local function approach(style, roll, distance, me)
-  if roll >= 97 then
+  if roll >= 97 and (me.ASSISTOK or 0) > 0 then
     moves.tagOut()
-    return
-  end
-  if style.fromAfar ~= nil and style.fromAfar(roll, distance, me) then
     return
   end
   if roll <= 6 then
     jumpIn()
-  elseif roll <= 88 then
+    return
+  end
+  -- A fighter's own moves are one choice in three, so it still walks in, guards and jumps.
+  if style.fromAfar ~= nil and random(3) == 1 and style.fromAfar(roll, distance, me) then
+    return
+  end
+  if roll <= 88 then
     moves.queue(F, 8)
   else
     moves.queue(N, 6)
@@ -44,29 +47,29 @@ local function approach(style, roll, distance, me)
 end
 
 local function fightUpClose(style, roll, distance, me)
-  if me.LIFEBAR < 2500 and roll <= 10 then
+  if me.LIFEBAR < 2500 and roll <= 10 and (me.ASSISTOK or 0) > 0 then
     moves.tagOut()
-  elseif me.SUPERBAR >= 100 and roll <= 20 then
-    moves.super()
-  elseif style.upClose ~= nil and style.upClose(roll, distance, me) then
-    return
-  elseif roll <= 14 then
+  elseif roll <= 18 then
     -- Guard: walking away blocks high and middle attacks, crouching low and middle ones.
     moves.queue(random(2) == 1 and B or D, 14)
-  elseif roll <= 22 then
+  elseif me.SUPERBAR >= 100 and roll <= 21 then
+    moves.super()
+  elseif roll >= 96 then
+    jumpIn()
+  elseif style.upClose ~= nil and random(3) == 1 and style.upClose(roll, distance, me) then
+    return
+  elseif roll <= 26 then
     moves.queue(F, 1, FIERCE)
     moves.queue(N, 24)
-  elseif roll <= 50 then
+  elseif roll <= 52 then
     moves.queue(N, 1, JAB)
     moves.queue(N, 12)
-  elseif roll <= 74 then
+  elseif roll <= 76 then
     moves.queue(N, 1, SHORT)
     moves.queue(N, 17)
-  elseif roll <= 90 then
+  else
     moves.queue(D, 1, SHORT)
     moves.queue(D, 20)
-  else
-    jumpIn()
   end
 end
 

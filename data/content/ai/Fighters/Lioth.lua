@@ -1,7 +1,7 @@
 -- Lioth: keeps to the tip of her reach; lunges from afar, ripostes and vaults up close.
 local m = require("Moves")
 return {
-  reach = 100,
+  reach = 85,
   fromAfar = function(roll, distance)
     if distance < 190 and roll <= 22 then
       m.motion({m.D, m.DF, m.F}, m.JAB, 30)
