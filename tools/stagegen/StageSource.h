@@ -11,7 +11,9 @@
 //     QUAD x0 y0 x1 y1 z colour [joint]      a rectangle facing the viewer
 //     JOINT name [parent]                    (SKINNED) a joint of its skeleton, parents first
 //   END
-//   ANIM name seconds                    a looping animation
+//   ANIM name seconds                    a looping animation; it must move every joint of the
+//                                         meshes that play it (the background starts each joint
+//                                         from nothing), a still joint with "TURN j x y z 0 0"
 //     TURN joint x y z from to            the joint at x, y, z swings about z from `from` to
 //                                         `to` degrees and back over the animation
 //   END
