@@ -20,14 +20,25 @@ function(vt_content_copy package source entry)
   set(content_${package} ${content_${package}} ${output} PARENT_SCOPE)
 endfunction()
 
-# Definitions assembled from a posed picture source and a character source template.
-foreach(definition Brasca Lioth hitspark)
+# The roster, in character-select order; the character list (tables/char_ruvur.txt) names the same.
+set(roster Brasca Lioth Vesk Maelis Gordak Teodra)
+
+# Definitions assembled from a posed picture source and a character source template. A fighter
+# with projectiles draws their frame "orb" from <name>_orb.pic beside its figure.
+foreach(definition ${roster} hitspark)
   set(work ${content_work}/${definition})
   set(source ${content_dir}/characters/${definition})
+  set(extra_commands "")
+  set(extra_depends "")
+  if(EXISTS ${source}_orb.pic)
+    set(extra_commands COMMAND picgen ${source}_orb.pic ${work}/orb.png)
+    set(extra_depends ${source}_orb.pic)
+  endif()
   add_custom_command(OUTPUT ${work}/poses.stamp
     COMMAND ${CMAKE_COMMAND} -E make_directory ${work}
+    ${extra_commands}
     COMMAND picgen --poses ${source}.pic ${work}
-    DEPENDS ${source}.pic ${CMAKE_SOURCE_DIR}/tools/picgen/PictureSource.cpp
+    DEPENDS ${source}.pic ${extra_depends} ${CMAKE_SOURCE_DIR}/tools/picgen/PictureSource.cpp
     COMMENT "Posing ${definition}"
     VERBATIM)
   set(output ${content_root}/characters-ruvur/temp/${definition}.foit)
@@ -43,14 +54,48 @@ foreach(definition Brasca Lioth hitspark)
   list(APPEND content_characters-ruvur ${output})
 endforeach()
 
+# Spoken lines: espeak-ng says each line of voices/lines.txt ("name voice pitch speed text"), sox
+# evens it out, and the voice sources (voices/<name>.sfx) shape it with sfxsynth's SAMPLE.
+find_program(VT_ESPEAK espeak-ng)
+find_program(VT_SOX sox)
+if(NOT VT_ESPEAK OR NOT VT_SOX)
+  message(FATAL_ERROR "espeak-ng or sox not found: run scripts/install-deps.sh")
+endif()
+set(voice_work ${content_work}/voices)
+set(voice_recordings "")
+file(STRINGS ${content_dir}/sounds/voices/lines.txt voice_lines)
+foreach(voice_line ${voice_lines})
+  if(voice_line MATCHES "^#" OR voice_line STREQUAL "")
+    continue()
+  endif()
+  if(NOT voice_line MATCHES "^([a-z0-9_]+) ([a-z0-9+-]+) ([0-9]+) ([0-9]+) (.+)$")
+    message(FATAL_ERROR "sounds/voices/lines.txt: not \"name voice pitch speed text\": ${voice_line}")
+  endif()
+  set(voice_name ${CMAKE_MATCH_1})
+  set(output ${voice_work}/${voice_name}.wav)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${voice_work}
+    COMMAND ${VT_ESPEAK} -v ${CMAKE_MATCH_2} -p ${CMAKE_MATCH_3} -s ${CMAKE_MATCH_4}
+            -w ${voice_work}/${voice_name}.raw.wav ${CMAKE_MATCH_5}
+    COMMAND ${VT_SOX} ${voice_work}/${voice_name}.raw.wav -r 22050 -c 1 -b 16 ${output}
+            highpass 80 norm -3
+    DEPENDS ${content_dir}/sounds/voices/lines.txt
+    COMMENT "Speaking ${voice_name}"
+    VERBATIM)
+  list(APPEND voice_recordings ${output})
+endforeach()
+
 # Sound files of the definitions, synthesised from their banks.
-file(GLOB sound_sources CONFIGURE_DEPENDS ${content_dir}/sounds/*.sfx)
-foreach(definition Brasca Lioth hitspark)
+file(GLOB sound_sources CONFIGURE_DEPENDS ${content_dir}/sounds/*.sfx
+     ${content_dir}/sounds/voices/*.sfx)
+foreach(definition ${roster} hitspark)
   set(output ${content_root}/characters-ruvur/temp/${definition}.snd-wav)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/characters-ruvur/temp
-    COMMAND sfxsynth --bank ${content_dir}/sounds/${definition}.bank ${output}
-    DEPENDS ${content_dir}/sounds/${definition}.bank ${sound_sources}
+    COMMAND sfxsynth --samples ${voice_work} --bank ${content_dir}/sounds/${definition}.bank
+            ${output}
+    DEPENDS ${content_dir}/sounds/${definition}.bank ${sound_sources} ${voice_recordings}
+            ${CMAKE_SOURCE_DIR}/tools/sfxsynth/WavReader.cpp
             ${CMAKE_SOURCE_DIR}/tools/sfxsynth/SoundScript.cpp
             ${CMAKE_SOURCE_DIR}/tools/sfxsynth/SoundBankWriter.cpp
     COMMENT "Synthesising ${definition}.snd-wav"
@@ -65,6 +110,12 @@ endforeach()
 # The computer opponent's script, where the AI controller looks for it ("temp/" + its name).
 vt_content_copy(characters-ruvur ${content_dir}/ai/ArcadeMode/Random.lua
                 temp/AI/ArcadeMode/Random.lua)
+# The scripts it requires: the shared moves, and each fighter's own play ("temp/AI/<name>.lua").
+vt_content_copy(characters-ruvur ${content_dir}/ai/Moves.lua temp/AI/Moves.lua)
+foreach(fighter ${roster})
+  vt_content_copy(characters-ruvur ${content_dir}/ai/Fighters/${fighter}.lua
+                  temp/AI/${fighter}.lua)
+endforeach()
 
 # The stage: its description, the stage list and the flat picture.
 vt_content_copy(levels ${content_dir}/stage/Yard.lvl temp/levels/Yard.lvl)
@@ -78,8 +129,53 @@ add_custom_command(OUTPUT ${output}
   VERBATIM)
 list(APPEND content_levels-textures2d ${output})
 
+# The harbor: its description and flat picture, beside the yard.
+vt_content_copy(levels ${content_dir}/stage/Harbor.lvl temp/levels/Harbor.lvl)
+set(output ${content_root}/levels-textures2d/temp/levels/Harbor/harbor.dds)
+add_custom_command(OUTPUT ${output}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/levels-textures2d/temp/levels/Harbor
+  COMMAND picgen ${content_dir}/stage/harbor.pic ${output}
+  DEPENDS ${content_dir}/stage/harbor.pic ${CMAKE_SOURCE_DIR}/tools/picgen/PictureWriter.cpp
+  COMMENT "Drawing harbor.dds"
+  VERBATIM)
+list(APPEND content_levels-textures2d ${output})
+
+# The foundry: its description, and its 3D hall built by stagegen; the files it writes follow
+# from the source's MESH and ANIM lines. Its meshes are flat-coloured over a plain white map.
+vt_content_copy(levels ${content_dir}/stage/Foundry.lvl temp/levels/Foundry.lvl)
+set(foundry_dir ${content_root}/levels-textures/temp/levels/Foundry)
+set(foundry_files ${foundry_dir}/background.qzi.msb)
+file(STRINGS ${content_dir}/stage/foundry.stage foundry_lines REGEX "^(MESH|ANIM) ")
+foreach(foundry_line ${foundry_lines})
+  string(REGEX MATCH "^(MESH|ANIM) ([A-Za-z0-9_]+)( SKINNED)?" foundry_match "${foundry_line}")
+  if(CMAKE_MATCH_1 STREQUAL "ANIM")
+    list(APPEND foundry_files ${foundry_dir}/${CMAKE_MATCH_2}.qza.msb)
+  else()
+    list(APPEND foundry_files ${foundry_dir}/${CMAKE_MATCH_2}.qzm.msb)
+    if(CMAKE_MATCH_3)
+      list(APPEND foundry_files ${foundry_dir}/${CMAKE_MATCH_2}.qzs.msb)
+    endif()
+  endif()
+endforeach()
+add_custom_command(OUTPUT ${foundry_files}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${foundry_dir}
+  COMMAND stagegen ${content_dir}/stage/foundry.stage ${foundry_dir}
+  DEPENDS ${content_dir}/stage/foundry.stage ${CMAKE_SOURCE_DIR}/tools/stagegen/StageSource.cpp
+          ${CMAKE_SOURCE_DIR}/tools/stagegen/StageWriter.cpp
+  COMMENT "Building the foundry's hall"
+  VERBATIM)
+list(APPEND content_levels-textures ${foundry_files})
+set(output ${content_root}/levels-textures/temp/levels/textures/white.dds)
+add_custom_command(OUTPUT ${output}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/levels-textures/temp/levels/textures
+  COMMAND picgen ${content_dir}/stage/white.pic ${output}
+  DEPENDS ${content_dir}/stage/white.pic ${CMAKE_SOURCE_DIR}/tools/picgen/PictureWriter.cpp
+  COMMENT "Drawing white.dds"
+  VERBATIM)
+list(APPEND content_levels-textures ${output})
+
 # Music, synthesised.
-foreach(music yard_intro yard_loop)
+foreach(music yard_intro yard_loop harbor_intro harbor_loop foundry_intro foundry_loop)
   set(output ${content_root}/music-win/temp/music/${music}.wav)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/music-win/temp/music
@@ -118,6 +214,28 @@ foreach(font_spec "Menu 24 512 32-126,160-255")
   list(APPEND content_ui-win ${font_pages}/${font_name}_0.dds)
   list(APPEND ui_fonts ${font_work}/${font_name}.json)
 endforeach()
+# The Japanese page, which the UI shows in place of "Menu" under the "jp" locale: Debian's IPA
+# Gothic (fonts-ipafont-gothic), baked with every character the Japanese tables use.
+find_file(VT_IPA_GOTHIC ipag.ttf PATHS /usr/share/fonts/opentype/ipafont-gothic NO_DEFAULT_PATH)
+if(NOT VT_IPA_GOTHIC)
+  message(FATAL_ERROR "ipag.ttf not found: run scripts/install-deps.sh (fonts-ipafont-gothic)")
+endif()
+file(GLOB jp_tables CONFIGURE_DEPENDS ${content_dir}/ui/loc/jp/*.json)
+list(SORT jp_tables)
+set(jp_text_options "")
+foreach(table ${jp_tables})
+  list(APPEND jp_text_options --text ${table})
+endforeach()
+add_custom_command(OUTPUT ${font_work}/Menu_JP.json ${font_pages}/Menu_JP_0.dds
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${font_work} ${font_pages}
+  COMMAND fontbake --size 22 --page 512 --chars 32-126 ${jp_text_options}
+          ${VT_IPA_GOTHIC} Menu_JP ${font_work}
+  COMMAND ${CMAKE_COMMAND} -E copy ${font_work}/Menu_JP_0.dds ${font_pages}/Menu_JP_0.dds
+  DEPENDS ${VT_IPA_GOTHIC} ${jp_tables} ${CMAKE_SOURCE_DIR}/tools/fontbake/FontBaker.cpp
+  COMMENT "Baking the Menu_JP font"
+  VERBATIM)
+list(APPEND content_ui-win ${font_pages}/Menu_JP_0.dds)
+list(APPEND ui_fonts ${font_work}/Menu_JP.json)
 
 # UI scenes and the localisation tables, one per locale.
 foreach(scene FlyingText Help Main FrontCredits AttractMode Charselect Options InGame PrePostHud)
@@ -176,6 +294,7 @@ foreach(fighter Brasca Lioth)
 endforeach()
 # Music name in the game, then its source.
 foreach(music_pair "menu_intro menu_theme_intro" "menu_loop menu_theme_loop"
+                   "charselect_loop charselect_loop"
                    "qz_intrologos startup_logos" "blankmusic blank"
                    "qz_attract_c attract_theme" "qz_attract_c_loop attract_theme_loop")
   separate_arguments(music_pair)
@@ -204,6 +323,8 @@ endforeach()
 # the UI folder (Textures/...), where the UI renderer opens them.
 file(GLOB_RECURSE charselect_pictures CONFIGURE_DEPENDS RELATIVE ${content_dir}/ui/charselect
      ${content_dir}/ui/charselect/*.pic)
+# Portraits and icons draw the fighters' own figures (FIGURE), so they follow those sources too.
+file(GLOB figure_sources CONFIGURE_DEPENDS ${content_dir}/characters/*.pic)
 foreach(picture ${charselect_pictures})
   get_filename_component(folder ${picture} DIRECTORY)
   get_filename_component(name ${picture} NAME_WE)
@@ -211,7 +332,9 @@ foreach(picture ${charselect_pictures})
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win/${folder}
     COMMAND picgen ${content_dir}/ui/charselect/${picture} ${output}
-    DEPENDS ${content_dir}/ui/charselect/${picture} ${CMAKE_SOURCE_DIR}/tools/picgen/PictureWriter.cpp
+    DEPENDS ${content_dir}/ui/charselect/${picture} ${figure_sources}
+            ${CMAKE_SOURCE_DIR}/tools/picgen/PictureWriter.cpp
+            ${CMAKE_SOURCE_DIR}/tools/picgen/PictureSource.cpp
     COMMENT "Drawing ${name}.dds"
     VERBATIM)
   list(APPEND content_ui-win ${output})

@@ -10,7 +10,8 @@ packages=(
   nlohmann-json3-dev libboost-dev libutf8proc-dev
   libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils xvfb xauth
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core fonts-ipafont-gothic
+  espeak-ng sox
   libsqlite3-dev libpq-dev postgresql libcurl4-openssl-dev
 )
 

@@ -29,6 +29,12 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kSceneFolder[] = "temp/UI/Win/";
+// The languages the game offers, each with its own table; English first, as the reference.
+constexpr const char* kLocales[] = {"en", "de", "es", "it", "fr", "jp", "pt"};
+
+std::string TableName(const std::string& locale) {
+    return "localization/" + locale + "_loc.json";
+}
 
 // The data files' own line rules: '#' starts a comment, one carriage return is dropped, words
 // are split at white space and at bytes 0x80 and above.
@@ -224,13 +230,16 @@ void DataLint::CheckStage(const std::string& from, const std::string& name) {
     static const char* const kMusic[] = {"Intro", "Loop",      "Tembrel",
                                          "Outro", "Alt_Intro", "Alt_Loop"};
     for (const std::vector<std::string>& words : Lines(text)) {
+        if (!words.empty() && StartsWithNoCase(words[0], "3D")) {
+            // A 3D background lives in the stage's own folder, named after its file.
+            const std::string folder = name.substr(0, name.size() - 4) + "/";
+            Require(name, folder + "background.qzi.msb");
+            continue;
+        }
         if (words.size() < 2) {
             continue;
         }
         const std::string& key = words[0];
-        if (StartsWithNoCase(key, "3D")) {
-            continue;
-        }
         if (StartsWithNoCase(key, "2D")) {
             Require(name, words[1]);
         } else if (StartsWithNoCase(key, "Music_")) {
@@ -247,22 +256,40 @@ void DataLint::CheckStage(const std::string& from, const std::string& name) {
 
 void DataLint::LoadLocalisation() {
     mHaveLocalisation = true;
-    const std::string name = "localization/en_loc.json";
-    std::string text;
-    if (!Require("the game", name) || !Read(*Find(name), &text)) {
-        return;
-    }
-    const nlohmann::json table = nlohmann::json::parse(text, nullptr, false);
-    if (!table.is_object()) {
-        mProblems.push_back(name + ": is not one JSON object");
-        return;
-    }
-    for (const auto& [key, value] : table.items()) {
-        if (!value.is_string()) {
-            mProblems.push_back(name + ": the value of " + key + " is not a string");
+    for (const char* locale : kLocales) {
+        const std::string name = TableName(locale);
+        std::string text;
+        if (!Require("the game", name) || !Read(*Find(name), &text)) {
             continue;
         }
-        mLocalisation[key] = value.get<std::string>();
+        const nlohmann::json table = nlohmann::json::parse(text, nullptr, false);
+        if (!table.is_object()) {
+            mProblems.push_back(name + ": is not one JSON object");
+            continue;
+        }
+        std::map<std::string, std::string>& keys = mLocalisation[locale];
+        for (const auto& [key, value] : table.items()) {
+            if (!value.is_string()) {
+                mProblems.push_back(name + ": the value of " + key + " is not a string");
+                continue;
+            }
+            keys[key] = value.get<std::string>();
+        }
+    }
+    // Every table holds every key any of them holds: a language that lacks one would show the
+    // bare key where the others show text.
+    for (const auto& [locale, keys] : mLocalisation) {
+        for (const auto& [other, otherKeys] : mLocalisation) {
+            if (other == locale) {
+                continue;
+            }
+            for (const auto& entry : otherKeys) {
+                if (keys.count(entry.first) == 0) {
+                    mProblems.push_back(TableName(locale) + ": lacks key " + entry.first +
+                                        ", which " + TableName(other) + " holds");
+                }
+            }
+        }
     }
 }
 
@@ -332,9 +359,11 @@ void DataLint::CheckScene(const std::string& name) {
             if (!mHaveLocalisation) {
                 LoadLocalisation();
             }
-            if (mLocalisation.count(text) == 0) {
-                mProblems.push_back(name + ": control \"" + data->name + "\" shows key " + text +
-                                    ", which localization/en_loc.json does not hold");
+            for (const auto& [locale, keys] : mLocalisation) {
+                if (keys.count(text) == 0) {
+                    mProblems.push_back(name + ": control \"" + data->name + "\" shows key " +
+                                        text + ", which " + TableName(locale) + " does not hold");
+                }
             }
         }
     }
@@ -371,6 +400,12 @@ std::vector<std::string> DataLint::Check() {
             name.compare(name.size() - 4, 4, ".gbs") == 0) {
             scenes.push_back(name);
         }
+    }
+    // The tables are the UI's: read (and compared) once there is a scene to show them.
+    mHaveLocalisation = false;
+    mLocalisation.clear();
+    if (!scenes.empty()) {
+        LoadLocalisation();
     }
     for (const std::string& scene : scenes) {
         CheckScene(scene);

@@ -3,7 +3,8 @@
 // reference the game will resolve, from the character list ("temp/char_ruvur.txt") to the
 // character files, from the stage list ("temp/worlds.ini") to the stage files and from them to
 // their pictures and music, and from the UI scenes under "temp/UI/Win/" to their textures, font
-// pages and sounds and to the localisation keys their labels and buttons show. Character files
+// pages and sounds and to the localisation keys their labels and buttons show, in each of the
+// seven language tables, which must all hold the same keys. Character files
 // are loaded with the game's reader, UI scenes with the UI runtime. Each problem names the file
 // that refers and what it refers to. Not thread-safe (the readers it calls are main-thread only).
 
@@ -46,7 +47,8 @@ private:
     void CheckSeed();
 
     std::map<std::string, Entry> mEntries;
-    std::map<std::string, std::string> mLocalisation;
+    // Each language's table (by its locale, "en" .. "pt"), as far as it was read.
+    std::map<std::string, std::map<std::string, std::string>> mLocalisation;
     bool mHaveLocalisation = false;
     // Stage names of the stage list; palette counts of the listed characters, by name.
     std::vector<std::string> mStages;

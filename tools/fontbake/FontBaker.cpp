@@ -86,6 +86,54 @@ bool FontBaker::ParseRanges(const std::string& text,
     return true;
 }
 
+bool FontBaker::AddTextCodes(const std::string& text,
+                             std::vector<std::pair<uint32_t, uint32_t>>* ranges) {
+    std::vector<uint32_t> codes;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
+        if (length == 0 || i + static_cast<size_t>(length) > text.size()) {
+            return false;
+        }
+        uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            code = code << 6 | (next & 0x3Fu);
+        }
+        // Overlong forms, surrogates and codes past Unicode are not well-formed.
+        static const uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        if (code >= 32 && code != 127) {
+            codes.push_back(code);
+        }
+        i += static_cast<size_t>(length);
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> all = *ranges;
+    for (uint32_t code : codes) {
+        all.emplace_back(code, code);
+    }
+    std::sort(all.begin(), all.end());
+    std::vector<std::pair<uint32_t, uint32_t>> joined;
+    for (const auto& range : all) {
+        if (!joined.empty() && range.first <= joined.back().second + 1) {
+            joined.back().second = std::max(joined.back().second, range.second);
+        } else {
+            joined.push_back(range);
+        }
+    }
+    *ranges = std::move(joined);
+    return true;
+}
+
 bool FontBaker::Bake(const FontBakeOptions& options, BakedFont* out, std::string* error) {
     if (options.pixelSize < 4 || options.pixelSize > 256 || options.pageSize < 16 ||
         options.pageSize > 4096) {

@@ -47,6 +47,11 @@ public:
     // "32-126,160-255" or single codes "8364"; false on anything else or a range out of order.
     static bool ParseRanges(const std::string& text,
                             std::vector<std::pair<uint32_t, uint32_t>>* out);
+    // Adds every code point of the UTF-8 `text` from 32 up (line ends and other controls are
+    // left out) to `ranges`, then sorts and joins them so no code appears twice. False, leaving
+    // `ranges` as it was, for text that is not well-formed UTF-8.
+    static bool AddTextCodes(const std::string& text,
+                             std::vector<std::pair<uint32_t, uint32_t>>* ranges);
     // The scene builder's font description.
     static std::string DescribeJson(const BakedFont& font);
     // A page as the DDS file's bytes.

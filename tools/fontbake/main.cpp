@@ -1,6 +1,8 @@
 // fontbake: rasterises a scalable font into UI font pages and a glyph description.
-//   fontbake [--size N] [--page N] [--chars RANGES] <font.ttf> <name> <folder>
+//   fontbake [--size N] [--page N] [--chars RANGES] [--text FILE]... <font.ttf> <name> <folder>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,13 +12,15 @@
 namespace {
 
 const char kUsage[] =
-    "usage: fontbake [--size N] [--page N] [--chars RANGES] <font.ttf> <name> <folder>\n"
+    "usage: fontbake [--size N] [--page N] [--chars RANGES] [--text FILE]... <font.ttf> <name> "
+    "<folder>\n"
     "Rasterises the font with FreeType at N pixels (--size, default 24) and packs the glyph\n"
     "pictures onto square pages of N pixels (--page, default 256). Writes <folder>/<name>_<k>.dds\n"
     "for every page k (A8R8G8B8: white, coverage in alpha) and <folder>/<name>.json, the font\n"
     "in the UI scene builder's form (size, pageWidth, pageHeight, ascent, pages, glyphs), which a\n"
     "scene source takes with \"baked\": \"<name>\". RANGES lists code points as first-last or\n"
-    "single codes, comma separated (default 32-126); codes the font lacks are left out. <name>\n"
+    "single codes, comma separated (default 32-126); --text adds every character of a UTF-8\n"
+    "text file (repeatable); codes the font lacks are left out. <name>\n"
     "is letters, digits and '_' (at most 63).\n"
     "  -h, --help  show this help\n";
 
@@ -51,9 +55,15 @@ int main(int argc, char** argv) {
     }
     FontBakeOptions options;
     std::vector<std::string> positional;
+    std::vector<std::string> texts;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--size" || arg == "--page" || arg == "--chars") {
+        if (arg == "--text") {
+            if (i + 1 >= argc) {
+                return command.BadArguments(arg + " needs a value");
+            }
+            texts.push_back(argv[++i]);
+        } else if (arg == "--size" || arg == "--page" || arg == "--chars") {
             if (i + 1 >= argc) {
                 return command.BadArguments(arg + " needs a value");
             }
@@ -79,6 +89,18 @@ int main(int argc, char** argv) {
     std::string problem;
     if (!ToolCommandLine::CheckReadableFile(positional[0], &problem)) {
         return command.Fail(problem);
+    }
+    // After --chars, which replaces the ranges, wherever the options stood.
+    for (const std::string& path : texts) {
+        if (!ToolCommandLine::CheckReadableFile(path, &problem)) {
+            return command.Fail(problem);
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!FontBaker::AddTextCodes(text.str(), &options.ranges)) {
+            return command.Fail(path + ": is not UTF-8 text");
+        }
     }
     options.fontPath = positional[0];
     BakedFont font;

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
+
+#include "tools/picgen/DotFont.h"
 
 namespace {
 
@@ -48,7 +51,117 @@ void Capsule(IndexedPicture* picture, uint8_t index, double x0, double y0, doubl
          [&](double x, double y) { return SegmentDistance(x, y, x0, y0, x1, y1) <= radius; });
 }
 
+// Whole numbers in 1..8 only: a larger scale would be a mistake in a source.
+bool Scale(double value, int* scale) {
+    if (value < 1 || value > 8 || value != std::floor(value)) {
+        return false;
+    }
+    *scale = static_cast<int>(value);
+    return true;
+}
+
 }  // namespace
+
+bool PictureSource::AddFigure(const std::string& path, const std::vector<std::string>& w,
+                              std::string* problem) {
+    double n[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        if (!Number(w[3 + static_cast<size_t>(i)], &n[i])) {
+            *problem = "not a number: " + w[3 + static_cast<size_t>(i)];
+            return false;
+        }
+    }
+    int scale = 0;
+    if (!Scale(n[2], &scale)) {
+        *problem = "the scale is a whole number 1..8";
+        return false;
+    }
+    if (n[3] < 0 || n[3] > 254 || n[3] != std::floor(n[3])) {
+        *problem = "not a palette base: " + w[6];
+        return false;
+    }
+    const int base = static_cast<int>(n[3]);
+    const size_t slash = path.rfind('/');
+    const std::string file =
+        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + w[1];
+    if (mNested) {
+        // One level only: a figure of figures could name itself.
+        *problem = "a FIGURE inside a FIGURE's source";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        *problem = "cannot read " + file;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    PictureSource figure;
+    figure.mNested = true;
+    std::string nested;
+    if (!figure.Parse(file, text.str(), &nested)) {
+        *problem = nested;
+        return false;
+    }
+    const std::vector<std::string> poses = figure.PoseNames();
+    const auto it = std::find(poses.begin(), poses.end(), w[2]);
+    if (it == poses.end()) {
+        *problem = file + " has no POSE " + w[2];
+        return false;
+    }
+    const IndexedPicture drawn = figure.Render(static_cast<size_t>(it - poses.begin()));
+    IndexedPicture placed;
+    placed.width = drawn.width * scale;
+    placed.height = drawn.height * scale;
+    placed.pixels.assign(static_cast<size_t>(placed.width) * placed.height, 0);
+    for (int y = 0; y < placed.height; ++y) {
+        for (int x = 0; x < placed.width; ++x) {
+            const uint8_t i =
+                drawn.pixels[static_cast<size_t>(y / scale) * drawn.width + x / scale];
+            if (i != 0 && i + base > 255) {
+                *problem = "index " + std::to_string(i) + " + base " + w[6] + " passes 255";
+                return false;
+            }
+            placed.pixels[static_cast<size_t>(y) * placed.width + x] =
+                i == 0 ? 0 : static_cast<uint8_t>(i + base);
+        }
+    }
+    for (int i = 1; i + base <= 255; ++i) {
+        if (drawn.palette[static_cast<size_t>(i)] != 0) {
+            mBlank.palette[static_cast<size_t>(i + base)] = drawn.palette[static_cast<size_t>(i)];
+        }
+    }
+    mPictures.push_back(std::move(placed));
+    mShapes.push_back({Shape::Kind::kPicture, 0, n[0], n[1], 0, 0, 0, mPictures.size() - 1});
+    return true;
+}
+
+bool PictureSource::AddText(uint8_t index, double x, double y, int scale, const std::string& text,
+                            std::string* problem) {
+    IndexedPicture dots;
+    dots.width = std::max<int>(1, static_cast<int>(text.size()) * DotFont::kAdvance * scale);
+    dots.height = DotFont::kHeight * scale;
+    dots.pixels.assign(static_cast<size_t>(dots.width) * dots.height, 0);
+    for (size_t c = 0; c < text.size(); ++c) {
+        std::array<uint8_t, DotFont::kHeight> rows{};
+        if (!DotFont::Glyph(text[c], &rows)) {
+            *problem = std::string("no glyph for '") + text[c] + "'";
+            return false;
+        }
+        for (int row = 0; row < DotFont::kHeight * scale; ++row) {
+            for (int col = 0; col < DotFont::kWidth * scale; ++col) {
+                if ((rows[static_cast<size_t>(row / scale)] >> (4 - col / scale) & 1) != 0) {
+                    const size_t px = c * DotFont::kAdvance * static_cast<size_t>(scale) +
+                                      static_cast<size_t>(col);
+                    dots.pixels[static_cast<size_t>(row) * dots.width + px] = index;
+                }
+            }
+        }
+    }
+    mPictures.push_back(std::move(dots));
+    mShapes.push_back({Shape::Kind::kPicture, index, x, y, 0, 0, 0, mPictures.size() - 1});
+    return true;
+}
 
 int PictureSource::BoneIndex(const std::string& name) const {
     for (size_t i = 0; i < mBones.size(); ++i) {
@@ -163,6 +276,38 @@ bool PictureSource::Parse(const std::string& path, const std::string& text, std:
                 return fail("a size or radius is negative");
             }
             mShapes.push_back({kind, index, n[2], n[3], n[4], n[5], count == 7 ? n[6] : 0});
+        } else if (key == "FIGURE") {
+            if (w.size() != 7) {
+                return fail("FIGURE takes a file, a pose, x, y, a scale and a palette base");
+            }
+            std::string problem;
+            if (!AddFigure(path, w, &problem)) {
+                return fail(problem);
+            }
+        } else if (key == "TEXT") {
+            int scale = 0;
+            if (w.size() < 6) {
+                return fail("TEXT takes an index, x, y, a scale and words");
+            }
+            for (size_t i = 1; i < 5; ++i) {
+                if (!Number(w[i], &n[i])) {
+                    return fail("not a number: " + w[i]);
+                }
+            }
+            if (!paletteIndex(1, &index)) {
+                return false;
+            }
+            if (!Scale(n[4], &scale)) {
+                return fail("the scale is a whole number 1..8");
+            }
+            std::string words = w[5];
+            for (size_t i = 6; i < w.size(); ++i) {
+                words += " " + w[i];
+            }
+            std::string problem;
+            if (!AddText(index, n[2], n[3], scale, words, &problem)) {
+                return fail(problem);
+            }
         } else if (key == "ROOT") {
             if (!numbers(3, 1)) {
                 return false;
@@ -251,6 +396,24 @@ IndexedPicture PictureSource::Render(size_t which) const {
             case Shape::Kind::kCapsule:
                 Capsule(&picture, s.index, s.a, s.b, s.c, s.d, s.e);
                 break;
+            case Shape::Kind::kPicture: {
+                // Copied dot for dot, clipped to the picture; index 0 leaves what is there.
+                const IndexedPicture& from = mPictures[s.picture];
+                const int left = static_cast<int>(std::floor(s.a));
+                const int top = static_cast<int>(std::floor(s.b));
+                for (int y = std::max(0, -top); y < from.height && top + y < picture.height; ++y) {
+                    for (int x = std::max(0, -left); x < from.width && left + x < picture.width;
+                         ++x) {
+                        const uint8_t i = from.pixels[static_cast<size_t>(y) * from.width + x];
+                        if (i != 0) {
+                            picture
+                                .pixels[static_cast<size_t>(top + y) * picture.width + left + x] =
+                                i;
+                        }
+                    }
+                }
+                break;
+            }
         }
     }
     if (mBones.empty()) {

@@ -18,6 +18,14 @@
 //     ANGLE bone degrees              bones in declaration order, then the balls, with these
 //     SHIFT dx dy                     angles replacing the rest angles, the root moved by dx, dy
 //   END
+//   FIGURE file pose x y scale base   a shape: pose `pose` of another figure source (a path
+//                                     relative to this file, itself without FIGURE), enlarged
+//                                     `scale` times (1..8), its top-left at x, y; its index i
+//                                     becomes base + i (i + base <= 255), and its colours fill
+//                                     those entries (a later COLOR changes them)
+//   TEXT index x y scale words...     a shape: the words in the built-in 5x7 capitals (A-Z, 0-9,
+//                                     space and . , ! ? ' - :; lower case is drawn as capitals),
+//                                     each dot `scale` pixels (1..8), 6 dots a letter
 //
 // Without a POSE block the source is one picture; with poses, one picture per pose.
 
@@ -45,9 +53,11 @@ public:
 
 private:
     struct Shape {
-        enum class Kind { kRect, kEllipse, kCapsule } kind;
+        enum class Kind { kRect, kEllipse, kCapsule, kPicture } kind;
         uint8_t index;
         double a, b, c, d, e;
+        // kPicture: the index of the pre-drawn picture in mPictures, placed at a, b.
+        size_t picture = 0;
     };
     struct Bone {
         std::string name;
@@ -67,6 +77,13 @@ private:
     };
 
     int BoneIndex(const std::string& name) const;
+    // The FIGURE line's picture, drawn into mPictures; false with `problem` on any fault.
+    bool AddFigure(const std::string& path, const std::vector<std::string>& words,
+                   std::string* problem);
+    // The TEXT line's dots, drawn into mPictures; false with `problem` for a character that has
+    // no glyph.
+    bool AddText(uint8_t index, double x, double y, int scale, const std::string& text,
+                 std::string* problem);
 
     IndexedPicture mBlank;
     std::vector<Shape> mShapes;
@@ -74,4 +91,8 @@ private:
     std::vector<Bone> mBones;
     std::vector<Ball> mBalls;
     std::vector<Pose> mPoses;
+    // Index pictures that FIGURE and TEXT shapes copy in, index 0 left transparent.
+    std::vector<IndexedPicture> mPictures;
+    // Set on the source a FIGURE line reads, which may not read another.
+    bool mNested = false;
 };

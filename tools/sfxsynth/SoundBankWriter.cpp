@@ -37,7 +37,8 @@ bool ReadText(const std::string& path, std::string* text) {
 
 }  // namespace
 
-bool SoundBankWriter::Build(const std::string& path, std::string* bytes, std::string* error) {
+bool SoundBankWriter::Build(const std::string& path, std::string* bytes, std::string* error,
+                            const std::string& sampleFolder) {
     std::string text;
     if (!ReadText(path, &text)) {
         *error = path + ": cannot be read";
@@ -92,6 +93,7 @@ bool SoundBankWriter::Build(const std::string& path, std::string* bytes, std::st
                     return false;
                 }
                 SoundScript script;
+                script.SetSampleFolder(sampleFolder);
                 if (!script.Parse(folder + w[i], source, error)) {
                     return false;
                 }

@@ -16,6 +16,8 @@
 class SoundBankWriter final {
 public:
     // The file's bytes from the bank source at `path`; false with `error` as "file:line: problem"
-    // (or the failing sound source's own message).
-    static bool Build(const std::string& path, std::string* bytes, std::string* error);
+    // (or the failing sound source's own message). `sampleFolder` is where the sources' SAMPLE
+    // files are found (empty: beside each source).
+    static bool Build(const std::string& path, std::string* bytes, std::string* error,
+                      const std::string& sampleFolder = std::string());
 };

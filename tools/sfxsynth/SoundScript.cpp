@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -167,6 +168,49 @@ bool SoundScript::Parse(const std::string& path, const std::string& text, std::s
                 v.release = n[2] * 0.75;
                 mVoices.push_back(v);
             }
+        } else if (key == "SAMPLE") {
+            if ((w.size() != 4 && w.size() != 5 && w.size() != 7) || !numbers(1, 2) ||
+                !numbers(3, w.size())) {
+                return error->empty()
+                           ? fail("SAMPLE start file.wav amplitude [speed [attack release]]")
+                           : false;
+            }
+            const std::string& name = w[2];
+            if (name.empty() || name[0] == '/' || name.find("..") != std::string::npos) {
+                return fail("SAMPLE takes a file name below its folder: " + name);
+            }
+            const size_t slash = path.rfind('/');
+            const std::string folder =
+                !mSampleFolder.empty()
+                    ? mSampleFolder + "/"
+                    : (slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
+            std::ifstream in(folder + name, std::ios::binary);
+            if (!in) {
+                return fail("cannot read " + folder + name);
+            }
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            WavSound sound;
+            std::string problem;
+            if (!WavReader::Decode(bytes.str(), &sound, &problem)) {
+                return fail(folder + name + ": " + problem);
+            }
+            Voice v;
+            v.kind = Voice::Kind::kSample;
+            v.start = n[1];
+            v.amplitude = n[3];
+            v.speed = w.size() > 4 ? n[4] : 1;
+            v.attack = w.size() > 5 ? n[5] : 0;
+            v.release = w.size() > 5 ? n[6] : 0;
+            if (v.speed < 0.25 || v.speed > 4) {
+                return fail("the speed lies in 0.25..4");
+            }
+            // At least one sample long, so an empty recording still passes the range check.
+            v.length = std::max(1.0, static_cast<double>(sound.samples.size())) /
+                       (sound.samplesPerSecond * v.speed);
+            v.sample = mSamples.size();
+            mSamples.push_back(std::move(sound));
+            mVoices.push_back(v);
         } else {
             return fail("unknown keyword " + key);
         }
@@ -202,7 +246,18 @@ void SoundScript::AddVoice(const Voice& v, std::vector<double>* mix) const {
             envelope = std::min(envelope, untilEnd / v.release);
         }
         double value = 0;
-        if (v.kind == Voice::Kind::kNoise) {
+        if (v.kind == Voice::Kind::kSample) {
+            // Linear steps between the recording's own samples.
+            const WavSound& sound = mSamples[v.sample];
+            const double at = t * sound.samplesPerSecond * v.speed;
+            const size_t i0 = static_cast<size_t>(at);
+            if (i0 >= sound.samples.size()) {
+                break;
+            }
+            const double s0 = sound.samples[i0] / 32768.0;
+            const double s1 = i0 + 1 < sound.samples.size() ? sound.samples[i0 + 1] / 32768.0 : s0;
+            value = s0 + (s1 - s0) * (at - static_cast<double>(i0));
+        } else if (v.kind == Voice::Kind::kNoise) {
             state ^= state << 13;
             state ^= state >> 17;
             state ^= state << 5;

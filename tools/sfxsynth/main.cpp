@@ -1,6 +1,6 @@
 // sfxsynth: renders a sound described in text to a 16-bit PCM WAV file.
-//   sfxsynth <sound.sfx> <out.wav>
-//   sfxsynth --bank <bank.txt> <out.snd-wav>
+//   sfxsynth [--samples DIR] <sound.sfx> <out.wav>
+//   sfxsynth [--samples DIR] --bank <bank.txt> <out.snd-wav>
 
 #include <fstream>
 #include <sstream>
@@ -14,8 +14,8 @@
 namespace {
 
 const char kUsage[] =
-    "usage: sfxsynth <sound.sfx> <out.wav>\n"
-    "       sfxsynth --bank <bank.txt> <out.snd-wav>\n"
+    "usage: sfxsynth [--samples DIR] <sound.sfx> <out.wav>\n"
+    "       sfxsynth [--samples DIR] --bank <bank.txt> <out.snd-wav>\n"
     "Renders a sound described in text to a mono 16-bit PCM WAV file. The text is line based\n"
     "('#' starts a comment); times are seconds, frequencies hertz, amplitudes 0..1:\n"
     "  RATE 22050                 samples per second (8000..96000, default 22050)\n"
@@ -27,6 +27,9 @@ const char kUsage[] =
     "                             white noise, low-passed by smooth (0..0.99)\n"
     "  NOTES start step shape amplitude note...\n"
     "                             one note (C4, F#3, Bb5, or - for a rest) every step seconds\n"
+    "  SAMPLE start file.wav amplitude [speed [attack release]]\n"
+    "                             a 16-bit PCM recording at speed times its rate (0.25..4),\n"
+    "                             found in --samples DIR when given, else beside the source\n"
     "All voices are mixed and clipped. The same text always gives the same file.\n"
     "With --bank, writes a character's sound file from lines\n"
     "  EVENT name sound.sfx...      the event plays one of these sounds, each as likely\n"
@@ -40,6 +43,12 @@ int main(int argc, char** argv) {
     if (ToolCommandLine::AsksForHelp(argc, argv)) {
         return command.Help();
     }
+    std::string samples;
+    if (argc > 2 && std::string(argv[1]) == "--samples") {
+        samples = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     const bool bank = argc == 4 && std::string(argv[1]) == "--bank";
     if (argc != 3 && !bank) {
         return command.BadArguments("expects a sound source and an output file");
@@ -48,7 +57,7 @@ int main(int argc, char** argv) {
     if (bank) {
         std::string bytes;
         if (!ToolCommandLine::CheckReadableFile(argv[2], &problem) ||
-            !SoundBankWriter::Build(argv[2], &bytes, &problem)) {
+            !SoundBankWriter::Build(argv[2], &bytes, &problem, samples)) {
             return command.Fail(problem);
         }
         std::ofstream out(argv[3], std::ios::binary);
@@ -63,6 +72,7 @@ int main(int argc, char** argv) {
     std::ostringstream text;
     text << in.rdbuf();
     SoundScript script;
+    script.SetSampleFolder(samples);
     if (!script.Parse(argv[1], text.str(), &problem)) {
         return command.Fail(problem);
     }

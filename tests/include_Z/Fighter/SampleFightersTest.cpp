@@ -189,7 +189,9 @@ TEST_P(SampleFighters, EveryColourIsItsOwnBand) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Built, SampleFighters, ::testing::Values("Brasca", "Lioth"));
+INSTANTIATE_TEST_SUITE_P(Built, SampleFighters,
+                         ::testing::Values("Brasca", "Lioth", "Vesk", "Maelis", "Gordak",
+                                           "Teodra"));
 
 TEST(SampleHitSparks, EachKindHasItsOwnSpark) {
     Built sparks("hitspark");

@@ -238,8 +238,12 @@ TEST_F(WorldListFixture, SampleListAgreesWithTheReader) {
     std::stringstream text;
     text << file.rdbuf();
     Read(text.str());
-    ASSERT_EQ(list.GetWorldListSize(), 1);
-    EXPECT_EQ(list.mWorldList[0].name, "Yard");
-    EXPECT_EQ(list.mWorldList[0].fileName, "Yard");
-    EXPECT_EQ(list.mWorldList[0].pictureName, "yard");
+    ASSERT_EQ(list.GetWorldListSize(), 3);
+    const char* const names[3][2] = {
+        {"Yard", "yard"}, {"Harbor", "harbor"}, {"Foundry", "foundry"}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(list.mWorldList[i].name, names[i][0]);
+        EXPECT_EQ(list.mWorldList[i].fileName, names[i][0]);
+        EXPECT_EQ(list.mWorldList[i].pictureName, names[i][1]);
+    }
 }

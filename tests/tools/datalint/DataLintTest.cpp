@@ -1,11 +1,15 @@
 #include "tools/datalint/DataLint.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <boost/function.hpp>
 
@@ -120,6 +124,9 @@ TEST(DataLint, AMissingOrBrokenFileIsNamedWithItsReference) {
          "temp/levels/Yard.lvl: names temp/levels/Yard/yard.dds, which no package holds"},
         {"music-win", "temp/music/yard_loop.wav", nullptr, "",
          "temp/levels/Yard.lvl: names temp/music/yard_loop.wav, which no package holds"},
+        {"levels-textures", "temp/levels/Foundry/background.qzi.msb", nullptr, "",
+         "temp/levels/Foundry.lvl: names temp/levels/Foundry/background.qzi.msb, which no "
+         "package holds"},
         {"ui-win", "localization/en_loc.json", &empty, "localization/en_loc.json",
          "temp/UI/Win/FlyingText.gbs: control \"InterruptTXT\" shows key NEW_CHALLENGER, which "
          "localization/en_loc.json does not hold"},
@@ -203,5 +210,45 @@ TEST(DataLint, ProgressionSeedsNameStagesAndPalettesThatExist) {
         } else {
             EXPECT_NE(problems.find(c.problem), std::string::npos) << c.seed << "\n" << problems;
         }
+    }
+}
+
+TEST(DataLint, EveryLanguageTableHoldsEveryKey) {
+    // The built table of `locale` without `key`.
+    auto without = [](const std::string& locale, const std::string& key) {
+        const std::string path = std::string(VT_BINARY_DIR) +
+                                 "/content/packages/ui-win/localization/" + locale + "_loc.json";
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        nlohmann::json table = nlohmann::json::parse(text.str());
+        EXPECT_EQ(table.erase(key), 1u) << locale << " holds no " << key;
+        return table.dump();
+    };
+    struct Case {
+        const char* locale;
+        const char* key;  // null: the whole table is left out
+        const char* problem;
+    };
+    const Case cases[] = {
+        // A key only the other tables hold is named with one that holds it.
+        {"jp", "CharSelectYes",
+         "localization/jp_loc.json: lacks key CharSelectYes, which localization/de_loc.json "
+         "holds"},
+        // A key a scene shows is named for the table that lacks it, whatever the language.
+        {"pt", "NEW_CHALLENGER",
+         "temp/UI/Win/FlyingText.gbs: control \"InterruptTXT\" shows key NEW_CHALLENGER, which "
+         "localization/pt_loc.json does not hold"},
+        {"es", nullptr, "the game: names localization/es_loc.json, which no package holds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        BuiltData data;
+        const std::string entry = std::string("localization/") + c.locale + "_loc.json";
+        const std::string bytes = c.key != nullptr ? without(c.locale, c.key) : std::string();
+        data.Change("ui-win", entry, c.key != nullptr ? &bytes : nullptr,
+                    c.key != nullptr ? entry : "");
+        const std::string problems = Joined(data.Check());
+        EXPECT_NE(problems.find(c.problem), std::string::npos) << problems;
     }
 }

@@ -215,3 +215,34 @@ TEST(FontBaker, TheSceneBuilderTakesTheBakedFont) {
         EXPECT_NE(error.find("s.json: fonts[0] \"M\" > baked"), std::string::npos) << error;
     }
 }
+
+TEST(FontBaker, TextAddsEachOfItsCharactersOnce) {
+    using Ranges = std::vector<std::pair<uint32_t, uint32_t>>;
+    struct Case {
+        const char* name;
+        std::string text;
+        Ranges before;
+        bool ok;
+        Ranges after;
+    };
+    const Case cases[] = {
+        // Joined with the ranges, sorted, each code once; line ends left out.
+        {"kana beside ASCII",
+         "\xE3\x81\x82\xE3\x81\x84\nAB\xE3\x81\x82",
+         {{32, 126}},
+         true,
+         {{32, 126}, {0x3042, 0x3042}, {0x3044, 0x3044}}},
+        {"neighbours join", "BD", {{65, 65}, {67, 67}}, true, {{65, 68}}},
+        {"four bytes", "\xF0\x9F\x98\x80", {}, true, {{0x1F600, 0x1F600}}},
+        {"empty", "", {{32, 40}}, true, {{32, 40}}},
+        {"cut short", "\xE3\x81", {{32, 40}}, false, {{32, 40}}},
+        {"stray continuation", "\x81", {{32, 40}}, false, {{32, 40}}},
+        {"overlong", "\xC0\xAF", {{32, 40}}, false, {{32, 40}}},
+        {"surrogate", "\xED\xA0\x80", {{32, 40}}, false, {{32, 40}}},
+    };
+    for (const Case& c : cases) {
+        Ranges ranges = c.before;
+        EXPECT_EQ(FontBaker::AddTextCodes(c.text, &ranges), c.ok) << c.name;
+        EXPECT_EQ(ranges, c.after) << c.name;
+    }
+}

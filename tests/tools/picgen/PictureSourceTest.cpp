@@ -107,3 +107,62 @@ TEST(PictureSource, TheToolWritesPosesTheAssemblerReads) {
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_NE(bad.errors.find("bad.pic:1: SIZE takes 2 values"), std::string::npos) << bad.errors;
 }
+
+TEST(PictureSource, FiguresAreCopiedInEnlargedWithTheirColoursMovedUp) {
+    TempDir dir;
+    // A 2x2 figure: index 1 top-left, 2 bottom-right.
+    dir.write("parts/fig.pic",
+              "SIZE 2 2\nCOLOR 1 FF0000\nCOLOR 2 00FF00\nRECT 1 0 0 1 1\nRECT 2 1 1 1 1\n"
+              "POSE low\nEND\n");
+    PictureSource source;
+    std::string error;
+    // Drawn over a background, clipped at the right edge; a later COLOR changes a moved entry.
+    ASSERT_TRUE(source.Parse(dir.file("p.pic"),
+                             "SIZE 5 4\nCOLOR 1 0000FF\nRECT 1 0 0 5 4\n"
+                             "FIGURE parts/fig.pic low 2 0 2 4\nCOLOR 6 FFFFFF\n",
+                             &error))
+        << error;
+    EXPECT_EQ(Rows(source.Render(0)),
+              (std::vector<std::string>{"11551", "11551", "11116", "11116"}));
+    EXPECT_EQ(source.Render(0).palette[5], 0xFF0000u);
+    EXPECT_EQ(source.Render(0).palette[6], 0xFFFFFFu);
+    EXPECT_EQ(source.Render(0).palette[1], 0x0000FFu);
+
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"FIGURE parts/fig.pic low 0 0 9 0", "p.pic:2: the scale is a whole number 1..8"},
+        {"FIGURE parts/fig.pic high 0 0 1 0", "fig.pic has no POSE high"},
+        {"FIGURE parts/none.pic low 0 0 1 0", "p.pic:2: cannot read"},
+        {"FIGURE parts/fig.pic low 0 0 1 254", "p.pic:2: index 2 + base 254 passes 255"},
+        {"FIGURE parts/fig.pic low 0 0", "p.pic:2: FIGURE takes a file"},
+    };
+    for (const Case& c : cases) {
+        PictureSource bad;
+        EXPECT_FALSE(
+            bad.Parse(dir.file("p.pic"), std::string("SIZE 4 4\n") + c.line + "\n", &error))
+            << c.line;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.line << " gave " << error;
+    }
+    // A figure source may not read figures itself, so no source can name itself.
+    dir.write("loop.pic", "SIZE 2 2\nFIGURE loop.pic a 0 0 1 0\nPOSE a\nEND\n");
+    PictureSource loop;
+    EXPECT_FALSE(loop.Parse(dir.file("top.pic"), "SIZE 2 2\nFIGURE loop.pic a 0 0 1 0\n", &error));
+    EXPECT_NE(error.find("a FIGURE inside a FIGURE's source"), std::string::npos) << error;
+}
+
+TEST(PictureSource, TextIsDrawnInDotCapitals) {
+    const IndexedPicture picture = Render("SIZE 12 8\nTEXT 3 0 1 1 i-\n");
+    EXPECT_EQ(Rows(picture), (std::vector<std::string>{
+                                 "............", "33333.......", "..3.........", "..3.........",
+                                 "..3....333..", "..3.........", "..3.........", "33333......."}));
+    // Scaled dots, and a clear fault for a character without a glyph.
+    const IndexedPicture big = Render("SIZE 6 4\nTEXT 1 0 -10 2 .\n");
+    EXPECT_EQ(Rows(big), (std::vector<std::string>{"..1111", "..1111", "..1111", "..1111"}));
+    PictureSource bad;
+    std::string error;
+    EXPECT_FALSE(bad.Parse("p.pic", "SIZE 4 4\nTEXT 1 0 0 1 a~b\n", &error));
+    EXPECT_EQ(error, "p.pic:2: no glyph for '~'");
+}

@@ -9,6 +9,7 @@
 
 #include "tests/common/TempDir.h"
 #include "tests/tools/ToolRun.h"
+#include "tools/sfxsynth/WavWriter.h"
 
 namespace {
 
@@ -91,4 +92,48 @@ TEST(SoundScript, TheToolWritesAWavFile) {
         RunTool("sfxsynth", {dir.write("bad.sfx", "LENGTH -1\n"), dir.file("x.wav")});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_NE(bad.errors.find("bad.sfx:1: LENGTH"), std::string::npos) << bad.errors;
+}
+
+TEST(SoundScript, SamplesArePlayedAtTheirSpeedFromTheirFolder) {
+    TempDir dir;
+    dir.write("voices/s.sfx", "LENGTH 1\n");
+    std::string error;
+    // Four samples at 4000 a second: played into an 8000-a-second track, each lasts two.
+    ASSERT_TRUE(
+        WavWriter::Write(dir.file("voices/say.wav"), 4000, 1, {0, 16384, -16384, 8192}, &error))
+        << error;
+    SoundScript beside;
+    ASSERT_TRUE(beside.Parse(dir.file("voices/s.sfx"),
+                             "RATE 8000\nLENGTH 0.002\nSAMPLE 0.00025 say.wav 1\n", &error))
+        << error;
+    EXPECT_EQ(beside.Render(), (std::vector<int16_t>{0, 0, 0, 8192, 16384, 0, -16384, -4096, 8192,
+                                                     8192, 0, 0, 0, 0, 0, 0}));
+    // From a sample folder, at twice the speed and half the amplitude.
+    SoundScript folder;
+    folder.SetSampleFolder(dir.file("voices"));
+    ASSERT_TRUE(folder.Parse("elsewhere/s.sfx", "RATE 8000\nLENGTH 0.001\nSAMPLE 0 say.wav 0.5 2\n",
+                             &error))
+        << error;
+    EXPECT_EQ(folder.Render(), (std::vector<int16_t>{0, 8192, -8192, 4096, 0, 0, 0, 0}));
+
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"SAMPLE 0 ../say.wav 1", "SAMPLE takes a file name below its folder: ../say.wav"},
+        {"SAMPLE 0 /etc/passwd 1", "SAMPLE takes a file name below its folder"},
+        {"SAMPLE 0 none.wav 1", "cannot read"},
+        {"SAMPLE 0 say.wav 1 5", "the speed lies in 0.25..4"},
+        {"SAMPLE 0 say.wav", "SAMPLE start file.wav amplitude"},
+        {"SAMPLE 0 s.sfx 1", "s.sfx: not a RIFF WAVE file"},
+    };
+    for (const Case& c : cases) {
+        SoundScript bad;
+        error.clear();
+        EXPECT_FALSE(
+            bad.Parse(dir.file("voices/s.sfx"), std::string("LENGTH 1\n") + c.line + "\n", &error))
+            << c.line;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.line << " gave " << error;
+    }
 }

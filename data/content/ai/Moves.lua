@@ -1,0 +1,60 @@
+-- Shared input queue and command motions of the computer opponent's scripts. Directions are
+-- relative to the way the fighter faces; one queued input is played per frame.
+local moves = {}
+
+moves.F, moves.DF, moves.D, moves.DB, moves.B, moves.UB, moves.U, moves.UF, moves.N =
+  0, 1, 2, 3, 4, 5, 6, 7, 8
+moves.JAB, moves.STRONG, moves.FIERCE, moves.SHORT, moves.FORWARD = 0, 1, 2, 3, 4
+
+-- Frames of input already queued and not yet played.
+local busy = 0
+
+function moves.reset()
+  busy = 0
+end
+
+-- Counts one played frame down; true once the queue is empty.
+function moves.tick()
+  if busy > 0 then
+    busy = busy - 1
+  end
+  return busy == 0
+end
+
+-- `dir` for `frames` frames, the first with the buttons given (none, one or more at once).
+function moves.queue(dir, frames, ...)
+  addInput(dir, ...)
+  for _ = 2, frames do
+    addInput(dir)
+  end
+  busy = busy + frames
+end
+
+-- A command motion: each direction for one frame, the last with the button, then `wait` frames.
+function moves.motion(dirs, button, wait)
+  for i = 1, #dirs - 1 do
+    moves.queue(dirs[i], 1)
+  end
+  moves.queue(dirs[#dirs], 1, button)
+  moves.queue(moves.N, wait)
+end
+
+-- Holds `first` long enough to charge, then `second` with the button.
+function moves.charge(first, second, button, wait)
+  moves.queue(first, 46)
+  moves.queue(second, 1, button)
+  moves.queue(moves.N, wait)
+end
+
+-- Calls the first partner in: two kicks at once.
+function moves.tagOut()
+  moves.queue(moves.N, 1, moves.SHORT, moves.FORWARD)
+  moves.queue(moves.N, 30)
+end
+
+-- The super every fighter shares: a double quarter circle forward and a punch.
+function moves.super()
+  moves.motion({moves.D, moves.DF, moves.F, moves.D, moves.DF, moves.F}, moves.JAB, 50)
+end
+
+return moves
