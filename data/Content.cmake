@@ -213,7 +213,7 @@ foreach(picture ${charselect_pictures})
   list(APPEND content_ui-win ${output})
 endforeach()
 # The cutscene player's dialogue scene and the sample story: its scene, its backdrop (the yard),
-# the speakers' portraits posed by picgen from the sample fighters, and its script.
+# the speakers' portraits drawn by picgen, and its script.
 foreach(scene CutsceneCommon StoryYard)
   set(output ${content_root}/ui-win/temp/UI/Win/${scene}.gbs)
   add_custom_command(OUTPUT ${output}
@@ -234,19 +234,21 @@ add_custom_command(OUTPUT ${output}
   VERBATIM)
 list(APPEND content_ui-win ${output})
 set(story_portraits ${content_root}/ui-storyart/temp/story_export_art/Textures/Cutscenes2013)
-# Fighter, pose, portrait name: scripts name a portrait by a value unique across the cutscene.
-foreach(portrait "Brasca stand brasca_stand" "Brasca win brasca_win" "Lioth stand lioth_stand")
+set(portrait_sources ${content_dir}/ui/story/portraits)
+# Folder, source, pose, portrait name: scripts name a portrait by a value unique in the cutscene.
+foreach(portrait "Brasca brasca calm brasca_calm" "Brasca brasca win brasca_win"
+                 "Lioth lioth calm lioth_calm")
   separate_arguments(portrait)
-  list(GET portrait 0 fighter)
-  list(GET portrait 1 pose)
-  list(GET portrait 2 portrait_name)
-  set(output ${story_portraits}/${fighter}/${portrait_name}.dds)
+  list(GET portrait 0 folder)
+  list(GET portrait 1 source)
+  list(GET portrait 2 pose)
+  list(GET portrait 3 portrait_name)
+  set(output ${story_portraits}/${folder}/${portrait_name}.dds)
   add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${story_portraits}/${fighter}
-    COMMAND picgen --pose ${pose} ${content_dir}/characters/${fighter}.pic ${output}
-    DEPENDS ${content_dir}/characters/${fighter}.pic
-            ${CMAKE_SOURCE_DIR}/tools/picgen/PictureSource.cpp
-    COMMENT "Drawing the ${fighter} ${pose} portrait"
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${story_portraits}/${folder}
+    COMMAND picgen --pose ${pose} ${portrait_sources}/${source}.pic ${output}
+    DEPENDS ${portrait_sources}/${source}.pic ${CMAKE_SOURCE_DIR}/tools/picgen/PictureSource.cpp
+    COMMENT "Drawing the ${portrait_name} portrait"
     VERBATIM)
   list(APPEND content_ui-storyart ${output})
 endforeach()

@@ -157,6 +157,8 @@ TEST(UICutsceneTestHandler2013GL, TheSampleStoryShowsItsLinesAndStartSkips) {
         EXPECT_TRUE(handler->Player()->DialogueReady());
         EXPECT_FALSE(handler->Player()->RightPortraitHidden());
         const CapturedPixels second = Draw(&ui);
+        WritePng(TestOutputPath("cutscene-second"), second);
+        EXPECT_GT(Other(second, 870, 80, 1190, 470, backdrop), 2000);  // Lioth's portrait
         EXPECT_GT(Count(second, 650, 486, 1130, 530, 0xE0C040u), 15);
         EXPECT_EQ(Count(second, 150, 486, 640, 530, 0xE0C040u), 0);
 
