@@ -356,6 +356,50 @@ foreach(picture ${hud_pictures})
   list(APPEND content_ui-win ${output})
 endforeach()
 vt_content_copy(ui ${content_dir}/ui/hud/comboSayings.ini temp/UI/Common/InGame/comboSayings.ini)
+# The cutscene player's dialogue scene and the sample story: its scene, its backdrop (the yard),
+# the speakers' portraits drawn by picgen, and its script.
+foreach(scene CutsceneCommon StoryYard)
+  set(output ${content_root}/ui-win/temp/UI/Win/${scene}.gbs)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win
+    COMMAND gbsbuild --fonts ${font_work} ${content_dir}/ui/${scene}.json ${output}
+    DEPENDS ${content_dir}/ui/${scene}.json ${CMAKE_SOURCE_DIR}/tools/gbsbuild/SceneBuilder.cpp
+            ${ui_fonts}
+    COMMENT "Building ${scene}.gbs"
+    VERBATIM)
+  list(APPEND content_ui-win ${output})
+endforeach()
+set(output ${ui_textures}/Story/yard01.dds)
+add_custom_command(OUTPUT ${output}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ui_textures}/Story
+  COMMAND picgen ${content_dir}/stage/yard.pic ${output}
+  DEPENDS ${content_dir}/stage/yard.pic ${CMAKE_SOURCE_DIR}/tools/picgen/PictureWriter.cpp
+  COMMENT "Drawing Story/yard01.dds"
+  VERBATIM)
+list(APPEND content_ui-win ${output})
+set(story_portraits ${content_root}/ui-storyart/temp/story_export_art/Textures/Cutscenes2013)
+set(portrait_sources ${content_dir}/ui/story/portraits)
+# Folder, source, pose, portrait name: scripts name a portrait by a value unique in the cutscene.
+foreach(portrait "Brasca brasca calm brasca_calm" "Brasca brasca win brasca_win"
+                 "Lioth lioth calm lioth_calm")
+  separate_arguments(portrait)
+  list(GET portrait 0 folder)
+  list(GET portrait 1 source)
+  list(GET portrait 2 pose)
+  list(GET portrait 3 portrait_name)
+  set(output ${story_portraits}/${folder}/${portrait_name}.dds)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${story_portraits}/${folder}
+    COMMAND picgen --pose ${pose} ${portrait_sources}/${source}.pic ${output}
+    DEPENDS ${portrait_sources}/${source}.pic ${CMAKE_SOURCE_DIR}/tools/picgen/PictureSource.cpp
+    COMMENT "Drawing the ${portrait_name} portrait"
+    VERBATIM)
+  list(APPEND content_ui-storyart ${output})
+endforeach()
+file(GLOB story_scripts CONFIGURE_DEPENDS RELATIVE ${content_dir}/ui/story ${content_dir}/ui/story/*.txt)
+foreach(script ${story_scripts})
+  vt_content_copy(ui ${content_dir}/ui/story/${script} temp/story/${script})
+endforeach()
 # Each locale's table is joined from its per-area files, so every screen keeps its own texts.
 foreach(locale en de es it fr jp pt)
   file(GLOB areas CONFIGURE_DEPENDS ${content_dir}/ui/loc/${locale}/*.json)

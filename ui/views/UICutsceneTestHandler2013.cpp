@@ -137,7 +137,9 @@ void UICutsceneTestHandler2013::OnAnimationEnded(void*, uint32_t animationId) {
     for (const char* name : kLabels) {
         mViews->SetLabel(name, " ");
     }
-    mView->mDrawPass = 1;
+    if (mView != nullptr) {
+        mView->mDrawPass = 1;
+    }
     if (!mScriptSceneRequested && mPlayer->OnDialogueActivated(mScript.sceneName)) {
         mScriptSceneRequested = true;
         Context().UI().AddScene(mScript.sceneName + ".gbs", true);
@@ -158,7 +160,9 @@ void UICutsceneTestHandler2013::PassMsg(UIMessage message) {
     view->GetScene()->ActivateView(mScript.viewName.c_str());
     view->mOnAnimationEnded.AddHandler(this, &UICutsceneTestHandler2013::Cutscene_OnAnimationEnded);
     view->mOnMessage.AddHandler(this, &UICutsceneTestHandler2013::OnDodovMessage);
-    mView->mDrawPass = 1;
+    if (mView != nullptr) {
+        mView->mDrawPass = 1;
+    }
     mPlayer->OnScriptViewBound();
 }
 

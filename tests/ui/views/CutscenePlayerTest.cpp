@@ -600,3 +600,45 @@ TEST(CutscenePlayer, ExitByReturnFlagAndFightType) {
         EXPECT_EQ(exit.skipCharacterSelectAssets, c.skip) << c.fightType;
     }
 }
+
+TEST(CutscenePlayer, ASpeakerChangeHidesTheHeaderRenamesItAndShowsItAgain) {
+    Fixture f(
+        "Msg: DIALOGUE_ON\nText: _RAW_ a\nHeader: Left Ann\nText: _RAW_ b\nHeader: Left Bo\n");
+    f.Start();
+    for (int i = 0; i < 3; ++i) {
+        f.Frame();
+        f.host.Settle();
+    }
+    f.Press();  // the second line starts
+    EXPECT_FALSE(f.player->DialogueReady());
+    f.host.Settle();
+    EXPECT_TRUE(f.player->DialogueReady());
+    ExpectInOrder(f.host.log,
+                  {"label LeftHeaderLabel=Ann", "play Dialogue_Intro_Left",
+                   "play DisableLeftHeader", "label LeftHeaderLabel=Bo", "play EnableLeftHeader"});
+}
+
+TEST(CutscenePlayer, TheLegacyAnimationHandsOverByItsMessages) {
+    Fixture f(
+        "Anim: _LEGACY Long\nMsg: DIALOGUE_ON\nText: _RAW_ a\nHeader: Left A\n"
+        "Msg: DIALOGUE_LEGACY_PLAY\nAnim: After\n");
+    f.Start();
+    f.Frame();  // starts the long animation
+    f.Frame();  // its event finishes; the list now waits for a hand-over
+    f.Frame();
+    EXPECT_EQ(f.player->EventsLeft(), 4u);  // it does not move on by itself
+    f.player->OnMessage("DIALOGUE_ON");     // pauses it and lets the events run
+    for (int i = 0; i < 3; ++i) {
+        f.Frame();
+        f.host.Settle();
+    }
+    f.Press();  // finishes the line; DIALOGUE_LEGACY_PLAY starts
+    f.Frame();  // it finishes: the list waits again while the animation plays on
+    f.Frame();
+    f.Frame();
+    EXPECT_EQ(f.player->EventsLeft(), 1u);
+    f.host.EndScript("Long");
+    f.Frame();
+    ExpectInOrder(f.host.log, {"script Long", "speed 1 0.000000", "play Dialogue_Intro_Left",
+                               "speed 1 1.000000", "script After"});
+}

@@ -1,0 +1,186 @@
+// The cutscene player on a real context with the game's built scenes, pictures, script and
+// texts: the UI manager opens it for the sample story's script, the backdrop and the first line
+// with its speaker's portrait and name come up, an attack key moves to the next line and Start
+// skips to the end, which tears the story tables down. Checked by pixels and by the handler.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Character/ZInput.h"
+#include "include_Z/Controls/Controller.h"
+#include "include_Z/Modes/StoryAssets.h"
+#include "system/InputManager.h"
+#include "system/OptionsContainer.h"
+#include "tests/common/FramebufferCapture.h"
+#include "tests/common/GLTestContext.h"
+#include "ui/views/CutscenePlayer.h"
+#include "ui/views/DodovRenderer.h"
+#include "ui/views/Localizer.h"
+#include "ui/views/ScreenShell.h"
+#include "ui/views/UICutsceneTestHandler2013.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/VantorelleScreens.h"
+#include "ui/views/VantorelleUI.h"
+
+namespace {
+
+// The built files of the packages the cutscene reads, by their path in the game.
+std::map<std::string, std::string> BuiltContent() {
+    std::map<std::string, std::string> files;
+    for (const char* package : {"ui-win", "ui", "ui-storyart"}) {
+        const std::filesystem::path root =
+            std::filesystem::path(VT_BINARY_DIR) / "content" / "packages" / package;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (entry.is_regular_file()) {
+                std::ifstream in(entry.path(), std::ios::binary);
+                files[std::filesystem::relative(entry.path(), root).generic_string()] = std::string(
+                    std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+        }
+    }
+    return files;
+}
+
+class KeyShell final : public ScreenShell {
+public:
+    InputManager input;
+    const InputManager* Input() override { return &input; }
+};
+
+class Game final : public UISceneQueries {
+public:
+    OptionsContainer options;
+    int state = SCENE_MAIN_MENU;
+    int fightType = FIGHT_TYPE_LOCAL_VERSUS;
+
+    int SceneState() const override { return state; }
+    void SetSceneState(int next, bool) override { state = next; }
+    int FightType() const override { return fightType; }
+    void SetFightType(int type) override { fightType = type; }
+    OptionsContainer* GameOptions() override { return &options; }
+};
+
+// The renderer asks the story table for story-texture batches, as the scene's sources do.
+class StorySources final : public DodovRenderer::TextureSources {
+public:
+    const Texture* StoryTexture(int id) override { return StoryAssets::GetStoryTexByID(id); }
+};
+
+CapturedPixels Draw(VantorelleUI* ui) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    ui->SubmitDrawCommands(nullptr);
+    ui->SubmitDrawCommands(nullptr);
+    return ReadWindowPixels(0, 0, 1280, 720);
+}
+
+int Count(const CapturedPixels& frame, int x0, int y0, int x1, int y1, uint32_t rgb) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            n += frame.RGB(x, y) == rgb ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+// Pixels that differ from `rgb` in the rectangle.
+int Other(const CapturedPixels& frame, int x0, int y0, int x1, int y1, uint32_t rgb) {
+    return (x1 - x0) * (y1 - y0) - Count(frame, x0, y0, x1, y1, rgb);
+}
+
+TEST(UICutsceneTestHandler2013GL, TheSampleStoryShowsItsLinesAndStartSkips) {
+    GLTestContext context(1280, 720, BuiltContent());
+    Localizer localizer;
+    localizer.LoadLocalization();
+    KeyShell shell;
+    ScreenShell::Install(&shell);
+    StorySources sources;
+    DodovRenderer::SetTextureSources(&sources);
+    using Map = Controller::map_struct;
+    Controller::AssignKeyToPlayer({0, 1});
+    Map* keys = Controller::GetKeyboardLayout(0);
+    ASSERT_NE(keys, nullptr);
+    const std::pair<Map::ButtonEnum, int> kKeys[] = {
+        {Map::LightPunch, 65}, {Map::MediumPunch, 83}, {Map::HardPunch, 68}, {Map::LightKick, 90},
+        {Map::MediumKick, 88}, {Map::HardKick, 67},    {Map::Start, 13}};
+    for (const auto& key : kKeys) {
+        keys->ButtonFor(key.first).code = key.second;
+    }
+    VantorelleScreens::Register();
+    {
+        Game game;
+        game.options.SetOptionString("OPT_STR_STORY_AUTOPLAY", "Off");
+        VantorelleUI ui;
+        ui.Init(&game);
+        ZInput inputs[2];
+        const auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                shell.input.SampleInputs();
+                ui.Update(inputs, true);
+            }
+        };
+        const auto press = [&](int key) {
+            shell.input.OnKeyDown(key, false);
+            frames(1);
+            shell.input.OnKeyUp(key, false);
+        };
+        ui.SetNextScene("CutsceneCommon.gbs", "CutsceneGeneral2013", "story/intro.txt");
+        frames(120);
+        auto* handler =
+            dynamic_cast<UICutsceneTestHandler2013*>(ui.GetActiveView("CutsceneGeneral2013"));
+        ASSERT_NE(handler, nullptr);
+        EXPECT_EQ(handler->Script().sceneName, "StoryYard");
+        EXPECT_EQ(handler->Script().portraitMax, 3);
+        ASSERT_NE(handler->Player(), nullptr);
+        EXPECT_TRUE(handler->Player()->DialogueReady());
+        EXPECT_EQ(handler->Player()->Phase(), DIALOGUE_EVENT);
+        EXPECT_NE(UICutsceneTestHandler2013::GetStoryTexByID(1), nullptr);  // Brasca's portrait
+        EXPECT_EQ(UICutsceneTestHandler2013::GetStoryTexByID(4), nullptr);
+
+        const CapturedPixels first = Draw(&ui);
+        WritePng(TestOutputPath("cutscene"), first);
+        // The gold speaker name and the white line in the dialogue frame.
+        EXPECT_GT(Count(first, 150, 486, 640, 530, 0xE0C040u), 15);
+        EXPECT_GT(Count(first, 150, 536, 1130, 680, 0xFFFFFFu), 300);
+        // Brasca's portrait stands on the left over the yard; the right side shows the yard only.
+        const uint32_t backdrop = first.RGB(700, 100);
+        EXPECT_NE(backdrop, 0u);
+        EXPECT_GT(Other(first, 90, 150, 410, 470, backdrop), 2000);
+
+        press(65);  // light punch: the next line, spoken by Lioth on the right
+        frames(60);
+        EXPECT_TRUE(handler->Player()->DialogueReady());
+        EXPECT_FALSE(handler->Player()->RightPortraitHidden());
+        const CapturedPixels second = Draw(&ui);
+        WritePng(TestOutputPath("cutscene-second"), second);
+        EXPECT_GT(Other(second, 870, 80, 1190, 470, backdrop), 2000);  // Lioth's portrait
+        EXPECT_GT(Count(second, 650, 486, 1130, 530, 0xE0C040u), 15);
+        EXPECT_EQ(Count(second, 150, 486, 640, 530, 0xE0C040u), 0);
+
+        const size_t left = handler->Player()->EventsLeft();
+        press(88);  // medium kick never advances
+        frames(30);
+        EXPECT_EQ(handler->Player()->EventsLeft(), left);
+
+        press(13);  // Start skips the rest
+        frames(5);
+        EXPECT_EQ(ui.GetActiveView("CutsceneGeneral2013"), nullptr);
+        EXPECT_EQ(game.state, UISceneQueries::SCENE_GENERIC_WHERE_TO);
+        EXPECT_EQ(game.fightType, UISceneQueries::FIGHT_TYPE_NONE);
+        EXPECT_EQ(StoryAssets::SlotCount(), 0);
+        // Both UI scene references the cutscene took are given back.
+        EXPECT_EQ(ui.GetActiveScene("StoryYard.gbs"), nullptr);
+        EXPECT_EQ(ui.GetActiveScene("CutsceneCommon.gbs"), nullptr);
+        ui.DeinitViews();
+    }
+    VantorelleScreens::Unregister();
+    DodovRenderer::SetTextureSources(nullptr);
+    ScreenShell::Install(nullptr);
+}
+
+}  // namespace

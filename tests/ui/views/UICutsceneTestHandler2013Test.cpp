@@ -1,0 +1,105 @@
+// The cutscene player's handler without a window: which script it reads, what a second Init
+// keeps, and where leaving takes the game.
+#include "ui/views/UICutsceneTestHandler2013.h"
+
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Modes/StoryAssets.h"
+#include "system/ShellHooks.h"
+#include "tests/morvane/TestPackage.h"
+#include "ui/views/CutscenePlayer.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/VantorelleUI.h"
+
+namespace {
+
+class Files final : public ShellHooks {
+public:
+    Files() { ShellHooks::Install(this); }
+    ~Files() { ShellHooks::Install(nullptr); }
+    Files(const Files&) = delete;
+    Files& operator=(const Files&) = delete;
+    boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
+        const auto found = files.find(gamePath);
+        return found != files.end() ? MemoryFile(found->second)
+                                    : boost::shared_ptr<mv::input_file>();
+    }
+    std::map<std::string, std::string> files;
+};
+
+class Game final : public UISceneQueries {
+public:
+    int state = SCENE_MAIN_MENU;
+    int fightType = FIGHT_TYPE_LOCAL_VERSUS;
+    int stateChanges = 0;
+
+    int SceneState() const override { return state; }
+    void SetSceneState(int next, bool) override {
+        state = next;
+        ++stateChanges;
+    }
+    int FightType() const override { return fightType; }
+    void SetFightType(int type) override { fightType = type; }
+};
+
+TEST(UICutsceneTestHandler2013, ReadsItsNamedScriptAndASecondInitKeepsOnlyTheSecondRead) {
+    Files files;
+    files.files["temp/story/a.txt"] =
+        "Scene: Yard\nView: YardView\nMsg: DIALOGUE_ON\nPortrait: Left Brasca missing\n"
+        "Text: _RAW_ Hi\nHeader: Left Ann\n";
+    Game game;
+    VantorelleUI ui;
+    ui.Init(&game);
+    {
+        UICutsceneTestHandler2013 handler(ui.ScreenContext(), nullptr, "story/a.txt");
+        handler.Init();
+        EXPECT_EQ(handler.Script().sceneName, "Yard");
+        EXPECT_EQ(handler.Script().viewName, "YardView");
+        EXPECT_EQ(handler.Script().portraitMax, 1);
+        ASSERT_NE(handler.Player(), nullptr);
+        EXPECT_EQ(handler.Player()->EventsLeft(), 3u);
+        // The portrait's picture is missing: its slot stays without a texture.
+        EXPECT_EQ(StoryAssets::SlotCount(), 2);
+        EXPECT_EQ(UICutsceneTestHandler2013::GetStoryTexByID(1), nullptr);
+
+        handler.Init();
+        EXPECT_EQ(handler.Player()->EventsLeft(), 3u);
+        EXPECT_EQ(handler.Script().events.size(), 3u);
+
+        // Leaving an unfinished cutscene goes to the where-to menu with no fight type.
+        handler.Deinit();
+        EXPECT_EQ(game.state, UISceneQueries::SCENE_GENERIC_WHERE_TO);
+        EXPECT_EQ(game.fightType, UISceneQueries::FIGHT_TYPE_NONE);
+        EXPECT_EQ(StoryAssets::SlotCount(), 0);
+        handler.Deinit();
+        EXPECT_EQ(game.stateChanges, 1);
+
+        // The name is forgotten: a later Init takes story mode's script, which has none here.
+        handler.Init();
+        EXPECT_TRUE(handler.Script().events.empty());
+        EXPECT_EQ(handler.Script().sceneName, "CutsceneTest1");
+        handler.Deinit();
+    }
+    ui.DeinitViews();
+}
+
+TEST(UICutsceneTestHandler2013, AMissingScriptReadsAsAnEmptyCutscene) {
+    Files files;
+    Game game;
+    VantorelleUI ui;
+    ui.Init(&game);
+    {
+        UICutsceneTestHandler2013 handler(ui.ScreenContext(), nullptr, "story/none.txt");
+        handler.Init();
+        EXPECT_EQ(handler.Player()->EventsLeft(), 0u);
+        ASSERT_EQ(handler.Script().problems.size(), 1u);
+        EXPECT_EQ(handler.Script().problems[0].rfind("temp/story/none.txt:0: ", 0), 0u);
+        handler.Deinit();
+    }
+    ui.DeinitViews();
+}
+
+}  // namespace
