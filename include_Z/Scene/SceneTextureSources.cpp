@@ -7,6 +7,7 @@
 namespace {
 
 SceneTextureSources gSources;
+SceneTextureSources::PictureSource gGalleryPictures = nullptr;
 
 }  // namespace
 
@@ -33,6 +34,14 @@ Vector3 SceneTextureSources::SuperflashValues() {
 
 const Texture* SceneTextureSources::DeathTexture(int slot) {
     return mScene != nullptr ? mScene->GetDeathCardTextureByPlayerNum(slot) : nullptr;
+}
+
+const Texture* SceneTextureSources::GalleryTexture(int id) {
+    return gGalleryPictures != nullptr ? gGalleryPictures(id) : nullptr;
+}
+
+void SceneTextureSources::SetGalleryPictures(PictureSource source) {
+    gGalleryPictures = source;
 }
 
 int SceneTextureSources::SceneState() {
