@@ -1,8 +1,9 @@
 // The road from the title to the main menu's extras, in the real game on the test's X display
 // with key presses through the input manager: the gallery opens from the extras sub-screen,
 // shows its grid and gives the menu back when left; the credits open from the same sub-screen,
-// roll their first page and give the menu back on Escape.
+// roll their first page and give the menu back on the Select key.
 
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -26,9 +27,26 @@
 namespace {
 
 constexpr int kReturn = 13;
-constexpr int kEscape = 27;
 constexpr int kDown = 40;
 constexpr int kMediumKick = 'X';
+constexpr int kSelectKey = 'F';
+
+// Pixels near a colour (text edges are blended with what lies below).
+int Near(const CapturedPixels& frame, int x0, int y0, int x1, int y1, uint32_t rgb) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t c = frame.RGB(x, y);
+            bool near = true;
+            for (int shift : {0, 8, 16}) {
+                near = near && std::abs(static_cast<int>((c >> shift) & 0xFF) -
+                                        static_cast<int>((rgb >> shift) & 0xFF)) <= 24;
+            }
+            n += near ? 1 : 0;
+        }
+    }
+    return n;
+}
 
 class Road {
 public:
@@ -69,12 +87,15 @@ public:
             Frames(30);
         }
         ASSERT_EQ(menu->Carousel().Active().action, "ACT_EXTRAS_SUB");
-        Press(kReturn);
-        Frames(30);
+        // A menu given back by a screen of the sub-screen opens on that sub-screen again.
+        if (menu->MenuMode() == 0) {
+            Press(kReturn);
+            Frames(60);
+        }
         ASSERT_EQ(menu->MenuMode(), 1);
         for (int i = 0; i < down; ++i) {
             Press(kDown);
-            Frames(10);
+            Frames(20);
         }
     }
 
@@ -116,6 +137,10 @@ TEST(ExtrasRoadGL, TitleToTheGalleryAndToTheCredits) {
     EXPECT_EQ(gallery->Private().grid.Size(), 4);
     const CapturedPixels grid = ReadWindowPixels(0, 0, 1280, 720);
     WritePng(TestOutputPath("gallery-game"), grid);
+    // The scene's own textures and font beside the menu's: the caption, a frame, the poster wall.
+    EXPECT_GT(Near(grid, 540, 70, 740, 115, 0xE0C040u), 50);
+    EXPECT_GT(Near(grid, 950, 130, 1134, 140, 0xE8E4DCu), 500);
+    EXPECT_GT(Near(grid, 40, 280, 110, 440, 0x8A2A2Au), 500);
 
     // Medium kick leaves through the posters; the menu comes back.
     road.Press(kMediumKick);
@@ -127,12 +152,15 @@ TEST(ExtrasRoadGL, TitleToTheGalleryAndToTheCredits) {
 
     // Extras again, its second entry: the credits.
     road.ToExtras(1);
+    ASSERT_NE(road.Menu()->Subscreen().Selected(), nullptr);
+    EXPECT_EQ(road.Menu()->Subscreen().Selected()->keyword, "ACT_CREDITSNORMAL");
     road.Press(kReturn);
     ASSERT_TRUE(road.FramesUntilOnStack("Credits", 10)) << road.Stack();
     road.Frames(90);
     const CapturedPixels credits = ReadWindowPixels(0, 0, 1280, 720);
     WritePng(TestOutputPath("credits-game"), credits);
-    road.Press(kEscape);
+    EXPECT_GT(Near(credits, 140, 0, 1140, 720, 0xFFFFFFu), 300);
+    road.Press(kSelectKey);
     road.Frames(60);
     EXPECT_EQ(road.Stack().find("Credits"), std::string::npos) << road.Stack();
     ASSERT_NE(road.Menu(), nullptr);

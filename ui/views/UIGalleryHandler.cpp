@@ -248,7 +248,9 @@ void UIGalleryHandler::OnSceneLoaded(Dodov::Scene* scene) {
         }
     }
     UIHandler::Init();
-    if (mPosterView != nullptr) {
+    // Another screen's scene (the cutscene player's, loading while the gallery is still on top)
+    // activates nothing here.
+    if (mPosterView != nullptr && mPosterView->GetScene() == scene) {
         scene->ActivateView(kPosterView);
         mPosterView->mOnAnimationEnded.AddHandler(this, &UIGalleryHandler::OnPosterAnimationEnded);
     }
@@ -318,5 +320,7 @@ void UIGalleryHandler::PrepareCutscene() {
 
 void UIGalleryHandler::CloseGallery() {
     SaveGallery();
-    Context().UI().ScheduleRemoveView(1, false);
+    // The scene's "where to" state leaves the next screen to the one below, which gave up its
+    // views when the gallery opened: it is initialised again.
+    Context().UI().ScheduleRemoveView(1, true);
 }

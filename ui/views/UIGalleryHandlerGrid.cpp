@@ -112,7 +112,12 @@ void UIGalleryHandler::GridStep(int player, const ZInput& in, bool buttonEdge, b
             p.galleryAnims[P::kGalleryOut] = ViewAnimations::Play(mGalleryView, "Art_Gallery_Out");
         } else if (Down(in, ZInput::kStart)) {
             p.mInputLocked = true;
+            // Without the music menu in this build nothing would ever unlock the grid.
+            const std::string before = Context().UI().GetAllUIHandlerNames();
             Context().UI().AddView("ArtGalleryBGM");
+            if (Context().UI().GetAllUIHandlerNames() == before) {
+                p.mInputLocked = false;
+            }
         } else {
             MainTagStep(in);
         }

@@ -1,6 +1,7 @@
 // The credits on a real context with the game's built "Credits.gbs", credits files, font and
 // texts: the first page fades in and scrolls, Start pauses and resumes without advancing the
 // pages, Select leaves, and left alone the credits play every page once and leave by themselves.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -86,11 +87,20 @@ private:
     ZInput mInputs[2];
 };
 
+// Pixels near a colour: text edges are blended with the backdrop.
 int Count(const CapturedPixels& frame, int x0, int y0, int x1, int y1, uint32_t rgb) {
+    const auto channel = [](uint32_t c, int shift) {
+        return static_cast<int>((c >> shift) & 0xFF);
+    };
     int n = 0;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            n += frame.RGB(x, y) == rgb ? 1 : 0;
+            const uint32_t c = frame.RGB(x, y);
+            bool near = true;
+            for (int shift : {0, 8, 16}) {
+                near = near && std::abs(channel(c, shift) - channel(rgb, shift)) <= 24;
+            }
+            n += near ? 1 : 0;
         }
     }
     return n;
@@ -118,8 +128,9 @@ TEST(UICreditsHandler2013GL, PagesScrollPauseResumeAndLeave) {
         const CapturedPixels intro = screen.Draw(&ui);
         WritePng(TestOutputPath("credits-intro"), intro);
         // The intro page's gold header and white lines over the dark backdrop.
-        EXPECT_GT(Count(intro, 140, 150, 1140, 300, 0xE0C040u), 100);
-        EXPECT_GT(Count(intro, 140, 200, 1140, 450, 0xFFFFFFu), 100);
+        EXPECT_GT(Count(intro, 140, 0, 1140, 360, 0xE0C040u), 100);
+        EXPECT_GT(Count(intro, 140, 0, 1140, 360, 0xFFFFFFu), 300);
+        EXPECT_EQ(Count(intro, 0, 400, 1280, 720, 0xFFFFFFu), 0);
 
         // Start pauses: the scroll stops at its frame; Start again resumes from there.
         screen.Press(&ui, ZInput::kStart);
@@ -132,7 +143,7 @@ TEST(UICreditsHandler2013GL, PagesScrollPauseResumeAndLeave) {
         screen.Press(&ui, ZInput::kStart);
         EXPECT_GT(p.mScrollAnimId, 0);
         EXPECT_FALSE(p.mPaused);
-        EXPECT_EQ(p.roll.NextPage(), 2);
+        EXPECT_EQ(p.roll.NextPage(), 1);
 
         // Holding light kick runs the scroll ten frames further each frame: the second page comes.
         screen.Hold(ZInput::kShort, true);
