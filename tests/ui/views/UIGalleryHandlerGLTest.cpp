@@ -18,6 +18,7 @@
 #include "ui/views/Localizer.h"
 #include "ui/views/UIGalleryHandler.h"
 #include "ui/views/UIGalleryPrivate.h"
+#include "ui/views/UIMessageData.h"
 #include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleScreens.h"
 #include "ui/views/VantorelleUI.h"
@@ -79,6 +80,10 @@ public:
         for (int i = 0; i < count; ++i) {
             ui->Update(mInputs, true);
         }
+    }
+    void Hold(int direction) { mInputs[0].SetDir(direction); }
+    void HoldButton(int button, bool down) {
+        mInputs[0].SetButton(button, down ? ZInput::kHeld : ZInput::kUp);
     }
     void Press(VantorelleUI* ui, int button) {
         mInputs[0].SetButton(button, ZInput::kPressed);
@@ -157,6 +162,30 @@ TEST(UIGalleryHandlerGL, GridViewerPagesAndLeaving) {
         WritePng(TestOutputPath("gallery-viewer"), viewer);
         EXPECT_GT(Count(viewer, 576, 288, 704, 432, 0xE0B090u), 200);
 
+        // Its description cycles on the info bar; the stick pans and roundhouse zooms; medium
+        // punch hides the bar, which stops the cycle.
+        EXPECT_TRUE(p.mTitleCycling);
+        EXPECT_EQ(p.mInfoCycleState, 7);
+        const float left = p.viewer.mCenter.x;
+        screen.Hold(ZInput::kDirForward);
+        screen.Frames(&ui, 4);
+        screen.Hold(ZInput::kDirNeutral);
+        EXPECT_FLOAT_EQ(p.viewer.mCenter.x, left - 4 * 5.5f);
+        screen.HoldButton(ZInput::kRH, true);
+        screen.Frames(&ui, 3);
+        screen.HoldButton(ZInput::kRH, false);
+        screen.Frames(&ui, 1);
+        EXPECT_GT(p.viewer.mSize.x, 128.0f * 1.07f);
+        screen.Press(&ui, ZInput::kStrong);
+        EXPECT_TRUE(p.mInfobarHidden);
+        EXPECT_EQ(p.mInfoCycleState, 0);
+        screen.Frames(&ui, 20);
+        ASSERT_TRUE(p.mViewerReady);
+        screen.Press(&ui, ZInput::kStrong);
+        screen.Frames(&ui, 20);
+        EXPECT_FALSE(p.mInfobarHidden);
+        EXPECT_EQ(p.mInfoCycleState, 7);
+
         // Light kick again steps to the next picture without leaving the viewer.
         screen.Press(&ui, ZInput::kShort);
         screen.Frames(&ui, 30);
@@ -169,6 +198,18 @@ TEST(UIGalleryHandlerGL, GridViewerPagesAndLeaving) {
         EXPECT_EQ(p.mMode, 1);
         EXPECT_TRUE(p.mGridReady);
         EXPECT_EQ(p.grid.mSelectedSlot, 1);
+
+        // The music menu's choices and its closing reach the gallery by message; Start without
+        // a music menu in the build leaves the grid usable.
+        ui.SendMsgToView("ArtGallery", MakeUIMessage<UIMSG_GALLERY_MUSIC>(std::string("Story6")),
+                         true);
+        EXPECT_EQ(p.mMusicIntro, "blankmusic");
+        EXPECT_EQ(p.mMusicLoop, "qz_o1_loop");
+        ui.SendMsgToView("ArtGallery", MakeUIMessage<UIMSG_GALLERY_MUSIC>(std::string("Nope")),
+                         true);
+        EXPECT_EQ(p.mMusicLoop, "qz_o1_loop");
+        screen.Press(&ui, ZInput::kStart);
+        EXPECT_FALSE(p.mInputLocked);
 
         // Roundhouse pages to the sketches.
         screen.Press(&ui, ZInput::kRH);
