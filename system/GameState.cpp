@@ -276,7 +276,7 @@ bool Init(const std::string& commandLine) {
     // The scene starts its UI manager; its first frame puts up the overlay "Global".
     pScene->Init(configName);
     gLogManager.Log("Initialized Fight Controller");
-    pScene->mScenarioName = scenarioName;
+    pScene->SetScenarioName(scenarioName);
 
     gOwned.ai = std::make_unique<AIController>();
     pAI = gOwned.ai.get();
@@ -388,7 +388,7 @@ bool AreReplaysEnabled() {
 
 void SavePartialReplayOnCrash() {
     if (pScene != nullptr) {
-        pScene->SaveInputRecordOnGameCrash();
+        pScene->mReplays.SaveInputRecordOnGameCrash();
     }
 }
 

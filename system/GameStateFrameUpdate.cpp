@@ -72,12 +72,12 @@ bool InOnlineFight() {
 
 bool SlowMotionFightType() {
     return pScene->mFightType == kFightTypeTrials || pScene->mFightType == kFightTypePractice ||
-           pScene->IsReplayPlayback();
+           pScene->mReplays.IsReplayPlayback();
 }
 
 bool RunningUnpausedFight() {
     return !pScene->mPaused && pScene->mSceneState == kSceneStateFight &&
-           pScene->mMatchState == kMatchStateRunning;
+           pScene->Fight().mMatchState == kMatchStateRunning;
 }
 
 // Debug slow motion ("-debugkeys"): false when this frame must not advance.
@@ -121,8 +121,8 @@ bool SlowMotionHolds() {
     int speed = pScene->mFightType == kFightTypeTrials
                     ? TrainingModeOptions::TrainingModeSlowMotionState
                     : pScene->mPracticeSlowMotion;
-    if (pScene->IsReplayPlayback()) {
-        speed = pScene->GetReplayPlaybackSlowMoState();
+    if (pScene->mReplays.IsReplayPlayback()) {
+        speed = pScene->mReplays.GetReplayPlaybackSlowMoState();
     }
     const int counter = pScene->mSlowMotionFrameCounter + 1;
     // {counter limit, hold while counting (true) or on the reset frame (false)}
@@ -136,10 +136,10 @@ bool SlowMotionHolds() {
     }
     const Rule& rule = kRules[speed - 1];
     if (counter > rule.limit) {
-        pScene->mSlowMotionFrameCounter = 0;
+        pScene->SetSlowMotionFrameCounter(0);
         return !rule.holdWhileCounting;
     }
-    pScene->mSlowMotionFrameCounter = counter;
+    pScene->SetSlowMotionFrameCounter(counter);
     return rule.holdWhileCounting;
 }
 
@@ -198,13 +198,13 @@ void OfflineStep(bool advance, bool held, ZInput inputs[2]) {
                 } else {
                     pScene->DoPauseGame(0);
                 }
-            } else if (pScene->mMatchState == kMatchStateRunning) {
+            } else if (pScene->Fight().mMatchState == kMatchStateRunning) {
                 advance = false;
             }
         }
     }
     pScene->Update(advance, inputs);
-    pScene->UpdateReplayLoad();
+    pScene->mReplays.UpdateReplayLoad();
     if (!held && !sysUIOpen) {
         pScene->UpdatePauseState(inputs);
     }
@@ -325,7 +325,7 @@ void FrameUpdate() {
         Profiler::s_pProfiler->Tick();
     }
     if (ggpoLastRollbackStart >= 0) {
-        const int frame = pScene != nullptr ? pScene->mFightFrameNumber : 0;
+        const int frame = pScene != nullptr ? pScene->Fight().mFightFrameNumber : 0;
         AddGGPOLogMessage(kOrange, "GGPO rolled back %d frames, %d ms! (%d to %d)",
                           frame - ggpoLastRollbackStart, ggpoLastRollbackTimeMS,
                           ggpoLastRollbackStart, frame);

@@ -287,7 +287,7 @@ void InitGGPO(int a, std::string b, int c) {
     ZOutputFunc("Retrieved seed of: %d\n", seed);
     ZOutputFunc("Remote port 0x%04x, address %s\n", remotePort, address);
     SlotOpChain::SetCurrentRandomSeed(seed);
-    pScene->CaptureInputRecordingRandomSeeds();
+    pScene->mReplays.CaptureInputRecordingRandomSeeds();
 
     inputBufSize = ZInput::CalcSerializedSize();
     unsigned listenSocket = ~0u;
@@ -484,7 +484,7 @@ bool gTESTggpoAdvance(int /*flags*/) {
     }
     pScene->Update(true, inputs);
     if (ggpo_get_is_rollback(ggpo)) {
-        const int frame = pScene->mFightFrameNumber;
+        const int frame = pScene->Fight().mFightFrameNumber;
         if (ggpoLastRollbackStart < 0 || frame < ggpoLastRollbackStart) {
             ggpoLastRollbackStart = frame;
         }

@@ -115,7 +115,7 @@ void OnDisconnected(int code, int64_t handle) {
 void OnTimeSync(int framesAhead) {
     ZOutputFunc("GGPO_EVENTCODE_TIMESYNC, frames ahead %d, ", framesAhead);
     const bool inFight = pScene != nullptr && pScene->mSceneState == 4 &&
-                         pScene->mMatchState >= 5 && pScene->mMatchState <= 15;
+                         pScene->Fight().mMatchState >= 5 && pScene->Fight().mMatchState <= 15;
     if (framesAhead <= kMaxAbsorbedTimeSyncFrames && inFight) {
         if (bSubtractGGPOTimeSyncAmountForFrameskip && fAccumulatedDT > 0.0f) {
             const float oldDebt = fAccumulatedDT;

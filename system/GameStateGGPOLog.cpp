@@ -43,7 +43,8 @@ void AddGGPOLogMessage(Color32BGRA colour, const char* format, ...) {
     }
     ggpoInfo.messages.push_back(LogMessage{colour, {}});
     LogMessage& line = ggpoInfo.messages.back();
-    std::snprintf(line.text, sizeof line.text, "[Frame %d]%s", pScene->mFightFrameNumber, text);
+    std::snprintf(line.text, sizeof line.text, "[Frame %d]%s", pScene->Fight().mFightFrameNumber,
+                  text);
 }
 
 void ClearGGPOLogMessages() {

@@ -32,7 +32,7 @@ int GameStateTypingQueries::GetSceneState() const {
 }
 
 int GameStateTypingQueries::GetMatchState() const {
-    return GameState::pScene != nullptr ? GameState::pScene->mMatchState : 0;
+    return GameState::pScene != nullptr ? GameState::pScene->Fight().mMatchState : 0;
 }
 
 bool GameStateTypingQueries::IsPaused() const {

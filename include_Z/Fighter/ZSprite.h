@@ -280,7 +280,7 @@ public:
     SpriteState* mSpawningState = nullptr;
     ZInputRingBuffer mInputHistory;
 
-    // ---- fighters-b block: sync-test tooling and juggle-limit conditions ----
+    // Sync-test tooling and juggle-limit conditions.
     // A flat image of every field a savestate carries (slots, flags, links, positions, bits,
     // counters, transition bits and input history; definition pointers as they are): with both
     // cursors null it only measures; with `out` it writes the image there, with `in` it reads
@@ -291,7 +291,6 @@ public:
     void P1Printf(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
     // Juggle-limit bookkeeping of a state change from `previous` to `next` (none is plain).
     void UpdateJuggleLimitConditions(const SpriteState* previous, const SpriteState* next);
-    // ---- end of fighters-b block ----
 
     // A fight object's savestate content comes in two parts, so that a savestate can sum the
     // blocks of all its objects back to back: the block (for a handed-out object its plain
@@ -340,7 +339,7 @@ private:
     void StickRotation();
     bool ChooseTransition(int* chosen) const;
 
-    // ---- fighters-a: floor shadows, super shadows and lights ----
+    // Floor shadows, super shadows and lights.
 public:
     // One recorded pose of the super-shadow trail; `frame` none marks an empty entry.
     struct SuperShadow {
@@ -388,5 +387,4 @@ public:
     const uint32_t* getCurrentPaletteData() const;
     int getCurrentPaletteNumEntries() const;
     const PaletteMap* getPaletteMap() const;
-    // ---- end fighters-a ----
 };

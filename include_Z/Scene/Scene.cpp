@@ -100,8 +100,8 @@ bool Scene::Init(std::string& configName) {
     gbSkipCharSelectLoadingAssetsThisTime = false;
     CompileFighterShaders();
     ResetFightValues();
-    mVictorySparkEvent = 0;
-    mRoundCallEvent = 0;
+    mFight.mVictorySparkEvent = 0;
+    mFight.mRoundCallEvent = 0;
     MATCH_STATE_LENGTHS = kMatchStateLengths;
     for (std::shared_ptr<Camera>& camera : mCameras) {
         camera = std::make_shared<Camera>();
@@ -116,10 +116,10 @@ bool Scene::Init(std::string& configName) {
     mUI.SetSoundDevice(SoundEffect::GetDevice());
     mUI.Init(&mUIQueries);
     mFightEndMenuValues = {{1, 1}};
-    mMusicStarted = false;
-    mSeedAdvancePending = false;
+    mFight.mMusicStarted = false;
+    mFight.mSeedAdvancePending = false;
     ZOutputFunc("Try loading\n");
-    mCharacters.fill(ZSprite::kNone);
+    mFight.mCharacters.fill(ZSprite::kNone);
     mSpriteRenderList.reset();
     InitWorldList();
     ZOutputFunc("Loading done!\n");
@@ -138,25 +138,25 @@ bool Scene::Init(std::string& configName) {
     clearSaveStates();
     ZOutputFunc("Resetting default character order for both players.\n");
     mRoundStartPlayerOrder = {{0, 1, 2, 3, 4, 5}};
-    mSuperFlashOwner = ZSprite::kNone;
-    mCameraControlSprite = ZSprite::kNone;
+    mFight.mSuperFlashOwner = ZSprite::kNone;
+    mFight.mCameraControlSprite = ZSprite::kNone;
     mAcceptingInvite = false;
     return true;
 }
 
 void Scene::ResetFightValues() {
-    mRoundsWon = {{0, 0}};
-    mGamesWon = {{0, 0}};
-    mRoundResult = 0;
-    mNextRoundEndValue = 0;
-    mForcedRoundResult = 0;
-    mPerfect = {{true, true}};
-    mMatchWinner = {{false, false}};
-    mMatchWinnerFlags = {{false, false}};
-    mRoundNumber = 0;
-    mMatchState = 0;
-    mMatchStateFrames = 0.0f;
-    mEffectValues.fill(0.0f);
+    mFight.mRoundsWon = {{0, 0}};
+    mFight.mGamesWon = {{0, 0}};
+    mFight.mRoundResult = 0;
+    mFight.mNextRoundEndValue = 0;
+    mFight.mForcedRoundResult = 0;
+    mFight.mPerfect = {{true, true}};
+    mFight.mMatchWinner = {{false, false}};
+    mFight.mMatchWinnerFlags = {{false, false}};
+    mFight.mRoundNumber = 0;
+    mFight.mMatchState = 0;
+    mFight.mMatchStateFrames = 0.0f;
+    mFight.mEffectValues.fill(0.0f);
 }
 
 void Scene::InitWorldList() {
@@ -190,7 +190,7 @@ ZSprite* Scene::GetCharacter(int slot) const {
     if (slot < 0 || slot >= kNumSlots) {
         return nullptr;
     }
-    ZSprite* s = const_cast<ZSpriteListManager&>(mZSpriteList).At(mCharacters[slot]);
+    ZSprite* s = const_cast<ZSpriteListManager&>(mZSpriteList).At(mFight.mCharacters[slot]);
     return s != nullptr && !s->mReleased ? s : nullptr;
 }
 
@@ -198,7 +198,7 @@ ZSprite* Scene::GetPlayerByNum(int position) const {
     if (position < 0 || position >= kNumSlots) {
         return nullptr;
     }
-    return GetCharacter(mPlayerOrder[position]);
+    return GetCharacter(mFight.mPlayerOrder[position]);
 }
 
 int Scene::GetNumCharactersOnTeam(int side) const {
@@ -206,7 +206,7 @@ int Scene::GetNumCharactersOnTeam(int side) const {
 }
 
 ZSprite* Scene::GetSuperFlashActiveSprite() const {
-    return const_cast<ZSpriteListManager&>(mZSpriteList).At(mSuperFlashOwner);
+    return const_cast<ZSpriteListManager&>(mZSpriteList).At(mFight.mSuperFlashOwner);
 }
 
 std::string Scene::GetAndClearMainMenuUnlockMsg() {

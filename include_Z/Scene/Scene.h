@@ -19,24 +19,24 @@
 #include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
-#include "include_Z/Modes/InputRecorder.h"
-#include "include_Z/Modes/InputSequenceCapture.h"
-#include "include_Z/Modes/ReplayChooser.h"
-#include "include_Z/Modes/ReplayPlayback.h"
 #include "include_Z/Modes/SaveState.h"
 #include "include_Z/Modes/ShowMeController.h"
 #include "include_Z/Modes/SurvivalModeState.h"
 #include "include_Z/Modes/TrainingModeHelper.h"
 #include "include_Z/Modes/TrainingModeOptions.h"
-#include "include_Z/Scene/AttackData.h"
 #include "include_Z/Scene/CharSelect.h"
 #include "include_Z/Scene/FightCamera.h"
 #include "include_Z/Scene/FightDescriptionFile.h"
+#include "include_Z/Scene/FightDrawing.h"
 #include "include_Z/Scene/GiantChunksOfArtMemory.h"
 #include "include_Z/Scene/RollbackCamera.h"
+#include "include_Z/Scene/SceneFightState.h"
 #include "include_Z/Scene/ScenePauseInfo.h"
+#include "include_Z/Scene/SceneReplays.h"
+#include "include_Z/Scene/SceneTypes.h"
 #include "include_Z/Scene/SceneUIQueries.h"
 #include "include_Z/Scene/SceneWorldHost.h"
+#include "include_Z/Scene/TrainingOverlays.h"
 #include "include_Z/Scene/WorldList.h"
 #include "render/Camera.h"
 #include "render/Color32BGRA.h"
@@ -63,79 +63,18 @@ class ZInput;
 class ZRNG;
 struct TiledSpriteRenderList_struct;
 
-class Scene final : public FighterSceneQueries {
+class Scene final : public FighterSceneQueries, public SceneTypes {
 public:
-    enum SceneState_Enum : int32_t {
-        SCENE_INSTALL = -1,
-        SCENE_SPLASH = 0,
-        SCENE_MAIN_MENU = 1,
-        SCENE_CHAR_SELECT = 2,
-        SCENE_LOADING_FIGHT = 3,
-        SCENE_FIGHT = 4,
-        SCENE_BETWEEN_ROUNDS = 5,
-        SCENE_QUICK_RESTART = 6,
-        SCENE_LOADING_REPLAY = 7,
-        SCENE_CHECKING_ONLINE = 8,
-        SCENE_STORY_MODE = 9,
-        SCENE_CUTSCENE = 10,
-        SCENE_STORY_FIGHT_END = 11,
-        SCENE_ARCADE_FIGHT_END = 12,
-        SCENE_GENERIC_WHERE_TO = 13,
-        SCENE_TRAINING_MODE = 14,
-        SCENE_TRAINING_FIGHT_END = 15,
-        SCENE_ONLINE_FIGHT_END = 16,
-        SCENE_EXIT_TO_MM = 17,
-        // Three steps of the controller remapping; the first draws nothing.
-        SCENE_REMAP_CONTROLLER = 18,
-        SCENE_REMAP_CONTROLLER_2 = 19,
-        SCENE_REMAP_CONTROLLER_3 = 20,
-        SCENE_REMAP_DONE_TO_MENU = 21,
-        SCENE_REMAP_DONE_TO_VERSUS = 22,
-    };
-
-    enum FightType_Enum : int32_t {
-        FIGHT_TYPE_LOCAL_VERSUS = 0,
-        FIGHT_TYPE_ONLINE = 1,
-        FIGHT_TYPE_STORY = 4,
-        FIGHT_TYPE_ARCADE = 5,
-        FIGHT_TYPE_QUICK_MATCH = 6,
-        FIGHT_TYPE_TRIALS = 7,
-        FIGHT_TYPE_PRACTICE = 8,
-        FIGHT_TYPE_SCOREBOARD = 9,
-        FIGHT_TYPE_CREDITS = 10,
-        FIGHT_TYPE_NONE = 13,
-    };
-
-    static constexpr int kNumSlots = 6;
-    static constexpr int kNumMatchStates = 20;
     // Frames of each match state; -1 = no limit. Zero until Init fills it.
     static std::array<int32_t, kNumMatchStates> MATCH_STATE_LENGTHS;
 
     // False for the menu-like states (-1, 1, 2, 10, 13), true for every other value: fight
     // objects may exist only in a fight state.
     static bool IsFightState(SceneState_Enum s);
-    // Fight types 1 and 9.
-    static bool IsOnlineFightType(int fightType) { return (fightType & ~8) == 1; }
 
-    // What the team sizes of a match decide, before any special condition.
-    struct MatchRules {
-        // No side has partners: rounds are fought one knock-out at a time.
-        bool downs = false;
-        // Team ratio of each side, 1..3.
-        std::array<int, 2> ratios{{1, 1}};
-    };
     // `hasPartner` says per side whether team position 1 or 2 holds a character.
     static MatchRules DecideMatchRules(const std::array<int, 2>& teamSizes,
                                        const std::array<bool, 2>& hasPartner);
-    // Rounds a side needs to win. `specialRounds` is -1 when no special condition sets it.
-    struct RoundsInput {
-        int fightType = FIGHT_TYPE_NONE;
-        bool tournamentMode = false;
-        std::array<int, 2> teamSizes{{1, 1}};
-        int numRoundsSetting = 2;
-        int numRoundsTeamsSetting = 1;
-        int specialRounds = -1;
-    };
     static int DecideRoundsToWin(const RoundsInput& in);
 
     Scene();
@@ -185,26 +124,6 @@ public:
     // A shared copy of the true-colour hit-spark sprites; empty without a renderer.
     boost::shared_ptr<qz::sprite_map> get_true_color_sprite_map() const;
 
-    // What match loading takes from character select for each character slot.
-    struct MatchSlot {
-        // The character file's game path; empty for an empty slot.
-        std::string fileName;
-        // The character list's name of the character; its HUD art is named after it.
-        std::string characterName;
-        // Set on character select when the slot fights.
-        bool takesPart = false;
-        // The earlier slot whose definition this one copies; -1 when read from its file.
-        int copiedFrom = -1;
-        // Frames the slot's assist uses.
-        std::vector<uint16_t> assistFrames;
-        // Palette number counted from 1.
-        int colour = 1;
-        int voiceSet = 0;
-        int assist = -1;
-        int assistValue = 0;
-        // Not shown on the select screen: such a character does not fight.
-        bool hidden = false;
-    };
     std::array<MatchSlot, kNumSlots> mMatchSlots;
     // The art budgets character select derived from every character file.
     GiantChunksOfArtMemory::Budgets mArtBudgets;
@@ -230,8 +149,8 @@ public:
     int GetStoryModeNextCharacterTimeline() const { return mStoryModeNextCharacterTimeline; }
     std::string GetAndClearMainMenuUnlockMsg();
     std::string GetAndClearMainMenuUnlockMsg2();
-    int getP1GamesWon() const { return mGamesWon[0]; }
-    int getP2GamesWon() const { return mGamesWon[1]; }
+    int getP1GamesWon() const { return mFight.mGamesWon[0]; }
+    int getP2GamesWon() const { return mFight.mGamesWon[1]; }
     // 0 for a side other than 0 and 1.
     int GetNumCharactersOnTeam(int side) const;
     // The live character object of character slot 0-5; null when none.
@@ -246,17 +165,13 @@ public:
 
     // --- what the shell calls besides
     void UpdatePauseState(ZInput* inputs);
-    void UpdateReplayLoad();
     void RenderPauseScreen();
     // The scene does not want the current frame drawn.
     bool IsCurrentFrameSkipped() const;
-    bool IsReplayPlayback() const;
-    int GetReplayPlaybackSlowMoState() const;
     void DoPauseGame(int player);
     // TODO: loads the three containers from the three save objects; the settings subsystem
     // writes the option defaults first and applies the loaded values afterwards.
     void LoadGameOptions();
-    void SaveInputRecordOnGameCrash();
     // The button configuration in mButtonConfig and the controls' live maps; none persists.
     void RestoreDefaultKeys(int n);
     void RestoreDefaultButtons(int player);
@@ -278,8 +193,6 @@ public:
     // Releases the practice mode's savestate, if any; true.
     bool clearSaveStates();
     static uint32_t fletcher32_checksum(const int16_t* words, size_t count);
-    // Online fights: the round-start random seeds of the input record are the current ones.
-    void CaptureInputRecordingRandomSeeds();
 
     // The fight objects' view of the scene.
     const FightSceneValues& Values() const override { return mFightValues; }
@@ -295,15 +208,12 @@ public:
     }
 
     // ---------------------------------------------------------------------------------------
-    // Members, in the order of the scene's record.
-    // The victory spark chosen at round over and the action spark the HUD remembers.
-    int32_t mVictorySparkEvent = 0;
-    int32_t mRoundCallEvent = 0;
+    // Members.
+    // The per-frame fight values; only the scene writes them.
+    SceneFightState mFight;
+    const SceneFightState& Fight() const { return mFight; }
     std::string mMainMenuUnlockMsg;
     std::string mMainMenuUnlockMsg2;
-    // Set when a fight ends early.
-    std::array<bool, 2> mFightEndFlags{};
-    std::array<bool, 3> mAssistUsedInCombo{};
     int32_t mSceneState = SCENE_INSTALL;
     int32_t mRenderSceneState = SCENE_INSTALL;
     bool mStateJustEntered = true;
@@ -311,44 +221,14 @@ public:
     // Local versus under tournament rules.
     bool mTournamentMode = false;
     ZSpriteListManager mZSpriteList;
-    // For each team position (0-2 side 1, 3-5 side 2; 0 and 3 the points) the character slot
-    // standing there now.
-    std::array<int32_t, kNumSlots> mPlayerOrder{{0, 1, 2, 3, 4, 5}};
+    // mFight.mPlayerOrder as the round started.
     std::array<int32_t, kNumSlots> mRoundStartPlayerOrder{{0, 1, 2, 3, 4, 5}};
-    std::array<bool, kNumSlots> mWasDead{};
-    // The live character object of each character slot, by index into mZSpriteList.
-    std::array<ZSprite::Index, kNumSlots> mCharacters{{ZSprite::kNone, ZSprite::kNone,
-                                                       ZSprite::kNone, ZSprite::kNone,
-                                                       ZSprite::kNone, ZSprite::kNone}};
-    int mCameraShake = 0;
-    ZSprite::Index mSuperFlashOwner = ZSprite::kNone;
-    ZSprite::Index mCameraControlSprite = ZSprite::kNone;
-    float mMatchStateFrames = 0.0f;
-    // The effect values that follow the match-state frames, zeroed together with them.
-    std::array<float, 16> mEffectValues{};
-    std::array<int32_t, 2> mRoundsWon{};
-    std::array<int32_t, 2> mGamesWon{};
-    std::array<bool, 2> mPerfect{};
-    std::array<bool, 2> mMatchWinner{};
-    // The first keeps mMatchWinner through a restarted match.
-    std::array<bool, 2> mMatchWinnerFlags{};
-    int32_t mRoundNumber = 0;
-    // 7 is the running fight.
-    int32_t mMatchState = 0;
-    int32_t mForcedRoundResult = 0;
-    int32_t mRoundTimer = 0;
-    int32_t mFightFrameNumber = 0;
     int32_t mTimeLimitSolo = 99;
     int32_t mTimeLimitTeam = 99;
-    std::array<int32_t, 2> mPendingPointArtFrame{{-1, -1}};
-    int32_t mRoundResult = 0;
-    int32_t mNextRoundEndValue = 0;
     int32_t mNextSuperFlashIndex = 0;
     // The fight camera and the second camera.
     std::array<std::shared_ptr<Camera>, 2> mCameras;
     std::array<int32_t, 2> mFightEndMenuValues{};
-    bool mMusicStarted = false;
-    bool mSeedAdvancePending = false;
     std::string mStoryModeNextCharacter;
     int32_t mStoryModeNextCharacterTimeline = 0;
     // Result name to the winner's life percentage.
@@ -370,8 +250,6 @@ public:
     // Top, fighter, floor shadow, stage, then the two UI groups.
     std::array<RenderGroup, 6> mRenderGroups{};
     std::vector<int> mFrameSkipPattern;
-    int32_t mFrameSkipCounter = 0;
-    int32_t mFrameSkipIndex = 0;
     int32_t mRoundsToWin = -1;
     int32_t mNumRoundsSetting = 2;
     int32_t mNumRoundsTeamsSetting = 1;
@@ -397,6 +275,8 @@ public:
     int mPracticeSlowMotion = 0;
     int mSlowMotionFrameCounter = 0;
     std::string mScenarioName;
+    void SetSlowMotionFrameCounter(int frames) { mSlowMotionFrameCounter = frames; }
+    void SetScenarioName(const std::string& name) { mScenarioName = name; }
     std::string mConfigName;
     // The global slots and the slot-op random generator; installed for the scene's lifetime.
     FightGlobals mFightGlobals;
@@ -461,13 +341,6 @@ public:
     // Hits, sparks, camera and pause.
 public:
     using PauseInfo = ScenePauseInfo;
-    // Indices of the fight's effect values in mEffectValues.
-    enum EffectValue_Enum {
-        EFFECT_SUPER_FLASH_DARKEN = 0,
-        EFFECT_SUPER_FLASH_ZOOM = 6,
-        EFFECT_KO_EFFECT_LENGTH = 3,
-        EFFECT_CAMERA_CONTROL_BLEND = 15,
-    };
     // No new hit spark is made while set (the round-start pre-roll sets it).
     static bool bDisallowNewHitsparks;
 
@@ -513,11 +386,6 @@ public:
     // The fight step's camera part of a running frame: the shake the fighters asked for, the
     // rollback check, the update and the rollback bookkeeping.
     void RunFightCamera();
-    Rect<float> GetRAWRollbackCameraViewRect() const;
-    void SetRollbackCameraViewRect(Rect<float> r);
-    int GetRollbackCameraLerpFramesRemaining() const;
-    void SetRollbackCameraLerpFramesRemaining(int n);
-    Rect<float> GetLERPEDRollbackCameraViewRect(Rect<float> current) const;
     void CheckAndSetupRollbackCamera(Rect<float> previous);
 
     // Start from code (the platform overlay) and end from code.
@@ -554,74 +422,18 @@ private:
     std::vector<std::pair<ZSprite*, ZSprite*>> mBlockedPairs;
 
 public:
-    // Fight step and round flow.
-    enum MatchState_Enum : int32_t {
-        MATCH_STATE_INTRO = 0,
-        MATCH_STATE_INTRO_POSES = 1,
-        MATCH_STATE_ROUND_CALL_START = 2,
-        MATCH_STATE_ROUND_CALL = 3,
-        MATCH_STATE_READY_START = 4,
-        MATCH_STATE_READY = 5,
-        MATCH_STATE_FIGHT_START = 6,
-        MATCH_STATE_FIGHT = 7,
-        MATCH_STATE_DOWN = 8,
-        MATCH_STATE_DOWN_REVIVE_START = 9,
-        MATCH_STATE_DOWN_REVIVE = 10,
-        MATCH_STATE_DOWN_CALL_START = 11,
-        MATCH_STATE_DOWN_CALL = 12,
-        MATCH_STATE_DOWN_RESUME = 13,
-        MATCH_STATE_ROUND_OVER = 14,
-        MATCH_STATE_VICTORY_POSES = 15,
-        MATCH_STATE_VICTORY_WAIT = 16,
-        MATCH_STATE_RESULT = 17,
-        MATCH_STATE_ABORTED = 18,
-        MATCH_STATE_FINISHED = 19,
-    };
-    enum RoundResult_Enum : int32_t {
-        ROUND_RESULT_NONE = 0,
-        ROUND_RESULT_P1_TIMEOUT = 1,
-        ROUND_RESULT_P2_TIMEOUT = 2,
-        ROUND_RESULT_DRAW = 3,
-        ROUND_RESULT_P1_KO = 4,
-        ROUND_RESULT_P2_KO = 5,
-        ROUND_RESULT_DOUBLE_KO = 6,
-        ROUND_RESULT_DISCONNECT = 7,
-    };
-    // Where each effect value lives in mEffectValues.
-    enum FightEffect_Enum : int {
-        FX_SUPER_FLASH_DARKEN = 0,
-        FX_SUPER_SHADOW_AMOUNT = 1,
-        FX_FIGHT_FADE = 2,
-        FX_KO_EFFECT_LENGTH = 3,
-        FX_HUD_VALUE = 4,
-        FX_SUPER_FLASH_LENGTH = 5,
-        FX_SUPER_FLASH_ZOOM = 6,
-        FX_SLOW_MOTION_FRAMES = 7,
-        FX_LIFEBAR_FILL_1 = 8,
-        FX_LIFEBAR_FILL_2 = 9,
-        FX_MUSIC_VOLUME = 10,
-        FX_TEMBREL_COUNTER = 11,
-        FX_TEMBREL_FADE = 12,
-        FX_FX_CLOCK = 13,
-        FX_SUPER_FINISH_FRAMES = 14,
-        FX_CAMERA_CONTROL_BLEND = 15,
-    };
-    // Timer ticks per displayed second.
-    static constexpr int kTicksPerSecond = 125;
-    float& Effect(FightEffect_Enum which) { return mEffectValues[static_cast<size_t>(which)]; }
-    float Effect(FightEffect_Enum which) const { return mEffectValues[static_cast<size_t>(which)]; }
+    float& Effect(FightEffect_Enum which) {
+        return mFight.mEffectValues[static_cast<size_t>(which)];
+    }
+    float Effect(FightEffect_Enum which) const {
+        return mFight.mEffectValues[static_cast<size_t>(which)];
+    }
 
     // The current super-flash index, then the next (0..7).
     int GetNextSuperflashIndex();
     // Advances one fight object; `freeze` keeps it from advancing (its motions still buffer).
     void UpdateZSprite(ZSprite* object, unsigned char& endedMask, unsigned char& startedMask,
                        ZInput* inputs, bool freeze);
-    // What the match state lets reach the fighters this frame.
-    struct InputGate {
-        bool give = false;
-        bool doNotActOnNewInputs = false;
-        bool disallowButtonPresses = false;
-    };
     // `introInputOK`: both points' states carry "Intro_GiveMeInput".
     static InputGate GateInputs(int sceneState, int matchState, int roundResult, bool introInputOK);
     // The fight objects in update order (each side's point and assists, then the rest by id,
@@ -687,9 +499,6 @@ public:
     // Each point's state at the last achievement check; none before the first.
     std::array<const SpriteState*, 2> mAchievementPreviousStates{};
 
-    bool mTimerHeld = false;
-    int32_t mTimerTicksRun = 0;
-    int32_t mStartDistance = 250;
     // --- the computer opponent
     // The controller is the driver's (one per game); it hands it over once both exist. The scene
     // reaches it only through this pointer, and `mUsingAI` is the one switch for "the computer
@@ -706,12 +515,6 @@ public:
     int32_t mPendingMatchEnd = 0;
 
 private:
-    // What the characters tell the Tembrel music layer this frame, per side.
-    struct TembrelInputs {
-        std::array<bool, 2> trigger{};
-        std::array<bool, 2> assistsAway{{true, true}};
-        std::array<bool, 2> assistHurt{};
-    };
     void RoundSetUp();
     // Both sides' reordering at the match's start, from what each side holds.
     void ChangeOrderAtRoundStart(const ZInput* held);
@@ -750,21 +553,11 @@ private:
     // A local versus or online match won by `side` (0 or 1): its point's win count in the main
     // save data rises, up to 25, and the unlocks it brings are saved.
     void CountMatchWin(int side);
-    static constexpr int kMaxCountedWins = 25;
     bool IsUpdateRollback() const;
     // The pause menu's "end game" choice stands in the game options.
     bool EndGameOptionSet() const;
     // Sets or clears that choice (a savestate restores it; the match end sets it).
     void SetEndGameOption(bool on);
-    // What a match end writes outside the fight, made once per match and only from a played
-    // frame: a match end reached first in a re-simulated frame leaves it pending for the next
-    // played frame that still finds the match over.
-    struct MatchEndWrites {
-        bool pending = false;
-        bool done = false;
-        // 0 or 1: the side whose win is counted; -1 none.
-        int winner = -1;
-    };
     MatchEndWrites mMatchEndWrites;
     void SettleMatchEndWrites();
     // After each frame's handler, outside a re-simulation.
@@ -804,9 +597,10 @@ public:
 
     // Special rules of the current fight; null when it has none.
     std::shared_ptr<SpecialMatchConditions> mSpecialMatchConditions;
-    // What the last fight description asked of the subsystems not built here yet.
-    // TODO: read by training mode (the flag), the HUD's top handler (display type: 0, or 2 and 3
-    // from "NoHUD") and replay playback (the seeds) once those exist.
+    // What the last fight description asked for: its training flag (the typing queries read
+    // it), the HUD display type (0, or 2 and 3 from "NoHUD") and the round-start random seeds
+    // (replays record and restore them).
+    // TODO: the HUD's top handler takes the display type once it reads fight descriptions.
     bool mFightFileTrainingMode = false;
     int mFightFileDisplayType = 0;
     std::array<int32_t, 2> mRoundStartRandomSeeds{};
@@ -817,33 +611,6 @@ public:
 
     // Fight drawing, HUD and training data.
 public:
-    // How this frame gets one compressed picture into the decompression atlas.
-    struct imgRenderInfo_struct {
-        // 0 copied from the previous frame's atlas buffer, 2 decoded from the definition's art
-        // memory, 3 decoded from its point-character art memory at `offset`.
-        int mode = 0;
-        const SpriteData* definition = nullptr;
-        int picType = 1;
-        // The frame's art memory type, 6 for a fallback picture.
-        int artMemoryType = 0;
-        int offset = 0;
-    };
-    // One entry per picture, in address order; kept by the scene so a frame allocates nothing.
-    using ImageRenderPlan = std::vector<std::pair<CompressedImage*, imgRenderInfo_struct>>;
-    // The draw list: objects with the palette and shader-feature sprites each draws with.
-    struct DrawList {
-        std::vector<ZSprite*> objects;
-        std::vector<TiledSprite*> paletteSprites;
-        std::vector<TiledSprite*> featureSprites;
-        int count = 0;
-    };
-    static constexpr int kNumPaletteSprites = kNumSlots + 1;
-    // One frame of the training strip: five colours and the frame counter.
-    struct FrameAttributeRecord {
-        std::array<Color32BGRA, 5> colours;
-        int32_t counter = 0;
-    };
-
     // Scene::Fight_Render (declared above) draws the fight: stage, floor shadows, fighters and
     // the HUD; nothing without a loaded fight.
     void BetweenRounds_Render();
@@ -888,18 +655,6 @@ public:
     void UpdateTrainingAttackData(bool show);
     // The training overlays of the HUD's drawing.
     void RenderTrainingOverlays();
-    // A screen rectangle in pixels (y from the top) and its colour.
-    struct ScreenBox {
-        float x0, x1, y0, y1;
-        Color32BGRA colour;
-    };
-    // The hitstun bar of a character at screen pixel (sx, sy): rows of up to 20 segments, each
-    // row's backing before its segments; mirrored about sx when facing right.
-    static std::vector<ScreenBox> HitstunBarBoxes(float sx, float sy, int hitstun,
-                                                  bool facingRight);
-    // The frame-attribute history strip in screen fractions (y from the top).
-    static std::vector<ScreenBox> FrameHistoryBoxes(
-        const std::vector<FrameAttributeRecord>& history);
     // The fight camera's view rectangle, left <= right and bottom <= top.
     Rect<float> FightViewRect() const;
 
@@ -918,25 +673,11 @@ public:
     static std::array<TrainingModeHelper, 2> MakeTrainingModeHelpers();
     void UpdateInputDisplays();
 
-    PairedTiledSprite mSpriteAtlas;
-    std::array<TiledSprite, kNumPaletteSprites> mPaletteSprites;
-    std::array<TiledSprite, kNumPaletteSprites> mShaderFeatureSprites;
-    std::array<TiledSprite, kNumSlots> mSuperShadowSprites;
-    // Per slot: three HUD portraits, the super-flash card and the knock-out card.
+    // The fight drawing's sprites, textures' sources and per-frame scratch.
+    FightDrawing mDrawing;
+
+    // Per slot: three HUD portraits.
     std::array<std::array<TiledSprite, 3>, kNumSlots> mHUDPortraitSprites;
-    std::array<TiledSprite, kNumSlots> mSuperflashCardSprites;
-    std::array<TiledSprite, kNumSlots> mDeathCardSprites;
-    int32_t mSuperShadowSpacingCounter = 0;
-    std::array<std::vector<ZSprite::SuperShadow>, kNumSlots> mSuperShadows;
-    std::array<int32_t, kNumSlots> mSuperShadowCounters{};
-    std::array<uint8_t, kNumSlots> mGillShiftTimers{};
-    std::array<uint8_t, kNumSlots> mGillShiftHues{};
-    // The definition and palette each palette sprite's texture was last built from.
-    std::array<const SpriteData*, kNumPaletteSprites> mPaletteSpriteSource{};
-    std::array<int, kNumPaletteSprites> mPaletteSpriteNumber{};
-    bool mFightDrawingReady = false;
-    // The "-disablerainbowdouble" switch: the gill-shift hue advances but is not drawn.
-    bool mDisablePaletteHueShift = false;
     // The HUD screen's display type: 0 shown, 1 hidden by the fight drawing, 2 and 3 asked for
     // by the fight file ("NoHUD").
     int32_t mHUDDisplayType = 0;
@@ -946,60 +687,17 @@ public:
     float mSpeedLineStrength = 0.0f;
     float mSpeedLineKOTimer = 0.0f;
     float mSpeedLineSeed = 0.0f;
-    int32_t mDummyHitCounter = 0;
-    int32_t mDummyFrameCounter = 0;
-    int32_t mInfiniteComboCounter = 0;
-    // Training overlay switches (the training options' flags).
-    struct TrainingOverlayOptions {
-        bool active = false;
-        bool hitBoxes = false;
-        bool pushBoxes = false;
-        bool positionMarkers = false;
-        bool framePoints = false;
-        bool hitstunBar = false;
-        bool attackData = false;
-        bool advancedAttackData = false;
-        bool stageGrid = false;
-    };
-    TrainingOverlayOptions mTrainingOverlayOptions;
-    // Replay playback's overlay toggles: hit boxes, input display, attack data.
-    std::array<bool, 3> mReplayOverlaySettings{};
-    // Attack data of this frame and as last shown, side 1 first.
-    AttackDataSides mCurrAttackData;
-    AttackDataSides mOldAttackData;
-    // Frame-attribute history of the training strip, oldest first.
-    static constexpr size_t MAX_TRAININGMODE_PREV_FRAME_ATTRIBUTES_KEPT = 212;
-    std::vector<FrameAttributeRecord> mFrameAttributeHistory;
-    // The infinite-prevention panel of the training overlays, built for one point character.
-    struct IPSInfo {
-        struct Extra {
-            bool mark = false;
-            int displayIndex = -1;
-            bool current = false;
-        };
-        static constexpr int kNumExtras = 20;
-        bool snapback = false;
-        bool tagIn = false;
-        uint32_t currentHash = 0;
-        std::array<bool, 6> standingNormals{};
-        std::array<bool, 6> jumpingNormals{};
-        std::array<Extra, kNumExtras> extras{};
-        ZSprite::Index builtFor = ZSprite::kNone;
-    };
-    IPSInfo currTrainingModeIPSInfo;
     // Rebuilds the panel from P1's definition at a round's intro or an aborted match, for a new P1,
     // and while P1's combo tracking runs against a P2 in a combo.
     void RefreshIPSInfo();
     void RenderIPSPanel();
+    // The training overlays' switches and what they show; drawn by the functions above.
+    TrainingOverlays mTrainingOverlays;
 
 private:
     void PrepareFightDrawing();
     void RefreshPaletteSprite(int index, const ZSprite& owner);
     void QueueImages(const ImageRenderPlan& plan);
-    ImageRenderPlan mImagePlan;
-    // This frame's copies of the streams of pictures that hold them (not in art memory); kept
-    // until the image workers are done, grown only.
-    std::vector<uint8_t> mHeldStreamBytes;
     void AdvanceSuperShadowsAndGillShift();
     void UpdateHUDDisplayType(int wanted);
 
@@ -1008,10 +706,6 @@ public:
     // The two flags that follow the end-of-fight menu values; Init and the disconnect notice set
     // them.
     std::array<bool, 2> mFightEndMenuFlags{{true, true}};
-    // mRenderGroups[4] and [5] draw the UI manager: one below the fighters, one above them (or
-    // above everything while only the overlay is to be seen).
-    static constexpr int kFirstUIRenderGroup = 4;
-    static constexpr int kNumUIRenderGroups = 2;
 
 private:
     // Builds the fighter techniques' programs once at start-up (nothing without a renderer).
@@ -1023,46 +717,8 @@ private:
 
 public:
     // Savestates, replays and hosts.
-    // Input recording (local versus and online fights, while replays are on). A match starts:
-    // empties the record and allows a save; also ends any playback.
-    void StartInputRecording();
-    // A round start at which no side has won a round yet, unless playing back.
-    void ClearRecordedInputs();
-    // Once per fight frame, with the inputs the frame uses and the seeds taken before it ran; the
-    // entry is the match frame counter's frame, so a re-simulated frame overwrites its entry.
-    void RecordInputs(const ZInput* p1, const ZInput* p2, int32_t slotOpSeed, int32_t soundSeed);
-    // The match is over: the record goes to the next numbered replay beside its side file.
-    void SaveInputRecordToNextReplay();
-    // Finds the next free replay number (once per process) and shows the start-up banner.
-    void InitAutoInputRecordFileIndex();
-    // The next replay's number; -1 when replays are off or the numbers are used up.
-    int GetAutoInputRecordIndex() const;
-    // Playback. Loads replay `number` and its side file and sets up the fight; false when the
-    // replay is missing, damaged or names an invalid team.
-    bool StartInputPlayback(int number);
-    // Loads a record file through the game file lookup: form 0 the replay form, any other value
-    // the sequence form. False when it cannot be read.
-    bool ReadReplayInputsFromFile(const std::string& path, int form);
-    // Before each fight frame: the frame's recorded inputs (neutral past the end); false when no
-    // playback runs.
-    bool PlaybackInputs(ZInput* p1, ZInput* p2, const ZInput* live);
-    // Player 1's playback controls, while a replay plays and the game is not paused.
-    void ReplayPlaybackInteractivity_Update(bool runFrame, const ZInput* live);
-    // Fast forward leaves this frame undrawn.
-    bool IsReplayFrameSkipped() const;
-    int GetInputPlaybackIndex() const;
-    // The replay's player names while one plays; null otherwise.
-    const char* GetReplayP1Name() const;
-    const char* GetReplayP2Name() const;
-    // The replay chooser (SCENE_LOADING_REPLAY); `input` is player 1's input of the frame and
-    // `otherInput` player 2's (either may be null). Either player may cancel.
-    void LoadingReplay_Update(bool runFrame, const ZInput* input,
-                              const ZInput* otherInput = nullptr);
-    void LoadingReplay_Render();
-    // The authors' capture of player 1's inputs into "recorded/new_sequence.seq".
-    void InputSequenceHelper();
-    // Reads input sequence "temp/" + name; the queue is emptied first and stays empty on failure.
-    void LoadInputSequence(std::vector<ZInput>* queue, const std::string& name);
+    // Replay recording, playback and the replay chooser.
+    SceneReplays mReplays{this};
     // The practice mode's sparring savestate; released by clearSaveStates.
     void SetSparringSaveState(unsigned char* buffer);
 
@@ -1076,13 +732,6 @@ public:
     void InstallHosts();
     void UninstallHosts();
 
-    InputRecorder mInputRecorder;
-    ReplayPlayback mReplayPlayback;
-    ReplayChooser mReplayChooser;
-    InputSequenceCapture mSequenceCapture;
-    // The round time limit in seconds (-1 none); the fight step sets it at every round start.
-    int32_t mMatchLengthInSecondsForReplay = 0;
-    bool mReplayNumberSearched = false;
     // Savestates freed for reuse, and those handed out and not yet back (loads and frees check
     // against it, so a stale or foreign buffer is refused rather than read).
     std::vector<std::unique_ptr<SaveState>> mSpareSaveStates;
@@ -1102,11 +751,4 @@ private:
     // with the random opponent script; then the controller's per-fight switch is cleared and,
     // with the computer playing, it binds to the fight.
     void LoadComputerOpponent();
-    // Empties the record, allows a save and resets the sequence marks.
-    void BeginRecord();
-    void ShowReplayBanner(const std::string& text);
-    std::string ReplaySideFileText() const;
-    void SaveInputRecord(bool crash);
-    // Each side's team: empty slots, or selectable characters none of which appears twice.
-    bool ReplayTeamsValid() const;
 };

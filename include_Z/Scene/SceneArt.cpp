@@ -328,7 +328,7 @@ void Scene::UnloadAllSprites() {
     mZSpriteList.clear();
     ZOutputFunc("Deleting render list.\n");
     mSpriteRenderList.reset();
-    mCharacters.fill(ZSprite::kNone);
+    mFight.mCharacters.fill(ZSprite::kNone);
     for (const std::unique_ptr<SpriteData>& data : mCharacterSpriteData) {
         if (data != nullptr) {
             data->ResetAllArtMemory();

@@ -128,9 +128,9 @@ void Scene::GatherCameraInputs(FightCamera::Inputs* in) {
     const World* world = mWorlds.mWorld.get();
     in->stageSize = world->mStageSize;
     in->floor = world->mBottom;
-    in->superFlashDarken = mEffectValues[EFFECT_SUPER_FLASH_DARKEN];
-    in->superFlashZoom = mEffectValues[EFFECT_SUPER_FLASH_ZOOM];
-    in->cameraControlBlend = mEffectValues[EFFECT_CAMERA_CONTROL_BLEND];
+    in->superFlashDarken = mFight.mEffectValues[EFFECT_SUPER_FLASH_DARKEN];
+    in->superFlashZoom = mFight.mEffectValues[EFFECT_SUPER_FLASH_ZOOM];
+    in->cameraControlBlend = mFight.mEffectValues[EFFECT_CAMERA_CONTROL_BLEND];
     const ZSprite* owner = GetSuperFlashActiveSprite();
     in->hasSuperFlashOwner = owner != nullptr;
     if (owner != nullptr) {
@@ -141,7 +141,7 @@ void Scene::GatherCameraInputs(FightCamera::Inputs* in) {
         in->superFlashTop = owner->getDefaultExtentRect(at).top;
         in->superFlashOwnerX = owner->getPosition().x;
     }
-    const ZSprite* controlSprite = mZSpriteList.At(mCameraControlSprite);
+    const ZSprite* controlSprite = mZSpriteList.At(mFight.mCameraControlSprite);
     in->controlSpriteIsTarget =
         controlSprite != nullptr && (controlSprite == targets[0] || controlSprite == targets[1]);
 }
@@ -209,26 +209,6 @@ void Scene::RunFightCamera() {
             s.ApplyPositionChanges();
         }
     }
-}
-
-Rect<float> Scene::GetRAWRollbackCameraViewRect() const {
-    return mRollbackCamera.GetRAWRollbackCameraViewRect();
-}
-
-void Scene::SetRollbackCameraViewRect(Rect<float> r) {
-    mRollbackCamera.SetRollbackCameraViewRect(r);
-}
-
-int Scene::GetRollbackCameraLerpFramesRemaining() const {
-    return mRollbackCamera.GetRollbackCameraLerpFramesRemaining();
-}
-
-void Scene::SetRollbackCameraLerpFramesRemaining(int n) {
-    mRollbackCamera.SetRollbackCameraLerpFramesRemaining(n);
-}
-
-Rect<float> Scene::GetLERPEDRollbackCameraViewRect(Rect<float> current) const {
-    return mRollbackCamera.GetLERPEDRollbackCameraViewRect(current);
 }
 
 void Scene::CheckAndSetupRollbackCamera(Rect<float> previous) {

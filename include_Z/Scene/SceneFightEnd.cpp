@@ -14,7 +14,7 @@
 void Scene::KeepFinishedFightRunning(ZInput* inputs) {
     // No step on the entry frame: the fight step would take the state's first frame for a new
     // round.
-    if (!mStateJustEntered && mRoundResult != 0) {
+    if (!mStateJustEntered && mFight.mRoundResult != 0) {
         Fight_Update(true, inputs);
     }
 }
@@ -34,7 +34,7 @@ void Scene::TrainingFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
 void Scene::OnlineFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
     if (mKeptOutcomeSet) {
         // A rollback marked the match as disconnected after it had been decided.
-        mRoundResult = mKeptMatchOutcome;
+        mFight.mRoundResult = mKeptMatchOutcome;
         mKeptOutcomeSet = false;
         mKeptMatchOutcome = 0;
     }

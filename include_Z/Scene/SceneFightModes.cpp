@@ -56,7 +56,7 @@ void Scene::ChallengeModeInteractivity_Update(bool /*runFrame*/, ZInput* /*input
 
 void Scene::SurvivalModeInteractivity_Update(bool /*runFrame*/, ZInput* /*inputs*/) {
     const int node = mSurvival.currentNode;
-    if (node < 0 || mMatchState > MATCH_STATE_FIGHT ||
+    if (node < 0 || mFight.mMatchState > MATCH_STATE_FIGHT ||
         (node != kSurvivalBossNode && node != kSurvivalFinalBossNode)) {
         return;
     }
@@ -182,12 +182,12 @@ void Scene::TrainingRefills(const ZInput* inputs) {
 void Scene::SetAchievementConditions() {
     AchieveTrophyManager::FightConditions c;
     c.fightType = mFightType;
-    c.replayPlayback = IsReplayPlayback();
+    c.replayPlayback = mReplays.IsReplayPlayback();
     c.paused = mPaused;
     c.onlineTraining = IsOnlineTraining();
     c.spectating = IsOnlineSpectating();
     c.usingAI = mUsingAI;
-    c.matchState = mMatchState;
+    c.matchState = mFight.mMatchState;
     c.online = IsOnlineFight();
     c.roomHost = !mNetworkManager.mConnection.iAmPlayer2;
     c.frameSkipped = IsCurrentFrameSkipped();

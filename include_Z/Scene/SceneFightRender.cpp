@@ -97,7 +97,8 @@ int Scene::PaletteIndexOf(const ZSprite& s) const {
         return kNumSlots;
     }
     for (int slot = 0; slot < kNumSlots; ++slot) {
-        if (mCharacters[slot] != ZSprite::kNone && mCharacters[slot] == owner->mIndex) {
+        if (mFight.mCharacters[slot] != ZSprite::kNone &&
+            mFight.mCharacters[slot] == owner->mIndex) {
             return slot;
         }
     }
@@ -105,29 +106,29 @@ int Scene::PaletteIndexOf(const ZSprite& s) const {
 }
 
 void Scene::PrepareFightDrawing() {
-    if (mFightDrawingReady) {
+    if (mDrawing.mFightDrawingReady) {
         return;
     }
-    mFightDrawingReady = true;
-    for (auto& ring : mSuperShadows) {
+    mDrawing.mFightDrawingReady = true;
+    for (auto& ring : mDrawing.mSuperShadows) {
         ring.assign(static_cast<size_t>(std::max(ZSprite::NUM_SUPER_SHADOWS, 1)),
                     ZSprite::SuperShadow());
     }
     if (Renderer::Get() == nullptr) {
         // Without a GL context only the atlas buffers exist: the plan still runs, nothing draws.
-        mSpriteAtlas.InitBuffers(1024, 2048, 4);
+        mDrawing.mSpriteAtlas.InitBuffers(1024, 2048, 4);
         return;
     }
-    mSpriteAtlas.Init(1024, 2048, 4, ZSprite::NUM_SUPER_SHADOWS + 1);
+    mDrawing.mSpriteAtlas.Init(1024, 2048, 4, ZSprite::NUM_SUPER_SHADOWS + 1);
     for (int i = 0; i < kNumPaletteSprites; ++i) {
-        if (!mPaletteSprites[i].mainTexture) {
-            mPaletteSprites[i].InitAsStatic(kPaletteTexels, kPaletteRows, 4, nullptr);
+        if (!mDrawing.mPaletteSprites[i].mainTexture) {
+            mDrawing.mPaletteSprites[i].InitAsStatic(kPaletteTexels, kPaletteRows, 4, nullptr);
         }
-        if (!mShaderFeatureSprites[i].mainTexture) {
-            mShaderFeatureSprites[i].InitAsDynamic(2, kPaletteRows, 4, nullptr);
+        if (!mDrawing.mShaderFeatureSprites[i].mainTexture) {
+            mDrawing.mShaderFeatureSprites[i].InitAsDynamic(2, kPaletteRows, 4, nullptr);
         }
     }
-    for (TiledSprite& sprite : mSuperShadowSprites) {
+    for (TiledSprite& sprite : mDrawing.mSuperShadowSprites) {
         if (!sprite.mainTexture) {
             sprite.InitAsStatic(kPaletteTexels, kPaletteRows, 4, nullptr);
         }
@@ -148,17 +149,18 @@ void Scene::CreatePaletteTextures() {
         }
         const int number = data->getPaletteNumber();
         palette->GeneratePaletteTexture(number, false, picture.data());
-        mPaletteSprites[slot].mainTexture->SetAllPixels(picture.data(), 4, kPaletteTexels,
-                                                        kPaletteRows, false);
+        mDrawing.mPaletteSprites[slot].mainTexture->SetAllPixels(picture.data(), 4, kPaletteTexels,
+                                                                 kPaletteRows, false);
         palette->GeneratePaletteTexture(number, true, picture.data());
-        mSuperShadowSprites[slot].mainTexture->SetAllPixels(picture.data(), 4, kPaletteTexels,
-                                                            kPaletteRows, false);
-        palette->UpdateShaderFeatureTexture(number, &mShaderFeatureSprites[slot], nullptr, 0);
+        mDrawing.mSuperShadowSprites[slot].mainTexture->SetAllPixels(
+            picture.data(), 4, kPaletteTexels, kPaletteRows, false);
+        palette->UpdateShaderFeatureTexture(number, &mDrawing.mShaderFeatureSprites[slot], nullptr,
+                                            0);
         // The texture shows the palette's own colours: the colour cycling starts from them.
-        mPaletteSpriteSource[slot] = data;
-        mPaletteSpriteNumber[slot] = number;
-        mGillShiftHues[slot] = 0;
-        mGillShiftTimers[slot] = 0;
+        mDrawing.mPaletteSpriteSource[slot] = data;
+        mDrawing.mPaletteSpriteNumber[slot] = number;
+        mDrawing.mGillShiftHues[slot] = 0;
+        mDrawing.mGillShiftTimers[slot] = 0;
     }
 }
 
@@ -167,21 +169,21 @@ void Scene::CreatePaletteTextures() {
 void Scene::RefreshPaletteSprite(int index, const ZSprite& owner) {
     const SpriteData* data = owner.mData;
     const int number = data != nullptr ? data->getPaletteNumber() : 0;
-    if (data == nullptr ||
-        (mPaletteSpriteSource[index] == data && mPaletteSpriteNumber[index] == number)) {
+    if (data == nullptr || (mDrawing.mPaletteSpriteSource[index] == data &&
+                            mDrawing.mPaletteSpriteNumber[index] == number)) {
         return;
     }
-    mPaletteSpriteSource[index] = data;
-    mPaletteSpriteNumber[index] = number;
-    const uint8_t hue = index < kNumSlots ? mGillShiftHues[index] : 0;
-    CreateHueShiftedPaletteTexture(&mPaletteSprites[index], data, hue);
+    mDrawing.mPaletteSpriteSource[index] = data;
+    mDrawing.mPaletteSpriteNumber[index] = number;
+    const uint8_t hue = index < kNumSlots ? mDrawing.mGillShiftHues[index] : 0;
+    CreateHueShiftedPaletteTexture(&mDrawing.mPaletteSprites[index], data, hue);
 }
 
 void Scene::BuildImageRenderPlan(ImageRenderPlan* plan, bool* coversStage) const {
     plan->clear();
     *coversStage = false;
     const uint32_t screenEffects = Hash("screen_effects");
-    const int previousFrame = mSpriteAtlas.GetFrameCounter() - 1;
+    const int previousFrame = mDrawing.mSpriteAtlas.GetFrameCounter() - 1;
     for (unsigned i = 0; i < mZSpriteList.size(); ++i) {
         const ZSprite& s = mZSpriteList[i];
         if (!IsDrawable(s)) {
@@ -292,8 +294,8 @@ void Scene::QueueImages(const ImageRenderPlan& plan) {
             }
         }
     }
-    if (mHeldStreamBytes.size() < held) {
-        mHeldStreamBytes.resize(held);
+    if (mDrawing.mHeldStreamBytes.size() < held) {
+        mDrawing.mHeldStreamBytes.resize(held);
     }
     size_t filled = 0;
     for (const auto& entry : plan) {
@@ -302,7 +304,7 @@ void Scene::QueueImages(const ImageRenderPlan& plan) {
         }
         for (int i = 0; i < CompressedImage::kNumStreams; ++i) {
             const std::vector<uint8_t>& stream = entry.first->GetStream(i);
-            std::copy(stream.begin(), stream.end(), mHeldStreamBytes.begin() + filled);
+            std::copy(stream.begin(), stream.end(), mDrawing.mHeldStreamBytes.begin() + filled);
             filled += stream.size();
         }
     }
@@ -315,7 +317,7 @@ void Scene::QueueImages(const ImageRenderPlan& plan) {
             const bool decode = info.mode == 2 || info.mode == 3;
             const uint8_t* data = nullptr;
             if (image->HoldsStreams()) {
-                data = mHeldStreamBytes.data() + cursor;
+                data = mDrawing.mHeldStreamBytes.data() + cursor;
                 for (int i = 0; i < CompressedImage::kNumStreams; ++i) {
                     cursor += image->GetStream(i).size();
                 }
@@ -347,9 +349,9 @@ void Scene::QueueImages(const ImageRenderPlan& plan) {
                 continue;
             }
             if (decode) {
-                image->AddToThreadQueue(&mSpriteAtlas, kMaxImageBlocks, data);
+                image->AddToThreadQueue(&mDrawing.mSpriteAtlas, kMaxImageBlocks, data);
             } else {
-                image->CopyFromPreviousFrame(&mSpriteAtlas, kMaxImageBlocks, data);
+                image->CopyFromPreviousFrame(&mDrawing.mSpriteAtlas, kMaxImageBlocks, data);
             }
         }
     }
@@ -423,8 +425,8 @@ void Scene::CollectDrawList(DrawList* list) {
     const auto add = [&](ZSprite* s) {
         const int index = PaletteIndexOf(*s);
         list->objects[list->count] = s;
-        list->paletteSprites[list->count] = &mPaletteSprites[index];
-        list->featureSprites[list->count] = &mShaderFeatureSprites[index];
+        list->paletteSprites[list->count] = &mDrawing.mPaletteSprites[index];
+        list->featureSprites[list->count] = &mDrawing.mShaderFeatureSprites[index];
         ++list->count;
     };
     for (int layer = 11; layer >= 0; --layer) {
@@ -479,28 +481,30 @@ void Scene::UpdateHUDDisplayType(int wanted) {
 
 void Scene::AdvanceSuperShadowsAndGillShift() {
     Texture* kept = nullptr;
-    if (++mSuperShadowSpacingCounter >= ZSprite::SUPER_SHADOW_SPACING) {
-        mSuperShadowSpacingCounter = 0;
-        kept = mSpriteAtlas.GetGPUTexture();
-        mSpriteAtlas.SaveCurrentGPUTexture();
+    if (++mDrawing.mSuperShadowSpacingCounter >= ZSprite::SUPER_SHADOW_SPACING) {
+        mDrawing.mSuperShadowSpacingCounter = 0;
+        kept = mDrawing.mSpriteAtlas.GetGPUTexture();
+        mDrawing.mSpriteAtlas.SaveCurrentGPUTexture();
     }
     for (int slot = 0; slot < kNumSlots; ++slot) {
         const ZSprite* c = GetCharacter(slot);
         if (c == nullptr) {
             continue;
         }
-        c->UpdateSuperShadows(kept, mSuperShadows[slot], mSuperShadowCounters[slot]);
+        c->UpdateSuperShadows(kept, mDrawing.mSuperShadows[slot],
+                              mDrawing.mSuperShadowCounters[slot]);
         const Palette::GillPaletteShiftInfo* gill =
             c->mData != nullptr ? c->mData->GetCurrentPaletteGillShiftInfo() : nullptr;
         if (gill == nullptr || gill->a == 0 || gill->b == 0) {
             continue;
         }
-        if (++mGillShiftTimers[slot] >= gill->b) {
-            mGillShiftTimers[slot] = 0;
-            mGillShiftHues[slot] = static_cast<uint8_t>(mGillShiftHues[slot] + gill->a);
-            if (!mDisablePaletteHueShift) {
-                CreateHueShiftedPaletteTexture(&mPaletteSprites[slot], c->mData,
-                                               mGillShiftHues[slot]);
+        if (++mDrawing.mGillShiftTimers[slot] >= gill->b) {
+            mDrawing.mGillShiftTimers[slot] = 0;
+            mDrawing.mGillShiftHues[slot] =
+                static_cast<uint8_t>(mDrawing.mGillShiftHues[slot] + gill->a);
+            if (!mDrawing.mDisablePaletteHueShift) {
+                CreateHueShiftedPaletteTexture(&mDrawing.mPaletteSprites[slot], c->mData,
+                                               mDrawing.mGillShiftHues[slot]);
             }
         }
     }
@@ -513,17 +517,17 @@ void Scene::Fight_Render() {
     PrepareFightDrawing();
     const bool canDraw = Renderer::Get() != nullptr;
 
-    mSpriteAtlas.StartNewFrame();
-    mSpriteAtlas.LockSysTex();
-    uint8_t* locked = mSpriteAtlas.GetLockedMemWriteOnlyNoOverwrite();
+    mDrawing.mSpriteAtlas.StartNewFrame();
+    mDrawing.mSpriteAtlas.LockSysTex();
+    uint8_t* locked = mDrawing.mSpriteAtlas.GetLockedMemWriteOnlyNoOverwrite();
     if (locked != nullptr) {
         AtlasOptimizer::SetThreadsInfo(0, locked + 2, kAtlasRowBlocks);
         AtlasOptimizer::SetThreadsInfo(1, locked + 1, kAtlasRowBlocks);
         AtlasOptimizer::SetThreadsInfo(2, locked + 0, kAtlasRowBlocks);
     }
     bool coversStage = false;
-    BuildImageRenderPlan(&mImagePlan, &coversStage);
-    QueueImages(mImagePlan);
+    BuildImageRenderPlan(&mDrawing.mImagePlan, &coversStage);
+    QueueImages(mDrawing.mImagePlan);
 
     RenderGroup& fighters = mRenderGroups[kFighterGroup];
     RenderGroup& floorShadows = mRenderGroups[kFloorShadowGroup];
@@ -553,7 +557,7 @@ void Scene::Fight_Render() {
             RefreshPaletteSprite(index, *s.GetLeader());
         }
         Palette* palette = s.mData->GetPalette();
-        if (canDraw && palette != nullptr && mShaderFeatureSprites[index].mainTexture) {
+        if (canDraw && palette != nullptr && mDrawing.mShaderFeatureSprites[index].mainTexture) {
             // The effect the object shows marks its mask bands; the masked layer's effect is the
             // one that has them.
             uint32_t plainEffect = 0;
@@ -562,7 +566,7 @@ void Scene::Fight_Render() {
             int maskedSlot = 0;
             s.GetActivePalFXInfo(plainEffect, plainSlot, maskedEffect, maskedSlot);
             palette->UpdateShaderFeatureTexture(s.GetCurrentPaletteNumber() - 1,
-                                                &mShaderFeatureSprites[index], &s.mSlots,
+                                                &mDrawing.mShaderFeatureSprites[index], &s.mSlots,
                                                 maskedEffect != 0 ? maskedEffect : plainEffect);
         }
     }
@@ -593,27 +597,28 @@ void Scene::Fight_Render() {
                     hideHUD = true;
                 }
                 s->RenderCurrentFrame(list.paletteSprites[i], list.featureSprites[i],
-                                      *mSpriteRenderList, &mSpriteAtlas, &fighters,
+                                      *mSpriteRenderList, &mDrawing.mSpriteAtlas, &fighters,
                                       "PaletteGradient", masked, &effect);
             }
         }
         for (int pass = 0; pass < 2; ++pass) {
             for (int j = 0; j < kNumSlots; ++j) {
                 const int position = pass == 0 ? j : kNumSlots - 1 - j;
-                const int slot = mPlayerOrder[position];
+                const int slot = mFight.mPlayerOrder[position];
                 const ZSprite* character = GetCharacter(slot);
                 if (character == nullptr || slot < 0 || slot >= kNumSlots) {
                     continue;
                 }
-                character->RenderSuperShadows(&mSuperShadowSprites[slot], *mSpriteRenderList,
-                                              &fighters, mSuperShadows[slot],
-                                              mSuperShadowCounters[slot], pass == 1, &effect);
+                character->RenderSuperShadows(
+                    &mDrawing.mSuperShadowSprites[slot], *mSpriteRenderList, &fighters,
+                    mDrawing.mSuperShadows[slot], mDrawing.mSuperShadowCounters[slot], pass == 1,
+                    &effect);
             }
         }
         for (int i = 0; i < list.count; ++i) {
             if (!IsHiddenObject(*list.objects[i])) {
                 list.objects[i]->RenderFloorShadow(list.paletteSprites[i], *mSpriteRenderList,
-                                                   &mSpriteAtlas, &floorShadows);
+                                                   &mDrawing.mSpriteAtlas, &floorShadows);
             }
         }
     } else {
@@ -659,8 +664,8 @@ void Scene::Fight_Render() {
         renderer->AddRenderGroup(&fighters);
     }
     AtlasOptimizer::WaitForProcessingFinished();
-    mSpriteAtlas.UnlockSysTex();
-    mSpriteAtlas.CopyDirtyToGPU();
+    mDrawing.mSpriteAtlas.UnlockSysTex();
+    mDrawing.mSpriteAtlas.CopyDirtyToGPU();
     if (!mPaused) {
         AdvanceSuperShadowsAndGillShift();
     }
@@ -678,33 +683,33 @@ void Scene::CharSelect_Render() {
 }
 
 Texture* Scene::GetPaletteTextureByPlayerNum(int position) const {
-    if (position < 0 || position >= kNumSlots || mPlayerOrder[position] < 0 ||
-        mPlayerOrder[position] >= kNumSlots) {
+    if (position < 0 || position >= kNumSlots || mFight.mPlayerOrder[position] < 0 ||
+        mFight.mPlayerOrder[position] >= kNumSlots) {
         return nullptr;
     }
-    return mPaletteSprites[mPlayerOrder[position]].mainTexture.get();
+    return mDrawing.mPaletteSprites[mFight.mPlayerOrder[position]].mainTexture.get();
 }
 
 Texture* Scene::GetSuperflashCardTextureByPlayerNum(int position) const {
-    if (position < 0 || position >= kNumSlots || mPlayerOrder[position] < 0 ||
-        mPlayerOrder[position] >= kNumSlots) {
+    if (position < 0 || position >= kNumSlots || mFight.mPlayerOrder[position] < 0 ||
+        mFight.mPlayerOrder[position] >= kNumSlots) {
         return nullptr;
     }
-    return mSuperflashCardSprites[mPlayerOrder[position]].mainTexture.get();
+    return mDrawing.mSuperflashCardSprites[mFight.mPlayerOrder[position]].mainTexture.get();
 }
 
 Texture* Scene::GetDeathCardTextureByPlayerNum(int position) const {
-    if (position < 0 || position >= kNumSlots || mPlayerOrder[position] < 0 ||
-        mPlayerOrder[position] >= kNumSlots) {
+    if (position < 0 || position >= kNumSlots || mFight.mPlayerOrder[position] < 0 ||
+        mFight.mPlayerOrder[position] >= kNumSlots) {
         return nullptr;
     }
-    return mDeathCardSprites[mPlayerOrder[position]].mainTexture.get();
+    return mDrawing.mDeathCardSprites[mFight.mPlayerOrder[position]].mainTexture.get();
 }
 
 Texture* Scene::GetHUDPortraitTextureByPlayerNum(int position, int which) const {
     if (position < 0 || position >= kNumSlots || which < 0 || which > 2 ||
-        mPlayerOrder[position] < 0 || mPlayerOrder[position] >= kNumSlots) {
+        mFight.mPlayerOrder[position] < 0 || mFight.mPlayerOrder[position] >= kNumSlots) {
         return nullptr;
     }
-    return mHUDPortraitSprites[mPlayerOrder[position]][which].mainTexture.get();
+    return mHUDPortraitSprites[mFight.mPlayerOrder[position]][which].mainTexture.get();
 }

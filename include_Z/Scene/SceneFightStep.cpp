@@ -39,19 +39,20 @@ int Scene::GetNextSuperflashIndex() {
 void Scene::AdvanceOnlineSeedIfDue() {
     // Both sides reach these frames at the same point of the match, so the shared seed stays
     // shared.
-    const bool due = mSceneState == SCENE_QUICK_RESTART ||
-                     (mSceneState == SCENE_LOADING_REPLAY && mMatchState == MATCH_STATE_ABORTED);
-    if (mSeedAdvancePending && due) {
+    const bool due =
+        mSceneState == SCENE_QUICK_RESTART ||
+        (mSceneState == SCENE_LOADING_REPLAY && mFight.mMatchState == MATCH_STATE_ABORTED);
+    if (mFight.mSeedAdvancePending && due) {
         ZOutputFunc("Advancing online random seed!\n");
         mNetworkManager.AdvanceSeed();
-        mSeedAdvancePending = false;
+        mFight.mSeedAdvancePending = false;
     }
 }
 
 void Scene::RefreshFightValues() {
     FightSceneValues& v = mFightValues;
     v.fightType = mFightType;
-    v.matchState = mMatchState;
+    v.matchState = mFight.mMatchState;
     v.onlineFight = IsOnlineFight();
     v.onlineTraining = IsOnlineTraining();
     v.justEnteredState = mStateJustEntered;
@@ -75,7 +76,7 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
     const int currentFrame = ShellHooks::Get().GGPOCurrentFrame();
     const int confirmedFrame = ShellHooks::Get().GGPOLastConfirmedFrame();
     for (int side = 0; side < 2; ++side) {
-        int32_t& pending = mPendingPointArtFrame[static_cast<size_t>(side)];
+        int32_t& pending = mFight.mPendingPointArtFrame[static_cast<size_t>(side)];
         if (pending != -1 && (currentFrame == -1 || pending <= confirmedFrame)) {
             pending = -1;
             LoadArtForPointCharOfTeam(side);
@@ -87,7 +88,7 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
         CheckMatchControlConditions(freeze);
     }
     if (runFrame) {
-        ++mFightFrameNumber;
+        ++mFight.mFightFrameNumber;
     }
     // The developer key steps through the box displays.
     if (TiledSprite::GetDebugVal(1) != 0) {
@@ -141,7 +142,7 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
     mZSpriteList.ReleaseEndedObjects();
     static const uint32_t kTrainingKeepMeter = DJB2Hash("TrainingKeepMeter");
     const bool holdMeter =
-        mMatchState >= MATCH_STATE_DOWN && mMatchState <= MATCH_STATE_DOWN_RESUME;
+        mFight.mMatchState >= MATCH_STATE_DOWN && mFight.mMatchState <= MATCH_STATE_DOWN_RESUME;
     for (unsigned i = 0; i < mZSpriteList.size(); ++i) {
         ZSprite& s = mZSpriteList[i];
         if (!s.mReleased && !s.mEnded && s.CurrentStateHasTag(kTrainingKeepMeter)) {
@@ -149,7 +150,7 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
         }
     }
 
-    mTimerHeld = holdAbove || holdBelow;
+    mFight.mTimerHeld = holdAbove || holdBelow;
     if (runFrame) {
         TickRoundTimer(anySuperFlash, holdBelow, holdAbove);
     }

@@ -65,30 +65,30 @@ void Scene::HUD_Update(bool advance) {
             Effect(fill) = std::min(Effect(fill) + kLifeBarStep, 1.0f);
         }
     }
-    const bool announced = mDownsFight ? mRoundNumber > 0 : mRoundsToWin > 1;
+    const bool announced = mDownsFight ? mFight.mRoundNumber > 0 : mRoundsToWin > 1;
     const Rect<float> view = FightViewRect();
     const int_point_struct centre{static_cast<int>((view.x0 + view.x1) * 0.5f),
                                   static_cast<int>((view.y0 + view.y1) * 0.5f)};
     const auto spark = [&](uint32_t event) {
         return CreateNewHitSpark(centre, kSparkChannel, true, 0.0f, 0.0f, event);
     };
-    switch (mMatchState) {
+    switch (mFight.mMatchState) {
         case MATCH_STATE_ROUND_CALL_START:
         case MATCH_STATE_DOWN_REVIVE_START:
             if (IsTrainingFight()) {
-                mMatchState = MATCH_STATE_FIGHT;
-                mMatchStateFrames = 0.0f;
+                mFight.mMatchState = MATCH_STATE_FIGHT;
+                mFight.mMatchStateFrames = 0.0f;
                 mUI.SendMsg(MakeUIMessage<UIMSG_RESET_VIEW_ANIMATION>());
                 break;
             }
             if (announced) {
                 char name[24];
-                snprintf(name, sizeof(name), "Round0%d", mRoundNumber + 1);
+                snprintf(name, sizeof(name), "Round0%d", mFight.mRoundNumber + 1);
                 spark(DJB2Hash(name, 5381u));
             } else if (ZSprite* intro = spark(DJB2Hash("MatchIntro", 5381u))) {
                 intro->Update(true, false);
                 const float slot = intro->Slot(kSoundSlot);
-                std::memcpy(&mRoundCallEvent, &slot, sizeof(slot));
+                std::memcpy(&mFight.mRoundCallEvent, &slot, sizeof(slot));
             }
             {
                 const int32_t roundAnnounced = announced ? 1 : 0;
@@ -98,7 +98,7 @@ void Scene::HUD_Update(bool advance) {
         case MATCH_STATE_READY_START:
         case MATCH_STATE_DOWN_CALL_START: {
             spark(announced ? DJB2Hash("RoundAction", 5381u)
-                            : static_cast<uint32_t>(mRoundCallEvent));
+                            : static_cast<uint32_t>(mFight.mRoundCallEvent));
             const std::string start = "start";
             mUI.SendMsg(MakeUIMessage<UIMSG_COMMAND>(start));
             break;
@@ -119,18 +119,19 @@ void Scene::HUD_Update(bool advance) {
         const ZSprite* dummy = GetPlayerByNum(3);
         if (dummy != nullptr) {
             if (dummy->mComboHits > 0 || dummy->Slot(BLOCKTYPE) != 0.0f) {
-                mDummyHitCounter = 25;
+                mTrainingOverlays.mDummyHitCounter = 25;
             }
             if (!mPaused && advance && dummy->mSuperFlashFrozenMask == 0) {
-                mDummyHitCounter = std::max(mDummyHitCounter - 1, 0);
-                if (mDummyFrameCounter > 0 && dummy->Slot(HITPAUSE) == 0.0f) {
-                    ++mDummyFrameCounter;
+                mTrainingOverlays.mDummyHitCounter =
+                    std::max(mTrainingOverlays.mDummyHitCounter - 1, 0);
+                if (mTrainingOverlays.mDummyFrameCounter > 0 && dummy->Slot(HITPAUSE) == 0.0f) {
+                    ++mTrainingOverlays.mDummyFrameCounter;
                 }
             }
             if (dummy->Slot(INFINITEFOUND) == 0.0f) {
-                mInfiniteComboCounter = 0;
-            } else if (mInfiniteComboCounter <= 0) {
-                mInfiniteComboCounter = dummy->mComboHits;
+                mTrainingOverlays.mInfiniteComboCounter = 0;
+            } else if (mTrainingOverlays.mInfiniteComboCounter <= 0) {
+                mTrainingOverlays.mInfiniteComboCounter = dummy->mComboHits;
             }
         }
     }
@@ -163,8 +164,9 @@ void Scene::HUD_Render() {
         DebugDraw::DrawScreenRectFromTop(0.0f, 1.0f, 0.0f, 1.0f, flash);
     }
 
-    const bool barsWanted = ShellHooks::Get().DisplayOnlinePerformanceBorder() ||
-                            (mSceneState == SCENE_FIGHT && mMatchState <= MATCH_STATE_READY_START);
+    const bool barsWanted =
+        ShellHooks::Get().DisplayOnlinePerformanceBorder() ||
+        (mSceneState == SCENE_FIGHT && mFight.mMatchState <= MATCH_STATE_READY_START);
     if (IsOnlineFightType(mFightType) && barsWanted && !IsOnlineSpectating()) {
         for (const ScreenBox& box :
              ConnectionBarBoxes(theRCS2.IsUsingBadNetworking(), theRCS2.IsUsingP2PPacketRelay())) {
@@ -231,33 +233,35 @@ void Scene::HUD_Render() {
 
     const Color32BGRA black = Color32BGRA::FromArgb(0xff000000);
     const Color32BGRA dim = Color32BGRA::FromArgb(0x3f000000);
-    const bool matchGoesOn = mRoundsWon[0] < mRoundsToWin && mRoundsWon[1] < mRoundsToWin;
-    if (mMatchState == MATCH_STATE_INTRO) {
-        const float m = (mMatchStateFrames - 3.0f) / 47.0f;
+    const bool matchGoesOn =
+        mFight.mRoundsWon[0] < mRoundsToWin && mFight.mRoundsWon[1] < mRoundsToWin;
+    if (mFight.mMatchState == MATCH_STATE_INTRO) {
+        const float m = (mFight.mMatchStateFrames - 3.0f) / 47.0f;
         float volume;
         if (m < 0.0f) {
             DebugDraw::DrawScreenFade(1.0f, black, 1);
-            volume = mMusicStarted ? 0.5f : 0.0f;
+            volume = mFight.mMusicStarted ? 0.5f : 0.0f;
         } else if (m > 1.0f) {
             DebugDraw::DrawScreenFade(0.0f, black, 1);
             volume = 1.0f;
         } else {
             DebugDraw::DrawScreenFade(1.0f - m, black, 1);
-            volume = mMusicStarted ? 1.0f - (1.0f - m) * 0.5f : m;
+            volume = mFight.mMusicStarted ? 1.0f - (1.0f - m) * 0.5f : m;
             volume = std::min(std::max(volume, 0.0f), 1.0f);
         }
         SoundEffect::SetMusicVolume(volume);
         Effect(FX_FIGHT_FADE) = 0.0f;
-    } else if (mMatchState == MATCH_STATE_ABORTED) {
+    } else if (mFight.mMatchState == MATCH_STATE_ABORTED) {
         const int length = MATCH_STATE_LENGTHS[MATCH_STATE_ABORTED];
-        const float h =
-            length > 0 ? std::min(mMatchStateFrames / static_cast<float>(length), 1.0f) : 1.0f;
+        const float h = length > 0
+                            ? std::min(mFight.mMatchStateFrames / static_cast<float>(length), 1.0f)
+                            : 1.0f;
         if (h > 0.0f) {
-            const bool wipe =
-                matchGoesOn && mUI.IsUnspoolIdle() && mForcedRoundResult != ROUND_RESULT_DISCONNECT;
+            const bool wipe = matchGoesOn && mUI.IsUnspoolIdle() &&
+                              mFight.mForcedRoundResult != ROUND_RESULT_DISCONNECT;
             DebugDraw::DrawScreenFade(h, wipe ? black : dim, wipe ? 0 : 1);
         }
-    } else if (mMatchState == MATCH_STATE_FINISHED &&
+    } else if (mFight.mMatchState == MATCH_STATE_FINISHED &&
                (mSceneState == SCENE_FIGHT || mStateJustEntered)) {
         DebugDraw::DrawScreenFade(1.0f, matchGoesOn ? black : dim, matchGoesOn ? 0 : 1);
     }
@@ -324,10 +328,10 @@ void Scene::UpdateInputDisplays() {
             stick[side] = type == 2 || type == 3;
         }
     } else if (!ShellHooks::Get().AreReplaysEnabled() || mFightType != FIGHT_TYPE_LOCAL_VERSUS ||
-               !IsReplayPlayback()) {
+               !mReplays.IsReplayPlayback()) {
         return;
     }
-    if (IsReplayPlayback() && mReplayOverlaySettings[1]) {
+    if (mReplays.IsReplayPlayback() && mTrainingOverlays.mReplayOverlaySettings[1]) {
         list[0] = list[1] = stick[0] = stick[1] = true;
     }
     const ZSprite* points[2] = {GetPlayerByNum(0), GetPlayerByNum(3)};

@@ -68,7 +68,7 @@ int Scene::SideOfCharacter(const ZSprite* s) const {
         return -1;
     }
     for (int slot = 0; slot < 6; ++slot) {
-        if (mCharacters[static_cast<size_t>(slot)] == s->mIndex) {
+        if (mFight.mCharacters[static_cast<size_t>(slot)] == s->mIndex) {
             return slot / 3;
         }
     }
@@ -77,7 +77,7 @@ int Scene::SideOfCharacter(const ZSprite* s) const {
 
 void Scene::ClearAssistUsedInComboForTeam(int side) {
     if (side == 0 || side == 1) {
-        mAssistUsedInCombo[static_cast<size_t>(side)] = false;
+        mFight.mAssistUsedInCombo[static_cast<size_t>(side)] = false;
     }
 }
 
@@ -99,8 +99,13 @@ void Scene::ProcessHits() {
             mHitTestList.push_back(&s);
         }
     }
-    std::stable_sort(mHitTestList.begin(), mHitTestList.end(),
-                     [](const ZSprite* a, const ZSprite* b) { return GuidKey(a) < GuidKey(b); });
+    // Equal ids (an object copied with its id) keep their element order. The element index
+    // breaks the tie rather than a stable sort, which takes a buffer from the heap every frame.
+    std::sort(mHitTestList.begin(), mHitTestList.end(), [](const ZSprite* a, const ZSprite* b) {
+        const uint32_t ka = GuidKey(a);
+        const uint32_t kb = GuidKey(b);
+        return ka != kb ? ka < kb : a->mIndex < b->mIndex;
+    });
 
     const int floor = mWorlds.mWorld != nullptr ? mWorlds.mWorld->mBottom : 0;
 
@@ -155,7 +160,7 @@ void Scene::ProcessHits() {
             }
             if (CheckAndProcessAHit(A, V, ZSprite::HIT_CHECK_STRIKES, mBlockedPairs)) {
                 gLogManager.Log("GUID %u hit GUID %u on frame %d\n", A->mGUID, V->mGUID,
-                                mFightFrameNumber);
+                                mFight.mFightFrameNumber);
                 DoStuffAfterAHit(A, V);
                 mHitThisFrame.push_back(V);
                 break;
@@ -273,7 +278,7 @@ void Scene::DoStuffAfterAHit(ZSprite* attacker, ZSprite* victim) {
     ZSprite* vOwner = V->GetLeader();
     if (aOwner != nullptr && aOwner->Slot(PLAYERNUM) > 0.0f && !IsPoint(*aOwner)) {
         const int i = std::min(std::max(aOwner->SlotInt(PLAYERNUM) - 1, 0), 2);
-        mAssistUsedInCombo[static_cast<size_t>(i)] = true;
+        mFight.mAssistUsedInCombo[static_cast<size_t>(i)] = true;
     }
 
     // Snapping a character out gives a solo side back part of its red life.
@@ -316,7 +321,7 @@ void Scene::DoStuffAfterAHit(ZSprite* attacker, ZSprite* victim) {
         vOwner != nullptr && aOwner->SlotInt(PLAYERNUM) != vOwner->SlotInt(PLAYERNUM)) {
         const int side = SideOfCharacter(vOwner);
         if (side >= 0) {
-            mPerfect[static_cast<size_t>(side)] = false;
+            mFight.mPerfect[static_cast<size_t>(side)] = false;
         }
     }
 }
@@ -324,7 +329,7 @@ void Scene::DoStuffAfterAHit(ZSprite* attacker, ZSprite* victim) {
 void Scene::ResetAssistUsedAfterHits() {
     bool inCombo[2] = {false, false};
     for (int slot = 0; slot < 6; ++slot) {
-        const ZSprite* c = mZSpriteList.At(mCharacters[static_cast<size_t>(slot)]);
+        const ZSprite* c = mZSpriteList.At(mFight.mCharacters[static_cast<size_t>(slot)]);
         if (c == nullptr || !IsPlaying(*c)) {
             continue;
         }

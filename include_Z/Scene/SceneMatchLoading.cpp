@@ -120,8 +120,8 @@ void Scene::LoadCharacterDefinitions() {
 
 void Scene::LoadMatchFromSlots(bool runFrame) {
     GameOptions::Set(&mGameOptions, "OPT_STR_RESTARTACTION", "none");
-    mMusicStarted = false;
-    if (mCharacters[0] != ZSprite::kNone) {
+    mFight.mMusicStarted = false;
+    if (mFight.mCharacters[0] != ZSprite::kNone) {
         UnloadAllSprites();
     }
     std::array<bool, 2> hasPartner{};
@@ -136,7 +136,7 @@ void Scene::LoadMatchFromSlots(bool runFrame) {
     SetupAsyncIOForCurrentMatch();
     ZOutputFunc("Resetting default character order for both players.\n");
     mRoundStartPlayerOrder = {{0, 1, 2, 3, 4, 5}};
-    mPlayerOrder = {{0, 1, 2, 3, 4, 5}};
+    mFight.mPlayerOrder = {{0, 1, 2, 3, 4, 5}};
     // A new fight's input displays start empty.
     for (TrainingModeHelper& helper : mTrainingModeHelpers) {
         helper.ClearInputs();
@@ -179,19 +179,19 @@ void Scene::LoadMatchFromSlots(bool runFrame) {
         mSpecialMatchConditions != nullptr ? mSpecialMatchConditions->mNumRounds : -1;
     mRoundsToWin = DecideRoundsToWin(rounds);
 
-    mRoundResult = 0;
-    mNextRoundEndValue = 0;
-    mForcedRoundResult = 0;
+    mFight.mRoundResult = 0;
+    mFight.mNextRoundEndValue = 0;
+    mFight.mForcedRoundResult = 0;
     mKeptMatchOutcome = 0;
     mKeptOutcomeSet = false;
-    mRoundsWon = {{0, 0}};
-    mRoundNumber = 0;
-    mPerfect = {{true, true}};
-    if (!mMatchWinnerFlags[0]) {
-        mMatchWinner = {{false, false}};
+    mFight.mRoundsWon = {{0, 0}};
+    mFight.mRoundNumber = 0;
+    mFight.mPerfect = {{true, true}};
+    if (!mFight.mMatchWinnerFlags[0]) {
+        mFight.mMatchWinner = {{false, false}};
     }
-    mMatchWinnerFlags[1] = false;
-    mVictorySparkEvent = 0;
+    mFight.mMatchWinnerFlags[1] = false;
+    mFight.mVictorySparkEvent = 0;
     MATCH_STATE_LENGTHS[3] = mDownsFight || mRoundsToWin <= 1 ? 130 : 85;
 
     mZSpriteList.clear();
@@ -204,8 +204,8 @@ void Scene::LoadMatchFromSlots(bool runFrame) {
     }
     RestartPlayers();
     // The training display starts each match from nothing shown.
-    mCurrAttackData = AttackDataSides();
-    mOldAttackData = AttackDataSides();
+    mTrainingOverlays.mCurrAttackData = AttackDataSides();
+    mTrainingOverlays.mOldAttackData = AttackDataSides();
     mNextSuperFlashIndex = 0;
     LoadComputerOpponent();
     SetSceneState(SCENE_FIGHT, false);
@@ -213,7 +213,7 @@ void Scene::LoadMatchFromSlots(bool runFrame) {
         // The session seeds the fight and takes the replay's seeds itself.
         ShellHooks::Get().PrepareGGPOMatch();
     } else {
-        CaptureInputRecordingRandomSeeds();
+        mReplays.CaptureInputRecordingRandomSeeds();
     }
     MarkSidesThatMayNotFight();
 }
@@ -329,9 +329,9 @@ void Scene::LoadHUDArtForSlot(int slot) {
     CreateHUDPortraitTexture(trio[0], (portrait + "_colors.pcx").c_str());
     CreateHUDPortraitTexture(trio[1], (portrait + "_lines.pcx").c_str());
     CreateHUDPortraitTexture(trio[2], (portrait + "_shade.pcx").c_str());
-    CreateSuperflashCardTexture(mSuperflashCardSprites[static_cast<size_t>(slot)],
+    CreateSuperflashCardTexture(mDrawing.mSuperflashCardSprites[static_cast<size_t>(slot)],
                                 ("temp/true_color_hud/super_" + name + "01.dds").c_str());
-    CreateSuperflashCardTexture(mDeathCardSprites[static_cast<size_t>(slot)],
+    CreateSuperflashCardTexture(mDrawing.mDeathCardSprites[static_cast<size_t>(slot)],
                                 ("temp/true_color_hud/dead_" + name + ".dds").c_str());
 }
 

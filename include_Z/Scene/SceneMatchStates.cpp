@@ -32,31 +32,32 @@ constexpr int kFullRoundTicks = 99 * Scene::kTicksPerSecond;
 }  // namespace
 
 void Scene::SetMatchState(MatchState_Enum state) {
-    if (mMatchState != state) {
-        mMatchState = state;
-        mMatchStateFrames = 0.0f;
+    if (mFight.mMatchState != state) {
+        mFight.mMatchState = state;
+        mFight.mMatchStateFrames = 0.0f;
     }
 }
 
 int Scene::getSecondsLeftInRound(float* fraction, bool* timerHeld) const {
     if (timerHeld != nullptr) {
-        *timerHeld = mTimerHeld;
+        *timerHeld = mFight.mTimerHeld;
     }
-    if (mRoundTimer < 0 || (mMatchState >= MATCH_STATE_INTRO_POSES && mMatchState <= 6)) {
+    if (mFight.mRoundTimer < 0 ||
+        (mFight.mMatchState >= MATCH_STATE_INTRO_POSES && mFight.mMatchState <= 6)) {
         if (fraction != nullptr) {
             *fraction = 1.0f;
         }
         return -1;
     }
     if (fraction != nullptr) {
-        *fraction =
-            static_cast<float>(mRoundTimer % kTicksPerSecond) / static_cast<float>(kTicksPerSecond);
+        *fraction = static_cast<float>(mFight.mRoundTimer % kTicksPerSecond) /
+                    static_cast<float>(kTicksPerSecond);
     }
-    return mRoundTimer > 0 ? mRoundTimer / kTicksPerSecond + 1 : 0;
+    return mFight.mRoundTimer > 0 ? mFight.mRoundTimer / kTicksPerSecond + 1 : 0;
 }
 
 void Scene::SetMatchSecondsLeft(float seconds) {
-    mRoundTimer = static_cast<int32_t>(seconds * static_cast<float>(kTicksPerSecond));
+    mFight.mRoundTimer = static_cast<int32_t>(seconds * static_cast<float>(kTicksPerSecond));
 }
 
 bool Scene::IsLastLifebarForTeam(int side) const {
@@ -74,8 +75,8 @@ bool Scene::IsLastLifebarForTeam(int side) const {
     if (!mDownsFight) {
         return true;
     }
-    ZOutputFunc("%d %d %d\n", mRoundsWon[0], mRoundsWon[1], mRoundsToWin);
-    return mRoundsWon[static_cast<size_t>(2 - side)] >= mRoundsToWin - 1;
+    ZOutputFunc("%d %d %d\n", mFight.mRoundsWon[0], mFight.mRoundsWon[1], mRoundsToWin);
+    return mFight.mRoundsWon[static_cast<size_t>(2 - side)] >= mRoundsToWin - 1;
 }
 
 int Scene::RoundLengthTicks() const {
@@ -104,28 +105,28 @@ int Scene::RoundLengthTicks() const {
 }
 
 void Scene::RoundSetUp() {
-    mTimerHeld = false;
-    mTimerTicksRun = 0;
-    mRoundResult = ROUND_RESULT_NONE;
-    if (mMatchState != MATCH_STATE_INTRO) {
+    mFight.mTimerHeld = false;
+    mFight.mTimerTicksRun = 0;
+    mFight.mRoundResult = ROUND_RESULT_NONE;
+    if (mFight.mMatchState != MATCH_STATE_INTRO) {
         SetMatchState(MATCH_STATE_INTRO);
     }
-    if (mRoundsWon[0] == 0 && mRoundsWon[1] == 0) {
+    if (mFight.mRoundsWon[0] == 0 && mFight.mRoundsWon[1] == 0) {
         // A new match: its frames count, and are recorded, from here.
-        mFightFrameNumber = 0;
-        ClearRecordedInputs();
+        mFight.mFightFrameNumber = 0;
+        mReplays.ClearRecordedInputs();
     }
     Effect(FX_SLOW_MOTION_FRAMES) = 0.0f;
     Effect(FX_CAMERA_CONTROL_BLEND) = 0.0f;
     // The first increment of the progression brings the counter to 0.
-    mMatchStateFrames -= 1.0f;
+    mFight.mMatchStateFrames -= 1.0f;
     const int ticks = RoundLengthTicks();
-    mMatchLengthInSecondsForReplay = ticks < 0 ? -1 : ticks / kTicksPerSecond;
-    mRoundTimer = ticks - 1;
-    ++mTimerTicksRun;
+    mReplays.mMatchLengthInSecondsForReplay = ticks < 0 ? -1 : ticks / kTicksPerSecond;
+    mFight.mRoundTimer = ticks - 1;
+    ++mFight.mTimerTicksRun;
     // A disconnect already decided stays decided.
-    if (mForcedRoundResult != ROUND_RESULT_DISCONNECT) {
-        mForcedRoundResult = ROUND_RESULT_NONE;
+    if (mFight.mForcedRoundResult != ROUND_RESULT_DISCONNECT) {
+        mFight.mForcedRoundResult = ROUND_RESULT_NONE;
     }
     ApplySurvivalCarryOver();
     ApplySpecialStartValues();
@@ -173,26 +174,26 @@ void Scene::ApplySpecialStartValues() {
 }
 
 void Scene::ProgressMatchState(ZInput* inputs, bool runFrame) {
-    if (runFrame || mMatchState == MATCH_STATE_ROUND_OVER) {
-        mMatchStateFrames += 1.0f;
+    if (runFrame || mFight.mMatchState == MATCH_STATE_ROUND_OVER) {
+        mFight.mMatchStateFrames += 1.0f;
     }
-    if (IsOnlineTraining() && mMatchState == MATCH_STATE_FIGHT &&
-        mRoundResult == ROUND_RESULT_NONE && inputs != nullptr) {
+    if (IsOnlineTraining() && mFight.mMatchState == MATCH_STATE_FIGHT &&
+        mFight.mRoundResult == ROUND_RESULT_NONE && inputs != nullptr) {
         for (int side = 0; side < 2; ++side) {
             const auto down = [&](int button) {
                 const int state = inputs[side].GetButton(button);
                 return state == ZInput::kPressed || state == ZInput::kHeld;
             };
             if (down(ZInput::kP) && down(ZInput::kK) && down(ZInput::kStart)) {
-                mRoundResult = ROUND_RESULT_DRAW;
-                mRoundsWon = {{mRoundsToWin, 0}};
+                mFight.mRoundResult = ROUND_RESULT_DRAW;
+                mFight.mRoundsWon = {{mRoundsToWin, 0}};
             }
         }
     }
-    const int state = mMatchState;
+    const int state = mFight.mMatchState;
     const int length = MATCH_STATE_LENGTHS[static_cast<size_t>(state)];
-    bool leave = length >= 1 && mMatchStateFrames >= static_cast<float>(length);
-    const bool firstRound = mRoundsWon[0] == 0 && mRoundsWon[1] == 0;
+    bool leave = length >= 1 && mFight.mMatchStateFrames >= static_cast<float>(length);
+    const bool firstRound = mFight.mRoundsWon[0] == 0 && mFight.mRoundsWon[1] == 0;
     const auto livingPoints = [this](const auto& test) {
         for (int side = 0; side < 2; ++side) {
             const ZSprite* p = GetPlayerByNum(side * 3);
@@ -208,42 +209,42 @@ void Scene::ProgressMatchState(ZInput* inputs, bool runFrame) {
         } else if (firstRound) {
             leave = true;
         } else {
-            leave = leave || mMatchStateFrames >= 30.0f;
+            leave = leave || mFight.mMatchStateFrames >= 30.0f;
         }
-    } else if (state == MATCH_STATE_VICTORY_POSES && mMatchStateFrames > 0.0f) {
+    } else if (state == MATCH_STATE_VICTORY_POSES && mFight.mMatchStateFrames > 0.0f) {
         leave = leave || livingPoints([](const ZSprite* p) { return p->Slot(kDoPose) >= 2; });
     } else if (state == MATCH_STATE_VICTORY_WAIT) {
         leave = leave || livingPoints([](const ZSprite* p) { return !(p->Slot(kDoPose) > 0); });
-        if (leave && mFightType != FIGHT_TYPE_STORY && mVictorySparkEvent != 0) {
-            CreateSceneSpark(static_cast<uint32_t>(mVictorySparkEvent), true);
+        if (leave && mFightType != FIGHT_TYPE_STORY && mFight.mVictorySparkEvent != 0) {
+            CreateSceneSpark(static_cast<uint32_t>(mFight.mVictorySparkEvent), true);
         }
     }
     if (leave) {
         if (state == MATCH_STATE_DOWN_RESUME) {
             SetMatchState(MATCH_STATE_FIGHT);
         } else if (state + 1 < kNumMatchStates) {
-            mMatchState = state + 1;
-            mMatchStateFrames = 0.0f;
+            mFight.mMatchState = state + 1;
+            mFight.mMatchStateFrames = 0.0f;
         }
         if (state == MATCH_STATE_INTRO && firstRound) {
             const bool keepMusic =
                 mSpecialMatchConditions != nullptr && mSpecialMatchConditions->mContinueMusic;
-            if (!mMusicStarted && !keepMusic && !IsUpdateRollback()) {
+            if (!mFight.mMusicStarted && !keepMusic && !IsUpdateRollback()) {
                 SoundEffect::StartMusic(0.85f);
             }
-            mMusicStarted = false;
+            mFight.mMusicStarted = false;
         }
     }
-    if (mMatchState == MATCH_STATE_INTRO && !mSeedAdvancePending) {
+    if (mFight.mMatchState == MATCH_STATE_INTRO && !mFight.mSeedAdvancePending) {
         ZOutputFunc("Allowing online random seed advance to occur later...\n");
-        mSeedAdvancePending = true;
+        mFight.mSeedAdvancePending = true;
     }
 }
 
 void Scene::TickRoundTimer(bool anySuperFlash, bool holdBelow, bool holdAbove) {
-    mTimerHeld = holdBelow || holdAbove;
+    mFight.mTimerHeld = holdBelow || holdAbove;
     const TypingOfTheVants* typing = TypingOfTheVants::GetInstance();
-    if (mMatchState != MATCH_STATE_FIGHT || mRoundTimer <= 0 || IsTrainingFight() ||
+    if (mFight.mMatchState != MATCH_STATE_FIGHT || mFight.mRoundTimer <= 0 || IsTrainingFight() ||
         IsOnlineTraining() || anySuperFlash || holdBelow ||
         (typing->IsEnabled() && typing->WantFreezeTimerThisFrame())) {
         return;
@@ -254,11 +255,11 @@ void Scene::TickRoundTimer(bool anySuperFlash, bool holdBelow, bool holdAbove) {
             return;
         }
     }
-    if (holdAbove && mRoundTimer <= 1) {
+    if (holdAbove && mFight.mRoundTimer <= 1) {
         return;
     }
-    --mRoundTimer;
-    ++mTimerTicksRun;
+    --mFight.mRoundTimer;
+    ++mFight.mTimerTicksRun;
 }
 
 void Scene::RestartPlayers() {
@@ -272,7 +273,7 @@ void Scene::PlaceCharacters(int line, int floor) {
             if (s == nullptr) {
                 continue;
             }
-            const int offset = mStartDistance + 50 * k;
+            const int offset = mFight.mStartDistance + 50 * k;
             s->restart(side == 1,
                        int_point_struct{side == 0 ? line - offset : line + offset, floor});
             s->SetSlot(ISPOINT, k == 0 ? 1.0f : 0.0f);
@@ -343,14 +344,14 @@ void Scene::RestartPlayers(bool keepPointArt, ZInput* inputs, bool allowOrderCha
         line = world->mStageSize.x / 2;
         floor = world->mBottom;
     }
-    mStartDistance = 250;
+    mFight.mStartDistance = 250;
     ZOutputFunc("FightType is %d\n", mFightType);
     // A trial may start its fighters near a wall.
     const int corner =
         mSpecialMatchConditions != nullptr ? mSpecialMatchConditions->mStartInCorner : 0;
     if (mFightType == FIGHT_TYPE_TRIALS && corner != 0 && mWorlds.mWorld != nullptr) {
         line = corner > 0 ? mWorlds.mWorld->mStageSize.x - 175 : 175;
-        mStartDistance = 125;
+        mFight.mStartDistance = 125;
     }
     // The frame's inputs stand for the devices held at the round's start.
     const bool orderFight = mFightType == FIGHT_TYPE_LOCAL_VERSUS ||
@@ -364,26 +365,26 @@ void Scene::RestartPlayers(bool keepPointArt, ZInput* inputs, bool allowOrderCha
                                  dir == ZInput::kDirUpForward;
             if (back || forward) {
                 line = back ? 175 : mWorlds.mWorld->mStageSize.x - 175;
-                mStartDistance = 125;
+                mFight.mStartDistance = 125;
             }
         }
         ChangeOrderAtRoundStart(inputs);
     }
 
-    mPlayerOrder = mRoundStartPlayerOrder;
-    mWasDead.fill(false);
+    mFight.mPlayerOrder = mRoundStartPlayerOrder;
+    mFight.mWasDead.fill(false);
     mAchievementPreviousStates = {};
     mZSpriteList.mNextGUID = 1;
     // Built from the last position down, so the characters take the first list elements.
-    mCharacters.fill(ZSprite::kNone);
+    mFight.mCharacters.fill(ZSprite::kNone);
     for (int position = kNumSlots - 1; position >= 0; --position) {
-        const int slot = mPlayerOrder[static_cast<size_t>(position)];
+        const int slot = mFight.mPlayerOrder[static_cast<size_t>(position)];
         SpriteData* data = mCharacterSpriteData[static_cast<size_t>(slot)].get();
         if (data == nullptr) {
             continue;
         }
         if (ZSprite* s = mZSpriteList.requestZSprite(data)) {
-            mCharacters[static_cast<size_t>(slot)] = s->mIndex;
+            mFight.mCharacters[static_cast<size_t>(slot)] = s->mIndex;
         }
     }
     for (int position = 0; position < kNumSlots; ++position) {
@@ -424,7 +425,7 @@ void Scene::RestartPlayers(bool keepPointArt, ZInput* inputs, bool allowOrderCha
         }
     }
     bDisallowNewHitsparks = false;
-    mAssistUsedInCombo.fill(false);
+    mFight.mAssistUsedInCombo.fill(false);
     // Every file of the match is resident, so each character's point art is bound again
     // whether or not the round keeps it.
     (void)keepPointArt;
@@ -439,12 +440,12 @@ void Scene::RestartPlayers(bool keepPointArt, ZInput* inputs, bool allowOrderCha
         if (ZSprite* point = GetPlayerByNum(side * 3)) {
             point->SetSlot(kSuperbar, 100.0f);
         }
-        mPerfect[static_cast<size_t>(side)] =
-            !(mDownsFight && mRoundsWon[static_cast<size_t>(1 - side)] > 0);
+        mFight.mPerfect[static_cast<size_t>(side)] =
+            !(mDownsFight && mFight.mRoundsWon[static_cast<size_t>(1 - side)] > 0);
     }
-    mPendingPointArtFrame = {{-1, -1}};
-    mSuperFlashOwner = ZSprite::kNone;
-    mCameraControlSprite = ZSprite::kNone;
+    mFight.mPendingPointArtFrame = {{-1, -1}};
+    mFight.mSuperFlashOwner = ZSprite::kNone;
+    mFight.mCameraControlSprite = ZSprite::kNone;
     Effect(FX_LIFEBAR_FILL_1) = 1.0f;
     Effect(FX_LIFEBAR_FILL_2) = 1.0f;
     Effect(FX_MUSIC_VOLUME) = 1.0f;

@@ -10,7 +10,7 @@ bool SceneModesHost::CreateSaveState(SaveStateBlock* out) {
     unsigned char* buffer = nullptr;
     int length = 0;
     int checksum = 0;
-    if (!mScene->createSaveState(&buffer, &length, &checksum, mScene->mFightFrameNumber)) {
+    if (!mScene->createSaveState(&buffer, &length, &checksum, mScene->mFight.mFightFrameNumber)) {
         return false;
     }
     out->block = buffer;
@@ -33,7 +33,7 @@ void SceneModesHost::FreeSaveState(const SaveStateBlock& state) {
 }
 
 bool SceneModesHost::ReadReplayInputsFromFile(const std::string& path, int mode) {
-    return mScene->ReadReplayInputsFromFile(path, mode);
+    return mScene->mReplays.ReadReplayInputsFromFile(path, mode);
 }
 
 void SceneModesHost::InitInputPrompts(const std::string& name) {

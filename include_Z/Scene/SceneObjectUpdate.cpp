@@ -137,15 +137,15 @@ void Scene::UpdateZSprite(ZSprite* object, unsigned char& endedMask, unsigned ch
             object->mAIInput = !level.empty() && level != "Off";
         }
     }
-    if (object->mSuperFlashOwnMask != 0 && mSuperFlashOwner == ZSprite::kNone) {
-        mSuperFlashOwner = object->mIndex;
+    if (object->mSuperFlashOwnMask != 0 && mFight.mSuperFlashOwner == ZSprite::kNone) {
+        mFight.mSuperFlashOwner = object->mIndex;
     }
     const ZInput* input = &BlankInput();
     if (playerNum >= 1 && inputs != nullptr && object->Slot(LIFEBAR) > 0.0f &&
         (object->Slot(ISPOINT) > 0.0f || object->Slot(ASSISTREADY) > 0.0f)) {
         input = playerNum == 1 ? &inputs[0] : &inputs[1];
     }
-    const bool isOwner = mSuperFlashOwner == object->mIndex;
+    const bool isOwner = mFight.mSuperFlashOwner == object->mIndex;
     object->checkZMotions(input, isOwner);
     if (freeze || !object->ShouldUpdateDespiteBeingFrozenBySuperflash()) {
         return;
@@ -164,26 +164,26 @@ void Scene::UpdateZSprite(ZSprite* object, unsigned char& endedMask, unsigned ch
         !object->CurrentStateHasTag(T().keepLifebarPerfect) &&
         !(object->CurrentStateHasTag(T().quorith) && !object->GetWasHitThisFrame())) {
         for (int slot = 0; slot < kNumSlots; ++slot) {
-            if (mCharacters[static_cast<size_t>(slot)] == object->mIndex) {
-                mPerfect[static_cast<size_t>(slot / 3)] = false;
+            if (mFight.mCharacters[static_cast<size_t>(slot)] == object->mIndex) {
+                mFight.mPerfect[static_cast<size_t>(slot / 3)] = false;
             }
         }
     }
     const int interact = object->SlotInt(INTERACT);
     const ZSprite* owner = object->GetLeader();
     if ((interact & kCountAssistAsUsed) != 0 && owner != nullptr) {
-        mAssistUsedInCombo[static_cast<size_t>(std::clamp(owner->SlotInt(PLAYERNUM) - 1, 0, 2))] =
-            true;
+        mFight.mAssistUsedInCombo[static_cast<size_t>(
+            std::clamp(owner->SlotInt(PLAYERNUM) - 1, 0, 2))] = true;
     }
     const FrameHolder* frame = object->getCurrentFrameHolder();
-    if (owner != nullptr && owner->mIndex == mSuperFlashOwner &&
+    if (owner != nullptr && owner->mIndex == mFight.mSuperFlashOwner &&
         (interact & kWantCamControl) != 0 && frame != nullptr &&
         frame->HasFlag(FrameHolder::kCameraFlag2) &&
         object->mSlots.GetCurrentValueOfFlag(kCameraControlFlag)) {
-        mCameraControlSprite = object->mIndex;
+        mFight.mCameraControlSprite = object->mIndex;
     }
     float superbar = object->Slot(kSuperbar);
-    if (mMatchState == MATCH_STATE_DOWN && superbar < superbarBefore &&
+    if (mFight.mMatchState == MATCH_STATE_DOWN && superbar < superbarBefore &&
         !object->CurrentStateHasTag(T().downsMeterDrainOK)) {
         superbar = superbarBefore;
     }
@@ -209,20 +209,21 @@ bool Scene::UpdateFightObjects(bool runFrame, ZInput* inputs, bool freeze, unsig
     }
     ZInput frame[2] = {BlankInput(), BlankInput()};
     ZInput played[2] = {BlankInput(), BlankInput()};
-    const bool playing = PlaybackInputs(&played[0], &played[1], inputs);
-    mSuperFlashOwner = ZSprite::kNone;
-    mCameraControlSprite = ZSprite::kNone;
+    const bool playing = mReplays.PlaybackInputs(&played[0], &played[1], inputs);
+    mFight.mSuperFlashOwner = ZSprite::kNone;
+    mFight.mCameraControlSprite = ZSprite::kNone;
 
     const ZSprite* p1 = GetPlayerByNum(0);
     const ZSprite* p2 = GetPlayerByNum(3);
     const bool introOK = p1 != nullptr && p2 != nullptr &&
                          p1->CurrentStateHasTag(T().introGiveMeInput) &&
                          p2->CurrentStateHasTag(T().introGiveMeInput);
-    const InputGate gate = GateInputs(mSceneState, mMatchState, mRoundResult, introOK);
+    const InputGate gate =
+        GateInputs(mSceneState, mFight.mMatchState, mFight.mRoundResult, introOK);
     ZSprite::_bDoNotActOnNewInputs = gate.doNotActOnNewInputs;
     ZSprite::_bDisallowButtonPresses = gate.disallowButtonPresses;
     if (!mPaused) {
-        ReplayPlaybackInteractivity_Update(runFrame, inputs);
+        mReplays.ReplayPlaybackInteractivity_Update(runFrame, inputs);
     }
     if (gate.give && inputs != nullptr) {
         frame[0] = inputs[0];
@@ -314,6 +315,6 @@ bool Scene::UpdateFightObjects(bool runFrame, ZInput* inputs, bool freeze, unsig
     ZSprite::_bDoNotActOnNewInputs = false;
     ZSprite::_bDisallowButtonPresses = false;
     // Every counted frame is recorded, freeze frames too, so the record stays one entry a frame.
-    RecordInputs(&frame[0], &frame[1], slotOpSeed, soundSeed);
+    mReplays.RecordInputs(&frame[0], &frame[1], slotOpSeed, soundSeed);
     return freeze;
 }

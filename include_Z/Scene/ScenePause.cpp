@@ -77,8 +77,8 @@ void Scene::RenderPauseScreen() {
         }
         return;
     }
-    if (pause.endGameRequested || mSceneState != kSceneFight || mMatchState != kMatchStateFight ||
-        mMatchStateFrames <= 0.0f) {
+    if (pause.endGameRequested || mSceneState != kSceneFight ||
+        mFight.mMatchState != kMatchStateFight || mFight.mMatchStateFrames <= 0.0f) {
         return;
     }
     const int32_t first = pause.startHeldFrames[0];
@@ -182,7 +182,8 @@ void Scene::OpenPause(int player) {
 }
 
 void Scene::DoPauseGame(int player) {
-    if (mSceneState == kSceneFight && mMatchState == kMatchStateFight && !mPauseInfo.paused) {
+    if (mSceneState == kSceneFight && mFight.mMatchState == kMatchStateFight &&
+        !mPauseInfo.paused) {
         OpenPause(player);
     }
 }
@@ -222,8 +223,8 @@ void Scene::UpdatePauseState(ZInput* inputs) {
     }
 
     auto fightAllowsPause = [this]() {
-        return mSceneState == kSceneFight && mMatchState == kMatchStateFight &&
-               mMatchStateFrames > 0.0f;
+        return mSceneState == kSceneFight && mFight.mMatchState == kMatchStateFight &&
+               mFight.mMatchStateFrames > 0.0f;
     };
     bool allowed = false;
     const bool wasPaused = pause.paused;
@@ -237,7 +238,7 @@ void Scene::UpdatePauseState(ZInput* inputs) {
         }
         // The scene update does not run the UI while paused; the pause menu runs here.
         mUI.Update(inputs, true);
-        mEffectValues[EFFECT_KO_EFFECT_LENGTH] = 0.0f;
+        mFight.mEffectValues[EFFECT_KO_EFFECT_LENGTH] = 0.0f;
         if (pause.pausingPlayer >= 0 &&
             pause.playerRecords[static_cast<size_t>(pause.pausingPlayer)].menuValue == 0) {
             HandleSparringToggle();
@@ -272,7 +273,7 @@ void Scene::UpdatePauseState(ZInput* inputs) {
     }
 
     const bool tournamentVersus = mFightType == kFightTypeLocalVersus && mTournamentMode;
-    const bool quickPause = (mFightType >= 4 && mFightType <= 8) || IsReplayPlayback() ||
+    const bool quickPause = (mFightType >= 4 && mFightType <= 8) || mReplays.IsReplayPlayback() ||
                             (mTrainingModeOptions.trainingActive && !tournamentVersus);
     const int threshold = quickPause ? 1 : kVersusPauseFrames;
     for (int p = 0; p < (practice ? 1 : 2); ++p) {
@@ -308,7 +309,8 @@ bool Scene::IsCurrentFrameSkipped() const {
         case kSceneBetweenRounds:
         case kSceneQuickRestart:
             if (!mFrameSkipPattern.empty() &&
-                mFrameSkipCounter >= mFrameSkipPattern[static_cast<size_t>(mFrameSkipIndex)]) {
+                mFight.mFrameSkipCounter >=
+                    mFrameSkipPattern[static_cast<size_t>(mFight.mFrameSkipIndex)]) {
                 return true;
             }
             if (mFightType == kFightTypePractice && mTrainingModeOptions.hideSuperFlashes &&
@@ -320,18 +322,18 @@ bool Scene::IsCurrentFrameSkipped() const {
                     }
                 }
             }
-            if (mFightType == kFightTypeLocalVersus && IsReplayPlayback()) {
+            if (mFightType == kFightTypeLocalVersus && mReplays.IsReplayPlayback()) {
                 // Fast forward draws one frame in several.
-                if (IsReplayFrameSkipped()) {
+                if (mReplays.IsReplayFrameSkipped()) {
                     return true;
                 }
-                switch (GetReplayPlaybackSlowMoState()) {
+                switch (mReplays.GetReplayPlaybackSlowMoState()) {
                     case 1:
-                        return mFightFrameNumber % 5 == 0;
+                        return mFight.mFightFrameNumber % 5 == 0;
                     case 2:
-                        return mFightFrameNumber % 3 == 0;
+                        return mFight.mFightFrameNumber % 3 == 0;
                     case 3:
-                        return mFightFrameNumber % 5 != 0;
+                        return mFight.mFightFrameNumber % 5 != 0;
                     default:
                         return false;
                 }
@@ -345,8 +347,8 @@ bool Scene::IsCurrentFrameSkipped() const {
 }
 
 void Scene::StartFrameSkipPattern() {
-    mFrameSkipCounter = 0;
-    mFrameSkipIndex = 0;
+    mFight.mFrameSkipCounter = 0;
+    mFight.mFrameSkipIndex = 0;
     mFrameSkipPattern = {5};
     gLogManager.Log("%s", FrameSkipLogLine(mFrameSkipPattern).c_str());
 }

@@ -101,16 +101,16 @@ void Scene::SwitchPointChar(int side, int direction, bool rotate, bool forced) {
     if (forced ? !(point->Slot(kLifebar) > 0.0f) : !(next->Slot(kAssistReady) > 0.0f)) {
         return;
     }
-    const int32_t pointSlot = mPlayerOrder[static_cast<size_t>(base)];
-    const int32_t chosenSlot = mPlayerOrder[static_cast<size_t>(chosen)];
-    const int32_t otherSlot = mPlayerOrder[static_cast<size_t>(other)];
-    mPlayerOrder[static_cast<size_t>(base)] = chosenSlot;
+    const int32_t pointSlot = mFight.mPlayerOrder[static_cast<size_t>(base)];
+    const int32_t chosenSlot = mFight.mPlayerOrder[static_cast<size_t>(chosen)];
+    const int32_t otherSlot = mFight.mPlayerOrder[static_cast<size_t>(other)];
+    mFight.mPlayerOrder[static_cast<size_t>(base)] = chosenSlot;
     if (rotate) {
         // The outgoing point takes the other partner's place, that partner the chosen one's.
-        mPlayerOrder[static_cast<size_t>(other)] = pointSlot;
-        mPlayerOrder[static_cast<size_t>(chosen)] = otherSlot;
+        mFight.mPlayerOrder[static_cast<size_t>(other)] = pointSlot;
+        mFight.mPlayerOrder[static_cast<size_t>(chosen)] = otherSlot;
     } else {
-        mPlayerOrder[static_cast<size_t>(chosen)] = pointSlot;
+        mFight.mPlayerOrder[static_cast<size_t>(chosen)] = pointSlot;
     }
 
     point->SetSlot(kIsPoint, 0.0f);

@@ -1,10 +1,7 @@
-// Replays: recording the inputs of local versus and online matches with their random seeds,
-// saving the record to the next numbered replay beside its side file (or to the crash file),
-// playing a replay back with player 1's playback controls and rewind list, the replay chooser,
-// and input sequences for scripts and authors. Everything here is off unless replays are on
-// ("-enablereplays" given and the replay folder known); the index queries then answer -1.
-// Replays and their side files are shared between players: the readers check every count and
-// value before use.
+// Replays: the scene's component; see SceneReplays.h. Replays and their side files are shared
+// between players: the readers check every count and value before use.
+#include "include_Z/Scene/SceneReplays.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -95,7 +92,7 @@ bool IsDown(const ZInput& input, int button) {
 
 }  // namespace
 
-void Scene::InitAutoInputRecordFileIndex() {
+void SceneReplays::InitAutoInputRecordFileIndex() {
     if (mReplayNumberSearched) {
         return;
     }
@@ -107,30 +104,30 @@ void Scene::InitAutoInputRecordFileIndex() {
     ShowReplayBanner(mInputRecorder.InitNumber(ShellHooks::Get().ReplaySaveFolder()));
 }
 
-void Scene::ShowReplayBanner(const std::string& text) {
+void SceneReplays::ShowReplayBanner(const std::string& text) {
     if (text.empty()) {
         return;
     }
     const UIMessagePair pair{"Banner1", text};
-    mUI.SendMsgToView("Global", MakeUIMessage<UIMSG_BANNER_2>(pair), true);
+    mScene->mUI.SendMsgToView("Global", MakeUIMessage<UIMSG_BANNER_2>(pair), true);
 }
 
-int Scene::GetAutoInputRecordIndex() const {
+int SceneReplays::GetAutoInputRecordIndex() const {
     return ReplaysOn() ? mInputRecorder.NextNumber() : -1;
 }
 
-void Scene::StartInputRecording() {
+void SceneReplays::StartInputRecording() {
     InitAutoInputRecordFileIndex();
     if (ReplaysOn()) {
         BeginRecord();
     }
     mReplayPlayback.Stop();
-    if (mModesHost != nullptr) {
-        mModesHost->InitInputPrompts(std::string());
+    if (mScene->mModesHost != nullptr) {
+        mScene->mModesHost->InitInputPrompts(std::string());
     }
 }
 
-void Scene::ClearRecordedInputs() {
+void SceneReplays::ClearRecordedInputs() {
     InitAutoInputRecordFileIndex();
     if (!ReplaysOn() || mReplayPlayback.IsPlaying()) {
         return;
@@ -138,44 +135,46 @@ void Scene::ClearRecordedInputs() {
     BeginRecord();
 }
 
-void Scene::BeginRecord() {
+void SceneReplays::BeginRecord() {
     mInputRecorder.Start();
     mSequenceCapture.Reset();
     // Online fights take the seeds when the rollback session starts; offline the seeds in force
     // as the record begins are the ones playback starts from.
-    if (!IsOnlineFight()) {
+    if (!mScene->IsOnlineFight()) {
         CaptureInputRecordingRandomSeeds();
     }
 }
 
-void Scene::CaptureInputRecordingRandomSeeds() {
-    mRoundStartRandomSeeds = {
+void SceneReplays::CaptureInputRecordingRandomSeeds() {
+    mScene->mRoundStartRandomSeeds = {
         {SlotOpChain::GetCurrentRandomSeed(), SoundChooser::GetCurrentRandomSeed()}};
-    ZOutputFunc("MRNG Input Recording random seed set to: %d\n", mRoundStartRandomSeeds[0]);
+    ZOutputFunc("MRNG Input Recording random seed set to: %d\n", mScene->mRoundStartRandomSeeds[0]);
 }
 
-void Scene::RecordInputs(const ZInput* p1, const ZInput* p2, int32_t slotOpSeed,
-                         int32_t soundSeed) {
+void SceneReplays::RecordInputs(const ZInput* p1, const ZInput* p2, int32_t slotOpSeed,
+                                int32_t soundSeed) {
     if (!ReplaysOn() || p1 == nullptr || p2 == nullptr || mReplayPlayback.IsPlaying() ||
-        (mFightType != FIGHT_TYPE_LOCAL_VERSUS && mFightType != FIGHT_TYPE_ONLINE)) {
+        (mScene->mFightType != Scene::FIGHT_TYPE_LOCAL_VERSUS &&
+         mScene->mFightType != Scene::FIGHT_TYPE_ONLINE)) {
         return;
     }
-    mInputRecorder.Record(mFightFrameNumber, *p1, *p2, slotOpSeed, soundSeed);
+    mInputRecorder.Record(mScene->mFight.mFightFrameNumber, *p1, *p2, slotOpSeed, soundSeed);
 }
 
-std::string Scene::ReplaySideFileText() const {
+std::string SceneReplays::ReplaySideFileText() const {
     FightDescriptionFile::SideFile file;
-    file.world = mWorlds.GetWorldName(mWorlds.mLastLoadedWorldIndex);
-    file.numRounds = mNumRoundsSetting;
+    file.world = mScene->mWorlds.GetWorldName(mScene->mWorlds.mLastLoadedWorldIndex);
+    file.numRounds = mScene->mNumRoundsSetting;
     file.matchLength = mMatchLengthInSecondsForReplay;
     for (int side = 0; side < 2; ++side) {
         for (int position = 0; position < 3; ++position) {
-            const int slot = mRoundStartPlayerOrder[static_cast<size_t>(side * 3 + position)];
-            if (slot < 0 || slot >= kNumSlots) {
+            const int slot =
+                mScene->mRoundStartPlayerOrder[static_cast<size_t>(side * 3 + position)];
+            if (slot < 0 || slot >= Scene::kNumSlots) {
                 continue;
             }
-            const CharSelect::InfoStruct* info = mCharSelect.GetInfo(slot / 3, slot % 3);
-            const char* name = mCharSelect.GetDisplayNameFor(slot / 3, slot % 3);
+            const CharSelect::InfoStruct* info = mScene->mCharSelect.GetInfo(slot / 3, slot % 3);
+            const char* name = mScene->mCharSelect.GetDisplayNameFor(slot / 3, slot % 3);
             if (info == nullptr || info->mCharacterFile == nullptr || name == nullptr ||
                 name[0] == '\0') {
                 continue;
@@ -184,19 +183,20 @@ std::string Scene::ReplaySideFileText() const {
             fighter.displayName = name;
             fighter.colour = info->mColor;
             fighter.assistIndex = info->mAssistIndex;
-            fighter.voiceSet = GetDesiredVoiceSetFor(*info);
+            fighter.voiceSet = mScene->GetDesiredVoiceSetFor(*info);
             file.sides[static_cast<size_t>(side)].push_back(fighter);
         }
     }
     // TODO: online replays name both players once the network manager knows the persona names;
     // until then no side file carries names.
     file.online = false;
-    file.seeds = mRoundStartRandomSeeds;
+    file.seeds = mScene->mRoundStartRandomSeeds;
     return FightDescriptionFile::WriteSideFile(file);
 }
 
-void Scene::SaveInputRecord(bool crash) {
-    if (!ReplaysOn() || (mFightType == FIGHT_TYPE_LOCAL_VERSUS && mReplayPlayback.IsPlaying()) ||
+void SceneReplays::SaveInputRecord(bool crash) {
+    if (!ReplaysOn() ||
+        (mScene->mFightType == Scene::FIGHT_TYPE_LOCAL_VERSUS && mReplayPlayback.IsPlaying()) ||
         mInputRecorder.Records().empty()) {
         return;
     }
@@ -214,20 +214,20 @@ void Scene::SaveInputRecord(bool crash) {
                                                 ShellHooks::Get().GGPOLogLines(), &banner);
     ShowReplayBanner(banner);
     if (result == InputRecorder::SaveResult::kSaved) {
-        ZOutputFunc("MRNG saving random seeds: %d %d\n", mRoundStartRandomSeeds[0],
-                    mRoundStartRandomSeeds[1]);
+        ZOutputFunc("MRNG saving random seeds: %d %d\n", mScene->mRoundStartRandomSeeds[0],
+                    mScene->mRoundStartRandomSeeds[1]);
     }
 }
 
-void Scene::SaveInputRecordToNextReplay() {
+void SceneReplays::SaveInputRecordToNextReplay() {
     SaveInputRecord(false);
 }
 
-void Scene::SaveInputRecordOnGameCrash() {
+void SceneReplays::SaveInputRecordOnGameCrash() {
     SaveInputRecord(true);
 }
 
-bool Scene::ReadReplayInputsFromFile(const std::string& path, int form) {
+bool SceneReplays::ReadReplayInputsFromFile(const std::string& path, int form) {
     if (!ReplaysOn()) {
         return false;
     }
@@ -257,11 +257,11 @@ bool Scene::ReadReplayInputsFromFile(const std::string& path, int form) {
     return true;
 }
 
-bool Scene::ReplayTeamsValid() const {
+bool SceneReplays::ReplayTeamsValid() const {
     for (int side = 0; side < 2; ++side) {
         std::set<int> seen;
         for (int slot = 0; slot < 3; ++slot) {
-            const CharSelect::InfoStruct* info = mCharSelect.GetInfo(side, slot);
+            const CharSelect::InfoStruct* info = mScene->mCharSelect.GetInfo(side, slot);
             if (info == nullptr || info->mCharacterFile == nullptr) {
                 continue;
             }
@@ -273,19 +273,19 @@ bool Scene::ReplayTeamsValid() const {
     return true;
 }
 
-bool Scene::StartInputPlayback(int number) {
+bool SceneReplays::StartInputPlayback(int number) {
     if (!ReplaysOn()) {
         return false;
     }
     if (ReadReplayInputsFromFile(Numbered("/Replays/round_%04d.rnd", number), 0)) {
-        LoadFightInfoFromFile(Numbered("/Replays/round_%04d.ini", number),
-                              FightDescriptionFile::Source::ReplaySideFile);
-        mFightFileTrainingMode = false;
+        mScene->LoadFightInfoFromFile(Numbered("/Replays/round_%04d.ini", number),
+                                      FightDescriptionFile::Source::ReplaySideFile);
+        mScene->mFightFileTrainingMode = false;
         if (ReplayTeamsValid()) {
             ZOutputFunc("MRNG Input PLAYBACK setting random seed to: %d\n",
-                        mRoundStartRandomSeeds[0]);
-            SlotOpChain::SetCurrentRandomSeed(mRoundStartRandomSeeds[0]);
-            SoundChooser::SetCurrentRandomSeed(mRoundStartRandomSeeds[1]);
+                        mScene->mRoundStartRandomSeeds[0]);
+            SlotOpChain::SetCurrentRandomSeed(mScene->mRoundStartRandomSeeds[0]);
+            SoundChooser::SetCurrentRandomSeed(mScene->mRoundStartRandomSeeds[1]);
             ZOutputFunc("Done!\n");
             return true;
         }
@@ -296,69 +296,73 @@ bool Scene::StartInputPlayback(int number) {
     return false;
 }
 
-bool Scene::PlaybackInputs(ZInput* p1, ZInput* p2, const ZInput* /*live*/) {
+bool SceneReplays::PlaybackInputs(ZInput* p1, ZInput* p2, const ZInput* /*live*/) {
     if (!ReplaysOn() || p1 == nullptr || p2 == nullptr || !mReplayPlayback.IsPlaying()) {
         return false;
     }
     int32_t slotOpSeed = SlotOpChain::GetCurrentRandomSeed();
     int32_t soundSeed = SoundChooser::GetCurrentRandomSeed();
-    if (!mReplayPlayback.PlaybackInputs(mFightFrameNumber, p1, p2, &slotOpSeed, &soundSeed)) {
+    if (!mReplayPlayback.PlaybackInputs(mScene->mFight.mFightFrameNumber, p1, p2, &slotOpSeed,
+                                        &soundSeed)) {
         return false;
     }
-    if (mFightType == FIGHT_TYPE_LOCAL_VERSUS) {
+    if (mScene->mFightType == Scene::FIGHT_TYPE_LOCAL_VERSUS) {
         SlotOpChain::SetCurrentRandomSeed(slotOpSeed);
         SoundChooser::SetCurrentRandomSeed(soundSeed);
     }
     return true;
 }
 
-void Scene::ReplayPlaybackInteractivity_Update(bool runFrame, const ZInput* live) {
+void SceneReplays::ReplayPlaybackInteractivity_Update(bool runFrame, const ZInput* live) {
     if (!IsReplayPlayback()) {
         return;
     }
-    const bool interactive = !mPaused && mSceneState == SCENE_FIGHT && mMatchState == 7;
+    const bool interactive = !mScene->mPaused && mScene->mSceneState == Scene::SCENE_FIGHT &&
+                             mScene->mFight.mMatchState == 7;
     const int32_t liveDir = live != nullptr ? live->GetDir() : ZInput::kDirNeutral;
     if (mReplayPlayback.UpdateControls(interactive, runFrame, live, liveDir)) {
         const bool shown = mReplayPlayback.GetSettings().attackDataDisplay != 0;
         const UIMessage message = MakeUIMessage<UIMSG_TRAINING_DETAILS>(shown);
-        mUI.SendMsg(message);
-        mUI.SendMsgToView("HUD", message, true);
+        mScene->mUI.SendMsg(message);
+        mScene->mUI.SendMsgToView("HUD", message, true);
     }
 }
 
-void Scene::UpdateReplayLoad() {
-    if (mModesHost != nullptr) {
-        mReplayPlayback.UpdateRewind(mModesHost.get());
+void SceneReplays::UpdateReplayLoad() {
+    if (mScene->mModesHost != nullptr) {
+        mReplayPlayback.UpdateRewind(mScene->mModesHost.get());
     }
 }
 
-bool Scene::IsReplayPlayback() const {
-    return ReplaysOn() && mFightType == FIGHT_TYPE_LOCAL_VERSUS && mReplayPlayback.IsPlaying();
+bool SceneReplays::IsReplayPlayback() const {
+    return ReplaysOn() && mScene->mFightType == Scene::FIGHT_TYPE_LOCAL_VERSUS &&
+           mReplayPlayback.IsPlaying();
 }
 
-int Scene::GetReplayPlaybackSlowMoState() const {
+int SceneReplays::GetReplayPlaybackSlowMoState() const {
     return IsReplayPlayback() ? mReplayPlayback.GetSettings().slowMotion : 0;
 }
 
-bool Scene::IsReplayFrameSkipped() const {
-    return IsReplayPlayback() && mReplayPlayback.IsFrameSkipped(mFightFrameNumber);
+bool SceneReplays::IsReplayFrameSkipped() const {
+    return IsReplayPlayback() && mReplayPlayback.IsFrameSkipped(mScene->mFight.mFightFrameNumber);
 }
 
-int Scene::GetInputPlaybackIndex() const {
+int SceneReplays::GetInputPlaybackIndex() const {
     return ReplaysOn() ? mReplayPlayback.Index() : -1;
 }
 
-const char* Scene::GetReplayP1Name() const {
+const char* SceneReplays::GetReplayP1Name() const {
     return IsReplayPlayback() ? mReplayChooser.P1Name().c_str() : nullptr;
 }
 
-const char* Scene::GetReplayP2Name() const {
+const char* SceneReplays::GetReplayP2Name() const {
     return IsReplayPlayback() ? mReplayChooser.P2Name().c_str() : nullptr;
 }
 
-void Scene::LoadingReplay_Update(bool /*runFrame*/, const ZInput* input, const ZInput* otherInput) {
-    if (mStateJustEntered) {
-        CleanupFightObjects();
+void SceneReplays::LoadingReplay_Update(bool /*runFrame*/, const ZInput* input,
+                                        const ZInput* otherInput) {
+    if (mScene->mStateJustEntered) {
+        mScene->CleanupFightObjects();
         mReplayPlayback.Stop();
     }
     InitAutoInputRecordFileIndex();
@@ -393,39 +397,39 @@ void Scene::LoadingReplay_Update(bool /*runFrame*/, const ZInput* input, const Z
     }
     switch (mReplayChooser.Update(frame, nextNumber, files)) {
         case ReplayChooser::Action::kLeave:
-            mFightType = FIGHT_TYPE_NONE;
-            SetSceneState(SCENE_GENERIC_WHERE_TO, true);
+            mScene->mFightType = Scene::FIGHT_TYPE_NONE;
+            mScene->SetSceneState(Scene::SCENE_GENERIC_WHERE_TO, true);
             return;
         case ReplayChooser::Action::kLoad:
             break;
         case ReplayChooser::Action::kNone:
             return;
     }
-    UnloadAllSprites();
-    CleanupFightObjects();
+    mScene->UnloadAllSprites();
+    mScene->CleanupFightObjects();
     if (!StartInputPlayback(mReplayChooser.Selection())) {
         mReplayChooser.LoadFailed();
         return;
     }
     mReplayChooser.LoadSucceeded();
-    mWorlds.SetRandomWorld(false);
+    mScene->mWorlds.SetRandomWorld(false);
     std::set<int> chosen;
-    for (int slot = 0; slot < kNumSlots; ++slot) {
-        CharSelect::InfoStruct* info = mCharSelect.GetInfo(slot / 3, slot % 3);
+    for (int slot = 0; slot < Scene::kNumSlots; ++slot) {
+        CharSelect::InfoStruct* info = mScene->mCharSelect.GetInfo(slot / 3, slot % 3);
         if (info == nullptr) {
             continue;
         }
         const bool holds = info->mCharacterFile != nullptr;
         info->mFirstOfCharacter = holds && chosen.insert(info->mCharacterIndex).second ? 1 : 0;
     }
-    mFightType = FIGHT_TYPE_LOCAL_VERSUS;
-    SetSceneState(SCENE_LOADING_FIGHT, true);
+    mScene->mFightType = Scene::FIGHT_TYPE_LOCAL_VERSUS;
+    mScene->SetSceneState(Scene::SCENE_LOADING_FIGHT, true);
 }
 
-void Scene::LoadingReplay_Render() {
-    mCharSelect.Render();
+void SceneReplays::LoadingReplay_Render() {
+    mScene->mCharSelect.Render();
     const std::string text = mReplayChooser.OverlayText();
-    mUI.SendMsgToView("Global", MakeUIMessage<UIMSG_OVERLAY_TEXT>(text), true);
+    mScene->mUI.SendMsgToView("Global", MakeUIMessage<UIMSG_OVERLAY_TEXT>(text), true);
     // A tally of the selected number in groups of five bars.
     const int count = std::abs(mReplayChooser.Selection());
     const Color32BGRA green(0, 255, 0, 255);
@@ -441,7 +445,7 @@ void Scene::LoadingReplay_Render() {
     DebugDraw::UpdateRenderables();
 }
 
-void Scene::LoadInputSequence(std::vector<ZInput>* queue, const std::string& name) {
+void SceneReplays::LoadInputSequence(std::vector<ZInput>* queue, const std::string& name) {
     queue->clear();
     std::vector<uint8_t> bytes;
     const char* why = "";
@@ -455,11 +459,12 @@ void Scene::LoadInputSequence(std::vector<ZInput>* queue, const std::string& nam
     }
 }
 
-void Scene::InputSequenceHelper() {
+void SceneReplays::InputSequenceHelper() {
     const std::string folder = GamePaths::GetUserDirPath() + "/recorded/";
     Directory::CreateAll(folder);
     const std::string path = folder + "new_sequence.seq";
-    const bool playingBack = mFightType == FIGHT_TYPE_LOCAL_VERSUS && mReplayPlayback.IsPlaying();
+    const bool playingBack =
+        mScene->mFightType == Scene::FIGHT_TYPE_LOCAL_VERSUS && mReplayPlayback.IsPlaying();
     switch (mSequenceCapture.Press(mInputRecorder.Records(), playingBack, path)) {
         case InputSequenceCapture::Result::kNoInputs:
             ZOutputFunc("No Inputs found during recording period\n");

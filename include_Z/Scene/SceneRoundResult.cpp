@@ -85,10 +85,10 @@ void Scene::CheckMatchControlConditions(bool& freeze) {
     if (mSceneState != SCENE_FIGHT && !endGameOption) {
         return;
     }
-    if (mMatchState == MATCH_STATE_FINISHED && mMatchStateFrames > 0.0f) {
+    if (mFight.mMatchState == MATCH_STATE_FINISHED && mFight.mMatchStateFrames > 0.0f) {
         return;
     }
-    const int frames = static_cast<int>(mMatchStateFrames);
+    const int frames = static_cast<int>(mFight.mMatchStateFrames);
     const auto setPose = [this](int side, float value, bool pointsOnly) {
         for (int k = 0; k < 3; ++k) {
             ZSprite* s = GetPlayerByNum(side * 3 + k);
@@ -97,21 +97,21 @@ void Scene::CheckMatchControlConditions(bool& freeze) {
             }
         }
     };
-    if (!IsTrainingFight() && mRoundsWon[0] == 0 && mRoundsWon[1] == 0) {
-        if (mMatchState == MATCH_STATE_INTRO) {
+    if (!IsTrainingFight() && mFight.mRoundsWon[0] == 0 && mFight.mRoundsWon[1] == 0) {
+        if (mFight.mMatchState == MATCH_STATE_INTRO) {
             setPose(0, 1.0f, true);
             setPose(1, 1.0f, true);
-        } else if (mMatchState == MATCH_STATE_INTRO_POSES && frames == 10) {
+        } else if (mFight.mMatchState == MATCH_STATE_INTRO_POSES && frames == 10) {
             setPose(0, 2.0f, true);
-        } else if (mMatchState == MATCH_STATE_INTRO_POSES && frames == 40) {
+        } else if (mFight.mMatchState == MATCH_STATE_INTRO_POSES && frames == 40) {
             setPose(1, 2.0f, true);
         }
     }
-    if (mMatchState == MATCH_STATE_VICTORY_POSES && frames == 60) {
-        const bool side1 =
-            mRoundResult == ROUND_RESULT_P1_TIMEOUT || mRoundResult == ROUND_RESULT_P1_KO;
-        const bool side2 =
-            mRoundResult == ROUND_RESULT_P2_TIMEOUT || mRoundResult == ROUND_RESULT_P2_KO;
+    if (mFight.mMatchState == MATCH_STATE_VICTORY_POSES && frames == 60) {
+        const bool side1 = mFight.mRoundResult == ROUND_RESULT_P1_TIMEOUT ||
+                           mFight.mRoundResult == ROUND_RESULT_P1_KO;
+        const bool side2 = mFight.mRoundResult == ROUND_RESULT_P2_TIMEOUT ||
+                           mFight.mRoundResult == ROUND_RESULT_P2_KO;
         setPose(0, side1 ? 1.0f : -1.0f, false);
         setPose(1, side2 ? 1.0f : -1.0f, false);
     }
@@ -128,7 +128,7 @@ void Scene::CheckMatchControlConditions(bool& freeze) {
         SideLife& side = sides[static_cast<size_t>(slot / 3)];
         side.life += std::max(0.0f, s->Slot(LIFEBAR));
         side.max += static_cast<float>(s->getMaxLife());
-        bool& wasDead = mWasDead[static_cast<size_t>(slot)];
+        bool& wasDead = mFight.mWasDead[static_cast<size_t>(slot)];
         if (s->Slot(LIFEBAR) > 0.0f) {
             wasDead = false;
         } else if (!wasDead) {
@@ -144,7 +144,7 @@ void Scene::CheckMatchControlConditions(bool& freeze) {
     bool decidedKO = false;
     // Without a character on either side there is no fight to judge.
     const bool anyFighter = sides[0].max > 0.0f || sides[1].max > 0.0f;
-    if (mRoundResult == ROUND_RESULT_NONE && anyFighter) {
+    if (mFight.mRoundResult == ROUND_RESULT_NONE && anyFighter) {
         DecideRoundResult(sides[0].Fraction(), sides[1].Fraction(), &decidedKO);
     }
 
@@ -173,8 +173,9 @@ void Scene::CheckMatchControlConditions(bool& freeze) {
                 }
             }
             if (announce) {
-                const bool perfect = (mPerfect[0] && !(mDownsFight && mRoundsWon[1] > 0)) ||
-                                     (mPerfect[1] && !(mDownsFight && mRoundsWon[0] > 0));
+                const bool perfect =
+                    (mFight.mPerfect[0] && !(mDownsFight && mFight.mRoundsWon[1] > 0)) ||
+                    (mFight.mPerfect[1] && !(mDownsFight && mFight.mRoundsWon[0] > 0));
                 const char* cut = perfect                                          ? "CutPerfect"
                                   : (sides[0].life > 0.0f || sides[1].life > 0.0f) ? "CutNormal"
                                                                                    : "CutDoubleKO";
@@ -184,11 +185,11 @@ void Scene::CheckMatchControlConditions(bool& freeze) {
             if (world != nullptr) {
                 const ZSprite* p1 = GetPlayerByNum(0);
                 const ZSprite* p2 = GetPlayerByNum(3);
-                const bool p1Won = mRoundResult == ROUND_RESULT_P1_KO;
+                const bool p1Won = mFight.mRoundResult == ROUND_RESULT_P1_KO;
                 const ZSprite* winner =
-                    mRoundResult == ROUND_RESULT_DOUBLE_KO ? nullptr : (p1Won ? p1 : p2);
+                    mFight.mRoundResult == ROUND_RESULT_DOUBLE_KO ? nullptr : (p1Won ? p1 : p2);
                 const ZSprite* loser =
-                    mRoundResult == ROUND_RESULT_DOUBLE_KO ? nullptr : (p1Won ? p2 : p1);
+                    mFight.mRoundResult == ROUND_RESULT_DOUBLE_KO ? nullptr : (p1Won ? p2 : p1);
                 world->PlayNPCEvent(
                     World::BG_EVENT_WIN,
                     winner != nullptr ? winner->mSlots.GetAsHashCurrentValueOf(MYNAME) : 0,
@@ -197,18 +198,19 @@ void Scene::CheckMatchControlConditions(bool& freeze) {
         }
     }
 
-    if (mMatchState == MATCH_STATE_FIGHT && mRoundResult != ROUND_RESULT_NONE) {
+    if (mFight.mMatchState == MATCH_STATE_FIGHT && mFight.mRoundResult != ROUND_RESULT_NONE) {
         CountRoundOver(sides[0].life, sides[0].max, sides[1].life, sides[1].max);
     }
 
     float& superFinish = Effect(FX_SUPER_FINISH_FRAMES);
     superFinish = std::max(0.0f, superFinish - 1.0f);
-    if (mMatchState == MATCH_STATE_ROUND_OVER) {
+    if (mFight.mMatchState == MATCH_STATE_ROUND_OVER) {
         // The end of a round runs at half speed after a held moment.
-        freeze = mMatchStateFrames < 45.0f || static_cast<int>(mMatchStateFrames) % 2 == 0;
+        freeze =
+            mFight.mMatchStateFrames < 45.0f || static_cast<int>(mFight.mMatchStateFrames) % 2 == 0;
     }
 
-    if ((mMatchState == MATCH_STATE_FINISHED && mMatchStateFrames <= 0.0f) ||
+    if ((mFight.mMatchState == MATCH_STATE_FINISHED && mFight.mMatchStateFrames <= 0.0f) ||
         mPauseInfo.endGameRequested || endGameOption) {
         const bool requested = mPauseInfo.endGameRequested || endGameOption;
         mPauseInfo.endGameRequested = false;
@@ -217,22 +219,24 @@ void Scene::CheckMatchControlConditions(bool& freeze) {
 }
 
 void Scene::DecideRoundResult(float f1, float f2, bool* decidedKO) {
-    if (mRoundTimer == 0) {
+    if (mFight.mRoundTimer == 0) {
         if (!mDownsFight) {
-            mRoundResult = f1 > f2   ? ROUND_RESULT_P1_TIMEOUT
-                           : f2 > f1 ? ROUND_RESULT_P2_TIMEOUT
-                                     : ROUND_RESULT_DRAW;
+            mFight.mRoundResult = f1 > f2   ? ROUND_RESULT_P1_TIMEOUT
+                                  : f2 > f1 ? ROUND_RESULT_P2_TIMEOUT
+                                            : ROUND_RESULT_DRAW;
         } else {
-            int winner =
-                mRoundsWon[0] > mRoundsWon[1] ? 0 : (mRoundsWon[1] > mRoundsWon[0] ? 1 : -1);
+            int winner = mFight.mRoundsWon[0] > mFight.mRoundsWon[1]
+                             ? 0
+                             : (mFight.mRoundsWon[1] > mFight.mRoundsWon[0] ? 1 : -1);
             if (winner < 0) {
                 winner = f1 > f2 ? 0 : (f2 > f1 ? 1 : -1);
             }
             if (winner < 0) {
-                mRoundResult = ROUND_RESULT_DRAW;
+                mFight.mRoundResult = ROUND_RESULT_DRAW;
             } else {
-                mRoundResult = winner == 0 ? ROUND_RESULT_P1_TIMEOUT : ROUND_RESULT_P2_TIMEOUT;
-                int32_t& rounds = mRoundsWon[static_cast<size_t>(winner)];
+                mFight.mRoundResult =
+                    winner == 0 ? ROUND_RESULT_P1_TIMEOUT : ROUND_RESULT_P2_TIMEOUT;
+                int32_t& rounds = mFight.mRoundsWon[static_cast<size_t>(winner)];
                 if (rounds < mRoundsToWin - 1) {
                     rounds = mRoundsToWin - 1;
                     mUI.SendMsg(MakeUIMessage<UIMSG_WIN_DISPLAY>());
@@ -242,9 +246,9 @@ void Scene::DecideRoundResult(float f1, float f2, bool* decidedKO) {
         CreateSceneSpark(DJB2Hash("CutTimeOut"), true);
     } else if (f1 <= 0.0f || f2 <= 0.0f) {
         if (!mDownsFight) {
-            mRoundResult = f1 > f2   ? ROUND_RESULT_P1_KO
-                           : f2 > f1 ? ROUND_RESULT_P2_KO
-                                     : ROUND_RESULT_DOUBLE_KO;
+            mFight.mRoundResult = f1 > f2   ? ROUND_RESULT_P1_KO
+                                  : f2 > f1 ? ROUND_RESULT_P2_KO
+                                            : ROUND_RESULT_DOUBLE_KO;
             *decidedKO = true;
         } else {
             const std::array<bool, 2> down{{f1 <= 0.0f, f2 <= 0.0f}};
@@ -254,12 +258,12 @@ void Scene::DecideRoundResult(float f1, float f2, bool* decidedKO) {
                 if (!down[static_cast<size_t>(side)]) {
                     continue;
                 }
-                if (mRoundsWon[static_cast<size_t>(other)] >= mRoundsToWin - 1) {
+                if (mFight.mRoundsWon[static_cast<size_t>(other)] >= mRoundsToWin - 1) {
                     matchPoint[static_cast<size_t>(side)] = true;
                     continue;
                 }
                 // A down below match point: the round goes on once the downed side revives.
-                if (mMatchState == MATCH_STATE_FIGHT) {
+                if (mFight.mMatchState == MATCH_STATE_FIGHT) {
                     SetMatchState(MATCH_STATE_DOWN);
                 }
                 bool revive = true;
@@ -270,8 +274,8 @@ void Scene::DecideRoundResult(float f1, float f2, bool* decidedKO) {
                                                     (s->SlotInt(INVINCIBLE) & kInvincibleLowBits) ==
                                                         kInvincibleLowBits));
                 }
-                if (revive && mMatchState == MATCH_STATE_DOWN) {
-                    ++mRoundsWon[static_cast<size_t>(other)];
+                if (revive && mFight.mMatchState == MATCH_STATE_DOWN) {
+                    ++mFight.mRoundsWon[static_cast<size_t>(other)];
                     for (int k = 0; k < 3; ++k) {
                         if (ZSprite* s = GetPlayerByNum(side * 3 + k)) {
                             s->SetSlot(LIFEBAR, s->DefaultSlot(LIFEBAR));
@@ -279,33 +283,33 @@ void Scene::DecideRoundResult(float f1, float f2, bool* decidedKO) {
                         }
                     }
                     Effect(side == 0 ? FX_LIFEBAR_FILL_1 : FX_LIFEBAR_FILL_2) = 0.0f;
-                    ++mRoundNumber;
+                    ++mFight.mRoundNumber;
                     SetMatchState(MATCH_STATE_DOWN_REVIVE_START);
-                    mMatchStateFrames = -1.0f;
+                    mFight.mMatchStateFrames = -1.0f;
                 }
             }
             if (matchPoint[0] || matchPoint[1]) {
-                mRoundResult = matchPoint[0] && matchPoint[1] ? ROUND_RESULT_DOUBLE_KO
-                               : matchPoint[0]                ? ROUND_RESULT_P2_KO
-                                                              : ROUND_RESULT_P1_KO;
+                mFight.mRoundResult = matchPoint[0] && matchPoint[1] ? ROUND_RESULT_DOUBLE_KO
+                                      : matchPoint[0]                ? ROUND_RESULT_P2_KO
+                                                                     : ROUND_RESULT_P1_KO;
                 SetMatchState(MATCH_STATE_FIGHT);
                 *decidedKO = true;
             }
         }
     }
-    if (mForcedRoundResult != ROUND_RESULT_NONE) {
-        mRoundResult = mForcedRoundResult;
+    if (mFight.mForcedRoundResult != ROUND_RESULT_NONE) {
+        mFight.mRoundResult = mFight.mForcedRoundResult;
     }
     if (mAcceptingInvite) {
-        mRoundResult = ROUND_RESULT_DRAW;
+        mFight.mRoundResult = ROUND_RESULT_DRAW;
         SetMatchState(MATCH_STATE_ABORTED);
     }
     // A replay whose recorded inputs are used up ends its match undecided, side 1 taking it.
-    if (mMatchState == MATCH_STATE_FIGHT && mRoundResult == ROUND_RESULT_NONE &&
-        IsReplayPlayback() && mReplayPlayback.Finished()) {
-        mRoundResult = ROUND_RESULT_DRAW;
+    if (mFight.mMatchState == MATCH_STATE_FIGHT && mFight.mRoundResult == ROUND_RESULT_NONE &&
+        mReplays.IsReplayPlayback() && mReplays.mReplayPlayback.Finished()) {
+        mFight.mRoundResult = ROUND_RESULT_DRAW;
         SetMatchState(MATCH_STATE_ABORTED);
-        mRoundsWon[0] = mRoundsToWin;
+        mFight.mRoundsWon[0] = mRoundsToWin;
     }
 }
 
@@ -313,7 +317,7 @@ int Scene::LifePercentage(int side, float life, float max) const {
     if (!(max > 0.0f)) {
         return 0;
     }
-    const int opponentRounds = mRoundsWon[static_cast<size_t>(1 - side)];
+    const int opponentRounds = mFight.mRoundsWon[static_cast<size_t>(1 - side)];
     int percent = 0;
     if (!mDownsFight) {
         percent = static_cast<int>(100.0f * life / max);
@@ -325,7 +329,7 @@ int Scene::LifePercentage(int side, float life, float max) const {
             100.0f * ((r - static_cast<float>(opponentRounds) - 1.0f) * max + life) / (r * max));
     }
     percent = std::clamp(percent, 0, 100);
-    if (!mPerfect[static_cast<size_t>(side)] && percent >= 99) {
+    if (!mFight.mPerfect[static_cast<size_t>(side)] && percent >= 99) {
         percent = 99;
     }
     return percent;
@@ -333,33 +337,34 @@ int Scene::LifePercentage(int side, float life, float max) const {
 
 void Scene::CountRoundOver(float life1, float max1, float life2, float max2) {
     SetMatchState(MATCH_STATE_ROUND_OVER);
-    mMatchStateFrames = 0.0f;
+    mFight.mMatchStateFrames = 0.0f;
     mResultMap.clear();
     const std::array<int, 2> percent{
         {LifePercentage(0, life1, max1), LifePercentage(1, life2, max2)}};
     const auto bothScore = [this]() {
-        const bool scores = mRoundsWon[0] < mRoundsToWin - 1 && mRoundsWon[1] < mRoundsToWin - 1;
+        const bool scores =
+            mFight.mRoundsWon[0] < mRoundsToWin - 1 && mFight.mRoundsWon[1] < mRoundsToWin - 1;
         if (scores) {
-            ++mRoundsWon[0];
-            ++mRoundsWon[1];
+            ++mFight.mRoundsWon[0];
+            ++mFight.mRoundsWon[1];
         }
         if (IsOnlineFight() && !IsQuarters() && !IsOnlineTraining()) {
-            mRoundsWon = {{mRoundsToWin, mRoundsToWin}};
-        } else if (!scores && mRoundNumber >= kLastRoundNumber) {
+            mFight.mRoundsWon = {{mRoundsToWin, mRoundsToWin}};
+        } else if (!scores && mFight.mRoundNumber >= kLastRoundNumber) {
             // Draws at match point score nothing, so two sides that keep drawing would fight the
             // same round for ever: after the last counted round the side ahead takes the match,
             // and with the rounds level the match is drawn (both reach the count; EndMatch).
-            const int leader = mRoundsWon[0] > mRoundsWon[1]   ? 0
-                               : mRoundsWon[1] > mRoundsWon[0] ? 1
-                                                               : -1;
+            const int leader = mFight.mRoundsWon[0] > mFight.mRoundsWon[1]   ? 0
+                               : mFight.mRoundsWon[1] > mFight.mRoundsWon[0] ? 1
+                                                                             : -1;
             if (leader < 0) {
-                mRoundsWon = {{mRoundsToWin, mRoundsToWin}};
+                mFight.mRoundsWon = {{mRoundsToWin, mRoundsToWin}};
             } else {
-                mRoundsWon[static_cast<size_t>(leader)] = mRoundsToWin;
+                mFight.mRoundsWon[static_cast<size_t>(leader)] = mRoundsToWin;
             }
         }
-        if (mRoundNumber < kLastRoundNumber) {
-            ++mRoundNumber;
+        if (mFight.mRoundNumber < kLastRoundNumber) {
+            ++mFight.mRoundNumber;
         }
     };
     const auto koVictory = [](int pct, const char* generic) {
@@ -369,12 +374,12 @@ void Scene::CountRoundOver(float life1, float max1, float life2, float max2) {
                            : generic;
     };
     const char* victory = "";
-    switch (mRoundResult) {
+    switch (mFight.mRoundResult) {
         case ROUND_RESULT_P1_TIMEOUT:
         case ROUND_RESULT_P2_TIMEOUT: {
-            const size_t side = mRoundResult == ROUND_RESULT_P1_TIMEOUT ? 0 : 1;
-            ++mRoundsWon[side];
-            ++mRoundNumber;
+            const size_t side = mFight.mRoundResult == ROUND_RESULT_P1_TIMEOUT ? 0 : 1;
+            ++mFight.mRoundsWon[side];
+            ++mFight.mRoundNumber;
             mResultMap[side == 0 ? "P1_WIN_TIMEOUT" : "P2_WIN_TIMEOUT"] = percent[side];
             victory = percent[side] == 100 ? "VictoryPerfect" : "VictoryTimeOut";
             break;
@@ -386,9 +391,9 @@ void Scene::CountRoundOver(float life1, float max1, float life2, float max2) {
             break;
         case ROUND_RESULT_P1_KO:
         case ROUND_RESULT_P2_KO: {
-            const size_t side = mRoundResult == ROUND_RESULT_P1_KO ? 0 : 1;
-            ++mRoundsWon[side];
-            ++mRoundNumber;
+            const size_t side = mFight.mRoundResult == ROUND_RESULT_P1_KO ? 0 : 1;
+            ++mFight.mRoundsWon[side];
+            ++mFight.mRoundNumber;
             mResultMap[side == 0 ? "P1_WIN_KO" : "P2_WIN_KO"] = percent[side];
             victory = koVictory(percent[side], side == 0 ? "VictoryP1Generic" : "VictoryP2Generic");
             break;
@@ -404,9 +409,9 @@ void Scene::CountRoundOver(float life1, float max1, float life2, float max2) {
         default:
             break;
     }
-    mVictorySparkEvent = victory[0] != '\0' ? static_cast<int32_t>(DJB2Hash(victory)) : 0;
-    if (mRoundResult == ROUND_RESULT_P1_KO || mRoundResult == ROUND_RESULT_P2_KO) {
-        StartSuperFinish(GetPlayerByNum(mRoundResult == ROUND_RESULT_P1_KO ? 3 : 0));
+    mFight.mVictorySparkEvent = victory[0] != '\0' ? static_cast<int32_t>(DJB2Hash(victory)) : 0;
+    if (mFight.mRoundResult == ROUND_RESULT_P1_KO || mFight.mRoundResult == ROUND_RESULT_P2_KO) {
+        StartSuperFinish(GetPlayerByNum(mFight.mRoundResult == ROUND_RESULT_P1_KO ? 3 : 0));
     }
     if (mFightType != FIGHT_TYPE_STORY) {
         mUI.SendMsg(MakeUIMessage<UIMSG_ROUND_RESULT>(mResultMap));
@@ -447,7 +452,7 @@ void Scene::AnnounceHealth() {
     }();
     const int currentFrame = ShellHooks::Get().GGPOCurrentFrame();
     if (!ShellHooks::Get().CopiesImportantTextToClipboard() || mSceneState != SCENE_FIGHT ||
-        mMatchState != MATCH_STATE_FIGHT ||
+        mFight.mMatchState != MATCH_STATE_FIGHT ||
         (currentFrame != -1 && currentFrame > ShellHooks::Get().GGPOLastConfirmedFrame())) {
         return;
     }
@@ -495,31 +500,32 @@ void Scene::CountMatchWin(int side) {
 }
 
 void Scene::EndMatch(bool requested) {
-    if (mRoundResult == ROUND_RESULT_DISCONNECT || mAcceptingInvite) {
+    if (mFight.mRoundResult == ROUND_RESULT_DISCONNECT || mAcceptingInvite) {
         SetSceneState(SCENE_ONLINE_FIGHT_END, true);
         return;
     }
     int winner = -1;
     bool decided = true;
-    if (mRoundsWon[0] >= mRoundsToWin && mRoundsWon[1] >= mRoundsToWin && !IsOnlineFight()) {
+    if (mFight.mRoundsWon[0] >= mRoundsToWin && mFight.mRoundsWon[1] >= mRoundsToWin &&
+        !IsOnlineFight()) {
         // A drawn match (see CountRoundOver): nobody wins it and no game is counted.
-        mMatchWinner = {{false, false}};
+        mFight.mMatchWinner = {{false, false}};
         ZOutputFunc("Drawn match\n");
-    } else if (mRoundsWon[0] >= mRoundsToWin) {
+    } else if (mFight.mRoundsWon[0] >= mRoundsToWin) {
         if (mFightType != FIGHT_TYPE_STORY && mFightType != FIGHT_TYPE_TRIALS &&
             mFightType != FIGHT_TYPE_PRACTICE) {
-            ++mGamesWon[0];
+            ++mFight.mGamesWon[0];
         }
-        mMatchWinner = {{true, false}};
-        ZOutputFunc("_p1GamesWon = %d\n", mGamesWon[0]);
+        mFight.mMatchWinner = {{true, false}};
+        ZOutputFunc("_p1GamesWon = %d\n", mFight.mGamesWon[0]);
         winner = 0;
-    } else if (mRoundsWon[1] >= mRoundsToWin) {
+    } else if (mFight.mRoundsWon[1] >= mRoundsToWin) {
         if (mFightType != FIGHT_TYPE_STORY && mFightType != FIGHT_TYPE_QUICK_MATCH &&
             mFightType != FIGHT_TYPE_TRIALS && mFightType != FIGHT_TYPE_PRACTICE && !mUsingAI) {
-            ++mGamesWon[1];
+            ++mFight.mGamesWon[1];
         }
-        mMatchWinner = {{false, true}};
-        ZOutputFunc("_p2GamesWon = %d", mGamesWon[1]);
+        mFight.mMatchWinner = {{false, true}};
+        ZOutputFunc("_p2GamesWon = %d", mFight.mGamesWon[1]);
         winner = 1;
     } else {
         decided = false;
@@ -530,7 +536,7 @@ void Scene::EndMatch(bool requested) {
         SetSceneState(SCENE_BETWEEN_ROUNDS, true);
         return;
     }
-    if (IsReplayPlayback()) {
+    if (mReplays.IsReplayPlayback()) {
         mSpecialMatchConditions.reset();
     }
     // What the match end writes outside the fight (the win count in the save data, the next
@@ -554,19 +560,19 @@ void Scene::EndMatch(bool requested) {
     SetSceneState(next, true);
     SetEndGameOption(true);
     mFightEndMenuValues = {{-1, -1}};
-    mFightEndFlags = {{false, false}};
-    mMusicStarted = false;
+    mFight.mFightEndFlags = {{false, false}};
+    mFight.mMusicStarted = false;
     // The HUD plays its restart prompt, except after a story or arcade fight side 1 won (its
     // next fight follows) and in survival.
     const bool storyOrArcade =
         mFightType == 3 || mFightType == FIGHT_TYPE_STORY || mFightType == FIGHT_TYPE_ARCADE;
     const bool side1WonRound =
-        mRoundResult == ROUND_RESULT_P1_TIMEOUT || mRoundResult == ROUND_RESULT_P1_KO;
+        mFight.mRoundResult == ROUND_RESULT_P1_TIMEOUT || mFight.mRoundResult == ROUND_RESULT_P1_KO;
     if (!(storyOrArcade && side1WonRound) && !mSurvival.active) {
         const std::string command = "quickrestart";
         mUI.SendMsgToView("HUD", MakeUIMessage<UIMSG_COMMAND>(command), true);
     }
-    if (IsReplayPlayback()) {
+    if (mReplays.IsReplayPlayback()) {
         mTrainingModeOptions.trainingActive = false;
     }
 }
@@ -581,5 +587,5 @@ void Scene::SettleMatchEndWrites() {
         CountMatchWin(mMatchEndWrites.winner);
     }
     // The match is over: its record becomes the next replay (when replays are on and it records).
-    SaveInputRecordToNextReplay();
+    mReplays.SaveInputRecordToNextReplay();
 }

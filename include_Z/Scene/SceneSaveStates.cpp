@@ -71,7 +71,7 @@ struct SceneFightBlock {
     bool stateJustEntered;
     bool musicStarted;
     bool seedAdvancePending;
-    // ---- survival run (fight step) ----
+    // The survival run.
     std::array<float, 3> survivalCarriedHealth;
     int32_t survivalWins;
     int32_t survivalNode;
@@ -80,12 +80,9 @@ struct SceneFightBlock {
     bool survivalRestoreDone;
     // Always 0: keeps the block free of padding.
     bool survivalPadding;
-    // ---- end of survival run ----
-    // ---- match end ----
     // The match end writes its "end game" restart action into the game options and every later
     // fight step reads it, so a frame from before the match end must find it unset again.
     int32_t endGameOption;
-    // ---- end of match end ----
 };
 static_assert(std::is_trivially_copyable<SceneFightBlock>::value, "the block is copied as bytes");
 static_assert(sizeof(SceneFightBlock) == 4 * 54 + 20 + 4 * 5 + 4 + 4,
@@ -94,49 +91,48 @@ static_assert(sizeof(SceneFightBlock) == 4 * 54 + 20 + 4 * 5 + 4 + 4,
 // The one field list: `v(sceneMember, blockField)` for every value of the block.
 template <class S, class B, class V>
 void FightBlockFields(S& scene, B& block, V&& v) {
-    v(scene.mPlayerOrder, block.playerOrder);
-    v(scene.mCharacters, block.characters);
-    v(scene.mFrameSkipCounter, block.frameSkipCounter);
-    v(scene.mFrameSkipIndex, block.frameSkipIndex);
-    v(scene.mRoundTimer, block.roundTimer);
-    v(scene.mFightFrameNumber, block.fightFrameNumber);
-    v(scene.mRoundResult, block.roundResult);
-    v(scene.mForcedRoundResult, block.forcedRoundResult);
-    v(scene.mNextRoundEndValue, block.nextRoundEndValue);
-    v(scene.mCameraShake, block.cameraShake);
-    v(scene.mSuperFlashOwner, block.superFlashOwner);
-    v(scene.mCameraControlSprite, block.cameraControlSprite);
-    v(scene.mMatchStateFrames, block.matchStateFrames);
-    v(scene.mEffectValues, block.effectValues);
-    v(scene.mRoundsWon, block.roundsWon);
-    v(scene.mGamesWon, block.gamesWon);
-    v(scene.mRoundNumber, block.roundNumber);
-    v(scene.mMatchState, block.matchState);
+    v(scene.mFight.mPlayerOrder, block.playerOrder);
+    v(scene.mFight.mCharacters, block.characters);
+    v(scene.mFight.mFrameSkipCounter, block.frameSkipCounter);
+    v(scene.mFight.mFrameSkipIndex, block.frameSkipIndex);
+    v(scene.mFight.mRoundTimer, block.roundTimer);
+    v(scene.mFight.mFightFrameNumber, block.fightFrameNumber);
+    v(scene.mFight.mRoundResult, block.roundResult);
+    v(scene.mFight.mForcedRoundResult, block.forcedRoundResult);
+    v(scene.mFight.mNextRoundEndValue, block.nextRoundEndValue);
+    v(scene.mFight.mCameraShake, block.cameraShake);
+    v(scene.mFight.mSuperFlashOwner, block.superFlashOwner);
+    v(scene.mFight.mCameraControlSprite, block.cameraControlSprite);
+    v(scene.mFight.mMatchStateFrames, block.matchStateFrames);
+    v(scene.mFight.mEffectValues, block.effectValues);
+    v(scene.mFight.mRoundsWon, block.roundsWon);
+    v(scene.mFight.mGamesWon, block.gamesWon);
+    v(scene.mFight.mRoundNumber, block.roundNumber);
+    v(scene.mFight.mMatchState, block.matchState);
     v(scene.mSceneState, block.sceneState);
     v(scene.mRenderSceneState, block.renderSceneState);
-    v(scene.mPendingPointArtFrame, block.pendingPointArtFrame);
-    v(scene.mVictorySparkEvent, block.victorySparkEvent);
-    v(scene.mRoundCallEvent, block.roundCallEvent);
-    v(scene.mTimerHeld, block.timerHeld);
-    v(scene.mTimerTicksRun, block.timerTicksRun);
-    v(scene.mStartDistance, block.startDistance);
-    v(scene.mWasDead, block.wasDead);
-    v(scene.mPerfect, block.perfect);
-    v(scene.mMatchWinner, block.matchWinner);
-    v(scene.mMatchWinnerFlags, block.matchWinnerFlags);
-    v(scene.mFightEndFlags, block.fightEndFlags);
-    v(scene.mAssistUsedInCombo, block.assistUsedInCombo);
+    v(scene.mFight.mPendingPointArtFrame, block.pendingPointArtFrame);
+    v(scene.mFight.mVictorySparkEvent, block.victorySparkEvent);
+    v(scene.mFight.mRoundCallEvent, block.roundCallEvent);
+    v(scene.mFight.mTimerHeld, block.timerHeld);
+    v(scene.mFight.mTimerTicksRun, block.timerTicksRun);
+    v(scene.mFight.mStartDistance, block.startDistance);
+    v(scene.mFight.mWasDead, block.wasDead);
+    v(scene.mFight.mPerfect, block.perfect);
+    v(scene.mFight.mMatchWinner, block.matchWinner);
+    v(scene.mFight.mMatchWinnerFlags, block.matchWinnerFlags);
+    v(scene.mFight.mFightEndFlags, block.fightEndFlags);
+    v(scene.mFight.mAssistUsedInCombo, block.assistUsedInCombo);
     v(scene.mStateJustEntered, block.stateJustEntered);
-    v(scene.mMusicStarted, block.musicStarted);
-    v(scene.mSeedAdvancePending, block.seedAdvancePending);
-    // ---- survival run (fight step) ----
+    v(scene.mFight.mMusicStarted, block.musicStarted);
+    v(scene.mFight.mSeedAdvancePending, block.seedAdvancePending);
+    // The survival run.
     v(scene.mSurvival.carriedHealth, block.survivalCarriedHealth);
     v(scene.mSurvival.wins, block.survivalWins);
     v(scene.mSurvival.currentNode, block.survivalNode);
     v(scene.mSurvival.active, block.survivalActive);
     v(scene.mSurvival.firstLap, block.survivalFirstLap);
     v(scene.mSurvival.restoreDone, block.survivalRestoreDone);
-    // ---- end of survival run ----
 }
 
 // The objects' content is added while they are copied into the savestate (SaveTo with the
@@ -286,8 +282,8 @@ bool Scene::RestoreSaveState(const SaveState& state) {
                     objects->value.capacity(), mZSpriteList.capacity());
         return false;
     }
-    const int32_t outcomeBefore = mRoundResult;
-    const std::array<int32_t, 2> swapFramesBefore = mPendingPointArtFrame;
+    const int32_t outcomeBefore = mFight.mRoundResult;
+    const std::array<int32_t, 2> swapFramesBefore = mFight.mPendingPointArtFrame;
     mZSpriteList.CleanupAndLoadFrom(objects->value);
     mFightGlobals = globals;
     mFightCamera = camera->value;
@@ -296,21 +292,21 @@ bool Scene::RestoreSaveState(const SaveState& state) {
     SetEndGameOption(block.endGameOption != 0);
     SoundEffect::LoadInfoFrom(sound->info);
     UIHudHooks::Get().LoadLifeBarBits(lifeBarBits->value);
-    if (outcomeBefore != 0 && mRoundResult == 0) {
+    if (outcomeBefore != 0 && mFight.mRoundResult == 0) {
         // The restored frame comes before the outcome: the HUD stops its win animation.
         mUI.SendMsg(MakeUIMessage<UIMSG_STOP_POSTHUD>());
     }
     if (outcomeBefore != 0 && outcomeBefore != ROUND_RESULT_DISCONNECT &&
-        mRoundResult == ROUND_RESULT_DISCONNECT) {
+        mFight.mRoundResult == ROUND_RESULT_DISCONNECT) {
         // A rollback onto a frame marked as disconnected must not undo a decided match: the
         // online end of fight puts the decided outcome back.
         mKeptMatchOutcome = outcomeBefore;
         mKeptOutcomeSet = true;
     }
     for (size_t side = 0; side < swapFramesBefore.size(); ++side) {
-        if (swapFramesBefore[side] != mPendingPointArtFrame[side]) {
+        if (swapFramesBefore[side] != mFight.mPendingPointArtFrame[side]) {
             ZOutputFunc("load state: CurSwapFrameNum %d loadstateNum %d\n", swapFramesBefore[side],
-                        mPendingPointArtFrame[side]);
+                        mFight.mPendingPointArtFrame[side]);
         }
     }
     return true;

@@ -101,10 +101,12 @@ void Scene::Update(bool runFrame, ZInput* inputs) {
         ShowDisconnectNotice();
     }
     if (!mFrameSkipPattern.empty()) {
-        ++mFrameSkipCounter;
-        if (mFrameSkipCounter > mFrameSkipPattern[static_cast<size_t>(mFrameSkipIndex)]) {
-            mFrameSkipCounter = 0;
-            mFrameSkipIndex = (mFrameSkipIndex + 1) % static_cast<int>(mFrameSkipPattern.size());
+        ++mFight.mFrameSkipCounter;
+        if (mFight.mFrameSkipCounter >
+            mFrameSkipPattern[static_cast<size_t>(mFight.mFrameSkipIndex)]) {
+            mFight.mFrameSkipCounter = 0;
+            mFight.mFrameSkipIndex =
+                (mFight.mFrameSkipIndex + 1) % static_cast<int>(mFrameSkipPattern.size());
         }
     }
     mRenderSceneState = mSceneState;
@@ -142,7 +144,8 @@ void Scene::Update(bool runFrame, ZInput* inputs) {
             ExitToMM_Update();
             break;
         case SCENE_LOADING_REPLAY:
-            LoadingReplay_Update(runFrame, inputs, inputs != nullptr ? inputs + 1 : nullptr);
+            mReplays.LoadingReplay_Update(runFrame, inputs,
+                                          inputs != nullptr ? inputs + 1 : nullptr);
             break;
         case SCENE_QUICK_RESTART:
             QuickRestart_Update(runFrame, inputs);
@@ -173,12 +176,12 @@ void Scene::Update(bool runFrame, ZInput* inputs) {
 }
 
 void Scene::ShowDisconnectNotice() {
-    mRoundResult = 7;
-    mFightEndFlags[0] = true;
+    mFight.mRoundResult = 7;
+    mFight.mFightEndFlags[0] = true;
     ZOutputFunc("QuickRestartUpdate: Disconnected? %s\n", "Y");
     mFightEndMenuValues = {{5, 5}};
     mFightEndMenuFlags = {{true, true}};
-    mMusicStarted = false;
+    mFight.mMusicStarted = false;
     mEndOfFightValue = 0;
     mUI.DeferredMsgToView<UIMSG_TIMER>("Global", UITimerMessage{"TimerEOF", 0}, false);
 }
@@ -211,7 +214,7 @@ void Scene::Render() {
             debugRenderables = false;
             break;
         case SCENE_LOADING_REPLAY:
-            LoadingReplay_Render();
+            mReplays.LoadingReplay_Render();
             debugRenderables = false;
             break;
         case SCENE_CUTSCENE:
@@ -290,7 +293,7 @@ void Scene::Menu_Update() {
     }
     CleanupFightObjects();
     mRoundStartInfos.fill(CharSelect::InfoStruct());
-    mMusicStarted = false;
+    mFight.mMusicStarted = false;
     mFightEndMenuValues = {{1, 1}};
 }
 
@@ -316,21 +319,22 @@ void Scene::CharSelect_Update() {
 }
 
 void Scene::BetweenRounds_Update(bool runFrame, ZInput* inputs) {
-    if (!mStateJustEntered && mRoundResult != 0) {
+    if (!mStateJustEntered && mFight.mRoundResult != 0) {
         Fight_Update(true, inputs);
     }
     (void)runFrame;
-    mRoundResult = 0;
-    mNextRoundEndValue = 0;
+    mFight.mRoundResult = 0;
+    mFight.mNextRoundEndValue = 0;
     // A peer that left keeps the match decided as a disconnect.
-    if (!(ShellHooks::Get().GGPODisconnected() && mForcedRoundResult == ROUND_RESULT_DISCONNECT)) {
-        mForcedRoundResult = 0;
+    if (!(ShellHooks::Get().GGPODisconnected() &&
+          mFight.mForcedRoundResult == ROUND_RESULT_DISCONNECT)) {
+        mFight.mForcedRoundResult = 0;
     }
-    if (mMatchState != 0) {
-        mMatchState = 0;
-        mMatchStateFrames = 0.0f;
+    if (mFight.mMatchState != 0) {
+        mFight.mMatchState = 0;
+        mFight.mMatchStateFrames = 0.0f;
     }
-    const bool shortIntro = mDownsFight ? mRoundNumber > 0 : mRoundsToWin > 1;
+    const bool shortIntro = mDownsFight ? mFight.mRoundNumber > 0 : mRoundsToWin > 1;
     MATCH_STATE_LENGTHS[3] = shortIntro ? 85 : 130;
     // One on one, the meter carries over into the next round.
     const bool carryMeter = mTeamSizes[0] == 1 && mTeamSizes[1] == 1 &&
@@ -372,14 +376,14 @@ void Scene::ExitToMM_Update() {
     if (!mStateJustEntered) {
         return;
     }
-    mFightEndFlags = {{false, false}};
-    mRoundResult = 0;
-    mNextRoundEndValue = 0;
-    mForcedRoundResult = 0;
-    mRoundsWon = {{0, 0}};
-    mPerfect = {{true, true}};
-    mMatchWinner = {{false, false}};
-    mMatchWinnerFlags = {{false, false}};
+    mFight.mFightEndFlags = {{false, false}};
+    mFight.mRoundResult = 0;
+    mFight.mNextRoundEndValue = 0;
+    mFight.mForcedRoundResult = 0;
+    mFight.mRoundsWon = {{0, 0}};
+    mFight.mPerfect = {{true, true}};
+    mFight.mMatchWinner = {{false, false}};
+    mFight.mMatchWinnerFlags = {{false, false}};
     clearSaveStates();
     ZOutputFunc("Cleaning up Fight Objects from ExitToMM_Update\n");
     CleanupFightObjects();
@@ -389,13 +393,13 @@ void Scene::ExitToMM_Update() {
 }
 
 void Scene::CleanupFightObjects() {
-    if (mCharacters[0] != ZSprite::kNone) {
+    if (mFight.mCharacters[0] != ZSprite::kNone) {
         UnloadAllSprites();
     }
     // The match's input record and any playback end with the fight; playback's rewind
     // savestates are freed with it.
-    mInputRecorder.Stop();
-    mReplayPlayback.Stop();
+    mReplays.mInputRecorder.Stop();
+    mReplays.mReplayPlayback.Stop();
     for (int slot = kNumSlots - 1; slot >= 0; --slot) {
         mCharacterSpriteData[static_cast<size_t>(slot)].reset();
     }
@@ -403,15 +407,15 @@ void Scene::CleanupFightObjects() {
     mRoundStartPlayerOrder = {{0, 1, 2, 3, 4, 5}};
     UnloadWorld();
     clearSaveStates();
-    mSuperFlashOwner = ZSprite::kNone;
-    mCameraControlSprite = ZSprite::kNone;
+    mFight.mSuperFlashOwner = ZSprite::kNone;
+    mFight.mCameraControlSprite = ZSprite::kNone;
 }
 
 void Scene::HandleOnlineDisconnect() {
-    mForcedRoundResult = 7;
-    if (mMatchState != 18) {
-        mMatchState = 18;
-        mMatchStateFrames = 0.0f;
+    mFight.mForcedRoundResult = 7;
+    if (mFight.mMatchState != 18) {
+        mFight.mMatchState = 18;
+        mFight.mMatchStateFrames = 0.0f;
     }
     ShellHooks::Get().DeInitGGPO();
 }

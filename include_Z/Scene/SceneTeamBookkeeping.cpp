@@ -90,7 +90,7 @@ void Scene::UpdateTeam(int side) {
     }
 
     int permission = point->GetAssistPermissions();
-    if (permission == 1 && mAssistUsedInCombo[sideIndex]) {
+    if (permission == 1 && mFight.mAssistUsedInCombo[sideIndex]) {
         permission = 0;
     }
     bool anyLiving = false;
@@ -124,7 +124,7 @@ void Scene::UpdateTeam(int side) {
             // Nothing to tag out to: no life comes back.
             point->SetSlot(REDLIFE, life);
             if (ysolde && life < point->DefaultSlot(LIFEBAR)) {
-                mPerfect[sideIndex] = false;
+                mFight.mPerfect[sideIndex] = false;
             }
         } else {
             const float share = opponents == 2 ? 0.5f : 1.0f / 3.0f;
@@ -168,14 +168,15 @@ void Scene::UpdateCharacterRequests(TembrelInputs* tembrel) {
     for (int position = 0; position < kNumSlots; ++position) {
         characters[static_cast<size_t>(position)] = GetPlayerByNum(position);
     }
-    const bool disconnect = mRoundResult == ROUND_RESULT_DISCONNECT;
+    const bool disconnect = mFight.mRoundResult == ROUND_RESULT_DISCONNECT;
     for (int position = 0; position < kNumSlots; ++position) {
         ZSprite* s = characters[static_cast<size_t>(position)];
         if (s == nullptr) {
             continue;
         }
         const float tagTo = s->Slot(TAGTO);
-        if (tagTo != 0.0f && (mSuperFlashOwner == s->mIndex || s->mSuperFlashFrozenMask == 0) &&
+        if (tagTo != 0.0f &&
+            (mFight.mSuperFlashOwner == s->mIndex || s->mSuperFlashFrozenMask == 0) &&
             s->Slot(HITPAUSE) == 0.0f) {
             const int to = static_cast<int>(tagTo);
             SwitchPointChar(s->SlotInt(PLAYERNUM) - 1, std::abs(to) - 1, to < 0,
@@ -184,12 +185,13 @@ void Scene::UpdateCharacterRequests(TembrelInputs* tembrel) {
         }
         const bool isPoint = s->Slot(ISPOINT) > 0.0f;
         float roundOver = 0.0f;
-        if (mMatchState >= MATCH_STATE_ROUND_OVER || disconnect) {
+        if (mFight.mMatchState >= MATCH_STATE_ROUND_OVER || disconnect) {
             if (isPoint || AsyncIO::HasEntiretyOfFilesInMemory()) {
                 roundOver = 1.0f;
             }
-        } else if (mMatchState <= MATCH_STATE_FIGHT_START ||
-                   (mMatchState >= MATCH_STATE_DOWN && mMatchState <= MATCH_STATE_DOWN_RESUME)) {
+        } else if (mFight.mMatchState <= MATCH_STATE_FIGHT_START ||
+                   (mFight.mMatchState >= MATCH_STATE_DOWN &&
+                    mFight.mMatchState <= MATCH_STATE_DOWN_RESUME)) {
             roundOver = isPoint ? -1.0f : 0.0f;
         }
         s->SetSlot(kRoundOver, roundOver);
@@ -219,10 +221,10 @@ void Scene::UpdateTembrelLayer(const TembrelInputs& in, bool runFrame) {
     for (size_t side = 0; side < 2; ++side) {
         if (counter <= 0.0f) {
             active = active || (in.trigger[side] && in.assistHurt[side] && !in.assistsAway[side] &&
-                                mMatchState <= MATCH_STATE_DOWN_RESUME);
+                                mFight.mMatchState <= MATCH_STATE_DOWN_RESUME);
         } else {
             active = active || (in.trigger[side] && !in.assistsAway[side] &&
-                                mMatchState <= MATCH_STATE_ROUND_OVER);
+                                mFight.mMatchState <= MATCH_STATE_ROUND_OVER);
         }
     }
     if (active) {
@@ -244,7 +246,7 @@ void Scene::UpdateTembrelLayer(const TembrelInputs& in, bool runFrame) {
 }
 
 void Scene::UpdateSuperFlashAmounts(bool anySuperFlash, bool anySuperShadows) {
-    const ZSprite* owner = mZSpriteList.At(mSuperFlashOwner);
+    const ZSprite* owner = mZSpriteList.At(mFight.mSuperFlashOwner);
     float& length = Effect(FX_SUPER_FLASH_LENGTH);
     if (owner != nullptr && owner->Slot(SUPERFLASH) != 0.0f) {
         length = owner->Slot(SUPERFLASH);
@@ -262,7 +264,7 @@ void Scene::UpdateSuperFlashAmounts(bool anySuperFlash, bool anySuperShadows) {
         darken = std::min(next, 1.0f);
         zoom += length > 0.0f && darken > 0.0f ? 1.0f / 14.0f : -0.1f;
         zoom = std::clamp(zoom, 0.0f, darken);
-        if (darken > 0.0f && mCameraControlSprite != ZSprite::kNone) {
+        if (darken > 0.0f && mFight.mCameraControlSprite != ZSprite::kNone) {
             blend = std::min(1.0f, blend + 1.0f / 14.0f);
         }
         if (!(darken > 0.0f)) {
@@ -274,7 +276,7 @@ void Scene::UpdateSuperFlashAmounts(bool anySuperFlash, bool anySuperShadows) {
 }
 
 void Scene::UpdateMusicVolume(bool anyMute, bool anyDim, bool drawn) {
-    if (mSceneState != SCENE_FIGHT || mMatchState <= MATCH_STATE_INTRO) {
+    if (mSceneState != SCENE_FIGHT || mFight.mMatchState <= MATCH_STATE_INTRO) {
         return;
     }
     const float target = mPaused ? 0.5f : (anyMute ? 0.0f : (anyDim ? 0.7f : 1.0f));

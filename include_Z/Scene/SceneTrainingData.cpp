@@ -46,14 +46,15 @@ void Scene::UpdateTrainingAttackData(bool show) {
     }
     const TrainingModeRecord* record = GetTrainingRecord();
     ComputeAttackData({{SourceOf(*p1, *p2, record, 0), SourceOf(*p2, *p1, record, 1)}},
-                      mOldAttackData, &mCurrAttackData);
+                      mTrainingOverlays.mOldAttackData, &mTrainingOverlays.mCurrAttackData);
     if (!show) {
         return;
     }
     const bool japanese = Dodov::Scene::GetIsJPLocale();
     for (int side = 0; side < 2; ++side) {
         for (const auto& change :
-             AttackDataChanges(side + 1, &mOldAttackData[side], mCurrAttackData[side], japanese)) {
+             AttackDataChanges(side + 1, &mTrainingOverlays.mOldAttackData[side],
+                               mTrainingOverlays.mCurrAttackData[side], japanese)) {
             UIMessagePair pair;
             pair.name = change.first;
             pair.text = change.second;

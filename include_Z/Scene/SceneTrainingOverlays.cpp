@@ -27,9 +27,6 @@ namespace {
 constexpr float kScreenW = 1280.0f;
 constexpr float kScreenH = 720.0f;
 constexpr int kPointAssistLock = 34;
-constexpr int kMaxHitstunShown = 100;
-constexpr int kSegmentsPerRow = 20;
-constexpr int kHistoryColumns = 212;
 
 void DebugDrawRect(const int_rect_struct& r, float z, Color32BGRA c) {
     const Vector3 a{static_cast<float>(r.left), static_cast<float>(r.top), z};
@@ -81,86 +78,13 @@ Color32BGRA HurtBoxColour(int block, int invincible) {
 
 }  // namespace
 
-std::vector<Scene::ScreenBox> Scene::HitstunBarBoxes(float sx, float sy, int hitstun,
-                                                     bool facingRight) {
-    std::vector<ScreenBox> boxes;
-    const int total = std::min(hitstun, kMaxHitstunShown);
-    for (int row = 0; total - kSegmentsPerRow * row > 0; ++row) {
-        const int left = total - kSegmentsPerRow * row;
-        const int n = std::min(left, kSegmentsPerRow);
-        Color32BGRA c;
-        if (left >= kSegmentsPerRow) {
-            c = Color32BGRA::FromArgb(0xff00ffff);
-        } else if (left > 10) {
-            c = Color32BGRA::FromArgb(0xff00ff00);
-        } else {
-            c = total > 5 ? Color32BGRA::FromArgb(0xffff9600) : Color32BGRA::FromArgb(0xffff0000);
-        }
-        const float dy = 11.0f * row;
-        boxes.push_back({sx - 101.0f, sx - 100.0f + 15.0f * n, sy - 4.0f + dy, sy + 8.0f + dy,
-                         Color32BGRA::FromArgb(0xff000000)});
-        for (int k = 0; k < n; ++k) {
-            boxes.push_back({sx - 100.0f + 15.0f * k, sx - 86.0f + 15.0f * k, sy - 3.0f + dy,
-                             sy + 7.0f + dy, c});
-        }
-    }
-    if (facingRight) {
-        for (ScreenBox& b : boxes) {
-            const float x0 = 2.0f * sx - b.x1;
-            b.x1 = 2.0f * sx - b.x0;
-            b.x0 = x0;
-        }
-    }
-    return boxes;
-}
-
-std::vector<Scene::ScreenBox> Scene::FrameHistoryBoxes(
-    const std::vector<FrameAttributeRecord>& history) {
-    std::vector<ScreenBox> boxes;
-    const float px = 1.0f / kScreenW;
-    boxes.push_back({(1270.0f - 6.0f * kHistoryColumns) * px, 1.0015625f, 0.93333334f, 0.99583334f,
-                     Color32BGRA::FromArgb(0xd8000000)});
-    float start = 1276.0f;
-    if (history.size() < static_cast<size_t>(kHistoryColumns)) {
-        boxes.push_back(
-            {0.99296874f, 0.996875f, 0.9444444f, 0.98888886f, Color32BGRA::FromArgb(0xffffffff)});
-        start = 1270.0f;
-    }
-    // The oldest record stands rightmost; the strip holds 212 columns.
-    const size_t shown = std::min(history.size(), static_cast<size_t>(kHistoryColumns));
-    for (size_t j = 0; j < shown; ++j) {
-        const FrameAttributeRecord& r = history[j];
-        const float i = static_cast<float>(j);
-        const float x0 = (start - 6.0f * i - 5.0f) * px;
-        const float x1 = (start - 6.0f * i) * px;
-        boxes.push_back({x0, x1, 0.98194444f, 0.98888886f, r.colours[3]});
-        boxes.push_back({x0, x1, 0.9708333f, 0.9777777f, r.colours[2]});
-        boxes.push_back({x0, x1, 0.95972216f, 0.9666666f, r.colours[1]});
-        if (r.colours[4].a != 0) {
-            boxes.push_back({x0, x1, 0.9472221f, 0.95694435f, r.colours[0]});
-            boxes.push_back(
-                {x0 + px, x1 - px, 0.95f, 0.9541666f, Color32BGRA::FromArgb(0xff000000)});
-            boxes.push_back({x0 + px, x1 - px, 0.95f, 0.9541666f, r.colours[4]});
-        } else {
-            boxes.push_back({x0, x1, 0.948611f, 0.95555544f, r.colours[0]});
-        }
-        if (r.counter > 0 && r.counter % 5 == 0) {
-            for (int p = 5; p <= 37; p += 8) {
-                boxes.push_back({x1 - px, x1, 1.0f - (p + 3) / kScreenH, 1.0f - p / kScreenH,
-                                 Color32BGRA::FromArgb(0xbfffffff)});
-            }
-        }
-    }
-    return boxes;
-}
-
 void Scene::RenderTrainingOverlays() {
-    TrainingOverlayOptions opts;
+    TrainingOverlays::TrainingOverlayOptions opts;
     if (IsTrainingFight()) {
-        opts = mTrainingOverlayOptions;
-    } else if (IsReplayPlayback() && mFightType == FIGHT_TYPE_LOCAL_VERSUS) {
-        opts.hitBoxes = mReplayOverlaySettings[0];
-        opts.attackData = mReplayOverlaySettings[2];
+        opts = mTrainingOverlays.mTrainingOverlayOptions;
+    } else if (mReplays.IsReplayPlayback() && mFightType == FIGHT_TYPE_LOCAL_VERSUS) {
+        opts.hitBoxes = mTrainingOverlays.mReplayOverlaySettings[0];
+        opts.attackData = mTrainingOverlays.mReplayOverlaySettings[2];
     } else {
         return;
     }
@@ -260,8 +184,8 @@ void Scene::RenderTrainingOverlays() {
                 const float sx = (s.getPosition().x - view.x0) * kScreenW / (view.x1 - view.x0);
                 const float sy =
                     kScreenH - (s.getPosition().y - view.y0) * kScreenH / (view.y1 - view.y0);
-                for (const ScreenBox& b : HitstunBarBoxes(sx, sy, static_cast<int>(s.Slot(HITSTUN)),
-                                                          s.Slot(FACINGDIR) == 1.0f)) {
+                for (const ScreenBox& b : TrainingOverlays::HitstunBarBoxes(
+                         sx, sy, static_cast<int>(s.Slot(HITSTUN)), s.Slot(FACINGDIR) == 1.0f)) {
                     DebugDraw::DrawScreenRectFromTop(b.x0 / kScreenW, b.x1 / kScreenW,
                                                      b.y0 / kScreenH, b.y1 / kScreenH, b.colour);
                 }
@@ -270,7 +194,8 @@ void Scene::RenderTrainingOverlays() {
     }
 
     if (IsTrainingFight() && opts.advancedAttackData) {
-        for (const ScreenBox& b : FrameHistoryBoxes(mFrameAttributeHistory)) {
+        for (const ScreenBox& b :
+             TrainingOverlays::FrameHistoryBoxes(mTrainingOverlays.mFrameAttributeHistory)) {
             DebugDraw::DrawScreenRectFromTop(b.x0, b.x1, b.y0, b.y1, b.colour);
         }
     }
@@ -282,15 +207,16 @@ void Scene::RefreshIPSInfo() {
     if (p1 == nullptr || p2 == nullptr || p1->mData == nullptr) {
         return;
     }
-    const bool refresh = mMatchState == MATCH_STATE_INTRO || mMatchState == MATCH_STATE_ABORTED ||
-                         currTrainingModeIPSInfo.builtFor != p1->mIndex ||
+    const bool refresh = mFight.mMatchState == MATCH_STATE_INTRO ||
+                         mFight.mMatchState == MATCH_STATE_ABORTED ||
+                         mTrainingOverlays.currTrainingModeIPSInfo.builtFor != p1->mIndex ||
                          (p1->Slot(IPSSTAGE) > 0.0f && p2->mComboHits > 0);
     if (!refresh) {
         return;
     }
-    IPSInfo& ips = currTrainingModeIPSInfo;
+    TrainingOverlays::IPSInfo& ips = mTrainingOverlays.currTrainingModeIPSInfo;
     const uint32_t keptHash = ips.currentHash;
-    ips = IPSInfo();
+    ips = TrainingOverlays::IPSInfo();
     ips.builtFor = p1->mIndex;
     if (p1->Slot(IPSSTAGE) > 4.0f) {
         ips.currentHash = keptHash;
@@ -330,10 +256,10 @@ void Scene::RefreshIPSInfo() {
         for (uint32_t s : skipped) {
             placed = placed || entry.first == s;
         }
-        if (placed || next >= IPSInfo::kNumExtras) {
+        if (placed || next >= TrainingOverlays::IPSInfo::kNumExtras) {
             continue;
         }
-        IPSInfo::Extra& extra = ips.extras[next];
+        TrainingOverlays::IPSInfo::Extra& extra = ips.extras[next];
         extra.mark = entry.second;
         const int index = p1->mData->GetIPSHashDisplayIndex(entry.first);
         extra.displayIndex = index == -1 ? next : index;
@@ -347,7 +273,7 @@ void Scene::RenderIPSPanel() {
     if (p1 == nullptr) {
         return;
     }
-    const IPSInfo& ips = currTrainingModeIPSInfo;
+    const TrainingOverlays::IPSInfo& ips = mTrainingOverlays.currTrainingModeIPSInfo;
     // The parry tracker of the one character that has it.
     const ZSprite* tracker = nullptr;
     if (p1->mSlots.GetAsHashCurrentValueOf(MYNAME) == DJB2Hash("Brassmoor", 5381u)) {
@@ -387,7 +313,7 @@ void Scene::RenderIPSPanel() {
                colourOf(ips.currentHash == DJB2Hash(kStanding[i], 5381u), ips.standingNormals[i]),
                180.0f, 180.0f);
     }
-    for (const IPSInfo::Extra& extra : ips.extras) {
+    for (const TrainingOverlays::IPSInfo::Extra& extra : ips.extras) {
         if (extra.displayIndex < 0) {
             continue;
         }

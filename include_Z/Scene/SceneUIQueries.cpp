@@ -17,12 +17,15 @@ static_assert(UISceneQueries::SCENE_LOADING_REPLAY == Scene::SCENE_LOADING_REPLA
 static_assert(UISceneQueries::SCENE_CHECKING_ONLINE == Scene::SCENE_CHECKING_ONLINE);
 static_assert(UISceneQueries::SCENE_STORY_MODE == Scene::SCENE_STORY_MODE);
 static_assert(UISceneQueries::SCENE_STORY_FIGHT_END == Scene::SCENE_STORY_FIGHT_END);
+static_assert(UISceneQueries::SCENE_GENERIC_WHERE_TO == Scene::SCENE_GENERIC_WHERE_TO);
 static_assert(UISceneQueries::SCENE_ARCADE_FIGHT_END == Scene::SCENE_ARCADE_FIGHT_END);
 static_assert(UISceneQueries::SCENE_TRAINING_FIGHT_END == Scene::SCENE_TRAINING_FIGHT_END);
 static_assert(UISceneQueries::SCENE_ONLINE_FIGHT_END == Scene::SCENE_ONLINE_FIGHT_END);
 static_assert(UISceneQueries::SCENE_EXIT_TO_MM == Scene::SCENE_EXIT_TO_MM);
 static_assert(UISceneQueries::FIGHT_TYPE_LOCAL_VERSUS == Scene::FIGHT_TYPE_LOCAL_VERSUS);
 static_assert(UISceneQueries::FIGHT_TYPE_ONLINE == Scene::FIGHT_TYPE_ONLINE);
+static_assert(UISceneQueries::FIGHT_TYPE_STORY == Scene::FIGHT_TYPE_STORY);
+static_assert(UISceneQueries::FIGHT_TYPE_ARCADE == Scene::FIGHT_TYPE_ARCADE);
 static_assert(UISceneQueries::FIGHT_TYPE_SCOREBOARD == Scene::FIGHT_TYPE_SCOREBOARD);
 static_assert(UISceneQueries::FIGHT_TYPE_NONE == Scene::FIGHT_TYPE_NONE);
 
@@ -118,9 +121,9 @@ void SceneUIQueries::FillComputerTeam() {
 }
 
 void SceneUIQueries::ResetGamesWon() {
-    mScene->mGamesWon = {{0, 0}};
+    mScene->mFight.mGamesWon = {{0, 0}};
 }
 
 void SceneUIQueries::StartInputRecording() {
-    mScene->StartInputRecording();
+    mScene->mReplays.StartInputRecording();
 }

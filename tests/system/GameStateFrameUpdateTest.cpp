@@ -56,18 +56,18 @@ protected:
     void StartFight(int fightType) {
         mScene->mSceneState = 4;
         mScene->mStateJustEntered = false;
-        mScene->mMatchState = 7;
+        mScene->mFight.mMatchState = 7;
         mScene->mFightType = fightType;
     }
 
     // Runs `frames` frames of 16 ms; returns how many advanced the fight.
     int RunFrames(int frames) {
-        const int before = mScene->mFightFrameNumber;
+        const int before = mScene->mFight.mFightFrameNumber;
         for (int frame = 0; frame < frames; ++frame) {
             mClock.AdvanceMs(16.0);
             GameState::FrameUpdate();
         }
-        return mScene->mFightFrameNumber - before;
+        return mScene->mFight.mFightFrameNumber - before;
     }
 
     // One frame in which `key` is pressed, then released before the next.
@@ -212,7 +212,7 @@ TEST_F(FrameUpdateTest, SteadyFramesAllocateNothing) {
     for (const Case& c : cases) {
         mScene->mSceneState = c.sceneState;
         mScene->mStateJustEntered = false;
-        mScene->mMatchState = c.matchState;
+        mScene->mFight.mMatchState = c.matchState;
         mScene->mFightType = c.fightType;
         GameOptions::Set(&mScene->mGameOptions, "OPT_INT_OFFLINE_FRAME_DELAY",
                          c.offlineDelay != nullptr ? c.offlineDelay : "0");

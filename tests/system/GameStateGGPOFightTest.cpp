@@ -98,12 +98,12 @@ SyncRun RunUnderSyncTest(HeadlessFight& f, int frames) {
             received.Deserialize(cursor);
             received.CopyTo(&input, true);
         }
-        const int32_t resultBefore = f.scene.mRoundResult;
+        const int32_t resultBefore = f.scene.mFight.mRoundResult;
         f.scene.Update(true, inputs);
         ggpo_advance_frame(GameState::ggpo);
         run.sceneStates.insert(f.scene.mSceneState);
-        run.fought += f.scene.mMatchState == Scene::MATCH_STATE_FIGHT ? 1 : 0;
-        const int32_t result = f.scene.mRoundResult;
+        run.fought += f.scene.mFight.mMatchState == Scene::MATCH_STATE_FIGHT ? 1 : 0;
+        const int32_t result = f.scene.mFight.mRoundResult;
         if (result != resultBefore && result >= Scene::ROUND_RESULT_P1_KO &&
             result <= Scene::ROUND_RESULT_DOUBLE_KO) {
             ++run.knockOuts;
@@ -113,7 +113,7 @@ SyncRun RunUnderSyncTest(HeadlessFight& f, int frames) {
         }
         if (run.mismatches > 0) {
             ADD_FAILURE() << "first mismatch near frame " << frame << " scene state "
-                          << f.scene.mSceneState << " match state " << f.scene.mMatchState;
+                          << f.scene.mSceneState << " match state " << f.scene.mFight.mMatchState;
             break;
         }
     }
@@ -189,6 +189,6 @@ TEST(GameStateGGPOFight, ShortMatchesStayInSyncThroughTheirRoundEndsAndTheirEnd)
         ASSERT_GT(run.firstMatchEndFrame, 0);
         EXPECT_LT(run.firstMatchEndFrame, c.frames - 4 * kRollbackDistance);
         EXPECT_EQ(f.scene.mSceneState, c.endState);
-        EXPECT_EQ(f.scene.mRoundsWon[0] + f.scene.mRoundsWon[1], c.roundsToWin);
+        EXPECT_EQ(f.scene.mFight.mRoundsWon[0] + f.scene.mFight.mRoundsWon[1], c.roundsToWin);
     }
 }

@@ -171,7 +171,7 @@ int PlayerProcess(int side, int commands, int reports) {
                     }
                     f.scene.Update(true, inputs);
                     ggpo_advance_frame(GameState::ggpo);
-                    report.fought += f.scene.mMatchState == Scene::MATCH_STATE_FIGHT ? 1 : 0;
+                    report.fought += f.scene.mFight.mMatchState == Scene::MATCH_STATE_FIGHT ? 1 : 0;
                 }
             }
             report.confirmed = GameState::GGPOGetLastConfirmedFrame();

@@ -102,7 +102,7 @@ protected:
     void StartOnlineFight() {
         mScene->mFightType = 1;
         mScene->mSceneState = 4;
-        mScene->mMatchState = 7;
+        mScene->mFight.mMatchState = 7;
     }
 
     // Two counted players: the local one ready, the remote one connecting.
@@ -180,7 +180,7 @@ TEST_F(GGPOGlueTest, TimeSyncIsAbsorbedByThePacingDebtInAFight) {
         Reset();
         const size_t sleepsBefore = mClock.Sleeps().size();
         mScene->mSceneState = c.sceneState;
-        mScene->mMatchState = c.matchState;
+        mScene->mFight.mMatchState = c.matchState;
         GameState::bSubtractGGPOTimeSyncAmountForFrameskip = c.timingFix;
         GameState::fAccumulatedDT = c.debt;
         GGPOEvent event = Event(GGPO_EVENTCODE_TIMESYNC);
@@ -287,7 +287,7 @@ TEST_F(GGPOGlueTest, LogLinesOnlyInOnlineFights) {
     EXPECT_TRUE(GameState::GetGGPOLogMessages().empty());
 
     StartOnlineFight();
-    mScene->mFightFrameNumber = 812;
+    mScene->mFight.mFightFrameNumber = 812;
     GameState::AddGGPOLogMessage(red, "GGPO connected!");
     GameState::AddGGPOLogMessage(red, "count %d", 3);
     EXPECT_EQ(LogTexts(),
@@ -302,9 +302,9 @@ TEST_F(GGPOGlueTest, LogLinesOnlyInOnlineFights) {
 
 TEST_F(GGPOGlueTest, OnlineReplayEndsWithTheLogBlock) {
     StartOnlineFight();
-    mScene->mFightFrameNumber = 7;
+    mScene->mFight.mFightFrameNumber = 7;
     GameState::AddGGPOLogMessage(Color32BGRA(0, 255, 0, 255), "GGPO running!");
-    mScene->mFightFrameNumber = 9;
+    mScene->mFight.mFightFrameNumber = 9;
     GameState::AddGGPOLogMessage(Color32BGRA(255, 0, 0, 255), "second");
     TempDir dir;
     {
@@ -340,7 +340,7 @@ TEST_F(GGPOGlueTest, PreFightWaitGivesUpAfterItsFrames) {
     GameState::ggpoPreFightDiscoCounterMax = 5;
     ZInput inputs[2];
     bool advance = true;
-    const int frameBefore = mScene->mFightFrameNumber;
+    const int frameBefore = mScene->mFight.mFightFrameNumber;
     for (int frame = 0; frame < 5; ++frame) {
         GameState::UpdateGGPO(inputs, advance);
         uint32_t frames = 0;
@@ -354,14 +354,14 @@ TEST_F(GGPOGlueTest, PreFightWaitGivesUpAfterItsFrames) {
     EXPECT_EQ(GameState::ggpoPreFightDiscoCounter, -1);
     EXPECT_EQ(ShownBanner(&mScene->mUI), "");
     // The scene never advanced, but the screen kept moving.
-    EXPECT_EQ(mScene->mFightFrameNumber, frameBefore);
+    EXPECT_EQ(mScene->mFight.mFightFrameNumber, frameBefore);
     EXPECT_EQ(mOverlayUpdates, 6);
     EXPECT_EQ(mScene->mNetworkManager.mUpdates, 6);
 
     // The next frame's housekeeping ends the match and closes the session.
     GameState::TickGGPOSession();
     EXPECT_EQ(GameState::GGPOState, 1);
-    EXPECT_EQ(mScene->mMatchState, 18);
+    EXPECT_EQ(mScene->mFight.mMatchState, 18);
 }
 
 TEST_F(GGPOGlueTest, PrepareMatchStartsAfreshForTheComingMatch) {
@@ -405,7 +405,7 @@ TEST_F(GGPOGlueTest, PrepareMatchStartsAfreshForTheComingMatch) {
     bool advance = true;
     GameState::UpdateGGPO(inputs, advance);
     EXPECT_EQ(ShownBanner(&mScene->mUI), "WAITING_FOR_OPPONENT");
-    EXPECT_EQ(mScene->mFightFrameNumber, 0);
+    EXPECT_EQ(mScene->mFight.mFightFrameNumber, 0);
 
     GameState::DeInitGGPO();
     EXPECT_EQ(GameState::GGPOState, 1);
@@ -462,7 +462,7 @@ TEST_F(GGPOGlueTest, OnlineFramesRunThroughTheSession) {
     // test has only side 1's input: side 2's record arrives zero-filled, which the scene takes
     // for a side without input and so runs only the network and the overlay's draw-only update,
     // re-simulated frames included.
-    EXPECT_EQ(mScene->mFightFrameNumber, 0);
+    EXPECT_EQ(mScene->mFight.mFightFrameNumber, 0);
     EXPECT_EQ(mScene->mNetworkManager.mUpdates, 20);
     EXPECT_EQ(GameState::gghelp.players[1].state, 2);
     EXPECT_GT(rollbackReports, 0);

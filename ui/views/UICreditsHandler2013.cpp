@@ -25,9 +25,6 @@ constexpr const char* kCreditsView = "Credits";
 constexpr const char* kFadeView = "FadeView";
 constexpr const char* kScrollAnim = "CreditsScroll";
 constexpr const char* kFadeInAnim = "FadeIn";
-constexpr int kSceneGenericWhereTo = 13;
-constexpr int kFightTypeStory = 4;
-constexpr int kFightTypeArcade = 5;
 
 bool Down(const ZInput& input, int button) {
     const int state = input.GetButton(button);
@@ -262,8 +259,9 @@ void UICreditsHandler2013::Deinit() {
     UISceneQueries& game = Context().Game();
     if (mReturnToMenu) {
         game.SetFightType(UISceneQueries::FIGHT_TYPE_NONE);
-        game.SetSceneState(kSceneGenericWhereTo, true);
-    } else if (game.FightType() == kFightTypeStory || game.FightType() == kFightTypeArcade) {
+        game.SetSceneState(UISceneQueries::SCENE_GENERIC_WHERE_TO, true);
+    } else if (game.FightType() == UISceneQueries::FIGHT_TYPE_STORY ||
+               game.FightType() == UISceneQueries::FIGHT_TYPE_ARCADE) {
         game.SetSkipCharacterSelectAssets(true);
         game.SetSceneState(UISceneQueries::SCENE_CHAR_SELECT, true);
     }

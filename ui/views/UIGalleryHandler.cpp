@@ -32,8 +32,6 @@ constexpr const char* kGalleryView = "ArtGallery";
 constexpr const char* kViewerView = "ArtGallery_Viewer";
 constexpr const char* kPosterView = "Posterpile_BG";
 constexpr int kTextureSlots = 20;
-// The scene's "where to" state: the scene chooses the next screen.
-constexpr int kSceneGenericWhereTo = 13;
 
 // The renderer reads these while it draws, between the handler's calls; they outlive handlers.
 boost::shared_ptr<Texture> gShowTexture;
@@ -116,7 +114,7 @@ void UIGalleryHandler::ReadFiles() {
     p.catalog.ReadTags(new_line_by_line_reader(std::string(GalleryCatalog::kFolder) + "tags.ini"));
     p.catalog.ReadGallery(
         new_line_by_line_reader(std::string(GalleryCatalog::kFolder) + "gallery.ini"));
-    const bool back = Context().Game().FightType() == kFightTypeGalleryCutscene;
+    const bool back = Context().Game().FightType() == UISceneQueries::FIGHT_TYPE_GALLERY_CUTSCENE;
     p.mMainTag = p.catalog.ChooseMainTag(back, p.mMainTagIndex);
     PrepareTaggedFrames();
 }
@@ -192,10 +190,10 @@ void UIGalleryHandler::Deinit() {
                                          false);
         }
         if (p.mCutsceneRequested) {
-            Context().Game().SetFightType(kFightTypeGalleryCutscene);
+            Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_GALLERY_CUTSCENE);
         } else {
             Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_NONE);
-            Context().Game().SetSceneState(kSceneGenericWhereTo, true);
+            Context().Game().SetSceneState(UISceneQueries::SCENE_GENERIC_WHERE_TO, true);
         }
         Context().UI().ReleaseScene(kSceneFile);
         mGalleryView = mViewerView = mPosterView = nullptr;

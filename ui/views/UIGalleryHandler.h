@@ -20,8 +20,6 @@ struct UIGalleryPrivate;
 
 class UIGalleryHandler final : public UIHandler {
 public:
-    static constexpr int kFightTypeGalleryCutscene = 12;
-
     UIGalleryHandler(const UIScreenContext& context, Dodov::View* view);
     ~UIGalleryHandler() override;
 

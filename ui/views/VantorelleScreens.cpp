@@ -8,6 +8,7 @@
 #include "ui/views/UIAttractHandler.h"
 #include "ui/views/UICharSelectHandler.h"
 #include "ui/views/UICreditsHandler2013.h"
+#include "ui/views/UICutsceneTestHandler2013.h"
 #include "ui/views/UIFlyingTextHandler.h"
 #include "ui/views/UIGalleryHandler.h"
 #include "ui/views/UIHelpHandler.h"
@@ -55,6 +56,13 @@ const Screen kScreens[] = {
      [](const UIScreenContext& c, Dodov::View*, const std::string& file, const bool*) {
          return std::make_unique<UICreditsHandler2013>(c, "Standard", file);
      }},
+    // The cutscene player: story mode's (no name) and the gallery's (the script's name).
+    {"CutsceneGeneral2013", MakeScreen<UICutsceneTestHandler2013>, nullptr, true, true},
+    {"CutsceneGeneral2013", nullptr,
+     [](const UIScreenContext& c, Dodov::View* v, const std::string& script, const bool*) {
+         return std::make_unique<UICutsceneTestHandler2013>(c, v, script);
+     },
+     true, true},
 };
 
 // The scene's calls to the HUD's life-bar fragments.

@@ -95,7 +95,7 @@ std::unique_ptr<Scene> SetUpFight() {
         if (copy != nullptr) {
             copy->mLeader = copy->mParent = copy->mIndex;
             copy->mPos.x += slot * 60 - 180;
-            scene->mCharacters[slot] = copy->mIndex;
+            scene->mFight.mCharacters[slot] = copy->mIndex;
         }
     }
     for (int i = 0; i < 100; ++i) {
@@ -109,7 +109,7 @@ std::unique_ptr<Scene> SetUpFight() {
     }
     scene->mSceneState = Scene::SCENE_FIGHT;
     scene->mRenderSceneState = Scene::SCENE_FIGHT;
-    scene->mMatchState = 7;
+    scene->mFight.mMatchState = 7;
     return scene;
 }
 
@@ -147,11 +147,11 @@ void BM_CopyDirtyToGPUBaseline(benchmark::State& state) {
     }
     scene->Render();
     world.renderer->SubmitDrawCommands();
-    const int32_t blocks = scene->mSpriteAtlas.blocksUsed;
+    const int32_t blocks = scene->mDrawing.mSpriteAtlas.blocksUsed;
     for (auto _ : state) {
-        scene->mSpriteAtlas.StartNewFrame();
-        scene->mSpriteAtlas.blocksUsed = blocks;
-        benchmark::DoNotOptimize(scene->mSpriteAtlas.CopyDirtyToGPU());
+        scene->mDrawing.mSpriteAtlas.StartNewFrame();
+        scene->mDrawing.mSpriteAtlas.blocksUsed = blocks;
+        benchmark::DoNotOptimize(scene->mDrawing.mSpriteAtlas.CopyDirtyToGPU());
     }
     state.counters["blocks"] = static_cast<double>(blocks);
 }

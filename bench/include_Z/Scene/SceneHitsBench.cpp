@@ -131,7 +131,7 @@ struct Fight {
             s->restart(side == 1, {1900 + 20 * slot, 0});
             s->SetSlot(25, static_cast<float>(side + 1));
             s->SetSlot(27, slot % 3 == 0 ? 1.0f : 0.0f);
-            scene->mCharacters[static_cast<size_t>(slot)] = s->mIndex;
+            scene->mFight.mCharacters[static_cast<size_t>(slot)] = s->mIndex;
             characters.push_back(s);
         }
         for (int slot = 0; slot < 6; ++slot) {

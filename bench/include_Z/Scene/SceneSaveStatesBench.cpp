@@ -22,7 +22,7 @@ std::unique_ptr<Scene> FightWithObjects() {
         s->mPos = {i * 10, i};
         s->SetSlot(2, static_cast<float>(i));
     }
-    scene->mMatchState = 7;
+    scene->mFight.mMatchState = 7;
     return scene;
 }
 

@@ -75,8 +75,8 @@ public:
                                  art.size());
 
         using namespace FighterSlots;
-        scene->mCharacters[0] = p1->mIndex;
-        scene->mCharacters[3] = p2->mIndex;
+        scene->mFight.mCharacters[0] = p1->mIndex;
+        scene->mFight.mCharacters[3] = p2->mIndex;
         p1->SetSlot(PLAYERNUM, 1);
         p2->SetSlot(PLAYERNUM, 2);
         p1->SetSlot(ISPOINT, 1);
@@ -85,8 +85,8 @@ public:
         // The running fight: no intro fade over the frame.
         scene->mSceneState = Scene::SCENE_FIGHT;
         scene->mRenderSceneState = Scene::SCENE_FIGHT;
-        scene->mMatchState = 7;
-        scene->mTrainingOverlayOptions.active = true;
+        scene->mFight.mMatchState = 7;
+        scene->mTrainingOverlays.mTrainingOverlayOptions.active = true;
         scene->mSpriteRenderList = std::make_unique<TiledSpriteRenderList_struct>(240, nullptr);
         scene->mCameras[0] = std::make_shared<Camera>();
         scene->mCameras[0]->aspectRatio = static_cast<float>(kWidth) / kHeight;

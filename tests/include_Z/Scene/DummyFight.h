@@ -100,10 +100,10 @@ struct DummyFight {
 
     // Runs frames until the round is fought (match state 7) or `limit` frames have passed.
     void RunToFight(int limit = 2000) {
-        for (int i = 0; i < limit && scene.mMatchState != Scene::MATCH_STATE_FIGHT; ++i) {
+        for (int i = 0; i < limit && scene.mFight.mMatchState != Scene::MATCH_STATE_FIGHT; ++i) {
             Step();
         }
-        ASSERT_EQ(scene.mMatchState, Scene::MATCH_STATE_FIGHT);
+        ASSERT_EQ(scene.mFight.mMatchState, Scene::MATCH_STATE_FIGHT);
     }
 
     ZSprite& At(int position) {

@@ -34,11 +34,11 @@ public:
             ZSprite* s = scene->mZSpriteList.requestZSprite(fighters.data.get());
             s->initZMotionList();
             s->restart(side == 1, {side == 0 ? 100 : 400, 0});
-            scene->mCharacters[static_cast<size_t>(side * 3)] = s->mIndex;
+            scene->mFight.mCharacters[static_cast<size_t>(side * 3)] = s->mIndex;
         }
         scene->mSceneState = Scene::SCENE_FIGHT;
-        scene->mMatchState = 7;
-        scene->mRoundTimer = 12375;
+        scene->mFight.mMatchState = 7;
+        scene->mFight.mRoundTimer = 12375;
         scene->mFightType = Scene::FIGHT_TYPE_LOCAL_VERSUS;
         SlotOpChain::SetCurrentRandomSeed(4321);
         SoundChooser::SetCurrentRandomSeed(77);
@@ -63,7 +63,7 @@ public:
 
     void Run(int frames) {
         for (int f = 0; f < frames; ++f) {
-            const int frame = ++scene->mFightFrameNumber;
+            const int frame = ++scene->mFight.mFightFrameNumber;
             Step(InputFor(0, frame), InputFor(1, frame));
         }
     }
@@ -71,14 +71,14 @@ public:
     // The work of one frame whose counter has been advanced: the fight's random draws, the
     // sound choice and the objects on the two sides' inputs.
     void Step(const ZInput& p1, const ZInput& p2) {
-        const int frame = scene->mFightFrameNumber;
-        --scene->mRoundTimer;
+        const int frame = scene->mFight.mFightFrameNumber;
+        --scene->mFight.mRoundTimer;
         scene->mFightGlobals.slots[0] += static_cast<float>(SlotOpChain::RandomIntegerZeroToN(9));
         // Wrapping arithmetic, as a generator's step may overflow.
         SoundChooser::SetCurrentRandomSeed(
             static_cast<int32_t>(static_cast<uint32_t>(SoundChooser::GetCurrentRandomSeed()) * 3u +
                                  static_cast<uint32_t>(frame)));
-        scene->mMatchStateFrames += 1.0f;
+        scene->mFight.mMatchStateFrames += 1.0f;
         for (int side = 0; side < 2; ++side) {
             ZSprite* s = scene->GetCharacter(side * 3);
             ASSERT_NE(s, nullptr);

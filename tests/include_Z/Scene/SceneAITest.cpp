@@ -30,10 +30,10 @@ bool SameInput(const ZInput& a, const ZInput& b) {
 
 // Steps a fight with the computer on side 2 into the fought part of the round.
 void RunIntoTheRound(HeadlessFight* f) {
-    while (f->scene.mMatchState != Scene::MATCH_STATE_FIGHT && f->frame < 2000) {
+    while (f->scene.mFight.mMatchState != Scene::MATCH_STATE_FIGHT && f->frame < 2000) {
         f->Step();
     }
-    ASSERT_EQ(f->scene.mMatchState, Scene::MATCH_STATE_FIGHT);
+    ASSERT_EQ(f->scene.mFight.mMatchState, Scene::MATCH_STATE_FIGHT);
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ TEST(Scene, TheSampleOpponentWalksInHitsGuardsAndJumps) {
         const ZSprite* computer = f.scene.GetPlayerByNum(3);
         const ZSprite* player = f.scene.GetPlayerByNum(0);
         if (computer == nullptr || player == nullptr ||
-            f.scene.mMatchState != Scene::MATCH_STATE_FIGHT) {
+            f.scene.mFight.mMatchState != Scene::MATCH_STATE_FIGHT) {
             continue;
         }
         walked += computer->CurrentStateHasTag(walking) ? 1 : 0;
@@ -123,7 +123,7 @@ TEST(Scene, TheComputersInputsReachSide2ExceptInRollbackReSimulation) {
     RunIntoTheRound(&f);
     const ZInput neutral(ZInput::kDirNeutral, false);
     int acted = 0;
-    for (int i = 0; i < 240 && f.scene.mMatchState == Scene::MATCH_STATE_FIGHT; ++i) {
+    for (int i = 0; i < 240 && f.scene.mFight.mMatchState == Scene::MATCH_STATE_FIGHT; ++i) {
         ZInput expected = neutral;
         if (const ZInput* next = f.ai.GetNextInput()) {
             expected = *next;
@@ -182,7 +182,7 @@ TEST(Scene, EveryRoundRereadsTheComputersScriptAndRebindsIt) {
         }
         ASSERT_EQ(f.scene.mSceneState, state);
     }
-    ASSERT_EQ(f.scene.mRoundNumber, 1);
+    ASSERT_EQ(f.scene.mFight.mRoundNumber, 1);
     EXPECT_EQ(f.files.binds[script], 2);
     EXPECT_TRUE(f.ai.IsLuaLoaded());
     EXPECT_EQ(f.ai.Holder().GetLeader(), &f.scene.GetCharacter(3)->mSlots);

@@ -143,12 +143,12 @@ TEST(Scene, RollbackCameraBlendsALargeCorrection) {
         hooks.rollback = false;
         f.scene->RunFightCamera();
         EXPECT_FALSE(f.scene->mRollbackCamera.mCheckPending);
-        EXPECT_EQ(f.scene->GetRollbackCameraLerpFramesRemaining(), c.frames);
+        EXPECT_EQ(f.scene->mRollbackCamera.GetRollbackCameraLerpFramesRemaining(), c.frames);
     }
 
     // Outside online fights and the sync test nothing blends.
     CameraFight offline;
-    offline.scene->SetRollbackCameraLerpFramesRemaining(5);
+    offline.scene->mRollbackCamera.SetRollbackCameraLerpFramesRemaining(5);
     offline.scene->RunFightCamera();
-    EXPECT_EQ(offline.scene->GetRollbackCameraLerpFramesRemaining(), 0);
+    EXPECT_EQ(offline.scene->mRollbackCamera.GetRollbackCameraLerpFramesRemaining(), 0);
 }

@@ -44,10 +44,10 @@ struct Saved {
 template <class Until>
 void RunMatch(DummyFight* f, Until until) {
     for (int i = 0; i < 5000 && f->scene.mSceneState == Scene::SCENE_FIGHT && !until(); ++i) {
-        if (f->scene.mMatchState == Scene::MATCH_STATE_FIGHT) {
+        if (f->scene.mFight.mMatchState == Scene::MATCH_STATE_FIGHT) {
             f->At(3).SetSlot(LIFEBAR, 0.0f);
         }
-        if (f->scene.mMatchState == Scene::MATCH_STATE_ROUND_OVER) {
+        if (f->scene.mFight.mMatchState == Scene::MATCH_STATE_ROUND_OVER) {
             f->At(0).SetSlot(kDoPose, 0.0f);
             f->At(3).SetSlot(kDoPose, 0.0f);
         }
@@ -60,11 +60,11 @@ void RunToJustBeforeTheEnd(DummyFight* f) {
     f->scene.mNumRoundsSetting = 1;
     f->Load({0, 3});
     RunMatch(f, [f]() {
-        return f->scene.mMatchState == Scene::MATCH_STATE_ABORTED &&
-               f->scene.mMatchStateFrames >= 50.0f;
+        return f->scene.mFight.mMatchState == Scene::MATCH_STATE_ABORTED &&
+               f->scene.mFight.mMatchStateFrames >= 50.0f;
     });
     ASSERT_EQ(f->scene.mSceneState, Scene::SCENE_FIGHT);
-    ASSERT_EQ(f->scene.mMatchState, Scene::MATCH_STATE_ABORTED);
+    ASSERT_EQ(f->scene.mFight.mMatchState, Scene::MATCH_STATE_ABORTED);
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ TEST(SceneFightEnd, EndOfFightStatesKeepTheFinishedFightRunning) {
     RunMatch(&f, []() { return false; });
     ASSERT_EQ(f.scene.mSceneState, Scene::SCENE_QUICK_RESTART);
     ASSERT_TRUE(f.scene.mStateJustEntered);
-    ASSERT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_P1_KO);
+    ASSERT_EQ(f.scene.mFight.mRoundResult, Scene::ROUND_RESULT_P1_KO);
     const Saved ended(&f.scene);
 
     const struct {
@@ -95,20 +95,20 @@ TEST(SceneFightEnd, EndOfFightStatesKeepTheFinishedFightRunning) {
         SCOPED_TRACE(c.state);
         ended.Load();
         f.scene.mSceneState = c.state;
-        f.scene.mRoundResult = c.roundResult;
-        const int32_t frame = f.scene.mFightFrameNumber;
+        f.scene.mFight.mRoundResult = c.roundResult;
+        const int32_t frame = f.scene.mFight.mFightFrameNumber;
         // The entry frame belongs to the state alone: no step, so no round set-up either.
         f.Step();
-        EXPECT_EQ(f.scene.mFightFrameNumber, frame);
+        EXPECT_EQ(f.scene.mFight.mFightFrameNumber, frame);
         EXPECT_FALSE(f.scene.mStateJustEntered);
         for (int i = 0; i < 30; ++i) {
             f.Step();
         }
-        EXPECT_EQ(f.scene.mFightFrameNumber, frame + c.steps);
+        EXPECT_EQ(f.scene.mFight.mFightFrameNumber, frame + c.steps);
         EXPECT_EQ(f.scene.mSceneState, c.state);
-        EXPECT_EQ(f.scene.mMatchState, Scene::MATCH_STATE_FINISHED);
-        EXPECT_EQ(f.scene.mRoundResult, c.roundResult);
-        EXPECT_EQ(f.scene.mRoundsWon, (std::array<int32_t, 2>{{1, 0}}));
+        EXPECT_EQ(f.scene.mFight.mMatchState, Scene::MATCH_STATE_FINISHED);
+        EXPECT_EQ(f.scene.mFight.mRoundResult, c.roundResult);
+        EXPECT_EQ(f.scene.mFight.mRoundsWon, (std::array<int32_t, 2>{{1, 0}}));
     }
 }
 

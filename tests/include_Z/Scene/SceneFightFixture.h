@@ -160,7 +160,7 @@ public:
         s->restart(faceLeft, {x, 0});
         s->SetSlot(FighterSlots::PLAYERNUM, slot < 3 ? 1.0f : 2.0f);
         s->SetSlot(FighterSlots::ISPOINT, slot % 3 == 0 ? 1.0f : 0.0f);
-        scene->mCharacters[static_cast<size_t>(slot)] = s->mIndex;
+        scene->mFight.mCharacters[static_cast<size_t>(slot)] = s->mIndex;
         return s;
     }
 

@@ -200,10 +200,10 @@ TEST(Scene, WinsAreCountedInVersusAndOnlineMatchesUpToTwentyFive) {
         f.Load({0, 3});
         f.RunToFight();
         f.scene.mFightType = c.fightType;
-        f.scene.mRoundsWon = {{0, f.scene.mRoundsToWin}};
+        f.scene.mFight.mRoundsWon = {{0, f.scene.mRoundsToWin}};
         f.scene.SetMatchState(Scene::MATCH_STATE_FINISHED);
         f.Step();
-        EXPECT_EQ(f.scene.mMatchWinner, (std::array<bool, 2>{{false, true}}));
+        EXPECT_EQ(f.scene.mFight.mMatchWinner, (std::array<bool, 2>{{false, true}}));
         EXPECT_EQ(theSaveData.Get("DummyWins"), c.after);
         // Twenty-five wins unlock the character's ninth palette.
         EXPECT_EQ(theSaveData.Get("Dummy_Pal9"), std::string(c.after) == "25" ? "U" : "");
@@ -256,14 +256,14 @@ TEST(Scene, TheOnlineSeedStepsOnceTheMatchHasMovedOn) {
     f.scene.mNetworkManager.mConnection.seed = 1;
     f.RunToFight();
     // Noted during the intro, not carried out during the fight.
-    EXPECT_TRUE(f.scene.mSeedAdvancePending);
+    EXPECT_TRUE(f.scene.mFight.mSeedAdvancePending);
     EXPECT_EQ(f.scene.mNetworkManager.mConnection.seed, 1);
     f.scene.AdvanceOnlineSeedIfDue();
     EXPECT_EQ(f.scene.mNetworkManager.mConnection.seed, 1);
     f.scene.mSceneState = Scene::SCENE_QUICK_RESTART;
     f.scene.AdvanceOnlineSeedIfDue();
     EXPECT_EQ(f.scene.mNetworkManager.mConnection.seed, 68);
-    EXPECT_FALSE(f.scene.mSeedAdvancePending);
+    EXPECT_FALSE(f.scene.mFight.mSeedAdvancePending);
     f.scene.AdvanceOnlineSeedIfDue();
     EXPECT_EQ(f.scene.mNetworkManager.mConnection.seed, 68);
 }
@@ -281,9 +281,9 @@ TEST(Scene, PointArtWaitsUntilItsFrameIsConfirmed) {
         f.RunToFight();
         f.files.currentFrame = c.current;
         f.files.confirmedFrame = c.confirmed;
-        f.scene.mPendingPointArtFrame = {{10, -1}};
+        f.scene.mFight.mPendingPointArtFrame = {{10, -1}};
         f.Step();
-        EXPECT_EQ(f.scene.mPendingPointArtFrame[0], c.loaded ? -1 : 10);
+        EXPECT_EQ(f.scene.mFight.mPendingPointArtFrame[0], c.loaded ? -1 : 10);
     }
 }
 

@@ -105,7 +105,7 @@ TEST(SceneFightRenderGL, FightersWhereTheirPositionsSayWithTheHitstunBar) {
     ASSERT_TRUE(drawn.ready);
     drawn.p2->SetSlot(HITSTUN, 25);
     drawn.p2->SetSlot(93, 0);  // ANIMHINT
-    drawn.scene->mTrainingOverlayOptions.hitstunBar = true;
+    drawn.scene->mTrainingOverlays.mTrainingOverlayOptions.hitstunBar = true;
     const CapturedPixels frameBuffer = drawn.Draw("SceneFightRenderGL");
     const auto at = [&](int x, int y) { return frameBuffer.RGB(x, kHeight - 1 - y); };
 
@@ -159,7 +159,7 @@ TEST(SceneFightRenderGL, SampleCharactersOnTheSampleStage) {
     ASSERT_GT(view.x1 - view.x0, 100.0f);
     scene->mSceneState = Scene::SCENE_FIGHT;
     scene->mRenderSceneState = Scene::SCENE_FIGHT;
-    scene->mMatchState = 7;
+    scene->mFight.mMatchState = 7;
 
     // The same frame with and without the fighters: they change the picture only around their
     // positions.
@@ -224,12 +224,13 @@ TEST(SceneFightRenderGL, MatchLoadingBuildsTheSlotTexturesBeforeAnyDrawing) {
         EXPECT_EQ(data->getPaletteNumber(), slot == 3 ? 1 : 0) << "slot " << slot;
         std::vector<uint8_t> wanted(Palette::kPaletteTextureBytes);
         data->GetPalette()->GeneratePaletteTexture(data->getPaletteNumber(), false, wanted.data());
-        EXPECT_EQ(TextureBytes(scene->mPaletteSprites[slot].mainTexture.get()), wanted)
+        EXPECT_EQ(TextureBytes(scene->mDrawing.mPaletteSprites[slot].mainTexture.get()), wanted)
             << "slot " << slot;
         data->GetPalette()->GeneratePaletteTexture(data->getPaletteNumber(), true, wanted.data());
-        EXPECT_EQ(TextureBytes(scene->mSuperShadowSprites[slot].mainTexture.get()), wanted)
+        EXPECT_EQ(TextureBytes(scene->mDrawing.mSuperShadowSprites[slot].mainTexture.get()), wanted)
             << "slot " << slot;
-        EXPECT_NE(scene->mShaderFeatureSprites[slot].mainTexture, nullptr) << "slot " << slot;
+        EXPECT_NE(scene->mDrawing.mShaderFeatureSprites[slot].mainTexture, nullptr)
+            << "slot " << slot;
         // The colour cycling starts from the same picture: hue 0 rebuilds it but for the
         // truncation of the colour conversion.
         std::vector<uint8_t> unshifted(Palette::kPaletteTextureBytes);
@@ -247,7 +248,7 @@ TEST(SceneFightRenderGL, MatchLoadingBuildsTheSlotTexturesBeforeAnyDrawing) {
     ASSERT_GE(second->getNumPalettes(), 2);
     std::vector<uint8_t> first(Palette::kPaletteTextureBytes);
     second->GetPalette()->GeneratePaletteTexture(0, false, first.data());
-    EXPECT_NE(TextureBytes(scene->mPaletteSprites[3].mainTexture.get()), first);
+    EXPECT_NE(TextureBytes(scene->mDrawing.mPaletteSprites[3].mainTexture.get()), first);
     scene.reset();
 }
 
@@ -264,7 +265,7 @@ TEST(SceneFightRenderGL, ShownPaletteEffectMarksItsMaskBandsInTheShaderFeatures)
     // Rows are colour indices, two texels (blue, green, red, alpha) each: the veiled band's
     // colour 1 has texel 1 red set, colour 0 has not.
     const std::vector<uint8_t> shown =
-        TextureBytes(drawn.scene->mShaderFeatureSprites[0].mainTexture.get());
+        TextureBytes(drawn.scene->mDrawing.mShaderFeatureSprites[0].mainTexture.get());
     ASSERT_EQ(shown.size(), 2u * 4u * Palette::kRows);
     EXPECT_EQ(shown[1 * 8 + 4 + 2], 255);
     EXPECT_EQ(shown[0 * 8 + 4 + 2], 0);

@@ -53,11 +53,11 @@ TEST(Scene, HeadlessSampleFightRunsToAResultAndTheMatchEnd) {
         std::set<int> states;
         for (int i = 0; i < 12000 && (f.frame < 2 || f.InFight()); ++i) {
             f.Step();
-            states.insert(f.scene.mMatchState);
+            states.insert(f.scene.mFight.mMatchState);
         }
         EXPECT_EQ(f.scene.mSceneState, Scene::SCENE_QUICK_RESTART) << at;
-        EXPECT_EQ(f.scene.mRoundResult, c.result) << at;
-        EXPECT_EQ(f.scene.mGamesWon, c.gamesWon) << at;
+        EXPECT_EQ(f.scene.mFight.mRoundResult, c.result) << at;
+        EXPECT_EQ(f.scene.mFight.mGamesWon, c.gamesWon) << at;
         EXPECT_EQ(states.count(Scene::MATCH_STATE_VICTORY_POSES), 1u) << at;
         EXPECT_EQ(states.count(Scene::MATCH_STATE_FINISHED), 1u) << at;
         // The loser was hit; against the computer both sides were.
@@ -90,7 +90,7 @@ TEST(Scene, TheSameFightGivesTheSameChecksumsEveryFrame) {
 TEST(Scene, AFightReSimulatedFromItsSavestateMatchesTheFirstRun) {
     HeadlessFight f;
     // Into the round, where both sides act on their inputs.
-    while (f.scene.mMatchState != Scene::MATCH_STATE_FIGHT && f.frame < 2000) {
+    while (f.scene.mFight.mMatchState != Scene::MATCH_STATE_FIGHT && f.frame < 2000) {
         f.Step();
     }
     for (int round = 0; round < 4; ++round) {

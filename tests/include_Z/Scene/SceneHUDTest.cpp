@@ -16,22 +16,22 @@ TEST(SceneHUD, UpdateCountsAndMatchStates) {
     auto scene = std::make_unique<Scene>();
     constexpr size_t kFill1 = 8;
     constexpr size_t kFill2 = 9;
-    scene->mMatchState = 6;  // the fight starts: white flash
+    scene->mFight.mMatchState = 6;  // the fight starts: white flash
     scene->HUD_Update(true);
     EXPECT_EQ(8.0f, scene->mHUDFlashCountdown);
-    EXPECT_FLOAT_EQ(0.0125f, scene->mEffectValues[kFill1]);
+    EXPECT_FLOAT_EQ(0.0125f, scene->mFight.mEffectValues[kFill1]);
 
     // The flash counts down and the life bars fill only on advancing steps, capped at 1.
-    scene->mMatchState = 7;
+    scene->mFight.mMatchState = 7;
     scene->HUD_Update(false);
     EXPECT_EQ(7.0f, scene->mHUDFlashCountdown);
-    EXPECT_FLOAT_EQ(0.0125f, scene->mEffectValues[kFill2]);
+    EXPECT_FLOAT_EQ(0.0125f, scene->mFight.mEffectValues[kFill2]);
     for (int i = 0; i < 100; ++i) {
         scene->HUD_Update(true);
     }
     EXPECT_EQ(0.0f, scene->mHUDFlashCountdown);
-    EXPECT_EQ(1.0f, scene->mEffectValues[kFill1]);
-    EXPECT_EQ(1.0f, scene->mEffectValues[kFill2]);
+    EXPECT_EQ(1.0f, scene->mFight.mEffectValues[kFill1]);
+    EXPECT_EQ(1.0f, scene->mFight.mEffectValues[kFill2]);
 
     // Training skips the round call straight into the fight.
     const struct {
@@ -46,11 +46,11 @@ TEST(SceneHUD, UpdateCountsAndMatchStates) {
     };
     for (const auto& c : cases) {
         scene->mFightType = c.fightType;
-        scene->mMatchState = c.state;
-        scene->mMatchStateFrames = 5.0f;
+        scene->mFight.mMatchState = c.state;
+        scene->mFight.mMatchStateFrames = 5.0f;
         scene->HUD_Update(true);
-        EXPECT_EQ(c.after, scene->mMatchState) << c.fightType << " " << c.state;
-        EXPECT_EQ(c.after != c.state ? 0.0f : 5.0f, scene->mMatchStateFrames);
+        EXPECT_EQ(c.after, scene->mFight.mMatchState) << c.fightType << " " << c.state;
+        EXPECT_EQ(c.after != c.state ? 0.0f : 5.0f, scene->mFight.mMatchStateFrames);
     }
 }
 
@@ -66,13 +66,13 @@ TEST(SceneHUD, FlashBlinksTwoOnTwoOffWhileTheCountdownRuns) {
         {7, -8.0f, Color32BGRA(255, 0, 0, 0x80)},     // red, counted up by the drawing
     };
     for (const Case& c : cases) {
-        scene->mMatchState = c.matchState;
+        scene->mFight.mMatchState = c.matchState;
         scene->mHUDFlashCountdown = c.countdown;
         scene->mHUDFlashPhase = 0.0f;
         std::string blinks;
         for (int frame = 0; frame < 12; ++frame) {
             scene->HUD_Update(true);
-            scene->mMatchState = 7;
+            scene->mFight.mMatchState = 7;
             Color32BGRA colour;
             const bool on =
                 Scene::HUDFlashStep(&scene->mHUDFlashCountdown, &scene->mHUDFlashPhase, &colour);
@@ -135,7 +135,7 @@ TEST(SceneHUD, ConnectionBars) {
     for (const auto& s : shown) {
         DebugDraw::ClearDrawing();
         scene->mFightType = s.fightType;
-        scene->mMatchState = s.matchState;
+        scene->mFight.mMatchState = s.matchState;
         scene->HUD_Render();
         EXPECT_EQ(DebugDraw::QueuedScreenVertices() > 0, s.drawn) << s.fightType << s.matchState;
     }
@@ -156,7 +156,7 @@ TEST(SceneHUD, LifeBarFragmentsAreDrawnWithTheHUD) {
     CountingHud hud;
     UIHudHooks::Install(&hud);
     auto scene = std::make_unique<Scene>();
-    scene->mMatchState = 7;
+    scene->mFight.mMatchState = 7;
     scene->mHUDDisplayType = 0;
     scene->HUD_Render();
     EXPECT_EQ(hud.renders, 1);
@@ -242,7 +242,7 @@ private:
 TEST(SceneHUD, RollbackDebugErrorBlinksRedOnce) {
     DebugErrorShell shell;
     auto scene = std::make_unique<Scene>();
-    scene->mMatchState = 7;
+    scene->mFight.mMatchState = 7;
     scene->HUD_Update(true);
     EXPECT_EQ(-8.0f, scene->mHUDFlashCountdown);
     EXPECT_FALSE(shell.pending);

@@ -82,8 +82,8 @@ TEST(Scene, LowerGuidAttackerLandsWhenTwoHitOneVictim) {
         EXPECT_TRUE(WasHit(*f.scene, second));
         EXPECT_EQ(second->mAttacker, partner->mIndex);
         // The partner is an assist of side 1: its landing marks side 1's assist as used.
-        EXPECT_TRUE(f.scene->mAssistUsedInCombo[0]);
-        EXPECT_FALSE(f.scene->mAssistUsedInCombo[1]);
+        EXPECT_TRUE(f.scene->mFight.mAssistUsedInCombo[0]);
+        EXPECT_FALSE(f.scene->mFight.mAssistUsedInCombo[1]);
     }
 }
 
@@ -244,17 +244,17 @@ TEST(Scene, AssistUsedClearsWhenTheOtherSideLeavesItsCombo) {
     ZSprite* p1 = f.Spawn(0, 100);
     ZSprite* p2 = f.Spawn(3, 400);
     (void)p1;
-    f.scene->mAssistUsedInCombo = {{true, true, false}};
+    f.scene->mFight.mAssistUsedInCombo = {{true, true, false}};
     // Side 2 is in a combo: side 1's flag stays; side 1 is not: side 2's flag clears.
     p2->SetSlot(THEIRCOMBOCOUNT, 2.0f);
     f.scene->ResetAssistUsedAfterHits();
-    EXPECT_TRUE(f.scene->mAssistUsedInCombo[0]);
-    EXPECT_FALSE(f.scene->mAssistUsedInCombo[1]);
+    EXPECT_TRUE(f.scene->mFight.mAssistUsedInCombo[0]);
+    EXPECT_FALSE(f.scene->mFight.mAssistUsedInCombo[1]);
 
     f.scene->ClearAssistUsedInComboForTeam(5);
-    EXPECT_TRUE(f.scene->mAssistUsedInCombo[0]);
+    EXPECT_TRUE(f.scene->mFight.mAssistUsedInCombo[0]);
     f.scene->ClearAssistUsedInComboForTeam(0);
-    EXPECT_FALSE(f.scene->mAssistUsedInCombo[0]);
+    EXPECT_FALSE(f.scene->mFight.mAssistUsedInCombo[0]);
 }
 
 TEST(Scene, ShieldObjectStopsAttacksOnItselfAndTheCharacterBehindIt) {
@@ -353,15 +353,15 @@ TEST(Scene, AfterAHitSnapOutsGiveASoloSideItsRedLife) {
 
 TEST(Scene, AfterAHitOnTallowHeadTheSideLosesItsPerfect) {
     SceneFight f;
-    f.scene->mPerfect = {{true, true}};
+    f.scene->mFight.mPerfect = {{true, true}};
     ZSprite* a = f.Spawn(0, 100);
     ZSprite* v = f.Spawn(3, 140);
     f.scene->DoStuffAfterAHit(a, v);
-    EXPECT_TRUE(f.scene->mPerfect[1]);
+    EXPECT_TRUE(f.scene->mFight.mPerfect[1]);
     v->mSlots.SetAsHashCurrentValueOf(MYNAME, DJB2Hash("TallowHead"));
     f.scene->DoStuffAfterAHit(a, v);
-    EXPECT_FALSE(f.scene->mPerfect[1]);
-    EXPECT_TRUE(f.scene->mPerfect[0]);
+    EXPECT_FALSE(f.scene->mFight.mPerfect[1]);
+    EXPECT_TRUE(f.scene->mFight.mPerfect[0]);
 }
 
 TEST(Scene, AVictimStruckThisFrameIsNotThrown) {

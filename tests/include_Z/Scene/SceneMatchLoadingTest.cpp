@@ -420,16 +420,16 @@ TEST(Scene, MatchLoadingBringsUpTheHUDSceneAndTheSessionAndClearsTheAttackData) 
         m.Choose(0, "temp/Walker.foit");
         m.Choose(3, "temp/Runner.foit");
         m.scene.mFightType = c.fightType;
-        m.scene.mCurrAttackData[0].life = 5.0f;
-        m.scene.mOldAttackData[1].comboDamage = 7.0f;
+        m.scene.mTrainingOverlays.mCurrAttackData[0].life = 5.0f;
+        m.scene.mTrainingOverlays.mOldAttackData[1].comboDamage = 7.0f;
         m.scene.mSceneState = Scene::SCENE_LOADING_FIGHT;
         m.scene.LoadMatchFromSlots(true);
         EXPECT_EQ(m.scene.mSceneState, Scene::SCENE_FIGHT);
         EXPECT_TRUE(m.scene.mHUDSceneLoaded);
         EXPECT_EQ(m.scene.mUI.GetActiveScene("InGame.gbs") != nullptr, c.hudSceneInData);
         EXPECT_EQ(m.files.preparedMatches, c.sessions);
-        EXPECT_EQ(m.scene.mCurrAttackData[0].life, -1.0f);
-        EXPECT_EQ(m.scene.mOldAttackData[1].comboDamage, -1.0f);
+        EXPECT_EQ(m.scene.mTrainingOverlays.mCurrAttackData[0].life, -1.0f);
+        EXPECT_EQ(m.scene.mTrainingOverlays.mOldAttackData[1].comboDamage, -1.0f);
         m.scene.mUI.DeinitViews();
     }
 }

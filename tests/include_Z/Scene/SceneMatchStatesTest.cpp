@@ -33,17 +33,17 @@ TEST(Scene, RoundTimerShowsWholeSecondsRoundedUp) {
         {500, 0, 5, 0.0f},
     };
     for (const auto& c : cases) {
-        scene.mRoundTimer = c.timer;
-        scene.mMatchState = c.matchState;
-        scene.mTimerHeld = c.timer == 1;
+        scene.mFight.mRoundTimer = c.timer;
+        scene.mFight.mMatchState = c.matchState;
+        scene.mFight.mTimerHeld = c.timer == 1;
         float fraction = -5.0f;
-        bool held = !scene.mTimerHeld;
+        bool held = !scene.mFight.mTimerHeld;
         EXPECT_EQ(scene.getSecondsLeftInRound(&fraction, &held), c.seconds) << c.timer;
         EXPECT_FLOAT_EQ(fraction, c.fraction) << c.timer;
-        EXPECT_EQ(held, scene.mTimerHeld) << c.timer;
+        EXPECT_EQ(held, scene.mFight.mTimerHeld) << c.timer;
     }
     scene.SetMatchSecondsLeft(99.0f);
-    EXPECT_EQ(scene.mRoundTimer, 12375);
+    EXPECT_EQ(scene.mFight.mRoundTimer, 12375);
 }
 
 TEST(Scene, RoundLengthFollowsTheFightAndItsOptions) {
@@ -83,12 +83,12 @@ TEST(Scene, RoundLengthFollowsTheFightAndItsOptions) {
 
 TEST(Scene, SetMatchStateKeepsTheCounterOfTheSameState) {
     Scene scene;
-    scene.mMatchState = Scene::MATCH_STATE_FIGHT;
-    scene.mMatchStateFrames = 12.0f;
+    scene.mFight.mMatchState = Scene::MATCH_STATE_FIGHT;
+    scene.mFight.mMatchStateFrames = 12.0f;
     scene.SetMatchState(Scene::MATCH_STATE_FIGHT);
-    EXPECT_EQ(scene.mMatchStateFrames, 12.0f);
+    EXPECT_EQ(scene.mFight.mMatchStateFrames, 12.0f);
     scene.SetMatchState(Scene::MATCH_STATE_ROUND_OVER);
-    EXPECT_EQ(scene.mMatchStateFrames, 0.0f);
+    EXPECT_EQ(scene.mFight.mMatchStateFrames, 0.0f);
 }
 
 // A whole one-round match: the first frame shows 99 seconds, each state lasts its length, and a
@@ -101,19 +101,19 @@ TEST(Scene, MatchStatesRunTheirLengthsFromIntroToMatchEnd) {
     std::map<int, int> frames;
     f.Step();
     EXPECT_EQ(f.scene.getSecondsLeftInRound(nullptr, nullptr), 99);
-    EXPECT_EQ(f.scene.mRoundTimer, 12374);
-    ++frames[f.scene.mMatchState];
+    EXPECT_EQ(f.scene.mFight.mRoundTimer, 12374);
+    ++frames[f.scene.mFight.mMatchState];
     for (int i = 0; i < 5000 && f.scene.mSceneState == Scene::SCENE_FIGHT; ++i) {
-        if (f.scene.mMatchState == Scene::MATCH_STATE_FIGHT && frames[7] == 20) {
+        if (f.scene.mFight.mMatchState == Scene::MATCH_STATE_FIGHT && frames[7] == 20) {
             f.At(3).SetSlot(LIFEBAR, 0.0f);
         }
         // What a character's round-over state does: its intro pose is over.
-        if (f.scene.mMatchState == Scene::MATCH_STATE_ROUND_OVER && frames[14] == 1) {
+        if (f.scene.mFight.mMatchState == Scene::MATCH_STATE_ROUND_OVER && frames[14] == 1) {
             f.At(0).SetSlot(kDoPose, 0.0f);
             f.At(3).SetSlot(kDoPose, 0.0f);
         }
         f.Step();
-        ++frames[f.scene.mMatchState];
+        ++frames[f.scene.mFight.mMatchState];
     }
     // 125 ticks are a displayed second: 19 ticks ran in the 20 fought frames before the KO.
     EXPECT_EQ(f.scene.getSecondsLeftInRound(nullptr, nullptr), 99);
@@ -125,9 +125,9 @@ TEST(Scene, MatchStatesRunTheirLengthsFromIntroToMatchEnd) {
                                       {16, 600}, {17, 60}, {18, 60}, {19, 2}};
     EXPECT_EQ(frames, expected);
     EXPECT_EQ(f.scene.mSceneState, Scene::SCENE_QUICK_RESTART);
-    EXPECT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_P1_KO);
-    EXPECT_EQ(f.scene.mGamesWon, (std::array<int32_t, 2>{{1, 0}}));
-    EXPECT_EQ(f.scene.mMatchWinner, (std::array<bool, 2>{{true, false}}));
+    EXPECT_EQ(f.scene.mFight.mRoundResult, Scene::ROUND_RESULT_P1_KO);
+    EXPECT_EQ(f.scene.mFight.mGamesWon, (std::array<int32_t, 2>{{1, 0}}));
+    EXPECT_EQ(f.scene.mFight.mMatchWinner, (std::array<bool, 2>{{true, false}}));
 }
 
 TEST(Scene, HeldTimerStopsOrStaysAboveOne) {
@@ -145,12 +145,12 @@ TEST(Scene, HeldTimerStopsOrStaysAboveOne) {
         f.Choose(3, "temp/Dummy.foit");
         f.Start();
         f.RunToFight();
-        f.scene.mRoundTimer = c.start;
+        f.scene.mFight.mRoundTimer = c.start;
         for (int i = 0; i < 10; ++i) {
             f.Step();
         }
-        EXPECT_EQ(f.scene.mRoundTimer, c.expected) << c.holdTimer;
-        EXPECT_EQ(f.scene.mTimerHeld, c.holdTimer != 0.0f) << c.holdTimer;
+        EXPECT_EQ(f.scene.mFight.mRoundTimer, c.expected) << c.holdTimer;
+        EXPECT_EQ(f.scene.mFight.mTimerHeld, c.holdTimer != 0.0f) << c.holdTimer;
     }
 }
 
@@ -180,7 +180,7 @@ TEST(Scene, RoundStartPlacesTheTeamsAndResetsTheRound) {
     EXPECT_EQ(f.At(3).mIndex, 0);
     EXPECT_EQ(f.At(0).mIndex, 2);
     EXPECT_EQ(f.scene.mFrameSkipPattern, std::vector<int>{5});
-    EXPECT_EQ(f.scene.mPerfect, (std::array<bool, 2>{{true, true}}));
+    EXPECT_EQ(f.scene.mFight.mPerfect, (std::array<bool, 2>{{true, true}}));
 }
 
 TEST(Scene, SpecialConditionsSetTheStartingMeterAndLifeOnce) {
@@ -258,7 +258,7 @@ TEST(Scene, OnlySidesThatMayReorderDoSoAtTheMatchStart) {
         }
         f.scene.mZSpriteList.clear();
         f.scene.RestartPlayers(false, held, true);
-        EXPECT_EQ(f.scene.mPlayerOrder, c.order) << c.fightType;
+        EXPECT_EQ(f.scene.mFight.mPlayerOrder, c.order) << c.fightType;
         EXPECT_EQ(f.At(0).Slot(ISPOINT), 1.0f) << c.fightType;
     }
 }

@@ -21,11 +21,11 @@ TEST(SceneModesHost, ScriptSavestatesRestoreUntilFreed) {
     EXPECT_EQ(static_cast<int>(block.checksum), fight.Save()->checksum);
     fight.Run(5);
     ASSERT_TRUE(host->LoadSaveState(block));
-    EXPECT_EQ(fight.scene->mFightFrameNumber, 3);
+    EXPECT_EQ(fight.scene->mFight.mFightFrameNumber, 3);
     host->FreeSaveState(block);
     fight.Run(1);
     EXPECT_FALSE(host->LoadSaveState(block));
-    EXPECT_EQ(fight.scene->mFightFrameNumber, 4);
+    EXPECT_EQ(fight.scene->mFight.mFightFrameNumber, 4);
 
     fight.scene.reset();
     EXPECT_EQ(LuaBindingModesHost::Get(), nullptr);

@@ -111,7 +111,7 @@ TEST(Scene, ObjectUpdateClampsMeterAndGuardsItInADown) {
         DummyFight f;
         f.Load({0, 3});
         ZSprite& s = f.At(0);
-        f.scene.mMatchState = c.matchState;
+        f.scene.mFight.mMatchState = c.matchState;
         s.SetSlot(66, c.start);
         ZInput inputs[2] = {DummyFight::Pressed(c.button), ZInput(ZInput::kDirNeutral, false)};
         unsigned char ended = 0;
@@ -134,8 +134,8 @@ TEST(Scene, LosingLifeClearsTheSidesPerfectFlagUnlessTheStateKeepsIt) {
         f.Step(DummyFight::Pressed(ZInput::kFierce));
         f.Step();
         EXPECT_LT(f.At(0).Slot(LIFEBAR), life) << c.file;
-        EXPECT_EQ(f.scene.mPerfect[0], c.perfect) << c.file;
-        EXPECT_TRUE(f.scene.mPerfect[1]) << c.file;
+        EXPECT_EQ(f.scene.mFight.mPerfect[0], c.perfect) << c.file;
+        EXPECT_TRUE(f.scene.mFight.mPerfect[1]) << c.file;
     }
 }
 
@@ -215,7 +215,7 @@ TEST(Scene, FrozenObjectsOnlyBufferTheirInput) {
 
 TEST(Scene, LostLifeEndsTheSidesPerfect) {
     SceneFight f;
-    f.scene->mPerfect = {{true, true}};
+    f.scene->mFight.mPerfect = {{true, true}};
     ZSprite* p1 = f.Spawn(0, 100);
     ZSprite* p2 = f.Spawn(3, 140);
     p1->mEnemy = p2->mIndex;
@@ -231,8 +231,8 @@ TEST(Scene, LostLifeEndsTheSidesPerfect) {
     Step(f.scene.get(), p1, &idle);
     Step(f.scene.get(), p2, &idle);
     EXPECT_LT(p2->Slot(LIFEBAR), 1000.0f);
-    EXPECT_TRUE(f.scene->mPerfect[0]);
-    EXPECT_FALSE(f.scene->mPerfect[1]);
+    EXPECT_TRUE(f.scene->mFight.mPerfect[0]);
+    EXPECT_FALSE(f.scene->mFight.mPerfect[1]);
 }
 
 TEST(Scene, SkippedFramesAreSimulatedLikeDrawnOnes) {
@@ -311,10 +311,10 @@ TEST(Scene, KnockOutSlowMotionFreezeFramesHoldTheTimer) {
         f.RunToFight();
         f.Step();
         f.scene.Effect(Scene::FX_SLOW_MOTION_FRAMES) = c.slowMotion;
-        const int timer = f.scene.mRoundTimer;
+        const int timer = f.scene.mFight.mRoundTimer;
         const int ticks = f.At(0).mTimerTicks;
         f.Step();
-        EXPECT_EQ(f.scene.mRoundTimer, c.frozen ? timer : timer - 1);
+        EXPECT_EQ(f.scene.mFight.mRoundTimer, c.frozen ? timer : timer - 1);
         EXPECT_EQ(f.At(0).mTimerTicks == ticks, c.frozen);
         EXPECT_EQ(f.scene.Effect(Scene::FX_SLOW_MOTION_FRAMES), c.slowMotion - 1.0f);
     }
@@ -332,13 +332,13 @@ TEST(Scene, CameraControlNeedsTheObjectsOwnFlag) {
         p1->SetSlot(INTERACT, 32768.0f);
         p1->mSlots.SetCurrentValueOfFlag(1, flag);
         p1->mSuperFlashOwnMask = 1;
-        f.scene->mSuperFlashOwner = ZSprite::kNone;
-        f.scene->mCameraControlSprite = ZSprite::kNone;
+        f.scene->mFight.mSuperFlashOwner = ZSprite::kNone;
+        f.scene->mFight.mCameraControlSprite = ZSprite::kNone;
         ZInput inputs[2] = {ZInput(ZInput::kDirNeutral, false), ZInput(ZInput::kDirNeutral, false)};
         unsigned char ended = 0;
         unsigned char started = 0;
         f.scene->UpdateZSprite(p1, ended, started, inputs, false);
-        EXPECT_EQ(f.scene->mSuperFlashOwner, p1->mIndex);
-        EXPECT_EQ(f.scene->mCameraControlSprite, flag ? p1->mIndex : ZSprite::kNone);
+        EXPECT_EQ(f.scene->mFight.mSuperFlashOwner, p1->mIndex);
+        EXPECT_EQ(f.scene->mFight.mCameraControlSprite, flag ? p1->mIndex : ZSprite::kNone);
     }
 }

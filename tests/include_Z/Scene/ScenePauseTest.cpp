@@ -74,8 +74,8 @@ struct PauseFight : SceneFight {
         scene->mUI.SetViewTable(&table);
         scene->mUI.AddView("HUD");
         scene->mSceneState = 4;
-        scene->mMatchState = 7;
-        scene->mMatchStateFrames = 10.0f;
+        scene->mFight.mMatchState = 7;
+        scene->mFight.mMatchStateFrames = 10.0f;
         scene->mFightType = fightType;
         // Start begins released, so it may pause.
         Frame(0, ZInput::kUp);
@@ -182,15 +182,15 @@ TEST(Scene, PauseOnlyInTheRunningRound) {
         SCOPED_TRACE(c.name);
         PauseFight f(7);
         f.scene->mSceneState = c.sceneState;
-        f.scene->mMatchState = c.matchState;
-        f.scene->mMatchStateFrames = c.frames;
+        f.scene->mFight.mMatchState = c.matchState;
+        f.scene->mFight.mMatchStateFrames = c.frames;
         f.Hold(0, 1);
         EXPECT_EQ(f.Paused(), c.paused);
 
         PauseFight g(7);
         g.scene->mSceneState = c.sceneState;
-        g.scene->mMatchState = c.matchState;
-        g.scene->mMatchStateFrames = c.frames;
+        g.scene->mFight.mMatchState = c.matchState;
+        g.scene->mFight.mMatchStateFrames = c.frames;
         g.scene->DoPauseGame(1);
         // From code the first frame of the round is no obstacle.
         EXPECT_EQ(g.Paused(), c.sceneState == 4 && c.matchState == 7);
@@ -249,7 +249,7 @@ TEST(Scene, FrameSkipPatternDrawsFiveFramesInSix) {
                                           false, false, true, false}));
     // Only the fight's states skip drawing.
     f.scene->mSceneState = Scene::SCENE_MAIN_MENU;
-    f.scene->mFrameSkipCounter = 5;
+    f.scene->mFight.mFrameSkipCounter = 5;
     EXPECT_FALSE(f.scene->IsCurrentFrameSkipped());
 
     struct Case {

@@ -61,8 +61,8 @@ TEST(Scene, TagInExchangesTheTeamOrderAndHandsOverTheMeter) {
         scene.SwitchPointChar(0, c.direction, c.rotate, c.forced);
         const std::string label = "direction " + std::to_string(c.direction) +
                                   (c.rotate ? " rotate" : "") + (c.forced ? " forced" : "");
-        EXPECT_EQ((std::array<int, 3>{
-                      {scene.mPlayerOrder[0], scene.mPlayerOrder[1], scene.mPlayerOrder[2]}}),
+        EXPECT_EQ((std::array<int, 3>{{scene.mFight.mPlayerOrder[0], scene.mFight.mPlayerOrder[1],
+                                       scene.mFight.mPlayerOrder[2]}}),
                   c.order)
             << label;
         ZSprite* newPoint = scene.GetPlayerByNum(0);
@@ -76,6 +76,6 @@ TEST(Scene, TagInExchangesTheTeamOrderAndHandsOverTheMeter) {
         EXPECT_EQ(newPoint->Slot(kSuperbar), 3000.0f) << label;
         EXPECT_EQ(opponent->GetEnemy(), newPoint) << label;
         // The other side is untouched.
-        EXPECT_EQ(scene.mPlayerOrder[3], 3);
+        EXPECT_EQ(scene.mFight.mPlayerOrder[3], 3);
     }
 }

@@ -70,8 +70,8 @@ std::vector<int> PlayMatch(HeadlessFight* fight, bool scripted) {
     std::vector<int> sums;
     const ZInput neutral(ZInput::kDirNeutral, false);
     for (int i = 0; i < 6000 && fight->scene.mSceneState != Scene::SCENE_QUICK_RESTART; ++i) {
-        if (fight->scene.mMatchState == Scene::MATCH_STATE_FIGHT &&
-            fight->scene.mMatchStateFrames == 100) {
+        if (fight->scene.mFight.mMatchState == Scene::MATCH_STATE_FIGHT &&
+            fight->scene.mFight.mMatchStateFrames == 100) {
             fight->scene.GetPlayerByNum(3)->SetSlot(FighterSlots::LIFEBAR, 500.0f);
         }
         if (scripted) {
@@ -105,8 +105,8 @@ TEST(SceneReplayFight, APlayedBackReplayGoesThroughTheRecordedFightFrameByFrame)
     HeadlessFight replay(5, 1);
     ReplayingContent content(&replay.files, dir);
     replay.Step();  // loads the match
-    ASSERT_TRUE(replay.scene.ReadReplayInputsFromFile("/Replays/round_0001.rnd", 0));
-    ASSERT_TRUE(replay.scene.IsReplayPlayback());
+    ASSERT_TRUE(replay.scene.mReplays.ReadReplayInputsFromFile("/Replays/round_0001.rnd", 0));
+    ASSERT_TRUE(replay.scene.mReplays.IsReplayPlayback());
     std::vector<int> played = {replay.Checksum()};
     const std::vector<int> rest = PlayMatch(&replay, false);
     played.insert(played.end(), rest.begin(), rest.end());

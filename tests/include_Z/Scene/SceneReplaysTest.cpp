@@ -76,10 +76,10 @@ std::vector<int> RecordedRun(SavedSceneFight* fight, int frames) {
     for (int f = 0; f < frames; ++f) {
         const int32_t slotOpSeed = SlotOpChain::GetCurrentRandomSeed();
         const int32_t soundSeed = SoundChooser::GetCurrentRandomSeed();
-        const int frame = ++scene.mFightFrameNumber;
+        const int frame = ++scene.mFight.mFightFrameNumber;
         const ZInput p1 = SavedSceneFight::InputFor(0, frame);
         const ZInput p2 = SavedSceneFight::InputFor(1, frame);
-        scene.RecordInputs(&p1, &p2, slotOpSeed, soundSeed);
+        scene.mReplays.RecordInputs(&p1, &p2, slotOpSeed, soundSeed);
         fight->Step(p1, p2);
         sums.push_back(fight->Save()->checksum);
     }
@@ -92,13 +92,13 @@ std::vector<int> PlayedRun(SavedSceneFight* fight, int frames, const ZInput& liv
     std::vector<int> sums;
     Scene& scene = *fight->scene;
     for (int f = 0; f < frames; ++f) {
-        ++scene.mFightFrameNumber;
+        ++scene.mFight.mFightFrameNumber;
         ZInput p1;
         ZInput p2;
-        EXPECT_TRUE(scene.PlaybackInputs(&p1, &p2, &live));
-        scene.ReplayPlaybackInteractivity_Update(true, &live);
+        EXPECT_TRUE(scene.mReplays.PlaybackInputs(&p1, &p2, &live));
+        scene.mReplays.ReplayPlaybackInteractivity_Update(true, &live);
         fight->Step(p1, p2);
-        scene.UpdateReplayLoad();
+        scene.mReplays.UpdateReplayLoad();
         sums.push_back(fight->Save()->checksum);
     }
     return sums;
@@ -117,10 +117,10 @@ TEST(SceneReplays, PlayingAReplayBackRepeatsTheRecordedFight) {
     std::vector<int> recorded;
     {
         SavedSceneFight fight;
-        fight.scene->StartInputRecording();
-        EXPECT_EQ(fight.scene->GetAutoInputRecordIndex(), 5);
+        fight.scene->mReplays.StartInputRecording();
+        EXPECT_EQ(fight.scene->mReplays.GetAutoInputRecordIndex(), 5);
         recorded = RecordedRun(&fight, 40);
-        fight.scene->SaveInputRecordToNextReplay();
+        fight.scene->mReplays.SaveInputRecordToNextReplay();
         ASSERT_TRUE(shell.Has("round_0005.rnd"));
         EXPECT_EQ(shell.Read("round_0001.rnd"), "old");
         const std::string side = shell.Read("round_0005.ini");
@@ -128,27 +128,27 @@ TEST(SceneReplays, PlayingAReplayBackRepeatsTheRecordedFight) {
         ASSERT_GE(side.size(), seeds.size());
         EXPECT_EQ(side.substr(side.size() - seeds.size()), seeds);
         // The match's record is saved once.
-        fight.scene->SaveInputRecordToNextReplay();
+        fight.scene->mReplays.SaveInputRecordToNextReplay();
         EXPECT_FALSE(shell.Has("round_0006.rnd"));
-        EXPECT_EQ(fight.scene->GetAutoInputRecordIndex(), 6);
+        EXPECT_EQ(fight.scene->mReplays.GetAutoInputRecordIndex(), 6);
     }
 
     SavedSceneFight replay;
-    ASSERT_TRUE(replay.scene->ReadReplayInputsFromFile("/Replays/round_0005.rnd", 0));
-    EXPECT_TRUE(replay.scene->IsReplayPlayback());
+    ASSERT_TRUE(replay.scene->mReplays.ReadReplayInputsFromFile("/Replays/round_0005.rnd", 0));
+    EXPECT_TRUE(replay.scene->mReplays.IsReplayPlayback());
     EXPECT_EQ(PlayedRun(&replay, 40, kNeutral), recorded);
     // Past the end both sides stand still and the fight knows the replay is over.
     ZInput p1;
     ZInput p2;
-    ++replay.scene->mFightFrameNumber;
-    ASSERT_TRUE(replay.scene->PlaybackInputs(&p1, &p2, nullptr));
+    ++replay.scene->mFight.mFightFrameNumber;
+    ASSERT_TRUE(replay.scene->mReplays.PlaybackInputs(&p1, &p2, nullptr));
     EXPECT_EQ(p1.GetDir(), ZInput::kDirNeutral);
     EXPECT_EQ(p2.GetDir(), ZInput::kDirNeutral);
-    EXPECT_TRUE(replay.scene->mReplayPlayback.Finished());
+    EXPECT_TRUE(replay.scene->mReplays.mReplayPlayback.Finished());
     // A new match ends the playback.
-    replay.scene->StartInputRecording();
-    EXPECT_FALSE(replay.scene->IsReplayPlayback());
-    EXPECT_EQ(replay.scene->GetInputPlaybackIndex(), -1);
+    replay.scene->mReplays.StartInputRecording();
+    EXPECT_FALSE(replay.scene->mReplays.IsReplayPlayback());
+    EXPECT_EQ(replay.scene->mReplays.GetInputPlaybackIndex(), -1);
 }
 
 TEST(SceneReplays, RewindReturnsToTheRewindSavestate) {
@@ -156,19 +156,19 @@ TEST(SceneReplays, RewindReturnsToTheRewindSavestate) {
     std::vector<int> recorded;
     {
         SavedSceneFight fight;
-        fight.scene->StartInputRecording();
+        fight.scene->mReplays.StartInputRecording();
         recorded = RecordedRun(&fight, 140);
-        fight.scene->SaveInputRecordToNextReplay();
+        fight.scene->mReplays.SaveInputRecordToNextReplay();
     }
     SavedSceneFight replay;
-    ASSERT_TRUE(replay.scene->ReadReplayInputsFromFile("/Replays/round_0001.rnd", 0));
+    ASSERT_TRUE(replay.scene->mReplays.ReadReplayInputsFromFile("/Replays/round_0001.rnd", 0));
     ASSERT_EQ(PlayedRun(&replay, 130, kNeutral),
               std::vector<int>(recorded.begin(), recorded.begin() + 130));
     // Fierce rewinds to the savestate before the latest one: the first, taken after frame 1.
     ZInput rewind(ZInput::kDirNeutral, false);
     rewind.SetButton(ZInput::kFierce, ZInput::kPressed);
     PlayedRun(&replay, 1, rewind);
-    EXPECT_EQ(replay.scene->mFightFrameNumber, 1);
+    EXPECT_EQ(replay.scene->mFight.mFightFrameNumber, 1);
     EXPECT_EQ(PlayedRun(&replay, 20, kNeutral),
               std::vector<int>(recorded.begin() + 1, recorded.begin() + 21));
 }
@@ -188,23 +188,23 @@ TEST(SceneReplays, NothingIsRecordedOutsideRecordedFights) {
         ReplayShell shell(c.replaysOn);
         SavedSceneFight fight;
         fight.scene->mFightType = c.fightType;
-        fight.scene->StartInputRecording();
+        fight.scene->mReplays.StartInputRecording();
         RecordedRun(&fight, 5);
-        EXPECT_TRUE(fight.scene->mInputRecorder.Records().empty()) << c.what;
-        fight.scene->SaveInputRecordToNextReplay();
-        fight.scene->SaveInputRecordOnGameCrash();
+        EXPECT_TRUE(fight.scene->mReplays.mInputRecorder.Records().empty()) << c.what;
+        fight.scene->mReplays.SaveInputRecordToNextReplay();
+        fight.scene->mReplays.SaveInputRecordOnGameCrash();
         EXPECT_FALSE(shell.Has("round_0001.rnd")) << c.what;
         EXPECT_FALSE(shell.Has("CRASH_REPLAY.rnd")) << c.what;
-        EXPECT_EQ(fight.scene->GetAutoInputRecordIndex(), c.replaysOn ? 1 : -1) << c.what;
+        EXPECT_EQ(fight.scene->mReplays.GetAutoInputRecordIndex(), c.replaysOn ? 1 : -1) << c.what;
     }
 }
 
 TEST(SceneReplays, ACrashSavesTheRecordToTheCrashFile) {
     ReplayShell shell;
     SavedSceneFight fight;
-    fight.scene->StartInputRecording();
+    fight.scene->mReplays.StartInputRecording();
     RecordedRun(&fight, 3);
-    fight.scene->SaveInputRecordOnGameCrash();
+    fight.scene->mReplays.SaveInputRecordOnGameCrash();
     ASSERT_TRUE(shell.Has("CRASH_REPLAY.rnd"));
     EXPECT_TRUE(shell.Has("CRASH_REPLAY.ini"));
     const std::string bytes = shell.Read("CRASH_REPLAY.rnd");
@@ -232,10 +232,11 @@ TEST(SceneReplays, DamagedReplaysDoNotPlay) {
     for (const Case& c : cases) {
         shell.dir.write("replays/round_0001.rnd", c.bytes);
         shell.CreateReplaySaveFolder();
-        EXPECT_FALSE(fight.scene->ReadReplayInputsFromFile("/Replays/round_0001.rnd", 0)) << c.what;
-        EXPECT_FALSE(fight.scene->IsReplayPlayback()) << c.what;
+        EXPECT_FALSE(fight.scene->mReplays.ReadReplayInputsFromFile("/Replays/round_0001.rnd", 0))
+            << c.what;
+        EXPECT_FALSE(fight.scene->mReplays.IsReplayPlayback()) << c.what;
     }
-    EXPECT_FALSE(fight.scene->StartInputPlayback(2));
+    EXPECT_FALSE(fight.scene->mReplays.StartInputPlayback(2));
 }
 
 TEST(SceneReplays, TheChooserLeavesOnCancel) {
@@ -243,11 +244,11 @@ TEST(SceneReplays, TheChooserLeavesOnCancel) {
     SavedSceneFight fight;
     fight.scene->mFightType = Scene::FIGHT_TYPE_NONE;
     fight.scene->SetSceneState(Scene::SCENE_LOADING_REPLAY, true);
-    fight.scene->LoadingReplay_Update(true, &kNeutral);
+    fight.scene->mReplays.LoadingReplay_Update(true, &kNeutral);
     EXPECT_EQ(fight.scene->mSceneState, Scene::SCENE_LOADING_REPLAY);
     ZInput cancel(ZInput::kDirNeutral, false);
     cancel.SetButton(ZInput::kFwd, ZInput::kPressed);
-    fight.scene->LoadingReplay_Update(true, &cancel);
+    fight.scene->mReplays.LoadingReplay_Update(true, &cancel);
     EXPECT_EQ(fight.scene->mSceneState, Scene::SCENE_GENERIC_WHERE_TO);
 }
 
@@ -264,11 +265,11 @@ TEST(SceneReplays, TheChooserReportsAFailedLoadOnce) {
     held.SetButton(ZInput::kJab, ZInput::kHeld);
     const ZInput* frames[] = {&kNeutral, &accept, &held, &kNeutral, &kNeutral};
     for (const ZInput* input : frames) {
-        fight.scene->LoadingReplay_Update(true, input);
+        fight.scene->mReplays.LoadingReplay_Update(true, input);
         fight.scene->mStateJustEntered = false;
     }
     EXPECT_EQ(fight.scene->mSceneState, Scene::SCENE_LOADING_REPLAY);
-    EXPECT_EQ(fight.scene->mReplayChooser.OverlayText(), "Error Loading Replay 1!");
+    EXPECT_EQ(fight.scene->mReplays.mReplayChooser.OverlayText(), "Error Loading Replay 1!");
     int loads = 0;
     for (const std::string& path : shell.bound) {
         loads += path == "/Replays/round_0001.rnd" ? 1 : 0;
@@ -281,11 +282,11 @@ TEST(SceneReplays, EitherPlayerMayLeaveTheChooser) {
     SavedSceneFight fight;
     fight.scene->mFightType = Scene::FIGHT_TYPE_NONE;
     fight.scene->SetSceneState(Scene::SCENE_LOADING_REPLAY, true);
-    fight.scene->LoadingReplay_Update(true, &kNeutral, &kNeutral);
+    fight.scene->mReplays.LoadingReplay_Update(true, &kNeutral, &kNeutral);
     EXPECT_EQ(fight.scene->mSceneState, Scene::SCENE_LOADING_REPLAY);
     ZInput cancel(ZInput::kDirNeutral, false);
     cancel.SetButton(ZInput::kSelect, ZInput::kPressed);
-    fight.scene->LoadingReplay_Update(true, &kNeutral, &cancel);
+    fight.scene->mReplays.LoadingReplay_Update(true, &kNeutral, &cancel);
     EXPECT_EQ(fight.scene->mSceneState, Scene::SCENE_GENERIC_WHERE_TO);
 }
 
@@ -293,24 +294,24 @@ TEST(SceneReplays, FightCleanUpEmptiesTheRecordAndFreesTheRewindSavestates) {
     ReplayShell shell;
     {
         SavedSceneFight fight;
-        fight.scene->StartInputRecording();
+        fight.scene->mReplays.StartInputRecording();
         RecordedRun(&fight, 130);
-        fight.scene->SaveInputRecordToNextReplay();
+        fight.scene->mReplays.SaveInputRecordToNextReplay();
     }
     {
         SavedSceneFight fight;
-        fight.scene->StartInputRecording();
+        fight.scene->mReplays.StartInputRecording();
         RecordedRun(&fight, 10);
-        ASSERT_FALSE(fight.scene->mInputRecorder.Records().empty());
+        ASSERT_FALSE(fight.scene->mReplays.mInputRecorder.Records().empty());
         fight.scene->CleanupFightObjects();
-        EXPECT_TRUE(fight.scene->mInputRecorder.Records().empty());
+        EXPECT_TRUE(fight.scene->mReplays.mInputRecorder.Records().empty());
     }
     SavedSceneFight replay;
-    ASSERT_TRUE(replay.scene->ReadReplayInputsFromFile("/Replays/round_0001.rnd", 0));
+    ASSERT_TRUE(replay.scene->mReplays.ReadReplayInputsFromFile("/Replays/round_0001.rnd", 0));
     PlayedRun(&replay, 130, kNeutral);
-    ASSERT_GT(replay.scene->mReplayPlayback.RewindEntries(), 0u);
+    ASSERT_GT(replay.scene->mReplays.mReplayPlayback.RewindEntries(), 0u);
     replay.scene->CleanupFightObjects();
-    EXPECT_EQ(replay.scene->mReplayPlayback.RewindEntries(), 0u);
-    EXPECT_TRUE(replay.scene->mReplayPlayback.Records().empty());
-    EXPECT_FALSE(replay.scene->IsReplayPlayback());
+    EXPECT_EQ(replay.scene->mReplays.mReplayPlayback.RewindEntries(), 0u);
+    EXPECT_TRUE(replay.scene->mReplays.mReplayPlayback.Records().empty());
+    EXPECT_FALSE(replay.scene->mReplays.IsReplayPlayback());
 }

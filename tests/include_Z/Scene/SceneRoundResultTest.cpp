@@ -50,14 +50,14 @@ TEST(Scene, TimeOutsAndKnockOutsDecideTheRound) {
     for (const auto& c : cases) {
         DummyFight f;
         StartTeams(&f);
-        f.scene.mRoundTimer = c.timer;
+        f.scene.mFight.mRoundTimer = c.timer;
         for (int k = 0; k < 2; ++k) {
             f.At(k).SetSlot(LIFEBAR, c.side1[k]);
             f.At(3 + k).SetSlot(LIFEBAR, c.side2[k]);
         }
         f.Step();
-        EXPECT_EQ(f.scene.mRoundResult, c.result) << "case " << (&c - cases);
-        EXPECT_EQ(f.scene.mMatchState,
+        EXPECT_EQ(f.scene.mFight.mRoundResult, c.result) << "case " << (&c - cases);
+        EXPECT_EQ(f.scene.mFight.mMatchState,
                   c.result == 0 ? Scene::MATCH_STATE_FIGHT : Scene::MATCH_STATE_ROUND_OVER)
             << "case " << (&c - cases);
     }
@@ -80,12 +80,12 @@ TEST(Scene, VictoryTextFollowsTheWinnersLifeAndPerfectFlag) {
         f.At(1).SetSlot(LIFEBAR, std::max(c.life - 1000.0f, 0.0f));
         f.At(3).SetSlot(LIFEBAR, 0.0f);
         f.At(4).SetSlot(LIFEBAR, 0.0f);
-        f.scene.mPerfect = {{c.perfect, false}};
+        f.scene.mFight.mPerfect = {{c.perfect, false}};
         f.Step();
-        ASSERT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_P1_KO) << c.life;
-        EXPECT_EQ(static_cast<uint32_t>(f.scene.mVictorySparkEvent), DJB2Hash(c.victory))
+        ASSERT_EQ(f.scene.mFight.mRoundResult, Scene::ROUND_RESULT_P1_KO) << c.life;
+        EXPECT_EQ(static_cast<uint32_t>(f.scene.mFight.mVictorySparkEvent), DJB2Hash(c.victory))
             << c.life << " perfect " << c.perfect;
-        EXPECT_EQ(f.scene.mRoundsWon[0], 1) << c.life;
+        EXPECT_EQ(f.scene.mFight.mRoundsWon[0], 1) << c.life;
     }
 }
 
@@ -98,10 +98,10 @@ TEST(Scene, ADoubleKnockOutAtMatchPointCountsNoRoundAndReplaysIt) {
     for (int i = 0; i < 3000 && f.scene.mSceneState == Scene::SCENE_FIGHT; ++i) {
         f.Step();
     }
-    EXPECT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_DOUBLE_KO);
-    EXPECT_EQ(f.scene.mRoundsWon, (std::array<int32_t, 2>{{0, 0}}));
+    EXPECT_EQ(f.scene.mFight.mRoundResult, Scene::ROUND_RESULT_DOUBLE_KO);
+    EXPECT_EQ(f.scene.mFight.mRoundsWon, (std::array<int32_t, 2>{{0, 0}}));
     EXPECT_EQ(f.scene.mSceneState, Scene::SCENE_BETWEEN_ROUNDS);
-    EXPECT_EQ(f.scene.mGamesWon, (std::array<int32_t, 2>{{0, 0}}));
+    EXPECT_EQ(f.scene.mFight.mGamesWon, (std::array<int32_t, 2>{{0, 0}}));
 }
 
 // Drawn rounds at match point score nothing; once the round count has stopped rising, such a
@@ -124,9 +124,9 @@ TEST(Scene, ADrawnRoundAfterTheLastCountedRoundEndsTheMatch) {
     for (const auto& c : cases) {
         DummyFight f;
         StartTeams(&f);
-        f.scene.mRoundNumber = c.roundNumber;
+        f.scene.mFight.mRoundNumber = c.roundNumber;
         f.scene.mRoundsToWin = c.roundsToWin;
-        f.scene.mRoundsWon = c.roundsWon;
+        f.scene.mFight.mRoundsWon = c.roundsWon;
         for (const int position : {0, 1, 3, 4}) {
             f.At(position).SetSlot(LIFEBAR, 0.0f);
         }
@@ -134,11 +134,11 @@ TEST(Scene, ADrawnRoundAfterTheLastCountedRoundEndsTheMatch) {
             f.Step();
         }
         const int at = static_cast<int>(&c - cases);
-        EXPECT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_DOUBLE_KO) << at;
+        EXPECT_EQ(f.scene.mFight.mRoundResult, Scene::ROUND_RESULT_DOUBLE_KO) << at;
         EXPECT_EQ(f.scene.mSceneState, c.next) << at;
-        EXPECT_EQ(f.scene.mRoundNumber, 6) << at;
-        EXPECT_EQ(f.scene.mMatchWinner, c.winner) << at;
-        EXPECT_EQ(f.scene.mGamesWon, c.gamesWon) << at;
+        EXPECT_EQ(f.scene.mFight.mRoundNumber, 6) << at;
+        EXPECT_EQ(f.scene.mFight.mMatchWinner, c.winner) << at;
+        EXPECT_EQ(f.scene.mFight.mGamesWon, c.gamesWon) << at;
     }
 }
 
@@ -150,8 +150,8 @@ TEST(Scene, EndingTheGameFromThePauseMenuEndsTheMatchUncounted) {
     f.Step();
     EXPECT_EQ(f.scene.mSceneState, Scene::SCENE_QUICK_RESTART);
     EXPECT_FALSE(f.scene.mPauseInfo.endGameRequested);
-    EXPECT_EQ(f.scene.mGamesWon, (std::array<int32_t, 2>{{0, 0}}));
-    EXPECT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_NONE);
+    EXPECT_EQ(f.scene.mFight.mGamesWon, (std::array<int32_t, 2>{{0, 0}}));
+    EXPECT_EQ(f.scene.mFight.mRoundResult, Scene::ROUND_RESULT_NONE);
 }
 
 TEST(Scene, ADownBelowMatchPointRevivesOnlyWhenTheDownedSideIsReady) {
@@ -175,10 +175,10 @@ TEST(Scene, ADownBelowMatchPointRevivesOnlyWhenTheDownedSideIsReady) {
         for (int i = 0; i < 3; ++i) {
             f.Step();
         }
-        EXPECT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_NONE) << c.file;
-        EXPECT_EQ(f.scene.mRoundsWon[0], c.revived ? 1 : 0) << c.file;
+        EXPECT_EQ(f.scene.mFight.mRoundResult, Scene::ROUND_RESULT_NONE) << c.file;
+        EXPECT_EQ(f.scene.mFight.mRoundsWon[0], c.revived ? 1 : 0) << c.file;
         EXPECT_EQ(f.At(3).Slot(LIFEBAR), c.revived ? 1000.0f : 0.0f) << c.file;
-        EXPECT_EQ(f.scene.mMatchState,
+        EXPECT_EQ(f.scene.mFight.mMatchState,
                   c.revived ? Scene::MATCH_STATE_DOWN_REVIVE : Scene::MATCH_STATE_DOWN)
             << c.file;
     }
@@ -219,7 +219,7 @@ TEST(Scene, TheCrowdReactsToAKnockOutByItsAttacker) {
     fallen.mSlots.SetAsHashCurrentValueOf(POINTNAME, DJB2Hash("Somebody"));
     fallen.SetSlot(LIFEBAR, 0.0f);
     f.Step();
-    ASSERT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_NONE);
+    ASSERT_EQ(f.scene.mFight.mRoundResult, Scene::ROUND_RESULT_NONE);
     EXPECT_EQ(log->calls, (std::vector<std::string>{"Fan:KOPositive"}));
 }
 
@@ -339,7 +339,7 @@ TEST(Scene, TheRoundResultReachesTheHUD) {
         f.At(3).mSuperKO = c.superKO;
         notices.clear();
         f.Step();
-        ASSERT_EQ(f.scene.mMatchState, Scene::MATCH_STATE_ROUND_OVER);
+        ASSERT_EQ(f.scene.mFight.mMatchState, Scene::MATCH_STATE_ROUND_OVER);
         if (c.resultSent) {
             ASSERT_EQ(results.size(), 1u);
             EXPECT_EQ(results[0], (std::map<std::string, int>{{"P1_WIN_KO", 75}}));
@@ -362,11 +362,11 @@ TEST(Scene, ADownsFightTimeOutRaisesTheWinnersRoundsAndRedrawsThem) {
     ShowRecordingHud(&f);
     f.scene.mDownsFight = true;
     f.scene.mRoundsToWin = 3;
-    f.scene.mRoundsWon = {{1, 0}};
-    f.scene.mRoundTimer = 0;
+    f.scene.mFight.mRoundsWon = {{1, 0}};
+    f.scene.mFight.mRoundTimer = 0;
     redraws = 0;
     f.Step();
-    EXPECT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_P1_TIMEOUT);
+    EXPECT_EQ(f.scene.mFight.mRoundResult, Scene::ROUND_RESULT_P1_TIMEOUT);
     EXPECT_EQ(redraws, 1);
     f.scene.mUI.SetViewTable(nullptr);
 }
@@ -391,13 +391,13 @@ TEST(Scene, BetweenRoundsKeepsADisconnectAndEndsARequestedGame) {
         DummyFight f;
         StartTeams(&f);
         f.files.disconnected = c.disconnected;
-        f.scene.mForcedRoundResult = Scene::ROUND_RESULT_DISCONNECT;
+        f.scene.mFight.mForcedRoundResult = Scene::ROUND_RESULT_DISCONNECT;
         f.scene.SetSceneState(Scene::SCENE_BETWEEN_ROUNDS, true);
         if (c.endGame) {
             f.scene.mGameOptions.SetOptionString("OPT_STR_RESTARTACTION", "EndGame");
         }
         f.Step();
-        EXPECT_EQ(f.scene.mForcedRoundResult, c.forcedAfter);
+        EXPECT_EQ(f.scene.mFight.mForcedRoundResult, c.forcedAfter);
         EXPECT_EQ(f.scene.mSceneState, c.stateAfter);
     }
 }
@@ -407,17 +407,17 @@ TEST(Scene, AReplayWhoseInputsRunOutEndsItsMatch) {
     f.files.replays = true;
     StartTeams(&f);
     // Two recorded frames of standing still.
-    f.scene.mReplayPlayback.Start(std::vector<TwoInputsPlus>(2));
-    f.scene.mFightFrameNumber = 0;
-    ASSERT_TRUE(f.scene.IsReplayPlayback());
+    f.scene.mReplays.mReplayPlayback.Start(std::vector<TwoInputsPlus>(2));
+    f.scene.mFight.mFightFrameNumber = 0;
+    ASSERT_TRUE(f.scene.mReplays.IsReplayPlayback());
     f.Step();
     f.Step();
-    EXPECT_EQ(f.scene.mMatchState, Scene::MATCH_STATE_FIGHT);
-    EXPECT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_NONE);
+    EXPECT_EQ(f.scene.mFight.mMatchState, Scene::MATCH_STATE_FIGHT);
+    EXPECT_EQ(f.scene.mFight.mRoundResult, Scene::ROUND_RESULT_NONE);
     f.Step();
-    EXPECT_EQ(f.scene.mRoundResult, Scene::ROUND_RESULT_DRAW);
-    EXPECT_EQ(f.scene.mMatchState, Scene::MATCH_STATE_ABORTED);
-    EXPECT_EQ(f.scene.mRoundsWon[0], f.scene.mRoundsToWin);
+    EXPECT_EQ(f.scene.mFight.mRoundResult, Scene::ROUND_RESULT_DRAW);
+    EXPECT_EQ(f.scene.mFight.mMatchState, Scene::MATCH_STATE_ABORTED);
+    EXPECT_EQ(f.scene.mFight.mRoundsWon[0], f.scene.mRoundsToWin);
 }
 
 TEST(Scene, EveryRoundStartResetsTheHUD) {

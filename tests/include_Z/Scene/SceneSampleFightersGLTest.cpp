@@ -142,7 +142,7 @@ protected:
         scene->mFightType = Scene::FIGHT_TYPE_PRACTICE;
         scene->mSceneState = Scene::SCENE_FIGHT;
         scene->mRenderSceneState = Scene::SCENE_FIGHT;
-        scene->mMatchState = 7;
+        scene->mFight.mMatchState = 7;
         scene->UpdateCamera(true);
         view = scene->mCameras[0]->lookAtRect;
         ASSERT_GT(view.x1 - view.x0, 100.0f);
@@ -199,8 +199,8 @@ TEST_F(SceneSampleFightersGL, StandOnTheFloorCentredOnTheirPositionsInsideTheirH
     const CapturedPixels both = Draw("SceneSampleFightersGL");
     const PixelSet bodies[2] = {Body(0, both, "SceneSampleFightersGL_first"),
                                 Body(1, both, "SceneSampleFightersGL_second")};
-    scene->mTrainingOverlayOptions.active = true;
-    scene->mTrainingOverlayOptions.hitBoxes = true;
+    scene->mTrainingOverlays.mTrainingOverlayOptions.active = true;
+    scene->mTrainingOverlays.mTrainingOverlayOptions.hitBoxes = true;
     const CapturedPixels boxes = Draw("SceneSampleFightersGL_boxes");
 
     const int floorRow = Row(static_cast<float>(world->mBottom));

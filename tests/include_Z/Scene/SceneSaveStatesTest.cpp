@@ -23,8 +23,8 @@ TEST(SceneSaveStates, LoadingTwiceAndRerunningRepeatTheFight) {
 
     for (int pass = 0; pass < 2; ++pass) {
         ASSERT_TRUE(fight.Load(*saved)) << pass;
-        EXPECT_EQ(fight.scene->mFightFrameNumber, 5) << pass;
-        EXPECT_EQ(fight.scene->mRoundTimer, 12375 - 5) << pass;
+        EXPECT_EQ(fight.scene->mFight.mFightFrameNumber, 5) << pass;
+        EXPECT_EQ(fight.scene->mFight.mRoundTimer, 12375 - 5) << pass;
         EXPECT_EQ(fight.scene->GetCharacter(0)->mPos.x, x0) << pass;
         EXPECT_EQ(fight.Save()->checksum, saved->checksum) << pass;
         EXPECT_EQ(fight.RunAndSum(12), firstRun) << pass;
@@ -49,8 +49,8 @@ TEST(SceneSaveStates, ChecksumFollowsContentNotAddresses) {
         {"object slot",
          [&s](int d) { s.GetCharacter(0)->SetSlot(2, s.GetCharacter(0)->Slot(2) + d); }},
         {"global slot", [&s](int d) { s.mFightGlobals.slots[5] += static_cast<float>(d); }},
-        {"scene value", [&s](int d) { s.mRoundsWon[1] += d; }},
-        {"scene flag", [&s](int) { s.mWasDead[4] = !s.mWasDead[4]; }},
+        {"scene value", [&s](int d) { s.mFight.mRoundsWon[1] += d; }},
+        {"scene flag", [&s](int) { s.mFight.mWasDead[4] = !s.mFight.mWasDead[4]; }},
         {"goes-first flag",
          [&s](int) { s.GetCharacter(0)->mGoesFirst = !s.GetCharacter(0)->mGoesFirst; }},
         {"survival life", [&s](int d) { s.mSurvival.carriedHealth[2] += 0.25f * d; }},
@@ -80,11 +80,11 @@ TEST(SceneSaveStates, RefusesBuffersItDoesNotHoldOut) {
     foreign->Seal();
     unsigned char* foreignBuffer = const_cast<unsigned char*>(foreign->Bytes());
 
-    const int frame = fight.scene->mFightFrameNumber;
+    const int frame = fight.scene->mFight.mFightFrameNumber;
     EXPECT_FALSE(fight.scene->loadSaveState(nullptr, 0));
     EXPECT_FALSE(fight.scene->loadSaveState(foreignBuffer, 4));
     EXPECT_FALSE(fight.scene->loadSaveState(freed->buffer, freed->length));
-    EXPECT_EQ(fight.scene->mFightFrameNumber, frame);
+    EXPECT_EQ(fight.scene->mFight.mFightFrameNumber, frame);
     // Freeing what the scene did not hand out leaves it to its owner.
     fight.scene->freeSaveStateBuffer(foreignBuffer);
     EXPECT_EQ(foreign->Bytes(), foreignBuffer);
@@ -98,7 +98,7 @@ TEST(SceneSaveStates, RefusesBuffersItDoesNotHoldOut) {
     otherShape.PutPlain(int32_t{1});
     otherShape.Seal();
     EXPECT_FALSE(fight.scene->RestoreSaveState(otherShape));
-    EXPECT_EQ(fight.scene->mFightFrameNumber, frame);
+    EXPECT_EQ(fight.scene->mFight.mFightFrameNumber, frame);
 }
 
 TEST(SceneSaveStates, FreedSavestatesAreFilledAgain) {
@@ -111,7 +111,7 @@ TEST(SceneSaveStates, FreedSavestatesAreFilledAgain) {
     EXPECT_EQ(second->buffer, firstBuffer);
     fight.Run(1);
     ASSERT_TRUE(fight.Load(*second));
-    EXPECT_EQ(fight.scene->mFightFrameNumber, 4);
+    EXPECT_EQ(fight.scene->mFight.mFightFrameNumber, 4);
 }
 
 TEST(SceneSaveStates, ClearingReleasesTheSparringSavestate) {
@@ -204,22 +204,22 @@ TEST(SceneSaveStates, TheHUDsLifeBarFragmentsAreSavedAndRestored) {
 
 TEST(SceneSaveStates, ARollbackOntoADisconnectKeepsTheDecidedOutcome) {
     SavedSceneFight fight;
-    fight.scene->mRoundResult = Scene::ROUND_RESULT_DISCONNECT;
-    fight.scene->mForcedRoundResult = Scene::ROUND_RESULT_DISCONNECT;
+    fight.scene->mFight.mRoundResult = Scene::ROUND_RESULT_DISCONNECT;
+    fight.scene->mFight.mForcedRoundResult = Scene::ROUND_RESULT_DISCONNECT;
     const std::unique_ptr<SavedSceneFight::Saved> disconnected = fight.Save();
-    fight.scene->mRoundResult = Scene::ROUND_RESULT_P1_KO;
-    fight.scene->mForcedRoundResult = 0;
+    fight.scene->mFight.mRoundResult = Scene::ROUND_RESULT_P1_KO;
+    fight.scene->mFight.mForcedRoundResult = 0;
     ASSERT_TRUE(fight.Load(*disconnected));
-    EXPECT_EQ(fight.scene->mRoundResult, Scene::ROUND_RESULT_DISCONNECT);
+    EXPECT_EQ(fight.scene->mFight.mRoundResult, Scene::ROUND_RESULT_DISCONNECT);
     // The online end of fight puts the decided outcome back.
     ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
     fight.scene->SetSceneState(Scene::SCENE_ONLINE_FIGHT_END, true);
     fight.scene->Update(true, inputs);
-    EXPECT_EQ(fight.scene->mRoundResult, Scene::ROUND_RESULT_P1_KO);
+    EXPECT_EQ(fight.scene->mFight.mRoundResult, Scene::ROUND_RESULT_P1_KO);
     // A disconnect over a running match stays a disconnect.
-    fight.scene->mRoundResult = 0;
+    fight.scene->mFight.mRoundResult = 0;
     ASSERT_TRUE(fight.Load(*disconnected));
     fight.scene->SetSceneState(Scene::SCENE_ONLINE_FIGHT_END, true);
     fight.scene->Update(true, inputs);
-    EXPECT_EQ(fight.scene->mRoundResult, Scene::ROUND_RESULT_DISCONNECT);
+    EXPECT_EQ(fight.scene->mFight.mRoundResult, Scene::ROUND_RESULT_DISCONNECT);
 }

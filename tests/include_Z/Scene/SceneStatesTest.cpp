@@ -34,11 +34,12 @@ TEST(Scene, LeavingTheFightStatesEndsTheFight) {
         Scene scene;
         scene.mSceneState = c.from;
         scene.mRoundStartPlayerOrder = {{2, 1, 0, 3, 4, 5}};
-        scene.mSuperFlashOwner = 4;
+        scene.mFight.mSuperFlashOwner = 4;
         scene.SetSceneState(c.to, true);
         EXPECT_EQ(scene.mSceneState, c.to);
         EXPECT_TRUE(scene.mStateJustEntered);
-        EXPECT_EQ(scene.mSuperFlashOwner == ZSprite::kNone, c.cleaned) << c.from << " " << c.to;
+        EXPECT_EQ(scene.mFight.mSuperFlashOwner == ZSprite::kNone, c.cleaned)
+            << c.from << " " << c.to;
         EXPECT_EQ(scene.mRoundStartPlayerOrder[0] == 0, c.cleaned);
     }
 }
@@ -85,10 +86,10 @@ TEST(Scene, UpdateDispatchesAndMarksStateChanges) {
     }
     // The running fight counts its frames.
     scene.mSceneState = Scene::SCENE_FIGHT;
-    scene.mMatchState = 7;
+    scene.mFight.mMatchState = 7;
     scene.Update(true, inputs);
     scene.Update(false, inputs);
-    EXPECT_EQ(scene.mFightFrameNumber, 1);
+    EXPECT_EQ(scene.mFight.mFightFrameNumber, 1);
 }
 
 TEST(Scene, AZeroFilledInputRunsOnlyTheNetwork) {
@@ -110,28 +111,28 @@ TEST(Scene, ExitToMainMenuResetsTheMatchAndLeaves) {
     Scene scene;
     ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
     scene.SetSceneState(Scene::SCENE_EXIT_TO_MM, true);
-    scene.mRoundsWon = {{1, 2}};
-    scene.mPerfect = {{false, false}};
+    scene.mFight.mRoundsWon = {{1, 2}};
+    scene.mFight.mPerfect = {{false, false}};
     scene.mHUDSceneLoaded = true;
     scene.mUsingAI = true;
     scene.Update(true, inputs);
     EXPECT_FALSE(scene.mUsingAI);
     EXPECT_EQ(scene.mSceneState, Scene::SCENE_MAIN_MENU);
     EXPECT_TRUE(scene.mStateJustEntered);
-    EXPECT_EQ(scene.mRoundsWon[1], 0);
-    EXPECT_TRUE(scene.mPerfect[0]);
+    EXPECT_EQ(scene.mFight.mRoundsWon[1], 0);
+    EXPECT_TRUE(scene.mFight.mPerfect[0]);
     EXPECT_FALSE(scene.mHUDSceneLoaded);
 }
 
 TEST(Scene, DisconnectAbortsTheMatchOnce) {
     Scene scene;
-    scene.mMatchState = 7;
-    scene.mMatchStateFrames = 40.0f;
+    scene.mFight.mMatchState = 7;
+    scene.mFight.mMatchStateFrames = 40.0f;
     scene.HandleOnlineDisconnect();
-    EXPECT_EQ(scene.mForcedRoundResult, 7);
-    EXPECT_EQ(scene.mMatchState, 18);
-    EXPECT_EQ(scene.mMatchStateFrames, 0.0f);
-    scene.mMatchStateFrames = 12.0f;
+    EXPECT_EQ(scene.mFight.mForcedRoundResult, 7);
+    EXPECT_EQ(scene.mFight.mMatchState, 18);
+    EXPECT_EQ(scene.mFight.mMatchStateFrames, 0.0f);
+    scene.mFight.mMatchStateFrames = 12.0f;
     scene.HandleOnlineDisconnect();
-    EXPECT_EQ(scene.mMatchStateFrames, 12.0f);
+    EXPECT_EQ(scene.mFight.mMatchStateFrames, 12.0f);
 }

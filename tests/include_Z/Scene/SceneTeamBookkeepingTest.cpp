@@ -102,9 +102,9 @@ TEST(Scene, RoundOverFlagFollowsTheMatchState) {
         DummyFight f;
         f.Load({0, 1, 3});
         f.Step();
-        f.scene.mMatchState = c.matchState;
+        f.scene.mFight.mMatchState = c.matchState;
         f.Step();
-        ASSERT_EQ(f.scene.mMatchState, c.matchState);
+        ASSERT_EQ(f.scene.mFight.mMatchState, c.matchState);
         EXPECT_EQ(f.At(0).Slot(kRoundOver), c.point) << c.matchState;
         EXPECT_EQ(f.At(1).Slot(kRoundOver), c.assist) << c.matchState;
     }
@@ -114,7 +114,7 @@ TEST(Scene, MusicDipsForASuperAndComesBackOverTwelveFrames) {
     DummyFight f;
     f.Load({0, 3});
     f.RunToFight();
-    const float& volume = f.scene.mEffectValues[Scene::FX_MUSIC_VOLUME];
+    const float& volume = f.scene.mFight.mEffectValues[Scene::FX_MUSIC_VOLUME];
     ASSERT_FLOAT_EQ(volume, 1.0f);
     f.At(0).SetSlot(kSuperShadows, 1.0f);
     for (int i = 0; i < 11; ++i) {
@@ -123,7 +123,7 @@ TEST(Scene, MusicDipsForASuperAndComesBackOverTwelveFrames) {
     EXPECT_GT(volume, 0.7f);
     f.Step();
     EXPECT_NEAR(volume, 0.7f, 1e-5f);
-    EXPECT_NEAR(f.scene.mEffectValues[Scene::FX_SUPER_SHADOW_AMOUNT], 1.0f, 1e-5f);
+    EXPECT_NEAR(f.scene.mFight.mEffectValues[Scene::FX_SUPER_SHADOW_AMOUNT], 1.0f, 1e-5f);
     f.At(0).SetSlot(kSuperShadows, 0.0f);
     for (int i = 0; i < 12; ++i) {
         f.Step();
@@ -139,17 +139,17 @@ TEST(Scene, ASuperFlashDarkensTheScreenAndHoldsTheTimer) {
     f.Choose(3, "temp/Dummy.foit");
     f.Start();
     f.RunToFight();
-    const int timer = f.scene.mRoundTimer;
-    const float& darken = f.scene.mEffectValues[Scene::FX_SUPER_FLASH_DARKEN];
-    const float& zoom = f.scene.mEffectValues[Scene::FX_SUPER_FLASH_ZOOM];
+    const int timer = f.scene.mFight.mRoundTimer;
+    const float& darken = f.scene.mFight.mEffectValues[Scene::FX_SUPER_FLASH_DARKEN];
+    const float& zoom = f.scene.mFight.mEffectValues[Scene::FX_SUPER_FLASH_ZOOM];
     for (int i = 0; i < 14; ++i) {
         f.Step();
     }
     EXPECT_NEAR(darken, 1.0f, 1e-5f);
     EXPECT_GT(zoom, 0.0f);
     EXPECT_LE(zoom, darken);
-    EXPECT_EQ(f.scene.mEffectValues[Scene::FX_SUPER_FLASH_LENGTH], 30.0f);
-    EXPECT_EQ(f.scene.mRoundTimer, timer);
+    EXPECT_EQ(f.scene.mFight.mEffectValues[Scene::FX_SUPER_FLASH_LENGTH], 30.0f);
+    EXPECT_EQ(f.scene.mFight.mRoundTimer, timer);
     EXPECT_EQ(f.scene.GetSuperFlashActiveSprite(), &f.At(0));
 }
 
@@ -172,7 +172,7 @@ TEST(Scene, LastLifeBarOfATeam) {
         }
         f.scene.mDownsFight = c.downs;
         f.scene.mRoundsToWin = 2;
-        f.scene.mRoundsWon = {{0, c.opponentRounds}};
+        f.scene.mFight.mRoundsWon = {{0, c.opponentRounds}};
         EXPECT_EQ(f.scene.IsLastLifebarForTeam(1), c.last) << "case " << (&c - cases);
         EXPECT_FALSE(f.scene.IsLastLifebarForTeam(3));
     }

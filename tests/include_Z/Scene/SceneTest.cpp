@@ -22,12 +22,12 @@ TEST(Scene, AnswersForTeamPositionsThroughThePlayerOrder) {
     ZSprite* point = scene->mZSpriteList.requestZSprite(nullptr);
     ZSprite* partner = scene->mZSpriteList.requestZSprite(nullptr);
     ASSERT_NE(partner, nullptr);
-    scene->mCharacters[3] = point->mIndex;
-    scene->mCharacters[4] = partner->mIndex;
+    scene->mFight.mCharacters[3] = point->mIndex;
+    scene->mFight.mCharacters[4] = partner->mIndex;
     EXPECT_EQ(scene->GetPlayerByNum(3), point);
     // Position 3 now holds slot 4's character.
-    scene->mPlayerOrder[3] = 4;
-    scene->mPlayerOrder[4] = 3;
+    scene->mFight.mPlayerOrder[3] = 4;
+    scene->mFight.mPlayerOrder[4] = 3;
     EXPECT_EQ(scene->GetPlayerByNum(3), partner);
     EXPECT_EQ(scene->GetPlayerByNum(4), point);
     for (int position : {-1, 6, 0}) {
@@ -99,7 +99,7 @@ TEST(Scene, InitReadsTheCharacterListAndSizesTheArtFromItsBudgets) {
     EXPECT_EQ(Scene::MATCH_STATE_LENGTHS[19], -1);
     EXPECT_EQ(scene.mRenderGroups[0].sortKey, 10.01f);
     EXPECT_EQ(scene.mRenderGroups[3].camera, scene.mCameras[0].get());
-    EXPECT_EQ(scene.mPerfect, (std::array<bool, 2>{{true, true}}));
+    EXPECT_EQ(scene.mFight.mPerfect, (std::array<bool, 2>{{true, true}}));
 }
 
 namespace {

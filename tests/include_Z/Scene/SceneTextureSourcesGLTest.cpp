@@ -60,7 +60,7 @@ TEST(SceneTextureSourcesGL, SuperflashCardBatchDrawsTheSlotsCard) {
     const uint8_t red[4] = {255, 0, 0, 255};
     auto card = boost::make_shared<Texture>();
     ASSERT_TRUE(card->InitFromBMP(red, 1, 1, 4));
-    scene->mSuperflashCardSprites[0].SetTexture(card);
+    scene->mDrawing.mSuperflashCardSprites[0].SetTexture(card);
     DodovRenderer renderer;
 
     EXPECT_EQ(DrawCardAndProbe(&renderer), 0x000000u);

@@ -26,9 +26,9 @@ TEST(SceneTextureSources, TitleScreenArtLoadsOnlyOnTheSplashScreen) {
 TEST(SceneTextureSources, SuperFlashCardsTakeTheFightsFlashValues) {
     HeadlessFight fight;
     SceneTextureSources sources(&fight.scene);
-    fight.scene.mEffectValues[Scene::FX_SUPER_FLASH_DARKEN] = 0.25f;
-    fight.scene.mEffectValues[Scene::FX_SUPER_SHADOW_AMOUNT] = 0.5f;
-    fight.scene.mEffectValues[Scene::FX_SUPER_FLASH_LENGTH] = -3.0f;
+    fight.scene.mFight.mEffectValues[Scene::FX_SUPER_FLASH_DARKEN] = 0.25f;
+    fight.scene.mFight.mEffectValues[Scene::FX_SUPER_SHADOW_AMOUNT] = 0.5f;
+    fight.scene.mFight.mEffectValues[Scene::FX_SUPER_FLASH_LENGTH] = -3.0f;
     const Vector3 flash = sources.SuperflashValues();
     EXPECT_EQ(flash.x, 0.25f);
     EXPECT_EQ(flash.y, 0.5f);

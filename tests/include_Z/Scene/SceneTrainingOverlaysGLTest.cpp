@@ -71,7 +71,7 @@ TEST(SceneTrainingOverlaysGL, BoxesStandWhereTheFrameDataPutsThemOnScreen) {
     const Rect<float> view{300.0f, 940.0f, 60.0f, 420.0f};
     DrawnFightFixture drawn(kBoxerSource, {400, 100}, {880, 100}, view);
     ASSERT_TRUE(drawn.ready);
-    drawn.scene->mTrainingOverlayOptions.hitBoxes = true;
+    drawn.scene->mTrainingOverlays.mTrainingOverlayOptions.hitBoxes = true;
     // Only the first fighter's attack is live.
     drawn.p1->mHitActive = true;
     const CapturedPixels frame = drawn.Draw("SceneTrainingOverlaysGL_boxes");
@@ -120,7 +120,7 @@ TEST(SceneTrainingOverlaysGL, FrameHistoryCellsShowEachFrameKind) {
         kBoxerSource, {400, 300}, {880, 300},
         Rect<float>{0.0f, static_cast<float>(kWidth), 0.0f, static_cast<float>(kHeight)});
     ASSERT_TRUE(drawn.ready);
-    drawn.scene->mTrainingOverlayOptions.advancedAttackData = true;
+    drawn.scene->mTrainingOverlays.mTrainingOverlayOptions.advancedAttackData = true;
 
     // The five colours (state, cancel, invincibility, hit, armour) of typical frames.
     const Color32BGRA none = Argb(0x00000000);
@@ -141,7 +141,7 @@ TEST(SceneTrainingOverlaysGL, FrameHistoryCellsShowEachFrameKind) {
          {{{Argb(0x80ffffff), Argb(0x80ffffff), Argb(0x80ffffff), Argb(0x80ffffff), none}}, 7}},
     };
     for (const Kind& k : kinds) {
-        drawn.scene->mFrameAttributeHistory.push_back(k.record);
+        drawn.scene->mTrainingOverlays.mFrameAttributeHistory.push_back(k.record);
     }
     const CapturedPixels frame = drawn.Draw("SceneTrainingOverlaysGL_history");
     // Window pixels, y from the top.

@@ -33,7 +33,7 @@ TEST(SceneTrainingOverlays, HitstunBarRows) {
     };
     for (const auto& c : cases) {
         const std::vector<Scene::ScreenBox> boxes =
-            Scene::HitstunBarBoxes(400, 300, c.hitstun, false);
+            TrainingOverlays::HitstunBarBoxes(400, 300, c.hitstun, false);
         size_t at = 0;
         for (size_t row = 0; row < c.rows.size(); ++row) {
             ASSERT_LT(at, boxes.size()) << c.hitstun;
@@ -55,7 +55,8 @@ TEST(SceneTrainingOverlays, HitstunBarRows) {
         EXPECT_EQ(at, boxes.size()) << c.hitstun;
     }
     // Facing right mirrors about the character.
-    const std::vector<Scene::ScreenBox> mirrored = Scene::HitstunBarBoxes(400, 300, 5, true);
+    const std::vector<Scene::ScreenBox> mirrored =
+        TrainingOverlays::HitstunBarBoxes(400, 300, 5, true);
     EXPECT_EQ(500.0f - 15.0f * 5, mirrored[0].x0);
     EXPECT_EQ(501.0f, mirrored[0].x1);
     EXPECT_EQ(486.0f, mirrored[1].x0);
@@ -72,7 +73,7 @@ TEST(SceneTrainingOverlays, FrameHistoryStrip) {
     ticked.colours[4] = Color32BGRA(200, 0, 0, 255);
 
     // Fewer than 212 records: a marker, and the oldest column ends at pixel 1270.
-    std::vector<Scene::ScreenBox> boxes = Scene::FrameHistoryBoxes({plain, ticked});
+    std::vector<Scene::ScreenBox> boxes = TrainingOverlays::FrameHistoryBoxes({plain, ticked});
     ASSERT_EQ(2u + 4u + 6u + 5u, boxes.size());
     EXPECT_EQ(0xd8000000u, Argb(boxes[0].colour));
     EXPECT_EQ(0xffffffffu, Argb(boxes[1].colour));
@@ -91,7 +92,8 @@ TEST(SceneTrainingOverlays, FrameHistoryStrip) {
     }
 
     // A full strip has no marker and starts 6 pixels further right.
-    boxes = Scene::FrameHistoryBoxes(std::vector<Scene::FrameAttributeRecord>(212, plain));
+    boxes =
+        TrainingOverlays::FrameHistoryBoxes(std::vector<Scene::FrameAttributeRecord>(212, plain));
     EXPECT_EQ(1u + 212u * 4u, boxes.size());
     EXPECT_FLOAT_EQ(1276.0f / 1280.0f, boxes[1].x1);
 }

@@ -24,12 +24,13 @@ TEST(SceneUIQueries, AStateChangeFromAScreenRunsTheScenesSwitch) {
         scene.mSceneState = c.from;
         scene.mStateJustEntered = false;
         scene.mRoundStartPlayerOrder = {{2, 1, 0, 3, 4, 5}};
-        scene.mSuperFlashOwner = 4;
+        scene.mFight.mSuperFlashOwner = 4;
         const UIScreenContext context = scene.mUI.ScreenContext();
         context.Game().SetSceneState(c.to, true);
         EXPECT_EQ(scene.mSceneState, c.to);
         EXPECT_TRUE(scene.mStateJustEntered) << c.from << " " << c.to;
-        EXPECT_EQ(scene.mSuperFlashOwner == ZSprite::kNone, c.cleaned) << c.from << " " << c.to;
+        EXPECT_EQ(scene.mFight.mSuperFlashOwner == ZSprite::kNone, c.cleaned)
+            << c.from << " " << c.to;
         EXPECT_EQ(scene.mRoundStartPlayerOrder[0] == 0, c.cleaned) << c.from << " " << c.to;
     }
 }
@@ -82,7 +83,7 @@ TEST(SceneUIQueries, TheCharacterSelectScreenWorksOnTheScenesOwnData) {
     EXPECT_TRUE(game.StagePreset());
     EXPECT_TRUE(game.TournamentMode());
     EXPECT_TRUE(game.LocalIsPlayer2());
-    scene.mGamesWon = {{2, 1}};
+    scene.mFight.mGamesWon = {{2, 1}};
     game.ResetGamesWon();
     EXPECT_EQ(scene.getP1GamesWon(), 0);
     EXPECT_EQ(scene.getP2GamesWon(), 0);

@@ -170,7 +170,7 @@ TEST_F(SceneUITest, DisconnectNoticeEndsTheFightAndStopsTheOverlayTimer) {
     for (const auto& c : cases) {
         const std::unique_ptr<Scene> scene = MenuScene();
         scene->mFightType = c.fightType;
-        scene->mMusicStarted = true;
+        scene->mFight.mMusicStarted = true;
         scene->mFightEndMenuValues = {{1, 1}};
         scene->mFightEndMenuFlags = {{false, false}};
         scene->mAcceptingInvite = c.acceptingInvite;
@@ -183,11 +183,11 @@ TEST_F(SceneUITest, DisconnectNoticeEndsTheFightAndStopsTheOverlayTimer) {
             ASSERT_FALSE(scene->mUI.IsUnspoolIdle()) << c.name;
         }
         scene->Update(true, mInputs);
-        EXPECT_EQ(scene->mRoundResult, c.notice ? 7 : 0) << c.name;
-        EXPECT_EQ(scene->mFightEndFlags[0], c.notice) << c.name;
+        EXPECT_EQ(scene->mFight.mRoundResult, c.notice ? 7 : 0) << c.name;
+        EXPECT_EQ(scene->mFight.mFightEndFlags[0], c.notice) << c.name;
         EXPECT_EQ(scene->mFightEndMenuValues[1], c.notice ? 5 : 1) << c.name;
         EXPECT_EQ(scene->mFightEndMenuFlags[1], c.notice) << c.name;
-        EXPECT_EQ(scene->mMusicStarted, !c.notice) << c.name;
+        EXPECT_EQ(scene->mFight.mMusicStarted, !c.notice) << c.name;
         // Deferred, it reaches the overlay in the same frame's UI update.
         EXPECT_EQ(mSeen.timers,
                   c.notice ? std::vector<std::string>{"TimerEOF=0"} : std::vector<std::string>{})

@@ -251,7 +251,7 @@ TEST(UIGalleryHandlerGL, ACutsceneIsHandedOverAndTheGalleryComesBackOnItsTag) {
         EXPECT_FALSE(p.catalog.Entries()[7].mUnviewed);
         screen.Frames(&ui, 60);
         // Handed over: the gallery stays below the player with the gallery cutscene's type.
-        EXPECT_EQ(game.mFightType, UIGalleryHandler::kFightTypeGalleryCutscene);
+        EXPECT_EQ(game.mFightType, UISceneQueries::FIGHT_TYPE_GALLERY_CUTSCENE);
         EXPECT_EQ(p.mMainTagIndex, 2);
         EXPECT_EQ(Gallery(&ui), gallery);
         EXPECT_TRUE(p.mViewsReleased);
