@@ -357,8 +357,9 @@ foreach(picture ${hud_pictures})
 endforeach()
 vt_content_copy(ui ${content_dir}/ui/hud/comboSayings.ini temp/UI/Common/InGame/comboSayings.ini)
 # The cutscene player's dialogue scene and the sample story: its scene, its backdrop (the yard),
-# the speakers' portraits drawn by picgen, and its script.
-foreach(scene CutsceneCommon StoryYard)
+# the speakers' portraits drawn by picgen, and its script; the art gallery's and the credits'
+# scenes beside them.
+foreach(scene CutsceneCommon StoryYard ArtGallery Credits)
   set(output ${content_root}/ui-win/temp/UI/Win/${scene}.gbs)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win
@@ -400,6 +401,67 @@ file(GLOB story_scripts CONFIGURE_DEPENDS RELATIVE ${content_dir}/ui/story ${con
 foreach(script ${story_scripts})
   vt_content_copy(ui ${content_dir}/ui/story/${script} temp/story/${script})
 endforeach()
+# The art gallery's pictures (drawn by picgen from data/content/ui/gallery/Textures/, mirroring
+# the UI folder), and in the optional gallery package its tags and entries with their pictures
+# and thumbnails (picgen sketches and the sample fighters' own poses).
+set(gallery_source ${content_dir}/ui/gallery)
+file(GLOB gallery_textures CONFIGURE_DEPENDS RELATIVE ${gallery_source}
+     ${gallery_source}/Textures/ArtGallery/*.pic)
+foreach(picture ${gallery_textures})
+  get_filename_component(name ${picture} NAME_WE)
+  set(output ${content_root}/ui-win/temp/UI/Win/Textures/ArtGallery/${name}.dds)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win/Textures/ArtGallery
+    COMMAND picgen ${gallery_source}/${picture} ${output}
+    DEPENDS ${gallery_source}/${picture} ${CMAKE_SOURCE_DIR}/tools/picgen/PictureWriter.cpp
+    COMMENT "Drawing ${name}.dds"
+    VERBATIM)
+  list(APPEND content_ui-win ${output})
+endforeach()
+foreach(file tags.ini gallery.ini)
+  vt_content_copy(ui-artgallery ${gallery_source}/${file} temp/UI/ArtGallery/${file})
+endforeach()
+set(gallery_assets ${content_root}/ui-artgallery/temp/UI/ArtGallery/Assets)
+file(GLOB gallery_pictures CONFIGURE_DEPENDS ${gallery_source}/Assets/*.pic)
+foreach(source ${gallery_pictures} ${content_dir}/stage/yard.pic)
+  get_filename_component(name ${source} NAME_WE)
+  add_custom_command(OUTPUT ${gallery_assets}/${name}.dds
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${gallery_assets}
+    COMMAND picgen ${source} ${gallery_assets}/${name}.dds
+    DEPENDS ${source} ${CMAKE_SOURCE_DIR}/tools/picgen/PictureWriter.cpp
+    COMMENT "Drawing gallery ${name}.dds"
+    VERBATIM)
+  list(APPEND content_ui-artgallery ${gallery_assets}/${name}.dds)
+endforeach()
+# Picture name, fighter, pose.
+foreach(pose_spec "brasca_stand Brasca stand" "brasca_kick Brasca kick" "lioth_stand Lioth stand"
+                  "lioth_win Lioth win")
+  separate_arguments(pose_spec)
+  list(GET pose_spec 0 name)
+  list(GET pose_spec 1 fighter)
+  list(GET pose_spec 2 pose)
+  add_custom_command(OUTPUT ${gallery_assets}/${name}.dds
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${gallery_assets}
+    COMMAND picgen --pose ${pose} ${content_dir}/characters/${fighter}.pic ${gallery_assets}/${name}.dds
+    DEPENDS ${content_dir}/characters/${fighter}.pic
+            ${CMAKE_SOURCE_DIR}/tools/picgen/PictureSource.cpp
+    COMMENT "Drawing gallery ${name}.dds"
+    VERBATIM)
+  list(APPEND content_ui-artgallery ${gallery_assets}/${name}.dds)
+endforeach()
+# The credits: their files and their picture.
+foreach(file credits_2021.ini credits_contrib_2013.ini)
+  vt_content_copy(ui ${content_dir}/ui/credits/${file} temp/UI/Common/Credits/${file})
+endforeach()
+set(output ${content_root}/ui-win/temp/UI/Win/Textures/Credits/credits_fighters01.dds)
+add_custom_command(OUTPUT ${output}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win/Textures/Credits
+  COMMAND picgen ${content_dir}/ui/credits/Textures/Credits/credits_fighters01.pic ${output}
+  DEPENDS ${content_dir}/ui/credits/Textures/Credits/credits_fighters01.pic
+          ${CMAKE_SOURCE_DIR}/tools/picgen/PictureWriter.cpp
+  COMMENT "Drawing credits_fighters01.dds"
+  VERBATIM)
+list(APPEND content_ui-win ${output})
 # Each locale's table is joined from its per-area files, so every screen keeps its own texts.
 foreach(locale en de es it fr jp pt)
   file(GLOB areas CONFIGURE_DEPENDS ${content_dir}/ui/loc/${locale}/*.json)

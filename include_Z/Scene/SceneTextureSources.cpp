@@ -8,6 +8,7 @@
 namespace {
 
 SceneTextureSources gSources;
+SceneTextureSources::PictureSource gGalleryPictures = nullptr;
 
 }  // namespace
 
@@ -38,6 +39,14 @@ const Texture* SceneTextureSources::DeathTexture(int slot) {
 
 const Texture* SceneTextureSources::StoryTexture(int id) {
     return StoryAssets::GetStoryTexByID(id);
+}
+
+const Texture* SceneTextureSources::GalleryTexture(int id) {
+    return gGalleryPictures != nullptr ? gGalleryPictures(id) : nullptr;
+}
+
+void SceneTextureSources::SetGalleryPictures(PictureSource source) {
+    gGalleryPictures = source;
 }
 
 int SceneTextureSources::SceneState() {

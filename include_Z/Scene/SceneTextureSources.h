@@ -2,8 +2,10 @@
 // The textures the scene serves the UI's render back end by id (DodovRenderer::TextureSources):
 // the player slots' HUD portraits, palettes, super-flash cards and death cards, the fight's
 // super-flash values, the cutscene player's story pictures (include_Z/Modes/StoryAssets.h) and
-// the scene state. Installed by Scene::Init for the scene's lifetime. Gallery, avatar and news
-// pictures belong to screens that hold none yet: those batches are not drawn. Main thread only.
+// the scene state. Installed by Scene::Init for the scene's lifetime. Gallery pictures come
+// from the art gallery screen while it is up (it installs their source); avatar and news
+// pictures belong to screens that hold none yet: those batches are not drawn. Main thread
+// only.
 
 #include "ui/views/DodovRenderer.h"
 
@@ -19,12 +21,16 @@ public:
     Vector3 SuperflashValues() override;
     const Texture* DeathTexture(int slot) override;
     const Texture* StoryTexture(int id) override;
+    const Texture* GalleryTexture(int id) override;
     int SceneState() override;
 
     // `scene` stays owned by the caller, who uninstalls before destroying it; uninstalling a
     // scene that is not the installed one does nothing.
     static void Install(Scene* scene);
     static void Uninstall(const Scene* scene);
+    // The screen above the scene that serves gallery pictures by id; null serves none.
+    using PictureSource = const Texture* (*)(int id);
+    static void SetGalleryPictures(PictureSource source);
 
 private:
     Scene* mScene = nullptr;

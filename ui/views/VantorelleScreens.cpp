@@ -8,8 +8,10 @@
 #include "ui/views/UIAskOnlineHandler.h"
 #include "ui/views/UIAttractHandler.h"
 #include "ui/views/UICharSelectHandler.h"
+#include "ui/views/UICreditsHandler2013.h"
 #include "ui/views/UICutsceneTestHandler2013.h"
 #include "ui/views/UIFlyingTextHandler.h"
+#include "ui/views/UIGalleryHandler.h"
 #include "ui/views/UIHelpHandler.h"
 #include "ui/views/UIHudHandler.h"
 #include "ui/views/UIHudHooks.h"
@@ -55,6 +57,15 @@ const Screen kScreens[] = {
          return std::make_unique<UIHelpHandler>(c, v, true);
      }},
     {"CharSelectBackground", MakeScreen<UICharSelectHandler>},
+    {"ArtGallery", MakeScreen<UIGalleryHandler>},
+    {"CreditsNormal",
+     [](const UIScreenContext& c, Dodov::View*) {
+         return std::make_unique<UICreditsHandler2013>(c, "Standard");
+     }},
+    {"CreditsNormal", nullptr,
+     [](const UIScreenContext& c, Dodov::View*, const std::string& file, const bool*) {
+         return std::make_unique<UICreditsHandler2013>(c, "Standard", file);
+     }},
     // The cutscene player: story mode's (no name) and the gallery's (the script's name).
     {"CutsceneGeneral2013", MakeScreen<UICutsceneTestHandler2013>, nullptr, true, true},
     {"CutsceneGeneral2013", nullptr,

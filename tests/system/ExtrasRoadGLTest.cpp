@@ -1,0 +1,171 @@
+// The road from the title to the main menu's extras, in the real game on the test's X display
+// with key presses through the input manager: the gallery opens from the extras sub-screen,
+// shows its grid and gives the menu back when left; the credits open from the same sub-screen,
+// roll their first page and give the menu back on the Select key.
+
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Scene/Scene.h"
+#include "system/DataSignatures.h"
+#include "system/GameState.h"
+#include "system/InputManager.h"
+#include "system/PermissionMgr.h"
+#include "tests/common/FramebufferCapture.h"
+#include "tests/common/TempDir.h"
+#include "tests/platform/PlatformFixture.h"
+#include "tests/system/FakeFrameClock.h"
+#include "ui/views/MainMenuCarousel.h"
+#include "ui/views/MainMenuSubscreen.h"
+#include "ui/views/UIGalleryHandler.h"
+#include "ui/views/UIGalleryPrivate.h"
+#include "ui/views/UIMainMenuHandler.h"
+#include "ui/views/VantorelleUI.h"
+
+namespace {
+
+constexpr int kReturn = 13;
+constexpr int kDown = 40;
+constexpr int kMediumKick = 'X';
+constexpr int kSelectKey = 'F';
+
+// Pixels near a colour (text edges are blended with what lies below).
+int Near(const CapturedPixels& frame, int x0, int y0, int x1, int y1, uint32_t rgb) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t c = frame.RGB(x, y);
+            bool near = true;
+            for (int shift : {0, 8, 16}) {
+                near = near && std::abs(static_cast<int>((c >> shift) & 0xFF) -
+                                        static_cast<int>((rgb >> shift) & 0xFF)) <= 24;
+            }
+            n += near ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+class Road {
+public:
+    explicit Road(FakeFrameClock* clock) : mClock(clock) {}
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            mClock->AdvanceMs(16.0);
+            GameState::FrameUpdate();
+        }
+    }
+    void Press(int key) {
+        GameState::pInput->OnKeyDown(key, false);
+        Frames(1);
+        GameState::pInput->OnKeyUp(key, false);
+        Frames(1);
+    }
+    VantorelleUI& UI() { return GameState::pScene->mUI; }
+    std::string Stack() { return UI().GetAllUIHandlerNames(); }
+    bool FramesUntilOnStack(const std::string& name, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (Stack().find(name + " ") != std::string::npos) {
+                return true;
+            }
+            Frames(1);
+        }
+        return false;
+    }
+    UIMainMenuHandler* Menu() {
+        return dynamic_cast<UIMainMenuHandler*>(UI().GetActiveView("MainMenu"));
+    }
+    // From the title to the extras sub-screen, its cursor on its first entry moved `down` times.
+    void ToExtras(int down) {
+        UIMainMenuHandler* menu = Menu();
+        ASSERT_NE(menu, nullptr);
+        for (int i = 0; i < 12 && menu->Carousel().Active().action != "ACT_EXTRAS_SUB"; ++i) {
+            Press(kDown);
+            Frames(30);
+        }
+        ASSERT_EQ(menu->Carousel().Active().action, "ACT_EXTRAS_SUB");
+        // A menu given back by a screen of the sub-screen opens on that sub-screen again.
+        if (menu->MenuMode() == 0) {
+            Press(kReturn);
+            Frames(60);
+        }
+        ASSERT_EQ(menu->MenuMode(), 1);
+        for (int i = 0; i < down; ++i) {
+            Press(kDown);
+            Frames(20);
+        }
+    }
+
+private:
+    FakeFrameClock* mClock;
+};
+
+TEST(ExtrasRoadGL, TitleToTheGalleryAndToTheCredits) {
+    TempDir user;
+    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
+    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
+    FakeFrameClock clock;
+    ASSERT_TRUE(GameState::Init(""));
+    Road road(&clock);
+
+    // Start-up credits, attract mode and title, each cut by a press.
+    road.Frames(3);
+    ASSERT_TRUE(road.FramesUntilOnStack("ESRB", 10)) << road.Stack();
+    road.Frames(150);
+    road.Press(kReturn);
+    ASSERT_TRUE(road.FramesUntilOnStack("shot1", 300)) << road.Stack();
+    road.Frames(60);
+    road.Press(kReturn);
+    ASSERT_TRUE(road.FramesUntilOnStack("Splash_2ND", 20)) << road.Stack();
+    road.Frames(40);
+    road.Press(kReturn);
+    ASSERT_TRUE(road.FramesUntilOnStack("MainMenu", 10)) << road.Stack();
+    road.Frames(90);
+
+    // Extras, then its first entry: the gallery.
+    road.ToExtras(0);
+    road.Press(kReturn);
+    ASSERT_TRUE(road.FramesUntilOnStack("ArtGallery", 10)) << road.Stack();
+    road.Frames(120);
+    auto* gallery = dynamic_cast<UIGalleryHandler*>(road.UI().GetActiveView("ArtGallery"));
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_TRUE(gallery->Private().mGridReady);
+    EXPECT_EQ(gallery->Private().mMainTag, "GalleryFighters");
+    EXPECT_EQ(gallery->Private().grid.Size(), 4);
+    const CapturedPixels grid = ReadWindowPixels(0, 0, 1280, 720);
+    WritePng(TestOutputPath("gallery-game"), grid);
+    // The scene's own textures and font beside the menu's: the caption, a frame, the poster wall.
+    EXPECT_GT(Near(grid, 540, 70, 740, 115, 0xE0C040u), 50);
+    EXPECT_GT(Near(grid, 950, 130, 1134, 140, 0xE8E4DCu), 500);
+    EXPECT_GT(Near(grid, 40, 280, 110, 440, 0x8A2A2Au), 500);
+
+    // Medium kick leaves through the posters; the menu comes back.
+    road.Press(kMediumKick);
+    road.Frames(90);
+    EXPECT_EQ(road.Stack().find("ArtGallery"), std::string::npos) << road.Stack();
+    ASSERT_NE(road.Menu(), nullptr);
+    EXPECT_EQ(GameState::pScene->mSceneState, Scene::SCENE_MAIN_MENU);
+    road.Frames(90);
+
+    // Extras again, its second entry: the credits.
+    road.ToExtras(1);
+    ASSERT_NE(road.Menu()->Subscreen().Selected(), nullptr);
+    EXPECT_EQ(road.Menu()->Subscreen().Selected()->keyword, "ACT_CREDITSNORMAL");
+    road.Press(kReturn);
+    ASSERT_TRUE(road.FramesUntilOnStack("Credits", 10)) << road.Stack();
+    road.Frames(90);
+    const CapturedPixels credits = ReadWindowPixels(0, 0, 1280, 720);
+    WritePng(TestOutputPath("credits-game"), credits);
+    EXPECT_GT(Near(credits, 140, 0, 1140, 720, 0xFFFFFFu), 300);
+    road.Press(kSelectKey);
+    road.Frames(60);
+    EXPECT_EQ(road.Stack().find("Credits"), std::string::npos) << road.Stack();
+    ASSERT_NE(road.Menu(), nullptr);
+    EXPECT_EQ(GameState::pScene->mSceneState, Scene::SCENE_MAIN_MENU);
+    GameState::DeInit();
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// The credits on a real context with the game's built "Credits.gbs", credits files, font and
+// texts: the first page fades in and scrolls, Start pauses and resumes without advancing the
+// pages, Select leaves, and left alone the credits play every page once and leave by themselves.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Character/ZInput.h"
+#include "tests/common/FramebufferCapture.h"
+#include "tests/common/GLTestContext.h"
+#include "ui/views/Localizer.h"
+#include "ui/views/UICreditsHandler2013.h"
+#include "ui/views/UICreditsPrivate.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/VantorelleScreens.h"
+#include "ui/views/VantorelleUI.h"
+
+namespace {
+
+std::map<std::string, std::string> BuiltContent() {
+    std::map<std::string, std::string> files;
+    for (const char* package : {"ui-win", "ui"}) {
+        const std::filesystem::path root =
+            std::filesystem::path(VT_BINARY_DIR) / "content" / "packages" / package;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (entry.is_regular_file()) {
+                std::ifstream in(entry.path(), std::ios::binary);
+                files[std::filesystem::relative(entry.path(), root).generic_string()] = std::string(
+                    std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+        }
+    }
+    return files;
+}
+
+class Game final : public UISceneQueries {
+public:
+    void SetFightType(int type) override { mFightType = type; }
+    void SetSceneState(int state, bool) override { mState = state; }
+    int mFightType = -1;
+    int mState = -1;
+};
+
+class Screen {
+public:
+    Screen() : mContext(1280, 720, BuiltContent()) {
+        mLocalizer.LoadLocalization();
+        VantorelleScreens::Register();
+        for (ZInput& input : mInputs) {
+            input = ZInput(8, false);
+            for (int b = 0; b < ZInput::kNumButtons; ++b) {
+                input.SetButton(b, ZInput::kUp);
+            }
+        }
+    }
+    ~Screen() { VantorelleScreens::Unregister(); }
+    void Frames(VantorelleUI* ui, int count) {
+        for (int i = 0; i < count; ++i) {
+            ui->Update(mInputs, true);
+        }
+    }
+    void Press(VantorelleUI* ui, int button) {
+        mInputs[1].SetButton(button, ZInput::kPressed);
+        Frames(ui, 1);
+        mInputs[1].SetButton(button, ZInput::kUp);
+        Frames(ui, 1);
+    }
+    void Hold(int button, bool down) {
+        mInputs[0].SetButton(button, down ? ZInput::kHeld : ZInput::kUp);
+    }
+    CapturedPixels Draw(VantorelleUI* ui) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        ui->SubmitDrawCommands(nullptr);
+        ui->SubmitDrawCommands(nullptr);
+        return ReadWindowPixels(0, 0, 1280, 720);
+    }
+
+private:
+    GLTestContext mContext;
+    Localizer mLocalizer;
+    ZInput mInputs[2];
+};
+
+// Pixels near a colour: text edges are blended with the backdrop.
+int Count(const CapturedPixels& frame, int x0, int y0, int x1, int y1, uint32_t rgb) {
+    const auto channel = [](uint32_t c, int shift) {
+        return static_cast<int>((c >> shift) & 0xFF);
+    };
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t c = frame.RGB(x, y);
+            bool near = true;
+            for (int shift : {0, 8, 16}) {
+                near = near && std::abs(channel(c, shift) - channel(rgb, shift)) <= 24;
+            }
+            n += near ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+UICreditsHandler2013* Credits(VantorelleUI* ui) {
+    return dynamic_cast<UICreditsHandler2013*>(ui->GetActiveView("Credits"));
+}
+
+TEST(UICreditsHandler2013GL, PagesScrollPauseResumeAndLeave) {
+    Screen screen;
+    Game game;
+    {
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Global");
+        ui.AddView("CreditsNormal");
+        screen.Frames(&ui, 70);
+        UICreditsHandler2013* credits = Credits(&ui);
+        ASSERT_NE(credits, nullptr);
+        const UICreditsPrivate& p = credits->Private();
+        ASSERT_EQ(p.mPages.size(), 5u);
+        EXPECT_EQ(p.roll.SlotPage(1), 0);
+        EXPECT_EQ(p.roll.SlotPage(2), 1);
+        const CapturedPixels intro = screen.Draw(&ui);
+        WritePng(TestOutputPath("credits-intro"), intro);
+        // The intro page's gold header and white lines over the dark backdrop.
+        EXPECT_GT(Count(intro, 140, 0, 1140, 360, 0xE0C040u), 100);
+        EXPECT_GT(Count(intro, 140, 0, 1140, 360, 0xFFFFFFu), 300);
+        EXPECT_EQ(Count(intro, 0, 400, 1280, 720, 0xFFFFFFu), 0);
+
+        // Start pauses: the scroll stops at its frame; Start again resumes from there.
+        screen.Press(&ui, ZInput::kStart);
+        EXPECT_TRUE(p.mPaused);
+        EXPECT_EQ(p.mScrollAnimId, 0);
+        const int kept = p.mPausedFrame;
+        EXPECT_GT(kept, 0);
+        screen.Frames(&ui, 20);
+        EXPECT_EQ(p.mPausedFrame, kept);
+        screen.Press(&ui, ZInput::kStart);
+        EXPECT_GT(p.mScrollAnimId, 0);
+        EXPECT_FALSE(p.mPaused);
+        EXPECT_EQ(p.roll.NextPage(), 1);
+
+        // Holding light kick runs the scroll ten frames further each frame: the second page comes.
+        screen.Hold(ZInput::kShort, true);
+        screen.Frames(&ui, 25);
+        screen.Hold(ZInput::kShort, false);
+        screen.Frames(&ui, 80);
+        EXPECT_EQ(p.roll.SlotPage(1), 1);
+        const CapturedPixels team = screen.Draw(&ui);
+        WritePng(TestOutputPath("credits-page"), team);
+        EXPECT_GT(Count(team, 140, 0, 1140, 720, 0xB0C8E8u), 100);  // the credits' titles
+
+        // Select leaves; the scene is told where to go.
+        screen.Press(&ui, ZInput::kSelect);
+        screen.Frames(&ui, 2);
+        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global ");
+        EXPECT_EQ(game.mFightType, UISceneQueries::FIGHT_TYPE_NONE);
+        EXPECT_EQ(game.mState, 13);
+        ui.DeinitViews();
+    }
+}
+
+TEST(UICreditsHandler2013GL, LeftAloneEveryPagePlaysOnceAndTheScreenLeaves) {
+    Screen screen;
+    Game game;
+    {
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Global");
+        ui.AddView("CreditsNormal", "credits_contrib_2013.ini");
+        screen.Frames(&ui, 20);
+        UICreditsHandler2013* credits = Credits(&ui);
+        ASSERT_NE(credits, nullptr);
+        const UICreditsPrivate& p = credits->Private();
+        ASSERT_EQ(p.mPages.size(), 2u);
+        ASSERT_EQ(p.mPages[1].mEntries.size(), 7u);
+        EXPECT_EQ(p.mPages[1].mEntries[1].mText,
+                  "Coordination {star} Engine {star} Fight simulation");
+        int frames = 0;
+        while (ui.GetAllUIHandlerNames() != "Global " && frames < 1200) {
+            screen.Frames(&ui, 1);
+            ++frames;
+        }
+        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global ");
+        EXPECT_GT(frames, 500);  // two plays of the scroll
+        ui.DeinitViews();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,272 @@
+// The art gallery on a real context with the game's built "ArtGallery.gbs", its sample pictures,
+// font and texts: it opens from the view table through its posters onto the grid, opens a
+// picture in the viewer and closes it, pages to the next main tag and leaves; and a cutscene
+// entry is handed to the cutscene player, after which the gallery comes back on the same main
+// tag. Checked by the screen's state and by pixels.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Character/ZInput.h"
+#include "tests/common/FramebufferCapture.h"
+#include "tests/common/GLTestContext.h"
+#include "ui/views/DodovRenderer.h"
+#include "ui/views/Localizer.h"
+#include "ui/views/UIGalleryHandler.h"
+#include "ui/views/UIGalleryPrivate.h"
+#include "ui/views/UIMessageData.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/VantorelleScreens.h"
+#include "ui/views/VantorelleUI.h"
+
+namespace {
+
+std::map<std::string, std::string> BuiltContent() {
+    std::map<std::string, std::string> files;
+    for (const char* package : {"ui-win", "ui-artgallery"}) {
+        const std::filesystem::path root =
+            std::filesystem::path(VT_BINARY_DIR) / "content" / "packages" / package;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (entry.is_regular_file()) {
+                std::ifstream in(entry.path(), std::ios::binary);
+                files[std::filesystem::relative(entry.path(), root).generic_string()] = std::string(
+                    std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+        }
+    }
+    return files;
+}
+
+// The renderer's gallery pictures, as the scene serves them in the game.
+class GallerySources final : public DodovRenderer::TextureSources {
+public:
+    const Texture* GalleryTexture(int id) override {
+        return UIGalleryHandler::GetGalleryTexByID(id);
+    }
+};
+
+// A game that remembers the fight type the gallery sets.
+class Game final : public UISceneQueries {
+public:
+    int FightType() const override { return mFightType; }
+    void SetFightType(int type) override { mFightType = type; }
+    void SetSceneState(int state, bool) override { mState = state; }
+    int mFightType = FIGHT_TYPE_NONE;
+    int mState = -1;
+};
+
+class Screen {
+public:
+    Screen() : mContext(1280, 720, BuiltContent()) {
+        mLocalizer.LoadLocalization();
+        VantorelleScreens::Register();
+        DodovRenderer::SetTextureSources(&mSources);
+        for (ZInput& input : mInputs) {
+            input = ZInput(8, false);
+            for (int b = 0; b < ZInput::kNumButtons; ++b) {
+                input.SetButton(b, ZInput::kUp);
+            }
+        }
+    }
+    ~Screen() {
+        DodovRenderer::SetTextureSources(nullptr);
+        VantorelleScreens::Unregister();
+    }
+    void Frames(VantorelleUI* ui, int count) {
+        for (int i = 0; i < count; ++i) {
+            ui->Update(mInputs, true);
+        }
+    }
+    void Hold(int direction) { mInputs[0].SetDir(direction); }
+    void HoldButton(int button, bool down) {
+        mInputs[0].SetButton(button, down ? ZInput::kHeld : ZInput::kUp);
+    }
+    void Press(VantorelleUI* ui, int button) {
+        mInputs[0].SetButton(button, ZInput::kPressed);
+        Frames(ui, 1);
+        mInputs[0].SetButton(button, ZInput::kUp);
+        Frames(ui, 1);
+    }
+    CapturedPixels Draw(VantorelleUI* ui) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        ui->SubmitDrawCommands(nullptr);
+        ui->SubmitDrawCommands(nullptr);
+        ui->SubmitDrawCommands(nullptr);
+        return ReadWindowPixels(0, 0, 1280, 720);
+    }
+
+private:
+    GLTestContext mContext;
+    Localizer mLocalizer;
+    GallerySources mSources;
+    ZInput mInputs[2];
+};
+
+int Count(const CapturedPixels& frame, int x0, int y0, int x1, int y1, uint32_t rgb) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            n += frame.RGB(x, y) == rgb ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+UIGalleryHandler* Gallery(VantorelleUI* ui) {
+    return dynamic_cast<UIGalleryHandler*>(ui->GetActiveView("ArtGallery"));
+}
+
+TEST(UIGalleryHandlerGL, GridViewerPagesAndLeaving) {
+    Screen screen;
+    Game game;
+    {
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Global");
+        ui.AddView("ArtGallery");
+        screen.Frames(&ui, 90);
+        UIGalleryHandler* gallery = Gallery(&ui);
+        ASSERT_NE(gallery, nullptr);
+        const UIGalleryPrivate& p = gallery->Private();
+        ASSERT_TRUE(p.mGridReady);
+        EXPECT_EQ(p.mMode, 1);
+        EXPECT_EQ(p.mMainTag, "GalleryFighters");
+        ASSERT_EQ(p.grid.Size(), 4);
+        EXPECT_TRUE(p.grid.Assets()[3].mLocked);  // its arcade unlock is not in the save data
+        EXPECT_EQ(p.catalog.EntryCount(), 8);
+        EXPECT_EQ(p.catalog.LockedCount(), 2);
+
+        const CapturedPixels grid = screen.Draw(&ui);
+        WritePng(TestOutputPath("gallery-grid"), grid);
+        // Brasca's skin in the first cell, the locked card's question mark in the fourth, the
+        // empty card's colour in the fifth, the knob beside the grid.
+        EXPECT_GT(Count(grid, 162, 142, 322, 256, 0xE0B090u), 50);
+        EXPECT_GT(Count(grid, 762, 142, 922, 256, 0xC8B070u), 50);
+        EXPECT_GT(Count(grid, 962, 142, 1122, 256, 0x161C28u), 50);
+        EXPECT_GT(Count(grid, 1140, 130, 1152, 170, 0xE0C040u), 100);
+
+        // Light kick opens the first picture in the viewer, fitted around the screen's middle.
+        screen.Press(&ui, ZInput::kShort);
+        EXPECT_EQ(p.mMode, 2);
+        screen.Frames(&ui, 40);
+        ASSERT_TRUE(p.mViewerReady);
+        EXPECT_FALSE(p.grid.Assets()[0].mUnviewed);
+        EXPECT_FLOAT_EQ(p.viewer.mSize.x, 128.0f);
+        EXPECT_FLOAT_EQ(p.viewer.mSize.y, 144.0f);
+        const CapturedPixels viewer = screen.Draw(&ui);
+        WritePng(TestOutputPath("gallery-viewer"), viewer);
+        EXPECT_GT(Count(viewer, 576, 288, 704, 432, 0xE0B090u), 200);
+
+        // Its description cycles on the info bar; the stick pans and roundhouse zooms; medium
+        // punch hides the bar, which stops the cycle.
+        EXPECT_TRUE(p.mTitleCycling);
+        EXPECT_EQ(p.mInfoCycleState, 7);
+        const float left = p.viewer.mCenter.x;
+        screen.Hold(ZInput::kDirForward);
+        screen.Frames(&ui, 4);
+        screen.Hold(ZInput::kDirNeutral);
+        EXPECT_FLOAT_EQ(p.viewer.mCenter.x, left - 4 * 5.5f);
+        screen.HoldButton(ZInput::kRH, true);
+        screen.Frames(&ui, 3);
+        screen.HoldButton(ZInput::kRH, false);
+        screen.Frames(&ui, 1);
+        EXPECT_GT(p.viewer.mSize.x, 128.0f * 1.07f);
+        screen.Press(&ui, ZInput::kStrong);
+        EXPECT_TRUE(p.mInfobarHidden);
+        EXPECT_EQ(p.mInfoCycleState, 0);
+        screen.Frames(&ui, 20);
+        ASSERT_TRUE(p.mViewerReady);
+        screen.Press(&ui, ZInput::kStrong);
+        screen.Frames(&ui, 20);
+        EXPECT_FALSE(p.mInfobarHidden);
+        EXPECT_EQ(p.mInfoCycleState, 7);
+
+        // Light kick again steps to the next picture without leaving the viewer.
+        screen.Press(&ui, ZInput::kShort);
+        screen.Frames(&ui, 30);
+        EXPECT_EQ(p.grid.SelectedPosition(), 1);
+        EXPECT_EQ(p.mMode, 2);
+
+        // Medium kick closes the viewer back to the grid on the same cell.
+        screen.Press(&ui, ZInput::kFwd);
+        screen.Frames(&ui, 50);
+        EXPECT_EQ(p.mMode, 1);
+        EXPECT_TRUE(p.mGridReady);
+        EXPECT_EQ(p.grid.mSelectedSlot, 1);
+
+        // The music menu's choices and its closing reach the gallery by message; Start without
+        // a music menu in the build leaves the grid usable.
+        ui.SendMsgToView("ArtGallery", MakeUIMessage<UIMSG_GALLERY_MUSIC>(std::string("Story6")),
+                         true);
+        EXPECT_EQ(p.mMusicIntro, "blankmusic");
+        EXPECT_EQ(p.mMusicLoop, "qz_o1_loop");
+        ui.SendMsgToView("ArtGallery", MakeUIMessage<UIMSG_GALLERY_MUSIC>(std::string("Nope")),
+                         true);
+        EXPECT_EQ(p.mMusicLoop, "qz_o1_loop");
+        screen.Press(&ui, ZInput::kStart);
+        EXPECT_FALSE(p.mInputLocked);
+
+        // Roundhouse pages to the sketches.
+        screen.Press(&ui, ZInput::kRH);
+        screen.Frames(&ui, 30);
+        EXPECT_EQ(p.mMainTag, "GallerySketches");
+        EXPECT_EQ(p.grid.Size(), 3);
+        EXPECT_EQ(p.grid.mSelectedSlot, 0);
+
+        // Medium kick leaves through the posters; the gallery removes itself.
+        screen.Press(&ui, ZInput::kFwd);
+        screen.Frames(&ui, 60);
+        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global ");
+        EXPECT_EQ(game.mFightType, UISceneQueries::FIGHT_TYPE_NONE);
+        EXPECT_EQ(game.mState, 13);
+        EXPECT_EQ(UIGalleryHandler::GetGalleryTexByID(2), nullptr);
+        ui.DeinitViews();
+    }
+}
+
+TEST(UIGalleryHandlerGL, ACutsceneIsHandedOverAndTheGalleryComesBackOnItsTag) {
+    Screen screen;
+    Game game;
+    {
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Global");
+        ui.AddView("ArtGallery");
+        screen.Frames(&ui, 90);
+        UIGalleryHandler* gallery = Gallery(&ui);
+        ASSERT_NE(gallery, nullptr);
+        const UIGalleryPrivate& p = gallery->Private();
+        screen.Press(&ui, ZInput::kFierce);  // back from the first main tag: the last one
+        screen.Frames(&ui, 30);
+        ASSERT_EQ(p.mMainTag, "GalleryMovies");
+        ASSERT_EQ(p.grid.Size(), 1);
+
+        screen.Press(&ui, ZInput::kShort);
+        EXPECT_TRUE(p.mCutsceneRequested);
+        EXPECT_FALSE(p.catalog.Entries()[7].mUnviewed);
+        screen.Frames(&ui, 60);
+        // Handed over: the gallery stays below the player with the gallery cutscene's type.
+        EXPECT_EQ(game.mFightType, UISceneQueries::FIGHT_TYPE_GALLERY_CUTSCENE);
+        EXPECT_EQ(p.mMainTagIndex, 2);
+        EXPECT_EQ(Gallery(&ui), gallery);
+        EXPECT_TRUE(p.mViewsReleased);
+
+        // The player ends: it has the gallery initialised again, which reads its files, comes
+        // back on the same main tag and reselects the cutscene's cell.
+        ui.InitTopView();
+        screen.Frames(&ui, 90);
+        EXPECT_EQ(p.mMainTag, "GalleryMovies");
+        EXPECT_TRUE(p.mGridReady);
+        EXPECT_FALSE(p.mCutsceneRequested);
+        EXPECT_EQ(p.grid.SelectedPosition(), 0);
+        EXPECT_FALSE(p.grid.Assets()[0].mUnviewed);
+        ui.DeinitViews();
+    }
+}
+
+}  // namespace
