@@ -106,9 +106,10 @@ void Scene::FillHudFacts() {
     f.koCountdown = Effect(FX_KO_EFFECT_LENGTH);
     // Name tags: online the players' names are not known to this build yet; offline only a
     // recorded local versus match writes them (the replay's names while one plays back).
-    f.writeTags = IsOnlineFight() ||
-                  (mReplays.GetAutoInputRecordIndex() > 0 && mFightType == FIGHT_TYPE_LOCAL_VERSUS &&
-                   (mReplays.GetInputPlaybackIndex() < 0 || mReplays.IsReplayPlayback()));
+    f.writeTags =
+        IsOnlineFight() ||
+        (mReplays.GetAutoInputRecordIndex() > 0 && mFightType == FIGHT_TYPE_LOCAL_VERSUS &&
+         (mReplays.GetInputPlaybackIndex() < 0 || mReplays.IsReplayPlayback()));
     const char* p1 = mReplays.IsReplayPlayback() ? mReplays.GetReplayP1Name() : nullptr;
     const char* p2 = mReplays.IsReplayPlayback() ? mReplays.GetReplayP2Name() : nullptr;
     f.tagNames = {p1 != nullptr ? p1 : "", p2 != nullptr ? p2 : ""};

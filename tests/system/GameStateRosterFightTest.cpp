@@ -280,7 +280,7 @@ RosterRun RunRoster(HeadlessFight& f, int frames, bool computers) {
         }
         f.scene.Update(true, inputs);
         ggpo_advance_frame(GameState::ggpo);
-        run.fought += f.scene.mMatchState == Scene::MATCH_STATE_FIGHT ? 1 : 0;
+        run.fought += f.scene.mFight.mMatchState == Scene::MATCH_STATE_FIGHT ? 1 : 0;
         run.sceneStates.insert(f.scene.mSceneState);
         for (int side = 0; side < 2; ++side) {
             if (const ZSprite* point = f.scene.GetPlayerByNum(side * 3)) {
@@ -291,7 +291,7 @@ RosterRun RunRoster(HeadlessFight& f, int frames, bool computers) {
         }
         if (run.mismatches > 0) {
             ADD_FAILURE() << "first mismatch near frame " << frame << " scene state "
-                          << f.scene.mSceneState << " match state " << f.scene.mMatchState;
+                          << f.scene.mSceneState << " match state " << f.scene.mFight.mMatchState;
             break;
         }
     }

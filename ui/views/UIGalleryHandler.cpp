@@ -13,7 +13,7 @@
 #include "render/Texture.h"
 #include "system/LineByLineReader.h"
 #include "system/SaveData.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
@@ -63,7 +63,7 @@ boost::shared_ptr<Texture> LoadPicture(const std::string& path) {
     if (path.empty()) {
         return nullptr;
     }
-    const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(path);
+    const boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(path);
     if (!file) {
         return nullptr;
     }

@@ -98,7 +98,7 @@ TEST(SceneRosterStagesGL, EveryStageIsDrawnWithTwoFightersOnIt) {
         ASSERT_NE(scene->mWorlds.mWorld, nullptr);
         scene->mSceneState = Scene::SCENE_FIGHT;
         scene->mRenderSceneState = Scene::SCENE_FIGHT;
-        scene->mMatchState = 7;
+        scene->mFight.mMatchState = 7;
         scene->UpdateCamera(true);
         const Rect<float> view = scene->mCameras[0]->lookAtRect;
         ASSERT_GT(view.x1 - view.x0, 100.0f);

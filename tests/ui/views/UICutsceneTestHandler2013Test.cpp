@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "include_Z/Modes/StoryAssets.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "tests/morvane/TestPackage.h"
 #include "ui/views/CutscenePlayer.h"
 #include "ui/views/UISceneQueries.h"
@@ -16,10 +16,9 @@
 
 namespace {
 
-class Files final : public ShellHooks {
+class Files final : public ShellDataHooks {
 public:
-    Files() { ShellHooks::Install(this); }
-    ~Files() { ShellHooks::Install(nullptr); }
+    Files() = default;
     Files(const Files&) = delete;
     Files& operator=(const Files&) = delete;
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
@@ -28,6 +27,9 @@ public:
                                     : boost::shared_ptr<mv::input_file>();
     }
     std::map<std::string, std::string> files;
+
+private:
+    ShellDataHooks::Installation mInstallation{this};
 };
 
 class Game final : public UISceneQueries {
