@@ -10,8 +10,12 @@
 
 #include "platform/ISteamClient.h"
 #include "platform/ISteamFriends.h"
+#include "platform/ISteamHTTP.h"
+#include "platform/ISteamMatchmaking.h"
 #include "platform/ISteamRemoteStorage.h"
 #include "platform/ISteamUser.h"
+#include "platform/ISteamUserStats.h"
+#include "platform/ISteamUtils.h"
 #include "platform/SteamCallback.h"
 #include "platform/SteamCallbackTypes.h"
 #include "platform/SteamTypes.h"
@@ -55,6 +59,21 @@ inline ISteamUser* SteamUser() {
 inline ISteamFriends* SteamFriends() {
     return static_cast<ISteamFriends*>(SteamInternal_FindOrCreateUserInterface(
         SteamAPI_GetHSteamUser(), STEAMFRIENDS_INTERFACE_VERSION));
+}
+inline ISteamMatchmaking* SteamMatchmaking() {
+    return static_cast<ISteamMatchmaking*>(SteamInternal_FindOrCreateUserInterface(
+        SteamAPI_GetHSteamUser(), STEAMMATCHMAKING_INTERFACE_VERSION));
+}
+inline ISteamUserStats* SteamUserStats() {
+    return static_cast<ISteamUserStats*>(SteamInternal_FindOrCreateUserInterface(
+        SteamAPI_GetHSteamUser(), STEAMUSERSTATS_INTERFACE_VERSION));
+}
+inline ISteamHTTP* SteamHTTP() {
+    return static_cast<ISteamHTTP*>(SteamInternal_FindOrCreateUserInterface(
+        SteamAPI_GetHSteamUser(), STEAMHTTP_INTERFACE_VERSION));
+}
+inline ISteamUtils* SteamUtils() {
+    return static_cast<ISteamUtils*>(SteamInternal_CreateInterface(STEAMUTILS_INTERFACE_VERSION));
 }
 inline ISteamRemoteStorage* SteamRemoteStorage() {
     return static_cast<ISteamRemoteStorage*>(SteamInternal_FindOrCreateUserInterface(

@@ -3,7 +3,7 @@
 # it, naming each file. Only the project's own folders; build trees are skipped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-folders=(Libraries bench fuzz include_Z morvane platform qz render system tests tools ui web)
+folders=(Libraries bench fuzz include_Z morvane platform platformd qz render system tests tools ui web)
 existing=()
 for folder in "${folders[@]}"; do
   if [ -d "$folder" ]; then

@@ -11,6 +11,7 @@ packages=(
   libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils xvfb xauth
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core
+  libsqlite3-dev libpq-dev postgresql libcurl4-openssl-dev
 )
 
 SUDO=""

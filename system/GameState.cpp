@@ -34,6 +34,7 @@
 #include "system/GameStateEngineHost.h"
 #include "system/GameStateFiles.h"
 #include "system/GameStateGGPO.h"
+#include "system/GameStateOptionTargets.h"
 #include "system/GameStateScreenShell.h"
 #include "system/GameStateShellHooks.h"
 #include "system/GameStateTypingQueries.h"
@@ -172,6 +173,7 @@ bool Init(const std::string& commandLine) {
     GameStateControllerQueries::Install();
     GameStateTypingQueries::Install();
     GameStateScreenShell::Install();
+    GameStateOptionTargets::Install();
     // Character definitions read their sound files through the sound layer.
     SoundTable::InstallReader();
 

@@ -202,10 +202,70 @@ void ZSpriteListManager::Release(ZSprite* s) {
     flagForRemoval(s->mIndex);
 }
 
+bool ZSpriteListManager::IsEndedAwaitingRelease(int i) const {
+    if (i < 0 || static_cast<unsigned>(i) >= mUsed) {
+        return false;
+    }
+    const ZSprite& s = mElements[static_cast<size_t>(i)];
+    return s.mEnded && !s.mReleased && s.mIndex == i;
+}
+
+void ZSpriteListManager::HearOfEndedObjects(ZSprite* s, int below) {
+    // Notices come in element order, and each may point a link at another ended object (a later
+    // one is heard of in turn; an earlier one is gone already and is not).
+    const int self = static_cast<int>(s - mElements.data());
+    int heard = -1;
+    for (;;) {
+        int next = below;
+        for (const ZSprite::Index link :
+             {s->mEnemy, s->mAttacker, s->mPushbackTarget, s->mComboEnemy, s->mParent, s->mLeader,
+              s->mThrower, s->mHeldVictim, s->mThrowVictim}) {
+            if (link > heard && link < next && link != self && IsEndedAwaitingRelease(link)) {
+                next = link;
+            }
+        }
+        if (next == below) {
+            return;
+        }
+        s->OtherSpriteDeleted(&mElements[static_cast<size_t>(next)]);
+        heard = next;
+    }
+}
+
 void ZSpriteListManager::ReleaseEndedObjects() {
+    // The same result as releasing the ended objects one by one in element order, where each is
+    // told to every object still in use before it is cleaned up. A notice changes only the links
+    // that name the ended object, so each object hears only of the ended objects its links name:
+    // the cost grows with the objects, not with the ended objects times the objects.
+    int first = -1;
+    for (unsigned i = 0; i < mUsed && first < 0; ++i) {
+        if (IsEndedAwaitingRelease(static_cast<int>(i))) {
+            first = static_cast<int>(i);
+        }
+    }
+    if (first < 0) {
+        return;
+    }
+    // An ended object hears of the ended ones before it (it is still in use when they go), and
+    // must have done so before the objects that name it hear of it.
+    for (unsigned i = static_cast<unsigned>(first) + 1; i < mUsed; ++i) {
+        if (IsEndedAwaitingRelease(static_cast<int>(i))) {
+            HearOfEndedObjects(&mElements[i], static_cast<int>(i));
+            mElements[i].SyncHolderLinks();
+        }
+    }
+    const int end = static_cast<int>(mUsed);
     for (unsigned i = 0; i < mUsed; ++i) {
-        if (mElements[i].mEnded && !mElements[i].mReleased) {
-            Release(&mElements[i]);
+        ZSprite& s = mElements[i];
+        if (!s.mReleased && !IsEndedAwaitingRelease(static_cast<int>(i))) {
+            HearOfEndedObjects(&s, end);
+            s.SyncHolderLinks();
+        }
+    }
+    for (unsigned i = static_cast<unsigned>(first); i < mUsed; ++i) {
+        if (IsEndedAwaitingRelease(static_cast<int>(i))) {
+            mElements[i].cleanup();
+            flagForRemoval(static_cast<int>(i));
         }
     }
 }

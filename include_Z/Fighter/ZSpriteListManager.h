@@ -87,6 +87,10 @@ private:
     std::vector<ZSprite> mElements;
     unsigned mUsed = 0;
     ZSprite::Index TakeFreeIndex();
+    // Element `i` is handed out, ended and not yet released.
+    bool IsEndedAwaitingRelease(int i) const;
+    // `s` hears, in element order, of the ended objects below element `below` that its links name.
+    void HearOfEndedObjects(ZSprite* s, int below);
     // The next element to hand out, cleaned up when it is reused; none when the storage is full.
     ZSprite* TakeElement(bool* reused);
     void ResetElement(ZSprite::Index i);

@@ -33,8 +33,10 @@ int64_t Word(const uint8_t* bytes) {
 }
 
 // Moves a run's S and T into A and B (n words leave A + S and B + n*A + n*S - T) and starts the
-// next run once this one is whole, folding both.
-void ApplyRun(Sums* r, int64_t s, int64_t t) {
+// next run once this one is whole, folding both. Always inlined: the wide loop calls it with its
+// 256-bit sums live, and an out-of-line call there would run plain SSE code with the upper
+// register halves dirty, which costs a state transition on every run.
+__attribute__((always_inline)) inline void ApplyRun(Sums* r, int64_t s, int64_t t) {
     const int64_t n = r->wordsInRun;
     r->b += n * r->a + n * s - t;
     r->a += s;
@@ -73,7 +75,8 @@ void AddWord(Sums* r, int16_t word) {
 }
 
 // Words from place `j` of a piece that starts at place `first` of the run, one at a time.
-void SumTail(Sums* r, const uint8_t* bytes, size_t j, size_t n, size_t first) {
+__attribute__((always_inline)) inline void SumTail(Sums* r, const uint8_t* bytes, size_t j,
+                                                   size_t n, size_t first) {
     for (; j < n; ++j) {
         const int64_t w = Word(bytes + 2 * j);
         r->restS += w;
@@ -111,6 +114,28 @@ __attribute__((target("avx2"))) inline __m256i Load16(const void* at) {
 
 __attribute__((target("avx2"))) inline void Store16(void* at, __m256i lanes) {
     _mm256_storeu_si256(static_cast<__m256i*>(at), lanes);
+}
+
+// Fewer than 16 bytes, in fixed-size pieces the compiler turns into plain moves: a memcpy call
+// here would leave the wide loop (and save and restore its 256-bit sums around the call).
+__attribute__((target("avx2"))) inline void CopyShortTail(uint8_t* to, const uint8_t* from,
+                                                          size_t count) {
+    size_t i = 0;
+    if ((count & 8) != 0) {
+        std::memcpy(to, from, 8);
+        i += 8;
+    }
+    if ((count & 4) != 0) {
+        std::memcpy(to + i, from + i, 4);
+        i += 4;
+    }
+    if ((count & 2) != 0) {
+        std::memcpy(to + i, from + i, 2);
+        i += 2;
+    }
+    if ((count & 1) != 0) {
+        to[i] = from[i];
+    }
 }
 
 // pmaddwd multiplies the signed words by their places (at most 359, within int16) and adds
@@ -169,7 +194,7 @@ __attribute__((target("avx2"))) void SumWordsAvx2(Sums* r, const uint8_t* bytes,
         t0 = _mm256_add_epi32(t0, t1);
         SumTail(r, bytes, j, n, first);
         if (copy != nullptr) {
-            std::memcpy(copy + 2 * j, bytes + 2 * j, 2 * (n - j));
+            CopyShortTail(copy + 2 * j, bytes + 2 * j, 2 * (n - j));
             copy += 2 * n;
         }
         r->wordsInRun += static_cast<int>(n);
@@ -288,7 +313,8 @@ void Fletcher32::AddCopy(void* to, const void* bytes, size_t count) {
     AddBytes(&mSums, static_cast<const uint8_t*>(bytes), static_cast<uint8_t*>(to), count);
 }
 
-uint32_t Fletcher32::Finish(Sums last) {
+uint32_t Fletcher32::Finish(const Sums& sums) {
+    Sums last = sums;
     if (last.hasPendingByte) {
         AddWord(&last, static_cast<int16_t>(last.pendingByte));
     }

@@ -56,7 +56,7 @@ private:
     // With `copy` set, the bytes are also written there.
     static void AddBytes(Sums* sums, const uint8_t* bytes, uint8_t* copy, size_t count);
     // The checksum of the sums: an odd last byte added, the last run and the whole folded.
-    static uint32_t Finish(Sums last);
+    static uint32_t Finish(const Sums& sums);
     void SumGathered();
 
     Sums mSums;

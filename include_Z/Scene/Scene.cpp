@@ -230,11 +230,6 @@ bool Scene::GetAndClearSkipCharacterSelectLoadingAssetsThisTime() {
     return gbSkipCharSelectLoadingAssetsThisTime;
 }
 
-void Scene::LoadGameOptions() {
-    theSaveData.LoadOptionsContainer(&mGameOptions);
-    theVideoSettingsSaveData.LoadOptionsContainer(&mVideoSettings);
-    theButtonConfigSaveData.LoadOptionsContainer(&mButtonConfig);
-}
 void Scene::RestoreDefaultKeys(int n) {
     DefaultButtons::RestoreDefaultKeys(&mButtonConfig, n);
 }

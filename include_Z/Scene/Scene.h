@@ -169,8 +169,33 @@ public:
     // The scene does not want the current frame drawn.
     bool IsCurrentFrameSkipped() const;
     void DoPauseGame(int player);
-    // TODO: loads the three containers from the three save objects; the settings subsystem
-    // writes the option defaults first and applies the loaded values afterwards.
+    // The game options: defaults, start-up load and the appliers that push option values into
+    // the systems using them (include_Z/Scene/SceneGameOptions.cpp). An absent key leaves its
+    // target as it was (volumes take 100, the screen size 1.0); no applier fails.
+    // Writes the defaults (only the always-written ones while paused); true when the language was
+    // set to something other than "Default" and must be applied again.
+    bool RestoreDefaultOptions();
+    void ApplyMusicVolumeSetting();
+    void ApplySFXVolumeSetting();
+    void ApplySFXVolumeSettingPercentageToDodovSounds(float factor);
+    void OverrideSFXVolumeSetting(float volume);
+    void ApplyVOVolumeSetting();
+    void ApplyChatVolumeSetting();
+    float GetHUDScale() const { return 1.0f; }
+    void ApplyUISizeSetting();
+    void ApplyScreenSizeSetting();
+    void ApplyGameLanguageSetting();
+    void ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight);
+    void ApplyVideoSettings();
+    void ApplyTimeLimitSetting();
+    void ApplyTimeLimitTeamsSetting();
+    void ApplyNumRoundsSetting();
+    void ApplyNumRoundsTeamsSetting();
+    void ApplyGGPOSetting();
+    void ApplyNonInteractiveGameOptions();
+    void ApplyAllGameOptions();
+    // Start-up, once the save data is ready: defaults, then the three saved containers over
+    // them, then every applier.
     void LoadGameOptions();
     // The button configuration in mButtonConfig and the controls' live maps; none persists.
     void RestoreDefaultKeys(int n);

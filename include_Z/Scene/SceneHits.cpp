@@ -98,8 +98,13 @@ void Scene::ProcessHits() {
             mHitTestList.push_back(&s);
         }
     }
-    std::stable_sort(mHitTestList.begin(), mHitTestList.end(),
-                     [](const ZSprite* a, const ZSprite* b) { return GuidKey(a) < GuidKey(b); });
+    // Equal ids (an object copied with its id) keep their element order. The element index
+    // breaks the tie rather than a stable sort, which takes a buffer from the heap every frame.
+    std::sort(mHitTestList.begin(), mHitTestList.end(), [](const ZSprite* a, const ZSprite* b) {
+        const uint32_t ka = GuidKey(a);
+        const uint32_t kb = GuidKey(b);
+        return ka != kb ? ka < kb : a->mIndex < b->mIndex;
+    });
 
     const int floor = mWorlds.mWorld != nullptr ? mWorlds.mWorld->mBottom : 0;
 

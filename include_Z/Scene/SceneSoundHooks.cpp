@@ -70,22 +70,21 @@ bool SceneSoundHooks::CameraSpan(float* left, float* right) {
     return true;
 }
 
-std::vector<const SoundTable*> SceneSoundHooks::SaveStateSoundTables() {
-    std::vector<const SoundTable*> tables;
+void SceneSoundHooks::SaveStateSoundTables(std::vector<const SoundTable*>* tables) {
+    tables->clear();
     if (mScene == nullptr) {
-        return tables;
+        return;
     }
     if (const SpriteData* sparks = mScene->GetHitsparkSpriteData()) {
         if (const SoundTable* table = sparks->GetSoundTable()) {
-            tables.push_back(table);
+            tables->push_back(table);
         }
     }
     for (const std::unique_ptr<SpriteData>& data : mScene->mCharacterSpriteData) {
         if (data != nullptr && data->GetSoundTable() != nullptr) {
-            tables.push_back(data->GetSoundTable());
+            tables->push_back(data->GetSoundTable());
         }
     }
-    return tables;
 }
 
 void SceneSoundHooks::Install(Scene* scene) {

@@ -19,7 +19,7 @@ public:
     void HandleSoundEvents(ZSprite* fighter, const SpriteData* definition,
                            const uint32_t* hashes) override;
     bool CameraSpan(float* left, float* right) override;
-    std::vector<const SoundTable*> SaveStateSoundTables() override;
+    void SaveStateSoundTables(std::vector<const SoundTable*>* tables) override;
 
     // `scene` stays owned by the caller, who uninstalls before destroying it; uninstalling a
     // scene that is not the installed one does nothing.

@@ -1,5 +1,6 @@
 #include "include_Z/Scene/SceneTextureSources.h"
 
+#include "include_Z/Modes/StoryAssets.h"
 #include "include_Z/Scene/Scene.h"
 
 #include "morvane/poison_clock.h"
@@ -33,6 +34,10 @@ Vector3 SceneTextureSources::SuperflashValues() {
 
 const Texture* SceneTextureSources::DeathTexture(int slot) {
     return mScene != nullptr ? mScene->GetDeathCardTextureByPlayerNum(slot) : nullptr;
+}
+
+const Texture* SceneTextureSources::StoryTexture(int id) {
+    return StoryAssets::GetStoryTexByID(id);
 }
 
 int SceneTextureSources::SceneState() {

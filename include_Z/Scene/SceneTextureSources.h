@@ -1,9 +1,9 @@
 #pragma once
 // The textures the scene serves the UI's render back end by id (DodovRenderer::TextureSources):
 // the player slots' HUD portraits, palettes, super-flash cards and death cards, the fight's
-// super-flash values and the scene state. Installed by Scene::Init for the scene's lifetime.
-// Story, gallery, avatar and news pictures belong to screens that hold none yet: those batches
-// are not drawn. Main thread only.
+// super-flash values, the cutscene player's story pictures (include_Z/Modes/StoryAssets.h) and
+// the scene state. Installed by Scene::Init for the scene's lifetime. Gallery, avatar and news
+// pictures belong to screens that hold none yet: those batches are not drawn. Main thread only.
 
 #include "ui/views/DodovRenderer.h"
 
@@ -18,6 +18,7 @@ public:
     const Texture* SuperflashCard(int slot) override;
     Vector3 SuperflashValues() override;
     const Texture* DeathTexture(int slot) override;
+    const Texture* StoryTexture(int id) override;
     int SceneState() override;
 
     // `scene` stays owned by the caller, who uninstalls before destroying it; uninstalling a

@@ -1,6 +1,11 @@
 #include "include_Z/Scene/SceneUIQueries.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "include_Z/Scene/Scene.h"
+#include "system/DJB2Hash.h"
+#include "system/GameOptionTargets.h"
 #include "system/LogManager.h"
 
 #include "morvane/poison_clock.h"
@@ -17,12 +22,15 @@ static_assert(UISceneQueries::SCENE_LOADING_REPLAY == Scene::SCENE_LOADING_REPLA
 static_assert(UISceneQueries::SCENE_CHECKING_ONLINE == Scene::SCENE_CHECKING_ONLINE);
 static_assert(UISceneQueries::SCENE_STORY_MODE == Scene::SCENE_STORY_MODE);
 static_assert(UISceneQueries::SCENE_STORY_FIGHT_END == Scene::SCENE_STORY_FIGHT_END);
+static_assert(UISceneQueries::SCENE_GENERIC_WHERE_TO == Scene::SCENE_GENERIC_WHERE_TO);
 static_assert(UISceneQueries::SCENE_ARCADE_FIGHT_END == Scene::SCENE_ARCADE_FIGHT_END);
 static_assert(UISceneQueries::SCENE_TRAINING_FIGHT_END == Scene::SCENE_TRAINING_FIGHT_END);
 static_assert(UISceneQueries::SCENE_ONLINE_FIGHT_END == Scene::SCENE_ONLINE_FIGHT_END);
 static_assert(UISceneQueries::SCENE_EXIT_TO_MM == Scene::SCENE_EXIT_TO_MM);
 static_assert(UISceneQueries::FIGHT_TYPE_LOCAL_VERSUS == Scene::FIGHT_TYPE_LOCAL_VERSUS);
 static_assert(UISceneQueries::FIGHT_TYPE_ONLINE == Scene::FIGHT_TYPE_ONLINE);
+static_assert(UISceneQueries::FIGHT_TYPE_STORY == Scene::FIGHT_TYPE_STORY);
+static_assert(UISceneQueries::FIGHT_TYPE_ARCADE == Scene::FIGHT_TYPE_ARCADE);
 static_assert(UISceneQueries::FIGHT_TYPE_SCOREBOARD == Scene::FIGHT_TYPE_SCOREBOARD);
 static_assert(UISceneQueries::FIGHT_TYPE_NONE == Scene::FIGHT_TYPE_NONE);
 
@@ -123,4 +131,64 @@ void SceneUIQueries::ResetGamesWon() {
 
 void SceneUIQueries::StartInputRecording() {
     mScene->mReplays.StartInputRecording();
+}
+
+OptionsContainer* SceneUIQueries::VideoSettings() {
+    return &mScene->mVideoSettings;
+}
+
+void SceneUIQueries::ApplyGameOptionNow(const std::string& key) {
+    if (key == "OPT_INT_MUSIC") {
+        mScene->ApplyMusicVolumeSetting();
+    } else if (key == "OPT_INT_EFFECTS") {
+        mScene->ApplySFXVolumeSetting();
+    } else if (key == "OPT_STR_UI_SAFE_ZONE") {
+        mScene->ApplyUISizeSetting();
+    } else if (key == "OPT_INT_SCREEN_SIZE") {
+        mScene->ApplyScreenSizeSetting();
+    }
+}
+
+void SceneUIQueries::ApplyAllGameOptions() {
+    mScene->ApplyAllGameOptions();
+}
+
+void SceneUIQueries::ApplyNonInteractiveGameOptions() {
+    mScene->ApplyNonInteractiveGameOptions();
+}
+
+bool SceneUIQueries::RestoreDefaultOptions() {
+    return mScene->RestoreDefaultOptions();
+}
+
+bool SceneUIQueries::ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight) {
+    const std::vector<GameOptionTargets::DisplayMode> modes =
+        GameOptionTargets::Get().DisplayModes();
+    int32_t screenMode = GameOptionTargets::Get().CurrentVideoMode().screenMode;
+    mScene->mVideoSettings.GetOptionInt("OPT_INT_VIDEO_SCREEN_MODE", &screenMode);
+    if (screenMode != 0) {
+        if (modeIndex < 0 || static_cast<size_t>(modeIndex) >= modes.size()) {
+            gLogManager.Log("ApplyVideoSettings: no display mode %d\n", modeIndex);
+            return false;
+        }
+    } else {
+        int32_t widest = 0;
+        int32_t tallest = 0;
+        for (const GameOptionTargets::DisplayMode& mode : modes) {
+            widest = std::max(widest, mode.width);
+            tallest = std::max(tallest, mode.height);
+        }
+        if (windowedWidth <= 0 || windowedHeight <= 0 ||
+            (!modes.empty() && (windowedWidth > widest || windowedHeight > tallest))) {
+            gLogManager.Log("ApplyVideoSettings: a %dx%d window does not fit the display\n",
+                            windowedWidth, windowedHeight);
+            return false;
+        }
+    }
+    mScene->ApplyVideoSettings(modeIndex, windowedWidth, windowedHeight);
+    return true;
+}
+
+void SceneUIQueries::PlayMenuSound(const std::string& name) {
+    mScene->PlayMenuAnnouncerSFX(DJB2Hash("MenuSFX"), DJB2Hash(name.c_str()), 128);
 }

@@ -34,6 +34,15 @@ public:
     void FillComputerTeam() override;
     void ResetGamesWon() override;
     void StartInputRecording() override;
+    OptionsContainer* VideoSettings() override;
+    void ApplyGameOptionNow(const std::string& key) override;
+    void ApplyAllGameOptions() override;
+    void ApplyNonInteractiveGameOptions() override;
+    bool RestoreDefaultOptions() override;
+    // Refuses a fullscreen mode the display does not list and a window larger than its largest
+    // mode: the frame loop would otherwise retry a mode it cannot set on every frame.
+    bool ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight) override;
+    void PlayMenuSound(const std::string& name) override;
 
 private:
     Scene* mScene;

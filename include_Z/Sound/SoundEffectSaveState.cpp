@@ -1,5 +1,6 @@
 // The sound part of savestates: requests, counters and choice state, never what plays.
 #include <cstddef>
+#include <vector>
 
 #include "include_Z/Sound/ChannelInfo.h"
 #include "include_Z/Sound/SoundEffect.h"
@@ -14,9 +15,12 @@ using namespace sound_globals;
 namespace {
 
 // Every chooser savestates carry, in their order; the map keeps event hashes ascending.
+// Every savestate asks for the tables: the list's room is kept (main thread only).
 template <class Visit>
 void ForEachSavedChooser(Visit visit) {
-    for (const SoundTable* table : SoundHooks::Get().SaveStateSoundTables()) {
+    static std::vector<const SoundTable*> tables;
+    SoundHooks::Get().SaveStateSoundTables(&tables);
+    for (const SoundTable* table : tables) {
         if (table == nullptr) {
             continue;
         }

@@ -44,8 +44,8 @@ bool SoundHooks::CameraSpan(float*, float*) {
     return false;
 }
 
-std::vector<const SoundTable*> SoundHooks::SaveStateSoundTables() {
-    return {};
+void SoundHooks::SaveStateSoundTables(std::vector<const SoundTable*>* tables) {
+    tables->clear();
 }
 
 void SoundHooks::Install(SoundHooks* installed) {

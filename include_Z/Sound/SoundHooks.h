@@ -45,8 +45,9 @@ public:
     // False without a scene; else the left and right world x of the camera's view.
     virtual bool CameraSpan(float* left, float* right);
     // The sound tables whose choosers savestates carry, in savestate order: the hit-spark
-    // sprite's, then team slots 0..5 (a slot without a definition adds nothing).
-    virtual std::vector<const SoundTable*> SaveStateSoundTables();
+    // sprite's, then team slots 0..5 (a slot without a definition adds nothing). Written into
+    // `tables` (emptied first), whose room is reused: every savestate asks.
+    virtual void SaveStateSoundTables(std::vector<const SoundTable*>* tables);
 
     // `installed` stays owned by the caller; null restores the answers of a game with no scene.
     static void Install(SoundHooks* installed);

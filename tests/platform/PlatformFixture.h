@@ -1,6 +1,7 @@
 #pragma once
 // Test helpers of the platform layer: an environment variable set for one scope, and a fixture
-// that starts every test from a clean layer whose remote storage lives in a temp directory.
+// that starts every test from a clean layer whose user folder (the service secret included),
+// remote storage and crash reports live in a temp directory, never in the real user's folder.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/PlatformDirs.h"
 #include "platform/PlatformTestApi.h"
 #include "tests/common/TempDir.h"
 
@@ -44,10 +46,14 @@ class PlatformFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         PlatformTest::Reset();
+        PlatformSetUserDataDir(mDir.path());
         PlatformTest::SetRemoteStorageRoot(mDir.path());
         PlatformTest::SetCrashReportDir(mDir.file("crashes"));
     }
-    void TearDown() override { PlatformTest::Reset(); }
+    void TearDown() override {
+        PlatformTest::Reset();
+        PlatformSetUserDataDir("");
+    }
 
     TempDir mDir;
     ScopedEnv mUserId{"VANTORELLE_USER_ID", "4242"};

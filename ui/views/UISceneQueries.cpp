@@ -23,6 +23,19 @@ OptionsContainer* UISceneQueries::GameOptions() {
 OptionsContainer* UISceneQueries::ButtonConfig() {
     return nullptr;
 }
+OptionsContainer* UISceneQueries::VideoSettings() {
+    return nullptr;
+}
+void UISceneQueries::ApplyGameOptionNow(const std::string&) {}
+void UISceneQueries::ApplyAllGameOptions() {}
+void UISceneQueries::ApplyNonInteractiveGameOptions() {}
+bool UISceneQueries::RestoreDefaultOptions() {
+    return false;
+}
+bool UISceneQueries::ApplyVideoSettings(int, int, int) {
+    return false;
+}
+void UISceneQueries::PlayMenuSound(const std::string&) {}
 void UISceneQueries::SetFightType(int) {}
 void UISceneQueries::SetSkipCharacterSelectAssets(bool) {}
 std::string UISceneQueries::TakeMainMenuUnlockMessage(int) {

@@ -29,13 +29,18 @@ public:
     static constexpr int SCENE_CHECKING_ONLINE = 8;
     static constexpr int SCENE_STORY_MODE = 9;
     static constexpr int SCENE_STORY_FIGHT_END = 11;
+    static constexpr int SCENE_GENERIC_WHERE_TO = 13;
     static constexpr int SCENE_ARCADE_FIGHT_END = 12;
     static constexpr int SCENE_TRAINING_FIGHT_END = 15;
     static constexpr int SCENE_ONLINE_FIGHT_END = 16;
     static constexpr int SCENE_EXIT_TO_MM = 17;
     static constexpr int FIGHT_TYPE_LOCAL_VERSUS = 0;
     static constexpr int FIGHT_TYPE_ONLINE = 1;
+    static constexpr int FIGHT_TYPE_STORY = 4;
+    static constexpr int FIGHT_TYPE_ARCADE = 5;
     static constexpr int FIGHT_TYPE_SCOREBOARD = 9;
+    // A cutscene replayed from the art gallery, which the player returns to afterwards.
+    static constexpr int FIGHT_TYPE_GALLERY_CUTSCENE = 12;
     static constexpr int FIGHT_TYPE_NONE = 13;
 
     UISceneQueries() = default;
@@ -79,6 +84,19 @@ public:
     // starts the match's input recording.
     virtual void ResetGamesWon();
     virtual void StartInputRecording();
+
+    // The option screens: the video settings container (null without a scene), the appliers of
+    // the game options (without a scene they change nothing; restoring reports false), the check
+    // and request of a video mode (false, nothing changed, when the display cannot take it or
+    // there is no scene), and the menu sounds by name.
+    virtual OptionsContainer* VideoSettings();
+    // A value that takes effect as soon as it changes: volumes, UI size, screen size.
+    virtual void ApplyGameOptionNow(const std::string& key);
+    virtual void ApplyAllGameOptions();
+    virtual void ApplyNonInteractiveGameOptions();
+    virtual bool RestoreDefaultOptions();
+    virtual bool ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight);
+    virtual void PlayMenuSound(const std::string& name);
 
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;

@@ -7,11 +7,13 @@
 #include "ui/views/UIAskOnlineHandler.h"
 #include "ui/views/UIAttractHandler.h"
 #include "ui/views/UICharSelectHandler.h"
+#include "ui/views/UICutsceneTestHandler2013.h"
 #include "ui/views/UIFlyingTextHandler.h"
 #include "ui/views/UIHelpHandler.h"
 #include "ui/views/UIHudHandler.h"
 #include "ui/views/UIHudHooks.h"
 #include "ui/views/UIMainMenuHandler.h"
+#include "ui/views/UIOptionsHandler.h"
 #include "ui/views/UIStartupHandler.h"
 #include "ui/views/UIViewTable.h"
 
@@ -27,6 +29,14 @@ struct Screen {
     bool needsView = false;
     bool initBeforePush = false;
 };
+
+// A row making an option screen of one kind with its menu file and name.
+template <int32_t Kind>
+UIViewTable::Factory OptionScreen(const char* menuFile, const char* name) {
+    return [menuFile, name](const UIScreenContext& c, Dodov::View*) {
+        return std::make_unique<UIOptionsHandler>(c, Kind, menuFile, name);
+    };
+}
 
 // The game's view table: one row per screen. A screen with arguments beyond (context, view)
 // gives a lambda instead of MakeScreen.
@@ -44,6 +54,28 @@ const Screen kScreens[] = {
          return std::make_unique<UIHelpHandler>(c, v, true);
      }},
     {"CharSelectBackground", MakeScreen<UICharSelectHandler>},
+    // The cutscene player: story mode's (no name) and the gallery's (the script's name).
+    {"CutsceneGeneral2013", MakeScreen<UICutsceneTestHandler2013>, nullptr, true, true},
+    {"CutsceneGeneral2013", nullptr,
+     [](const UIScreenContext& c, Dodov::View* v, const std::string& script, const bool*) {
+         return std::make_unique<UICutsceneTestHandler2013>(c, v, script);
+     },
+     true, true},
+    // The option screens: kind, menu file and name of each.
+    {"GameOptions", OptionScreen<OptionMenuEngine::OMT_OPTIONS>("options.ini", "GameOptions")},
+    {"VideoOptions",
+     OptionScreen<OptionMenuEngine::OMT_VIDEO_OPTIONS>("videoOptionsSTEAM.ini", "VideoOptions")},
+    {"ExitGameConfirm",
+     OptionScreen<OptionMenuEngine::OMT_DIALOG>("exitgame.ini", "ExitGameConfirm")},
+    {"TestConfirm",
+     OptionScreen<OptionMenuEngine::OMT_DIALOG>("exampleconfirm.ini", "TestConfirm")},
+    {"Dialog", nullptr,
+     [](const UIScreenContext& c, Dodov::View*, const std::string& key, const bool* line) {
+         const bool lineDialog = line != nullptr && *line;
+         return std::make_unique<UIOptionsHandler>(
+             c, lineDialog ? OptionMenuEngine::OMT_LINE_DIALOG : OptionMenuEngine::OMT_OK_DIALOG,
+             key, "Dialog");
+     }},
 };
 
 // The scene's calls to the HUD's life-bar fragments.

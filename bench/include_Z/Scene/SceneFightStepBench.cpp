@@ -1,14 +1,21 @@
 // The fight step on the build's sample content: one frame of a three-against-three fight with
-// about a hundred live hit-spark objects; the rollback session's work of loading a savestate and
-// re-simulating 36 frames, saving each; and a savestate's save and load against memcpy of the
-// same bytes.
+// 0, 100 or 200 live hit sparks; the rollback session's work of loading a savestate and
+// re-simulating 36 frames of that fight with 100 live sparks, saving each; and a savestate's
+// save and load against memcpy of the same bytes.
+//
+// The sparks are the game's own (LiveSparks.h), topped up before every simulated frame, the
+// re-simulated ones included: as many are live in every frame of every case, rather than dying
+// after the first.
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "tests/include_Z/Scene/HeadlessFight.h"
+#include "tests/include_Z/Scene/LiveSparks.h"
 
 namespace {
 
@@ -22,27 +29,6 @@ void FillTeams(HeadlessFight* f) {
         s.fileName = files[(slot + slot / 3) % 2];
         s.takesPart = true;
         s.colour = 1 + slot / 3;
-    }
-}
-
-// Live objects besides the six characters, made from the hit-spark definition, up to kSparks.
-void TopUpSparks(Scene* scene) {
-    SpriteData* data = scene->GetHitsparkSpriteData();
-    if (data == nullptr) {
-        return;
-    }
-    int live = 0;
-    for (unsigned i = 0; i < scene->mZSpriteList.size(); ++i) {
-        const ZSprite& s = scene->mZSpriteList[i];
-        live += !s.mReleased && !s.mEnded ? 1 : 0;
-    }
-    for (int i = live; i < kSparks + Scene::kNumSlots; ++i) {
-        ZSprite* s = scene->mZSpriteList.requestZSprite(data);
-        if (s == nullptr) {
-            return;
-        }
-        s->initZMotionList();
-        s->restart(i % 2 == 0, int_point_struct{600 + 4 * i, 100});
     }
 }
 
@@ -62,28 +48,42 @@ bool StartFight(HeadlessFight* f, benchmark::State& state) {
     return true;
 }
 
+// The argument is the number of live sparks beside the six characters.
 void BM_FightFrameThreeOnThreeWithSparks(benchmark::State& state) {
     HeadlessFight f;
     if (!StartFight(&f, state)) {
         return;
     }
+    const int sparks = static_cast<int>(state.range(0));
+    int liveAfterStep = 0;
+    int64_t made = 0;
     for (auto _ : state) {
-        TopUpSparks(&f.scene);
+        const int before = LiveSparks(f.scene);
+        TopUpSparks(&f.scene, sparks);
+        made += LiveSparks(f.scene) - before;
         f.Step();
-        benchmark::DoNotOptimize(f.scene.mFight.mRoundTimer);
+        liveAfterStep = LiveSparks(f.scene);
     }
     state.counters["objects"] = static_cast<double>(f.scene.mZSpriteList.size());
+    state.counters["live_sparks"] = static_cast<double>(liveAfterStep);
+    // Sparks made per frame to keep the count: the ones that ended the frame before.
+    state.counters["made_per_frame"] =
+        static_cast<double>(made) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
-BENCHMARK(BM_FightFrameThreeOnThreeWithSparks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FightFrameThreeOnThreeWithSparks)
+    ->Arg(0)
+    ->Arg(kSparks)
+    ->Arg(2 * kSparks)
+    ->Unit(benchmark::kMicrosecond);
 
 // Load a savestate and run 36 frames again, saving each, as a rollback of the session's full
-// prediction window does.
+// prediction window does; the sparks are topped up before every re-simulated frame.
 void BM_Rollback36Frames(benchmark::State& state) {
     HeadlessFight f;
     if (!StartFight(&f, state)) {
         return;
     }
-    TopUpSparks(&f.scene);
+    TopUpSparks(&f.scene, kSparks);
     unsigned char* start = nullptr;
     int length = 0;
     int checksum = 0;
@@ -91,11 +91,14 @@ void BM_Rollback36Frames(benchmark::State& state) {
     const int startFrame = f.frame;
     std::vector<unsigned char*> saved(36, nullptr);
     f.files.rollback = true;
+    int liveAfterStep = 0;
     for (auto _ : state) {
         f.scene.loadSaveState(start, length);
         f.frame = startFrame;
         for (unsigned char*& bytes : saved) {
+            TopUpSparks(&f.scene, kSparks);
             f.Step();
+            liveAfterStep = LiveSparks(f.scene);
             f.scene.createSaveState(&bytes, &length, &checksum, f.frame);
         }
         for (unsigned char* bytes : saved) {
@@ -103,8 +106,9 @@ void BM_Rollback36Frames(benchmark::State& state) {
         }
     }
     f.scene.freeSaveStateBuffer(start);
-    // The goal is a quarter of a 60 Hz frame.
-    state.counters["goal_ms"] = 1000.0 / 60.0 / 4.0;
+    // The goal is 15% of a 60 Hz frame.
+    state.counters["goal_ms"] = 1000.0 / 60.0 * 0.15;
+    state.counters["live_sparks"] = static_cast<double>(liveAfterStep);
 }
 BENCHMARK(BM_Rollback36Frames)->Unit(benchmark::kMillisecond);
 
@@ -118,7 +122,7 @@ void BM_SavestateSaveAndLoad(benchmark::State& state) {
     if (!StartFight(&f, state)) {
         return;
     }
-    TopUpSparks(&f.scene);
+    TopUpSparks(&f.scene, kSparks);
     int length = 0;
     for (auto _ : state) {
         unsigned char* bytes = nullptr;
@@ -138,7 +142,7 @@ void BM_SavestateMemcpyBaseline(benchmark::State& state) {
     if (!StartFight(&f, state)) {
         return;
     }
-    TopUpSparks(&f.scene);
+    TopUpSparks(&f.scene, kSparks);
     unsigned char* bytes = nullptr;
     int length = 0;
     int checksum = 0;

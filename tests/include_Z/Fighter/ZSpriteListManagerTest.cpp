@@ -1,6 +1,7 @@
 #include "include_Z/Fighter/ZSpriteListManager.h"
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -182,4 +183,64 @@ TEST(ZSpriteListManager, SavestateContentIsSummedAsItIsCopied) {
     fight.list.CleanupAndLoadFrom(saved);
     EXPECT_EQ(a->mInputHistory.Size(), 40u);
     EXPECT_EQ(contentOf(fight.list), content);
+}
+
+// Releasing every ended object at once gives what releasing them one by one in element order
+// gives: the same links (chains through several ended objects included), the same holder links,
+// the same reuse order. Fixed seeds: the same graphs on every run.
+TEST(ZSpriteListManager, ReleasingEndedObjectsTogetherMatchesOneByOne) {
+    constexpr int kObjects = 24;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 random(seed);
+        const auto pick = [&random](int n) {
+            return static_cast<int>(random() % static_cast<unsigned>(n));
+        };
+        FightFixture fight(kWalkerSource, kObjects + 2);
+        for (int i = 0; i < kObjects; ++i) {
+            ASSERT_NE(fight.Spawn(), nullptr);
+        }
+        // Some elements released already, then links anywhere (none, self, released, ended).
+        fight.list.flagForRemoval(pick(kObjects));
+        for (int i = 0; i < kObjects; ++i) {
+            ZSprite& s = fight.list[static_cast<unsigned>(i)];
+            for (ZSprite::Index* link :
+                 {&s.mEnemy, &s.mAttacker, &s.mPushbackTarget, &s.mComboEnemy, &s.mParent,
+                  &s.mLeader, &s.mThrower, &s.mHeldVictim, &s.mThrowVictim}) {
+                const int roll = pick(8);
+                *link = roll == 0 ? ZSprite::kNone : roll == 1 ? i : pick(kObjects);
+            }
+            s.SyncHolderLinks();
+            s.mEnded = pick(3) == 0;
+        }
+        ZSpriteListManager oneByOne(kObjects + 2);
+        fight.list.SaveTo(oneByOne);
+        for (unsigned i = 0; i < oneByOne.size(); ++i) {
+            if (oneByOne[i].mEnded && !oneByOne[i].mReleased) {
+                oneByOne.Release(&oneByOne[i]);
+            }
+        }
+        fight.list.ReleaseEndedObjects();
+        Fletcher32 together;
+        Fletcher32 expected;
+        fight.list.AddSavestateContent(&together);
+        oneByOne.AddSavestateContent(&expected);
+        EXPECT_EQ(together.Result(), expected.Result()) << "seed " << seed;
+        for (unsigned i = 0; i < oneByOne.size(); ++i) {
+            const ZSprite& a = fight.list[i];
+            const ZSprite& b = oneByOne[i];
+            EXPECT_EQ(a.mReleased, b.mReleased) << "seed " << seed << " element " << i;
+            EXPECT_EQ(a.mEnemy, b.mEnemy) << "seed " << seed << " element " << i;
+            EXPECT_EQ(a.mLeader, b.mLeader) << "seed " << seed << " element " << i;
+            EXPECT_EQ(a.mParent, b.mParent) << "seed " << seed << " element " << i;
+            EXPECT_EQ(a.mThrowVictim, b.mThrowVictim) << "seed " << seed << " element " << i;
+        }
+        for (int n = 0; n < 4; ++n) {
+            const ZSprite* a = fight.list.requestZSprite(fight.data.get());
+            const ZSprite* b = oneByOne.requestZSprite(fight.data.get());
+            ASSERT_EQ(a == nullptr, b == nullptr);
+            if (a != nullptr) {
+                EXPECT_EQ(a->mIndex, b->mIndex) << "seed " << seed;
+            }
+        }
+    }
 }

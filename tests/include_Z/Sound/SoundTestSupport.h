@@ -112,7 +112,7 @@ public:
         *right = cameraRight;
         return true;
     }
-    std::vector<const SoundTable*> SaveStateSoundTables() override { return tables; }
+    void SaveStateSoundTables(std::vector<const SoundTable*>* out) override { *out = tables; }
 
     SoundSpriteRef Add(int32_t x) {
         fighters.push_back(std::make_unique<FakeFighter>());

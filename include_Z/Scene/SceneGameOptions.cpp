@@ -1,0 +1,271 @@
+// The game options: their defaults, the start-up load of the three option containers, and the
+// appliers that push option values into sound, UI, video, language, fight rules and the rollback
+// delay. Process-wide targets (video modes, rollback delay) go through GameOptionTargets, which
+// the shell installs.
+#include <cctype>
+#include <string>
+
+#include "include_Z/Scene/Scene.h"
+#include "include_Z/Sound/SoundEffect.h"
+#include "morvane/poison_clock.h"
+#include "system/ButtonConfigSaveData.h"
+#include "system/GameOptionTargets.h"
+#include "system/LogManager.h"
+#include "system/SaveData.h"
+#include "system/VideoSettingsSaveData.h"
+#include "ui/views/Localizer.h"
+#include "ui/views/UIMessageData.h"
+
+namespace {
+
+// A volume option (0-100, 100 when absent) as a factor.
+float Volume(const OptionsContainer& options, const char* key) {
+    int32_t value = 100;
+    options.GetOptionInt(key, &value);
+    return static_cast<float>(value) / 100.0f;
+}
+
+void ApplyTimeLimit(const OptionsContainer& options, const char* key, int32_t* limit) {
+    std::string text;
+    if (!options.GetOptionString(key, &text)) {
+        return;
+    }
+    if (text == "99") {
+        *limit = 99;
+    } else if (text == "30") {
+        *limit = 30;
+    } else if (text == "60") {
+        *limit = 60;
+    } else if (text == "Infinity") {
+        *limit = -1;
+    }
+}
+
+void ApplyRounds(const OptionsContainer& options, const char* key, int32_t* winsNeeded) {
+    int32_t rounds = 0;
+    if (options.GetOptionInt(key, &rounds)) {
+        *winsNeeded = rounds / 2 + 1;
+    }
+}
+
+}  // namespace
+
+bool Scene::RestoreDefaultOptions() {
+    mGameOptions.SetOptionInt("OPT_INT_MUSIC", 100);
+    mGameOptions.SetOptionInt("OPT_INT_EFFECTS", 100);
+    mGameOptions.SetOptionInt("OPT_INT_VOICE", 100);
+    mGameOptions.SetOptionInt("OPT_INT_VOICECHAT", 100);
+    mGameOptions.SetOptionString("OPT_STR_UI_SAFE_ZONE", "Full");
+    mGameOptions.SetOptionInt("OPT_INT_SCREEN_SIZE", 100);
+    mGameOptions.SetOptionInt("OPT_INT_OFFLINE_FRAME_DELAY", 0);
+    if (mPaused) {
+        return false;
+    }
+    mGameOptions.SetOptionString("OPT_STR_TIME_LIMIT", "99");
+    mGameOptions.SetOptionString("OPT_STR_TIME_LIMIT_TEAMS", "99");
+    mGameOptions.SetOptionInt("OPT_INT_NUM_ROUNDS", 3);
+    mGameOptions.SetOptionInt("OPT_INT_NUM_ROUNDS_TEAMS", 1);
+    mGameOptions.SetOptionInt("OPT_INT_GGPO_DELAY", 2);
+    std::string language;
+    const bool languageChanged =
+        mGameOptions.GetOptionString("OPT_STR_GAME_LANGUAGE", &language) && language != "Default";
+    mGameOptions.SetOptionString("OPT_STR_GAME_LANGUAGE", "Default");
+    mGameOptions.SetOptionString("OPT_STR_STORY_AUTOPLAY", "On");
+    mGameOptions.SetOptionString("OPT_STR_ONLINE_OPPONENT_VOICE_CHOICE", "Yes");
+    mGameOptions.SetOptionString("OPT_STR_STORY_LANGUAGE_NONJP", "English");
+    mGameOptions.SetOptionString("OPT_STR_ANNOUNCER_VOICE", "AnnouncerMale");
+    for (int i = 0; i < mCharSelect.GetNumCharacters(); ++i) {
+        std::string key = "OPT_STR_CHARVOICE_" +
+                          mCharSelect.GetCharacterFileFromCharacterIndex(i)->mListName + "_NONJP";
+        for (char& c : key) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        mGameOptions.SetOptionString(key, "English");
+    }
+    return languageChanged;
+}
+
+void Scene::ApplyMusicVolumeSetting() {
+    OptionsSetMusicVolume(Volume(mGameOptions, "OPT_INT_MUSIC"));
+}
+
+void Scene::ApplySFXVolumeSetting() {
+    const float volume = Volume(mGameOptions, "OPT_INT_EFFECTS");
+    OptionsSetSFXVolume(volume);
+    mUI.SetDodovVolume(volume);
+}
+
+void Scene::ApplySFXVolumeSettingPercentageToDodovSounds(float factor) {
+    mUI.SetDodovVolume(Volume(mGameOptions, "OPT_INT_EFFECTS") * factor);
+}
+
+void Scene::OverrideSFXVolumeSetting(float volume) {
+    OptionsSetSFXVolume(volume);
+    mUI.SetDodovVolume(volume);
+}
+
+void Scene::ApplyVOVolumeSetting() {
+    OptionsSetVOVolume(Volume(mGameOptions, "OPT_INT_VOICE"));
+}
+
+void Scene::ApplyChatVolumeSetting() {
+    // Read for its side of the contract; voice chat has no volume to set.
+    int32_t unused = 100;
+    mGameOptions.GetOptionInt("OPT_INT_VOICECHAT", &unused);
+}
+
+void Scene::ApplyUISizeSetting() {
+    // The safe-zone value is not consulted: the HUD always draws at full size.
+    mUI.SetHUDScale(GetHUDScale());
+}
+
+void Scene::ApplyScreenSizeSetting() {
+    GameOptionTargets& targets = GameOptionTargets::Get();
+    VideoModeInfo desired = targets.DesiredVideoMode();
+    int32_t size = 0;
+    if (mGameOptions.GetOptionInt("OPT_INT_SCREEN_SIZE", &size)) {
+        gLogManager.Log("Setting screen size to %f\n", static_cast<double>(size) / 100.0);
+        desired.SetScaleAmount(static_cast<float>(size) / 100.0f);
+    } else {
+        gLogManager.Log("Nothing found, set to 1.0f scale...\n");
+        desired.SetScaleAmount(1.0f);
+    }
+    targets.SetDesiredVideoMode(desired);
+}
+
+void Scene::ApplyGameLanguageSetting() {
+    std::string language;
+    if (!mGameOptions.GetOptionString("OPT_STR_GAME_LANGUAGE", &language)) {
+        return;
+    }
+    static const std::pair<const char*, const char*> kLocales[] = {
+        {"Default", ""},  {"English", "en"}, {"Spanish", "es"},  {"German", "de"},
+        {"French", "fr"}, {"Italian", "it"}, {"Japanese", "jp"}, {"Portuguese", "pt"},
+    };
+    for (const auto& [name, code] : kLocales) {
+        if (language == name) {
+            Localizer::SetOverrideLocaleOption(code);
+        }
+    }
+    if (Localizer* table = Localizer::Instance()) {
+        table->LoadLocalization();
+    }
+    mUI.SendMsgToView("Global", MakeUIMessage<UIMSG_LANGUAGE_CHANGED>(), true);
+}
+
+void Scene::ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight) {
+    GameOptionTargets& targets = GameOptionTargets::Get();
+    targets.SetAllowMinimize(true);
+    VideoModeInfo desired = targets.CurrentVideoMode();
+    int32_t screenMode = 0;
+    if (mVideoSettings.GetOptionInt("OPT_INT_VIDEO_SCREEN_MODE", &screenMode)) {
+        gLogManager.Log("Setting screen mode to %d\n", screenMode);
+        desired.screenMode = screenMode;
+    }
+    if (desired.screenMode != 0) {
+        const std::vector<GameOptionTargets::DisplayMode> modes = targets.DisplayModes();
+        if (modeIndex >= 0 && static_cast<size_t>(modeIndex) < modes.size()) {
+            const GameOptionTargets::DisplayMode& mode = modes[static_cast<size_t>(modeIndex)];
+            desired.modeIndex = modeIndex;
+            desired.refreshRate = mode.refresh;
+            desired.width = static_cast<float>(mode.width);
+            desired.height = static_cast<float>(mode.height);
+            desired.InitializeViewport();
+            gLogManager.Log("Applying full screen mode %fx%f %dHz\n",
+                            static_cast<double>(desired.width), static_cast<double>(desired.height),
+                            desired.refreshRate);
+        }
+    } else if (windowedWidth > 0 && windowedHeight > 0) {
+        desired.width = static_cast<float>(windowedWidth);
+        desired.height = static_cast<float>(windowedHeight);
+        desired.InitializeViewport();
+        gLogManager.Log("Applying windowed mode %dx%d\n", windowedWidth, windowedHeight);
+    }
+    desired.vsync = targets.ShouldVSync();
+    targets.SetDesiredVideoMode(desired);
+}
+
+void Scene::ApplyVideoSettings() {
+    auto read = [&](const char* key) {
+        int32_t value = -1;
+        mVideoSettings.GetOptionInt(key, &value);
+        return value;
+    };
+    const int32_t height = read("OPT_INT_VIDEO_FULLSCREEN_HEIGHT");
+    const int32_t width = read("OPT_INT_VIDEO_FULLSCREEN_WIDTH");
+    const int32_t refresh = read("OPT_INT_VIDEO_FULLSCREEN_REFRESH");
+    const int32_t windowedHeight = read("OPT_INT_VIDEO_WINDOWED_HEIGHT");
+    const int32_t windowedWidth = read("OPT_INT_VIDEO_WINDOWED_WIDTH");
+    const std::vector<GameOptionTargets::DisplayMode> modes =
+        GameOptionTargets::Get().DisplayModes();
+    for (size_t i = 0; i < modes.size(); ++i) {
+        if (modes[i].refresh == refresh && modes[i].height == height && modes[i].width == width) {
+            if (windowedWidth >= 0 && windowedHeight >= 0) {
+                ApplyVideoSettings(static_cast<int>(i), windowedWidth, windowedHeight);
+            }
+            return;
+        }
+    }
+}
+
+void Scene::ApplyTimeLimitSetting() {
+    ApplyTimeLimit(mGameOptions, "OPT_STR_TIME_LIMIT", &mTimeLimitSolo);
+}
+
+void Scene::ApplyTimeLimitTeamsSetting() {
+    ApplyTimeLimit(mGameOptions, "OPT_STR_TIME_LIMIT_TEAMS", &mTimeLimitTeam);
+}
+
+void Scene::ApplyNumRoundsSetting() {
+    ApplyRounds(mGameOptions, "OPT_INT_NUM_ROUNDS", &mNumRoundsSetting);
+}
+
+void Scene::ApplyNumRoundsTeamsSetting() {
+    ApplyRounds(mGameOptions, "OPT_INT_NUM_ROUNDS_TEAMS", &mNumRoundsTeamsSetting);
+}
+
+void Scene::ApplyGGPOSetting() {
+    int32_t delay = 0;
+    if (mGameOptions.GetOptionInt("OPT_INT_GGPO_DELAY", &delay)) {
+        GameOptionTargets::Get().SetGGPODelay(delay);
+    }
+}
+
+void Scene::ApplyNonInteractiveGameOptions() {
+    ApplyVOVolumeSetting();
+    ApplyChatVolumeSetting();
+    ApplyTimeLimitSetting();
+    ApplyTimeLimitTeamsSetting();
+    ApplyNumRoundsSetting();
+    ApplyNumRoundsTeamsSetting();
+    ApplyGGPOSetting();
+}
+
+void Scene::ApplyAllGameOptions() {
+    ApplyMusicVolumeSetting();
+    ApplySFXVolumeSetting();
+    ApplyUISizeSetting();
+    ApplyScreenSizeSetting();
+    ApplyNonInteractiveGameOptions();
+    LoadCorrectAnnouncerSoundSetIfNeeded();
+}
+
+void Scene::LoadGameOptions() {
+    RestoreDefaultOptions();
+    theSaveData.LoadOptionsContainer(&mGameOptions);
+    theVideoSettingsSaveData.LoadOptionsContainer(&mVideoSettings);
+    if (!GameOptionTargets::Get().ResolutionFromCommandLine()) {
+        ApplyVideoSettings();
+    }
+    theButtonConfigSaveData.LoadOptionsContainer(&mButtonConfig);
+    ApplyAllGameOptions();
+    // TODO: the practice options are copied from the game options here once the training
+    // options record reads them.
+    ApplyGameLanguageSetting();
+    int32_t lobbyName = 0;
+    if (!mGameOptions.GetOptionInt("OPT_INT_LOBBY_OPTION_NAME", &lobbyName) || lobbyName < 1 ||
+        lobbyName > 42) {
+        lobbyName = 1;
+    }
+    mGameOptions.SetOptionInt("OPT_INT_LOBBY_OPTION_NAME", lobbyName);
+}

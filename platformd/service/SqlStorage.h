@@ -1,0 +1,47 @@
+#pragma once
+// The Storage on a SQL database: the same schema and statements for SQLite and PostgreSQL, through
+// a SqlConnection. 64-bit ids are kept as signed BIGINT with the same bits.
+
+#include <memory>
+#include <string>
+
+#include "platformd/service/SqlConnection.h"
+#include "platformd/service/Storage.h"
+
+class SqlStorage final : public Storage {
+public:
+    // Creates the tables when missing; null (with `*error`) when that fails.
+    static std::unique_ptr<SqlStorage> Create(std::unique_ptr<SqlConnection> connection,
+                                              std::string* error);
+
+    bool BindUser(uint64_t user, const std::string& secretHash, const std::string& name,
+                  int64_t now, Bind* outcome) override;
+    bool UserName(uint64_t user, std::string* name) override;
+    bool GetStats(uint64_t user, msg::Stats* stats) override;
+    bool StoreStats(uint64_t user, const msg::Stats& changes, int64_t now) override;
+    bool FindLeaderboard(const msg::FindLeaderboard& request, msg::Leaderboard* board) override;
+    bool UploadScore(uint64_t user, const msg::UploadScore& upload, int64_t now,
+                     msg::ScoreUploaded* result) override;
+    bool DownloadScores(uint64_t user, const msg::DownloadScores& request,
+                        const std::vector<uint64_t>& friends, msg::Scores* scores) override;
+    bool AddPlayedWith(uint64_t user, uint64_t other, int64_t now) override;
+    bool PlayedWith(uint64_t user, std::vector<uint64_t>* others) override;
+    bool AddEvent(uint64_t user, const std::string& body, int64_t now) override;
+    size_t EventCount() override;
+
+    const std::string& LastError() const { return mConnection->Error(); }
+
+private:
+    explicit SqlStorage(std::unique_ptr<SqlConnection> connection)
+        : mConnection(std::move(connection)) {}
+    bool Exec(const std::string& sql, const std::vector<SqlConnection::Param>& params,
+              std::vector<SqlConnection::Row>* rows = nullptr);
+    // Runs `work` between BEGIN and COMMIT; anything failing rolls the whole change back.
+    template <class Work>
+    bool Transaction(Work work);
+    // The 1-based rank `user` holds on `board`, 0 when the user has no score there.
+    bool RankOf(uint64_t board, int32_t sortMethod, uint64_t user, int32_t* rank);
+    bool BoardInfo(uint64_t board, msg::Leaderboard* info);
+
+    std::unique_ptr<SqlConnection> mConnection;
+};

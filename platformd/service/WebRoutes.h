@@ -1,0 +1,37 @@
+#pragma once
+// The service's web side: what each HTTP request under "/v1" answers. The version; the news feed
+// of a locale and platform ("/v1/news/<locale>/<platform>", the file
+// <news>/<locale>/<platform>.json) and the news pictures ("/v1/newsfeed/<path>", files under
+// <news>/newsfeed); analytics events
+// ("POST /v1/gamesight/event", a JSON body stored as it came). Names from the request only ever
+// pick files through a checked path: plain name segments, no "..", nothing outside the news folder.
+
+#include <cstddef>
+#include <string>
+
+class Storage;
+
+struct WebAnswer {
+    int status = 200;
+    std::string contentType = "application/json";
+    std::string body;
+};
+
+class WebRoutes final {
+public:
+    static constexpr const char* kVersion = "1.0.0";
+
+    // `newsDir` "" serves no news (404). `storage` keeps the events.
+    WebRoutes(std::string newsDir, Storage* storage, size_t maxEventBytes)
+        : mNewsDir(std::move(newsDir)), mStorage(storage), mMaxEventBytes(maxEventBytes) {}
+
+    WebAnswer Answer(const std::string& method, const std::string& target,
+                     const std::string& body) const;
+
+private:
+    WebAnswer File(const std::string& relative, const char* contentType) const;
+
+    std::string mNewsDir;
+    Storage* mStorage;
+    size_t mMaxEventBytes;
+};

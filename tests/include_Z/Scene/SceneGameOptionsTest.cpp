@@ -1,0 +1,200 @@
+// The game option defaults and appliers on a scene without a window: what each writes into the
+// containers, the fight rules and the process-wide targets (the default GameOptionTargets).
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Scene/Scene.h"
+#include "include_Z/Scene/SceneUIQueries.h"
+#include "system/GameOptionTargets.h"
+#include "ui/views/Localizer.h"
+
+namespace {
+
+std::string Text(const OptionsContainer& options, const char* key) {
+    std::string text;
+    return options.GetOptionString(key, &text) ? text : "<absent>";
+}
+
+int32_t Int(const OptionsContainer& options, const char* key) {
+    int32_t value = -12345;
+    options.GetOptionInt(key, &value);
+    return value;
+}
+
+TEST(SceneGameOptions, DefaultsAndWhatThePauseMenuLeavesAlone) {
+    auto scene = std::make_unique<Scene>();
+    OptionsContainer& options = scene->mGameOptions;
+    EXPECT_FALSE(scene->RestoreDefaultOptions());
+    EXPECT_EQ(Int(options, "OPT_INT_MUSIC"), 100);
+    EXPECT_EQ(Text(options, "OPT_STR_UI_SAFE_ZONE"), "Full");
+    EXPECT_EQ(Text(options, "OPT_STR_TIME_LIMIT"), "99");
+    EXPECT_EQ(Int(options, "OPT_INT_NUM_ROUNDS"), 3);
+    EXPECT_EQ(Int(options, "OPT_INT_GGPO_DELAY"), 2);
+    EXPECT_EQ(Text(options, "OPT_STR_GAME_LANGUAGE"), "Default");
+    EXPECT_EQ(Text(options, "OPT_STR_ANNOUNCER_VOICE"), "AnnouncerMale");
+
+    // A language other than "Default" must be applied again.
+    options.SetOptionString("OPT_STR_GAME_LANGUAGE", "French");
+    EXPECT_TRUE(scene->RestoreDefaultOptions());
+
+    // Paused: only volumes, UI size, screen size and offline delay; reports false.
+    options.SetOptionInt("OPT_INT_MUSIC", 10);
+    options.SetOptionInt("OPT_INT_NUM_ROUNDS", 5);
+    options.SetOptionString("OPT_STR_GAME_LANGUAGE", "French");
+    scene->mPaused = true;
+    EXPECT_FALSE(scene->RestoreDefaultOptions());
+    EXPECT_EQ(Int(options, "OPT_INT_MUSIC"), 100);
+    EXPECT_EQ(Int(options, "OPT_INT_NUM_ROUNDS"), 5);
+    EXPECT_EQ(Text(options, "OPT_STR_GAME_LANGUAGE"), "French");
+}
+
+TEST(SceneGameOptions, FightRulesFollowTheirOptions) {
+    auto scene = std::make_unique<Scene>();
+    OptionsContainer& options = scene->mGameOptions;
+    const struct {
+        const char* limit;
+        int32_t expected;
+    } limits[] = {{"30", 30}, {"Infinity", -1}, {"45", -1}, {"60", 60}, {"99", 99}};
+    for (const auto& c : limits) {
+        options.SetOptionString("OPT_STR_TIME_LIMIT", c.limit);
+        options.SetOptionString("OPT_STR_TIME_LIMIT_TEAMS", c.limit);
+        scene->ApplyTimeLimitSetting();
+        scene->ApplyTimeLimitTeamsSetting();
+        EXPECT_EQ(scene->mTimeLimitSolo, c.expected) << c.limit;
+        EXPECT_EQ(scene->mTimeLimitTeam, c.expected) << c.limit;
+    }
+    const struct {
+        int32_t rounds;
+        int32_t wins;
+    } rounds[] = {{1, 1}, {2, 2}, {3, 2}, {5, 3}};
+    for (const auto& c : rounds) {
+        options.SetOptionInt("OPT_INT_NUM_ROUNDS", c.rounds);
+        options.SetOptionInt("OPT_INT_NUM_ROUNDS_TEAMS", c.rounds);
+        scene->ApplyNonInteractiveGameOptions();
+        EXPECT_EQ(scene->mNumRoundsSetting, c.wins) << c.rounds;
+        EXPECT_EQ(scene->mNumRoundsTeamsSetting, c.wins) << c.rounds;
+    }
+    GameOptionTargets& targets = GameOptionTargets::Get();
+    options.SetOptionInt("OPT_INT_GGPO_DELAY", 4);
+    scene->ApplyGGPOSetting();
+    EXPECT_EQ(targets.GGPODelay(), 4);
+    targets.SetGGPODelay(2);
+}
+
+TEST(SceneGameOptions, ScreenSizeScalesTheWantedMode) {
+    auto scene = std::make_unique<Scene>();
+    GameOptionTargets& targets = GameOptionTargets::Get();
+    scene->mGameOptions.SetOptionInt("OPT_INT_SCREEN_SIZE", 80);
+    scene->ApplyScreenSizeSetting();
+    EXPECT_FLOAT_EQ(targets.DesiredVideoMode().scaleAmount, 0.8f);
+    scene->mGameOptions.ResetOptions();
+    scene->mGameOptions.SetOptionInt("OPT_INT_MUSIC", 100);
+    scene->ApplyScreenSizeSetting();
+    EXPECT_FLOAT_EQ(targets.DesiredVideoMode().scaleAmount, 1.0f);
+}
+
+TEST(SceneGameOptions, VideoSettingsAskForTheSavedModeOnlyWhenTheDisplayHasIt) {
+    auto scene = std::make_unique<Scene>();
+    GameOptionTargets& targets = GameOptionTargets::Get();
+    targets.mModes = {{60, 1280, 720}, {60, 1920, 1080}};
+    targets.mCurrent = VideoModeInfo();
+    targets.mDesired = VideoModeInfo();
+    OptionsContainer& video = scene->mVideoSettings;
+
+    // Saved fullscreen 1920x1080 at 75 Hz: the display lacks it, nothing is applied.
+    video.SetOptionInt("OPT_INT_VIDEO_SCREEN_MODE", 1);
+    video.SetOptionInt("OPT_INT_VIDEO_FULLSCREEN_WIDTH", 1920);
+    video.SetOptionInt("OPT_INT_VIDEO_FULLSCREEN_HEIGHT", 1080);
+    video.SetOptionInt("OPT_INT_VIDEO_FULLSCREEN_REFRESH", 75);
+    video.SetOptionInt("OPT_INT_VIDEO_WINDOWED_WIDTH", 1600);
+    video.SetOptionInt("OPT_INT_VIDEO_WINDOWED_HEIGHT", 900);
+    scene->ApplyVideoSettings();
+    EXPECT_EQ(targets.DesiredVideoMode().screenMode, 0);
+
+    video.SetOptionInt("OPT_INT_VIDEO_FULLSCREEN_REFRESH", 60);
+    scene->ApplyVideoSettings();
+    EXPECT_EQ(targets.DesiredVideoMode().screenMode, 1);
+    EXPECT_EQ(targets.DesiredVideoMode().modeIndex, 1);
+    EXPECT_FLOAT_EQ(targets.DesiredVideoMode().width, 1920.0f);
+
+    // Windowed: the windowed size; without a saved screen mode the current one stays.
+    video.SetOptionInt("OPT_INT_VIDEO_SCREEN_MODE", 0);
+    scene->ApplyVideoSettings();
+    EXPECT_EQ(targets.DesiredVideoMode().screenMode, 0);
+    EXPECT_FLOAT_EQ(targets.DesiredVideoMode().width, 1600.0f);
+    video.ResetOptions();
+    video.SetOptionInt("OPT_INT_OTHER", 1);
+    targets.mCurrent.screenMode = 2;
+    scene->ApplyVideoSettings(0, 800, 450);
+    EXPECT_EQ(targets.DesiredVideoMode().screenMode, 2);
+    EXPECT_FLOAT_EQ(targets.DesiredVideoMode().width, 1280.0f);
+    targets.mModes.clear();
+    targets.mCurrent = VideoModeInfo();
+    targets.mDesired = VideoModeInfo();
+}
+
+TEST(SceneGameOptions, TheOptionScreensModeRequestRefusesWhatTheDisplayCannotShow) {
+    auto scene = std::make_unique<Scene>();
+    GameOptionTargets& targets = GameOptionTargets::Get();
+    targets.mModes = {{60, 1280, 720}, {60, 1920, 1080}};
+    targets.mCurrent = VideoModeInfo();
+    targets.mDesired = VideoModeInfo();
+    UISceneQueries& queries = scene->mUIQueries;
+    OptionsContainer& video = scene->mVideoSettings;
+    const struct {
+        int32_t screenMode;
+        int modeIndex;
+        int width;
+        int height;
+        bool accepted;
+    } cases[] = {
+        {1, 2, -1, -1, false},       // no third display mode
+        {1, -1, 1280, 720, false},   // fullscreen without a mode
+        {0, -1, 2560, 1440, false},  // a window larger than the display
+        {0, -1, 0, 0, false},       {0, -1, 1600, 900, true}, {1, 1, 1280, 720, true},
+    };
+    for (const auto& c : cases) {
+        targets.mDesired = VideoModeInfo();
+        video.SetOptionInt("OPT_INT_VIDEO_SCREEN_MODE", c.screenMode);
+        EXPECT_EQ(queries.ApplyVideoSettings(c.modeIndex, c.width, c.height), c.accepted)
+            << c.screenMode << " " << c.modeIndex << " " << c.width;
+        EXPECT_EQ(targets.DesiredVideoMode().screenMode, c.accepted ? c.screenMode : 0);
+    }
+    targets.mModes.clear();
+    targets.mDesired = VideoModeInfo();
+}
+
+TEST(SceneGameOptions, LanguagesSetTheLocaleOverride) {
+    auto scene = std::make_unique<Scene>();
+    const struct {
+        const char* option;
+        const char* locale;
+    } cases[] = {{"French", "fr"}, {"Klingon", "fr"}, {"Default", "en"}, {"German", "de"}};
+    Localizer::SetOverrideLocaleOption("");
+    for (const auto& c : cases) {
+        scene->mGameOptions.SetOptionString("OPT_STR_GAME_LANGUAGE", c.option);
+        scene->ApplyGameLanguageSetting();
+        EXPECT_EQ(Localizer::GetLocale(), c.locale) << c.option;
+    }
+    Localizer::SetOverrideLocaleOption("");
+}
+
+TEST(SceneGameOptions, StartUpKeepsTheLobbyNameInRange) {
+    const struct {
+        int32_t stored;
+        int32_t expected;
+    } cases[] = {{43, 1}, {0, 1}, {42, 42}, {7, 7}};
+    for (const auto& c : cases) {
+        auto scene = std::make_unique<Scene>();
+        scene->LoadGameOptions();
+        EXPECT_EQ(Int(scene->mGameOptions, "OPT_INT_NUM_ROUNDS"), 3);  // defaults under the save
+        scene->mGameOptions.SetOptionInt("OPT_INT_LOBBY_OPTION_NAME", c.stored);
+        scene->LoadGameOptions();
+        EXPECT_EQ(Int(scene->mGameOptions, "OPT_INT_LOBBY_OPTION_NAME"), c.expected) << c.stored;
+    }
+    Localizer::SetOverrideLocaleOption("");
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// The game options in the real game on the test's X display: from the title to the main menu's
+// options and help sub-screen, into the game options with the keyboard, values stepped (music,
+// language, rounds, round time), closed with Escape (the language asks for a restart, which the
+// OK dialog confirms), and after a restart of the game the saved values are loaded and applied.
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Scene/Scene.h"
+#include "platform/PlatformTestApi.h"
+#include "system/DataSignatures.h"
+#include "system/GameState.h"
+#include "system/InputManager.h"
+#include "system/PermissionMgr.h"
+#include "system/SaveData.h"
+#include "tests/common/FramebufferCapture.h"
+#include "tests/common/TempDir.h"
+#include "tests/platform/PlatformFixture.h"
+#include "tests/system/FakeFrameClock.h"
+#include "ui/views/Localizer.h"
+#include "ui/views/MainMenuCarousel.h"
+#include "ui/views/MainMenuSubscreen.h"
+#include "ui/views/UIMainMenuHandler.h"
+#include "ui/views/UIOptionsHandler.h"
+#include "ui/views/VantorelleUI.h"
+
+namespace {
+
+constexpr int kReturn = 13;
+constexpr int kEscape = 27;
+constexpr int kLeft = 37;
+constexpr int kRight = 39;
+constexpr int kDown = 40;
+constexpr int kLightPunch = 65;  // "A"
+
+class Road {
+public:
+    explicit Road(FakeFrameClock* clock) : mClock(clock) {}
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            mClock->AdvanceMs(16.0);
+            GameState::FrameUpdate();
+        }
+    }
+    void Press(int key) {
+        GameState::pInput->OnKeyDown(key, false);
+        Frames(1);
+        GameState::pInput->OnKeyUp(key, false);
+        Frames(1);
+    }
+    // Menu directions count while a key is held over two frames.
+    void Hold(int key) {
+        GameState::pInput->OnKeyDown(key, false);
+        Frames(2);
+        GameState::pInput->OnKeyUp(key, false);
+        Frames(1);
+    }
+    VantorelleUI& UI() { return GameState::pScene->mUI; }
+    std::string Stack() { return UI().GetAllUIHandlerNames(); }
+    bool FramesUntil(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) {
+                return true;
+            }
+            Frames(1);
+        }
+        return done();
+    }
+    bool FramesUntilOnStack(const std::string& name, int limit) {
+        return FramesUntil([&] { return Stack().find(name + " ") != std::string::npos; }, limit);
+    }
+    UIMainMenuHandler* Menu() {
+        return dynamic_cast<UIMainMenuHandler*>(UI().GetActiveView("MainMenu"));
+    }
+    // Start-up to the main menu: credits, attract mode and title each left with Return.
+    void ToMainMenu() {
+        for (const char* screen : {"shot1", "Splash_2ND", "MainMenu"}) {
+            for (int i = 0; i < 400 && Stack().find(std::string(screen) + " ") == std::string::npos;
+                 i += 20) {
+                Press(kReturn);
+                Frames(18);
+            }
+        }
+        Frames(90);
+    }
+
+private:
+    FakeFrameClock* mClock;
+};
+
+// The saves and the platform's cloud copies of one test, in its own folder.
+class OwnSaves final {
+public:
+    explicit OwnSaves(const std::string& folder) {
+        SaveData::SetSaveRootOverride(folder + "/SaveData");
+        PlatformTest::SetRemoteStorageRoot(folder + "/Cloud");
+    }
+    ~OwnSaves() {
+        SaveData::SetSaveRootOverride("");
+        PlatformTest::SetRemoteStorageRoot("");
+        Localizer::SetOverrideLocaleOption("");
+    }
+    OwnSaves(const OwnSaves&) = delete;
+    OwnSaves& operator=(const OwnSaves&) = delete;
+};
+
+std::string Text(const OptionsContainer& options, const char* key) {
+    std::string text;
+    return options.GetOptionAsString(key, &text) ? text : "<absent>";
+}
+
+TEST(OptionsRoadGL, OptionsChangedFromTheMenuAreSavedAndAppliedAfterARestart) {
+    TempDir user;
+    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
+    OwnSaves saves(user.path());
+    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
+    FakeFrameClock clock;
+    {
+        ASSERT_TRUE(GameState::Init(""));
+        Road road(&clock);
+        road.ToMainMenu();
+        UIMainMenuHandler* menu = road.Menu();
+        ASSERT_NE(menu, nullptr) << road.Stack();
+        while (menu->Carousel().Active().action != "ACT_HELP_SUB") {
+            road.Press(kDown);
+            road.Frames(30);
+        }
+        road.Press(kReturn);
+        road.Frames(30);
+        ASSERT_EQ(menu->MenuMode(), 1);
+        const auto& entries = menu->Subscreen().Options();
+        while (menu->Subscreen().Selection() >= 0 &&
+               entries[static_cast<size_t>(menu->Subscreen().Selection())].keyword !=
+                   "ACT_OPTIONS") {
+            road.Press(kDown);
+            road.Frames(4);
+        }
+        road.Press(kReturn);
+        ASSERT_TRUE(road.FramesUntilOnStack("GameOptions", 30)) << road.Stack();
+        auto* options = dynamic_cast<UIOptionsHandler*>(road.UI().GetActiveView("GameOptions"));
+        ASSERT_NE(options, nullptr);
+        ASSERT_TRUE(road.FramesUntil([&] { return options->Engine().Menus().at(0).Ready; }, 60));
+        road.Frames(5);
+        const CapturedPixels shown = ReadWindowPixels(0, 0, 1280, 720);
+        WritePng(TestOutputPath("options-game"), shown);
+
+        // Music 100 -> 90; language Default -> English; rounds 3 -> 5; round time 99 -> 60.
+        road.Hold(kLeft);
+        for (int i = 0; i < 3; ++i) {
+            road.Hold(kDown);
+        }
+        road.Hold(kRight);
+        road.Hold(kDown);
+        road.Hold(kRight);
+        road.Hold(kDown);
+        road.Hold(kDown);
+        road.Hold(kLeft);
+        const OptionsContainer& live = GameState::pScene->mGameOptions;
+        EXPECT_EQ(Text(live, "OPT_INT_MUSIC"), "90");
+        EXPECT_EQ(Text(live, "OPT_STR_GAME_LANGUAGE"), "English");
+        EXPECT_EQ(Text(live, "OPT_INT_NUM_ROUNDS"), "5");
+        EXPECT_EQ(Text(live, "OPT_STR_TIME_LIMIT"), "60");
+
+        // Escape closes; the language change asks for a restart first.
+        road.Press(kEscape);
+        ASSERT_TRUE(road.FramesUntilOnStack("Dialog", 30)) << road.Stack();
+        road.Frames(30);
+        road.Press(kLightPunch);
+        ASSERT_TRUE(road.FramesUntil(
+            [&] { return road.Stack().find("GameOptions") == std::string::npos; }, 120))
+            << road.Stack();
+        EXPECT_EQ(road.Stack().find("Dialog"), std::string::npos);
+        EXPECT_EQ(GameState::pScene->mNumRoundsSetting, 3);
+        EXPECT_EQ(GameState::pScene->mTimeLimitSolo, 60);
+        EXPECT_FALSE(GameState::ShutdownRequest);
+        GameState::DeInit();
+    }
+    {
+        // The restarted game loads the saved values over the defaults and applies them.
+        ASSERT_TRUE(GameState::Init(""));
+        Road road(&clock);
+        ASSERT_TRUE(road.FramesUntil(
+            [] { return Text(GameState::pScene->mGameOptions, "OPT_INT_MUSIC") == "90"; }, 300));
+        const OptionsContainer& loaded = GameState::pScene->mGameOptions;
+        EXPECT_EQ(Text(loaded, "OPT_STR_GAME_LANGUAGE"), "English");
+        EXPECT_EQ(Text(loaded, "OPT_INT_NUM_ROUNDS"), "5");
+        EXPECT_EQ(Text(loaded, "OPT_STR_TIME_LIMIT"), "60");
+        EXPECT_EQ(GameState::pScene->mNumRoundsSetting, 3);
+        EXPECT_EQ(GameState::pScene->mTimeLimitSolo, 60);
+        GameState::DeInit();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,440 @@
+#include "ui/views/Options/OptionMenuEngine.h"
+
+#include <gtest/gtest.h>
+
+#include "system/GameOptions.h"
+#include "tests/ui/views/Options/RecordingOptionHost.h"
+
+namespace {
+
+const char* const kOptionsFile =
+    "TopText: GameOptions\n"
+    "Option:\nType: Setting\nText: Music\nChoice: 0\nChoice: 50\nDefaultChoice: 100\n"
+    "Keyword: OPT_INT_MUSIC\n"
+    "Option:\nType: Setting\nText: Rounds\nChoice: 1\nDefaultChoice: 3\nChoice: 5\n"
+    "Keyword: OPT_INT_NUM_ROUNDS\n"
+    "Option:\nType: Setting\nText: Language\nDefaultChoice: Default\nChoice: English\n"
+    "Restart: Yes\nKeyword: OPT_STR_GAME_LANGUAGE\n"
+    "Option:\nType: Submenu\nText: Voices\nKeyword: voices.ini\n"
+    "Option:\nType: Advance\nText: Defaults\nKeyword: ACT_RESTORE_DEFAULTS\n";
+
+struct Screen {
+    explicit Screen(int kind = OptionMenuEngine::OMT_OPTIONS,
+                    const std::string& file = "options.ini")
+        : engine(&host, kind, file, "GameOptions") {
+        host.files["options.ini"] = kOptionsFile;
+        host.files["voices.ini"] =
+            "Option:\nType: Setting\nText: Announcer\nDefaultChoice: AnnouncerMale\n"
+            "Choice: AnnouncerFemale\nKeyword: OPT_STR_ANNOUNCER_VOICE\n";
+        host.viewAnimations = {"P1MenuIntro", "P1MenuOutro", "P1MenuUpOn", "P1MenuDownOn"};
+    }
+    // Set-up, activation and the end of the intro: the menu takes input. The log and sounds
+    // start empty after it unless `keepLog`.
+    void Open(bool keepLog = false) {
+        engine.Init();
+        engine.OnActivated();
+        engine.OnActivationEnded();
+        engine.OnAnimationEnded(host.played["P1MenuIntro"]);
+        if (!keepLog) {
+            host.log.clear();
+            host.sounds.clear();
+        }
+    }
+    PlayerMenuData& Menu() { return engine.Menus()[0]; }
+    // One frame with the given input for player 1.
+    void Frame(const OptionMenuHost::MenuInput& input) {
+        host.input[0] = input;
+        engine.Update();
+    }
+    // Presses and releases.
+    void Press(OptionMenuHost::MenuInput input) {
+        Frame(input);
+        Frame({});
+    }
+
+    RecordingOptionHost host;
+    OptionMenuEngine engine;
+};
+
+OptionMenuHost::MenuInput Down() {
+    OptionMenuHost::MenuInput in;
+    in.down = true;
+    return in;
+}
+OptionMenuHost::MenuInput Right() {
+    OptionMenuHost::MenuInput in;
+    in.right = true;
+    return in;
+}
+OptionMenuHost::MenuInput Accept() {
+    OptionMenuHost::MenuInput in;
+    in.accept = true;
+    return in;
+}
+OptionMenuHost::MenuInput Cancel() {
+    OptionMenuHost::MenuInput in;
+    in.cancel = true;
+    return in;
+}
+
+TEST(OptionMenuEngine, OpeningBuildsTheRowsFromTheStoredValues) {
+    Screen s;
+    s.host.gameOptions.SetOptionInt("OPT_INT_MUSIC", 50);
+    s.host.gameOptions.SetOptionInt("OPT_INT_NUM_ROUNDS", 7);  // no choice shows it
+    s.engine.Init();
+    EXPECT_EQ(s.engine.SceneFile(), "Options.gbs");
+    EXPECT_EQ(s.engine.ViewName(), "MediumOptions");
+    EXPECT_TRUE(s.engine.Suspended());
+    s.engine.OnActivated();
+    EXPECT_EQ(s.host.viewLabels["TitleTxt"], "loc:GameOptions");
+    s.engine.OnActivationEnded();
+    EXPECT_TRUE(s.Menu().Busy);
+    EXPECT_TRUE(s.host.Calls("clone").empty());
+    s.engine.OnAnimationEnded(s.host.played["P1MenuIntro"]);
+    EXPECT_FALSE(s.Menu().Busy);
+    EXPECT_TRUE(s.Menu().Ready);
+    ASSERT_EQ(s.Menu().Options.size(), 6u);
+    EXPECT_EQ(s.Menu().Options.back().text, "BackOption");
+    EXPECT_EQ(s.host.Calls("clone"),
+              (std::vector<std::string>{"clone 0 0 ChoiceSetup", "clone 0 1 ChoiceSetup",
+                                        "clone 0 2 ChoiceSetup", "clone 0 3 AdvSetup",
+                                        "clone 0 4 AdvSetup", "clone 0 5 AdvSetup"}));
+    EXPECT_TRUE(s.host.Called("place 0 2 ChoiceGRP@P1Slot3"));
+    EXPECT_EQ(s.host.rowLabels["0 0 ChoiceOptTxt"], "50");
+    EXPECT_EQ(s.host.rowLabels["0 1 ChoiceOptTxt"], "3");  // the file's default stays
+    EXPECT_EQ(GameOptions::GetAsInt(s.host.gameOptions, "OPT_INT_NUM_ROUNDS"), 3);
+    EXPECT_TRUE(s.host.Called("rowanim 0 0 AdvSelect") ||
+                s.host.Called("rowanim 0 0 ChoiceSelect"));
+    EXPECT_EQ(s.host.sounds, (std::vector<std::string>{"MenuOpen"}));
+}
+
+TEST(OptionMenuEngine, CursorMovesWrapOrStopWithTheirSounds) {
+    const struct {
+        int from;
+        int delta;
+        bool wrap;
+        bool noWrap;
+        int to;
+        std::vector<std::string> sounds;
+    } cases[] = {
+        {5, 1, true, false, 0, {"MenuSelectV"}},  {5, 1, false, false, 5, {}},
+        {5, 1, true, true, 5, {"MenuSelectEnd"}}, {1, -3, false, false, 0, {"MenuSelectV"}},
+        {0, -1, true, false, 5, {"MenuSelectV"}},
+    };
+    for (const auto& c : cases) {
+        Screen s;
+        s.Open();
+        s.host.noWrap = c.noWrap;
+        s.Menu().Selection = c.from;
+        s.engine.ChangeSelection(0, c.delta, c.wrap);
+        EXPECT_EQ(s.Menu().Selection, c.to) << c.from << " " << c.delta;
+        EXPECT_EQ(s.host.sounds, c.sounds) << c.from << " " << c.delta;
+    }
+}
+
+TEST(OptionMenuEngine, TheCursorPassesOverChooseNextEntries) {
+    Screen s;
+    s.host.files["options.ini"] =
+        "Option:\nText: A\nOption:\nText: Skip\nKeyword: ACT_CHOOSENEXT\nOption:\nText: C\n";
+    s.Open();
+    s.engine.ChangeSelection(0, 1, true);
+    EXPECT_EQ(s.Menu().Selection, 2);
+    // A menu of nothing else: the chain ends instead of circling.
+    Screen t(OptionMenuEngine::OMT_LOBBY);
+    t.host.files["options.ini"] =
+        "Option:\nKeyword: ACT_CHOOSENEXT\nOption:\nKeyword: ACT_CHOOSENEXT\n";
+    t.Open();
+    t.engine.ChangeSelection(0, 1, true);
+    EXPECT_GE(t.Menu().Selection, 0);
+    EXPECT_LT(t.Menu().Selection, 2);
+}
+
+TEST(OptionMenuEngine, OpeningCopiesTheTitleAndEntryWhenAsked) {
+    Screen s;
+    s.host.copyToClipboard = true;
+    s.host.viewLabels["TitleTxt"] = "";
+    s.engine.Init();
+    s.engine.OnActivated();
+    s.engine.OnActivationEnded();
+    s.engine.OnAnimationEnded(s.host.played["P1MenuIntro"]);
+    ASSERT_FALSE(s.host.clipboard.empty());
+    EXPECT_EQ(s.host.clipboard.back(), "loc:GameOptions: <Music> - <100>");
+}
+
+TEST(OptionMenuEngine, ScrollingRebuildsTheWindow) {
+    Screen s;
+    std::string file;
+    for (int i = 0; i < 14; ++i) {
+        file += "Option:\nText: Entry" + std::to_string(i) + "\n";
+    }
+    s.host.files["options.ini"] = file;
+    s.Open();
+    EXPECT_EQ(s.Menu().Slots.size(), 11u);
+    s.Menu().Selection = 10;
+    s.engine.ChangeSelection(0, 1, false);
+    EXPECT_EQ(s.Menu().ScrollTop, 1);
+    EXPECT_EQ(s.host.rowLabels["0 0 AdvTxt"], "Entry1");
+    s.engine.ChangeSelection(0, -11, false);
+    EXPECT_EQ(s.Menu().Selection, 0);
+    EXPECT_EQ(s.Menu().ScrollTop, 0);
+    EXPECT_EQ(s.host.rowLabels["0 0 AdvTxt"], "Entry0");
+}
+
+TEST(OptionMenuEngine, ValueStepsWriteApplyAndRefuseAtTheEnds) {
+    Screen s;
+    s.Open();
+    // Music: left steps to 50, writes it and applies it at once.
+    s.engine.ChangeChoiceSelection(0, false);
+    EXPECT_EQ(GameOptions::GetAsInt(s.host.gameOptions, "OPT_INT_MUSIC"), 50);
+    EXPECT_TRUE(s.host.Called("apply OPT_INT_MUSIC"));
+    EXPECT_TRUE(s.host.Called("rowanim 0 0 ChoiceLeft"));
+    EXPECT_EQ(s.host.rowLabels["0 0 ChoiceOptTxt"], "50");
+    EXPECT_EQ(s.host.sounds, (std::vector<std::string>{"MenuSelectH"}));
+    EXPECT_TRUE(s.engine.OptionsChanged());
+    // Right twice: the second is refused with the end sound; rounds only write.
+    s.host.sounds.clear();
+    s.engine.ChangeChoiceSelection(0, true);
+    s.engine.ChangeChoiceSelection(0, true);
+    EXPECT_EQ(s.host.sounds, (std::vector<std::string>{"MenuSelectH", "MenuSelectEnd"}));
+    s.Menu().Selection = 1;
+    s.host.log.clear();
+    s.engine.ChangeChoiceSelection(0, true);
+    EXPECT_EQ(GameOptions::GetAsInt(s.host.gameOptions, "OPT_INT_NUM_ROUNDS"), 5);
+    EXPECT_TRUE(s.host.Calls("apply").empty());
+    EXPECT_TRUE(s.host.Called("rowanim 0 1 HideRArrow"));
+    EXPECT_FALSE(s.engine.RestartNeeded());
+    s.Menu().Selection = 2;
+    s.engine.ChangeChoiceSelection(0, true);
+    EXPECT_TRUE(s.engine.RestartNeeded());
+}
+
+TEST(OptionMenuEngine, AHeldDirectionRepeatsSilentlyOnTheFixedTimetable) {
+    Screen s;
+    std::string file;
+    for (int i = 0; i < 120; ++i) {
+        file += "Option:\nText: E" + std::to_string(i) + "\n";
+    }
+    s.host.files["options.ini"] = file;
+    s.Open();
+    std::vector<int> moves;
+    for (int frame = 1; frame <= 100; ++frame) {
+        const int before = s.Menu().Selection;
+        s.Frame(Down());
+        if (s.Menu().Selection != before) {
+            moves.push_back(frame);
+        }
+    }
+    std::vector<int> expected = {1};
+    for (int f = 31; f <= 87; f += 4) {
+        expected.push_back(f);
+    }
+    for (int f = 91; f <= 99; f += 2) {
+        expected.push_back(f);
+    }
+    EXPECT_EQ(moves, expected);
+    // A held right on the last choice: one end sound, then the repeats are silent.
+    Screen r;
+    r.Open();
+    r.host.sounds.clear();
+    for (int frame = 0; frame < 40; ++frame) {
+        r.Frame(Right());
+    }
+    EXPECT_EQ(r.host.sounds, (std::vector<std::string>{"MenuSelectEnd"}));
+}
+
+TEST(OptionMenuEngine, SubmenusStackAndBackReturns) {
+    Screen s;
+    s.Open();
+    s.Menu().Selection = 3;
+    s.Press(Accept());
+    EXPECT_EQ(s.engine.MenuFile(), "voices.ini");
+    ASSERT_EQ(s.Menu().Options.size(), 2u);
+    EXPECT_EQ(s.Menu().Options[1].text, "LastMenuOption");
+    s.host.log.clear();
+    s.Menu().Selection = 1;
+    s.Press(Accept());
+    EXPECT_EQ(s.engine.MenuFile(), "options.ini");
+    EXPECT_EQ(s.Menu().Selection, 3);
+    EXPECT_EQ(s.Menu().Options.back().text, "BackOption");
+    EXPECT_TRUE(s.host.Called("applyall"));
+}
+
+TEST(OptionMenuEngine, ClosingSavesChangedOptionsOnceAndReports) {
+    const bool changes[] = {false, true};
+    for (bool change : changes) {
+        Screen s;
+        s.Open();
+        if (change) {
+            s.engine.ChangeChoiceSelection(0, false);
+        }
+        s.Press(Cancel());
+        EXPECT_TRUE(s.Menu().Closing);
+        EXPECT_TRUE(s.host.Called("viewanim P1MenuOutro"));
+        s.engine.OnAnimationEnded(s.host.played["P1MenuOutro"]);
+        s.engine.Update();
+        EXPECT_TRUE(s.engine.IsFinished());
+        EXPECT_EQ(s.host.Calls("save gameoptions").size(), change ? 1u : 0u);
+        EXPECT_EQ(s.host.Calls("applynoninteractive").size(), change ? 1u : 0u);
+        EXPECT_EQ(s.host.Calls("save buttonconfig").size(), 1u);
+        EXPECT_EQ(s.host.Calls("removeview 1").size(), 1u);
+        EXPECT_EQ(GameOptions::GetAsString(s.host.gameOptions, "OPT_STR_OPTIONSSTATUS", ""),
+                  "Closed");
+        s.engine.Update();
+        s.engine.Deinit();
+        EXPECT_EQ(s.host.Calls("save gameoptions").size(), change ? 1u : 0u);
+    }
+}
+
+TEST(OptionMenuEngine, RestoringDefaultsRereadsTheValues) {
+    Screen s;
+    s.host.restoreNeedsLanguage = true;
+    s.Open();
+    s.host.gameOptions.SetOptionInt("OPT_INT_MUSIC", 0);
+    s.Menu().Selection = 4;
+    s.Press(Accept());
+    EXPECT_TRUE(s.host.Called("restoredefaults"));
+    EXPECT_TRUE(s.host.Called("applyall"));
+    EXPECT_TRUE(s.engine.RestartNeeded());
+    EXPECT_EQ(s.Menu().Options[0].choiceIndex, 0);
+    EXPECT_EQ(s.host.rowLabels["0 0 ChoiceOptTxt"], "0");
+    // Closing then asks for the restart dialog.
+    s.Press(Cancel());
+    EXPECT_TRUE(s.host.Called("adddialog RestartRequired"));
+}
+
+TEST(OptionMenuEngine, ADialogConfirmsItsChoiceAndWraps) {
+    Screen s(OptionMenuEngine::OMT_DIALOG, "exitgame.ini");
+    s.host.files["exitgame.ini"] =
+        "TopText: ExitGame\nOption:\nType: Confirm\nText: Sure\nChoice: Yes\nChoice: No\n"
+        "Keyword: OPT_STR_EXITGAME_NO_SAVE\n";
+    s.Open();
+    EXPECT_EQ(s.engine.ViewName(), "SPDialog");
+    EXPECT_EQ(s.Menu().Options.size(), 1u);  // no Back entry
+    EXPECT_EQ(s.host.rowLabels["0 0 ChoiceTxt1"], "Yes");
+    EXPECT_EQ(s.host.rowLabels["0 0 ChoiceTxt3"], "No");
+    s.engine.ChangeChoiceSelection(0, true);  // past "No" wraps to "Yes"
+    EXPECT_EQ(s.Menu().Options[0].CurrentChoice(), "Yes");
+    EXPECT_TRUE(s.host.Called("rowanim 0 0 ConfirmSelect1"));
+    EXPECT_TRUE(s.host.Called("rowanim 0 0 ConfirmDeselect3"));
+    s.Press(Accept());
+    EXPECT_EQ(GameOptions::GetAsString(s.host.gameOptions, "OPT_STR_EXITGAME_NO_SAVE", ""), "Yes");
+    EXPECT_TRUE(s.Menu().Closing);
+
+    Screen n(OptionMenuEngine::OMT_DIALOG, "exitgame.ini");
+    n.host.files = s.host.files;
+    n.host.noWrap = true;
+    n.Open();
+    n.engine.ChangeChoiceSelection(0, true);
+    EXPECT_EQ(n.Menu().Options[0].CurrentChoice(), "No");
+    EXPECT_EQ(n.host.sounds, (std::vector<std::string>{"MenuSelectEnd"}));
+}
+
+TEST(OptionMenuEngine, AnOkDialogShowsItsMessageKey) {
+    Screen s(OptionMenuEngine::OMT_OK_DIALOG, "VideoModeRefused");
+    s.Open();
+    EXPECT_EQ(s.engine.Kind(), OptionMenuEngine::OMT_DIALOG);
+    EXPECT_EQ(s.engine.ViewName(), "OKDialog");
+    EXPECT_EQ(s.host.viewLabels["TitleTxt"], "loc:VideoModeRefused");
+    ASSERT_EQ(s.Menu().Options.size(), 1u);
+    EXPECT_EQ(s.Menu().Options[0].choices, (std::vector<std::string>{"OK"}));
+    EXPECT_EQ(s.host.rowLabels["0 0 ChoiceTxt2"], "OK");
+}
+
+TEST(OptionMenuEngine, VideoSettingsApplyOrAreRefusedWithAMessage) {
+    for (bool works : {true, false}) {
+        Screen s(OptionMenuEngine::OMT_VIDEO_OPTIONS, "video.ini");
+        s.host.files["video.ini"] =
+            "Option:\nType: VideoSetting\nText: ScreenMode\nChoice: Windowed\nChoice: Fullscreen\n"
+            "Keyword: OPT_INT_VIDEO_SCREEN_MODE\n"
+            "Option:\nType: VideoSetting\nText: Resolution\nKeyword: OPT_STR_VIDEO_RESOLUTION\n"
+            "Option:\nType: VideoSetting\nText: Window\n"
+            "Keyword: OPT_STR_WINDOWED_VIDEO_RESOLUTION\n"
+            "Option:\nText: Apply\nKeyword: ACT_APPLY_VIDEO_SETTINGS\n";
+        s.host.modes = {{60, 1920, 1080}, {60, 1280, 720}};
+        s.host.current = {-1, 0, 1280.0f, 720.0f};
+        s.host.videoModeWorks = works;
+        s.Open();
+        EXPECT_EQ(s.Menu().Options[1].choices, (std::vector<std::string>{"1280x720", "1920x1080"}));
+        EXPECT_EQ(s.Menu().Options[2].CurrentChoice(), "1280x720");
+        s.engine.ChangeChoiceSelection(0, true);  // fullscreen
+        s.Menu().Selection = 1;
+        s.engine.ChangeChoiceSelection(0, true);  // 1920x1080, mode 0
+        s.Menu().Selection = 3;
+        s.Press(Accept());
+        EXPECT_TRUE(s.host.Called("video 0 1280x720"));
+        int32_t mode = -1;
+        const bool stored = s.host.videoSettings.GetOptionInt("OPT_INT_VIDEO_SCREEN_MODE", &mode);
+        EXPECT_EQ(stored, works);
+        EXPECT_EQ(s.engine.VideoSettingsApplied(), works);
+        EXPECT_EQ(s.host.Called("adddialog VideoModeRefused"), !works);
+    }
+}
+
+TEST(OptionMenuEngine, RowsShowRawTextsArrowsAndChoiceSlots) {
+    Screen s;
+    s.host.files["options.ini"] =
+        "Option:\nText: _RAW_ Plain words\n"
+        "Option:\nType: Setting\nText: Only\nChoice: One\nKeyword: OPT_STR_TEST\n"
+        "Option:\nType: Setting\nText: Assist\nChoice: Off\nChoice: On\n"
+        "Keyword: OPT_STR_RIGHTSTICKASSIST\n";
+    s.Open(true);
+    EXPECT_TRUE(s.host.Called("label 0 0 AdvTxt=raw:Plain words"));
+    EXPECT_TRUE(s.host.Called("rowanim 0 1 HideRArrow"));
+    EXPECT_TRUE(s.host.Called("rowanim 0 1 ShowLArrow"));
+    // Leaving a value row puts its caption back and plays its deselect.
+    s.Menu().Selection = 1;
+    s.host.log.clear();
+    s.engine.ChangeSelection(0, 1, false);
+    EXPECT_TRUE(s.host.Called("label 0 1 ChoiceTxt=Only"));
+    EXPECT_TRUE(s.host.Called("rowanim 0 1 ChoiceDeselect"));
+    EXPECT_TRUE(s.host.Called("rowanim 0 2 ChoiceSelect"));
+    // A per-player value of the menu's player (player 1 here) carries its number.
+    s.engine.ChangeChoiceSelection(0, true);
+    std::string stored;
+    EXPECT_TRUE(s.host.gameOptions.GetOptionString("OPT_STR_RIGHTSTICKASSIST0", &stored));
+    EXPECT_EQ(stored, "On");
+
+    // A dialog's two choices take slots 1 and 3; slot 2 is cleared.
+    Screen d(OptionMenuEngine::OMT_DIALOG, "ask.ini");
+    d.host.files["ask.ini"] =
+        "Option:\nType: Confirm\nText: Sure\nChoice: Yes\nChoice: No\n"
+        "Keyword: OPT_STR_SAMPLECONFIRM\n";
+    d.Open();
+    EXPECT_EQ(d.host.rowLabels["0 0 ChoiceTxt1"], "Yes");
+    EXPECT_EQ(d.host.rowLabels["0 0 ChoiceTxt2"], "");
+    EXPECT_EQ(d.host.rowLabels["0 0 ChoiceTxt3"], "No");
+}
+
+TEST(OptionMenuEngine, AValueScrolledOutOfViewChangesWithoutShowingIt) {
+    Screen s;
+    std::string file;
+    for (int i = 0; i < 12; ++i) {
+        file += "Option:\nText: E" + std::to_string(i) + "\n";
+    }
+    file += "Option:\nType: Setting\nText: Late\nChoice: 1\nChoice: 2\nKeyword: OPT_INT_TEST\n";
+    s.host.files["options.ini"] = file;
+    s.Open();
+    PlayerMenuData& menu = s.Menu();
+    s.host.log.clear();
+    s.engine.ChangeChoiceTo(&menu.Options[12], 12, 0, 1);
+    EXPECT_EQ(menu.Options[12].choiceIndex, 1);
+    EXPECT_EQ(GameOptions::GetAsInt(s.host.gameOptions, "OPT_INT_TEST"), 2);
+    EXPECT_TRUE(s.host.Calls("rowanim").empty());
+    EXPECT_TRUE(s.host.Calls("label").empty());
+}
+
+TEST(OptionMenuEngine, AReturnToTheMainMenuClosesTheScreenOnce) {
+    Screen s;
+    s.Open();
+    s.host.unspooling = true;
+    s.engine.Update();
+    s.engine.Update();
+    EXPECT_EQ(s.host.Calls("viewanim P1MenuOutro").size(), 1u);
+    EXPECT_TRUE(s.Menu().Closing);
+    s.engine.OnAnimationEnded(s.host.played["P1MenuOutro"]);
+    s.engine.Update();
+    EXPECT_TRUE(s.engine.IsFinished());
+    EXPECT_EQ(s.host.Calls("save buttonconfig").size(), 1u);
+}
+
+}  // namespace

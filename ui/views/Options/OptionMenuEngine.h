@@ -1,0 +1,155 @@
+#pragma once
+// The logic of every option screen, without a scene or window: its kind and menu file, the player
+// menus with their entries, cursor and rows, the submenu stack, choice changes and the values
+// they write, menu actions, the video options, held-key repeat, and the screen's closing with the
+// saves it makes. Everything it shows, plays, saves or opens goes through its host
+// (OptionMenuHost), which outlives it. Life: the host calls Init, then OnActivated when the view's
+// activation animation starts and OnActivationEnded when it ends, OnAnimationEnded for each other
+// ended animation, Update every frame, and Deinit once when the screen is closed (IsFinished) or
+// removed. Main thread only.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/views/Options/OptionMenuHost.h"
+#include "ui/views/Options/PlayerMenuData.h"
+#include "ui/views/Options/VideoResInfo.h"
+
+class OptionMenuEngine final {
+public:
+    enum OptionMenuType : int32_t {
+        OMT_MENU = 0,
+        OMT_MUSIC_MENU = 1,
+        OMT_OPTIONS = 2,
+        OMT_DIALOG = 3,
+        OMT_OK_DIALOG = 4,
+        OMT_LINE_DIALOG = 5,
+        OMT_PING_CONFIRM = 6,
+        OMT_LEADERBOARD = 7,
+        OMT_ROOM_LIST = 8,
+        OMT_PAUSE = 9,
+        OMT_LOBBY = 10,
+        OMT_QUICK_RESTART = 11,
+        OMT_LOBBY_RESTART = 12,
+        OMT_STORY_LOSS_RESTART = 14,
+        OMT_TRAINING_RESTART = 16,
+        OMT_BUTTON_CONFIG = 17,
+        OMT_BUTTON_CONFIG_P2 = 18,
+        OMT_BUTTON_CONFIG_BOTH = 19,
+        OMT_VIDEO_OPTIONS = 20,
+    };
+    // Scene states and fight types the engine tests.
+    static constexpr int kSceneMainMenu = 1;
+    static constexpr int kSceneCharSelect = 2;
+    static constexpr int kFightLocalVersus = 0;
+    static constexpr int kFightOnline = 1;
+    static constexpr int kFightQuickMatch = 6;
+    static constexpr int kFightPractice = 8;
+
+    // `kind` 4 and 5 become a dialog (3) with the dialog (and line-dialog) flag; `menuFile` is then
+    // the dialog's message key.
+    OptionMenuEngine(OptionMenuHost* host, int32_t kind, const std::string& menuFile,
+                     const std::string& viewName);
+
+    // Set-up for the kind: the scene file and view to show, the player menus, the game options
+    // the screen reports through.
+    void Init();
+    // The view's activation started: its labels and menu files. Then its intro animations.
+    void OnActivated();
+    void OnActivationEnded();
+    void OnAnimationEnded(uint32_t id);
+    void Update();
+    void Deinit();
+
+    // Parsing and rows.
+    void LoadAndParseSubscreenFile(int menu, const std::string& file, bool addLastEntry = false);
+    void CreateMenu(int menu);
+    void UpdateMenu(int menu);
+    void DestroyMenu(int menu);
+    void ScrollMenu(int menu);
+    void ResetDisplayedMenuSetEntries(int menu);
+    void WipeMenu(int menu);
+    void Unselect();
+    void Reselect();
+    // Cursor, values and actions.
+    void ChangeSelection(int menu, int delta, bool wrapRequested);
+    void ChangeChoiceSelection(int menu, bool toRight);
+    void ChangeChoiceTo(Option* option, int optionIndex, int menu, int newChoice);
+    void DoMenuAction(int menu, std::string action);
+    // Submenus and closing.
+    void AddSubmenu(int menu, const std::string& file);
+    void PopSubmenu(int menu);
+    void Cleanup(int menu, bool fromPartner);
+    void Shutdown(bool atOnce);
+    // Video options.
+    void PopulateVideoModeResolutionOptions();
+    void SetVideoModeDefaults();
+
+    int32_t Kind() const { return mKind; }
+    const std::string& SceneFile() const { return mSceneFile; }
+    const std::string& ViewName() const { return mViewName; }
+    const std::string& MenuFile() const { return mMenuFile; }
+    const std::string& TopText() const { return mTopText; }
+    const std::string& StatusText() const { return mStatusText; }
+    std::vector<PlayerMenuData>& Menus() { return mMenus; }
+    const std::vector<PlayerMenuData>& Menus() const { return mMenus; }
+    int FirstPlayer() const { return mFirstPlayer; }
+    bool RestartNeeded() const { return mRestartNeeded; }
+    bool OptionsChanged() const { return mOptionsChanged; }
+    bool VideoSettingsApplied() const { return mVideoSettingsApplied; }
+    bool CloseActionPending() const { return mCloseActionPending; }
+    bool Suspended() const { return mSuspended; }
+    // Deinit has run.
+    bool IsFinished() const { return mFinished; }
+    const std::vector<VideoResInfo>& WindowedModes() const { return mWindowed; }
+    const std::vector<VideoResInfo>& FullscreenModes() const { return mFullscreen; }
+    int StepState(int menu) const { return mStepState[static_cast<size_t>(menu)]; }
+
+private:
+    int PlayerOf(int menu) const { return mFirstPlayer + menu; }
+    // Local player menus: m while FirstPlayer + m < min(FirstPlayer + NumMenus, 2).
+    int MenusInRange() const;
+    void AddMenus(int count, int rows);
+    int MenuOwner() const;
+    void SetChoiceText(int menu, int row, const Option& option);
+    void ShowArrows(int menu, int row, const Option& option);
+    void PlayOptionAnims(int menu, int row, const Option& option, bool select);
+    void MoveSound(int menu, int start, int delta, bool wrap);
+    void ClipboardOption(const Option& option, const std::string& prefix);
+    void UpdateMenuInput(int menu);
+    void CarryOut(int menu, const std::string& word);
+    void ApplyVideo(int menu);
+    void RunCloseAction();
+
+    OptionMenuHost* mHost;
+    int32_t mKind;
+    std::string mMenuFile;
+    std::string mSceneFile;
+    std::string mViewName;
+    std::string mTopText;
+    std::string mStatusText = "Nothing";
+    std::vector<PlayerMenuData> mMenus;
+    int mNumMenus = 1;
+    int mFirstPlayer = 0;
+    bool mDialog = false;
+    bool mLineDialog = false;
+    bool mRestartNeeded = false;
+    bool mOptionsChanged = false;
+    bool mVideoSettingsApplied = false;
+    bool mCloseActionPending = false;
+    bool mEndGameRequested = false;
+    bool mSuspended = true;
+    bool mInitialised = false;
+    bool mFinished = false;
+    // The menus were closed because the UI returns to the main menu.
+    bool mCleanedAfterReturn = false;
+    std::vector<VideoResInfo> mWindowed;
+    std::vector<VideoResInfo> mFullscreen;
+    std::array<int, 2> mStepState{};
+    std::array<bool, 2> mAcceptLatch{};
+    std::array<int, 2> mDirectionHold{};
+    std::array<int, 2> mAcceptHold{};
+    int mChooseNextDepth = 0;
+};

@@ -1,0 +1,123 @@
+// The menu actions an entry or a screen asks for by name.
+#include "system/GameOptions.h"
+#include "system/OptionsContainer.h"
+#include "ui/views/Options/OptionMenuEngine.h"
+
+namespace {
+
+struct EndOfMatchChoice {
+    const char* action;
+    const char* word;
+};
+
+const EndOfMatchChoice kEndOfMatch[] = {
+    {"ACT_AGAIN", "Again"},
+    {"ACT_CHANGECHAR", "ChangeCharacter"},
+    {"ACT_CHANGESTAGE", "ChangeStage"},
+    {"ACT_TOMAIN", "ToMain"},
+    {"ACT_TOLOBBY", "ToLobby"},
+    {"ACT_NEXTTUT", "Next"},
+    {"ACT_PLAYBACK", "PlayRecording"},
+    {"ACT_SAVERECORDING", "SaveRecording"},
+};
+
+}  // namespace
+
+void OptionMenuEngine::DoMenuAction(int m, std::string action) {
+    if (m < 0 || m >= static_cast<int>(mMenus.size()) || mCloseActionPending ||
+        mMenus[static_cast<size_t>(m)].Busy || mEndGameRequested) {
+        return;
+    }
+    PlayerMenuData& menu = mMenus[static_cast<size_t>(m)];
+    const bool hasCurrent =
+        menu.Selection >= 0 && static_cast<size_t>(menu.Selection) < menu.Options.size();
+    const Option* current =
+        hasCurrent ? &menu.Options[static_cast<size_t>(menu.Selection)] : nullptr;
+    if (action.empty()) {
+        if (current == nullptr) {
+            return;
+        }
+        action = current->keyword;
+    }
+    OptionsContainer* options = mHost->GameOptions();
+    if (action == "ACT_BACK") {
+        if (menu.MenuStack.empty()) {
+            Shutdown(false);
+            mStatusText = "Closed";
+        } else {
+            PopSubmenu(m);
+        }
+    } else if (action == "ACT_CHOOSENEXT") {
+        if (menu.Selection < static_cast<int>(menu.Options.size())) {
+            ChangeSelection(m, 1, true);
+        }
+    } else if (action == "ACT_CLOSE") {
+        mStatusText = "Closed";
+        Cleanup(m, false);
+    } else if (action == "ACT_ENDGAME") {
+        mEndGameRequested = true;
+        Shutdown(false);
+    } else if (action == "ACT_HELPSCREENINGAME") {
+        mHost->AddView("HelpScreenInGame");
+    } else if (action == "ACT_TESTCONFIRM") {
+        mHost->AddView("TestConfirm");
+    } else if (action == "ACT_LEADERBOARDQUIT" || action == "ACT_ACHIEVEMENTSQUIT" ||
+               action == "ACT_EXITCONFIRM") {
+        DoMenuAction(0, "ACT_CLOSE");
+        mHost->AddView(action == "ACT_LEADERBOARDQUIT"    ? "LeaderboardQuit"
+                       : action == "ACT_ACHIEVEMENTSQUIT" ? "AchievementsQuit"
+                                                          : "ExitGameConfirm");
+    } else if (action == "ACT_TOMAIN_CONFIRM") {
+        mHost->AddView("EndStory");
+    } else if (action == "ACT_PRACTICE") {
+        GameOptions::Set(options, "OPT_STR_MMTODO", action);
+        Shutdown(false);
+    } else if (action == "ACT_BUTTONCONFIG") {
+        mStatusText = "StartButtonConfig";
+        Shutdown(false);
+    } else if (action == "ACT_SET_BUTTONS") {
+        mHost->SaveGameOptions();
+        Cleanup(m, false);
+    } else if (action == "ACT_RESTORE_DEFAULTS") {
+        if (mHost->RestoreDefaultOptions()) {
+            mRestartNeeded = true;
+        }
+        ResetDisplayedMenuSetEntries(m);
+        mHost->ApplyAllGameOptions();
+        mOptionsChanged = true;
+        menu.Touched = true;
+    } else if (action == "ACT_APPLY_VIDEO_SETTINGS") {
+        ApplyVideo(m);
+    } else {
+        for (const EndOfMatchChoice& choice : kEndOfMatch) {
+            if (action != choice.action) {
+                continue;
+            }
+            GameOptions::Set(options, "OPT_STR_RESTARTCHOICE" + std::to_string(PlayerOf(m)),
+                             choice.word);
+            const std::string n = std::to_string(PlayerOf(m) + 1);
+            mHost->PlayViewAnimation("ActionConfirmShowP" + n);
+            mHost->SetViewLabel("ConfirmLabelP" + n, current != nullptr ? current->text : "",
+                                false);
+            Cleanup(m, false);
+            break;
+        }
+    }
+}
+
+void OptionMenuEngine::ApplyVideo(int m) {
+    PlayerMenuData& menu = mMenus[static_cast<size_t>(m)];
+    // The stored settings change only when the display takes the mode: a refused mode keeps the
+    // running one and the values that describe it.
+    const OptionsContainer before = *mHost->VideoSettings();
+    const VideoModeOptions::Applied applied =
+        VideoModeOptions::Store(menu, mWindowed, mFullscreen, mHost->VideoSettings());
+    if (!mHost->ApplyVideoSettings(applied.modeIndex, applied.windowedWidth,
+                                   applied.windowedHeight)) {
+        *mHost->VideoSettings() = before;
+        mHost->AddDialog("VideoModeRefused", false);
+        return;
+    }
+    mVideoSettingsApplied = true;
+    menu.Touched = true;
+}

@@ -1,0 +1,192 @@
+// Each frame's input: the closing check, then per player menu the cancel and accept presses, the
+// held directions with their repeat timing, and the word they make.
+#include "system/GameOptions.h"
+#include "system/OptionsContainer.h"
+#include "ui/views/Options/OptionMenuEngine.h"
+
+namespace {
+
+// A held direction steps at once, then from the 30th frame every 4 frames, and from the 90th
+// every 2: the step state (1 first step, 2 repeat) for a hold counter c before this frame.
+int RepeatStep(int c) {
+    if (c == 0) {
+        return 1;
+    }
+    if (c >= 30 && c <= 89) {
+        return (c - 30) % 4 == 0 ? 2 : 0;
+    }
+    if (c >= 90) {
+        return c % 2 == 0 ? 2 : 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void OptionMenuEngine::Update() {
+    if (mFinished) {
+        return;
+    }
+    if (mHost->ReturningToMainMenu() && !mCleanedAfterReturn) {
+        // Everything above the main menu goes: close the columns; their outros end the screen.
+        for (int m = 0; m < static_cast<int>(mMenus.size()); ++m) {
+            Cleanup(m, false);
+        }
+        mCleanedAfterReturn = true;
+        return;
+    }
+    if (mKind == OMT_DIALOG &&
+        GameOptions::CheckAndReset(mHost->GameOptions(), "OPT_STR_OK_NO_SAVE", "Yes", "")) {
+        DoMenuAction(0, "ACT_BACK");
+    }
+    const int range = MenusInRange();
+    bool allClosed = true;
+    for (int m = 0; m < range; ++m) {
+        allClosed = allClosed && mMenus[static_cast<size_t>(m)].Closed;
+    }
+    if (range == 0 || allClosed) {
+        if (mKind >= OMT_QUICK_RESTART && mKind <= OMT_TRAINING_RESTART) {
+            mCloseActionPending = true;
+        }
+        Deinit();
+        return;
+    }
+    if (mSuspended || mEndGameRequested) {
+        return;
+    }
+    for (int m = 0; m < range && !mFinished; ++m) {
+        UpdateMenuInput(m);
+    }
+}
+
+void OptionMenuEngine::UpdateMenuInput(int m) {
+    PlayerMenuData& menu = mMenus[static_cast<size_t>(m)];
+    const size_t i = static_cast<size_t>(m);
+    if (menu.Busy || (!menu.Ready && mKind != OMT_LEADERBOARD)) {
+        return;
+    }
+    const OptionMenuHost::MenuInput input = mHost->ReadInput(PlayerOf(m));
+    std::string word = "nothing";
+    bool accept = false;
+    if (!mAcceptLatch[i]) {
+        if (input.cancel && !menu.Closed && !menu.Closing && !menu.Locked) {
+            if (mKind <= OMT_DIALOG || mKind == OMT_LEADERBOARD || mKind == OMT_ROOM_LIST ||
+                mKind == OMT_PAUSE || mKind == OMT_LOBBY || mKind == OMT_VIDEO_OPTIONS) {
+                word = "backitup";
+            }
+        }
+        accept = input.accept;
+    }
+    int vertical = 0;
+    int horizontal = 0;
+    if (mStepState[i] == 0 && !menu.Locked) {
+        if (input.down)
+            vertical = std::max(vertical + 1, 1);
+        if (input.up)
+            vertical = std::min(vertical - 1, 0);
+        if (input.right)
+            horizontal = std::max(horizontal + 1, 1);
+        if (input.left)
+            horizontal = std::min(horizontal - 1, 0);
+    }
+    const bool held = (input.up || input.down || input.left || input.right) && !menu.Locked;
+    if (!held) {
+        mDirectionHold[i] = 0;
+    } else {
+        const int step = RepeatStep(mDirectionHold[i]);
+        if (step != 0) {
+            mStepState[i] = step;
+        }
+        ++mDirectionHold[i];
+    }
+    if (word == "nothing") {
+        if (!accept || menu.Locked) {
+            mAcceptHold[i] = 0;
+        } else if (menu.Options.empty()) {
+            mAcceptHold[i] = 0;
+        } else {
+            mAcceptLatch[i] = true;
+            ++mAcceptHold[i];
+        }
+        if (mAcceptLatch[i] && !menu.Options.empty()) {
+            if (!menu.Closed) {
+                switch (menu.Options[static_cast<size_t>(menu.Selection)].type) {
+                    case OPTION_TYPE_ADVANCE:
+                    case OPTION_TYPE_LISTENTRY:
+                        word = "doitnow";
+                        break;
+                    case OPTION_TYPE_CONFIRM:
+                        word = "doconfirm";
+                        break;
+                    case OPTION_TYPE_SUBMENU:
+                        word = "loadsubmenu";
+                        break;
+                    default:
+                        mAcceptLatch[i] = false;
+                        break;
+                }
+            } else {
+                mAcceptLatch[i] = false;
+            }
+        } else if (mStepState[i] != 0 && !menu.Closed && !menu.Closing) {
+            // The direction read this frame, or the one still held while repeating.
+            const int v = vertical != 0 ? vertical : input.down ? 1 : input.up ? -1 : 0;
+            const int h = horizontal != 0 ? horizontal : input.right ? 1 : input.left ? -1 : 0;
+            const Option* current =
+                menu.Options.empty() ? nullptr : &menu.Options[static_cast<size_t>(menu.Selection)];
+            if (v > 0) {
+                word = "down";
+            } else if (v < 0) {
+                word = "up";
+            } else if (current != nullptr &&
+                       (current->IsChoiceRow() || current->type == OPTION_TYPE_CONFIRM)) {
+                word = h > 0 ? "right" : h < 0 ? "left" : "nothing";
+                if (h == 0) {
+                    mStepState[i] = 0;
+                }
+            } else {
+                mStepState[i] = 0;
+            }
+        }
+    }
+    CarryOut(m, word);
+}
+
+void OptionMenuEngine::CarryOut(int m, const std::string& word) {
+    const size_t i = static_cast<size_t>(m);
+    PlayerMenuData& menu = mMenus[i];
+    if (word == "backitup") {
+        if (mKind == OMT_PAUSE) {
+            DoMenuAction(m, "ACT_BACK");
+        } else {
+            mStatusText = "Closed";
+            Shutdown(false);
+        }
+        mAcceptLatch[i] = false;
+    } else if (word == "up" || word == "down") {
+        ChangeSelection(m, word == "up" ? -1 : 1, mStepState[i] != 2);
+        mStepState[i] = 0;
+    } else if (word == "right") {
+        const Option& current = menu.Options[static_cast<size_t>(menu.Selection)];
+        if (current.choiceIndex < static_cast<int>(current.choices.size()) - 1) {
+            Unselect();
+        }
+        ChangeChoiceSelection(m, true);
+        mStepState[i] = 0;
+    } else if (word == "left") {
+        ChangeChoiceSelection(m, false);
+        mStepState[i] = 0;
+    } else if (word == "doitnow") {
+        mAcceptLatch[i] = false;
+        DoMenuAction(m, "");
+    } else if (word == "doconfirm") {
+        const Option& current = menu.Options[static_cast<size_t>(menu.Selection)];
+        GameOptions::Set(mHost->GameOptions(), current.keyword, current.CurrentChoice());
+        mAcceptLatch[i] = false;
+        Shutdown(false);
+    } else if (word == "loadsubmenu") {
+        const std::string file = menu.Options[static_cast<size_t>(menu.Selection)].keyword;
+        mAcceptLatch[i] = false;
+        AddSubmenu(m, file);
+    }
+}

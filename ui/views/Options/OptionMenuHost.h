@@ -1,0 +1,102 @@
+#pragma once
+// What the option-menu engine needs of the screen that shows it and of the game: the rows cloned
+// from the view's templates, the view's animations and labels, menu sounds and the clipboard, the
+// three option containers with their savers and appliers, the UI manager's screens, the menu
+// files, the display's modes and each controller's menu input. The UI screen implements it over
+// the UI runtime and the scene; tests implement it by recording. Rows are addressed by player
+// menu and row (0 = the first visible row). Animation ids are 0 when nothing played. Main thread
+// only.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/views/Options/OptionMenuFile.h"
+#include "ui/views/Options/VideoModeOptions.h"
+
+class OptionsContainer;
+
+class OptionMenuHost {
+public:
+    // One controller's menu input this frame: presses for cancel and accept, held directions.
+    struct MenuInput {
+        bool cancel = false;
+        bool accept = false;
+        bool up = false;
+        bool down = false;
+        bool left = false;
+        bool right = false;
+    };
+
+    virtual ~OptionMenuHost() = default;
+
+    // Rows: clones of a template animation's controls, placed on a slot control.
+    virtual void CloneRow(int menu, int row, const std::string& templateName) = 0;
+    virtual void DestroyRow(int menu, int row, const std::string& templateName) = 0;
+    // Moves the row's group control onto the slot; false when the view has no such slot.
+    virtual bool PlaceRow(int menu, int row, const std::string& group, const std::string& slot) = 0;
+    virtual uint32_t PlayRowAnimation(int menu, int row, const std::string& animation,
+                                      uint32_t startFrame, uint32_t endFrame) = 0;
+    // `raw` shows the text as it stands; otherwise it is a localisation key.
+    virtual void SetRowLabel(int menu, int row, const std::string& label, const std::string& text,
+                             bool raw) = 0;
+
+    // The view.
+    virtual uint32_t PlayViewAnimation(const std::string& animation) = 0;
+    virtual void StopViewAnimation(uint32_t id) = 0;
+    virtual bool HasViewControl(const std::string& name) const = 0;
+    // False when the view has no label of that name.
+    virtual bool SetViewLabel(const std::string& name, const std::string& text, bool raw) = 0;
+    // The shown text of a view label; false when there is none.
+    virtual bool ViewLabelText(const std::string& name, std::string* text) const = 0;
+
+    // Sounds and the clipboard.
+    virtual void PlayMenuSound(const std::string& name) = 0;
+    virtual bool CopiesImportantText() const = 0;
+    virtual std::string LocalizeForClipboard(const std::string& key) const = 0;
+    virtual void CopyToClipboard(const std::string& text) = 0;
+    virtual bool MenuWrapDisabled() const = 0;
+
+    // The scene's option containers (never null while a screen runs) and what the game offers.
+    virtual OptionsContainer* GameOptions() = 0;
+    virtual OptionsContainer* VideoSettings() = 0;
+    virtual OptionsContainer* ButtonConfig() = 0;
+    virtual int SceneState() const = 0;
+    virtual int FightType() const = 0;
+    // The player who paused the fight; -1 when it is not paused.
+    virtual int PausingPlayer() const = 0;
+    virtual OptionMenuFile::Offers MenuOffers() const = 0;
+
+    // Appliers and savers. ApplyImmediateOption is told the key of a value that takes effect as
+    // soon as it changes (volumes, UI size, screen size).
+    virtual void ApplyImmediateOption(const std::string& key) = 0;
+    virtual void ApplyAllGameOptions() = 0;
+    virtual void ApplyNonInteractiveGameOptions() = 0;
+    // True when the language must be applied again.
+    virtual bool RestoreDefaultOptions() = 0;
+    // False (and nothing changed) when the display cannot take that mode.
+    virtual bool ApplyVideoSettings(int32_t modeIndex, int32_t windowedWidth,
+                                    int32_t windowedHeight) = 0;
+    virtual void SaveGameOptions() = 0;
+    virtual void SaveVideoSettings() = 0;
+    virtual void SaveButtonConfig() = 0;
+    // Binds `choice` (a pad glyph when `pad`, else a key name) to a player's action.
+    virtual void BindButton(int player, const std::string& action, const std::string& choice,
+                            bool pad) = 0;
+    virtual void SetMacro(int player, int index, const std::string& macro) = 0;
+
+    // The UI manager.
+    virtual void AddView(const std::string& view) = 0;
+    virtual void AddDialog(const std::string& messageKey, bool lineDialog) = 0;
+    virtual void ScheduleRemoveView(int count, bool reinitialise) = 0;
+    virtual void RemoveView(const std::string& view) = 0;
+    virtual void SendCommand(const std::string& view, const std::string& word) = 0;
+
+    // Menu files under "temp/UI/Common/Options/"; false when it cannot be read.
+    virtual bool ReadMenuFile(const std::string& name, std::string* text) = 0;
+    virtual std::vector<VideoModeOptions::DisplayMode> DisplayModes() const = 0;
+    virtual VideoModeOptions::CurrentMode CurrentVideoMode() const = 0;
+    virtual MenuInput ReadInput(int controller) = 0;
+    // The UI manager is popping its screens back to the main menu.
+    virtual bool ReturningToMainMenu() const = 0;
+};

@@ -1,0 +1,237 @@
+#include "ui/views/UICutsceneTestHandler2013.h"
+
+#include "include_Z/Controls/Controller.h"
+#include "include_Z/Modes/StoryAssets.h"
+#include "include_Z/Sound/SoundEffect.h"
+#include "system/LineByLineReader.h"
+#include "system/OptionsContainer.h"
+#include "system/ZOutput.h"
+#include "ui/runtime/Label.h"
+#include "ui/runtime/MessageArgs.h"
+#include "ui/runtime/Scene.h"
+#include "ui/runtime/View.h"
+#include "ui/views/CutscenePlayer.h"
+#include "ui/views/CutsceneViews.h"
+#include "ui/views/ScreenShell.h"
+#include "ui/views/UIMessageData.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/VantorelleUI.h"
+
+namespace {
+
+constexpr const char* kCommonScene = "CutsceneCommon.gbs";
+constexpr const char* kDialogueView = "CutsceneGeneral2013";
+const char* const kLabels[] = {"DialogueLabel",     "LeftHeaderLabel",     "RightHeaderLabel",
+                               "CineDialogueLabel", "CineLeftHeaderLabel", "CineRightHeaderLabel"};
+
+// One player's advance and skip buttons this frame, from the first key and pad input pressed.
+CutscenePlayer::PlayerInput ReadPlayer(const InputManager* input, int player) {
+    using Map = Controller::map_struct;
+    CutscenePlayer::PlayerInput out;
+    if (input == nullptr) {
+        return out;
+    }
+    static const Map::ButtonEnum kAttacks[] = {Map::LightPunch, Map::MediumPunch, Map::HardPunch,
+                                               Map::LightKick,  Map::MediumKick,  Map::HardKick};
+    const Map* keys = Controller::GetKeyboardLayout(Controller::GetKeyNum(player));
+    const Map* pads = Controller::GetPadMap(player);
+    const int key = Controller::GetFirstKeyButtonPressed(input);
+    const int pad = Controller::GetFirstMappablePadButtonPressed(input, player);
+    int keyCodes[6] = {};
+    int padCodes[6] = {-1, -1, -1, -1, -1, -1};
+    for (int i = 0; i < 6; ++i) {
+        keyCodes[i] = keys != nullptr ? keys->ButtonFor(kAttacks[i]).code : -1;
+        padCodes[i] = pads != nullptr ? pads->ButtonFor(kAttacks[i]).code : -1;
+    }
+    out.confirm =
+        CutscenePlayer::IsConfirm(key, pad, keys != nullptr ? keyCodes : nullptr, padCodes);
+    out.skip = (keys != nullptr && key == keys->ButtonFor(Map::Start).code) ||
+               (pads != nullptr && pad == pads->ButtonFor(Map::Start).code);
+    return out;
+}
+
+}  // namespace
+
+UICutsceneTestHandler2013::UICutsceneTestHandler2013(const UIScreenContext& context,
+                                                     Dodov::View* view)
+    : UIHandler(context, view) {}
+
+UICutsceneTestHandler2013::UICutsceneTestHandler2013(const UIScreenContext& context,
+                                                     Dodov::View* view,
+                                                     const std::string& scriptName)
+    : UIHandler(context, view), mScriptName(scriptName) {}
+
+UICutsceneTestHandler2013::~UICutsceneTestHandler2013() = default;
+
+const Texture* UICutsceneTestHandler2013::GetStoryTexByID(int id) {
+    return StoryAssets::GetStoryTexByID(id);
+}
+
+void UICutsceneTestHandler2013::Init() {
+    UIHandler::Init();
+    if (mView != nullptr && mView->GetScene() != nullptr) {
+        // The UI manager activates it again as the requested scene's view: playback starts there.
+        mView->GetScene()->DeactivateView(kDialogueView);
+    }
+    mReturnToMenu = true;
+    mCompleted = false;
+    mScriptSceneRequested = false;
+    mPlayer.reset();
+    mViews = std::make_unique<CutsceneViews>(mView, [this] { CutsceneCompleted(); });
+    ReadCutsceneFile(!mScriptName.empty());
+}
+
+void UICutsceneTestHandler2013::ReadCutsceneFile(bool useGivenName) {
+    CutscenePlayer::Settings settings;
+    std::string text;
+    const OptionsContainer* options = Context().Game().GameOptions();
+    if (options != nullptr && options->GetOptionString("OPT_STR_STORY_AUTOPLAY", &text)) {
+        settings.autoPlay = text == "On";
+    }
+    // No Japanese story voice set ships with the game, so the voices are the English ones.
+    const std::string language = StoryScriptReader::VoiceLanguage(false, nullptr);
+    settings.voiceEndPause = StoryScriptReader::VoiceEndPause(language);
+    // Story mode names its current scene file through its helper, which this game has not yet:
+    // a cutscene without a name then reads as an empty script and ends at once.
+    mLoadedScript = useGivenName ? mScriptName : std::string();
+    mScript = StoryScript();
+    StoryAssets::sPortraitMax = 0;
+    StoryAssets::sCutsceneMax = 0;
+    StoryScriptReader reader(language, &StoryAssets::LoadVoice);
+    const std::string path = "temp/" + mLoadedScript;
+    reader.Read(mLoadedScript.empty() ? nullptr : new_line_by_line_reader(path), path, &mScript);
+    if (!StoryAssets::Sounds().empty()) {
+        SoundEffect::Init();
+    }
+    settings.gameOverScreen = mScript.gameOverScreen;
+    settings.hasVoices = !StoryAssets::Sounds().empty();
+    mLoadingTextures = true;
+    StoryAssets::sPortraitMax = mScript.portraitMax;
+    StoryAssets::sCutsceneMax = mScript.cutsceneMax;
+    StoryAssets::ResetSlots(mScript.portraitMax + mScript.cutsceneMax + 1);
+    int slot = 1;
+    for (const StoryAssetInfo& load : mScript.portraitLoads) {
+        const std::string path = StoryScriptReader::PortraitPath(load.mFolder, load.mFileName);
+        StoryAssets::CreateStoryTexture(StoryAssets::GetSlot(slot++), path.c_str());
+    }
+    mScript.portraitLoads.clear();
+    mLoadingTextures = false;
+    mPlayer = std::make_unique<CutscenePlayer>(mViews.get(), mScript.events, settings);
+}
+
+void UICutsceneTestHandler2013::OnAnimationFirstFrame(void*, uint32_t animationId) {
+    if (animationId == CutscenePlayer::kActivated && mPlayer != nullptr &&
+        mScript.musicName.rfind("MUSIC_", 0) == 0) {
+        mPlayer->ChangeMusic(mScript.musicName);
+    }
+}
+
+void UICutsceneTestHandler2013::OnAnimationEnded(void*, uint32_t animationId) {
+    if (mPlayer == nullptr) {
+        return;
+    }
+    if (animationId != CutscenePlayer::kActivated) {
+        mPlayer->OnDialogueAnimationEnded(animationId);
+        return;
+    }
+    for (const char* name : kLabels) {
+        mViews->SetLabel(name, " ");
+    }
+    mView->mDrawPass = 1;
+    if (!mScriptSceneRequested && mPlayer->OnDialogueActivated(mScript.sceneName)) {
+        mScriptSceneRequested = true;
+        Context().UI().AddScene(mScript.sceneName + ".gbs", true);
+    }
+}
+
+void UICutsceneTestHandler2013::PassMsg(UIMessage message) {
+    const Dodov::Scene* loaded = UIMessageData<Dodov::Scene>(message);
+    if (message.id != UIMSG_SCENE_LOADED || loaded == nullptr || mLoadingTextures ||
+        mPlayer == nullptr || mViews->ScriptView() != nullptr) {
+        return;
+    }
+    Dodov::View* view = UIHandler::GetViewByName(mScript.viewName, loaded);
+    if (view == nullptr || view == mView) {
+        return;
+    }
+    mViews->SetScriptView(view);
+    view->GetScene()->ActivateView(mScript.viewName.c_str());
+    view->mOnAnimationEnded.AddHandler(this, &UICutsceneTestHandler2013::Cutscene_OnAnimationEnded);
+    view->mOnMessage.AddHandler(this, &UICutsceneTestHandler2013::OnDodovMessage);
+    mView->mDrawPass = 1;
+    mPlayer->OnScriptViewBound();
+}
+
+void UICutsceneTestHandler2013::Cutscene_OnAnimationEnded(void*, uint32_t animationId) {
+    if (mPlayer != nullptr) {
+        mPlayer->OnScriptAnimationEnded(animationId);
+    }
+}
+
+void UICutsceneTestHandler2013::OnDodovMessage(void*, const Dodov::MessageArgs& args) {
+    if (mPlayer != nullptr) {
+        mPlayer->OnMessage(args.text);
+    }
+}
+
+void UICutsceneTestHandler2013::Update(ZInput*) {
+    if (mPlayer == nullptr || !mInitialised) {
+        return;
+    }
+    const InputManager* input = ScreenShell::Get().Input();
+    const CutscenePlayer::PlayerInput inputs[2] = {ReadPlayer(input, 0), ReadPlayer(input, 1)};
+    mPlayer->Update(inputs);
+}
+
+void UICutsceneTestHandler2013::CutsceneCompleted() {
+    if (mCompleted) {
+        return;
+    }
+    mCompleted = true;
+    const bool named = !mScriptName.empty();
+    if (named && Context().Game().FightType() == UISceneQueries::FIGHT_TYPE_GALLERY_CUTSCENE) {
+        mReturnToMenu = false;
+    }
+    Context().UI().ScheduleRemoveView(1, named);
+}
+
+void UICutsceneTestHandler2013::Deinit() {
+    if (mPlayer == nullptr && mView == nullptr) {
+        return;  // already torn down
+    }
+    UIHandler::Deinit();
+    StoryAssets::CleanupDynamicAssets();
+    mScriptName.clear();
+    if (mView != nullptr && mView->GetScene() != nullptr) {
+        mView->GetScene()->DeactivateView(kDialogueView);
+    }
+    if (Dodov::View* script = mViews != nullptr ? mViews->ScriptView() : nullptr) {
+        script->mOnAnimationEnded.RemoveHandler(
+            this, &UICutsceneTestHandler2013::Cutscene_OnAnimationEnded);
+        script->mOnMessage.RemoveHandler(this, &UICutsceneTestHandler2013::OnDodovMessage);
+        script->GetScene()->UnLoadViewResources(mScript.viewName.c_str());
+        script->GetScene()->DeactivateView(mScript.viewName.c_str());
+        mViews->SetScriptView(nullptr);
+    }
+    const CutscenePlayer::Exit exit =
+        CutscenePlayer::ExitFor(mReturnToMenu, Context().Game().FightType());
+    if (exit.fightTypeNone) {
+        Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_NONE);
+    }
+    if (exit.skipCharacterSelectAssets) {
+        Context().Game().SetSkipCharacterSelectAssets(true);
+    }
+    if (exit.state >= 0) {
+        Context().Game().SetSceneState(exit.state, true);
+    }
+    mView = nullptr;
+    mPlayer.reset();
+    // Each UI scene reference taken for this cutscene goes back once: the common scene's (the
+    // UI manager's request) and the script scene's (asked for at activation).
+    Context().UI().ReleaseScene(kCommonScene);
+    if (mScriptSceneRequested && mScript.sceneName + ".gbs" != kCommonScene) {
+        Context().UI().ReleaseScene(mScript.sceneName + ".gbs");
+    }
+    mScriptSceneRequested = false;
+    ZOutputFunc("Deinit successful(CS2013)\n");
+}

@@ -1,0 +1,95 @@
+#include "ui/views/UIOptionsHandler.h"
+
+#include "system/LogManager.h"
+#include "ui/runtime/Scene.h"
+#include "ui/runtime/View.h"
+#include "ui/views/UIMessageData.h"
+#include "ui/views/UIScreenContext.h"
+#include "ui/views/VantorelleUI.h"
+#include "ui/views/ViewAnimations.h"
+
+UIOptionsHandler::UIOptionsHandler(const UIScreenContext& context, int32_t kind,
+                                   const std::string& menuFile, const std::string& viewName)
+    : UIHandler(context, nullptr), mEngine(this, kind, menuFile, viewName) {
+    mName = viewName;
+}
+
+UIOptionsHandler::~UIOptionsHandler() = default;
+
+void UIOptionsHandler::Init() {
+    mSceneFound = false;
+    mEngine.Init();
+    mSuspended = true;
+    mSceneRequested = true;
+    Dodov::Scene* scene = nullptr;
+    Context().UI().AddScene(mEngine.SceneFile(), &scene);
+    // A scene already loaded (or loaded at once) sends no message to this handler.
+    if (scene != nullptr && !mSceneFound) {
+        FindView(scene);
+    }
+}
+
+void UIOptionsHandler::PassMsg(UIMessage message) {
+    if (message.id == UIMSG_SCENE_LOADED && message.data != nullptr && !mSceneFound) {
+        FindView(const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message)));
+    }
+}
+
+void UIOptionsHandler::FindView(Dodov::Scene* scene) {
+    Dodov::View* view = UIHandler::GetViewByName(mEngine.ViewName(), scene);
+    if (view == nullptr) {
+        return;  // another scene's message, or a scene without this view
+    }
+    mUIScene = scene;
+    mView = view;
+    mSceneFound = true;
+    UIHandler::Init();
+    mSuspended = true;
+    scene->ActivateView(mEngine.ViewName().c_str());
+    mView->mDrawPass = 1;
+    scene->ReloadFonts();
+}
+
+void UIOptionsHandler::OnAnimationFirstFrame(void*, uint32_t animationId) {
+    if (animationId == ViewAnimations::kActivated && mView != nullptr) {
+        mEngine.OnActivated();
+    }
+}
+
+void UIOptionsHandler::OnAnimationEnded(void*, uint32_t animationId) {
+    if (mView == nullptr || animationId == ViewAnimations::kDeactivated) {
+        return;
+    }
+    if (animationId == ViewAnimations::kActivated) {
+        mEngine.OnActivationEnded();
+        mSuspended = false;
+    } else {
+        mEngine.OnAnimationEnded(animationId);
+    }
+}
+
+void UIOptionsHandler::Update(ZInput*) {
+    if (mSceneFound && !mEngine.IsFinished()) {
+        mEngine.Update();
+    }
+}
+
+void UIOptionsHandler::Deinit() {
+    mEngine.Deinit();
+    mRows.clear();
+    if (mInitialised) {
+        UIHandler::Deinit();
+    }
+    if (mView != nullptr) {
+        mView->mDrawPass = 0;
+        if (mUIScene != nullptr) {
+            mUIScene->DeactivateView(mEngine.ViewName().c_str());
+        }
+    }
+    mView = nullptr;
+    mSceneFound = false;
+    if (mSceneRequested) {
+        Context().UI().ReleaseScene(mEngine.SceneFile());
+        mSceneRequested = false;
+    }
+}

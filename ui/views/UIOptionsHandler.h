@@ -1,0 +1,103 @@
+#pragma once
+// Every option screen of the menus: the game options, the video options and the confirmation and
+// OK dialogs, one handler each, shown in a view of "Options.gbs" (or "InGame.gbs" for the
+// in-fight kinds). Its logic is the option-menu engine (ui/views/Options/OptionMenuEngine.h); this
+// handler is the engine's host over the UI runtime: each displayed row is a clone of a template
+// animation of the view placed on a slot control, and values, appliers and saves go to the scene
+// through the screen context. It removes itself when its menus have closed. Main thread only.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "system/OptionsContainer.h"
+#include "ui/runtime/RemapData.h"
+#include "ui/views/Options/OptionMenuEngine.h"
+#include "ui/views/Options/OptionMenuHost.h"
+#include "ui/views/UIHandler.h"
+
+namespace Dodov {
+class Control;
+}
+
+class UIOptionsHandler final : public UIHandler, private OptionMenuHost {
+public:
+    // `kind` is an OptionMenuEngine::OptionMenuType; `menuFile` the menu file, or the message key
+    // of an OK or line dialog; `viewName` the handler's name.
+    UIOptionsHandler(const UIScreenContext& context, int32_t kind, const std::string& menuFile,
+                     const std::string& viewName);
+    ~UIOptionsHandler() override;
+
+    void OnAnimationEnded(void* sender, uint32_t animationId) override;
+    void OnAnimationFirstFrame(void* sender, uint32_t animationId) override;
+    void Update(ZInput* input) override;
+    void Init() override;
+    void Deinit() override;
+    void PassMsg(UIMessage message) override;
+
+    const OptionMenuEngine& Engine() const { return mEngine; }
+
+private:
+    // OptionMenuHost, over the view and the scene (UIOptionsHandlerHost.cpp).
+    void CloneRow(int menu, int row, const std::string& templateName) override;
+    void DestroyRow(int menu, int row, const std::string& templateName) override;
+    bool PlaceRow(int menu, int row, const std::string& group, const std::string& slot) override;
+    uint32_t PlayRowAnimation(int menu, int row, const std::string& animation, uint32_t startFrame,
+                              uint32_t endFrame) override;
+    void SetRowLabel(int menu, int row, const std::string& label, const std::string& text,
+                     bool raw) override;
+    uint32_t PlayViewAnimation(const std::string& animation) override;
+    void StopViewAnimation(uint32_t id) override;
+    bool HasViewControl(const std::string& name) const override;
+    bool SetViewLabel(const std::string& name, const std::string& text, bool raw) override;
+    bool ViewLabelText(const std::string& name, std::string* text) const override;
+    void PlayMenuSound(const std::string& name) override;
+    bool CopiesImportantText() const override;
+    std::string LocalizeForClipboard(const std::string& key) const override;
+    void CopyToClipboard(const std::string& text) override;
+    bool MenuWrapDisabled() const override;
+    OptionsContainer* GameOptions() override;
+    OptionsContainer* VideoSettings() override;
+    OptionsContainer* ButtonConfig() override;
+    int SceneState() const override;
+    int FightType() const override;
+    int PausingPlayer() const override;
+    OptionMenuFile::Offers MenuOffers() const override;
+    void ApplyImmediateOption(const std::string& key) override;
+    void ApplyAllGameOptions() override;
+    void ApplyNonInteractiveGameOptions() override;
+    bool RestoreDefaultOptions() override;
+    bool ApplyVideoSettings(int32_t modeIndex, int32_t windowedWidth,
+                            int32_t windowedHeight) override;
+    void SaveGameOptions() override;
+    void SaveVideoSettings() override;
+    void SaveButtonConfig() override;
+    void BindButton(int player, const std::string& action, const std::string& choice,
+                    bool pad) override;
+    void SetMacro(int player, int index, const std::string& macro) override;
+    void AddView(const std::string& view) override;
+    void AddDialog(const std::string& messageKey, bool lineDialog) override;
+    void ScheduleRemoveView(int count, bool reinitialise) override;
+    void RemoveView(const std::string& view) override;
+    void SendCommand(const std::string& view, const std::string& word) override;
+    bool ReadMenuFile(const std::string& name, std::string* text) override;
+    std::vector<VideoModeOptions::DisplayMode> DisplayModes() const override;
+    VideoModeOptions::CurrentMode CurrentVideoMode() const override;
+    MenuInput ReadInput(int controller) override;
+    bool ReturningToMainMenu() const override;
+
+    Dodov::Control* RowControl(int menu, int row, const std::string& name) const;
+    void FindView(Dodov::Scene* scene);
+
+    OptionMenuEngine mEngine;
+    Dodov::Scene* mUIScene = nullptr;
+    bool mSceneFound = false;
+    bool mSceneRequested = false;
+    std::map<std::pair<int, int>, Dodov::RemapDataPtr> mRows;
+    // Stand-ins while no scene answers (the screen's own tests): values live for the screen.
+    OptionsContainer mOwnGameOptions;
+    OptionsContainer mOwnVideoSettings;
+    OptionsContainer mOwnButtonConfig;
+};

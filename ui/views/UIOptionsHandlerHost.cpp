@@ -1,0 +1,312 @@
+// The option-menu engine's host: rows cloned from the view's templates, the view's labels and
+// animations, and the game behind the screen context.
+#include "ui/views/UIOptionsHandler.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include "include_Z/Controls/Controller.h"
+#include "morvane/binary_reader.h"
+#include "morvane/input_file.h"
+#include "system/ButtonConfigSaveData.h"
+#include "system/GameOptionTargets.h"
+#include "system/InputManager.h"
+#include "system/SaveData.h"
+#include "system/ShellHooks.h"
+#include "system/VideoSettingsSaveData.h"
+#include "ui/runtime/Label.h"
+#include "ui/runtime/View.h"
+#include "ui/views/Localizer.h"
+#include "ui/views/ScreenShell.h"
+#include "ui/views/UIMessageData.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/VantorelleUI.h"
+
+namespace {
+
+constexpr int kEscapeKey = 27;
+// Menu files are short; anything longer is not one.
+constexpr uint64_t kMaxMenuFileBytes = 1u << 20;
+
+}  // namespace
+
+Dodov::Control* UIOptionsHandler::RowControl(int menu, int row, const std::string& name) const {
+    const auto found = mRows.find({menu, row});
+    if (mView == nullptr || found == mRows.end() || !found->second) {
+        return nullptr;
+    }
+    const int id = found->second->GetID(name);
+    return id < 0 ? nullptr : mView->GetControl(static_cast<unsigned>(id));
+}
+
+void UIOptionsHandler::CloneRow(int menu, int row, const std::string& templateName) {
+    if (mView == nullptr) {
+        return;
+    }
+    Dodov::RemapDataPtr remap;
+    mView->CloneFromAnimation(templateName.c_str(), remap);
+    mRows[{menu, row}] = remap;
+}
+
+void UIOptionsHandler::DestroyRow(int menu, int row, const std::string& templateName) {
+    const auto found = mRows.find({menu, row});
+    if (found == mRows.end()) {
+        return;
+    }
+    if (mView != nullptr && found->second) {
+        mView->DestroyClonesFromAnimation(templateName.c_str(), found->second);
+    }
+    mRows.erase(found);
+}
+
+bool UIOptionsHandler::PlaceRow(int menu, int row, const std::string& group,
+                                const std::string& slot) {
+    Dodov::Control* target = mView != nullptr ? mView->GetControl(slot.c_str()) : nullptr;
+    if (target == nullptr) {
+        return false;
+    }
+    if (Dodov::Control* rowGroup = RowControl(menu, row, group)) {
+        rowGroup->SetPosition(target->GetAbsolutePosition());
+    }
+    return true;
+}
+
+uint32_t UIOptionsHandler::PlayRowAnimation(int menu, int row, const std::string& animation,
+                                            uint32_t startFrame, uint32_t endFrame) {
+    const auto found = mRows.find({menu, row});
+    if (mView == nullptr || found == mRows.end() || !found->second) {
+        return 0;
+    }
+    return mView->PlayAnimationOnClones(animation.c_str(), startFrame, endFrame, false,
+                                        found->second, VectorMath::Matrix4());
+}
+
+void UIOptionsHandler::SetRowLabel(int menu, int row, const std::string& label,
+                                   const std::string& text, bool raw) {
+    if (auto* control = dynamic_cast<Dodov::Label*>(RowControl(menu, row, label))) {
+        if (raw) {
+            control->SetRawText(text.c_str(), false);
+        } else {
+            control->SetText(text.c_str());
+        }
+    }
+}
+
+uint32_t UIOptionsHandler::PlayViewAnimation(const std::string& animation) {
+    if (mView == nullptr) {
+        return 0;
+    }
+    return mView->PlayAnimation(animation.c_str(), 0, 0, false, false, Dodov::RemapDataPtr(),
+                                VectorMath::Matrix4());
+}
+
+void UIOptionsHandler::StopViewAnimation(uint32_t id) {
+    if (mView != nullptr) {
+        mView->StopAnimation(id);
+    }
+}
+
+bool UIOptionsHandler::HasViewControl(const std::string& name) const {
+    return mView != nullptr && mView->GetControl(name.c_str()) != nullptr;
+}
+
+bool UIOptionsHandler::SetViewLabel(const std::string& name, const std::string& text, bool raw) {
+    auto* label =
+        mView != nullptr ? dynamic_cast<Dodov::Label*>(mView->GetControl(name.c_str())) : nullptr;
+    if (label == nullptr) {
+        return false;
+    }
+    if (raw) {
+        label->SetRawText(text.c_str(), false);
+    } else {
+        label->SetText(text.c_str());
+    }
+    return true;
+}
+
+bool UIOptionsHandler::ViewLabelText(const std::string& name, std::string* text) const {
+    auto* label =
+        mView != nullptr ? dynamic_cast<Dodov::Label*>(mView->GetControl(name.c_str())) : nullptr;
+    if (label == nullptr) {
+        return false;
+    }
+    *text = label->GetText().CStr();
+    return true;
+}
+
+void UIOptionsHandler::PlayMenuSound(const std::string& name) {
+    Context().Game().PlayMenuSound(name);
+}
+
+bool UIOptionsHandler::CopiesImportantText() const {
+    return ShellHooks::Get().CopiesImportantTextToClipboard();
+}
+
+std::string UIOptionsHandler::LocalizeForClipboard(const std::string& key) const {
+    const Localizer* table = Localizer::Instance();
+    return table != nullptr ? table->GetStringALWAYSForClipboard(key) : key;
+}
+
+void UIOptionsHandler::CopyToClipboard(const std::string& text) {
+    ShellHooks::Get().CopyImportantTextToClipboard(text.c_str());
+}
+
+bool UIOptionsHandler::MenuWrapDisabled() const {
+    return ScreenShell::Get().MenuWrapDisabled();
+}
+
+OptionsContainer* UIOptionsHandler::GameOptions() {
+    OptionsContainer* options = Context().Game().GameOptions();
+    return options != nullptr ? options : &mOwnGameOptions;
+}
+
+OptionsContainer* UIOptionsHandler::VideoSettings() {
+    OptionsContainer* options = Context().Game().VideoSettings();
+    return options != nullptr ? options : &mOwnVideoSettings;
+}
+
+OptionsContainer* UIOptionsHandler::ButtonConfig() {
+    OptionsContainer* options = Context().Game().ButtonConfig();
+    return options != nullptr ? options : &mOwnButtonConfig;
+}
+
+int UIOptionsHandler::SceneState() const {
+    return Context().Game().SceneState();
+}
+
+int UIOptionsHandler::FightType() const {
+    return Context().Game().FightType();
+}
+
+int UIOptionsHandler::PausingPlayer() const {
+    return Context().Game().PausingPlayer();
+}
+
+OptionMenuFile::Offers UIOptionsHandler::MenuOffers() const {
+    OptionMenuFile::Offers offers;
+    offers.jpCharacterVoices = ShellHooks::Get().JPCharacterVoicesExist();
+    offers.voicePackage = ShellHooks::Get().HasVOPackage();
+    offers.betaMode = ScreenShell::Get().BetaActive();
+    // TODO: the extra offline delay switch, the Japanese story voices, the sparring switch and
+    // the move-list characters are offered once the shell and the pause and move-list screens
+    // report them; until then their entries are hidden (move lists) or shown (sparring switch).
+    offers.character = [](const std::string&) { return -1; };
+    return offers;
+}
+
+void UIOptionsHandler::ApplyImmediateOption(const std::string& key) {
+    Context().Game().ApplyGameOptionNow(key);
+}
+
+void UIOptionsHandler::ApplyAllGameOptions() {
+    Context().Game().ApplyAllGameOptions();
+}
+
+void UIOptionsHandler::ApplyNonInteractiveGameOptions() {
+    Context().Game().ApplyNonInteractiveGameOptions();
+}
+
+bool UIOptionsHandler::RestoreDefaultOptions() {
+    return Context().Game().RestoreDefaultOptions();
+}
+
+bool UIOptionsHandler::ApplyVideoSettings(int32_t modeIndex, int32_t windowedWidth,
+                                          int32_t windowedHeight) {
+    return Context().Game().ApplyVideoSettings(modeIndex, windowedWidth, windowedHeight);
+}
+
+void UIOptionsHandler::SaveGameOptions() {
+    theSaveData.SaveOptionsContainer(*GameOptions());
+}
+
+void UIOptionsHandler::SaveVideoSettings() {
+    theVideoSettingsSaveData.SaveOptionsContainer(*VideoSettings());
+}
+
+void UIOptionsHandler::SaveButtonConfig() {
+    theButtonConfigSaveData.SaveOptionsContainer(*ButtonConfig());
+}
+
+void UIOptionsHandler::BindButton(int, const std::string&, const std::string&, bool) {
+    // TODO: button binding belongs to the button configuration screen, which no menu here opens.
+}
+
+void UIOptionsHandler::SetMacro(int, int, const std::string&) {
+    // TODO: macros belong to the button configuration screen, which no menu here opens.
+}
+
+void UIOptionsHandler::AddView(const std::string& view) {
+    Context().UI().AddView(view);
+}
+
+void UIOptionsHandler::AddDialog(const std::string& messageKey, bool lineDialog) {
+    Context().UI().AddDialog(messageKey, lineDialog);
+}
+
+void UIOptionsHandler::ScheduleRemoveView(int count, bool reinitialise) {
+    Context().UI().ScheduleRemoveView(count, reinitialise);
+}
+
+void UIOptionsHandler::RemoveView(const std::string& view) {
+    Context().UI().RemoveView(view);
+}
+
+void UIOptionsHandler::SendCommand(const std::string& view, const std::string& word) {
+    Context().UI().SendMsgToView(view, MakeUIMessage<UIMSG_COMMAND>(word), true);
+}
+
+bool UIOptionsHandler::ReadMenuFile(const std::string& name, std::string* text) {
+    // Menu files are named by data, never by a path: a name with a separator or a parent
+    // reference is refused.
+    if (name.empty() || name.find('/') != std::string::npos ||
+        name.find('\\') != std::string::npos || name.find("..") != std::string::npos) {
+        return false;
+    }
+    const boost::shared_ptr<mv::input_file> file =
+        ShellHooks::Get().BindFile("temp/UI/Common/Options/" + name);
+    if (!file || file->size() > kMaxMenuFileBytes) {
+        return false;
+    }
+    text->assign(static_cast<size_t>(file->size()), '\0');
+    const boost::shared_ptr<mv::binary_reader> reader = file->open_read(0);
+    if (!reader) {
+        return false;
+    }
+    mv::read_bytes(*reader, &(*text)[0], text->size());
+    return true;
+}
+
+std::vector<VideoModeOptions::DisplayMode> UIOptionsHandler::DisplayModes() const {
+    std::vector<VideoModeOptions::DisplayMode> modes;
+    for (const GameOptionTargets::DisplayMode& mode : GameOptionTargets::Get().DisplayModes()) {
+        modes.push_back({mode.refresh, mode.width, mode.height});
+    }
+    return modes;
+}
+
+VideoModeOptions::CurrentMode UIOptionsHandler::CurrentVideoMode() const {
+    const VideoModeInfo mode = GameOptionTargets::Get().CurrentVideoMode();
+    return {mode.modeIndex, mode.screenMode, mode.width, mode.height};
+}
+
+OptionMenuHost::MenuInput UIOptionsHandler::ReadInput(int controller) {
+    MenuInput in;
+    const InputManager* input = ScreenShell::Get().Input();
+    if (input == nullptr) {
+        return in;
+    }
+    in.cancel = Controller::AnyCancelButtonPressed(input, controller) ||
+                Controller::AnyCancelKeyPressed(input, controller) ||
+                input->GetRawKeyWasPressed(kEscapeKey);
+    in.accept = Controller::AnyAcceptButtonPressed(input, controller) ||
+                Controller::AnyAcceptKeyPressed(input, controller);
+    in.up = Controller::GamePadUpPressed(input, controller);
+    in.down = Controller::GamePadDownPressed(input, controller);
+    in.left = Controller::GamePadLeftPressed(input, controller);
+    in.right = Controller::GamePadRightPressed(input, controller);
+    return in;
+}
+
+bool UIOptionsHandler::ReturningToMainMenu() const {
+    return Context().Game().SceneState() == UISceneQueries::SCENE_MAIN_MENU &&
+           !Context().UI().IsUnspoolIdle();
+}
