@@ -5,7 +5,8 @@
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
 #include "render/Texture.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
+#include "system/ShellSceneHooks.h"
 #include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
@@ -63,7 +64,7 @@ void StoryAssets::CreateStoryTexture(Slot* slot, const char* path) {
     if (path == nullptr) {
         return;
     }
-    const boost::shared_ptr<mv::input_file> file = ShellHooks::Get().BindFile(path);
+    const boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(path);
     if (!file) {
         return;
     }
@@ -103,10 +104,10 @@ void StoryAssets::CleanupDynamicAssets() {
         if (unique) {
             break;
         }
-        ShellHooks::Get().SleepMilliseconds(10);
+        ShellSceneHooks::Get().SleepMilliseconds(10);
         ZOutputFunc("VO wasn't unique! Count %d\n", count);
         SoundEffect::StopAllLocalVO();
-        ShellHooks::Get().SleepMilliseconds(10);
+        ShellSceneHooks::Get().SleepMilliseconds(10);
     }
     sounds.clear();
     StoryEffect().Clear();

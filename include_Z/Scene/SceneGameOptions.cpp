@@ -7,7 +7,6 @@
 
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundEffect.h"
-#include "morvane/poison_clock.h"
 #include "system/ButtonConfigSaveData.h"
 #include "system/GameOptionTargets.h"
 #include "system/LogManager.h"
@@ -15,6 +14,8 @@
 #include "system/VideoSettingsSaveData.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/UIMessageData.h"
+
+#include "morvane/poison_clock.h"
 
 namespace {
 

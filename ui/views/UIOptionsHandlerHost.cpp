@@ -11,7 +11,10 @@
 #include "system/GameOptionTargets.h"
 #include "system/InputManager.h"
 #include "system/SaveData.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
+#include "system/ShellSceneHooks.h"
+#include "system/ShellSoundHooks.h"
+#include "system/ShellSystemHooks.h"
 #include "system/VideoSettingsSaveData.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/View.h"
@@ -138,7 +141,7 @@ void UIOptionsHandler::PlayMenuSound(const std::string& name) {
 }
 
 bool UIOptionsHandler::CopiesImportantText() const {
-    return ShellHooks::Get().CopiesImportantTextToClipboard();
+    return ShellSceneHooks::Get().CopiesImportantTextToClipboard();
 }
 
 std::string UIOptionsHandler::LocalizeForClipboard(const std::string& key) const {
@@ -147,7 +150,7 @@ std::string UIOptionsHandler::LocalizeForClipboard(const std::string& key) const
 }
 
 void UIOptionsHandler::CopyToClipboard(const std::string& text) {
-    ShellHooks::Get().CopyImportantTextToClipboard(text.c_str());
+    ShellSystemHooks::Get().CopyImportantTextToClipboard(text.c_str());
 }
 
 bool UIOptionsHandler::MenuWrapDisabled() const {
@@ -183,8 +186,8 @@ int UIOptionsHandler::PausingPlayer() const {
 
 OptionMenuFile::Offers UIOptionsHandler::MenuOffers() const {
     OptionMenuFile::Offers offers;
-    offers.jpCharacterVoices = ShellHooks::Get().JPCharacterVoicesExist();
-    offers.voicePackage = ShellHooks::Get().HasVOPackage();
+    offers.jpCharacterVoices = ShellSceneHooks::Get().JPCharacterVoicesExist();
+    offers.voicePackage = ShellSoundHooks::Get().HasVOPackage();
     offers.betaMode = ScreenShell::Get().BetaActive();
     // TODO: the extra offline delay switch, the Japanese story voices, the sparring switch and
     // the move-list characters are offered once the shell and the pause and move-list screens
@@ -262,7 +265,7 @@ bool UIOptionsHandler::ReadMenuFile(const std::string& name, std::string* text) 
         return false;
     }
     const boost::shared_ptr<mv::input_file> file =
-        ShellHooks::Get().BindFile("temp/UI/Common/Options/" + name);
+        ShellDataHooks::Get().BindFile("temp/UI/Common/Options/" + name);
     if (!file || file->size() > kMaxMenuFileBytes) {
         return false;
     }
