@@ -266,19 +266,21 @@ function(vt_finish_components)
   foreach(name ${components})
     if(VANTORELLE_TESTS)
       vt_owned_files(${name} tests "G?L?Test" tests)
+      # Tests that start the game save into a user folder of the build's own, never the tester's.
+      set(test_home "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test_home")
       set(gl_tests ${tests})
       list(FILTER gl_tests INCLUDE REGEX "GLTest\\.cpp$")
       list(FILTER tests EXCLUDE REGEX "GLTest\\.cpp$")
       if(tests)
         # Unit tests never see a display: a fatal error's message box would wait for a click.
         vt_add_test_executable(${name}_tests ${name} "${tests}" "unit"
-          "-u;DISPLAY;-u;WAYLAND_DISPLAY;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;VANTORELLE_HEADLESS=1")
+          "-u;DISPLAY;-u;WAYLAND_DISPLAY;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;VANTORELLE_HEADLESS=1;${test_home}")
       endif()
       # Tests that need an OpenGL context run on the X display the test command provides (Xvfb).
       # No player sees that display: VANTORELLE_HEADLESS keeps error boxes from waiting on it.
       if(gl_tests)
         vt_add_test_executable(${name}_gl_tests ${name} "${gl_tests}" "gl"
-          "SDL_AUDIODRIVER=dummy;VANTORELLE_HEADLESS=1")
+          "SDL_AUDIODRIVER=dummy;VANTORELLE_HEADLESS=1;${test_home}")
       endif()
     endif()
     if(VANTORELLE_BENCH)

@@ -73,16 +73,6 @@ bool SlotValueHolder::AndAllBooleanOps(const SlotOpChain* chain) {
     return true;
 }
 
-float SlotValueHolder::GetCurrentValueOf(int n) const {
-    return IsSlot(n) ? mSlots[n] : 0.0f;
-}
-
-void SlotValueHolder::SetCurrentValueOf(int n, float v) {
-    if (IsSlot(n)) {
-        mSlots[n] = v;
-    }
-}
-
 float SlotValueHolder::GetDefaultValueOf(int n) const {
     return mDefaults != nullptr ? mDefaults->GetCurrentValueOf(n) : 0.0f;
 }

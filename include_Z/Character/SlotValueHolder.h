@@ -11,6 +11,7 @@
 // object points the copy's owner at itself. Main thread only.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "include_Z/Character/FightGlobals.h"
@@ -49,9 +50,18 @@ public:
     // True when every condition holds, stopping at the first false; null is false.
     bool AndAllBooleanOps(const SlotOpChain* chain);
 
-    // Slots outside 0..171 read 0 and are never written.
-    float GetCurrentValueOf(int n) const;
-    void SetCurrentValueOf(int n, float v);
+    // Slots outside 0..171 read 0 and are never written. Inline: the fight step reads and
+    // writes slots of every object many times a frame.
+    float GetCurrentValueOf(int n) const {
+        return static_cast<unsigned>(n) < static_cast<unsigned>(kNumSlots)
+                   ? mSlots[static_cast<size_t>(n)]
+                   : 0.0f;
+    }
+    void SetCurrentValueOf(int n, float v) {
+        if (static_cast<unsigned>(n) < static_cast<unsigned>(kNumSlots)) {
+            mSlots[static_cast<size_t>(n)] = v;
+        }
+    }
     float GetDefaultValueOf(int n) const;
     uint32_t GetAsHashCurrentValueOf(int n) const;
     uint32_t GetAsHashDefaultValueOf(int n) const;

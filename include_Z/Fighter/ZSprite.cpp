@@ -339,10 +339,6 @@ SlotValueHolder* ZSprite::GetLinkedHolder(int32_t link) const {
     return s != nullptr ? &s->mSlots : nullptr;
 }
 
-int ZSprite::SlotInt(int n) const {
-    return static_cast<int>(Slot(n));
-}
-
 // --- tags and assists
 
 bool ZSprite::StateHasTag(const SpriteState* state, uint32_t hash) {

@@ -250,7 +250,7 @@ public:
     // --- slots and links
     float Slot(int n) const { return mSlots.GetCurrentValueOf(n); }
     void SetSlot(int n, float v) { mSlots.SetCurrentValueOf(n, v); }
-    int SlotInt(int n) const;
+    int SlotInt(int n) const { return static_cast<int>(Slot(n)); }
     bool FacingRight() const { return Slot(56) == 1.0f; }
     // The linked object, resolved through the current object storage; none when unset.
     ZSprite* Link(Index i) const;

@@ -178,16 +178,6 @@ void ZSpriteListManager::CleanupAndLoadFrom(const ZSpriteListManager& source) {
     LoadFrom(source);
 }
 
-bool ZSpriteListManager::SortZSpritePtrsByGUID(const ZSprite* a, const ZSprite* b) {
-    if (a == nullptr || b == nullptr) {
-        return a != nullptr && b == nullptr;
-    }
-    if (a->mGUID == 0 || b->mGUID == 0) {
-        return a->mGUID != 0 && b->mGUID == 0;
-    }
-    return a->mGUID < b->mGUID;
-}
-
 void ZSpriteListManager::Release(ZSprite* s) {
     if (s == nullptr || s->mReleased || s->mIndex < 0 ||
         static_cast<unsigned>(s->mIndex) >= mUsed || &mElements[s->mIndex] != s) {

@@ -52,8 +52,16 @@ public:
     // Elements queued for reuse.
     int FreeCount() const { return mFreeCount; }
     // Creation order for sorting object pointers: live objects (id not 0) by ascending id, then
-    // dead ones, then null.
-    static bool SortZSpritePtrsByGUID(const ZSprite* a, const ZSprite* b);
+    // dead ones, then null. Inline: every fight frame sorts its objects with it.
+    static bool SortZSpritePtrsByGUID(const ZSprite* a, const ZSprite* b) {
+        if (a == nullptr || b == nullptr) {
+            return a != nullptr && b == nullptr;
+        }
+        if (a->mGUID == 0 || b->mGUID == 0) {
+            return a->mGUID != 0 && b->mGUID == 0;
+        }
+        return a->mGUID < b->mGUID;
+    }
     // Releases every ended object: the others forget it, it is cleaned up and its element is
     // free again.
     void ReleaseEndedObjects();

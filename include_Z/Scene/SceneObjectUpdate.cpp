@@ -121,8 +121,11 @@ void Scene::BuildUpdateOrder(std::vector<ZSprite*>* order) {
             order->push_back(&s);
         }
     }
+    // A lambda rather than the function's address, so that the comparison is inlined.
     std::sort(order->begin() + static_cast<std::ptrdiff_t>(rest), order->end(),
-              &ZSpriteListManager::SortZSpritePtrsByGUID);
+              [](const ZSprite* a, const ZSprite* b) {
+                  return ZSpriteListManager::SortZSpritePtrsByGUID(a, b);
+              });
 }
 
 void Scene::UpdateZSprite(ZSprite* object, unsigned char& endedMask, unsigned char& startedMask,

@@ -33,7 +33,10 @@
 
 namespace {
 
-// Sample content first, then the dev package for shaders; a window and the renderer.
+// Sample content first, then the dev package for shaders; a window and the renderer. One world
+// per case, torn down when the case ends: the renderer is global while it lives (a scene set up
+// later would re-initialise it and look for shaders in the later case's files), and the shell
+// hooks and the video subsystem go back to what they were.
 class FightWorld final : public ShellDataHooks, public ShellRenderHooks {
 public:
     FightWorld() {
@@ -42,6 +45,7 @@ public:
         if (!mContent.Found() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             return;
         }
+        mVideo = true;
         const std::string package = (exe.parent_path() / "data01" / "dev.gfs").string();
         mv::gfs::add_package(*mPackages, mv::file_input_file(package, "rb"), {});
         mMode.vsync = false;
@@ -51,6 +55,16 @@ public:
         DebugDraw::StaticInit();
         renderer->init_3d_renderer();
         ready = true;
+    }
+    ~FightWorld() {
+        if (renderer) {
+            DebugDraw::StaticDeInit();
+            Renderable::StaticDeinit();
+            renderer.reset();
+        }
+        if (mVideo) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
     }
     FightWorld(const FightWorld&) = delete;
     FightWorld& operator=(const FightWorld&) = delete;
@@ -65,6 +79,7 @@ public:
     bool ready = false;
 
 private:
+    bool mVideo = false;
     ContentFolders mContent;
     boost::shared_ptr<mv::gfs::fs> mPackages = mv::gfs::new_file_system();
     VideoModeInfo mMode;
@@ -72,11 +87,6 @@ private:
     ShellDataHooks::Installation mDataInstallation{this};
     ShellRenderHooks::Installation mRenderInstallation{this};
 };
-
-FightWorld& TheWorld() {
-    static FightWorld world;
-    return world;
-}
 
 // The sample match with six characters and a hundred more objects on screen.
 std::unique_ptr<Scene> SetUpFight() {
@@ -117,7 +127,7 @@ std::unique_ptr<Scene> SetUpFight() {
 }
 
 void BM_FightFrame(benchmark::State& state) {
-    FightWorld& world = TheWorld();
+    FightWorld world;
     if (!world.ready) {
         state.SkipWithError("no display or no sample content (run under Xvfb after the build)");
         return;
@@ -138,7 +148,7 @@ BENCHMARK(BM_FightFrame)->Unit(benchmark::kMillisecond);
 
 // The baseline: the same atlas's upload of the blocks a frame used.
 void BM_CopyDirtyToGPUBaseline(benchmark::State& state) {
-    FightWorld& world = TheWorld();
+    FightWorld world;
     if (!world.ready) {
         state.SkipWithError("no display or no sample content (run under Xvfb after the build)");
         return;
