@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core fonts-ipafont-gothic
   espeak-ng sox
-  libsqlite3-dev libpq-dev postgresql libcurl4-openssl-dev
+  libsqlite3-dev libpq-dev postgresql libcurl4-openssl-dev python3
 )
 
 SUDO=""
