@@ -120,7 +120,7 @@ foreach(font_spec "Menu 24 512 32-126,160-255")
 endforeach()
 
 # UI scenes and the localisation tables, one per locale.
-foreach(scene FlyingText Help Main FrontCredits AttractMode Charselect Options ButtonConfig)
+foreach(scene FlyingText Help Main FrontCredits AttractMode Charselect Options ButtonConfig PauseMenu)
   set(output ${content_root}/ui-win/temp/UI/Win/${scene}.gbs)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win
@@ -197,7 +197,8 @@ foreach(subscreen singlePlayer versusSTEAM training extras helpSTEAM leaderboard
                   temp/UI/Common/MainMenu/${subscreen}.ini)
 endforeach()
 # The option screens' menu files.
-foreach(menu options voiceSettings_nonJP videoOptionsSTEAM exitgame exampleconfirm buttonconfigCOMP2)
+foreach(menu options voiceSettings_nonJP videoOptionsSTEAM exitgame exampleconfirm buttonconfigCOMP2
+             pausemenu pausemenuvs pausemenutr)
   vt_content_copy(ui ${content_dir}/ui/options/${menu}.ini temp/UI/Common/Options/${menu}.ini)
 endforeach()
 # The character-select screen's own pictures, drawn by picgen; data/content/ui/charselect/ mirrors

@@ -69,6 +69,9 @@ const Screen kScreens[] = {
      OptionScreen<OptionMenuEngine::OMT_DIALOG>("exitgame.ini", "ExitGameConfirm")},
     {"TestConfirm",
      OptionScreen<OptionMenuEngine::OMT_DIALOG>("exampleconfirm.ini", "TestConfirm")},
+    // The pause menu of a fight (its menu file follows the fight type).
+    {"GameOptionsPause",
+     OptionScreen<OptionMenuEngine::OMT_PAUSE>("pausemenu.ini", "GameOptionsPause")},
     // The button configuration: for the menus' owner, for player 2, or opened for both players.
     {"ButtonConfig",
      OptionScreen<OptionMenuEngine::OMT_BUTTON_CONFIG>("buttonconfigCOMP2.ini", "ButtonConfig")},

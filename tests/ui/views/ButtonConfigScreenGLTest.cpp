@@ -49,6 +49,8 @@ std::map<std::string, std::string> BuiltUiContent() {
 
 class KeyShell final : public ScreenShell {
 public:
+    KeyShell() { ScreenShell::Install(this); }
+    ~KeyShell() { ScreenShell::Install(nullptr); }
     InputManager input;
     const InputManager* Input() override { return &input; }
 };
@@ -104,7 +106,6 @@ TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
     Localizer localizer;
     localizer.LoadLocalization();
     KeyShell shell;
-    ScreenShell::Install(&shell);
     VantorelleScreens::Register();
     {
         MainMenuGame game;
@@ -200,7 +201,6 @@ TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
         ui.DeinitViews();
     }
     VantorelleScreens::Unregister();
-    ScreenShell::Install(nullptr);
     ResetMaps();
 }
 

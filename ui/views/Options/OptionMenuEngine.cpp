@@ -75,7 +75,7 @@ void OptionMenuEngine::Init() {
             if (state == kSceneMainMenu || state == kSceneCharSelect) {
                 mViewName = mLineDialog ? "LineDialog" : mDialog ? "OKDialog" : "SPDialog";
             } else {
-                mSceneFile = "InGame.gbs";
+                mSceneFile = "PauseMenu.gbs";
                 mViewName = "DialogBox";
             }
             clearRestartChoices(2);
@@ -101,7 +101,7 @@ void OptionMenuEngine::Init() {
             mTopText = mKind == OMT_LEADERBOARD ? "Leaderboard" : "Join";
             break;
         case OMT_PAUSE: {
-            mSceneFile = "InGame.gbs";
+            mSceneFile = "PauseMenu.gbs";
             mViewName = "PauseOptions";
             AddMenus(1, 8);
             mFirstPlayer = pausingMenu;
