@@ -238,7 +238,8 @@ list(APPEND content_ui-win ${font_pages}/Menu_JP_0.dds)
 list(APPEND ui_fonts ${font_work}/Menu_JP.json)
 
 # UI scenes and the localisation tables, one per locale.
-foreach(scene FlyingText Help Main FrontCredits AttractMode Charselect Options InGame PrePostHud)
+foreach(scene FlyingText Help Main FrontCredits AttractMode Charselect Options InGame PrePostHud
+              ButtonConfig PauseMenu)
   set(output ${content_root}/ui-win/temp/UI/Win/${scene}.gbs)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win
@@ -316,7 +317,8 @@ foreach(subscreen singlePlayer versusSTEAM training extras helpSTEAM leaderboard
                   temp/UI/Common/MainMenu/${subscreen}.ini)
 endforeach()
 # The option screens' menu files.
-foreach(menu options voiceSettings_nonJP videoOptionsSTEAM exitgame exampleconfirm)
+foreach(menu options voiceSettings_nonJP videoOptionsSTEAM exitgame exampleconfirm buttonconfigCOMP2
+             pausemenu pausemenuvs pausemenutr)
   vt_content_copy(ui ${content_dir}/ui/options/${menu}.ini temp/UI/Common/Options/${menu}.ini)
 endforeach()
 # The character-select screen's own pictures, drawn by picgen; data/content/ui/charselect/ mirrors

@@ -3,6 +3,7 @@
 #include "system/LogManager.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
+#include "ui/views/ScreenShell.h"
 #include "ui/views/UIMessageData.h"
 #include "ui/views/UIScreenContext.h"
 #include "ui/views/VantorelleUI.h"
@@ -47,6 +48,14 @@ void UIOptionsHandler::FindView(Dodov::Scene* scene) {
     mSuspended = true;
     scene->ActivateView(mEngine.ViewName().c_str());
     mView->mDrawPass = 1;
+    if (mEngine.Kind() == OptionMenuEngine::OMT_BUTTON_CONFIG) {
+        // The capture prompt draws over the menus.
+        mQuickset = UIHandler::GetViewByName("QuicksetControls", scene);
+        if (mQuickset != nullptr) {
+            scene->ActivateView("QuicksetControls");
+            mQuickset->mDrawPass = 1;
+        }
+    }
     scene->ReloadFonts();
 }
 
@@ -70,7 +79,11 @@ void UIOptionsHandler::OnAnimationEnded(void*, uint32_t animationId) {
 
 void UIOptionsHandler::Update(ZInput*) {
     if (mSceneFound && !mEngine.IsFinished()) {
-        mEngine.Update();
+        if (mEngine.Kind() == OptionMenuEngine::OMT_BUTTON_CONFIG) {
+            mButtonConfig.Update(ScreenShell::Get().Input());
+        } else {
+            mEngine.Update();
+        }
     }
 }
 
@@ -85,6 +98,13 @@ void UIOptionsHandler::Deinit() {
         if (mUIScene != nullptr) {
             mUIScene->DeactivateView(mEngine.ViewName().c_str());
         }
+    }
+    if (mQuickset != nullptr) {
+        mQuickset->mDrawPass = 0;
+        if (mUIScene != nullptr) {
+            mUIScene->DeactivateView("QuicksetControls");
+        }
+        mQuickset = nullptr;
     }
     mView = nullptr;
     mSceneFound = false;

@@ -14,6 +14,8 @@
 
 #include "system/OptionsContainer.h"
 #include "ui/runtime/RemapData.h"
+#include "ui/views/ButtonConfigCapture.h"
+#include "ui/views/ButtonConfigScreen.h"
 #include "ui/views/Options/OptionMenuEngine.h"
 #include "ui/views/Options/OptionMenuHost.h"
 #include "ui/views/UIHandler.h"
@@ -22,7 +24,9 @@ namespace Dodov {
 class Control;
 }
 
-class UIOptionsHandler final : public UIHandler, private OptionMenuHost {
+class UIOptionsHandler final : public UIHandler,
+                               private OptionMenuHost,
+                               private ButtonConfigCapture::Presenter {
 public:
     // `kind` is an OptionMenuEngine::OptionMenuType; `menuFile` the menu file, or the message key
     // of an OK or line dialog; `viewName` the handler's name.
@@ -38,6 +42,7 @@ public:
     void PassMsg(UIMessage message) override;
 
     const OptionMenuEngine& Engine() const { return mEngine; }
+    const ButtonConfigCapture& Capture() const { return mCapture; }
 
 private:
     // OptionMenuHost, over the view and the scene (UIOptionsHandlerHost.cpp).
@@ -88,10 +93,23 @@ private:
     MenuInput ReadInput(int controller) override;
     bool ReturningToMainMenu() const override;
 
+    // ButtonConfigCapture::Presenter, over the overlay view "QuicksetControls"
+    // (UIOptionsHandlerButtonConfig.cpp).
+    void PlayOverlayAnimation(const std::string& name) override;
+    void UseOneMenuPromptLayout() override;
+    void SetOverlayLabel(const std::string& name, const std::string& text, bool localise,
+                         uint32_t colour) override;
+    void PlayRefusedSound() override;
+    void CopyLabelToClipboard(const std::string& label, const std::string& suffix) override;
+    void BindingsChanged(int menu, int player) override;
+
     Dodov::Control* RowControl(int menu, int row, const std::string& name) const;
     void FindView(Dodov::Scene* scene);
 
     OptionMenuEngine mEngine;
+    ButtonConfigCapture mCapture{this};
+    ButtonConfigScreen mButtonConfig{&mEngine, this, &mCapture};
+    Dodov::View* mQuickset = nullptr;
     Dodov::Scene* mUIScene = nullptr;
     bool mSceneFound = false;
     bool mSceneRequested = false;

@@ -5,6 +5,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "include_Z/Controls/Controller.h"
+#include "include_Z/Controls/InputGlyphs.h"
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
 #include "system/ButtonConfigSaveData.h"
@@ -18,6 +19,7 @@
 #include "system/VideoSettingsSaveData.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/View.h"
+#include "ui/views/ButtonConfigNames.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UIMessageData.h"
@@ -229,12 +231,17 @@ void UIOptionsHandler::SaveButtonConfig() {
     theButtonConfigSaveData.SaveOptionsContainer(*ButtonConfig());
 }
 
-void UIOptionsHandler::BindButton(int, const std::string&, const std::string&, bool) {
-    // TODO: button binding belongs to the button configuration screen, which no menu here opens.
+void UIOptionsHandler::BindButton(int player, const std::string& action, const std::string& choice,
+                                  bool pad) {
+    if (pad) {
+        Controller::MapButton(player, action, glyph_to_input_pad(choice));
+    } else {
+        Controller::MapKey(player, action, glyph_to_input_keyboard(choice));
+    }
 }
 
-void UIOptionsHandler::SetMacro(int, int, const std::string&) {
-    // TODO: macros belong to the button configuration screen, which no menu here opens.
+void UIOptionsHandler::SetMacro(int player, int index, const std::string& macro) {
+    Controller::SetMacro(player, index, ButtonConfigNames::parsemacro(macro));
 }
 
 void UIOptionsHandler::AddView(const std::string& view) {

@@ -81,6 +81,16 @@ const Screen kScreens[] = {
      OptionScreen<OptionMenuEngine::OMT_DIALOG>("exitgame.ini", "ExitGameConfirm")},
     {"TestConfirm",
      OptionScreen<OptionMenuEngine::OMT_DIALOG>("exampleconfirm.ini", "TestConfirm")},
+    // The pause menu of a fight (its menu file follows the fight type).
+    {"GameOptionsPause",
+     OptionScreen<OptionMenuEngine::OMT_PAUSE>("pausemenu.ini", "GameOptionsPause")},
+    // The button configuration: for the menus' owner, for player 2, or opened for both players.
+    {"ButtonConfig",
+     OptionScreen<OptionMenuEngine::OMT_BUTTON_CONFIG>("buttonconfigCOMP2.ini", "ButtonConfig")},
+    {"ButtonConfigOwnedByP2",
+     OptionScreen<OptionMenuEngine::OMT_BUTTON_CONFIG_P2>("buttonconfigCOMP2.ini", "ButtonConfig")},
+    {"ButtonConfigOwnedByBothPlayers", OptionScreen<OptionMenuEngine::OMT_BUTTON_CONFIG_BOTH>(
+                                           "buttonconfigCOMP2.ini", "ButtonConfig")},
     {"Dialog", nullptr,
      [](const UIScreenContext& c, Dodov::View*, const std::string& key, const bool* line) {
          const bool lineDialog = line != nullptr && *line;

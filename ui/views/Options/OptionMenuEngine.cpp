@@ -75,7 +75,7 @@ void OptionMenuEngine::Init() {
             if (state == kSceneMainMenu || state == kSceneCharSelect) {
                 mViewName = mLineDialog ? "LineDialog" : mDialog ? "OKDialog" : "SPDialog";
             } else {
-                mSceneFile = "InGame.gbs";
+                mSceneFile = "PauseMenu.gbs";
                 mViewName = "DialogBox";
             }
             clearRestartChoices(2);
@@ -101,7 +101,7 @@ void OptionMenuEngine::Init() {
             mTopText = mKind == OMT_LEADERBOARD ? "Leaderboard" : "Join";
             break;
         case OMT_PAUSE: {
-            mSceneFile = "InGame.gbs";
+            mSceneFile = "PauseMenu.gbs";
             mViewName = "PauseOptions";
             AddMenus(1, 8);
             mFirstPlayer = pausingMenu;
@@ -132,8 +132,19 @@ void OptionMenuEngine::Init() {
             mMenuFile = kFiles[mKind - OMT_QUICK_RESTART];
             break;
         }
+        case OMT_BUTTON_CONFIG:
+        case OMT_BUTTON_CONFIG_P2:
+        case OMT_BUTTON_CONFIG_BOTH:
+            // One menu, for the owner of the menus (player 2 when opened for them).
+            mFirstPlayer = mKind == OMT_BUTTON_CONFIG_P2 ? 1 : MenuOwner();
+            mKind = OMT_BUTTON_CONFIG;
+            mMenuFile = "buttonconfigCOMP2.ini";
+            mSceneFile = "ButtonConfig.gbs";
+            mViewName = "MediumOptions";
+            AddMenus(1, 11);
+            break;
         default:
-            // Button configuration and kinds without a screen of their own: one menu.
+            // Kinds without a screen of their own: one menu.
             mViewName = "MediumOptions";
             AddMenus(1, 11);
             mFirstPlayer = MenuOwner();

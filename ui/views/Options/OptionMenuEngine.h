@@ -106,11 +106,16 @@ public:
     const std::vector<VideoResInfo>& WindowedModes() const { return mWindowed; }
     const std::vector<VideoResInfo>& FullscreenModes() const { return mFullscreen; }
     int StepState(int menu) const { return mStepState[static_cast<size_t>(menu)]; }
+    bool EndGameRequested() const { return mEndGameRequested; }
+    // The kind's close action runs when the screen ends (the button configuration screen's own
+    // update decides this).
+    void SetCloseActionPending() { mCloseActionPending = true; }
+    void SetOptionsChanged() { mOptionsChanged = true; }
+    // Local player menus: m while FirstPlayer + m < min(FirstPlayer + NumMenus, 2).
+    int MenusInRange() const;
 
 private:
     int PlayerOf(int menu) const { return mFirstPlayer + menu; }
-    // Local player menus: m while FirstPlayer + m < min(FirstPlayer + NumMenus, 2).
-    int MenusInRange() const;
     void AddMenus(int count, int rows);
     int MenuOwner() const;
     void SetChoiceText(int menu, int row, const Option& option);

@@ -39,6 +39,12 @@ void OptionMenuEngine::Update() {
         GameOptions::CheckAndReset(mHost->GameOptions(), "OPT_STR_OK_NO_SAVE", "Yes", "")) {
         DoMenuAction(0, "ACT_BACK");
     }
+    // Leaving a fight confirmed: the fight ends and the game goes back to the menus. Read, not
+    // reset, so it holds while the dialog is still up.
+    if (mKind == OMT_DIALOG && mHost->SceneState() != kSceneMainMenu &&
+        GameOptions::GetAsString(*mHost->GameOptions(), "OPT_STR_EXITGAME_NO_SAVE", "") == "Yes") {
+        GameOptions::Set(mHost->GameOptions(), "OPT_STR_RESTARTACTION", "EndGame");
+    }
     const int range = MenusInRange();
     bool allClosed = true;
     for (int m = 0; m < range; ++m) {

@@ -164,9 +164,13 @@ void OptionMenuEngine::CreateMenu(int m) {
                     break;
                 }
                 SetChoiceText(m, row, option);
-                GameOptions::Set(mHost->GameOptions(),
-                                 OptionValues::StoredKey(option.keyword, player),
-                                 option.CurrentChoice());
+                // A capture row's choice shows the live bindings; its stored value is the
+                // binding's own name, written when it is bound.
+                if (!(mKind == OMT_BUTTON_CONFIG && option.description == "COMP")) {
+                    GameOptions::Set(mHost->GameOptions(),
+                                     OptionValues::StoredKey(option.keyword, player),
+                                     option.CurrentChoice());
+                }
                 ShowArrows(m, row, option);
                 break;
             }

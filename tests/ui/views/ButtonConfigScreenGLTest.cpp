@@ -1,0 +1,207 @@
+// The button configuration screen on a real context with the game's built scene, menu file and
+// texts, driven by key events: its rows show the live bindings, Light Punch on "Configure all"
+// starts the guided sequence with its prompt, a repeated key is refused, Escape steps back, and at
+// the end the new keys are bound, stored in the rows' values and copied into the button
+// configuration; a macro is recorded on its row. Checked by state and by pixels.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Character/ZInput.h"
+#include "include_Z/Controls/ButtonConfigStorage.h"
+#include "include_Z/Controls/Controller.h"
+#include "include_Z/Controls/DefaultButtons.h"
+#include "system/GameOptions.h"
+#include "system/InputManager.h"
+#include "system/OptionsContainer.h"
+#include "tests/common/FramebufferCapture.h"
+#include "tests/common/GLTestContext.h"
+#include "ui/views/Localizer.h"
+#include "ui/views/ScreenShell.h"
+#include "ui/views/UIOptionsHandler.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/VantorelleScreens.h"
+#include "ui/views/VantorelleUI.h"
+
+namespace {
+
+using Map = Controller::map_struct;
+
+std::map<std::string, std::string> BuiltUiContent() {
+    std::map<std::string, std::string> files;
+    for (const char* package : {"ui-win", "ui"}) {
+        const std::filesystem::path root =
+            std::filesystem::path(VT_BINARY_DIR) / "content" / "packages" / package;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (entry.is_regular_file()) {
+                std::ifstream in(entry.path(), std::ios::binary);
+                files[std::filesystem::relative(entry.path(), root).generic_string()] = std::string(
+                    std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+        }
+    }
+    return files;
+}
+
+class KeyShell final : public ScreenShell {
+public:
+    KeyShell() { ScreenShell::Install(this); }
+    ~KeyShell() { ScreenShell::Install(nullptr); }
+    InputManager input;
+    const InputManager* Input() override { return &input; }
+};
+
+class MainMenuGame final : public UISceneQueries {
+public:
+    MainMenuGame() {
+        // Loaded containers (an empty one takes no values).
+        options.SetOptionString("OPT_STR_LPKEY0", "A Key");
+        buttons.SetOptionString("OPT_STR_MACRO10", "{lk}{mp}");
+    }
+    int SceneState() const override { return SCENE_MAIN_MENU; }
+    OptionsContainer* GameOptions() override { return &options; }
+    OptionsContainer* ButtonConfig() override { return &buttons; }
+
+    OptionsContainer options;
+    OptionsContainer buttons;
+};
+
+void ResetMaps() {
+    for (int i = 0; i < 2; ++i) {
+        DefaultButtons::ClearKeyboardButtonMap(i);
+        DefaultButtons::ClearGamepadButtonMap(i);
+        for (int slot = 0; slot < Controller::kNumMacros; ++slot) {
+            Controller::ClearMacro(i, slot);
+            Controller::ClearMacroKeyboard(i, slot);
+        }
+    }
+    Controller::AssignKeyToPlayer({0, 1});
+}
+
+CapturedPixels Draw(VantorelleUI* ui) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    ui->SubmitDrawCommands(nullptr);
+    ui->SubmitDrawCommands(nullptr);
+    return ReadWindowPixels(0, 0, 1280, 720);
+}
+
+int Count(const CapturedPixels& frame, int x0, int y0, int x1, int y1, uint32_t rgb) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            n += frame.RGB(x, y) == rgb ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
+    ResetMaps();
+    GLTestContext context(1280, 720, BuiltUiContent());
+    Localizer localizer;
+    localizer.LoadLocalization();
+    KeyShell shell;
+    VantorelleScreens::Register();
+    {
+        MainMenuGame game;
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Global");
+        ui.AddView("ButtonConfig");
+        ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
+        const auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                shell.input.SampleInputs();
+                ui.Update(inputs, true);
+            }
+        };
+        // A key pressed for one frame, then let go for a few.
+        const auto press = [&](int key) {
+            shell.input.OnKeyDown(key, false);
+            frames(1);
+            shell.input.OnKeyUp(key, false);
+            frames(3);
+        };
+        frames(30);
+        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global ButtonConfig ");
+        const auto* screen =
+            dynamic_cast<const UIOptionsHandler*>(ui.GetActiveView("ButtonConfig"));
+        ASSERT_NE(screen, nullptr);
+        const PlayerMenuData& menu = screen->Engine().Menus().at(0);
+        ASSERT_TRUE(menu.Ready);
+        ASSERT_EQ(menu.Options.size(), 22u);
+        EXPECT_EQ(menu.Options[0].keyword, "ACT_CONFIGALL");
+        EXPECT_EQ(menu.Options[8].choices.back(), "Button 3 / A Key");
+        EXPECT_EQ(menu.Options[4].choices.back(), "Up / Up Arrow Key");
+        const CapturedPixels page = Draw(&ui);
+        WritePng(TestOutputPath("buttonconfig"), page);
+        EXPECT_GT(Count(page, 240, 56, 1040, 112, 0xE0C040u), 50);    // the title
+        EXPECT_GT(Count(page, 290, 136, 990, 176, 0xE0C040u), 5000);  // the marked first row
+
+        press('A');  // Light Punch on "Configure all"
+        ASSERT_TRUE(screen->Capture().Menu(0).ConfigAllRunning);
+        frames(10);
+        const CapturedPixels prompt = Draw(&ui);
+        WritePng(TestOutputPath("buttonconfig-prompt"), prompt);
+        EXPECT_GT(Count(prompt, 426, 229, 906, 389, 0xFFFFFFu), 30);  // the white prompt text
+
+        press('I');  // Up
+        press('I');  // refused: already used in this pass
+        EXPECT_EQ(screen->Capture().Menu(0).ConfigStep, 1);
+        const CapturedPixels refused = Draw(&ui);
+        WritePng(TestOutputPath("buttonconfig-refused"), refused);
+        EXPECT_GT(Count(refused, 426, 229, 906, 389, 0xFF0000u), 30);  // the prompt turned red
+        press('K');
+        press('J');
+        press('L');
+        press('E');
+        press(27);  // Escape: back to Light Punch
+        EXPECT_EQ(screen->Capture().Menu(0).ConfigStep, 4);
+        for (int key : {'Q', 'W', 'E', 'R', 'T', 'Y', 'P', 'O', 'V', 'M', 'N', 'U'}) {
+            press(key);
+        }
+        EXPECT_FALSE(screen->Capture().Menu(0).ConfigAllRunning);
+        const Map* keys = Controller::GetKeyboardLayout(0);
+        EXPECT_EQ(keys->ButtonFor(Map::Up).code, 'I');
+        EXPECT_EQ(keys->ButtonFor(Map::LightPunch).code, 'Q');
+        EXPECT_EQ(keys->ButtonFor(Map::HardPunch).code, 'E');
+        EXPECT_EQ(keys->ButtonFor(Map::Macro1).code, 'V');
+        EXPECT_EQ(menu.Options[8].choices.back(), "Button 3 / Q Key");
+        EXPECT_EQ(GameOptions::GetAsString(game.options, "OPT_STR_LP0", ""), "Q Key");
+        EXPECT_EQ(
+            GameOptions::GetAsString(game.buttons,
+                                     ButtonConfigStorage::BindingKey(
+                                         Map::LightPunch, ButtonConfigStorage::Device::Key, 0),
+                                     ""),
+            "Q Key");
+
+        // Up (now I) from the top wraps to the macro 2 row, once more to the macro 1 row; there
+        // the attacks pressed make the macro.
+        // Directions act on keys held down over two frames.
+        const auto step = [&](int key) {
+            shell.input.OnKeyDown(key, false);
+            frames(2);
+            shell.input.OnKeyUp(key, false);
+            frames(3);
+        };
+        step('I');
+        step('I');
+        ASSERT_EQ(menu.Selection, 20);
+        press('E');
+        EXPECT_EQ(GameOptions::GetAsString(game.buttons, "OPT_STR_MACRO10", ""), "{hp}");
+        press('Y');
+        EXPECT_EQ(GameOptions::GetAsString(game.buttons, "OPT_STR_MACRO10", ""), "{hp}{hk}");
+        const CapturedPixels macro = Draw(&ui);
+        WritePng(TestOutputPath("buttonconfig-macro"), macro);
+        ui.DeinitViews();
+    }
+    VantorelleScreens::Unregister();
+    ResetMaps();
+}
+
+}  // namespace

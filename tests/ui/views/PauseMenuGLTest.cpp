@@ -1,0 +1,185 @@
+// The pause menu of a fight on a real context with the game's built scene, menu files and texts,
+// driven by key events: it shows the pausing player's title and its rows; cancel resumes (the
+// fight reads "Closed"); "Back to main menu" asks to confirm, and "Yes" ends the fight.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Character/ZInput.h"
+#include "include_Z/Controls/ButtonConfigStorage.h"
+#include "include_Z/Controls/Controller.h"
+#include "include_Z/Controls/DefaultButtons.h"
+#include "system/GameOptions.h"
+#include "system/InputManager.h"
+#include "system/OptionsContainer.h"
+#include "tests/common/FramebufferCapture.h"
+#include "tests/common/GLTestContext.h"
+#include "ui/views/Localizer.h"
+#include "ui/views/ScreenShell.h"
+#include "ui/views/UIOptionsHandler.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/VantorelleScreens.h"
+#include "ui/views/VantorelleUI.h"
+
+namespace {
+
+using Map = Controller::map_struct;
+
+std::map<std::string, std::string> BuiltUiContent() {
+    std::map<std::string, std::string> files;
+    for (const char* package : {"ui-win", "ui"}) {
+        const std::filesystem::path root =
+            std::filesystem::path(VT_BINARY_DIR) / "content" / "packages" / package;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (entry.is_regular_file()) {
+                std::ifstream in(entry.path(), std::ios::binary);
+                files[std::filesystem::relative(entry.path(), root).generic_string()] = std::string(
+                    std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+        }
+    }
+    return files;
+}
+
+class KeyShell final : public ScreenShell {
+public:
+    KeyShell() { ScreenShell::Install(this); }
+    ~KeyShell() { ScreenShell::Install(nullptr); }
+    InputManager input;
+    const InputManager* Input() override { return &input; }
+};
+
+class FightGame final : public UISceneQueries {
+public:
+    FightGame() {
+        // A loaded container (an empty one takes no values).
+        options.SetOptionString("OPT_STR_OPTIONSSTATUS", "Nothing");
+    }
+    int SceneState() const override { return SCENE_FIGHT; }
+    int PausingPlayer() const override { return 0; }
+    OptionsContainer* GameOptions() override { return &options; }
+    OptionsContainer* ButtonConfig() override { return &buttons; }
+
+    OptionsContainer options;
+    OptionsContainer buttons;
+};
+
+std::string Get(const OptionsContainer& options, const std::string& key) {
+    return GameOptions::GetAsString(options, key, "");
+}
+
+void ResetMaps() {
+    for (int i = 0; i < 2; ++i) {
+        DefaultButtons::ClearKeyboardButtonMap(i);
+        DefaultButtons::ClearGamepadButtonMap(i);
+        for (int slot = 0; slot < Controller::kNumMacros; ++slot) {
+            Controller::ClearMacro(i, slot);
+            Controller::ClearMacroKeyboard(i, slot);
+        }
+    }
+    Controller::AssignKeyToPlayer({0, 1});
+}
+
+CapturedPixels Draw(VantorelleUI* ui) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    ui->SubmitDrawCommands(nullptr);
+    ui->SubmitDrawCommands(nullptr);
+    return ReadWindowPixels(0, 0, 1280, 720);
+}
+
+int Count(const CapturedPixels& frame, int x0, int y0, int x1, int y1, uint32_t rgb) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            n += frame.RGB(x, y) == rgb ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
+    ResetMaps();
+    GLTestContext context(1280, 720, BuiltUiContent());
+    Localizer localizer;
+    localizer.LoadLocalization();
+    KeyShell shell;
+    VantorelleScreens::Register();
+    {
+        FightGame game;
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Global");
+        ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
+        const auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                shell.input.SampleInputs();
+                ui.Update(inputs, true);
+            }
+        };
+        const auto press = [&](int key, int held) {
+            shell.input.OnKeyDown(key, false);
+            frames(held);
+            shell.input.OnKeyUp(key, false);
+            frames(3);
+        };
+
+        ui.AddView("GameOptionsPause");
+        frames(30);
+        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global GameOptionsPause ");
+        const auto* pause =
+            dynamic_cast<const UIOptionsHandler*>(ui.GetActiveView("GameOptionsPause"));
+        ASSERT_NE(pause, nullptr);
+        EXPECT_EQ(pause->Engine().ViewName(), "PauseOptions");
+        const PlayerMenuData& menu = pause->Engine().Menus().at(0);
+        ASSERT_EQ(menu.Options.size(), 3u);
+        EXPECT_EQ(menu.Options[2].keyword, "ACT_EXITCONFIRM");
+        const CapturedPixels shown = Draw(&ui);
+        WritePng(TestOutputPath("pause"), shown);
+        EXPECT_GT(Count(shown, 240, 56, 1040, 112, 0xE0C040u), 50);    // "Player 1 Pause"
+        EXPECT_GT(Count(shown, 290, 136, 990, 176, 0xE0C040u), 5000);  // "Resume" marked
+
+        press('F', 1);  // cancel (Select): resume
+        frames(20);
+        EXPECT_EQ(Get(game.options, "OPT_STR_OPTIONSSTATUS"), "Closed");
+        // The fight reads "Closed", unpauses and takes the menu away.
+        ui.RemoveView("GameOptionsPause");
+        frames(2);
+        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global ");
+
+        game.options.SetOptionString("OPT_STR_OPTIONSSTATUS", "Nothing");
+        ui.AddView("GameOptionsPause");
+        frames(30);
+        press(40, 2);  // down, down to "Back to main menu"
+        press(40, 2);
+        press('A', 1);  // accept
+        frames(20);
+        // The pause menu closed itself for the dialog; the fight takes it away as above.
+        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global GameOptionsPause ExitGameConfirm ");
+        ui.RemoveView("GameOptionsPause");
+        frames(2);
+        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global ExitGameConfirm ");
+        const auto* confirm =
+            dynamic_cast<const UIOptionsHandler*>(ui.GetActiveView("ExitGameConfirm"));
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_EQ(confirm->Engine().ViewName(), "DialogBox");
+        const CapturedPixels asked = Draw(&ui);
+        WritePng(TestOutputPath("pause-confirm"), asked);
+        EXPECT_GT(Count(asked, 310, 236, 970, 292, 0xE0C040u), 50);  // the question
+        EXPECT_NE(Get(game.options, "OPT_STR_RESTARTACTION"), "EndGame");
+        press(37, 2);   // the dialog starts on "No": left to "Yes"
+        press('A', 1);  // accept
+        frames(5);
+        EXPECT_EQ(Get(game.options, "OPT_STR_EXITGAME_NO_SAVE"), "Yes");
+        EXPECT_EQ(Get(game.options, "OPT_STR_RESTARTACTION"), "EndGame");
+        ui.DeinitViews();
+    }
+    VantorelleScreens::Unregister();
+    ResetMaps();
+}
+
+}  // namespace
