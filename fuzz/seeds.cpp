@@ -23,6 +23,7 @@
 #include "fuzz/NetworkSeeds.h"
 #include "fuzz/QzSeeds.h"
 #include "fuzz/ReplaySeeds.h"
+#include "fuzz/ServiceSeeds.h"
 #include "include_Z/Character/AniFrame.h"
 #include "include_Z/Character/HitInfo.h"
 #include "include_Z/Character/SlotOpChain.h"
@@ -868,6 +869,7 @@ int main(int argc, char** argv) {
         DdsSeeds(root) && XmlSeeds(root) && AddAll(root, "p2p_receive", fuzz::P2PReceiveSeeds()) &&
         AddAll(root, "udp_protocol", fuzz::UdpProtocolSeeds()) &&
         AddAll(root, "settings", fuzz::SettingsSeeds()) &&
+        AddAll(root, "service_frames", fuzz::ServiceFrameSeeds()) &&
         AddAll(root, "zinput", fuzz::ZInputSeeds(scratch.Path())) &&
         AddAll(root, "file_bundle", fuzz::FileBundleSeeds()) &&
         AddAll(root, "replay_file", fuzz::ReplayFileSeeds(scratch.Path())) &&
