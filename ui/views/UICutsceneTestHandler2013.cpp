@@ -140,9 +140,23 @@ void UICutsceneTestHandler2013::OnAnimationEnded(void*, uint32_t animationId) {
     if (mView != nullptr) {
         mView->mDrawPass = 1;
     }
-    if (!mScriptSceneRequested && mPlayer->OnDialogueActivated(mScript.sceneName)) {
-        mScriptSceneRequested = true;
-        Context().UI().AddScene(mScript.sceneName + ".gbs", true);
+    if (mScriptSceneRequested || mCompleted) {
+        return;
+    }
+    bool sceneLoaded = false;
+    if (mPlayer->OnDialogueActivated(mScript.sceneName)) {
+        const std::string sceneFile = mScript.sceneName + ".gbs";
+        Context().UI().AddScene(sceneFile, true);
+        sceneLoaded = Context().UI().GetActiveScene(sceneFile) != nullptr;
+        mScriptSceneRequested = sceneLoaded;
+    }
+    if (!sceneLoaded) {
+        // The player only starts once the script's view is bound, and skipping needs that view
+        // too: without its scene (a missing script falls back to a scene no content ships) the
+        // screen would hold forever, so there is nothing to play and the cutscene ends here.
+        ZOutputFunc("(CS2013) No scene \"%s\" for the cutscene: it ends\n",
+                    mScript.sceneName.c_str());
+        CutsceneCompleted();
     }
 }
 

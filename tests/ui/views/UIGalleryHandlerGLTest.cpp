@@ -249,17 +249,25 @@ TEST(UIGalleryHandlerGL, ACutsceneIsHandedOverAndTheGalleryComesBackOnItsTag) {
         screen.Press(&ui, ZInput::kShort);
         EXPECT_TRUE(p.mCutsceneRequested);
         EXPECT_FALSE(p.catalog.Entries()[7].mUnviewed);
-        screen.Frames(&ui, 60);
-        // Handed over: the gallery stays below the player with the gallery cutscene's type.
+        // Handed over: the real cutscene player comes on top of the gallery, which stays below
+        // it with the gallery cutscene's type.
+        bool playerShown = false;
+        for (int frame = 0; frame < 60; ++frame) {
+            screen.Frames(&ui, 1);
+            playerShown = playerShown || ui.GetActiveView("CutsceneGeneral2013") != nullptr;
+        }
+        EXPECT_TRUE(playerShown);
         EXPECT_EQ(game.mFightType, UISceneQueries::FIGHT_TYPE_GALLERY_CUTSCENE);
         EXPECT_EQ(p.mMainTagIndex, 2);
         EXPECT_EQ(Gallery(&ui), gallery);
         EXPECT_TRUE(p.mViewsReleased);
 
-        // The player ends: it has the gallery initialised again, which reads its files, comes
-        // back on the same main tag and reselects the cutscene's cell.
-        ui.InitTopView();
+        // The entry's script is missing: the player reads it as an empty cutscene and ends by
+        // itself, having the gallery initialised again, which reads its files, comes back on
+        // the same main tag and reselects the cutscene's cell.
         screen.Frames(&ui, 90);
+        EXPECT_EQ(ui.GetActiveView("CutsceneGeneral2013"), nullptr);
+        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global ArtGallery ");
         EXPECT_EQ(p.mMainTag, "GalleryMovies");
         EXPECT_TRUE(p.mGridReady);
         EXPECT_FALSE(p.mCutsceneRequested);
