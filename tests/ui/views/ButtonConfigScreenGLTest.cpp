@@ -198,6 +198,15 @@ TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
         EXPECT_EQ(GameOptions::GetAsString(game.buttons, "OPT_STR_MACRO10", ""), "{hp}{hk}");
         const CapturedPixels macro = Draw(&ui);
         WritePng(TestOutputPath("buttonconfig-macro"), macro);
+        // The macro's own key on its row empties it; the key stays the macro key.
+        press('V');
+        EXPECT_EQ(GameOptions::GetAsString(game.buttons, "OPT_STR_MACRO10", "<none>"), "");
+        EXPECT_EQ(keys->ButtonFor(Map::Macro1).code, 'V');
+        // Select (now O) held leaves the screen (off the macro rows, where a key press binds).
+        step('I');
+        step('O');
+        frames(30);
+        EXPECT_TRUE(screen->Engine().IsFinished());
         ui.DeinitViews();
     }
     VantorelleScreens::Unregister();
