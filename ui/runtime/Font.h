@@ -74,7 +74,7 @@ public:
     const char* GetName() const;
     uint32_t GetID() const;
     bool IsJapanese() const { return mIsJapanese; }
-    // Page texture ids in page order (empty when the scene skipped the pages).
+    // Back-end texture ids of the pages in page order (empty when the scene skipped the pages).
     const Array<unsigned>& GetTextures() const { return mTextures; }
     Array<unsigned>& GetTextures() { return mTextures; }
 

@@ -144,13 +144,39 @@ void Graphics::ClearProperties() {
     mProperties.Clear();
 }
 
+int Graphics::AcquireTextureRange() {
+    for (size_t i = 0; i < mTextureRangeTaken.size(); ++i) {
+        if (!mTextureRangeTaken[i]) {
+            mTextureRangeTaken[i] = true;
+            return static_cast<int>(i);
+        }
+    }
+    if (mTextureRangeTaken.size() >= static_cast<size_t>(kTextureRanges)) {
+        return -1;
+    }
+    mTextureRangeTaken.push_back(true);
+    return static_cast<int>(mTextureRangeTaken.size() - 1);
+}
+
+void Graphics::ReleaseTextureRange(int range) {
+    if (range >= 0 && static_cast<size_t>(range) < mTextureRangeTaken.size()) {
+        mTextureRangeTaken[static_cast<size_t>(range)] = false;
+    }
+}
+
 void Graphics::LoadTexture(unsigned id, const char* path) {
+    if (id == kNoTexture) {
+        return;  // a scene texture without a back-end id
+    }
     if (mRenderer != nullptr) {
         mRenderer->OnLoadTexture(static_cast<int>(id), path);
     }
 }
 
 void Graphics::UnloadTexture(unsigned id) {
+    if (id == kNoTexture) {
+        return;
+    }
     if (mRenderer != nullptr) {
         mRenderer->OnUnloadTexture(static_cast<int>(id));
     }

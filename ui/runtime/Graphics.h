@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "ui/runtime/Array.h"
 #include "ui/runtime/DrawBatch.h"
@@ -57,6 +58,14 @@ public:
     bool GetProperty(unsigned key, unsigned long* out) const;
     void ClearProperties();
 
+    // Each loaded scene numbers its textures on its own, so each gets a range of back-end ids of
+    // its own: scene id n is back-end id range * kTextureRangeSpan + n. Scene ids at or above the
+    // span have no back-end id. The lowest free range is handed out; -1 when all are taken.
+    static constexpr uint32_t kTextureRangeSpan = 1u << 20;
+    static constexpr int kTextureRanges = 2047;  // keeps every back-end id a positive int
+    int AcquireTextureRange();
+    void ReleaseTextureRange(int range);
+
     // Forwarded to the back end when one is installed.
     void LoadTexture(unsigned id, const char* path);
     void UnloadTexture(unsigned id);
@@ -101,6 +110,7 @@ private:
     uint32_t mAllocated = 0;
     uint32_t mLastBlockStart = 0;
     GUIVertex* mLastBlock = nullptr;
+    std::vector<bool> mTextureRangeTaken;
 };
 
 }  // namespace Dodov

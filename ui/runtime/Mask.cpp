@@ -115,8 +115,9 @@ void Mask::DrawMask(Graphics* graphics) {
     }
     graphics->SetStencilMatrix(full);
     const VectorMath::Vector2& size = GetSize();
-    graphics->DrawRectangle(texture->holderID, 0.0f, 0.0f, size.x, size.y, l, t, r, b, 0xFFFFFFFFu,
-                            record->skew, true, static_cast<int>(record->header.id));
+    graphics->DrawRectangle(mScene->RendererTextureID(texture->holderID), 0.0f, 0.0f, size.x,
+                            size.y, l, t, r, b, 0xFFFFFFFFu, record->skew, true,
+                            static_cast<int>(record->header.id));
 }
 
 }  // namespace Dodov

@@ -43,6 +43,8 @@ Scene::Scene(System* system, Graphics* graphics, ISoundSystem* soundSystem,
         return;
     }
     SceneData* header = Header(mBlock);
+    // Without a drawing layer no id reaches a back end, so the scene's own ids serve.
+    mTextureRange = mGraphics != nullptr ? mGraphics->AcquireTextureRange() : 0;
     if (mSystem != nullptr) {
         mSystem->mOnScenePreload(mSystem, this);
     }
@@ -74,8 +76,27 @@ Scene::~Scene() {
     }
     mViews.Release();
     DestroyFonts();
+    // The range goes back for another scene: nothing of this scene may stay loaded under it.
+    if (mBlock != nullptr && mGraphics != nullptr && mTextureRange >= 0) {
+        SceneData* header = Header(mBlock);
+        TextureData* textures = records::Textures(header);
+        for (uint32_t i = 0; i < header->numTextures; ++i) {
+            if (textures[i].refCount > 0) {
+                textures[i].refCount = 0;
+                mGraphics->UnloadTexture(RendererTextureID(textures[i].id));
+            }
+        }
+        mGraphics->ReleaseTextureRange(mTextureRange);
+    }
     mTextures.clear();
     mActiveViews.Release();
+}
+
+uint32_t Scene::RendererTextureID(uint32_t id) const {
+    if (mTextureRange < 0 || id >= Graphics::kTextureRangeSpan) {
+        return 0xFFFFFFFFu;
+    }
+    return static_cast<uint32_t>(mTextureRange) * Graphics::kTextureRangeSpan + id;
 }
 
 void Scene::BuildFonts() {
@@ -102,10 +123,11 @@ void Scene::BuildFonts() {
             ++pageID;
             char file[96];
             std::snprintf(file, sizeof file, "Fonts\\%s_%u.png", font->GetName(), k);
+            const uint32_t rendererID = RendererTextureID(pageID);
             if (mGraphics != nullptr) {
-                mGraphics->LoadTexture(pageID, file);
+                mGraphics->LoadTexture(rendererID, file);
             }
-            font->GetTextures().Add(pageID);
+            font->GetTextures().Add(rendererID);
         }
     }
 }
@@ -345,7 +367,7 @@ int Scene::LoadResource(uint32_t id) {
             return RESULT_OK;  // no file holds the picture: it draws untextured
         }
         if (holder->refCount == 0 && mGraphics != nullptr) {
-            mGraphics->LoadTexture(holder->id, holder->fileName);
+            mGraphics->LoadTexture(RendererTextureID(holder->id), holder->fileName);
         }
         ++holder->refCount;
         return RESULT_OK;
@@ -369,7 +391,7 @@ int Scene::UnloadResource(uint32_t id) {
         if (holder->refCount > 0) {
             --holder->refCount;
             if (holder->refCount == 0 && mGraphics != nullptr) {
-                mGraphics->UnloadTexture(holder->id);
+                mGraphics->UnloadTexture(RendererTextureID(holder->id));
             }
         }
         return RESULT_OK;
@@ -419,7 +441,10 @@ void Scene::for_each_texture(const std::function<void(uint32_t, const char*)>& c
     const TextureData* textures = records::Textures(header);
     for (uint32_t i = 0; i < header->numTextures; ++i) {
         if (textures[i].refCount != 0) {
-            callback(textures[i].id, textures[i].fileName);
+            const uint32_t id = RendererTextureID(textures[i].id);
+            if (id != 0xFFFFFFFFu) {
+                callback(id, textures[i].fileName);
+            }
         }
     }
 }

@@ -73,7 +73,11 @@ public:
     // The entry that holds the picture of texture `id` (itself or its atlas), or null when the
     // holder id names no entry: such a picture is drawn untextured.
     const TextureData* GetHolderData(uint32_t id) const;
+    // Calls back with the back-end id and file of every texture some active view holds.
     void for_each_texture(const std::function<void(uint32_t, const char*)>& callback) const;
+    // The id the back end knows this scene's texture `id` by (its own range, so another scene
+    // numbering its textures the same way never shares it); 0xFFFFFFFF when it has none.
+    uint32_t RendererTextureID(uint32_t id) const;
     Font* GetFont(uint32_t id) const;
     Font* GetFont(const char* name) const;
     uint32_t ReloadFonts();
@@ -123,6 +127,8 @@ private:
     int32_t mDrawCounter = 0;
     std::map<uint32_t, TextureData*> mTextures;
     uint32_t mHighestTextureID = 0;
+    // This scene's range of back-end texture ids (see Graphics); -1 while it has none.
+    int mTextureRange = -1;
 
     static bool _bIsJPLocale;
 };

@@ -250,8 +250,10 @@ void Sprite::Draw(Graphics* graphics, unsigned textureID) {
     }
     graphics->PushMatrix(GetTransform());
     if (flags == 0) {
-        graphics->DrawRectangle(texture->holderID, 0.0f, 0.0f, size.x, size.y, l, t, r, b,
-                                record->color, record->skew, false, record->header.maskID);
+        const uint32_t holder =
+            mScene != nullptr ? mScene->RendererTextureID(texture->holderID) : texture->holderID;
+        graphics->DrawRectangle(holder, 0.0f, 0.0f, size.x, size.y, l, t, r, b, record->color,
+                                record->skew, false, record->header.maskID);
     } else {
         graphics->DrawRectangle_ExternalTexture(
             GetExternalTextureIDFromData(record->packedFlags), flags, 0.0f, 0.0f, size.x, size.y, l,

@@ -92,8 +92,10 @@ inline void DrawSceneTexture(Graphics* graphics, Scene* scene, uint32_t textureI
                              float w, float h, uint32_t colour) {
     static const TextureData kNone = {0xFFFFFFFFu, {0}, 0, 0xFFFFFFFFu, 0.0f, 0.0f, 0.0f, 0.0f};
     const TextureData* texture = scene != nullptr ? scene->GetTextureData(textureID) : &kNone;
-    graphics->DrawRectangle(texture->holderID, x, y, w, h, texture->u0, texture->v0, texture->u1,
-                            texture->v1, colour, 0.0f, false, -1);
+    const uint32_t holder =
+        scene != nullptr ? scene->RendererTextureID(texture->holderID) : texture->holderID;
+    graphics->DrawRectangle(holder, x, y, w, h, texture->u0, texture->v0, texture->u1, texture->v1,
+                            colour, 0.0f, false, -1);
 }
 
 }  // namespace support
