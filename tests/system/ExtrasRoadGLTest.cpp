@@ -17,6 +17,8 @@
 #include "tests/common/TempDir.h"
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
+#include "tests/system/GameRoad.h"
+#include "tests/ui/views/ScreenGLSupport.h"
 #include "ui/views/MainMenuCarousel.h"
 #include "ui/views/MainMenuSubscreen.h"
 #include "ui/views/UIGalleryHandler.h"
@@ -33,75 +35,29 @@ constexpr int kSelectKey = 'F';
 
 // Pixels near a colour (text edges are blended with what lies below).
 int Near(const CapturedPixels& frame, int x0, int y0, int x1, int y1, uint32_t rgb) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const uint32_t c = frame.RGB(x, y);
-            bool near = true;
-            for (int shift : {0, 8, 16}) {
-                near = near && std::abs(static_cast<int>((c >> shift) & 0xFF) -
-                                        static_cast<int>((rgb >> shift) & 0xFF)) <= 24;
-            }
-            n += near ? 1 : 0;
-        }
-    }
-    return n;
+    return CountNear(frame, x0, y0, x1, y1, rgb, 24);
 }
 
-class Road {
-public:
-    explicit Road(FakeFrameClock* clock) : mClock(clock) {}
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            mClock->AdvanceMs(16.0);
-            GameState::FrameUpdate();
-        }
+// From the title to the extras sub-screen, its cursor on its first entry moved `down` times.
+void ToExtras(GameRoad& road, int down) {
+    UIMainMenuHandler* menu = road.Menu();
+    ASSERT_NE(menu, nullptr);
+    for (int i = 0; i < 12 && menu->Carousel().Active().action != "ACT_EXTRAS_SUB"; ++i) {
+        road.Press(kDown);
+        road.Frames(30);
     }
-    void Press(int key) {
-        GameState::pInput->OnKeyDown(key, false);
-        Frames(1);
-        GameState::pInput->OnKeyUp(key, false);
-        Frames(1);
+    ASSERT_EQ(menu->Carousel().Active().action, "ACT_EXTRAS_SUB");
+    // A menu given back by a screen of the sub-screen opens on that sub-screen again.
+    if (menu->MenuMode() == 0) {
+        road.Press(kReturn);
+        road.Frames(60);
     }
-    VantorelleUI& UI() { return GameState::pScene->mUI; }
-    std::string Stack() { return UI().GetAllUIHandlerNames(); }
-    bool FramesUntilOnStack(const std::string& name, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (Stack().find(name + " ") != std::string::npos) {
-                return true;
-            }
-            Frames(1);
-        }
-        return false;
+    ASSERT_EQ(menu->MenuMode(), 1);
+    for (int i = 0; i < down; ++i) {
+        road.Press(kDown);
+        road.Frames(20);
     }
-    UIMainMenuHandler* Menu() {
-        return dynamic_cast<UIMainMenuHandler*>(UI().GetActiveView("MainMenu"));
-    }
-    // From the title to the extras sub-screen, its cursor on its first entry moved `down` times.
-    void ToExtras(int down) {
-        UIMainMenuHandler* menu = Menu();
-        ASSERT_NE(menu, nullptr);
-        for (int i = 0; i < 12 && menu->Carousel().Active().action != "ACT_EXTRAS_SUB"; ++i) {
-            Press(kDown);
-            Frames(30);
-        }
-        ASSERT_EQ(menu->Carousel().Active().action, "ACT_EXTRAS_SUB");
-        // A menu given back by a screen of the sub-screen opens on that sub-screen again.
-        if (menu->MenuMode() == 0) {
-            Press(kReturn);
-            Frames(60);
-        }
-        ASSERT_EQ(menu->MenuMode(), 1);
-        for (int i = 0; i < down; ++i) {
-            Press(kDown);
-            Frames(20);
-        }
-    }
-
-private:
-    FakeFrameClock* mClock;
-};
+}
 
 TEST(ExtrasRoadGL, TitleToTheGalleryAndToTheCredits) {
     TempDir user;
@@ -109,7 +65,7 @@ TEST(ExtrasRoadGL, TitleToTheGalleryAndToTheCredits) {
     thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
     FakeFrameClock clock;
     ASSERT_TRUE(GameState::Init(""));
-    Road road(&clock);
+    GameRoad road(&clock);
 
     // Start-up credits, attract mode and title, each cut by a press.
     road.Frames(3);
@@ -126,7 +82,7 @@ TEST(ExtrasRoadGL, TitleToTheGalleryAndToTheCredits) {
     road.Frames(90);
 
     // Extras, then its first entry: the gallery.
-    road.ToExtras(0);
+    ToExtras(road, 0);
     road.Press(kReturn);
     ASSERT_TRUE(road.FramesUntilOnStack("ArtGallery", 10)) << road.Stack();
     road.Frames(120);
@@ -151,7 +107,7 @@ TEST(ExtrasRoadGL, TitleToTheGalleryAndToTheCredits) {
     road.Frames(90);
 
     // Extras again, its second entry: the credits.
-    road.ToExtras(1);
+    ToExtras(road, 1);
     ASSERT_NE(road.Menu()->Subscreen().Selected(), nullptr);
     EXPECT_EQ(road.Menu()->Subscreen().Selected()->keyword, "ACT_CREDITSNORMAL");
     road.Press(kReturn);

@@ -18,6 +18,7 @@
 #include "tests/common/TempDir.h"
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
+#include "tests/system/GameRoad.h"
 #include "ui/runtime/Control.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
@@ -31,36 +32,6 @@ constexpr int kUp = 38;
 constexpr int kLeft = 37;
 constexpr int kJab = 65;  // player 1's light punch
 
-class Road {
-public:
-    explicit Road(FakeFrameClock* clock) : mClock(clock) {}
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            mClock->AdvanceMs(16.0);
-            GameState::FrameUpdate();
-        }
-    }
-    // A key goes down for one frame, comes up on the next, and the screens settle.
-    void Press(int key, int settle = 12) {
-        GameState::pInput->OnKeyDown(key, false);
-        Frames(1);
-        GameState::pInput->OnKeyUp(key, false);
-        Frames(settle);
-    }
-    VantorelleUI& UI() { return GameState::pScene->mUI; }
-    std::string Stack() { return UI().GetAllUIHandlerNames(); }
-    bool FramesUntil(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i) {
-            Frames(1);
-        }
-        return done();
-    }
-
-private:
-    FakeFrameClock* mClock;
-};
-
 // The main colour of the life bar's picture while its team is untouched (the perfect bar).
 constexpr uint32_t kPerfectBar = 0x50C8FF;
 
@@ -72,29 +43,21 @@ TEST(HudRoadGL, FromTheTitleIntoAnArcadeFightWithItsHud) {
     thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
     FakeFrameClock clock;
     ASSERT_TRUE(GameState::Init(""));
-    Road road(&clock);
+    GameRoad road(&clock, 12);
     Scene* scene = GameState::pScene;
 
     // Start-up, attract mode and title, each left with a press.
-    const auto playing = [&](const char* file, const char* view, const char* animation) {
-        Dodov::Scene* ui = road.UI().GetActiveScene(file);
-        Dodov::View* v = ui != nullptr ? ui->GetView(view) : nullptr;
-        return v != nullptr && v->GetActiveAnimations(animation).Count() > 0;
-    };
-    const auto onStack = [&](const std::string& name) {
-        return road.Stack().find(name + " ") != std::string::npos;
-    };
     ASSERT_TRUE(road.FramesUntil(
-        [&] { return playing("FrontCredits.gbs", "Credits_PELD", "Credits"); }, 200));
+        [&] { return road.Playing("FrontCredits.gbs", "Credits_PELD", "Credits"); }, 200));
     road.Frames(60);
     road.Press(kReturn, 0);
-    ASSERT_TRUE(road.FramesUntil([&] { return onStack("shot1"); }, 200)) << road.Stack();
+    ASSERT_TRUE(road.FramesUntil([&] { return road.OnStack("shot1"); }, 200)) << road.Stack();
     road.Frames(60);
     road.Press(kReturn, 0);
-    ASSERT_TRUE(road.FramesUntil([&] { return onStack("Splash_2ND"); }, 10)) << road.Stack();
+    ASSERT_TRUE(road.FramesUntil([&] { return road.OnStack("Splash_2ND"); }, 10)) << road.Stack();
     road.Frames(40);
     road.Press(kReturn, 0);
-    ASSERT_TRUE(road.FramesUntil([&] { return onStack("MainMenu"); }, 5)) << road.Stack();
+    ASSERT_TRUE(road.FramesUntil([&] { return road.OnStack("MainMenu"); }, 5)) << road.Stack();
     road.Frames(90);
 
     // The carousel opens on single player; arcade is two entries above the default.

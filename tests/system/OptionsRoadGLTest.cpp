@@ -19,6 +19,7 @@
 #include "tests/common/TempDir.h"
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
+#include "tests/system/GameRoad.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/MainMenuCarousel.h"
 #include "ui/views/MainMenuSubscreen.h"
@@ -34,62 +35,6 @@ constexpr int kLeft = 37;
 constexpr int kRight = 39;
 constexpr int kDown = 40;
 constexpr int kLightPunch = 65;  // "A"
-
-class Road {
-public:
-    explicit Road(FakeFrameClock* clock) : mClock(clock) {}
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            mClock->AdvanceMs(16.0);
-            GameState::FrameUpdate();
-        }
-    }
-    void Press(int key) {
-        GameState::pInput->OnKeyDown(key, false);
-        Frames(1);
-        GameState::pInput->OnKeyUp(key, false);
-        Frames(1);
-    }
-    // Menu directions count while a key is held over two frames.
-    void Hold(int key) {
-        GameState::pInput->OnKeyDown(key, false);
-        Frames(2);
-        GameState::pInput->OnKeyUp(key, false);
-        Frames(1);
-    }
-    VantorelleUI& UI() { return GameState::pScene->mUI; }
-    std::string Stack() { return UI().GetAllUIHandlerNames(); }
-    bool FramesUntil(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) {
-                return true;
-            }
-            Frames(1);
-        }
-        return done();
-    }
-    bool FramesUntilOnStack(const std::string& name, int limit) {
-        return FramesUntil([&] { return Stack().find(name + " ") != std::string::npos; }, limit);
-    }
-    UIMainMenuHandler* Menu() {
-        return dynamic_cast<UIMainMenuHandler*>(UI().GetActiveView("MainMenu"));
-    }
-    // Start-up to the main menu: credits, attract mode and title each left with Return.
-    void ToMainMenu() {
-        for (const char* screen : {"shot1", "Splash_2ND", "MainMenu"}) {
-            for (int i = 0; i < 400 && Stack().find(std::string(screen) + " ") == std::string::npos;
-                 i += 20) {
-                Press(kReturn);
-                Frames(18);
-            }
-        }
-        Frames(90);
-    }
-
-private:
-    FakeFrameClock* mClock;
-};
 
 // The saves and the platform's cloud copies of one test, in its own folder.
 class OwnSaves final {
@@ -120,7 +65,7 @@ TEST(OptionsRoadGL, OptionsChangedFromTheMenuAreSavedAndAppliedAfterARestart) {
     FakeFrameClock clock;
     {
         ASSERT_TRUE(GameState::Init(""));
-        Road road(&clock);
+        GameRoad road(&clock);
         road.ToMainMenu();
         UIMainMenuHandler* menu = road.Menu();
         ASSERT_NE(menu, nullptr) << road.Stack();
@@ -139,7 +84,8 @@ TEST(OptionsRoadGL, OptionsChangedFromTheMenuAreSavedAndAppliedAfterARestart) {
             road.Frames(4);
         }
         road.Press(kReturn);
-        ASSERT_TRUE(road.FramesUntilOnStack("GameOptions", 30)) << road.Stack();
+        ASSERT_TRUE(road.FramesUntil([&] { return road.OnStack("GameOptions"); }, 30))
+            << road.Stack();
         auto* options = dynamic_cast<UIOptionsHandler*>(road.UI().GetActiveView("GameOptions"));
         ASSERT_NE(options, nullptr);
         ASSERT_TRUE(road.FramesUntil([&] { return options->Engine().Menus().at(0).Ready; }, 60));
@@ -166,7 +112,7 @@ TEST(OptionsRoadGL, OptionsChangedFromTheMenuAreSavedAndAppliedAfterARestart) {
 
         // Escape closes; the language change asks for a restart first.
         road.Press(kEscape);
-        ASSERT_TRUE(road.FramesUntilOnStack("Dialog", 30)) << road.Stack();
+        ASSERT_TRUE(road.FramesUntil([&] { return road.OnStack("Dialog"); }, 30)) << road.Stack();
         road.Frames(30);
         road.Press(kLightPunch);
         ASSERT_TRUE(road.FramesUntil(
@@ -181,7 +127,7 @@ TEST(OptionsRoadGL, OptionsChangedFromTheMenuAreSavedAndAppliedAfterARestart) {
     {
         // The restarted game loads the saved values over the defaults and applies them.
         ASSERT_TRUE(GameState::Init(""));
-        Road road(&clock);
+        GameRoad road(&clock);
         ASSERT_TRUE(road.FramesUntil(
             [] { return Text(GameState::pScene->mGameOptions, "OPT_INT_MUSIC") == "90"; }, 300));
         const OptionsContainer& loaded = GameState::pScene->mGameOptions;

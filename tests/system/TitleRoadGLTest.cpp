@@ -18,6 +18,7 @@
 #include "tests/common/TempDir.h"
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
+#include "tests/system/GameRoad.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/MainMenuCarousel.h"
@@ -31,56 +32,13 @@ constexpr int kReturn = 13;
 constexpr int kEscape = 27;
 constexpr int kDown = 40;
 
-class Road {
-public:
-    explicit Road(FakeFrameClock* clock) : mClock(clock) {}
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            mClock->AdvanceMs(16.0);
-            GameState::FrameUpdate();
-        }
-    }
-    // A key goes down for one frame and comes up on the next.
-    void Press(int key) {
-        GameState::pInput->OnKeyDown(key, false);
-        Frames(1);
-        GameState::pInput->OnKeyUp(key, false);
-        Frames(1);
-    }
-    VantorelleUI& UI() { return GameState::pScene->mUI; }
-    std::string Stack() { return UI().GetAllUIHandlerNames(); }
-    // Frames until the stack's names contain `name`; false after `limit` frames.
-    bool FramesUntilOnStack(const std::string& name, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (Stack().find(name + " ") != std::string::npos) {
-                return true;
-            }
-            Frames(1);
-        }
-        return false;
-    }
-    // Whether the view of the loaded scene plays the named animation now.
-    bool Playing(const char* sceneFile, const char* view, const char* animation) {
-        Dodov::Scene* scene = UI().GetActiveScene(sceneFile);
-        Dodov::View* v = scene != nullptr ? scene->GetView(view) : nullptr;
-        return v != nullptr && v->GetActiveAnimations(animation).Count() > 0;
-    }
-    UIMainMenuHandler* Menu() {
-        return dynamic_cast<UIMainMenuHandler*>(UI().GetActiveView("MainMenu"));
-    }
-
-private:
-    FakeFrameClock* mClock;
-};
-
 TEST(TitleRoadGL, StartUpToTheMenuAndThroughEveryCarouselEntry) {
     TempDir user;
     ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
     thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
     FakeFrameClock clock;
     ASSERT_TRUE(GameState::Init(""));
-    Road road(&clock);
+    GameRoad road(&clock);
 
     // Start-up: the overlay, then the rating card (the handler takes its view's name).
     road.Frames(3);

@@ -20,6 +20,7 @@
 #include "system/OptionsContainer.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
+#include "tests/ui/views/ScreenGLSupport.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UIOptionsHandler.h"
@@ -30,30 +31,6 @@
 namespace {
 
 using Map = Controller::map_struct;
-
-std::map<std::string, std::string> BuiltUiContent() {
-    std::map<std::string, std::string> files;
-    for (const char* package : {"ui-win", "ui"}) {
-        const std::filesystem::path root =
-            std::filesystem::path(VT_BINARY_DIR) / "content" / "packages" / package;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            if (entry.is_regular_file()) {
-                std::ifstream in(entry.path(), std::ios::binary);
-                files[std::filesystem::relative(entry.path(), root).generic_string()] = std::string(
-                    std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            }
-        }
-    }
-    return files;
-}
-
-class KeyShell final : public ScreenShell {
-public:
-    KeyShell() { ScreenShell::Install(this); }
-    ~KeyShell() { ScreenShell::Install(nullptr); }
-    InputManager input;
-    const InputManager* Input() override { return &input; }
-};
 
 class MainMenuGame final : public UISceneQueries {
 public:
@@ -70,42 +47,12 @@ public:
     OptionsContainer buttons;
 };
 
-void ResetMaps() {
-    for (int i = 0; i < 2; ++i) {
-        DefaultButtons::ClearKeyboardButtonMap(i);
-        DefaultButtons::ClearGamepadButtonMap(i);
-        for (int slot = 0; slot < Controller::kNumMacros; ++slot) {
-            Controller::ClearMacro(i, slot);
-            Controller::ClearMacroKeyboard(i, slot);
-        }
-    }
-    Controller::AssignKeyToPlayer({0, 1});
-}
-
-CapturedPixels Draw(VantorelleUI* ui) {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    ui->SubmitDrawCommands(nullptr);
-    ui->SubmitDrawCommands(nullptr);
-    return ReadWindowPixels(0, 0, 1280, 720);
-}
-
-int Count(const CapturedPixels& frame, int x0, int y0, int x1, int y1, uint32_t rgb) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            n += frame.RGB(x, y) == rgb ? 1 : 0;
-        }
-    }
-    return n;
-}
-
 TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
-    ResetMaps();
+    ResetButtonMaps();
     GLTestContext context(1280, 720, BuiltUiContent());
     Localizer localizer;
     localizer.LoadLocalization();
-    KeyShell shell;
+    InstalledKeyShell shell;
     VantorelleScreens::Register();
     {
         MainMenuGame game;
@@ -138,24 +85,25 @@ TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
         EXPECT_EQ(menu.Options[0].keyword, "ACT_CONFIGALL");
         EXPECT_EQ(menu.Options[8].choices.back(), "Button 3 / A Key");
         EXPECT_EQ(menu.Options[4].choices.back(), "Up / Up Arrow Key");
-        const CapturedPixels page = Draw(&ui);
+        const CapturedPixels page = DrawUi(&ui);
         WritePng(TestOutputPath("buttonconfig"), page);
-        EXPECT_GT(Count(page, 240, 56, 1040, 112, 0xE0C040u), 50);    // the title
-        EXPECT_GT(Count(page, 290, 136, 990, 176, 0xE0C040u), 5000);  // the marked first row
+        EXPECT_GT(CountColour(page, 240, 56, 1040, 112, 0xE0C040u), 50);    // the title
+        EXPECT_GT(CountColour(page, 290, 136, 990, 176, 0xE0C040u), 5000);  // the marked first row
 
         press('A');  // Light Punch on "Configure all"
         ASSERT_TRUE(screen->Capture().Menu(0).ConfigAllRunning);
         frames(10);
-        const CapturedPixels prompt = Draw(&ui);
+        const CapturedPixels prompt = DrawUi(&ui);
         WritePng(TestOutputPath("buttonconfig-prompt"), prompt);
-        EXPECT_GT(Count(prompt, 426, 229, 906, 389, 0xFFFFFFu), 30);  // the white prompt text
+        EXPECT_GT(CountColour(prompt, 426, 229, 906, 389, 0xFFFFFFu), 30);  // the white prompt text
 
         press('I');  // Up
         press('I');  // refused: already used in this pass
         EXPECT_EQ(screen->Capture().Menu(0).ConfigStep, 1);
-        const CapturedPixels refused = Draw(&ui);
+        const CapturedPixels refused = DrawUi(&ui);
         WritePng(TestOutputPath("buttonconfig-refused"), refused);
-        EXPECT_GT(Count(refused, 426, 229, 906, 389, 0xFF0000u), 30);  // the prompt turned red
+        EXPECT_GT(CountColour(refused, 426, 229, 906, 389, 0xFF0000u),
+                  30);  // the prompt turned red
         press('K');
         press('J');
         press('L');
@@ -196,7 +144,7 @@ TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
         EXPECT_EQ(GameOptions::GetAsString(game.buttons, "OPT_STR_MACRO10", ""), "{hp}");
         press('Y');
         EXPECT_EQ(GameOptions::GetAsString(game.buttons, "OPT_STR_MACRO10", ""), "{hp}{hk}");
-        const CapturedPixels macro = Draw(&ui);
+        const CapturedPixels macro = DrawUi(&ui);
         WritePng(TestOutputPath("buttonconfig-macro"), macro);
         // The macro's own key on its row empties it; the key stays the macro key.
         press('V');
@@ -210,7 +158,7 @@ TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
         ui.DeinitViews();
     }
     VantorelleScreens::Unregister();
-    ResetMaps();
+    ResetButtonMaps();
 }
 
 }  // namespace

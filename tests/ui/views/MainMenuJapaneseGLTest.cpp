@@ -15,6 +15,7 @@
 #include "system/OptionsContainer.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
+#include "tests/ui/views/ScreenGLSupport.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UIMainMenuHandler.h"
@@ -23,41 +24,6 @@
 #include "ui/views/VantorelleUI.h"
 
 namespace {
-
-// Every file the build made for the UI packages, by its game path.
-std::map<std::string, std::string> BuiltUiContent() {
-    std::map<std::string, std::string> files;
-    for (const char* package : {"ui-win", "ui"}) {
-        const std::filesystem::path root =
-            std::filesystem::path(VT_BINARY_DIR) / "content" / "packages" / package;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            if (!entry.is_regular_file()) {
-                continue;
-            }
-            std::ifstream in(entry.path(), std::ios::binary);
-            files[std::filesystem::relative(entry.path(), root).generic_string()] =
-                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-    }
-    return files;
-}
-
-// The shell of a test: its own input manager, and the menu input read from Return and the
-// arrow keys.
-class KeyShell final : public ScreenShell {
-public:
-    InputManager input;
-
-    const InputManager* Input() override { return &input; }
-    MenuInput ReadMenuInput() override {
-        MenuInput menu;
-        menu.start[0] = menu.start[1] = input.GetRawKeyWasPressed(13);
-        menu.vertical[0] = input.GetRawKeyWasPressed(38)   ? 1
-                           : input.GetRawKeyWasPressed(40) ? -1
-                                                           : 0;
-        return menu;
-    }
-};
 
 // The game's answers the title and menu use: its two option containers and its state.
 class Game final : public UISceneQueries {
@@ -71,15 +37,6 @@ public:
     OptionsContainer* GameOptions() override { return &options; }
     OptionsContainer* ButtonConfig() override { return &buttons; }
 };
-
-// Two UI passes, as the game's frame draws them, into an off-screen buffer.
-CapturedPixels Draw(VantorelleUI* ui) {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    ui->SubmitDrawCommands(nullptr);
-    ui->SubmitDrawCommands(nullptr);
-    return ReadWindowPixels(0, 0, 1280, 720);
-}
 
 // Pixels in the rectangle whose red, green and blue all pass 200.
 int Bright(const CapturedPixels& frame, int x0, int y0, int x1, int y1) {
@@ -99,7 +56,7 @@ CapturedPixels MainMenuFrame(const std::string& locale, std::string* label) {
     Localizer localizer;
     localizer.LoadLocalization();
     *label = localizer.GetString("Single Player");
-    KeyShell shell;
+    MenuKeyShell shell;
     ScreenShell::Install(&shell);
     VantorelleScreens::Register();
     CapturedPixels shown;
@@ -122,7 +79,7 @@ CapturedPixels MainMenuFrame(const std::string& locale, std::string* label) {
         shell.input.OnKeyUp(13, false);
         frames(90);
         EXPECT_NE(ui.GetActiveView("MainMenu"), nullptr);
-        shown = Draw(&ui);
+        shown = DrawUi(&ui);
         ui.DeinitViews();
     }
     VantorelleScreens::Unregister();

@@ -18,6 +18,7 @@
 #include "system/OptionsContainer.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
+#include "tests/ui/views/ScreenGLSupport.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UIOptionsHandler.h"
@@ -28,30 +29,6 @@
 namespace {
 
 using Map = Controller::map_struct;
-
-std::map<std::string, std::string> BuiltUiContent() {
-    std::map<std::string, std::string> files;
-    for (const char* package : {"ui-win", "ui"}) {
-        const std::filesystem::path root =
-            std::filesystem::path(VT_BINARY_DIR) / "content" / "packages" / package;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            if (entry.is_regular_file()) {
-                std::ifstream in(entry.path(), std::ios::binary);
-                files[std::filesystem::relative(entry.path(), root).generic_string()] = std::string(
-                    std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            }
-        }
-    }
-    return files;
-}
-
-class KeyShell final : public ScreenShell {
-public:
-    KeyShell() { ScreenShell::Install(this); }
-    ~KeyShell() { ScreenShell::Install(nullptr); }
-    InputManager input;
-    const InputManager* Input() override { return &input; }
-};
 
 class FightGame final : public UISceneQueries {
 public:
@@ -72,42 +49,12 @@ std::string Get(const OptionsContainer& options, const std::string& key) {
     return GameOptions::GetAsString(options, key, "");
 }
 
-void ResetMaps() {
-    for (int i = 0; i < 2; ++i) {
-        DefaultButtons::ClearKeyboardButtonMap(i);
-        DefaultButtons::ClearGamepadButtonMap(i);
-        for (int slot = 0; slot < Controller::kNumMacros; ++slot) {
-            Controller::ClearMacro(i, slot);
-            Controller::ClearMacroKeyboard(i, slot);
-        }
-    }
-    Controller::AssignKeyToPlayer({0, 1});
-}
-
-CapturedPixels Draw(VantorelleUI* ui) {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    ui->SubmitDrawCommands(nullptr);
-    ui->SubmitDrawCommands(nullptr);
-    return ReadWindowPixels(0, 0, 1280, 720);
-}
-
-int Count(const CapturedPixels& frame, int x0, int y0, int x1, int y1, uint32_t rgb) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            n += frame.RGB(x, y) == rgb ? 1 : 0;
-        }
-    }
-    return n;
-}
-
 TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
-    ResetMaps();
+    ResetButtonMaps();
     GLTestContext context(1280, 720, BuiltUiContent());
     Localizer localizer;
     localizer.LoadLocalization();
-    KeyShell shell;
+    InstalledKeyShell shell;
     VantorelleScreens::Register();
     {
         FightGame game;
@@ -138,10 +85,10 @@ TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
         const PlayerMenuData& menu = pause->Engine().Menus().at(0);
         ASSERT_EQ(menu.Options.size(), 3u);
         EXPECT_EQ(menu.Options[2].keyword, "ACT_EXITCONFIRM");
-        const CapturedPixels shown = Draw(&ui);
+        const CapturedPixels shown = DrawUi(&ui);
         WritePng(TestOutputPath("pause"), shown);
-        EXPECT_GT(Count(shown, 240, 56, 1040, 112, 0xE0C040u), 50);    // "Player 1 Pause"
-        EXPECT_GT(Count(shown, 290, 136, 990, 176, 0xE0C040u), 5000);  // "Resume" marked
+        EXPECT_GT(CountColour(shown, 240, 56, 1040, 112, 0xE0C040u), 50);    // "Player 1 Pause"
+        EXPECT_GT(CountColour(shown, 290, 136, 990, 176, 0xE0C040u), 5000);  // "Resume" marked
 
         press('F', 1);  // cancel (Select): resume
         frames(20);
@@ -167,9 +114,9 @@ TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
             dynamic_cast<const UIOptionsHandler*>(ui.GetActiveView("ExitGameConfirm"));
         ASSERT_NE(confirm, nullptr);
         EXPECT_EQ(confirm->Engine().ViewName(), "DialogBox");
-        const CapturedPixels asked = Draw(&ui);
+        const CapturedPixels asked = DrawUi(&ui);
         WritePng(TestOutputPath("pause-confirm"), asked);
-        EXPECT_GT(Count(asked, 310, 236, 970, 292, 0xE0C040u), 50);  // the question
+        EXPECT_GT(CountColour(asked, 310, 236, 970, 292, 0xE0C040u), 50);  // the question
         EXPECT_NE(Get(game.options, "OPT_STR_RESTARTACTION"), "EndGame");
         press(37, 2);   // the dialog starts on "No": left to "Yes"
         press('A', 1);  // accept
@@ -179,7 +126,7 @@ TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
         ui.DeinitViews();
     }
     VantorelleScreens::Unregister();
-    ResetMaps();
+    ResetButtonMaps();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "include_Z/Character/ZInput.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
+#include "tests/ui/views/ScreenGLSupport.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/UICreditsHandler2013.h"
 #include "ui/views/UICreditsPrivate.h"
@@ -21,22 +22,6 @@
 #include "ui/views/VantorelleUI.h"
 
 namespace {
-
-std::map<std::string, std::string> BuiltContent() {
-    std::map<std::string, std::string> files;
-    for (const char* package : {"ui-win", "ui"}) {
-        const std::filesystem::path root =
-            std::filesystem::path(VT_BINARY_DIR) / "content" / "packages" / package;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            if (entry.is_regular_file()) {
-                std::ifstream in(entry.path(), std::ios::binary);
-                files[std::filesystem::relative(entry.path(), root).generic_string()] = std::string(
-                    std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            }
-        }
-    }
-    return files;
-}
 
 class Game final : public UISceneQueries {
 public:
@@ -48,7 +33,7 @@ public:
 
 class Screen {
 public:
-    Screen() : mContext(1280, 720, BuiltContent()) {
+    Screen() : mContext(1280, 720, BuiltUiContent()) {
         mLocalizer.LoadLocalization();
         VantorelleScreens::Register();
         for (ZInput& input : mInputs) {
@@ -73,13 +58,7 @@ public:
     void Hold(int button, bool down) {
         mInputs[0].SetButton(button, down ? ZInput::kHeld : ZInput::kUp);
     }
-    CapturedPixels Draw(VantorelleUI* ui) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        ui->SubmitDrawCommands(nullptr);
-        ui->SubmitDrawCommands(nullptr);
-        return ReadWindowPixels(0, 0, 1280, 720);
-    }
+    CapturedPixels Draw(VantorelleUI* ui) { return DrawUi(ui); }
 
 private:
     GLTestContext mContext;
@@ -89,21 +68,7 @@ private:
 
 // Pixels near a colour: text edges are blended with the backdrop.
 int Count(const CapturedPixels& frame, int x0, int y0, int x1, int y1, uint32_t rgb) {
-    const auto channel = [](uint32_t c, int shift) {
-        return static_cast<int>((c >> shift) & 0xFF);
-    };
-    int n = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const uint32_t c = frame.RGB(x, y);
-            bool near = true;
-            for (int shift : {0, 8, 16}) {
-                near = near && std::abs(channel(c, shift) - channel(rgb, shift)) <= 24;
-            }
-            n += near ? 1 : 0;
-        }
-    }
-    return n;
+    return CountNear(frame, x0, y0, x1, y1, rgb, 24);
 }
 
 UICreditsHandler2013* Credits(VantorelleUI* ui) {

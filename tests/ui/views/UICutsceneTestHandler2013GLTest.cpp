@@ -17,6 +17,7 @@
 #include "system/OptionsContainer.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
+#include "tests/ui/views/ScreenGLSupport.h"
 #include "ui/views/CutscenePlayer.h"
 #include "ui/views/DodovRenderer.h"
 #include "ui/views/Localizer.h"
@@ -27,29 +28,6 @@
 #include "ui/views/VantorelleUI.h"
 
 namespace {
-
-// The built files of the packages the cutscene reads, by their path in the game.
-std::map<std::string, std::string> BuiltContent() {
-    std::map<std::string, std::string> files;
-    for (const char* package : {"ui-win", "ui", "ui-storyart"}) {
-        const std::filesystem::path root =
-            std::filesystem::path(VT_BINARY_DIR) / "content" / "packages" / package;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            if (entry.is_regular_file()) {
-                std::ifstream in(entry.path(), std::ios::binary);
-                files[std::filesystem::relative(entry.path(), root).generic_string()] = std::string(
-                    std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            }
-        }
-    }
-    return files;
-}
-
-class KeyShell final : public ScreenShell {
-public:
-    InputManager input;
-    const InputManager* Input() override { return &input; }
-};
 
 class Game final : public UISceneQueries {
 public:
@@ -70,31 +48,13 @@ public:
     const Texture* StoryTexture(int id) override { return StoryAssets::GetStoryTexByID(id); }
 };
 
-CapturedPixels Draw(VantorelleUI* ui) {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    ui->SubmitDrawCommands(nullptr);
-    ui->SubmitDrawCommands(nullptr);
-    return ReadWindowPixels(0, 0, 1280, 720);
-}
-
-int Count(const CapturedPixels& frame, int x0, int y0, int x1, int y1, uint32_t rgb) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            n += frame.RGB(x, y) == rgb ? 1 : 0;
-        }
-    }
-    return n;
-}
-
 // Pixels that differ from `rgb` in the rectangle.
 int Other(const CapturedPixels& frame, int x0, int y0, int x1, int y1, uint32_t rgb) {
-    return (x1 - x0) * (y1 - y0) - Count(frame, x0, y0, x1, y1, rgb);
+    return (x1 - x0) * (y1 - y0) - CountColour(frame, x0, y0, x1, y1, rgb);
 }
 
 TEST(UICutsceneTestHandler2013GL, TheSampleStoryShowsItsLinesAndStartSkips) {
-    GLTestContext context(1280, 720, BuiltContent());
+    GLTestContext context(1280, 720, BuiltPackages({"ui-win", "ui", "ui-storyart"}));
     Localizer localizer;
     localizer.LoadLocalization();
     KeyShell shell;
@@ -142,11 +102,11 @@ TEST(UICutsceneTestHandler2013GL, TheSampleStoryShowsItsLinesAndStartSkips) {
         EXPECT_NE(UICutsceneTestHandler2013::GetStoryTexByID(1), nullptr);  // Brasca's portrait
         EXPECT_EQ(UICutsceneTestHandler2013::GetStoryTexByID(4), nullptr);
 
-        const CapturedPixels first = Draw(&ui);
+        const CapturedPixels first = DrawUi(&ui);
         WritePng(TestOutputPath("cutscene"), first);
         // The gold speaker name and the white line in the dialogue frame.
-        EXPECT_GT(Count(first, 150, 486, 640, 530, 0xE0C040u), 15);
-        EXPECT_GT(Count(first, 150, 536, 1130, 680, 0xFFFFFFu), 300);
+        EXPECT_GT(CountColour(first, 150, 486, 640, 530, 0xE0C040u), 15);
+        EXPECT_GT(CountColour(first, 150, 536, 1130, 680, 0xFFFFFFu), 300);
         // Brasca's portrait stands on the left over the yard; the right side shows the yard only.
         const uint32_t backdrop = first.RGB(700, 100);
         EXPECT_NE(backdrop, 0u);
@@ -156,11 +116,11 @@ TEST(UICutsceneTestHandler2013GL, TheSampleStoryShowsItsLinesAndStartSkips) {
         frames(60);
         EXPECT_TRUE(handler->Player()->DialogueReady());
         EXPECT_FALSE(handler->Player()->RightPortraitHidden());
-        const CapturedPixels second = Draw(&ui);
+        const CapturedPixels second = DrawUi(&ui);
         WritePng(TestOutputPath("cutscene-second"), second);
         EXPECT_GT(Other(second, 870, 80, 1190, 470, backdrop), 2000);  // Lioth's portrait
-        EXPECT_GT(Count(second, 650, 486, 1130, 530, 0xE0C040u), 15);
-        EXPECT_EQ(Count(second, 150, 486, 640, 530, 0xE0C040u), 0);
+        EXPECT_GT(CountColour(second, 650, 486, 1130, 530, 0xE0C040u), 15);
+        EXPECT_EQ(CountColour(second, 150, 486, 640, 530, 0xE0C040u), 0);
 
         const size_t left = handler->Player()->EventsLeft();
         press(88);  // medium kick never advances

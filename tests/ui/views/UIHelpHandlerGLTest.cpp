@@ -12,46 +12,15 @@
 #include "include_Z/Character/ZInput.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
+#include "tests/ui/views/ScreenGLSupport.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/VantorelleScreens.h"
 #include "ui/views/VantorelleUI.h"
 
 namespace {
 
-std::map<std::string, std::string> BuiltUiContent() {
-    std::map<std::string, std::string> files;
-    const std::filesystem::path root =
-        std::filesystem::path(VT_BINARY_DIR) / "content" / "packages" / "ui-win";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        if (entry.is_regular_file()) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            files[std::filesystem::relative(entry.path(), root).generic_string()] =
-                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-    }
-    return files;
-}
-
-CapturedPixels Draw(VantorelleUI* ui) {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    ui->SubmitDrawCommands(nullptr);
-    ui->SubmitDrawCommands(nullptr);
-    return ReadWindowPixels(0, 0, 1280, 720);
-}
-
-int Count(const CapturedPixels& frame, int x0, int y0, int x1, int y1, uint32_t rgb) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            n += frame.RGB(x, y) == rgb ? 1 : 0;
-        }
-    }
-    return n;
-}
-
 TEST(UIHelpHandlerGL, ThePageShowsItsTextsAndAnAttackButtonClosesIt) {
-    GLTestContext context(1280, 720, BuiltUiContent());
+    GLTestContext context(1280, 720, BuiltPackages({"ui-win"}));
     Localizer localizer;
     localizer.LoadLocalization();
     VantorelleScreens::Register();
@@ -69,12 +38,12 @@ TEST(UIHelpHandlerGL, ThePageShowsItsTextsAndAnAttackButtonClosesIt) {
             ui.Update(inputs, true);
         }
         ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global Help ");
-        const CapturedPixels page = Draw(&ui);
+        const CapturedPixels page = DrawUi(&ui);
         WritePng(TestOutputPath("title-help"), page);
         // The gold title over the panel, white control names and blue key names below it.
-        EXPECT_GT(Count(page, 140, 60, 1140, 120, 0xE0C040u), 50);
-        EXPECT_GT(Count(page, 200, 250, 500, 500, 0xFFFFFFu), 300);
-        EXPECT_GT(Count(page, 520, 250, 1100, 500, 0xB0C8E8u), 300);
+        EXPECT_GT(CountColour(page, 140, 60, 1140, 120, 0xE0C040u), 50);
+        EXPECT_GT(CountColour(page, 200, 250, 500, 500, 0xFFFFFFu), 300);
+        EXPECT_GT(CountColour(page, 520, 250, 1100, 500, 0xB0C8E8u), 300);
 
         // Player 2's button does nothing; player 1's light kick closes the page.
         inputs[1].SetButton(ZInput::kShort, 0);
