@@ -24,6 +24,8 @@ namespace {
 constexpr int kSceneFight = 4;
 constexpr int kSceneBetweenRounds = 5;
 constexpr int kSceneQuickRestart = 6;
+constexpr int kSceneGenericWhereTo = 13;
+constexpr int kSceneTrainingMode = 14;
 constexpr int kMatchStateFight = 7;
 constexpr int kFightTypeLocalVersus = 0;
 constexpr int kFightTypePractice = 8;
@@ -339,9 +341,14 @@ bool Scene::IsCurrentFrameSkipped() const {
                 }
             }
             return false;
+        case kSceneGenericWhereTo:
+            // The where-to screen draws nothing while both of its waits run.
+            return mRenderSceneState == kSceneGenericWhereTo && mWhereToWaiting[0] &&
+                   mWhereToWaiting[1];
+        case kSceneTrainingMode:
+            // The training menu draws nothing while the story helper loads its table.
+            return mRenderSceneState == kSceneTrainingMode && mTrainingMenuHelperBusy;
         default:
-            // TODO: the where-to and training-menu states skip drawing while they wait, once
-            // their flags exist.
             return false;
     }
 }
