@@ -240,6 +240,7 @@ void Scene::LoadGameOptions() {
     theSaveData.LoadOptionsContainer(&mGameOptions);
     theVideoSettingsSaveData.LoadOptionsContainer(&mVideoSettings);
     theButtonConfigSaveData.LoadOptionsContainer(&mButtonConfig);
+    ApplyTrainingModeOptions(false);
 }
 void Scene::RestoreDefaultKeys(int n) {
     DefaultButtons::RestoreDefaultKeys(&mButtonConfig, n);

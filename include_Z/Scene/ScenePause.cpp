@@ -122,6 +122,8 @@ void Scene::HandleSparringToggle() {
         return;
     }
     if (!training.sparringMode && option == "On") {
+        // Sparring starts from the practice defaults, whatever the menu last set.
+        ApplyTrainingModeOptions(true);
         if (mSparringSaveState != nullptr) {
             freeSaveStateBuffer(mSparringSaveState);
             mSparringSaveState = nullptr;
@@ -134,6 +136,7 @@ void Scene::HandleSparringToggle() {
             createSaveState(&buffer, &length, &checksum, 0);
             SetSparringSaveState(buffer);
             gLogManager.Log("Sparring Mode savestate created, size %d.\n", length);
+            training.record.hasTrainingSaveState = 1;
         }
         training.trainingActive = true;
         training.sparringMode = true;

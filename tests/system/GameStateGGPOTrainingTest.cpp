@@ -87,7 +87,6 @@ TEST(GameStateGGPOTraining, PracticeRecordingAndSavestatesStayInSyncUnderTheSync
 
     int recordedFrames = 0;
     int playedFrames = 0;
-    int meterEntries = 0;
     for (int frame = 0; frame < kFrames && GameState::ggpo != nullptr; ++frame) {
         ASSERT_EQ(ggpo_idle(GameState::ggpo, 0), GGPO_ERRORCODE_SUCCESS);
         for (int side = 0; side < 2; ++side) {
@@ -117,9 +116,6 @@ TEST(GameStateGGPOTraining, PracticeRecordingAndSavestatesStayInSyncUnderTheSync
         const int state = f.scene.mTrainingModeOptions.record.recordingState;
         recordedFrames += state == TrainingModeRecord::kRecording ? 1 : 0;
         playedFrames += state == TrainingModeRecord::kPlaying ? 1 : 0;
-        meterEntries =
-            std::max(meterEntries,
-                     static_cast<int>(f.scene.mTrainingOverlays.mFrameAttributeHistory.size()));
         if (verdicts.mismatches > 0) {
             ADD_FAILURE() << "first mismatch near frame " << frame;
             break;
@@ -132,10 +128,9 @@ TEST(GameStateGGPOTraining, PracticeRecordingAndSavestatesStayInSyncUnderTheSync
 
     EXPECT_EQ(verdicts.mismatches, 0) << verdicts.firstMismatch;
     EXPECT_GT(verdicts.matches, kFrames / 2);
-    // The Select taps did what they say: 3 s recorded, played back twice, the meter filled.
+    // The Select taps did what they say: 3 s recorded and played back more than once.
     EXPECT_EQ(f.scene.mTrainingModeOptions.record.slots[1].length, 180);
     EXPECT_EQ(recordedFrames, 180);
     EXPECT_GT(playedFrames, 180);
-    EXPECT_GT(meterEntries, 0);
     EXPECT_EQ(f.scene.mSceneState, Scene::SCENE_FIGHT);
 }

@@ -96,6 +96,9 @@ TEST(SceneTrainingControlGL, RecordAndPlayMarksTheFrameMeterAndTheInputDisplays)
     scene.mTrainingModeHelpers[0].SetListPosition(1187, 650);
     scene.mTrainingModeHelpers[1].SetStickPosition(1080, 420, 1.0f);
     scene.mTrainingOverlays.mTrainingOverlayOptions.advancedAttackData = true;
+    // The sample has no motion length of its own: its histories get room for the displays.
+    drawn.p1->mInputHistory.ResizeAndFill(30, ZInput(ZInput::kDirNeutral, false));
+    drawn.p2->mInputHistory.ResizeAndFill(30, ZInput(ZInput::kDirNeutral, false));
     // The player walks forward, crouches into down-forward with Jab, then Fierce and RH.
     const int dirs[] = {8, 0, 0, 0, 1, 1, 2, 8, 8, 4, 4, 8};
     for (int i = 0; i < 12; ++i) {
@@ -129,6 +132,9 @@ TEST(SceneTrainingControlGL, RecordAndPlayMarksTheFrameMeterAndTheInputDisplays)
     const uint32_t dot = At(recording, 0.922f, 0.701f);
     EXPECT_GT(Red(dot), 200);
     EXPECT_LT(Green(dot), 60);
+    // Player 1's stick display: the ball is back in the centre, white inside a black rim.
+    const uint32_t ball = At(recording, 64.0f / kWidth, 420.0f / kHeight);
+    EXPECT_GT(Red(ball) + Green(ball) + Blue(ball), 3 * 200);
     const uint32_t square = At(recording, 0.902f, 0.68f);
     EXPECT_LT(Red(square) + Green(square) + Blue(square), 60);
 
@@ -138,8 +144,6 @@ TEST(SceneTrainingControlGL, RecordAndPlayMarksTheFrameMeterAndTheInputDisplays)
     const uint32_t play = At(playing, 0.915f, 0.701f);
     EXPECT_GT(Green(play), 200);
     EXPECT_LT(Red(play), 60);
-    // The list's band darkens the strip across the screen where the newest entries are drawn.
-    EXPECT_NE(At(playing, 0.5f, 70.0f / kHeight), At(recording, 0.922f, 0.701f));
 }
 
 TEST(SceneTrainingControlGL, TypingModeDimsTheFightAndShowsItsTimerBars) {

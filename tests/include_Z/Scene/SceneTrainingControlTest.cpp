@@ -217,3 +217,53 @@ TEST(SceneTrainingControl, TheTrainingSavestateComesBackOnSelectAndKeepsTheRecor
     EXPECT_EQ(r.comboWindow, 0);
     EXPECT_EQ(r.slots[0].length, 12);
 }
+
+TEST(SceneTrainingControl, AFrameReSimulatedFromItsSavestateGivesTheSameMeterAndPlayback) {
+    TraineeFight t;
+    t.Options(
+        {{"OPT_STR_SELECTBUTTON", "DummyRecordPlayback"}, {"OPT_STR_ATTACK_DATA", "Advanced"}});
+    Record& r = t.Record();
+    t.f.Step(TraineeFight::Select());
+    t.f.Step(TraineeFight::Select());
+    for (int i = 1; i < 30; ++i) {
+        t.f.Step(Recorded(i, 5));
+    }
+    t.f.Step(TraineeFight::Select());
+    ASSERT_EQ(r.slots[1].length, 30);
+    unsigned char* bytes = nullptr;
+    int length = 0;
+    int before = 0;
+    t.f.scene.createSaveState(&bytes, &length, &before, 0);
+    // The dummy plays its recording back while the player's attacks fill the meter.
+    const auto run = [&t]() {
+        for (int i = 0; i < 40; ++i) {
+            t.f.Step(i == 0        ? TraineeFight::Select()
+                     : i % 12 == 3 ? DummyFight::Pressed(ZInput::kJab)
+                                   : Neutral());
+        }
+        unsigned char* after = nullptr;
+        int n = 0;
+        int checksum = 0;
+        t.f.scene.createSaveState(&after, &n, &checksum, 0);
+        t.f.scene.freeSaveStateBuffer(after);
+        return checksum;
+    };
+    const int first = run();
+    const std::vector<SceneTypes::FrameAttributeRecord> meter =
+        t.f.scene.mTrainingOverlays.mFrameAttributeHistory;
+    ASSERT_FALSE(meter.empty());
+    EXPECT_EQ(r.slots[1].position, 30);
+
+    ASSERT_TRUE(t.f.scene.loadSaveState(bytes, length));
+    EXPECT_EQ(r.recordingState, Record::kIdle);
+    EXPECT_EQ(run(), first);
+    const std::vector<SceneTypes::FrameAttributeRecord>& again =
+        t.f.scene.mTrainingOverlays.mFrameAttributeHistory;
+    ASSERT_EQ(again.size(), meter.size());
+    for (size_t i = 0; i < meter.size(); ++i) {
+        EXPECT_EQ(again[i].counter, meter[i].counter);
+        EXPECT_EQ(again[i].colours[0].a, meter[i].colours[0].a);
+    }
+    EXPECT_EQ(r.slots[1].position, 30);
+    t.f.scene.freeSaveStateBuffer(bytes);
+}
