@@ -18,6 +18,7 @@
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Scene/Scene.h"
+#include "include_Z/Sound/SoundEffect.h"
 #include "render/DebugDraw.h"
 #include "system/DJB2Hash.h"
 #include "system/ZOutput.h"
@@ -244,6 +245,10 @@ void Scene::TrainingModeInteractivity_Update(bool /*runFrame*/, ZInput* inputs) 
             const Record kept = r;
             const std::vector<FrameAttributeRecord> meter =
                 mTrainingOverlays.mFrameAttributeHistory;
+            if (!resim) {
+                // What was playing belongs to the abandoned moment; the music goes on.
+                SoundEffect::StopAllExceptMusic();
+            }
             loadSaveState(mSparringSaveState, 0);
             r = kept;
             mTrainingOverlays.mFrameAttributeHistory = meter;
