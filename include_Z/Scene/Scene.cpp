@@ -240,7 +240,6 @@ void Scene::LoadGameOptions() {
     theSaveData.LoadOptionsContainer(&mGameOptions);
     theVideoSettingsSaveData.LoadOptionsContainer(&mVideoSettings);
     theButtonConfigSaveData.LoadOptionsContainer(&mButtonConfig);
-    ApplyTrainingModeOptions(false);
 }
 void Scene::RestoreDefaultKeys(int n) {
     DefaultButtons::RestoreDefaultKeys(&mButtonConfig, n);
