@@ -117,6 +117,9 @@ foreach(fighter ${roster})
                   temp/AI/${fighter}.lua)
 endforeach()
 
+# The typing mode's word list.
+vt_content_copy(characters-ruvur ${content_dir}/modes/wordlist.ini temp/wordlist.ini)
+
 # The stage: its description, the stage list and the flat picture.
 vt_content_copy(levels ${content_dir}/stage/Yard.lvl temp/levels/Yard.lvl)
 vt_content_copy(levels ${content_dir}/stage/worlds.ini temp/worlds.ini)

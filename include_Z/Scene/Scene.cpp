@@ -5,10 +5,12 @@
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Controls/ButtonConfigStorage.h"
 #include "include_Z/Controls/DefaultButtons.h"
+#include "include_Z/Modes/TypingOfTheVants.h"
 #include "include_Z/Scene/SceneAIHost.h"
 #include "include_Z/Scene/SceneModesHost.h"
 #include "include_Z/Scene/SceneSoundHooks.h"
 #include "include_Z/Scene/SceneTextureSources.h"
+#include "include_Z/Scene/SceneTypingHooks.h"
 #include "include_Z/Scene/SceneUISoundServices.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "render/AtlasOptimizer.h"
@@ -60,6 +62,8 @@ Scene::Scene() {
     links.fightType = &mFightType;
     links.tournamentMode = &mTournamentMode;
     mCharSelect.SetSceneLinks(links);
+    // Practice starts from the restored defaults, not the record's constructed values.
+    ApplyTrainingModeOptions(true);
     ZOutputFunc("Resetting default character order for both players.\n");
     AtlasOptimizer::StartImageCopyThreads();
 }
@@ -95,6 +99,8 @@ Scene::~Scene() {
 bool Scene::Init(std::string& configName) {
     mConfigName = configName;
     mCharSelect.Init("temp/char_ruvur.txt");
+    // The typing mode's word list is read before the first fight.
+    TypingOfTheVants::GetInstance()->Init();
     mArtBudgets = ArtBudgetsOf(mCharSelect.GetMemoryBudgets());
     AllocPersistentMemAndLoadPersistentArt();
     gbSkipCharSelectLoadingAssetsThisTime = false;

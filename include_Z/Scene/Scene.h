@@ -19,6 +19,7 @@
 #include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
+#include "include_Z/Modes/ChallengeData.h"
 #include "include_Z/Modes/SaveState.h"
 #include "include_Z/Modes/ShowMeController.h"
 #include "include_Z/Modes/SurvivalModeState.h"
@@ -56,6 +57,7 @@ class CompressedImage;
 class Renderer;
 class SceneAIHost;
 class SceneModesHost;
+class SceneTypingHooks;
 class SpecialMatchConditions;
 class SpriteData;
 class SpriteState;
@@ -169,6 +171,10 @@ public:
     void RenderPauseScreen();
     // The scene does not want the current frame drawn.
     bool IsCurrentFrameSkipped() const;
+    // The where-to screen's two waits (both set: its frames are not drawn) and the training
+    // menu's story helper reporting itself busy (its frames are not drawn); their owners set them.
+    std::array<bool, 2> mWhereToWaiting{};
+    bool mTrainingMenuHelperBusy = false;
     void DoPauseGame(int player);
     // The game options: defaults, start-up load and the appliers that push option values into
     // the systems using them (include_Z/Scene/SceneGameOptions.cpp). An absent key leaves its
@@ -490,22 +496,69 @@ public:
     int RoundLengthTicks() const;
 
     // --- the modes' part of the fight step
-    // The practice options the fight step reads.
+    // The practice record: options, dummy recordings and the practice's per-frame values.
     TrainingModeOptions mTrainingModeOptions;
+    // Fills the practice options from the game options (false) or restores their defaults
+    // (true); the overlays and the practice slow motion follow.
+    void ApplyTrainingModeOptions(bool restoreDefaults);
+    void RestoreDefaultTrainingModeOptions() { ApplyTrainingModeOptions(true); }
+    // The practice values the fight objects read and write: only in a practice fight.
+    TrainingModeRecord* GetTrainingRecord() override;
+    bool IsReadyToPlayAnyReversalRecording() override;
+    void ChooseNextValidPlaybackSlot() override;
+    // Feeds the dummy (and its team members that take part) the current slot's recording up to
+    // its first attack button at once; playback goes on from there.
+    void PlayDummyRecordingUpToFirstButton(ZSprite* dummy) override;
+    // The practice step's symbols over the fight: the savestate flash, the control, record and
+    // play marks and the error cross.
+    void RenderTrainingControlSymbols();
+    // The frame-meter entry of `attacker` this frame (its state, cancel, invincibility, hit and
+    // armour colours); the frame number is left 0.
+    FrameAttributeRecord TrainingFrameMeterEntry(const ZSprite& attacker) const;
+    // The last frame-advantage text the practice step showed.
+    std::string mTrainingFrameDataText;
     // The survival run across fights.
     SurvivalModeState mSurvival;
-    // A challenge runs; nothing sets it now.
+    // --- challenges
+    using ChallengeData = ::ChallengeData;
+    using ChalCharaInfo = ::ChalCharaInfo;
+    // A challenge is set (SetChallengeData); it runs in fight type 7.
     bool mChallengeActive = false;
+    // The current challenge; it outlives its fight so the end of fight can restart it.
+    ChallengeData mChallenge;
+    bool mChallengePlayerPicksTeam = false;
+    // The challenge's forbidden tags were given to the fighters (once per challenge).
+    bool mChallengeLockedTagsApplied = false;
+    // No challenge: the current one cleared, the flags off, no special match conditions.
+    void ClearChallengeData();
+    // Takes `challenge` as the current one; false (nothing changed) for an incomplete one.
+    bool SetChallengeData(const ChallengeData& challenge);
+    // Sets up the next fight from the current challenge: special match conditions, both teams
+    // into character select, the computer opponent and the stage. `restarting` (the same
+    // challenge again) caps the health fractions at full and keeps the loaded script. False
+    // when no challenge is set.
+    bool LoadFightInfoFromChallengeData(bool restarting);
+    // 1 when damage dealt by `source` counts under the challenge's rule for its side, else 0.
+    float ChallengeModeWasDamageAllowed(const ZSprite* source) override;
     // Mode hooks after the computer player's input: each may rewrite the two frame inputs.
-    // Practice (fight types 6 and 8): leaves the inputs as they are.
+    // Practice (acts in fight type 8 only): the training savestate and the dummy recordings on
+    // Select, dummy control, recording and playback, the dummy's automatic behaviour, the
+    // frame-advantage text and the frame meter.
     void TrainingModeInteractivity_Update(bool runFrame, ZInput* inputs);
-    // A challenge: leaves the inputs as they are.
+    // A challenge: forbidden tags once, then while the fight runs the locked marker, health
+    // drain or hold, meter drain, regeneration or hold, and health regeneration; inputs are
+    // not changed.
     void ChallengeModeInteractivity_Update(bool runFrame, ZInput* inputs);
     // Survival: at the boss nodes (100, 180) the second team wears the boss palette while the
     // round has not ended; inputs are not changed.
     void SurvivalModeInteractivity_Update(bool runFrame, ZInput* inputs);
     void SetSurvivalMode();
     void ClearSurvivalMode();
+    // The survival run's damage factor (hits and throws, in a survival fight).
+    float SurvivalModeModifier() override { return mSurvival.DamageModifier(); }
+    // The end of a won survival fight: the first team's remaining life and the round time left
+    // become the life carried into the next fight (once per fight end).
+    void SurvivalRestore();
     // Turns progress marks of the main save data into unlock marks: 2 stories, arcade runs and
     // win counts, 3 every character's tenth palette; other values change nothing. The caller
     // saves.
@@ -763,6 +816,9 @@ public:
     std::vector<std::unique_ptr<SaveState>>::iterator HandedOutSaveState(const void* buffer);
     unsigned char* mSparringSaveState = nullptr;
     std::unique_ptr<SceneModesHost> mModesHost;
+    std::unique_ptr<SceneTypingHooks> mTypingHooks;
+    // The typing mode's damage factor: supers by how the word went, other hits less.
+    bool GetTypingDamageMultFor(const ZSprite* attacker, float& factor) override;
 
 private:
     std::unique_ptr<SceneAIHost> mAIHost;

@@ -10,6 +10,7 @@
 #include "include_Z/Fighter/AIController.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Modes/AchieveTrophyManager.h"
+#include "include_Z/Modes/TypingOfTheVants.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/DJB2Hash.h"
 #include "system/SaveData.h"
@@ -45,14 +46,6 @@ const Tags& T() {
 }
 
 }  // namespace
-
-void Scene::TrainingModeInteractivity_Update(bool /*runFrame*/, ZInput* /*inputs*/) {
-    // The player's and the dummy's inputs pass through as they are.
-}
-
-void Scene::ChallengeModeInteractivity_Update(bool /*runFrame*/, ZInput* /*inputs*/) {
-    // No challenge rule applies: the inputs pass through as they are.
-}
 
 void Scene::SurvivalModeInteractivity_Update(bool /*runFrame*/, ZInput* /*inputs*/) {
     const int node = mSurvival.currentNode;
@@ -101,6 +94,34 @@ void Scene::ApplySurvivalCarryOver() {
         ZOutputFunc("Current health of member %d = %f(%f%%)\n", slot, static_cast<double>(life),
                     static_cast<double>(fraction * 100.0f));
     }
+}
+
+bool Scene::GetTypingDamageMultFor(const ZSprite* attacker, float& factor) {
+    if (attacker == nullptr) {
+        return false;
+    }
+    // Characters the computer opponent plays carry its mark, as do their leaders' objects.
+    const ZSprite* leader = attacker->GetLeader();
+    const bool computer = attacker->mAIInput || (leader != nullptr && leader->mAIInput);
+    return TypingOfTheVants::GetInstance()->GetDamageMultFor(
+        attacker->ShouldHitAsSuper(true), computer, attacker->SlotInt(PLAYERNUM), factor);
+}
+
+void Scene::SurvivalRestore() {
+    if (!mSurvival.active || mSurvival.restoreDone) {
+        return;
+    }
+    std::array<bool, 3> present{};
+    std::array<float, 3> life{};
+    std::array<float, 3> maxLife{};
+    for (size_t slot = 0; slot < 3; ++slot) {
+        const ZSprite* s = GetCharacter(static_cast<int>(slot));
+        present[slot] = s != nullptr;
+        life[slot] = s != nullptr ? s->Slot(LIFEBAR) : 0.0f;
+        maxLife[slot] = s != nullptr ? s->DefaultSlot(LIFEBAR) : 0.0f;
+    }
+    const float share = mSurvival.Restore(mFight.mRoundTimer, present, life, maxLife);
+    ZOutputFunc("(Survival) Restore percentage = %f%%\n", static_cast<double>(share * 100.0f));
 }
 
 void Scene::TrainingRefills(const ZInput* inputs) {

@@ -56,6 +56,15 @@ void Scene::RefreshFightValues() {
     v.onlineFight = IsOnlineFight();
     v.onlineTraining = IsOnlineTraining();
     v.justEnteredState = mStateJustEntered;
+    // The practice options the fighters apply themselves (life refill, knock-outs, stun floor).
+    const TrainingModeOptions& o = mTrainingModeOptions;
+    v.trainingOptionsActive = o.trainingActive;
+    v.trainingKOsAllowed = o.deathAllowed;
+    v.trainingRefill = o.lifeLevel;
+    v.trainingRefillMode = o.lifeSetting;
+    v.trainingStunFloor = IsOnlineFight() ? 0.0f : o.undizzy;
+    v.challengeMode = mChallengeActive;
+    v.survivalMode = mSurvival.active;
     const World* world = mWorlds.mWorld.get();
     v.hasStage = world != nullptr;
     v.stageWidth = world != nullptr ? world->mStageSize.x : 0;

@@ -12,6 +12,7 @@
 
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
+#include "include_Z/Modes/TypingOfTheVants.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "render/DebugDraw.h"
 #include "system/DJB2Hash.h"
@@ -232,6 +233,7 @@ void Scene::HUD_Render() {
     }
 
     RenderTrainingOverlays();
+    TypingOfTheVants::GetInstance()->Render();
 
     const Color32BGRA black = Color32BGRA::FromArgb(0xff000000);
     const Color32BGRA dim = Color32BGRA::FromArgb(0x3f000000);

@@ -1,7 +1,7 @@
 // The hosts the scene installs for the lower libraries: the game modes' answers to scripts
 // (saveState, loadReplay) and the fight's answers to the computer opponent. The stage's answers to
 // the fight objects come and go with the loaded stage (WorldList). The computer opponent's host
-// also answers the scripts' `ui` table.
+// also answers the scripts' `ui` table; the typing hooks answer the typing mode.
 #include <memory>
 
 #include "include_Z/Fighter/AIControllerHost.h"
@@ -10,6 +10,7 @@
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Scene/SceneAIHost.h"
 #include "include_Z/Scene/SceneModesHost.h"
+#include "include_Z/Scene/SceneTypingHooks.h"
 
 #include "morvane/poison_clock.h"
 
@@ -23,6 +24,10 @@ void Scene::InstallHosts() {
     }
     AIControllerHost::Install(mAIHost.get());
     ScriptUIHost::Install(mAIHost.get());
+    if (mTypingHooks == nullptr) {
+        mTypingHooks = std::make_unique<SceneTypingHooks>(this);
+    }
+    TypingOfTheVants::InstallFightHooks(mTypingHooks.get());
 }
 
 void Scene::UninstallHosts() {
@@ -35,4 +40,5 @@ void Scene::UninstallHosts() {
     if (ScriptUIHost::Get() == mAIHost.get()) {
         ScriptUIHost::Install(nullptr);
     }
+    TypingOfTheVants::InstallFightHooks(nullptr);
 }

@@ -24,6 +24,8 @@ namespace {
 constexpr int kSceneFight = 4;
 constexpr int kSceneBetweenRounds = 5;
 constexpr int kSceneQuickRestart = 6;
+constexpr int kSceneGenericWhereTo = 13;
+constexpr int kSceneTrainingMode = 14;
 constexpr int kMatchStateFight = 7;
 constexpr int kFightTypeLocalVersus = 0;
 constexpr int kFightTypePractice = 8;
@@ -120,6 +122,8 @@ void Scene::HandleSparringToggle() {
         return;
     }
     if (!training.sparringMode && option == "On") {
+        // Sparring starts from the practice defaults, whatever the menu last set.
+        ApplyTrainingModeOptions(true);
         if (mSparringSaveState != nullptr) {
             freeSaveStateBuffer(mSparringSaveState);
             mSparringSaveState = nullptr;
@@ -132,6 +136,7 @@ void Scene::HandleSparringToggle() {
             createSaveState(&buffer, &length, &checksum, 0);
             SetSparringSaveState(buffer);
             gLogManager.Log("Sparring Mode savestate created, size %d.\n", length);
+            training.record.hasTrainingSaveState = 1;
         }
         training.trainingActive = true;
         training.sparringMode = true;
@@ -339,9 +344,14 @@ bool Scene::IsCurrentFrameSkipped() const {
                 }
             }
             return false;
+        case kSceneGenericWhereTo:
+            // The where-to screen draws nothing while both of its waits run.
+            return mRenderSceneState == kSceneGenericWhereTo && mWhereToWaiting[0] &&
+                   mWhereToWaiting[1];
+        case kSceneTrainingMode:
+            // The training menu draws nothing while the story helper loads its table.
+            return mRenderSceneState == kSceneTrainingMode && mTrainingMenuHelperBusy;
         default:
-            // TODO: the where-to and training-menu states skip drawing while they wait, once
-            // their flags exist.
             return false;
     }
 }

@@ -1,8 +1,9 @@
 // Savestates of the running fight. A savestate holds, in this order: the fight objects (a deep
 // copy of the whole object storage, with its id and super-flash counters and free queue), the
 // fight's globals (slot values and the slot-op random generator), the scene's fight-state block
-// (one plain record of the scene values a fight frame changes), the sound channels, the fight
-// camera, the fighters' view of the scene and the HUD's flying life-bar fragments. The checksum is
+// (one plain record of the scene values a fight frame changes), the practice record, the sound
+// channels, the fight camera, the fighters' view of the scene, the HUD's flying life-bar fragments
+// and the practice frame meter. The checksum is
 // the Fletcher sum over the content: values only, object links as indices and pointers into loaded
 // data as their state number or presence, never an address. The objects are summed as they are
 // copied (one pass over their bytes), the rest when the savestate is sealed.
@@ -78,8 +79,9 @@ struct SceneFightBlock {
     bool survivalActive;
     bool survivalFirstLap;
     bool survivalRestoreDone;
-    // Always 0: keeps the block free of padding.
-    bool survivalPadding;
+    // The challenge's forbidden tags were given (they live in the fighters, which a savestate
+    // carries).
+    bool challengeLockedTagsApplied;
     // The match end writes its "end game" restart action into the game options and every later
     // fight step reads it, so a frame from before the match end must find it unset again.
     int32_t endGameOption;
@@ -133,6 +135,7 @@ void FightBlockFields(S& scene, B& block, V&& v) {
     v(scene.mSurvival.active, block.survivalActive);
     v(scene.mSurvival.firstLap, block.survivalFirstLap);
     v(scene.mSurvival.restoreDone, block.survivalRestoreDone);
+    v(scene.mChallengeLockedTagsApplied, block.challengeLockedTagsApplied);
 }
 
 // The objects' content is added while they are copied into the savestate (SaveTo with the
@@ -192,6 +195,16 @@ void FighterViewContent(const FightSceneValues& v, Fletcher32* sum) {
     AddValue(sum, v.trainingRefillMode);
 }
 
+// The practice frame meter: its entries' colours and frame numbers.
+void FrameMeterContent(const std::vector<SceneTypes::FrameAttributeRecord>& meter,
+                       Fletcher32* sum) {
+    AddValue(sum, static_cast<uint32_t>(meter.size()));
+    for (const SceneTypes::FrameAttributeRecord& entry : meter) {
+        AddValue(sum, entry.colours);
+        AddValue(sum, entry.counter);
+    }
+}
+
 // The HUD's flying life-bar fragments, as the HUD gives them: plain bytes.
 void LifeBarBitsContent(const std::vector<uint8_t>& bytes, Fletcher32* sum) {
     AddValue(sum, static_cast<uint32_t>(bytes.size()));
@@ -202,6 +215,7 @@ using HeldObjects = SaveStateHeld<ZSpriteListManager>;
 using HeldLifeBarBits = SaveStateHeld<std::vector<uint8_t>>;
 using HeldCamera = SaveStateHeld<FightCamera>;
 using HeldFighterView = SaveStateHeld<FightSceneValues>;
+using HeldFrameMeter = SaveStateHeld<std::vector<SceneTypes::FrameAttributeRecord>>;
 
 // Part order of a scene savestate.
 constexpr size_t kObjectsPart = 0;
@@ -209,7 +223,8 @@ constexpr size_t kSoundPart = 1;
 constexpr size_t kCameraPart = 2;
 constexpr size_t kFighterViewPart = 3;
 constexpr size_t kLifeBarBitsPart = 4;
-constexpr size_t kNumParts = 5;
+constexpr size_t kFrameMeterPart = 5;
+constexpr size_t kNumParts = 6;
 
 // Spare savestates kept beyond this are destroyed; the rollback session holds fewer at once.
 constexpr size_t kMaxSpareSaveStates = 64;
@@ -234,15 +249,18 @@ std::unique_ptr<SaveState> Scene::TakeSaveState() {
         state->AddPart(std::make_unique<HeldCamera>(&CameraContent));
         state->AddPart(std::make_unique<HeldFighterView>(&FighterViewContent));
         state->AddPart(std::make_unique<HeldLifeBarBits>(&LifeBarBitsContent));
+        state->AddPart(std::make_unique<HeldFrameMeter>(&FrameMeterContent));
     }
     HeldObjects* objects = state->PartAt<HeldObjects>(kObjectsPart);
     SoundSaveStatePart* sound = state->PartAt<SoundSaveStatePart>(kSoundPart);
     HeldCamera* camera = state->PartAt<HeldCamera>(kCameraPart);
     HeldFighterView* fighterView = state->PartAt<HeldFighterView>(kFighterViewPart);
     HeldLifeBarBits* lifeBarBits = state->PartAt<HeldLifeBarBits>(kLifeBarBitsPart);
+    HeldFrameMeter* frameMeter = state->PartAt<HeldFrameMeter>(kFrameMeterPart);
     VT_ASSERT(objects != nullptr && sound != nullptr && camera != nullptr &&
-                  fighterView != nullptr && lifeBarBits != nullptr,
+                  fighterView != nullptr && lifeBarBits != nullptr && frameMeter != nullptr,
               state->PartCount());
+    frameMeter->value = mTrainingOverlays.mFrameAttributeHistory;
     camera->value = mFightCamera;
     fighterView->value = mFightValues;
     mZSpriteList.SaveTo(objects->value, state->ContentWhileFilling());
@@ -255,6 +273,7 @@ std::unique_ptr<SaveState> Scene::TakeSaveState() {
     FightBlockFields(*this, block, [](const auto& member, auto& field) { field = member; });
     block.endGameOption = EndGameOptionSet() ? 1 : 0;
     state->PutPlain(block);
+    state->PutPlain(mTrainingModeOptions.record);
     state->Seal();
     return state;
 }
@@ -269,11 +288,13 @@ bool Scene::RestoreSaveState(const SaveState& state) {
     const HeldCamera* camera = reader.NextPart<HeldCamera>();
     const HeldFighterView* fighterView = reader.NextPart<HeldFighterView>();
     const HeldLifeBarBits* lifeBarBits = reader.NextPart<HeldLifeBarBits>();
+    const HeldFrameMeter* frameMeter = reader.NextPart<HeldFrameMeter>();
     FightGlobals globals;
     SceneFightBlock block{};
+    TrainingModeRecord practice;
     if (objects == nullptr || sound == nullptr || camera == nullptr || fighterView == nullptr ||
-        lifeBarBits == nullptr || !reader.GetPlain(&globals) || !reader.GetPlain(&block) ||
-        !reader.AtEnd()) {
+        lifeBarBits == nullptr || frameMeter == nullptr || !reader.GetPlain(&globals) ||
+        !reader.GetPlain(&block) || !reader.GetPlain(&practice) || !reader.AtEnd()) {
         ZOutputFunc("loadSaveState: the savestate is not one of this scene's\n");
         return false;
     }
@@ -289,6 +310,11 @@ bool Scene::RestoreSaveState(const SaveState& state) {
     mFightCamera = camera->value;
     mFightValues = fighterView->value;
     FightBlockFields(*this, block, [](auto& member, const auto& field) { member = field; });
+    // The dummy's options are the player's current choice, not the frame's.
+    const TrainingModeRecord::Options options = mTrainingModeOptions.record.options;
+    mTrainingModeOptions.record = practice;
+    mTrainingModeOptions.record.options = options;
+    mTrainingOverlays.mFrameAttributeHistory = frameMeter->value;
     SetEndGameOption(block.endGameOption != 0);
     SoundEffect::LoadInfoFrom(sound->info);
     UIHudHooks::Get().LoadLifeBarBits(lifeBarBits->value);
@@ -383,8 +409,8 @@ bool Scene::clearSaveStates() {
         freeSaveStateBuffer(mSparringSaveState);
         mSparringSaveState = nullptr;
     }
-    if (TrainingModeRecord* record = GetTrainingRecord()) {
-        record->SetTrainingModeIPSTriggeredHitHash(0);
-    }
+    // The practice bookkeeping goes with its savestate; the recordings stay.
+    mTrainingModeOptions.record.ResetSavestateBookkeeping();
+    mTrainingOverlays.mFrameAttributeHistory.clear();
     return true;
 }

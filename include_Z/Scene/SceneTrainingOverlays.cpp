@@ -80,6 +80,7 @@ Color32BGRA HurtBoxColour(int block, int invincible) {
 
 void Scene::RenderTrainingOverlays() {
     TrainingOverlays::TrainingOverlayOptions opts;
+    RenderTrainingControlSymbols();
     if (IsTrainingFight()) {
         opts = mTrainingOverlays.mTrainingOverlayOptions;
     } else if (mReplays.IsReplayPlayback() && mFightType == FIGHT_TYPE_LOCAL_VERSUS) {

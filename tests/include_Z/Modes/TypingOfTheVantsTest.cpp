@@ -1,6 +1,9 @@
 #include "include_Z/Modes/TypingOfTheVants.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,7 +19,11 @@ public:
     int GetSceneState() const override { return sceneState; }
     int GetMatchState() const override { return matchState; }
     bool IsPaused() const override { return paused; }
+    bool WasRawKeyPressed(int key) const override { return key == pressedKey; }
+    void SwitchOn() override { on = true; }
 
+    // The one key down this frame (Windows-style code); 0 for none.
+    int pressedKey = 0;
     bool on = true;
     bool online = false;
     bool training = false;
@@ -118,4 +125,189 @@ TEST_F(TypingOfTheVantsTest, AWordInTypingSlowsTheFightAndTheTimerSkipsEveryThir
     EXPECT_TRUE(advance);
 }
 
+// The fight side of a typing test: a super flash that can be switched on and off, and what the
+// mode asked of the fight.
+class FakeTypingFight final : public TypingOfTheVants::FightHooks {
+public:
+    Flash GetSuperFlash() const override { return flash; }
+    bool AnySuperShadows() const override { return false; }
+    bool AnyPointInHitstun() const override { return false; }
+    void AddPointMeter(float amount) override { meter += amount; }
+    void RaisePointCheckFrames(int teamSlot, float atLeast) override {
+        checkFramesSlot = teamSlot;
+        checkFrames = atLeast;
+    }
+    void CreateTypingSpark(TypingOfTheVants::SparkKind kind, float strength) override {
+        sparks.push_back({kind, strength});
+    }
+    void CopyWordToClipboard(const std::string& word) override { clipboard = word; }
+    void SendHudRecord(const TypingOfTheVants::HudRecord& record) override { hud = record; }
+    void PlayAnnouncer(const char* event) override { announced.push_back(event); }
+
+    Flash flash;
+    float meter = 0.0f;
+    int checkFramesSlot = -1;
+    float checkFrames = 0.0f;
+    std::vector<std::pair<TypingOfTheVants::SparkKind, float>> sparks;
+    std::string clipboard;
+    TypingOfTheVants::HudRecord hud;
+    std::vector<std::string> announced;
+};
+
+class TypingOfTheVantsWordTest : public TypingOfTheVantsTest {
+protected:
+    void SetUp() override {
+        TypingOfTheVantsTest::SetUp();
+        TypingOfTheVants::InstallFightHooks(&mFight);
+    }
+    void TearDown() override {
+        TypingOfTheVants::InstallFightHooks(nullptr);
+        mMode->SetWordListText("");
+        TypingOfTheVantsTest::TearDown();
+    }
+
+    // One fight frame with `key` down; whether the fight advanced.
+    bool Frame(int key = 0) {
+        mScene.pressedKey = key;
+        bool advance = true;
+        mMode->Update(advance);
+        mMode->Render();
+        mScene.pressedKey = 0;
+        return advance;
+    }
+    void Flash(bool on, int playerNum = 1) {
+        mFight.flash.exists = on;
+        mFight.flash.owner = on ? 7 : -1;
+        mFight.flash.superFlash = on ? 1.0f : 0.0f;
+        mFight.flash.playerNum = playerNum;
+    }
+
+    FakeTypingFight mFight;
+};
+
 }  // namespace
+
+TEST_F(TypingOfTheVantsWordTest, AKeyScriptCompletesTheWordOfASuperFlash) {
+    // A one-entry list (besides the built-in one): the flash picks whichever comes first.
+    mMode->SetWordListText(
+        "  one!\n\n\xC3\xA9"
+        "AB   CD\n");
+    ASSERT_EQ(mMode->GetWordList().size(), 3u);
+    Flash(true);
+    Frame();
+    ASSERT_NE(mMode->GetCurrentWord(), nullptr);
+    const std::string word = *mMode->GetCurrentWord();
+    EXPECT_EQ(mFight.clipboard, word);
+    EXPECT_EQ(mMode->GetTimeLimit(), TypingOfTheVants::TimeLimitFor(word));
+    EXPECT_TRUE(mFight.hud.visible);
+    EXPECT_EQ(mFight.hud.phase, TypingOfTheVants::kPhaseTyping);
+    // Keys for each character: letters by their capital's code, '!' by the 1 key, spaces
+    // skipped (a typed space right after a skip is taken without effect).
+    std::vector<int> keys;
+    for (const char c : word) {
+        if (c == '!') {
+            keys.push_back('1');
+        } else if (c == ' ') {
+            keys.push_back(32);
+        } else {
+            keys.push_back(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    int advanced = 0;
+    for (const int key : keys) {
+        advanced += Frame(key) ? 1 : 0;
+    }
+    EXPECT_EQ(mMode->GetTypedCount(), static_cast<int>(word.size()));
+    EXPECT_TRUE(mMode->WordCompleted(0));
+    EXPECT_TRUE(mMode->NoWrongKey(0));
+    EXPECT_FALSE(mMode->IsEnteringAWord());
+    ASSERT_FALSE(mFight.sparks.empty());
+    EXPECT_EQ(mFight.sparks.back().second, 4.0f);
+    EXPECT_EQ(mFight.hud.phase, TypingOfTheVants::kPhasePerfect);
+    // The slow motion held the fight on all but one frame in nine.
+    EXPECT_LE(advanced, 1);
+    // The flash ends: the word scores, the opponent's point is staggered longer.
+    Flash(false);
+    Frame();
+    EXPECT_EQ(mFight.checkFramesSlot, 3);
+    EXPECT_FLOAT_EQ(mFight.checkFrames, 0.8f);
+    EXPECT_FALSE(mFight.hud.visible);
+    float factor = 0.0f;
+    ASSERT_TRUE(mMode->GetDamageMultFor(true, false, 1, factor));
+    EXPECT_EQ(factor, 1.5f);
+    ASSERT_TRUE(mMode->GetDamageMultFor(false, false, 1, factor));
+    EXPECT_EQ(factor, 0.33f);
+}
+
+TEST_F(TypingOfTheVantsWordTest, WrongKeysAndTimeOutsScoreTheSuper) {
+    mMode->SetWordListText("");
+    ASSERT_EQ(mMode->GetWordList().size(), 1u);
+    Flash(true, 2);
+    Frame();
+    ASSERT_NE(mMode->GetCurrentWord(), nullptr);
+    EXPECT_EQ(*mMode->GetCurrentWord(), "I love this job");
+    Frame('Q');
+    EXPECT_FALSE(mMode->NoWrongKey(1));
+    EXPECT_EQ(mFight.sparks.back().first, TypingOfTheVants::kSparkWrongKey);
+    // Nothing more typed: the timer runs out, the word stays unfinished.
+    for (int i = 0; i < mMode->GetTimeLimit() + 2 && mMode->IsEnteringAWord(); ++i) {
+        Frame();
+    }
+    EXPECT_FALSE(mMode->IsEnteringAWord());
+    EXPECT_EQ(mFight.sparks.back().first, TypingOfTheVants::kSparkTimeout);
+    EXPECT_EQ(mFight.hud.phase, TypingOfTheVants::kPhaseFailed);
+    Flash(false);
+    Frame();
+    float factor = 0.0f;
+    // Side 2's word failed: its human super does a tenth, the computer's one and a half times.
+    ASSERT_TRUE(mMode->GetDamageMultFor(true, false, 2, factor));
+    EXPECT_EQ(factor, 0.1f);
+    ASSERT_TRUE(mMode->GetDamageMultFor(true, true, 2, factor));
+    EXPECT_EQ(factor, 1.5f);
+    mScene.online = true;
+    EXPECT_FALSE(mMode->GetDamageMultFor(true, true, 2, factor));
+}
+
+TEST_F(TypingOfTheVantsWordTest, TimeLimitsAndTheListsEnd) {
+    EXPECT_EQ(TypingOfTheVants::TimeLimitFor("abcdef"), 75 + 22 * 3);
+    EXPECT_EQ(TypingOfTheVants::TimeLimitFor("ab"), 75);
+    EXPECT_EQ(TypingOfTheVants::TimeLimitFor("abc def"), 75 + 22 * 2 + 14);
+    EXPECT_EQ(TypingOfTheVants::TimeLimitFor(std::string(15, 'x')), 75 + 66 + 14 * 8 + 19);
+    // Every word of the list comes once before any comes again.
+    mMode->SetWordListText("alpha\nbeta\ngamma\n");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+        Flash(true);
+        mFight.flash.owner = i;
+        Frame();
+        seen.push_back(*mMode->GetCurrentWord());
+    }
+    std::vector<std::string> sorted(seen.begin(), seen.end());
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"I love this job", "alpha", "beta", "gamma"}));
+}
+
+TEST_F(TypingOfTheVantsWordTest, TheHiddenCodesSwitchTheModeOnAndTheMusic) {
+    mScene.on = false;
+    const std::string first = TypingOfTheVants::kFirstCode;
+    // A wrong key restarts the code while the mode is off.
+    mScene.pressedKey = 'S';
+    EXPECT_TRUE(mMode->UpdateActivationCode());
+    mScene.pressedKey = 'Q';
+    EXPECT_FALSE(mMode->UpdateActivationCode());
+    EXPECT_EQ(mMode->GetCodePositions()[0], 0);
+    for (const char c : first) {
+        mScene.pressedKey = c == '!' ? 49 : std::toupper(static_cast<unsigned char>(c));
+        EXPECT_TRUE(mMode->UpdateActivationCode()) << c;
+    }
+    EXPECT_TRUE(mScene.on);
+    EXPECT_EQ(mFight.announced.front(), "WhiffedHit");
+    EXPECT_EQ(mFight.announced.back(), "HeavyHit");
+    EXPECT_FALSE(mMode->IsSecondCodeEntered());
+    for (const char c : std::string(TypingOfTheVants::kSecondCode)) {
+        mScene.pressedKey = std::toupper(static_cast<unsigned char>(c));
+        mMode->UpdateActivationCode();
+    }
+    EXPECT_TRUE(mMode->IsSecondCodeEntered());
+    mScene.pressedKey = 0;
+}

@@ -385,3 +385,24 @@ TEST(Scene, PracticeCanSkipDrawingSuperFlashes) {
             << c.fightType << c.hide << c.paused << c.flashing;
     }
 }
+
+TEST(Scene, TheWhereToAndTrainingMenuStatesSkipDrawingWhileTheyWait) {
+    struct Case {
+        int state, rendered;
+        bool wait0, wait1, helperBusy;
+        bool skipped;
+    } cases[] = {
+        {13, 13, true, true, false, true},  {13, 13, true, false, false, false},
+        {13, 4, true, true, false, false},  {14, 14, false, false, true, true},
+        {14, 14, true, true, false, false}, {14, 13, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        PauseFight f(8);
+        f.scene->mSceneState = c.state;
+        f.scene->mRenderSceneState = c.rendered;
+        f.scene->mWhereToWaiting = {{c.wait0, c.wait1}};
+        f.scene->mTrainingMenuHelperBusy = c.helperBusy;
+        EXPECT_EQ(f.scene->IsCurrentFrameSkipped(), c.skipped)
+            << c.state << " " << c.rendered << c.wait0 << c.wait1 << c.helperBusy;
+    }
+}
