@@ -10,7 +10,7 @@
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
 #include "render/DebugDraw.h"
-#include "system/ShellHooks.h"
+#include "system/ShellDataHooks.h"
 #include "system/StringTokenizer.h"
 #include "system/ZOutput.h"
 
@@ -53,7 +53,7 @@ bool IsSkippedPunctuation(char c) {
 std::string ReadWordListFile() {
     constexpr uint64_t kMaxBytes = 1u << 20;
     boost::shared_ptr<mv::input_file> file =
-        ShellHooks::Get().BindFile(TypingOfTheVants::kWordListPath);
+        ShellDataHooks::Get().BindFile(TypingOfTheVants::kWordListPath);
     if (!file) {
         return std::string();
     }

@@ -260,8 +260,8 @@ void Scene::LoadGameOptions() {
     }
     theButtonConfigSaveData.LoadOptionsContainer(&mButtonConfig);
     ApplyAllGameOptions();
-    // TODO: the practice options are copied from the game options here once the training
-    // options record reads them.
+    // The practice options live among the game options: the training record reads them now.
+    ApplyTrainingModeOptions(false);
     ApplyGameLanguageSetting();
     int32_t lobbyName = 0;
     if (!mGameOptions.GetOptionInt("OPT_INT_LOBBY_OPTION_NAME", &lobbyName) || lobbyName < 1 ||

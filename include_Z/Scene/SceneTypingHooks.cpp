@@ -5,7 +5,7 @@
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/DJB2Hash.h"
-#include "system/ShellHooks.h"
+#include "system/ShellSystemHooks.h"
 #include "ui/views/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
@@ -92,7 +92,7 @@ void SceneTypingHooks::CreateTypingSpark(TypingOfTheVants::SparkKind kind, float
 }
 
 void SceneTypingHooks::CopyWordToClipboard(const std::string& word) {
-    ShellHooks::Get().CopyImportantTextToClipboard(word.c_str());
+    ShellSystemHooks::Get().CopyImportantTextToClipboard(word.c_str());
 }
 
 void SceneTypingHooks::SendHudRecord(const TypingOfTheVants::HudRecord& record) {
