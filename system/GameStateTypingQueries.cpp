@@ -3,6 +3,7 @@
 #include "include_Z/Scene/Scene.h"
 #include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
+#include "system/InputManager.h"
 
 namespace {
 
@@ -37,6 +38,14 @@ int GameStateTypingQueries::GetMatchState() const {
 
 bool GameStateTypingQueries::IsPaused() const {
     return GameState::pScene != nullptr && GameState::pScene->mPaused;
+}
+
+bool GameStateTypingQueries::WasRawKeyPressed(int key) const {
+    return GameState::pInput != nullptr && GameState::pInput->GetRawKeyWasPressed(key);
+}
+
+void GameStateTypingQueries::SwitchOn() {
+    GameState::EnableTheTypingOfTheVants(true);
 }
 
 void GameStateTypingQueries::Install() {

@@ -14,6 +14,9 @@ public:
     int GetSceneState() const override;
     int GetMatchState() const override;
     bool IsPaused() const override;
+    // The shell's input manager: false before it exists.
+    bool WasRawKeyPressed(int key) const override;
+    void SwitchOn() override;
 
     static void Install();
     static void Uninstall();

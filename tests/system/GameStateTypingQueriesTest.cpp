@@ -8,6 +8,8 @@
 
 #include "include_Z/Scene/Scene.h"
 #include "system/GameState.h"
+#include "system/GameStateCommandLine.h"
+#include "system/InputManager.h"
 
 TEST(GameStateTypingQueries, TrainingOptionsComeFromTheFightFile) {
     struct Case {
@@ -27,4 +29,25 @@ TEST(GameStateTypingQueries, TrainingOptionsComeFromTheFightFile) {
     }
     GameState::pScene = nullptr;
     EXPECT_FALSE(queries.HasTrainingOptions());
+}
+
+// The typing mode reads the shell's own keyboard, and typing its code switches it on.
+TEST(GameStateTypingQueries, KeysComeFromTheShellsInputAndTheSwitchStaysOn) {
+    const bool wasOn = GameState::TheTypingOfTheVantsEnabled();
+    GameStateTypingQueries queries;
+    GameState::pInput = nullptr;
+    EXPECT_FALSE(queries.WasRawKeyPressed(65)) << "no input manager yet";
+    InputManager input;
+    GameState::pInput = &input;
+    input.OnKeyDown(65, false);
+    input.SampleInputs();
+    EXPECT_TRUE(queries.WasRawKeyPressed(65));
+    EXPECT_FALSE(queries.WasRawKeyPressed(66));
+    input.SampleInputs();
+    EXPECT_FALSE(queries.WasRawKeyPressed(65)) << "held, not pressed again";
+    GameState::pInput = nullptr;
+
+    queries.SwitchOn();
+    EXPECT_TRUE(queries.IsSwitchOn());
+    GameState::EnableTheTypingOfTheVants(wasOn);
 }

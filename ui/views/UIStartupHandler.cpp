@@ -1,5 +1,6 @@
 #include "ui/views/UIStartupHandler.h"
 
+#include "include_Z/Modes/TypingOfTheVants.h"
 #include "system/GameOptions.h"
 #include "system/InputManager.h"
 #include "system/LocaleUtil.h"
@@ -101,8 +102,8 @@ void UIStartupHandler::Update(ZInput*) {
         mPrivate->animId >= 0
             ? mPrivate->creditsView->GetAnimationFrameTime(static_cast<uint32_t>(mPrivate->animId))
             : 0.0f;
-    // The typing mode's hidden codes are typed here; none is defined, so no key is taken by one.
-    const bool codeTyped = false;
+    // The typing mode's hidden codes are typed here: a key that moves one on is not "any key".
+    const bool codeTyped = TypingOfTheVants::GetInstance()->UpdateActivationCode();
     Carry(mPrivate->sequence.Update(frameTime, input != nullptr && input->AnyInputButtonsOnly(),
                                     codeTyped, Context().Game().HasInvite()));
 }
