@@ -685,7 +685,7 @@ public:
     // A fight description chose the stage (the stage-select screen skips its choice).
     bool mWorldChosenByFightFile = false;
     // The scene's answers to the stages it loads.
-    SceneWorldHost mWorldHost{&mSpecialMatchConditions};
+    SceneWorldHost mWorldHost{&mSpecialMatchConditions, this};
 
     // Fight drawing, HUD and training data.
 public:

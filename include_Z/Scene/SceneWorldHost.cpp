@@ -1,14 +1,16 @@
 #include "include_Z/Scene/SceneWorldHost.h"
 
 #include "include_Z/Modes/TypingOfTheVants.h"
+#include "include_Z/Scene/Scene.h"
 #include "include_Z/Scene/SpecialMatchConditions.h"
 #include "system/SaveData.h"
 #include "system/ShellSceneHooks.h"
 
 #include "morvane/poison_clock.h"
 
-SceneWorldHost::SceneWorldHost(const std::shared_ptr<SpecialMatchConditions>* conditions)
-    : mConditions(conditions) {}
+SceneWorldHost::SceneWorldHost(const std::shared_ptr<SpecialMatchConditions>* conditions,
+                               Scene* scene)
+    : mConditions(conditions), mScene(scene) {}
 
 bool SceneWorldHost::GetMatchConditions(WorldMatchConditions* out) const {
     const SpecialMatchConditions* c = mConditions != nullptr ? mConditions->get() : nullptr;
@@ -30,6 +32,19 @@ bool SceneWorldHost::SaveDataReady() const {
 
 bool SceneWorldHost::AltMusicCodeEntered() const {
     return TypingOfTheVants::GetInstance()->IsSecondCodeEntered();
+}
+
+void SceneWorldHost::ScaleUISoundVolume(float v) {
+    mScene->ApplySFXVolumeSettingPercentageToDodovSounds(v);
+}
+
+void SceneWorldHost::StopUISounds() {
+    mScene->mUI.StopAllDodovSounds();
+}
+
+void SceneWorldHost::RestoreSoundVolumes() {
+    mScene->ApplyMusicVolumeSetting();
+    mScene->ApplySFXVolumeSetting();
 }
 
 void SceneWorldHost::SleepMilliseconds(int ms) {

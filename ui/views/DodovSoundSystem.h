@@ -63,6 +63,7 @@ public:
     // the effects volume (1 plays at it).
     void OnPlaySound(unsigned id, float volume) override;
     void SetVolume(float volume);
+    float Volume() const { return mVolume; }
     void StopAll();
 
     const std::vector<boost::shared_ptr<mv::sfx::voice>>& GetMonoVoices() const {

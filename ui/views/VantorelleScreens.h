@@ -2,9 +2,7 @@
 // The game's screens: one row per view name (kScreens in ui/views/VantorelleScreens.cpp), which
 // Register writes into the UI manager's view table. Also installs the HUD's answers to the
 // scene's HUD seam. Called once at start-up, before the scene adds its first screen. Main thread
-// only.
-// TODO: the rows whose screens do not exist yet ("Startup", the option menus, the HUD, the online
-// screens, ...) come with those screens; AddView of such a name creates nothing and is logged.
+// only. AddView of a name with no row (the online screens, for now) creates nothing and is logged.
 
 class VantorelleScreens final {
 public:

@@ -176,6 +176,7 @@ public:
 
     // UI sounds.
     void SetDodovVolume(float volume);
+    float DodovVolume() const;
     void PlayDodovSound(uint32_t soundId, float volume);
     void StopAllDodovSounds();
     void InitAllDodovSoundChannels();

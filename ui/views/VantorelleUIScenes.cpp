@@ -323,6 +323,10 @@ void VantorelleUI::SetDodovVolume(float volume) {
     mSoundSystem->SetVolume(volume);
 }
 
+float VantorelleUI::DodovVolume() const {
+    return mSoundSystem->Volume();
+}
+
 void VantorelleUI::PlayDodovSound(uint32_t soundId, float volume) {
     mSoundSystem->OnPlaySound(soundId, volume);
 }

@@ -198,3 +198,16 @@ TEST(SceneGameOptions, StartUpKeepsTheLobbyNameInRange) {
 }
 
 }  // namespace
+
+// A stage's music fade scales the UI's sounds from the effects setting, then the setting applies
+// again at full strength.
+TEST(SceneGameOptions, TheStageFadeScalesTheUISoundsAndRestoresThem) {
+    auto scene = std::make_unique<Scene>();
+    scene->mGameOptions.SetOptionInt("OPT_INT_EFFECTS", 60);
+    WorldHost& host = scene->mWorldHost;
+    host.ScaleUISoundVolume(0.5f);
+    EXPECT_FLOAT_EQ(scene->mUI.DodovVolume(), 0.3f);
+    host.StopUISounds();
+    host.RestoreSoundVolumes();
+    EXPECT_FLOAT_EQ(scene->mUI.DodovVolume(), 0.6f);
+}
