@@ -24,8 +24,8 @@ std::string UserInfo_STEAM::GetPersonaName() const {
     return friends->GetFriendPersonaName(CSteamID(mId));
 }
 
-bool UserInfo_STEAM::GetPerUserMetadata(const std::string& key, std::string* value) const {
-    value->clear();
+bool UserInfo_STEAM::GetPerUserMetadata(const std::string& key, std::string& value) const {
+    value.clear();
     ISteamMatchmaking* matchmaking = SteamMatchmaking();
     if (mOwner == nullptr || matchmaking == nullptr) {
         return false;
@@ -38,7 +38,7 @@ bool UserInfo_STEAM::GetPerUserMetadata(const std::string& key, std::string* val
     if (data == nullptr || data[0] == '\0') {
         return false;
     }
-    *value = data;
+    value = data;
     return true;
 }
 

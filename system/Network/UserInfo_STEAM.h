@@ -8,32 +8,29 @@
 #include <string>
 
 #include "system/Network/PingHelper_STEAM.h"
+#include "system/Network/UserId.h"
 
 class UserManagerOwner;
 
-class UserInfo_STEAM final {
+class UserInfo_STEAM final : public UserId {
 public:
     UserInfo_STEAM(uint64_t id, const UserManagerOwner* owner) : mId(id), mOwner(owner) {}
 
-    uint64_t GetId() const { return mId; }
     // The platform's persona name ("" until the platform knows it).
-    std::string GetPersonaName() const;
+    std::string GetPersonaName() const override;
     // This user's member data under `key` in the followed lobby that holds it; false (value
     // emptied) when there is none, or it is absent or empty.
-    bool GetPerUserMetadata(const std::string& key, std::string* value) const;
-    bool IsPingTimeValid() const { return IsSelf() || GetPingTime() >= 0.0f; }
-    float GetPingTime() const;
+    bool GetPerUserMetadata(const std::string& key, std::string& value) const override;
+    bool IsPingTimeValid() const override { return IsSelf() || GetPingTime() >= 0.0f; }
+    float GetPingTime() const override;
     // Back from a match: measuring starts again, warm-up included.
-    void OnExitedGameToLobby() { mPing.Reset(); }
-    bool IsOnWifi() const;
-    float GetJitter() const;
-    int GetAvatarTextureIndex() const { return mAvatarTextureIndex; }
-    bool IsValid() const;
-    bool IsSelf() const;
+    void OnExitedGameToLobby() override { mPing.Reset(); }
+    bool IsOnWifi() const override;
+    float GetJitter() const override;
+    bool IsValid() const override;
+    bool IsSelf() const override;
+    uint64_t GetPlatformId() const override { return mId; }
 
-    // Avatar: the platform's image handle (-2: never asked) and the texture made from it.
-    int mAvatarImage = -2;
-    int mAvatarTextureIndex = 0;
     bool mSessionOpen = false;
     bool mInLobby = false;
     PingHelper_STEAM mPing;

@@ -92,7 +92,7 @@ UserInfo_STEAM* UserManager_STEAM::AddUser(uint64_t id) {
     auto found = mUsers.find(id);
     if (found == mUsers.end()) {
         ZOutputFunc("Adding new user %" PRIu64 " to user manager!\n", id);
-        found = mUsers.emplace(id, UserInfo_STEAM(id, mOwner)).first;
+        found = mUsers.try_emplace(id, id, mOwner).first;
     }
     return &found->second;
 }
