@@ -48,6 +48,8 @@ public:
     bool WasMatchInfoReceived() const { return mMatchInfoReceived; }
     bool IsPlayerOne() const { return mIsPlayerOne; }
     int GetMatchSeed() const { return mMatchSeed; }
+    // The online manager's shared seed replaces the one the host sent.
+    void SetMatchSeed(int32_t seed) { mMatchSeed = seed; }
 
 private:
     bool mMatchInfoReceived = false;
