@@ -1,17 +1,21 @@
 // The matchmaking manager over a real platform service (build/bin/platformd on a loopback port
 // chosen at run time): two hosts, each its own game process with its own manager, create ranked
 // rooms with their ratings; a third game's ranked search finds both, joins the room of best match
-// quality, and its host learns the opponent. Then the manager's own status rules, without a
-// service. Waits are on events (pipes, the service socket) with generous deadlines.
+// quality, and its host learns the opponent. Then the manager's own rules without a platform:
+// status folding, the connection information time-out, storing a ranked win, invites and the
+// answers outside a match. Waits are on events (pipes, the service socket) with generous deadlines.
 
 #include "system/Network/MatchmakingManager_STEAM.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "system/Network/MatchmakingHooks.h"
 #include "system/Network/PingService.h"
 #include "system/OptionsContainer.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
@@ -225,4 +229,142 @@ TEST(MatchmakingManager_STEAM, ARankedSearchJoinsTheRoomOfBestMatchQuality) {
     EXPECT_EQ(notice, NetworkCommon::NETWORK_NOTICE_SHUTDOWN_COMPLETE);
     EXPECT_EQ(manager.GetUserManager()->NumUsers(), 0u);
     EXPECT_EQ(manager.GetMatchmakingStatus(), NetworkCommon::NETWORK_RESULT_NOT_INITIALIZED);
+}
+
+namespace {
+
+using NetworkCommon::NETWORK_RESULT_FAILED;
+using NetworkCommon::NETWORK_RESULT_NOT_INITIALIZED;
+using NetworkCommon::NETWORK_RESULT_OK;
+using NetworkCommon::NETWORK_RESULT_WAITING;
+
+class CountingHooks final : public MatchmakingHooks {
+public:
+    int IncrementStat(const char* name) override {
+        EXPECT_STREQ(name, "STAT_WINS");
+        return ++wins;
+    }
+    void PlayMenuErrorSFX() override { ++errorSounds; }
+    void SetInvite(uint64_t lobby) override { invites.push_back(lobby); }
+    int wins = 0;
+    int errorSounds = 0;
+    std::vector<uint64_t> invites;
+};
+
+class MatchmakingStatus : public ::testing::Test {
+protected:
+    MatchmakingStatus() : mInstall(&mHooks), mManager(nullptr, nullptr) {
+        mManager.SetNotifyFlag(&mNotice);
+        mManager.SetErrorText(&mError);
+    }
+
+    CountingHooks mHooks;
+    MatchmakingHooks::Installation mInstall;
+    MatchmakingManager_STEAM mManager;
+    NetworkCommon::eNetworkNotice mNotice = NetworkCommon::NETWORK_NOTICE_NONE;
+    const char* mError = "";
+};
+
+}  // namespace
+
+TEST_F(MatchmakingStatus, StatusFoldsTheLastResultIntoReady) {
+    mManager.SetNetworkStatus(NETWORK_RESULT_FAILED);
+    EXPECT_EQ(mManager.GetMatchmakingStatus(), NETWORK_RESULT_NOT_INITIALIZED)
+        << "shut down, whatever the result";
+    mManager.InitializeServer();
+    EXPECT_EQ(mManager.GetMatchmakingStatus(), NETWORK_RESULT_FAILED);
+    EXPECT_EQ(mManager.GetConnectionStatus(), CONNECTION_STATUS_READY);
+    EXPECT_EQ(mManager.GetMatchmakingStatus(), NETWORK_RESULT_OK);
+    mManager.InitializeServer();
+    mManager.SetNetworkStatus(NETWORK_RESULT_WAITING);
+    EXPECT_EQ(mManager.GetMatchmakingStatus(), NETWORK_RESULT_WAITING);
+    EXPECT_EQ(mManager.GetConnectionStatus(), CONNECTION_STATUS_JOINING);
+    // Without a platform nothing connects and no frame runs.
+    EXPECT_EQ(mManager.InitializeConnection(), NETWORK_RESULT_FAILED);
+    EXPECT_EQ(mManager.Update(), NETWORK_RESULT_FAILED);
+    EXPECT_FALSE(mManager.IsNetworkAvailable());
+}
+
+TEST_F(MatchmakingStatus, OpponentInformationTimesOutOnTheSixHundredAndFirstFrame) {
+    mManager.UpdateGetOpponentInfoTimeout(true);
+    for (int frame = 0; frame < 599; ++frame) {
+        mManager.UpdateGetOpponentInfoTimeout(false);
+    }
+    EXPECT_EQ(mNotice, NetworkCommon::NETWORK_NOTICE_NONE);
+    mManager.UpdateGetOpponentInfoTimeout(false);
+    EXPECT_EQ(mNotice, NetworkCommon::NETWORK_NOTICE_TASK_FAILED);
+    EXPECT_STREQ(mError, "ERROR_CONNECTIONINFO_FETCH");
+    EXPECT_EQ(mHooks.errorSounds, 1);
+    mNotice = NetworkCommon::NETWORK_NOTICE_NONE;
+    mManager.UpdateGetOpponentInfoTimeout(false);
+    EXPECT_EQ(mNotice, NetworkCommon::NETWORK_NOTICE_TASK_FAILED) << "the failure repeats";
+    EXPECT_EQ(mHooks.errorSounds, 1) << "the sound does not";
+    mManager.UpdateGetOpponentInfoTimeout(true);
+    mNotice = NetworkCommon::NETWORK_NOTICE_NONE;
+    mManager.UpdateGetOpponentInfoTimeout(false);
+    EXPECT_EQ(mNotice, NetworkCommon::NETWORK_NOTICE_NONE);
+}
+
+TEST_F(MatchmakingStatus, OnlyTheWinnerStoresAWinAndADrawStoresNone) {
+    // Not the room's host: this player is number 1.
+    const struct {
+        int winner;
+        int wins;
+    } cases[] = {{-1, 0}, {0, 0}, {1, 1}};
+    for (const auto& c : cases) {
+        mHooks.wins = 0;
+        mNotice = NetworkCommon::NETWORK_NOTICE_NONE;
+        EXPECT_EQ(mManager.SubmitTrueSkill(c.winner), NETWORK_RESULT_OK);
+        EXPECT_EQ(mNotice, NetworkCommon::NETWORK_NOTICE_RESULT_POSTED) << c.winner;
+        EXPECT_EQ(mHooks.wins, c.wins) << c.winner;
+    }
+    EXPECT_EQ(mManager.DoFinalPreFightSetup(true), NETWORK_RESULT_OK);
+    EXPECT_EQ(mNotice, NetworkCommon::NETWORK_NOTICE_FINAL_SETUP_DONE);
+}
+
+TEST_F(MatchmakingStatus, AJoinRequestIsRecordedOnce) {
+    GameLobbyJoinRequested_t request;
+    request.m_steamIDLobby =
+        CSteamID(77, CSteamID::kLobbyInstanceFlag, k_EUniversePublic, k_EAccountTypeChat);
+    mManager.OnGameLobbyJoinRequested(&request);
+    mManager.OnGameLobbyJoinRequested(&request);
+    ASSERT_EQ(mHooks.invites.size(), 1u);
+    EXPECT_EQ(mHooks.invites[0], request.m_steamIDLobby.ConvertToUint64());
+    EXPECT_EQ(mManager.GetPendingInviteLobby(), request.m_steamIDLobby.ConvertToUint64());
+    mManager.ShutdownLobby();
+    EXPECT_EQ(mManager.GetPendingInviteLobby(), 0u);
+}
+
+TEST_F(MatchmakingStatus, OpponentQueriesOutsideAMatchGiveTheirDefaults) {
+    unsigned ping = 0;
+    unsigned jitter = 7;
+    bool wireless = true;
+    EXPECT_EQ(mManager.GetOpponentPing(&ping), NETWORK_RESULT_FAILED);
+    EXPECT_EQ(ping, 9999u);
+    EXPECT_EQ(mManager.GetOpponentJitter(&jitter), NETWORK_RESULT_FAILED);
+    EXPECT_EQ(jitter, 0u);
+    EXPECT_EQ(mManager.IsOpponentOnWifi(&wireless), NETWORK_RESULT_FAILED);
+    EXPECT_FALSE(wireless);
+    char id[32];
+    std::memset(id, 'x', sizeof id);
+    int theirPort = -5;
+    int myPort = -5;
+    bool isHost = true;
+    int seed = -5;
+    EXPECT_FALSE(mManager.GetUsableConnectionInfo(id, &theirPort, &myPort, &isHost, &seed));
+    // Social mode before the host's match info: still nothing, and nothing written.
+    mManager.SetMatchmakingMode(MATCHMAKING_MODE_SOCIAL);
+    EXPECT_FALSE(mManager.GetUsableConnectionInfo(id, &theirPort, &myPort, &isHost, &seed));
+    EXPECT_EQ(id[0], 'x');
+    EXPECT_EQ(theirPort, -5);
+    EXPECT_EQ(seed, -5);
+    // An opponent the user manager does not know reads 9999, yet the query succeeds.
+    EXPECT_EQ(mManager.GetOpponentPing(&ping), NETWORK_RESULT_OK);
+    EXPECT_EQ(ping, 9999u);
+    mManager.SetSeed(4321);
+    EXPECT_EQ(mManager.GetSocialLobbyHelper()->GetMatchSeed(), 4321);
+
+    mManager.SetShutdownRequest(true);
+    EXPECT_EQ(mNotice, NetworkCommon::NETWORK_NOTICE_SHUTDOWN_COMPLETE);
+    EXPECT_EQ(mManager.GetMatchmakingStatus(), NETWORK_RESULT_NOT_INITIALIZED);
 }
