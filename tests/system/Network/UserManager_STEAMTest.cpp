@@ -7,10 +7,12 @@
 
 #include <map>
 
+#include "platform/PlatformTestApi.h"
 #include "platform/SteamTypes.h"
 #include "system/Network/PingService.h"
 #include "system/Network/UserManagerOwner.h"
 #include "tests/system/Network/PingClockFixture.h"
+#include "tests/system/Network/PlatformServiceProcess.h"
 
 namespace {
 
@@ -123,4 +125,57 @@ TEST(UserManager_STEAM, PingsThroughThePingThreadsCountAfterTheWarmUp) {
     owner.followed.clear();
     users.Update();
     EXPECT_FALSE(alice.HasPeer(User(2)));
+}
+
+// The frame-bound path: PINGs over the platform's peer-to-peer channel 0 between two clients of
+// the platform's in-process hub, answered by the other side's receive step, and the ping port
+// they carry taught to the receiver's ping service.
+TEST(UserManager_STEAM, PingsOverThePlatformChannelAreAnsweredByTheFrame) {
+    TempDir dir;
+    // No service: nothing listens at the discard port.
+    PlatformSession session("127.0.0.1:9", 11, "Alice", dir.path());
+    ASSERT_TRUE(PlatformTest::UseNetworkHub({}));
+    const uint64_t alice = User(11);
+    const uint64_t bob = User(12);
+    ASSERT_TRUE(PlatformTest::AddHubClient(alice));
+    ASSERT_TRUE(PlatformTest::AddHubClient(bob));
+    ManualPingClock clock;
+    clock.SetTickPerRead(1.0);
+    PingService bobService;
+    ASSERT_TRUE(bobService.Start("127.0.0.1"));
+    PingService aliceService;
+    ASSERT_TRUE(aliceService.Start("127.0.0.1"));
+
+    FakeOwner owner;
+    owner.members[Lobby(1)] = {alice, bob};
+    owner.followed = {Lobby(1)};
+    // Alice pings through the channel only (no ping address of Bob's is ever learnt by her).
+    UserManager_STEAM aliceUsers(&owner, nullptr);
+    UserManager_STEAM bobUsers(&owner, &bobService);
+    for (int frame = 0; frame < 30; ++frame) {
+        clock.Advance(400);
+        ASSERT_TRUE(PlatformTest::SetActiveNetworkClient(alice));
+        aliceUsers.Update();
+        ASSERT_TRUE(PlatformTest::SetActiveNetworkClient(bob));
+        ASSERT_TRUE(PlatformTest::WaitForNetwork(20000)) << frame;
+        bobUsers.Update();
+        ASSERT_TRUE(PlatformTest::SetActiveNetworkClient(alice));
+        ASSERT_TRUE(PlatformTest::WaitForNetwork(20000)) << frame;
+    }
+    aliceUsers.ReceiveNetworkData();
+    float ping = 0;
+    ASSERT_TRUE(aliceUsers.GetPingForUser(bob, &ping));
+    EXPECT_GT(ping, 0.0f);
+    EXPECT_FALSE(aliceUsers.HasFailedToPingUserInReasonableTime(bob));
+    EXPECT_FALSE(bobService.HasPeer(alice)) << "Alice's PINGs named no ping port";
+
+    // A PING carrying a ping port teaches it to the receiver's service.
+    UserManager_STEAM aliceWithService(&owner, &aliceService);
+    aliceWithService.UpdateUsers();
+    ASSERT_TRUE(PlatformTest::SetActiveNetworkClient(alice));
+    aliceWithService.UpdatePingRequests();
+    ASSERT_TRUE(PlatformTest::SetActiveNetworkClient(bob));
+    ASSERT_TRUE(PlatformTest::WaitForNetwork(20000));
+    bobUsers.ReceiveNetworkData();
+    EXPECT_TRUE(bobService.HasPeer(alice));
 }
