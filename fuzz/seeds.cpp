@@ -21,6 +21,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ModesSeeds.h"
 #include "fuzz/NetworkSeeds.h"
+#include "fuzz/PingSeeds.h"
 #include "fuzz/QzSeeds.h"
 #include "fuzz/ReplaySeeds.h"
 #include "fuzz/ServiceSeeds.h"
@@ -877,7 +878,8 @@ int main(int argc, char** argv) {
         AddAll(root, "sequence_file", fuzz::SequenceFileSeeds(scratch.Path())) &&
         AddAll(root, "lua_script", LuaScriptSeeds()) && CharacterFileSeeds(root, scratch.Path()) &&
         CompressedImageSeeds(root, scratch.Path()) && SceneSeeds(root) && LocTableSeeds(root) &&
-        QzSeeds(root) && StageSeeds(root) && SoundTableSeeds(root, scratch.Path());
+        QzSeeds(root) && StageSeeds(root) && SoundTableSeeds(root, scratch.Path()) &&
+        AddAll(root, "ping_packet", fuzz::PingPacketSeeds());
     const bool fightFiles = FightFileSeeds(root);
     if (!ok || !fightFiles) {
         std::fprintf(stderr, "fuzz_seeds: a seed could not be written under %s\n", root.c_str());
