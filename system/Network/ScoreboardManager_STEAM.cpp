@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/steam_api.h"
+#include "system/Network/LobbyHelperHooks.h"
 #include "system/ZOutput.h"
 
 namespace {
@@ -292,7 +293,9 @@ void ScoreboardManager_STEAM::OnUserStatsStored(UserStatsStored_t*) {}
 
 int ScoreboardManager_STEAM::PostScore(unsigned board, int score, const double* mean,
                                        const double* deviation) {
-    if (mIsBetaBuild != nullptr && mIsBetaBuild()) {
+    const bool beta =
+        mIsBetaBuild != nullptr ? mIsBetaBuild() : LobbyHelperHooks::Get().IsBetaProtocol();
+    if (beta) {
         return kOk;
     }
     if (CheckBoard(board) != kOk) {

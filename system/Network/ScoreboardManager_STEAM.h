@@ -36,7 +36,8 @@ public:
     // GetScoreboardEntry: the index holds no entry.
     static constexpr int NETWORK_RESULT_NO_ENTRY = 5;
 
-    // `isBetaBuild` answers whether beta mode is on (the beta build posts nothing); null: never.
+    // `isBetaBuild` answers whether beta mode is on (the beta build posts nothing); null: the
+    // lobby hooks' answer (beta switching allowed and beta mode on).
     explicit ScoreboardManager_STEAM(bool (*isBetaBuild)() = nullptr);
     ~ScoreboardManager_STEAM() = default;
     ScoreboardManager_STEAM(const ScoreboardManager_STEAM&) = delete;
