@@ -191,3 +191,19 @@ TEST_F(PingHelperTest, PongsStampOnlyMatchingPingsAndMatchesPauseNothingElse) {
     EXPECT_EQ(mPing.GetLastPingTime(), 42);
     EXPECT_EQ(mTransport.sent.size(), sent + 1);
 }
+
+TEST_F(PingHelperTest, RoundTripsAboveTheCeilingGiveNoJitter) {
+    WarmUp();
+    // Answers that a match held back: their round trips are over ten seconds.
+    for (const double delay : {10000.0, 10500.0}) {
+        Frame(334);
+        AnswerLast(delay);
+        for (int i = 0; i < 30; ++i) {
+            Frame(500, true);
+        }
+        Frame(0);
+    }
+    EXPECT_EQ(mPing.GetLastPingTime(), 10500);
+    EXPECT_EQ(mPing.GetAveragePingTime(), 10250);
+    EXPECT_EQ(mPing.GetJitter(), 0) << "the smallest round trip is above 9999 ms";
+}
