@@ -175,6 +175,28 @@ inline bool PumpUntil(const std::function<bool()>& done, const std::function<voi
     return false;
 }
 
+// `account`'s member data in the helper's lobby; "" when absent.
+inline std::string MemberData(const LobbyHelper_STEAM& helper, uint32_t account, const char* key) {
+    const char* text =
+        SteamMatchmaking()->GetLobbyMemberData(helper.GetLobbyId(), CSteamID(IdOf(account)), key);
+    return text != nullptr ? text : "";
+}
+
+// One game's helper with its stand-ins, pumped together with the helper's Update.
+template <class Helper>
+struct GameOf {
+    GameOf() { owner.helper = &helper; }
+    bool Pump(const std::function<bool()>& done) {
+        return PumpUntil(done, [this] { helper.Update(); });
+    }
+    UserId& User(uint32_t account) { return *owner.FindUser(CSteamID(IdOf(account))); }
+
+    TestHooks hooks;
+    LobbyHelperHooks::Installation install{&hooks};
+    TestOwner owner;
+    Helper helper{&owner};
+};
+
 // build/bin/platformd on a loopback port chosen at run time, its database in `dataDir`. Stopped
 // (SIGTERM, then waited for) when this object goes.
 class PlatformdProcess final {
