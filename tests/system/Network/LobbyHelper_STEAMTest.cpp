@@ -10,6 +10,7 @@
 #include "platform/steam_api.h"
 #include "system/BuildStrings.h"
 #include "system/Network/SocialLobbyHelper_STEAM.h"
+#include "tests/common/TempDir.h"
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/Network/LobbyTestSupport.h"
 
@@ -259,4 +260,108 @@ TEST(LobbyInfo_STEAM, KeepsTheFirst63BytesOfAValue) {
     int number = 5;
     EXPECT_FALSE(info.GetMetadataInt("RandSeed", number));
     EXPECT_EQ(number, 5);
+}
+
+namespace {
+
+// A started platform on a real service of its own, and a social helper in a lobby it created.
+class LobbyHelperOnService : public PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        ASSERT_NE(mService.Port(), 0) << "platformd did not start";
+        ASSERT_TRUE(SteamAPI_Init());
+        OptionsContainer options;
+        options.SetOptionString("LobbyRegion", "Local");
+        options.SetOptionString("LobbyMyRegion", "EU");
+        options.SetOptionString("LobbySkill", "Any");
+        options.SetOptionInt("LobbyType_TrainingOrNot", LOBBY_TYPE_QUARTERS);
+        options.SetOptionInt("LobbyName", 3);
+        options.SetOptionInt("LobbySize", 6);
+        options.SetOptionInt("LobbyPrivateSize", 0);
+        mGame.helper.CreateLobby(options, 6, 0);
+        ASSERT_TRUE(
+            mGame.Pump([&] { return mGame.helper.GetCurrentStatus() != LOBBY_STATUS_CREATING; }));
+        ASSERT_TRUE(mGame.helper.DidJoinSucceed());
+    }
+    UserId& Self() { return *mGame.owner.FindUser(SteamUser()->GetSteamID()); }
+
+    TempDir mServiceDir;
+    lobbytest::PlatformdProcess mService{mServiceDir.path()};
+    ScopedEnv mAddress{"VANTORELLE_PLATFORM", mService.Address().c_str()};
+    lobbytest::GameOf<SocialLobbyHelper_STEAM> mGame;
+};
+
+}  // namespace
+
+TEST_F(LobbyHelperOnService, EntryIntoALobbyThatIsGoneReportsItsCode) {
+    SocialLobbyHelper_STEAM& helper = mGame.helper;
+    ASSERT_TRUE(helper.SendMessageToLobby("TEST", 4));
+    ASSERT_TRUE(mGame.Pump([&] { return helper.HaveMessagesToRetrieve(); }));
+    mGame.hooks.viewMessages.clear();
+    // Joining leaves the current lobby first: its queue goes with it.
+    ASSERT_TRUE(helper.JoinLobby(kSomeLobby));
+    EXPECT_FALSE(helper.HaveMessagesToRetrieve());
+    EXPECT_EQ(helper.GetCurrentStatus(), LOBBY_STATUS_JOINING);
+    ASSERT_TRUE(mGame.Pump([&] { return helper.GetCurrentStatus() != LOBBY_STATUS_JOINING; }));
+    EXPECT_TRUE(helper.DidJoinFail());
+    ASSERT_FALSE(mGame.owner.errors.empty());
+    EXPECT_EQ(mGame.owner.errors.back(), "ERROR_JOINING");
+    const std::vector<std::pair<std::string, int>> expected = {{"Lobby", 29}, {"MainMenu_New", 29}};
+    EXPECT_EQ(mGame.hooks.viewMessages, expected);
+}
+
+TEST_F(LobbyHelperOnService, AvatarsLoadOnceASecondAndNeverDuringAFight) {
+    SocialLobbyHelper_STEAM& helper = mGame.helper;
+    // The creation's pass and the platform's callbacks make the texture.
+    ASSERT_TRUE(mGame.Pump([&] { return Self().GetAvatarTextureIndex() > 1000; }));
+    const int handle = Self().GetAvatarImageHandle();
+    EXPECT_EQ(Self().GetAvatarTextureIndex(), 1000 + handle);
+
+    // A handle of 2 is asked again by the next pass, which waits for the end of the fight.
+    Self().SetAvatarImageHandle(2);
+    Self().SetAvatarTextureIndex(0);
+    mGame.hooks.ticks += 1001;
+    for (int state = 2; state <= 6; ++state) {
+        mGame.hooks.sceneState = state;
+        helper.Update();
+        EXPECT_EQ(Self().GetAvatarImageHandle(), 2) << "scene state " << state;
+    }
+    mGame.hooks.sceneState = 0;
+    helper.Update();
+    EXPECT_EQ(Self().GetAvatarImageHandle(), handle);
+    EXPECT_EQ(Self().GetAvatarTextureIndex(), 1000 + handle);
+    EXPECT_TRUE(helper.IsLobbyDataDirty());
+
+    // The period started again: no pass before another second.
+    Self().SetAvatarImageHandle(2);
+    mGame.hooks.ticks += 1000;
+    helper.Update();
+    EXPECT_EQ(Self().GetAvatarImageHandle(), 2);
+    mGame.hooks.ticks += 1;
+    helper.Update();
+    EXPECT_EQ(Self().GetAvatarImageHandle(), handle);
+}
+
+TEST_F(LobbyHelperOnService, TheCreatorsLobbyCarriesItsDataAndLink) {
+    SocialLobbyHelper_STEAM& helper = mGame.helper;
+    EXPECT_TRUE(helper.IsHostOfLobby(&Self()));
+    EXPECT_TRUE(helper.IsUserInLobby(Self()));
+    EXPECT_EQ(helper.GetMaxPlayersInLobby(), 6);
+    EXPECT_TRUE(helper.SetJoinable(true));
+    helper.AccessLobbyInfo();
+    EXPECT_EQ(helper.GetLobbyType(), LOBBY_TYPE_QUARTERS);
+    EXPECT_EQ(helper.GetRankedSeed(), 42);  // a social lobby carries no seed
+    // This platform's application id is 0, so there is no link to copy.
+    EXPECT_FALSE(helper.CopyLobbyLinkToClipboard());
+    EXPECT_TRUE(mGame.hooks.clipboard.empty());
+    EXPECT_EQ(
+        SocialLobbyHelper_STEAM::FormatLobbyLink(480, 109775240917090305ull, 76561197960265729ull),
+        "steam://joinlobby/480/109775240917090305/76561197960265729");
+    // The owner's data writers: a value missing from the options ends the lobby.
+    EXPECT_FALSE(helper.SetIntFromOptionsOnLobbyMetadata("NoSuchOption"));
+    EXPECT_EQ(helper.GetCurrentStatus(), LOBBY_STATUS_CREATE_FAILED);
+    EXPECT_EQ(mGame.owner.errors.back(), "ERROR_ROOM_CREATE");
+    EXPECT_FALSE(helper.GetLobbyId().IsValid());
+    EXPECT_FALSE(helper.SetStringOnLobbyMetadata("Note", "x"));
 }

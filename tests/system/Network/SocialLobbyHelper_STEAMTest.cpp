@@ -160,6 +160,20 @@ std::string RunHost() {
     if (!game.Pump([&] { return helper.GetNumPlayersInLobby() == 3; })) {
         return "the guest and the spectator never joined";
     }
+    // Every member's avatar becomes a texture: the passes at each arrival and the platform's
+    // persona changes finish them.
+    if (!game.Pump([&] {
+            for (uint32_t account : {kHost, kGuest, kSpectator}) {
+                const UserId& user = game.User(account);
+                if (user.GetAvatarImageHandle() <= 0 ||
+                    user.GetAvatarTextureIndex() != 1000 + user.GetAvatarImageHandle()) {
+                    return false;
+                }
+            }
+            return true;
+        })) {
+        return "the members' avatars did not all load";
+    }
     if (!game.Pump([&] { return MemberData(helper, kGuest, "Forged") == "true"; })) {
         return "the guest never forged";
     }
