@@ -19,6 +19,7 @@
 #include "Libraries/ggpo/src/source/InputCoder.h"
 #include "Libraries/ggpo/src/source/UdpMsg.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/LobbySeeds.h"
 #include "fuzz/ModesSeeds.h"
 #include "fuzz/NetworkSeeds.h"
 #include "fuzz/PingSeeds.h"
@@ -871,6 +872,7 @@ int main(int argc, char** argv) {
         AddAll(root, "udp_protocol", fuzz::UdpProtocolSeeds()) &&
         AddAll(root, "settings", fuzz::SettingsSeeds()) &&
         AddAll(root, "service_frames", fuzz::ServiceFrameSeeds()) &&
+        AddAll(root, "lobby_messages", fuzz::LobbyMessageSeeds()) &&
         AddAll(root, "zinput", fuzz::ZInputSeeds(scratch.Path())) &&
         AddAll(root, "file_bundle", fuzz::FileBundleSeeds()) &&
         AddAll(root, "replay_file", fuzz::ReplayFileSeeds(scratch.Path())) &&

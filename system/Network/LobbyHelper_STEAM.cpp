@@ -358,7 +358,14 @@ void LobbyHelper_STEAM::Shutdown() {
 }
 
 bool LobbyHelper_STEAM::IsUserInLobby(UserId& user) {
-    return IsMemberOfCurrentLobby(CSteamID(user.GetPlatformId())) && CheckForSteam();
+    if (!CheckForSteam()) {
+        return false;
+    }
+    if (!HasValidLobby()) {
+        ZOutputFunc("LobbyHelper: Attempted to call IsUserInLobby while my lobby is invalid!\n");
+        return false;
+    }
+    return IsMemberOfCurrentLobby(CSteamID(user.GetPlatformId()));
 }
 
 bool LobbyHelper_STEAM::IsHostOfLobby() {

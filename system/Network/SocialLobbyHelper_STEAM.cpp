@@ -416,10 +416,14 @@ bool SocialLobbyHelper_STEAM::CopyLobbyLinkToClipboard() {
     if (app == 0 || lobby == 0 || self == 0) {
         return false;
     }
-    char link[kLobbyLinkBytes];
-    std::snprintf(link, sizeof link, "steam://joinlobby/%u/%" PRIu64 "/%" PRIu64, app, lobby, self);
-    LobbyHelperHooks::Get().CopyTextToClipboard(link);
+    LobbyHelperHooks::Get().CopyTextToClipboard(FormatLobbyLink(app, lobby, self).c_str());
     return true;
+}
+
+std::string SocialLobbyHelper_STEAM::FormatLobbyLink(uint32_t app, uint64_t lobby, uint64_t user) {
+    char link[kLobbyLinkBytes];
+    std::snprintf(link, sizeof link, "steam://joinlobby/%u/%" PRIu64 "/%" PRIu64, app, lobby, user);
+    return link;
 }
 
 void SocialLobbyHelper_STEAM::InitiateGame() {

@@ -45,6 +45,9 @@ public:
     // True when this player is the spectator named.
     bool HandleSpectateInfo(const SpectateInfo_STEAM* spec);
 
+    // "steam://joinlobby/<app>/<lobby>/<user>", at most 99 bytes.
+    static std::string FormatLobbyLink(uint32_t app, uint64_t lobby, uint64_t user);
+
     bool WasMatchInfoReceived() const { return mMatchInfoReceived; }
     bool IsPlayerOne() const { return mIsPlayerOne; }
     int GetMatchSeed() const { return mMatchSeed; }
