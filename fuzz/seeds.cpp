@@ -19,8 +19,10 @@
 #include "Libraries/ggpo/src/source/InputCoder.h"
 #include "Libraries/ggpo/src/source/UdpMsg.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/LobbySeeds.h"
 #include "fuzz/ModesSeeds.h"
 #include "fuzz/NetworkSeeds.h"
+#include "fuzz/PingSeeds.h"
 #include "fuzz/QzSeeds.h"
 #include "fuzz/ReplaySeeds.h"
 #include "fuzz/ServiceSeeds.h"
@@ -870,6 +872,7 @@ int main(int argc, char** argv) {
         AddAll(root, "udp_protocol", fuzz::UdpProtocolSeeds()) &&
         AddAll(root, "settings", fuzz::SettingsSeeds()) &&
         AddAll(root, "service_frames", fuzz::ServiceFrameSeeds()) &&
+        AddAll(root, "lobby_messages", fuzz::LobbyMessageSeeds()) &&
         AddAll(root, "zinput", fuzz::ZInputSeeds(scratch.Path())) &&
         AddAll(root, "file_bundle", fuzz::FileBundleSeeds()) &&
         AddAll(root, "replay_file", fuzz::ReplayFileSeeds(scratch.Path())) &&
@@ -877,7 +880,8 @@ int main(int argc, char** argv) {
         AddAll(root, "sequence_file", fuzz::SequenceFileSeeds(scratch.Path())) &&
         AddAll(root, "lua_script", LuaScriptSeeds()) && CharacterFileSeeds(root, scratch.Path()) &&
         CompressedImageSeeds(root, scratch.Path()) && SceneSeeds(root) && LocTableSeeds(root) &&
-        QzSeeds(root) && StageSeeds(root) && SoundTableSeeds(root, scratch.Path());
+        QzSeeds(root) && StageSeeds(root) && SoundTableSeeds(root, scratch.Path()) &&
+        AddAll(root, "ping_packet", fuzz::PingPacketSeeds());
     const bool fightFiles = FightFileSeeds(root);
     if (!ok || !fightFiles) {
         std::fprintf(stderr, "fuzz_seeds: a seed could not be written under %s\n", root.c_str());

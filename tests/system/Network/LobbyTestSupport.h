@@ -1,0 +1,327 @@
+#pragma once
+// Test support of the lobby helpers, GoogleTest-free: a user manager and matchmaking manager
+// stand-in that records what the helpers report, hooks that record what the helpers ask of the
+// scene and the UI, a callback pump bounded by rounds, a real platform service process on a
+// loopback port chosen at run time, and child game processes that report through a pipe.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/PlatformDirs.h"
+#include "platform/PlatformNetwork.h"
+#include "platform/PlatformTestApi.h"
+#include "platform/impl/PlatformRuntime.h"
+#include "platform/impl/ServiceClient.h"
+#include "platform/steam_api.h"
+#include "system/Network/LobbyHelperHooks.h"
+#include "system/Network/LobbyHelperOwner.h"
+#include "system/Network/LobbyHelper_STEAM.h"
+#include "system/Network/UserId.h"
+
+namespace lobbytest {
+
+inline uint64_t IdOf(uint32_t account) {
+    return CSteamID(account, CSteamID::kUserInstance, k_EUniversePublic, k_EAccountTypeIndividual)
+        .ConvertToUint64();
+}
+
+// A user as the user manager would hold it; member data is read in `lobby` (the helper's).
+class TestUser final : public UserId {
+public:
+    TestUser(uint64_t id, const LobbyHelper_STEAM* const* helper) : mId(id), mHelper(helper) {}
+    std::string GetPersonaName() const override {
+        ISteamFriends* friends = SteamFriends();
+        if (friends == nullptr) {
+            return "";
+        }
+        return IsSelf() ? friends->GetPersonaName() : friends->GetFriendPersonaName(CSteamID(mId));
+    }
+    bool GetPerUserMetadata(const std::string& key, std::string& value) const override {
+        ISteamMatchmaking* matchmaking = SteamMatchmaking();
+        if (matchmaking == nullptr || *mHelper == nullptr) {
+            return false;
+        }
+        const char* text =
+            matchmaking->GetLobbyMemberData((*mHelper)->GetLobbyId(), CSteamID(mId), key.c_str());
+        if (text == nullptr || *text == '\0') {
+            return false;
+        }
+        value = text;
+        return true;
+    }
+    bool IsPingTimeValid() const override { return IsSelf(); }
+    float GetPingTime() const override { return 0.0f; }
+    void OnExitedGameToLobby() override {}
+    bool IsOnWifi() const override { return false; }
+    float GetJitter() const override { return 0.0f; }
+    bool IsValid() const override { return CSteamID(mId).IsValid(); }
+    bool IsSelf() const override {
+        uint64_t self = 0;
+        return SteamAPI_GetLocalUserId(&self) && self == mId;
+    }
+    uint64_t GetPlatformId() const override { return mId; }
+
+private:
+    uint64_t mId;
+    const LobbyHelper_STEAM* const* mHelper;
+};
+
+// The matchmaking manager's part: records every report, knows every valid user it is asked
+// about unless told to forget one.
+class TestOwner final : public LobbyHelperOwner {
+public:
+    void SetErrorString(const char* key) override { errors.emplace_back(key); }
+    void SetNoticeFlag(NetworkCommon::eNetworkNotice notice) override { notices.push_back(notice); }
+    void SetConnectionStatus(ConnectionStatus status) override { connection = status; }
+    ConnectionStatus GetConnectionStatus() const override { return connection; }
+    void SetNetworkStatus(NetworkCommon::eNetworkResult value) override { result = value; }
+    void SetMatchmakingMode(MatchmakingMode value) override { mode = value; }
+    void SetHostName(const std::string& name) override { hostName = name; }
+    void SetOpponentName(const std::string& name) override { opponentName = name; }
+    void BeginCalculatingPing(CSteamID opponent) override { pinged.push_back(opponent); }
+    void AddRankedRoom(const RankedSearchHelper& room) override { rooms.push_back(room); }
+    int GetNumRankedRoomsFound() const override { return static_cast<int>(rooms.size()); }
+    UserId* FindUser(CSteamID user) override {
+        if (!user.IsValid() || unknown.count(user.ConvertToUint64()) != 0) {
+            return nullptr;
+        }
+        std::unique_ptr<TestUser>& slot = users[user.ConvertToUint64()];
+        if (!slot) {
+            slot = std::make_unique<TestUser>(user.ConvertToUint64(), &helper);
+        }
+        return slot.get();
+    }
+    void UpdateUsers() override { ++usersUpdated; }
+    void SetupUnrankedLobbyConnectionInformation() override { ++matchesStarted; }
+
+    const LobbyHelper_STEAM* helper = nullptr;
+    std::vector<std::string> errors;
+    std::vector<NetworkCommon::eNetworkNotice> notices;
+    ConnectionStatus connection = CONNECTION_STATUS_READY;
+    NetworkCommon::eNetworkResult result = NetworkCommon::NETWORK_RESULT_OK;
+    MatchmakingMode mode = MATCHMAKING_MODE_NONE;
+    std::string hostName;
+    std::string opponentName;
+    std::vector<CSteamID> pinged;
+    std::vector<RankedSearchHelper> rooms;
+    std::map<uint64_t, std::unique_ptr<TestUser>> users;
+    std::map<uint64_t, bool> unknown;
+    int usersUpdated = 0;
+    int matchesStarted = 0;
+};
+
+// The scene's and UI's part: a controllable counter (1000 ticks a second) and recorded calls.
+class TestHooks final : public LobbyHelperHooks {
+public:
+    static constexpr int kCharacters = 8;
+
+    int GetSceneState() override { return sceneState; }
+    void SendOptionCodeToView(const char* view, int optionCode) override {
+        viewMessages.emplace_back(view, optionCode);
+    }
+    void SetKickedFromLobby() override { kicked = true; }
+    void ClearQuickRestart() override { ++quickRestartCleared; }
+    const void* GetCharacterFileFromCharacterIndex(int index) override {
+        return index >= 0 && index < kCharacters ? &characterFiles[index] : nullptr;
+    }
+    bool IsBetaProtocol() override { return beta; }
+    bool CopyTextToClipboard(const char* text) override {
+        clipboard = text;
+        return true;
+    }
+    int SetAvatarFromSteam(int handle) override { return 1000 + handle; }
+    uint64_t GetPerformanceCounter() override { return ticks; }
+    uint64_t GetPerformanceFrequency() override { return 1000; }
+
+    int sceneState = 0;
+    bool beta = false;
+    bool kicked = false;
+    int quickRestartCleared = 0;
+    std::vector<std::pair<std::string, int>> viewMessages;
+    std::string clipboard;
+    uint64_t ticks = 0;
+    int characterFiles[kCharacters] = {};
+};
+
+// Pumps the platform's callbacks (and `step`, once a round) until `done` holds; false after a
+// bound of rounds far beyond what loopback needs. Each round waits at most 1 ms for the service.
+inline bool PumpUntil(const std::function<bool()>& done, const std::function<void()>& step = {}) {
+    for (int i = 0; i < 60000; ++i) {
+        LobbyHelper_STEAM::StaticFrameBegin(true);
+        SteamAPI_RunCallbacks();
+        if (step) {
+            step();
+        }
+        if (done()) {
+            return true;
+        }
+        if (ServiceClient* service = PlatformRuntime::Get().Service()) {
+            service->Wait(1);
+        }
+    }
+    return false;
+}
+
+// `account`'s member data in the helper's lobby; "" when absent.
+inline std::string MemberData(const LobbyHelper_STEAM& helper, uint32_t account, const char* key) {
+    const char* text =
+        SteamMatchmaking()->GetLobbyMemberData(helper.GetLobbyId(), CSteamID(IdOf(account)), key);
+    return text != nullptr ? text : "";
+}
+
+// One game's helper with its stand-ins, pumped together with the helper's Update.
+template <class Helper>
+struct GameOf {
+    GameOf() { owner.helper = &helper; }
+    bool Pump(const std::function<bool()>& done) {
+        return PumpUntil(done, [this] { helper.Update(); });
+    }
+    UserId& User(uint32_t account) { return *owner.FindUser(CSteamID(IdOf(account))); }
+
+    TestHooks hooks;
+    LobbyHelperHooks::Installation install{&hooks};
+    TestOwner owner;
+    Helper helper{&owner};
+};
+
+// build/bin/platformd on a loopback port chosen at run time, its database in `dataDir`. Stopped
+// (SIGTERM, then waited for) when this object goes.
+class PlatformdProcess final {
+public:
+    explicit PlatformdProcess(const std::string& dataDir) {
+        int out[2];
+        if (pipe(out) != 0) {
+            return;
+        }
+        mPid = fork();
+        if (mPid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            const std::string binary = std::string(VT_BINARY_DIR) + "/bin/platformd";
+            execl(binary.c_str(), binary.c_str(), "--listen", "127.0.0.1:0", "--data",
+                  dataDir.c_str(), "--http", "off", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        // "platformd: listening on 127.0.0.1:PORT"
+        std::string line;
+        char c = 0;
+        pollfd p{out[0], POLLIN, 0};
+        while (line.find('\n') == std::string::npos && poll(&p, 1, 60000) > 0 &&
+               read(out[0], &c, 1) == 1) {
+            line += c;
+        }
+        close(out[0]);
+        const size_t colon = line.rfind(':');
+        if (line.rfind("platformd: listening on ", 0) == 0 && colon != std::string::npos) {
+            mPort = static_cast<uint16_t>(std::atoi(line.c_str() + colon + 1));
+        }
+    }
+    ~PlatformdProcess() {
+        if (mPid > 0) {
+            kill(mPid, SIGTERM);
+            int status = 0;
+            waitpid(mPid, &status, 0);
+        }
+    }
+    PlatformdProcess(const PlatformdProcess&) = delete;
+    PlatformdProcess& operator=(const PlatformdProcess&) = delete;
+
+    uint16_t Port() const { return mPort; }
+    std::string Address() const { return "127.0.0.1:" + std::to_string(mPort); }
+
+private:
+    pid_t mPid = -1;
+    uint16_t mPort = 0;
+};
+
+// A game process: signs in as `account` / `name` against `address` with its user folder in
+// `userDir`, runs `body`, and reports the first failed check's text (empty: all passed).
+class ChildGame final {
+public:
+    using Body = std::function<std::string()>;
+
+    ChildGame(const std::string& address, uint32_t account, const char* name,
+              const std::string& userDir, const Body& body) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        mPid = fork();
+        if (mPid == 0) {
+            close(fds[0]);
+            setenv("VANTORELLE_PLATFORM", address.c_str(), 1);
+            setenv("VANTORELLE_USER_ID", std::to_string(account).c_str(), 1);
+            setenv("VANTORELLE_USER_NAME", name, 1);
+            setenv("VANTORELLE_NET_BIND", "127.0.0.1", 1);
+            setenv("VANTORELLE_NET_PORT", "0", 1);
+            PlatformTest::Reset();
+            PlatformSetUserDataDir(userDir);
+            PlatformTest::SetRemoteStorageRoot(userDir);
+            std::string failure = SteamAPI_Init() ? body() : "SteamAPI_Init failed";
+            if (!failure.empty()) {
+                failure = std::string(name) + ": " + failure;
+            }
+            const ssize_t written = write(fds[1], failure.data(), failure.size());
+            close(fds[1]);
+            SteamAPI_Shutdown();
+            _exit(written == static_cast<ssize_t>(failure.size()) ? 0 : 1);
+        }
+        close(fds[1]);
+        mReport = fds[0];
+    }
+    ~ChildGame() {
+        if (mPid > 0) {
+            kill(mPid, SIGKILL);
+            int status = 0;
+            waitpid(mPid, &status, 0);
+        }
+        if (mReport >= 0) {
+            close(mReport);
+        }
+    }
+    ChildGame(const ChildGame&) = delete;
+    ChildGame& operator=(const ChildGame&) = delete;
+
+    // Waits for the game to end; its failure text, or a note that it ended without a report.
+    std::string Finish() {
+        std::string text;
+        char buffer[512];
+        pollfd p{mReport, POLLIN, 0};
+        while (poll(&p, 1, 180000) > 0) {
+            const ssize_t n = read(mReport, buffer, sizeof buffer);
+            if (n <= 0) {
+                break;
+            }
+            text.append(buffer, static_cast<size_t>(n));
+        }
+        int status = 0;
+        if (mPid > 0 && waitpid(mPid, &status, 0) == mPid) {
+            mPid = -1;
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                text += " (the game ended abnormally, status " + std::to_string(status) + ")";
+            }
+        }
+        return text;
+    }
+
+private:
+    pid_t mPid = -1;
+    int mReport = -1;
+};
+
+}  // namespace lobbytest
