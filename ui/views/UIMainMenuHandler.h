@@ -49,6 +49,8 @@ private:
     void OnActivateActions();
     void OnActivateEndedActions();
     void OnBGAnimationEnded(void* sender, uint32_t animationId);
+    // The menu's own handling of its view's animation ends (the news banner's comes after).
+    void OnMenuAnimationEnded(uint32_t animationId);
     void HandleInput_Main();
     void Scroll(int direction);
     void UpdateMenu(bool showText);
