@@ -69,6 +69,10 @@ const MainMenuSubscreen& UIMainMenuHandler::Subscreen() const {
     return mPrivate->subscreen;
 }
 
+const UINewsFeed& UIMainMenuHandler::NewsFeed() const {
+    return mPrivate->newsFeed;
+}
+
 void UIMainMenuHandler::Init() {
     ZOutputFunc("MainMenuHandler::Init!\n");
     UIMenuHandlerPrivate& p = *mPrivate;

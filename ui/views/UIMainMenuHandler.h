@@ -17,6 +17,7 @@
 #include "ui/views/UIHandler.h"
 
 class MainMenuSubscreen;
+class UINewsFeed;
 struct UIMenuHandlerPrivate;
 
 class UIMainMenuHandler final : public UIHandler, private MainMenuActions::Host {
@@ -42,6 +43,7 @@ public:
     int MenuMode() const;
     const MainMenuCarousel& Carousel() const;
     const MainMenuSubscreen& Subscreen() const;
+    const UINewsFeed& NewsFeed() const;
 
 private:
     // Life cycle and carousel.
