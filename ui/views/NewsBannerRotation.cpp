@@ -74,8 +74,7 @@ std::string NewsBannerRotation::PipDisplay(const std::string& tokens) {
     static const struct {
         const char* token;
         const char* text;
-    } kGlyphs[] = {
-        {"{arlh}", "\xC2\xAB"}, {"{arrh}", "\xC2\xBB"}, {"{pipf}", "O"}, {"{pipe}", "o"}};
+    } kGlyphs[] = {{"{arlh}", "<"}, {"{arrh}", ">"}, {"{pipf}", "O"}, {"{pipe}", "o"}};
     std::string text;
     for (size_t at = 0; at < tokens.size();) {
         bool matched = false;

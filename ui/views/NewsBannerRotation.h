@@ -44,7 +44,7 @@ public:
     // "{arlh}", a filled pip for `index` and an empty one for every other item, "{arrh}".
     static std::string PipText(int count, int index);
     // The pip text as the UI font draws it: the font has no picture glyphs, so the arrows and
-    // pips become Latin-1 text ("«", "O" filled, "o" empty, "»", spaced).
+    // pips become text every font page has ("<", "O" filled, "o" empty, ">", spaced).
     static std::string PipDisplay(const std::string& tokens);
 
 private:

@@ -96,5 +96,5 @@ TEST(NewsBannerRotation, ManualTurnsStepOnceAndDelayTheNext) {
 TEST(NewsBannerRotation, PipTextMarksTheShownItem) {
     EXPECT_EQ(NewsBannerRotation::PipText(3, 1), "{arlh}{pipe}{pipf}{pipe}{arrh}");
     EXPECT_EQ(NewsBannerRotation::PipText(0, 0), "{arlh}{arrh}");
-    EXPECT_EQ(NewsBannerRotation::PipDisplay("{arlh}{pipe}{pipf}{arrh}"), "\xC2\xAB o O \xC2\xBB");
+    EXPECT_EQ(NewsBannerRotation::PipDisplay("{arlh}{pipe}{pipf}{arrh}"), "< o O >");
 }

@@ -60,8 +60,9 @@ int Near(const CapturedPixels& frame, const int (&r)[4], uint32_t rgb) {
 
 class NewsGL : public ::testing::Test {
 protected:
+    virtual const char* Locale() const { return "en"; }
     void SetUp() override {
-        Localizer::SetLocale("en");
+        Localizer::SetLocale(Locale());
         mLocalizer.LoadLocalization();
         ScreenShell::Install(&mShell);
         VantorelleScreens::Register();
@@ -80,6 +81,7 @@ protected:
         mUi.DeinitViews();
         VantorelleScreens::Unregister();
         ScreenShell::Install(nullptr);
+        Localizer::SetLocale("en");
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
@@ -97,6 +99,11 @@ protected:
     Game mGame;
     VantorelleUI mUi;
     UIMainMenuHandler* mMenu = nullptr;
+};
+
+class NewsGLJapanese : public NewsGL {
+protected:
+    const char* Locale() const override { return "jp"; }
 };
 
 }  // namespace
@@ -164,4 +171,13 @@ TEST_F(NewsGL, AnInvitationHidesTheBanner) {
     EXPECT_EQ(mUi.GetActiveView("MainMenu"), nullptr);
     EXPECT_EQ(UINewsFeed::GetTexByID(0), nullptr);
     EXPECT_LT(Near(DrawUi(&mUi), kBanner, 0x2A1E3C), 100);
+}
+
+TEST_F(NewsGLJapanese, TheBannerShowsTheJapaneseFeedInTheJapaneseFont) {
+    ASSERT_EQ(Banner().State(), 2);
+    const CapturedPixels frame = DrawUi(&mUi);
+    WritePng(TestOutputPath("news-banner-jp"), frame);
+    // The header line is drawn in white over the dusk picture: glyphs, not the '?' of a missing one
+    // (the font page holds the feed's characters, so the header is longer than a row of marks).
+    EXPECT_GT(CountNear(frame, 676, 552, 1000, 586, 0xFFFFFF, 40), 150);
 }
