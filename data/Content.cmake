@@ -225,6 +225,8 @@ if(NOT VT_IPA_GOTHIC)
 endif()
 file(GLOB jp_tables CONFIGURE_DEPENDS ${content_dir}/ui/loc/jp/*.json)
 list(SORT jp_tables)
+# The news feed's Japanese texts (the packaged fallback has the same) are drawn with this page too.
+list(APPEND jp_tables ${content_dir}/newsfeed/service/jp/STEAM_LINUX.json)
 set(jp_text_options "")
 foreach(table ${jp_tables})
   list(APPEND jp_text_options --text ${table})
@@ -480,6 +482,8 @@ foreach(locale en de es it fr jp pt)
     VERBATIM)
   list(APPEND content_ui-win ${output})
 endforeach()
+
+include(${data_dir}/ContentWeb.cmake)
 
 # Shader files assembled from shared pieces.
 include(${data_dir}/shaders/Shaders.cmake)

@@ -3,7 +3,9 @@
 # it runs on a private Xvfb display with Mesa's software OpenGL (error boxes are skipped there),
 # and Ctrl+C ends the game through its normal shutdown before that display is stopped
 # (scripts/launch.sh). Unless VANTORELLE_PLATFORM names a platform service already, one is started
-# on loopback beside the game (its data in the user folder) and stopped when the game ends.
+# on loopback beside the game (its data in the user folder) and stopped when the game ends; its web
+# side serves the news feed of data/content/newsfeed/service/ to the game (VANTORELLE_WEB), unless
+# VANTORELLE_WEB names a web service already.
 # Extra arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,8 +32,8 @@ if [ -z "${VANTORELLE_PLATFORM:-}" ] && [ -x build/bin/platformd ]; then
   trap stop_service EXIT
   # A free port of the system's choosing: a second copy of the game on this machine gets its own.
   # In a session of its own, so Ctrl+C in the terminal reaches the game, not the service.
-  setsid build/bin/platformd --listen 127.0.0.1:0 --http off --data "$service_data" \
-    >>"$service_log" 2>&1 &
+  setsid build/bin/platformd --listen 127.0.0.1:0 --http 127.0.0.1:0 \
+    --news "$PWD/data/content/newsfeed/service" --data "$service_data" >>"$service_log" 2>&1 &
   service_pid=$!
   address=""
   for _ in $(seq 1 100); do
@@ -43,6 +45,10 @@ if [ -z "${VANTORELLE_PLATFORM:-}" ] && [ -x build/bin/platformd ]; then
   done
   if [ -n "$address" ]; then
     export VANTORELLE_PLATFORM="$address"
+    web="$(sed -n 's|^platformd: web side on \(http://[^/]*\)/v1$|\1|p' "$service_log" | head -n 1)"
+    if [ -z "${VANTORELLE_WEB:-}" ] && [ -n "$web" ]; then
+      export VANTORELLE_WEB="$web"
+    fi
   else
     echo "run.sh: the platform service did not start (see $service_log); online play is off" >&2
   fi

@@ -30,7 +30,7 @@ ScreenShell::MenuInput GameStateScreenShell::ReadMenuInput() {
     MenuInput menu;
     if (GameState::pInput != nullptr) {
         InputUtil::ParseMenuInput(GameState::pInput, nullptr, menu.accept, menu.back, menu.vertical,
-                                  menu.horizontal, menu.start, nullptr);
+                                  menu.horizontal, menu.start, menu.page);
     }
     return menu;
 }

@@ -1,5 +1,7 @@
 #include "platformd/service/WebRoutes.h"
 
+#include <sys/stat.h>
+
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -65,14 +67,30 @@ WebAnswer WebRoutes::File(const std::string& relative, const char* contentType) 
     if (mNewsDir.empty()) {
         return Plain(404, "no news here");
     }
-    std::ifstream in(mNewsDir + "/" + relative, std::ios::binary);
-    if (!in) {
+    struct stat info;
+    if (stat((mNewsDir + "/" + kUpdatingMarker).c_str(), &info) == 0) {
+        return Plain(503, "news being replaced");
+    }
+    const std::string path = mNewsDir + "/" + relative;
+    if (stat(path.c_str(), &info) != 0) {
         return Plain(404, "not found");
+    }
+    // A folder (or anything else) where a file belongs is the deployment's fault, not an empty
+    // answer.
+    if (!S_ISREG(info.st_mode)) {
+        return Plain(500, "cannot read");
+    }
+    if (static_cast<uint64_t>(info.st_size) > kMostFileBytes) {
+        return Plain(500, "file too large");
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return Plain(500, "cannot read");
     }
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    if (bytes.str().size() > kMostFileBytes) {
-        return Plain(500, "file too large");
+    if (in.bad()) {
+        return Plain(500, "cannot read");
     }
     return {200, contentType, bytes.str()};
 }

@@ -5,6 +5,8 @@
 // <news>/newsfeed); analytics events
 // ("POST /v1/gamesight/event", a JSON body stored as it came). Names from the request only ever
 // pick files through a checked path: plain name segments, no "..", nothing outside the news folder.
+// While the news folder holds the marker file ".updating" (a deployment replacing its files), news
+// and pictures answer 503; a path that is not a regular file answers 500.
 
 #include <cstddef>
 #include <string>
@@ -20,6 +22,7 @@ struct WebAnswer {
 class WebRoutes final {
 public:
     static constexpr const char* kVersion = "1.0.0";
+    static constexpr const char* kUpdatingMarker = ".updating";
 
     // `newsDir` "" serves no news (404). `storage` keeps the events.
     WebRoutes(std::string newsDir, Storage* storage, size_t maxEventBytes)

@@ -19,6 +19,7 @@
 
 bool DodovRenderer::_bSKIPLoadingThings = false;
 DodovRenderer::TextureSources* DodovRenderer::sSources = nullptr;
+DodovRenderer::NewsTextureFn DodovRenderer::sNewsTextures = nullptr;
 uint32_t DodovRenderer::s_maxVertices = DodovRenderer::kInitialVertices;
 
 namespace sp = shader_params;
@@ -290,6 +291,9 @@ bool DodovRenderer::Choose(const Dodov::DrawBatch& batch, Renderable** drawable)
         bias = 0.0f;
     } else if (flags == 0) {
         texture = GetTexture(id).get();
+        which = kDefault;
+    } else if ((flags & 0x80) && (sources == nullptr || sources->NewsTexture(id) == nullptr)) {
+        texture = sNewsTextures != nullptr ? sNewsTextures(id) : nullptr;
         which = kDefault;
     } else if (sources == nullptr) {
         return false;

@@ -81,6 +81,10 @@ public:
     static void SetSKIPLoadingThings(bool skip);
     static bool GetSKIPLoadingThings() { return _bSKIPLoadingThings; }
     static void SetTextureSources(TextureSources* sources) { sSources = sources; }
+    // News pictures (render flag 128) come from the main menu's news banner when the installed
+    // sources have none; null removes it.
+    using NewsTextureFn = const Texture* (*)(int id);
+    static void SetNewsTextures(NewsTextureFn source) { sNewsTextures = source; }
 
     unsigned VertexCapacity() const { return static_cast<unsigned>(mVertices.size()); }
     unsigned VerticesUsed() const { return mUsed; }
@@ -105,4 +109,5 @@ private:
 
     static bool _bSKIPLoadingThings;
     static TextureSources* sSources;
+    static NewsTextureFn sNewsTextures;
 };

@@ -17,6 +17,8 @@ public:
         int vertical[3] = {};
         int horizontal[3] = {};
         bool start[3] = {};
+        // +1 Hard Punch, -1 Hard Kick.
+        int page[3] = {};
     };
 
     virtual bool NoMainMenuMode();

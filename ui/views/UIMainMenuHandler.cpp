@@ -50,7 +50,8 @@ int64_t& HandleOf(UIMenuHandlerPrivate* p, MainMenuCarousel::Handle handle) {
 
 UIMainMenuHandler::UIMainMenuHandler(const UIScreenContext& context, Dodov::View* view)
     : UIHandler(context, view),
-      mPrivate(std::make_shared<UIMenuHandlerPrivate>(ScreenShell::Get().BetaActive())) {
+      mPrivate(
+          std::make_shared<UIMenuHandlerPrivate>(ScreenShell::Get().BetaActive(), &context.UI())) {
     mName = "MainMenu";
 }
 
@@ -66,6 +67,10 @@ const MainMenuCarousel& UIMainMenuHandler::Carousel() const {
 
 const MainMenuSubscreen& UIMainMenuHandler::Subscreen() const {
     return mPrivate->subscreen;
+}
+
+const UINewsFeed& UIMainMenuHandler::NewsFeed() const {
+    return mPrivate->newsFeed;
 }
 
 void UIMainMenuHandler::Init() {
@@ -148,6 +153,7 @@ void UIMainMenuHandler::DoInit(Dodov::Scene* scene) {
         OnActivateEndedActions();
     }
     ViewAnimations::SwitchMusic("temp/music/menu_intro", "temp/music/menu_loop", "MAINMENU");
+    p.newsFeed.Init(mView);
 }
 
 void UIMainMenuHandler::PassMsg(UIMessage message) {
@@ -268,7 +274,18 @@ void UIMainMenuHandler::OnAnimationFirstFrame(void*, uint32_t animationId) {
     }
 }
 
-void UIMainMenuHandler::OnAnimationEnded(void*, uint32_t id) {
+void UIMainMenuHandler::OnAnimationEnded(void* sender, uint32_t id) {
+    UIMenuHandlerPrivate& p = *mPrivate;
+    OnMenuAnimationEnded(id);
+    // The banner shows while the menu stands at its top level.
+    const bool newsVisible = mInitialised && p.menuMode == 0 && !Context().Game().HasInvite();
+    if (newsVisible != p.newsFeed.Visible()) {
+        p.newsFeed.SetVisible(newsVisible, false);
+    }
+    p.newsFeed.OnAnimationEnded(sender, id);
+}
+
+void UIMainMenuHandler::OnMenuAnimationEnded(uint32_t id) {
     UIMenuHandlerPrivate& p = *mPrivate;
     if (id == ViewAnimations::kActivated) {
         OnActivateEndedActions();
@@ -310,10 +327,14 @@ void UIMainMenuHandler::Update(ZInput*) {
         return;
     }
     if (Context().Game().HasInvite()) {
+        if (p.newsFeed.Visible()) {
+            p.newsFeed.SetVisible(false, false);
+        }
         DoMenuAction("ACT_VS_DO_INVITE");
         return;
     }
     if (p.menuMode == 0) {
+        p.newsFeed.Update();
         HandleInput_Main();
     } else if (p.menuMode == 1 || p.menuMode == 2) {
         HandleInput_Sub();
@@ -334,6 +355,8 @@ void UIMainMenuHandler::HandleInput_Main() {
     input.vertical = menu.vertical[0];
     input.horizontal = menu.horizontal[0];
     p.subInputArmed = true;
+    p.newsFeed.HandleInput(menu.horizontal[0], menu.page[0] > 0, p.newsDirectionHeld);
+    p.newsDirectionHeld = menu.vertical[0] != 0 || menu.horizontal[0] != 0;
     switch (p.carousel.ReadInput(input, mSuspended)) {
         case MainMenuCarousel::Command::kNone:
             break;
@@ -436,6 +459,7 @@ void UIMainMenuHandler::Deinit() {
     if (!p.hiddenForScreen && (p.menuMode == 1 || p.menuMode == 2)) {
         DestroySubMenu();
     }
+    p.newsFeed.DeInit();
     UIHandler::Deinit();
     if (p.backgroundView != nullptr) {
         p.backgroundView->mOnAnimationEnded.RemoveHandler(this,

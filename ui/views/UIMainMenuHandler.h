@@ -17,6 +17,7 @@
 #include "ui/views/UIHandler.h"
 
 class MainMenuSubscreen;
+class UINewsFeed;
 struct UIMenuHandlerPrivate;
 
 class UIMainMenuHandler final : public UIHandler, private MainMenuActions::Host {
@@ -42,6 +43,7 @@ public:
     int MenuMode() const;
     const MainMenuCarousel& Carousel() const;
     const MainMenuSubscreen& Subscreen() const;
+    const UINewsFeed& NewsFeed() const;
 
 private:
     // Life cycle and carousel.
@@ -49,6 +51,8 @@ private:
     void OnActivateActions();
     void OnActivateEndedActions();
     void OnBGAnimationEnded(void* sender, uint32_t animationId);
+    // The menu's own handling of its view's animation ends (the news banner's comes after).
+    void OnMenuAnimationEnded(uint32_t animationId);
     void HandleInput_Main();
     void Scroll(int direction);
     void UpdateMenu(bool showText);

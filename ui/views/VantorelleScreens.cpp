@@ -16,6 +16,7 @@
 #include "ui/views/UIHudHandler.h"
 #include "ui/views/UIHudHooks.h"
 #include "ui/views/UIMainMenuHandler.h"
+#include "ui/views/UINewsFeedPopupHandler.h"
 #include "ui/views/UIOptionsHandler.h"
 #include "ui/views/UIStartupHandler.h"
 #include "ui/views/UIViewTable.h"
@@ -99,6 +100,7 @@ const Screen kScreens[] = {
              key, "Dialog");
      }},
     {"HUD", MakeScreen<UIHudHandler>, nullptr, true},
+    {"NewsPopup", MakeScreen<UINewsFeedPopupHandler>},
 };
 
 // The scene's calls to the HUD's life-bar fragments.

@@ -4,12 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "ui/runtime/RemapData.h"
 #include "ui/views/LobbyList.h"
 #include "ui/views/MainMenuCarousel.h"
 #include "ui/views/MainMenuSubscreen.h"
+#include "ui/views/UINewsFeed.h"
 
 namespace Dodov {
 class Scene;
@@ -17,7 +19,7 @@ class View;
 }  // namespace Dodov
 
 struct UIMenuHandlerPrivate {
-    explicit UIMenuHandlerPrivate(bool betaBuild) : carousel(betaBuild) {}
+    UIMenuHandlerPrivate(bool betaBuild, VantorelleUI* ui) : carousel(betaBuild), newsFeed(ui) {}
 
     MainMenuCarousel carousel;
     MainMenuSubscreen subscreen;
@@ -65,4 +67,7 @@ struct UIMenuHandlerPrivate {
     int lobbyRetryFrames = 0;
     // The player (0 or 1) whose confirm waits to be carried out.
     int confirmPlayer = 0;
+    // The news banner on the menu's view, and whether a direction was held last frame.
+    UINewsFeed newsFeed;
+    bool newsDirectionHeld = true;
 };
