@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "system/LineByLineReader.h"
@@ -47,8 +47,7 @@ std::string RestOfLine(StringTokenizer* tokens) {
 
 bool IsSpecials(const std::string& name) {
     return strcasecmp(name.c_str(), "Specials1") == 0 ||
-           strcasecmp(name.c_str(), "Specials2") == 0 ||
-           strcasecmp(name.c_str(), "Specials3") == 0;
+           strcasecmp(name.c_str(), "Specials2") == 0 || strcasecmp(name.c_str(), "Specials3") == 0;
 }
 
 void TraceMissingTimeline(const std::string& name) {
@@ -319,7 +318,7 @@ const StoryModeHelper::CharacterTimeline& StoryModeHelper::getTimelineByCharacte
 }
 
 const StoryModeHelper::storyNode& StoryModeHelper::getStoryNode(const std::string& name,
-                                                                  int32_t position) const {
+                                                                int32_t position) const {
     const CharacterTimeline& timeline = getTimelineByCharacter(name);
     const auto found = timeline.nodes.find(position);
     return found != timeline.nodes.end() ? found->second : kEmptyNode;
@@ -461,7 +460,8 @@ void StoryModeHelper::readTutorialSaveData() {
     }
 }
 
-template <typename Pick> bool StoryModeHelper::AllCompleted(Pick pick, bool stopEarly) {
+template <typename Pick>
+bool StoryModeHelper::AllCompleted(Pick pick, bool stopEarly) {
     bool all = true;
     for (const auto& timeline : mTimelines) {
         if (!pick(timeline.first, timeline.second)) {
@@ -501,11 +501,9 @@ bool StoryModeHelper::checkTutorialSaveDataForProgression() {
 }
 
 bool StoryModeHelper::CheckAllSpecialsForUnlock() {
-    return AllCompleted(
-        [](const std::string&, const CharacterTimeline& timeline) {
-            return IsSpecials(timeline.name);
-        },
-        false);
+    return AllCompleted([](const std::string&,
+                           const CharacterTimeline& timeline) { return IsSpecials(timeline.name); },
+                        false);
 }
 
 bool StoryModeHelper::AreAllPermittedTutorialsCompleted() {

@@ -142,7 +142,8 @@ private:
     void ResetLocked();
     // Evaluates every node of the timelines `pick` accepts; false when one is not completed.
     // `stopEarly` ends the pass at that node.
-    template <typename Pick> bool AllCompleted(Pick pick, bool stopEarly);
+    template <typename Pick>
+    bool AllCompleted(Pick pick, bool stopEarly);
 
     TimelineMap mTimelines;
     StatusMap mNodeStatus;

@@ -128,8 +128,7 @@ TEST_F(StoryModeHelperTest, RejectsAndDropsNodesWithoutLeakingTheirValues) {
         {"story credits without texts", true, "NodeType Credits\nTimeLinePos 1\n", false},
         {"story unknown type", true,
          "NodeType Duel\nFileName a\nTimeLinePos 1\nDisplayText t\nPreviewImg p\n", false},
-        {"unknown type outside story", false, "NodeType Duel\nFileName a\nTimeLinePos 1\n",
-         true},
+        {"unknown type outside story", false, "NodeType Duel\nFileName a\nTimeLinePos 1\n", true},
         {"beta only", false, "NodeType Fight\nFileName a\nTimeLinePos 1\nBetaOnly\n", false},
         {"missing value", false, "NodeType Fight\nFileName\nTimeLinePos 1\n", false},
     };
@@ -164,8 +163,9 @@ TEST_F(StoryModeHelperTest, RejectsAndDropsNodesWithoutLeakingTheirValues) {
 }
 
 TEST_F(StoryModeHelperTest, DuplicatedPositionsEmptyTimelinesAndLoadingOnce) {
-    LoadTraining({{"A", "StoryNode\nFileName first\nTimeLinePos 1\n"
-                        "StoryNode\nFileName second\nTimeLinePos 1\n"},
+    LoadTraining({{"A",
+                   "StoryNode\nFileName first\nTimeLinePos 1\n"
+                   "StoryNode\nFileName second\nTimeLinePos 1\n"},
                   {"Empty", ""}});
     EXPECT_EQ(helper.getStoryNode("A", 1).fileName, "first");
     EXPECT_EQ(helper.getTimelineByCharacter("A").nodes.size(), 1u);
