@@ -35,6 +35,8 @@ namespace {
 constexpr float kFadeStep = 1.0f / 60.0f;
 constexpr float kFadeDone = 1.05f;
 constexpr float kFadeMost = 1.1f;
+// Longer than a menu column's closing animation.
+constexpr int kMenuCloseFrames = 12;
 // As many as the match loader makes.
 constexpr int kQuickRestartRenderListSprites = 240;
 
@@ -45,6 +47,7 @@ struct QuickRestartMenu {
     bool shortcutDone = false;
     // Both chosen and "Chosen" written; the menu views are closing.
     bool settled = false;
+    int closingFrames = 0;
 };
 
 QuickRestartMenu gMenu;
@@ -133,6 +136,15 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
         const std::string command = "endmatchchoicemade";
         mUI.SendMsgToView(menuView, MakeUIMessage<UIMSG_COMMAND>(command), true);
         mUI.SendMsgToView("HUD", MakeUIMessage<UIMSG_COMMAND>(command), true);
+    }
+    // The option menu stays up after its players have chosen: once its columns have played
+    // their closing animations it is taken down, and the fade runs over the fight alone.
+    if (gMenu.closingFrames < kMenuCloseFrames) {
+        ++gMenu.closingFrames;
+        return;
+    }
+    if (IsViewOpen(menuView)) {
+        mUI.RemoveView(menuView);
     }
     for (const char* view : {"GameOptionsPause", "QuickRestart", "TrainingRestart"}) {
         if (IsViewOpen(view)) {
