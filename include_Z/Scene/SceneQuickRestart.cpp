@@ -16,6 +16,7 @@
 #include "include_Z/Modes/AchieveTrophyManager.h"
 #include "include_Z/Modes/EndOfFightChoices.h"
 #include "include_Z/Scene/Scene.h"
+#include "include_Z/Scene/TeamOrderCarry.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "render/Color32BGRA.h"
 #include "render/DebugDraw.h"
@@ -208,6 +209,7 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
     }
     switch (result.result) {
         case EndOfFightChoices::kChangeCharacter:
+            TeamOrderCarry::CopyRoundStartPlayerOrderToCharSelect(this);
             mHud.sceneLoaded = false;
             mUI.ScheduleRemoveView(screensThroughHud(), false);
             SoundEffect::StopMusic();
