@@ -406,6 +406,7 @@ file(GLOB story_scripts CONFIGURE_DEPENDS RELATIVE ${content_dir}/ui/story ${con
 foreach(script ${story_scripts})
   vt_content_copy(ui ${content_dir}/ui/story/${script} temp/story/${script})
 endforeach()
+include(${data_dir}/ContentStory.cmake)
 # The art gallery's pictures (drawn by picgen from data/content/ui/gallery/Textures/, mirroring
 # the UI folder), and in the optional gallery package its tags and entries with their pictures
 # and thumbnails (picgen sketches and the sample fighters' own poses).
