@@ -441,7 +441,9 @@ foreach(source ${gallery_pictures} ${content_dir}/stage/yard.pic)
 endforeach()
 # Picture name, fighter, pose.
 foreach(pose_spec "brasca_stand Brasca stand" "brasca_kick Brasca kick" "lioth_stand Lioth stand"
-                  "lioth_win Lioth win")
+                  "lioth_win Lioth win" "vesk_stand Vesk stand" "vesk_dash Vesk dash"
+                  "maelis_stand Maelis stand" "maelis_cast Maelis cast" "gordak_stand Gordak stand"
+                  "gordak_grab Gordak grab" "teodra_stand Teodra stand" "teodra_super Teodra super")
   separate_arguments(pose_spec)
   list(GET pose_spec 0 name)
   list(GET pose_spec 1 fighter)
