@@ -409,6 +409,7 @@ file(GLOB story_scripts CONFIGURE_DEPENDS RELATIVE ${content_dir}/ui/story ${con
 foreach(script ${story_scripts})
   vt_content_copy(ui ${content_dir}/ui/story/${script} temp/story/${script})
 endforeach()
+include(${data_dir}/ContentStory.cmake)
 # The art gallery's pictures (drawn by picgen from data/content/ui/gallery/Textures/, mirroring
 # the UI folder), and in the optional gallery package its tags and entries with their pictures
 # and thumbnails (picgen sketches and the sample fighters' own poses).
@@ -443,7 +444,9 @@ foreach(source ${gallery_pictures} ${content_dir}/stage/yard.pic)
 endforeach()
 # Picture name, fighter, pose.
 foreach(pose_spec "brasca_stand Brasca stand" "brasca_kick Brasca kick" "lioth_stand Lioth stand"
-                  "lioth_win Lioth win")
+                  "lioth_win Lioth win" "vesk_stand Vesk stand" "vesk_dash Vesk dash"
+                  "maelis_stand Maelis stand" "maelis_cast Maelis cast" "gordak_stand Gordak stand"
+                  "gordak_grab Gordak grab" "teodra_stand Teodra stand" "teodra_super Teodra super")
   separate_arguments(pose_spec)
   list(GET pose_spec 0 name)
   list(GET pose_spec 1 fighter)

@@ -90,7 +90,7 @@ TEST(ExtrasRoadGL, TitleToTheGalleryAndToTheCredits) {
     ASSERT_NE(gallery, nullptr);
     EXPECT_TRUE(gallery->Private().mGridReady);
     EXPECT_EQ(gallery->Private().mMainTag, "GalleryFighters");
-    EXPECT_EQ(gallery->Private().grid.Size(), 4);
+    EXPECT_EQ(gallery->Private().grid.Size(), 12);
     const CapturedPixels grid = ReadWindowPixels(0, 0, 1280, 720);
     WritePng(TestOutputPath("gallery-game"), grid);
     // The scene's own textures and font beside the menu's: the caption, a frame, the poster wall.

@@ -55,8 +55,11 @@ TEST(StoryModeSampleTablesTest, EveryTableLoadsAndNamesFilesThatExist) {
         for (const std::string& name : table.timelines) {
             const StoryModeHelper::CharacterTimeline& t = helper.getTimelineByCharacter(name);
             ASSERT_FALSE(t.nodes.empty()) << name;
-            if (table.nodesEach != 0) {
-                EXPECT_EQ(t.nodes.size(), table.nodesEach) << name;
+            // The story proper is Brasca's: three chapters of a scene and a fight, the ending
+            // and the credits.
+            const size_t nodes = table.name == "story" && name == "Brasca" ? 8 : table.nodesEach;
+            if (nodes != 0) {
+                EXPECT_EQ(t.nodes.size(), nodes) << name;
             }
             EXPECT_TRUE(t.nodes.rbegin()->second.lastNode) << name;
             for (const auto& node : t.nodes) {

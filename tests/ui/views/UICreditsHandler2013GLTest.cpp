@@ -87,7 +87,7 @@ TEST(UICreditsHandler2013GL, PagesScrollPauseResumeAndLeave) {
         UICreditsHandler2013* credits = Credits(&ui);
         ASSERT_NE(credits, nullptr);
         const UICreditsPrivate& p = credits->Private();
-        ASSERT_EQ(p.mPages.size(), 5u);
+        ASSERT_EQ(p.mPages.size(), 7u);
         EXPECT_EQ(p.roll.SlotPage(1), 0);
         EXPECT_EQ(p.roll.SlotPage(2), 1);
         const CapturedPixels intro = screen.Draw(&ui);

@@ -4,6 +4,7 @@
 // skips to the end, which tears the story tables down. Checked by pixels and by the handler.
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <string>
@@ -15,6 +16,7 @@
 #include "include_Z/Modes/StoryAssets.h"
 #include "system/InputManager.h"
 #include "system/OptionsContainer.h"
+#include "system/ShellSoundHooks.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/ui/views/ScreenGLSupport.h"
@@ -53,25 +55,43 @@ int Other(const CapturedPixels& frame, int x0, int y0, int x1, int y1, uint32_t 
     return (x1 - x0) * (y1 - y0) - CountColour(frame, x0, y0, x1, y1, rgb);
 }
 
-TEST(UICutsceneTestHandler2013GL, TheSampleStoryShowsItsLinesAndStartSkips) {
-    GLTestContext context(1280, 720, BuiltPackages({"ui-win", "ui", "ui-storyart"}));
-    Localizer localizer;
-    localizer.LoadLocalization();
-    KeyShell shell;
-    ScreenShell::Install(&shell);
-    StorySources sources;
-    DodovRenderer::SetTextureSources(&sources);
-    using Map = Controller::map_struct;
-    Controller::AssignKeyToPlayer({0, 1});
-    Map* keys = Controller::GetKeyboardLayout(0);
-    ASSERT_NE(keys, nullptr);
-    const std::pair<Map::ButtonEnum, int> kKeys[] = {
-        {Map::LightPunch, 65}, {Map::MediumPunch, 83}, {Map::HardPunch, 68}, {Map::LightKick, 90},
-        {Map::MediumKick, 88}, {Map::HardKick, 67},    {Map::Start, 13}};
-    for (const auto& key : kKeys) {
-        keys->ButtonFor(key.first).code = key.second;
+// The screen's world: built packages, texts, a keyboard with the attack keys and Start, and the
+// cutscene screens registered; undone in reverse.
+class CutsceneWorld final {
+public:
+    explicit CutsceneWorld(std::initializer_list<const char*> packages = {"ui-win", "ui",
+                                                                          "ui-storyart"})
+        : context(1280, 720, BuiltPackages(packages)) {
+        localizer.LoadLocalization();
+        ScreenShell::Install(&shell);
+        DodovRenderer::SetTextureSources(&sources);
+        using Map = Controller::map_struct;
+        Controller::AssignKeyToPlayer({0, 1});
+        Map* keys = Controller::GetKeyboardLayout(0);
+        const std::pair<Map::ButtonEnum, int> kKeys[] = {
+            {Map::LightPunch, 65}, {Map::MediumPunch, 83}, {Map::HardPunch, 68},
+            {Map::LightKick, 90},  {Map::MediumKick, 88},  {Map::HardKick, 67},
+            {Map::Start, 13}};
+        for (const auto& key : kKeys) {
+            keys->ButtonFor(key.first).code = key.second;
+        }
+        VantorelleScreens::Register();
     }
-    VantorelleScreens::Register();
+    ~CutsceneWorld() {
+        VantorelleScreens::Unregister();
+        DodovRenderer::SetTextureSources(nullptr);
+        ScreenShell::Install(nullptr);
+    }
+
+    GLTestContext context;
+    Localizer localizer;
+    KeyShell shell;
+    StorySources sources;
+};
+
+TEST(UICutsceneTestHandler2013GL, TheSampleStoryShowsItsLinesAndStartSkips) {
+    CutsceneWorld world;
+    KeyShell& shell = world.shell;
     {
         Game game;
         game.options.SetOptionString("OPT_STR_STORY_AUTOPLAY", "Off");
@@ -138,9 +158,72 @@ TEST(UICutsceneTestHandler2013GL, TheSampleStoryShowsItsLinesAndStartSkips) {
         EXPECT_EQ(ui.GetActiveScene("CutsceneCommon.gbs"), nullptr);
         ui.DeinitViews();
     }
-    VantorelleScreens::Unregister();
-    DodovRenderer::SetTextureSources(nullptr);
-    ScreenShell::Install(nullptr);
+}
+
+// The voice-over package counts as mounted, so the chapter's spoken lines load.
+class VoicesMounted final : public ShellSoundHooks {
+public:
+    bool HasVOPackage() override { return true; }
+};
+
+// A chapter away from the yard: the harbor's scene and backdrop, Vesk speaking on the right, then
+// Brasca on the left, then Maelis taking Vesk's place.
+TEST(UICutsceneTestHandler2013GL, TheHarborChapterShowsItsBackdropAndThreeSpeakers) {
+    CutsceneWorld world({"ui-win", "ui", "ui-storyart", "story_vo-win"});
+    VoicesMounted voices;
+    ShellSoundHooks::Installation voicesInstalled(&voices);
+    Game game;
+    game.options.SetOptionString("OPT_STR_STORY_AUTOPLAY", "Off");
+    VantorelleUI ui;
+    ui.Init(&game);
+    ZInput inputs[2];
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            world.shell.input.SampleInputs();
+            ui.Update(inputs, true);
+        }
+    };
+    const auto advance = [&] {
+        world.shell.input.OnKeyDown(65, false);
+        frames(1);
+        world.shell.input.OnKeyUp(65, false);
+        frames(60);
+    };
+    ui.SetNextScene("CutsceneCommon.gbs", "CutsceneGeneral2013", "story/chapter2.txt");
+    frames(120);
+    auto* handler =
+        dynamic_cast<UICutsceneTestHandler2013*>(ui.GetActiveView("CutsceneGeneral2013"));
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->Script().sceneName, "StoryHarbor");
+    EXPECT_TRUE(handler->Script().problems.empty()) << handler->Script().problems[0];
+    ASSERT_NE(handler->Player(), nullptr);
+    EXPECT_TRUE(handler->Player()->DialogueReady());
+
+    const CapturedPixels vesk = DrawUi(&ui);
+    WritePng(TestOutputPath("cutscene-harbor-vesk"), vesk);
+    // The harbor's sea, blue under the evening tint, fills the left; Vesk's crest yellow stands
+    // on the right.
+    int sea = 0;
+    for (int y = 350; y < 470; ++y) {
+        for (int x = 130; x < 780; ++x) {
+            const uint32_t rgb = vesk.RGB(x, y);
+            sea += (rgb & 0xFFu) > ((rgb >> 16) & 0xFFu) + 20 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(sea, 40000);
+    EXPECT_GT(CountColour(vesk, 870, 80, 1190, 470, 0xF0E020u), 500);
+    EXPECT_EQ(CountColour(vesk, 90, 80, 410, 470, 0xF0E020u), 0);
+
+    advance();  // Brasca answers from the left
+    const CapturedPixels brasca = DrawUi(&ui);
+    EXPECT_GT(CountColour(brasca, 90, 150, 410, 470, 0x3050C0u), 500);
+
+    advance();  // Maelis takes the right side: her violet hood
+    const CapturedPixels maelis = DrawUi(&ui);
+    WritePng(TestOutputPath("cutscene-harbor"), maelis);
+    EXPECT_GT(CountColour(maelis, 870, 80, 1190, 470, 0x402878u), 1000);
+    EXPECT_EQ(CountColour(maelis, 870, 80, 1190, 470, 0xF0E020u), 0);
+    ui.DeinitViews();
 }
 
 }  // namespace

@@ -136,18 +136,18 @@ TEST(UIGalleryHandlerGL, GridViewerPagesAndLeaving) {
         ASSERT_TRUE(p.mGridReady);
         EXPECT_EQ(p.mMode, 1);
         EXPECT_EQ(p.mMainTag, "GalleryFighters");
-        ASSERT_EQ(p.grid.Size(), 4);
+        ASSERT_EQ(p.grid.Size(), 12);
         EXPECT_TRUE(p.grid.Assets()[3].mLocked);  // its arcade unlock is not in the save data
-        EXPECT_EQ(p.catalog.EntryCount(), 8);
-        EXPECT_EQ(p.catalog.LockedCount(), 2);
+        EXPECT_EQ(p.catalog.EntryCount(), 16);
+        EXPECT_EQ(p.catalog.LockedCount(), 6);
 
         const CapturedPixels grid = screen.Draw(&ui);
         WritePng(TestOutputPath("gallery-grid"), grid);
-        // Brasca's skin in the first cell, the locked card's question mark in the fourth, the
-        // empty card's colour in the fifth, the knob beside the grid.
+        // Brasca's skin in the first cell, the locked card's question mark in the fourth,
+        // Vesk's vest in the fifth, the knob beside the grid.
         EXPECT_GT(Count(grid, 162, 142, 322, 256, 0xE0B090u), 50);
         EXPECT_GT(Count(grid, 762, 142, 922, 256, 0xC8B070u), 50);
-        EXPECT_GT(Count(grid, 962, 142, 1122, 256, 0x161C28u), 50);
+        EXPECT_GT(Count(grid, 962, 142, 1122, 256, 0xE05010u), 50);
         EXPECT_GT(Count(grid, 1140, 130, 1152, 170, 0xE0C040u), 100);
 
         // Light kick opens the first picture in the viewer, fitted around the screen's middle.
@@ -248,7 +248,7 @@ TEST(UIGalleryHandlerGL, ACutsceneIsHandedOverAndTheGalleryComesBackOnItsTag) {
 
         screen.Press(&ui, ZInput::kShort);
         EXPECT_TRUE(p.mCutsceneRequested);
-        EXPECT_FALSE(p.catalog.Entries()[7].mUnviewed);
+        EXPECT_FALSE(p.catalog.Entries()[15].mUnviewed);
         // Handed over: the real cutscene player comes on top of the gallery, which stays below
         // it with the gallery cutscene's type.
         bool playerShown = false;
