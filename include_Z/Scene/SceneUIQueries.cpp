@@ -7,6 +7,7 @@
 #include "system/DJB2Hash.h"
 #include "system/GameOptionTargets.h"
 #include "system/LogManager.h"
+#include "system/SaveData.h"
 
 #include "morvane/poison_clock.h"
 
@@ -195,4 +196,11 @@ bool SceneUIQueries::ApplyVideoSettings(int modeIndex, int windowedWidth, int wi
 
 void SceneUIQueries::PlayMenuSound(const std::string& name) {
     mScene->PlayMenuAnnouncerSFX(DJB2Hash("MenuSFX"), DJB2Hash(name.c_str()), 128);
+}
+
+void SceneUIQueries::UnlockPaletteCode() {
+    mScene->UnlockGameContent(3);
+    if (!theSaveData.GetSaveDirPath().empty() && !theSaveData.Save()) {
+        gLogManager.Log("UnlockPaletteCode: saving the unlocked palettes failed");
+    }
 }

@@ -79,6 +79,8 @@ HudState& UISceneQueries::Hud() {
     return none;
 }
 
+void UISceneQueries::UnlockPaletteCode() {}
+
 UISceneQueries& UISceneQueries::NoScene() {
     static NoSceneQueries noScene;
     return noScene;

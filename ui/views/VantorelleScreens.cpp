@@ -8,6 +8,7 @@
 #include "ui/views/UIAskOnlineHandler.h"
 #include "ui/views/UIAttractHandler.h"
 #include "ui/views/UICharSelectHandler.h"
+#include "ui/views/UIControllerAssignmentHandler.h"
 #include "ui/views/UICreditsHandler2013.h"
 #include "ui/views/UICutsceneTestHandler2013.h"
 #include "ui/views/UIFlyingTextHandler.h"
@@ -99,6 +100,7 @@ const Screen kScreens[] = {
              key, "Dialog");
      }},
     {"HUD", MakeScreen<UIHudHandler>, nullptr, true},
+    {"Controller_Choice", MakeScreen<UIControllerAssignmentHandler>},
 };
 
 // The scene's calls to the HUD's life-bar fragments.
