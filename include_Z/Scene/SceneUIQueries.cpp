@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "include_Z/Character/SpriteData.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/DJB2Hash.h"
 #include "system/GameOptionTargets.h"
@@ -203,4 +204,14 @@ void SceneUIQueries::UnlockPaletteCode() {
     if (!theSaveData.GetSaveDirPath().empty() && !theSaveData.Save()) {
         gLogManager.Log("UnlockPaletteCode: saving the unlocked palettes failed");
     }
+}
+
+std::string SceneUIQueries::PausedFighterName() const {
+    // Player 2's team starts at slot 3.
+    const ZSprite* point = mScene->GetPlayerByNum(PausingPlayer() == 1 ? 3 : 0);
+    return point != nullptr && point->mData != nullptr ? point->mData->getNameString() : "";
+}
+
+void SceneUIQueries::AbortMatch() {
+    mScene->SetMatchState(Scene::MATCH_STATE_ABORTED);
 }

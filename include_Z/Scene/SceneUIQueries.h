@@ -45,6 +45,8 @@ public:
     bool ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight) override;
     void PlayMenuSound(const std::string& name) override;
     void UnlockPaletteCode() override;
+    std::string PausedFighterName() const override;
+    void AbortMatch() override;
 
 private:
     Scene* mScene;

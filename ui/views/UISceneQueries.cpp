@@ -80,6 +80,10 @@ HudState& UISceneQueries::Hud() {
 }
 
 void UISceneQueries::UnlockPaletteCode() {}
+std::string UISceneQueries::PausedFighterName() const {
+    return "";
+}
+void UISceneQueries::AbortMatch() {}
 
 UISceneQueries& UISceneQueries::NoScene() {
     static NoSceneQueries noScene;

@@ -104,6 +104,10 @@ public:
     // The controller assignment screen's palette code was typed: colour palette 10 of every
     // character unlocks (nothing without a scene).
     virtual void UnlockPaletteCode();
+    // The pause menu: the definition name of the pausing player's point fighter ("" without a
+    // fight), and abandoning the running match (nothing without a scene).
+    virtual std::string PausedFighterName() const;
+    virtual void AbortMatch();
 
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;

@@ -154,7 +154,8 @@ TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
         step('I');
         step('O');
         frames(30);
-        EXPECT_TRUE(screen->Engine().IsFinished());
+        // Finished, the screen takes itself off the stack.
+        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global ");
         ui.DeinitViews();
     }
     VantorelleScreens::Unregister();

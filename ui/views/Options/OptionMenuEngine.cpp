@@ -456,7 +456,8 @@ void OptionMenuEngine::RunCloseAction() {
             mHost->SendCommand("Scoreboard", "exit");
             break;
         case OMT_BUTTON_CONFIG:
-            mHost->ScheduleRemoveView(1, true);
+            // Over the pause menu the menu under it is built again; the main menu needs nothing.
+            mHost->ScheduleRemoveView(1, mHost->SceneState() == kSceneFight);
             break;
         default:
             break;
