@@ -488,6 +488,7 @@ foreach(locale en de es it fr jp pt)
 endforeach()
 
 include(${data_dir}/ContentWeb.cmake)
+include(${data_dir}/ContentMenus.cmake)
 
 # Shader files assembled from shared pieces.
 include(${data_dir}/shaders/Shaders.cmake)

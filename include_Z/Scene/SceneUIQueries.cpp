@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "include_Z/Character/SpriteData.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/DJB2Hash.h"
 #include "system/GameOptionTargets.h"
 #include "system/LogManager.h"
+#include "system/SaveData.h"
 
 #include "morvane/poison_clock.h"
 
@@ -195,4 +197,21 @@ bool SceneUIQueries::ApplyVideoSettings(int modeIndex, int windowedWidth, int wi
 
 void SceneUIQueries::PlayMenuSound(const std::string& name) {
     mScene->PlayMenuAnnouncerSFX(DJB2Hash("MenuSFX"), DJB2Hash(name.c_str()), 128);
+}
+
+void SceneUIQueries::UnlockPaletteCode() {
+    mScene->UnlockGameContent(3);
+    if (!theSaveData.GetSaveDirPath().empty() && !theSaveData.Save()) {
+        gLogManager.Log("UnlockPaletteCode: saving the unlocked palettes failed");
+    }
+}
+
+std::string SceneUIQueries::PausedFighterName() const {
+    // Player 2's team starts at slot 3.
+    const ZSprite* point = mScene->GetPlayerByNum(PausingPlayer() == 1 ? 3 : 0);
+    return point != nullptr && point->mData != nullptr ? point->mData->getNameString() : "";
+}
+
+void SceneUIQueries::AbortMatch() {
+    mScene->SetMatchState(Scene::MATCH_STATE_ABORTED);
 }

@@ -44,6 +44,9 @@ public:
     // mode: the frame loop would otherwise retry a mode it cannot set on every frame.
     bool ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight) override;
     void PlayMenuSound(const std::string& name) override;
+    void UnlockPaletteCode() override;
+    std::string PausedFighterName() const override;
+    void AbortMatch() override;
 
 private:
     Scene* mScene;

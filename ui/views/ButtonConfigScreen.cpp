@@ -132,9 +132,8 @@ void ButtonConfigScreen::Update(const InputManager* input) {
         }
         return;
     }
-    if (mHost->SceneState() == kSceneFight) {
-        mEngine->SetCloseActionPending();
-    }
+    // Wherever it was opened, the closed screen takes itself off the stack (its close action).
+    mEngine->SetCloseActionPending();
     mEngine->Deinit();
 }
 

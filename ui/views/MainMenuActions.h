@@ -23,6 +23,8 @@ public:
     };
     enum RemapState {
         kRemapForVersus = 18,
+        // The main menu with pads connected.
+        kRemapAtStart = 19,
         kRemapFromOptions = 20,
     };
 

@@ -137,14 +137,18 @@ void UIMainMenuHandler::LeaveFor(int fightType) {
 }
 
 void UIMainMenuHandler::OpenControllerRemap(int sceneState, bool tournament) {
-    // The scene state that drives the controller-assignment screen is not in this build: local
-    // versus keeps each player's default device and goes straight to character select.
-    if (sceneState != MainMenuActions::kRemapForVersus) {
-        Available("Controller_Choice");
+    if (!Available("Controller_Choice", sceneState != MainMenuActions::kRemapForVersus)) {
+        if (sceneState == MainMenuActions::kRemapForVersus) {
+            StartMode(MainMenuActions::kFightLocalVersus);
+        }
         return;
     }
-    gLogManager.Log("Local versus%s with the default devices", tournament ? " tournament" : "");
-    StartMode(MainMenuActions::kFightLocalVersus);
+    if (tournament) {
+        gLogManager.Log("Local versus under tournament rules");
+    }
+    // The screen runs while the scene is in its state and carries the menu on when it ends.
+    Context().Game().SetSceneState(sceneState, true);
+    Context().UI().AddView("Controller_Choice");
 }
 
 bool UIMainMenuHandler::IsConnected(bool /*banCheck*/) {

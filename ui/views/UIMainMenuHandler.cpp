@@ -2,6 +2,7 @@
 
 #include "include_Z/Controls/Controller.h"
 #include "system/BuildStrings.h"
+#include "system/InputManager.h"
 #include "system/SaveData.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Label.h"
@@ -216,9 +217,21 @@ void UIMainMenuHandler::OnActivateActions() {
 void UIMainMenuHandler::OnActivateEndedActions() {
     UIMenuHandlerPrivate& p = *mPrivate;
     mSuspended = false;
-    // The controller-assignment screen needs the scene state that drives it, which this build
-    // lacks: the players keep their default devices and the menu goes on.
-    Context().Game().SetSceneState(UISceneQueries::SCENE_MAIN_MENU, true);
+    // With pads connected the players first choose their sides (one pad alone is decided at
+    // once by the screen itself); an invitation with at most one pad goes straight on.
+    int pads = 0;
+    if (const InputManager* input = ScreenShell::Get().Input()) {
+        for (int slot = 0; slot < InputManager::kNumGamepads; ++slot) {
+            pads += input->IsGamepadConnected(slot) ? 1 : 0;
+        }
+    }
+    if (pads >= 1 && !(Context().Game().HasInvite() && pads <= 1) &&
+        Available("Controller_Choice", false)) {
+        Context().Game().SetSceneState(MainMenuActions::kRemapAtStart, true);
+        Context().UI().AddView("Controller_Choice");
+    } else {
+        Context().Game().SetSceneState(UISceneQueries::SCENE_MAIN_MENU, true);
+    }
     if (!sAskedAboutPatchNotes && !Context().Game().HasInvite()) {
         sAskedAboutPatchNotes = true;
         const std::string build = GetBuildString(ScreenShell::Get().BetaActive());

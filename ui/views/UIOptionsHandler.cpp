@@ -1,6 +1,7 @@
 #include "ui/views/UIOptionsHandler.h"
 
 #include "system/LogManager.h"
+#include "ui/runtime/Control.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/ScreenShell.h"
@@ -46,7 +47,8 @@ void UIOptionsHandler::FindView(Dodov::Scene* scene) {
     mSceneFound = true;
     UIHandler::Init();
     mSuspended = true;
-    scene->ActivateView(mEngine.ViewName().c_str());
+    const bool alreadyActive =
+        scene->ActivateView(mEngine.ViewName().c_str()) == Dodov::RESULT_ALREADY_ACTIVE;
     mView->mDrawPass = 1;
     if (mEngine.Kind() == OptionMenuEngine::OMT_BUTTON_CONFIG) {
         // The capture prompt draws over the menus.
@@ -57,6 +59,12 @@ void UIOptionsHandler::FindView(Dodov::Scene* scene) {
         }
     }
     scene->ReloadFonts();
+    // A screen built again over its still active view (the pause menu under a closed button
+    // configuration) gets no activation animation: it opens as if the activation had run.
+    if (alreadyActive) {
+        OnAnimationFirstFrame(nullptr, ViewAnimations::kActivated);
+        OnAnimationEnded(nullptr, ViewAnimations::kActivated);
+    }
 }
 
 void UIOptionsHandler::OnAnimationFirstFrame(void*, uint32_t animationId) {

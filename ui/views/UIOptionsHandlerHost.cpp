@@ -11,6 +11,7 @@
 #include "system/ButtonConfigSaveData.h"
 #include "system/GameOptionTargets.h"
 #include "system/InputManager.h"
+#include "system/LogManager.h"
 #include "system/SaveData.h"
 #include "system/ShellDataHooks.h"
 #include "system/ShellSceneHooks.h"
@@ -24,6 +25,7 @@
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UIMessageData.h"
 #include "ui/views/UISceneQueries.h"
+#include "ui/views/UIViewTable.h"
 #include "ui/views/VantorelleUI.h"
 
 namespace {
@@ -319,4 +321,21 @@ OptionMenuHost::MenuInput UIOptionsHandler::ReadInput(int controller) {
 bool UIOptionsHandler::ReturningToMainMenu() const {
     return Context().Game().SceneState() == UISceneQueries::SCENE_MAIN_MENU &&
            !Context().UI().IsUnspoolIdle();
+}
+
+bool UIOptionsHandler::AddParameterisedView(const std::string& view, const std::string& parameter) {
+    if (UIViewTable::Game().FindParameterised(view) == nullptr) {
+        gLogManager.Log("The screen \"%s\" is not in this build; the menu stays", view.c_str());
+        return false;
+    }
+    Context().UI().AddView(view, parameter);
+    return true;
+}
+
+std::string UIOptionsHandler::PausedFighterName() const {
+    return Context().Game().PausedFighterName();
+}
+
+void UIOptionsHandler::AbortMatch() {
+    Context().Game().AbortMatch();
 }

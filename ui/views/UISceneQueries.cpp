@@ -79,6 +79,12 @@ HudState& UISceneQueries::Hud() {
     return none;
 }
 
+void UISceneQueries::UnlockPaletteCode() {}
+std::string UISceneQueries::PausedFighterName() const {
+    return "";
+}
+void UISceneQueries::AbortMatch() {}
+
 UISceneQueries& UISceneQueries::NoScene() {
     static NoSceneQueries noScene;
     return noScene;

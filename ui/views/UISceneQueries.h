@@ -101,6 +101,13 @@ public:
     // The fight HUD's component of the scene (ui/views/HudState.h): what the HUD screen reads
     // and keeps. Without a scene, one component of nothing that lives as long as the program.
     virtual HudState& Hud();
+    // The controller assignment screen's palette code was typed: colour palette 10 of every
+    // character unlocks (nothing without a scene).
+    virtual void UnlockPaletteCode();
+    // The pause menu: the definition name of the pausing player's point fighter ("" without a
+    // fight), and abandoning the running match (nothing without a scene).
+    virtual std::string PausedFighterName() const;
+    virtual void AbortMatch();
 
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;

@@ -8,6 +8,7 @@
 #include "ui/views/UIAskOnlineHandler.h"
 #include "ui/views/UIAttractHandler.h"
 #include "ui/views/UICharSelectHandler.h"
+#include "ui/views/UIControllerAssignmentHandler.h"
 #include "ui/views/UICreditsHandler2013.h"
 #include "ui/views/UICutsceneTestHandler2013.h"
 #include "ui/views/UIFlyingTextHandler.h"
@@ -110,6 +111,7 @@ const Screen kScreens[] = {
                              "endgamestory.ini", "StoryLossRestart")},
     {"TrainingRestart", OptionScreen<OptionMenuEngine::OMT_TRAINING_RESTART>("endgametraining.ini",
                                                                              "TrainingRestart")},
+    {"Controller_Choice", MakeScreen<UIControllerAssignmentHandler>},
 };
 
 // The scene's calls to the HUD's life-bar fragments.

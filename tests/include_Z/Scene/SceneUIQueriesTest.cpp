@@ -91,3 +91,14 @@ TEST(SceneUIQueries, TheCharacterSelectScreenWorksOnTheScenesOwnData) {
     EXPECT_EQ(UISceneQueries::NoScene().CharacterSelectData(), nullptr);
     EXPECT_EQ(UISceneQueries::NoScene().StageList(), nullptr);
 }
+
+TEST(SceneUIQueries, ThePauseMenuAbortsTheMatchAndNamesNoFighterWithoutOne) {
+    Scene scene;
+    scene.mSceneState = Scene::SCENE_FIGHT;
+    scene.mFight.mMatchState = Scene::MATCH_STATE_FIGHT;
+    UISceneQueries& game = scene.mUI.ScreenContext().Game();
+    EXPECT_EQ(game.PausedFighterName(), "");
+    game.AbortMatch();
+    EXPECT_EQ(scene.mFight.mMatchState, Scene::MATCH_STATE_ABORTED);
+    EXPECT_EQ(UISceneQueries::NoScene().PausedFighterName(), "");
+}

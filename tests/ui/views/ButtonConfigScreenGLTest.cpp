@@ -89,6 +89,12 @@ TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
         WritePng(TestOutputPath("buttonconfig"), page);
         EXPECT_GT(CountColour(page, 240, 56, 1040, 112, 0xE0C040u), 50);    // the title
         EXPECT_GT(CountColour(page, 290, 136, 990, 176, 0xE0C040u), 5000);  // the marked first row
+        // From the main menu both players have a column, each naming its player.
+        EXPECT_EQ(screen->Engine().ViewName(), "MediumOptions2P");
+        ASSERT_EQ(screen->Engine().Menus().size(), 2u);
+        EXPECT_GT(CountColour(page, 70, 98, 630, 128, 0x70B0FFu), 30);    // "Player 1"
+        EXPECT_GT(CountColour(page, 650, 98, 1210, 128, 0xFF7868u), 30);  // "Player 2"
+        EXPECT_GT(CountColour(page, 650, 150, 1210, 190, 0xE0C040u), 5000);
 
         press('A');  // Light Punch on "Configure all"
         ASSERT_TRUE(screen->Capture().Menu(0).ConfigAllRunning);
@@ -154,7 +160,8 @@ TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
         step('I');
         step('O');
         frames(30);
-        EXPECT_TRUE(screen->Engine().IsFinished());
+        // Finished, the screen takes itself off the stack.
+        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global ");
         ui.DeinitViews();
     }
     VantorelleScreens::Unregister();

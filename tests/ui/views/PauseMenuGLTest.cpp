@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UIOptionsHandler.h"
 #include "ui/views/UISceneQueries.h"
+#include "ui/views/UIViewTable.h"
 #include "ui/views/VantorelleScreens.h"
 #include "ui/views/VantorelleUI.h"
 
@@ -40,7 +42,10 @@ public:
     int PausingPlayer() const override { return 0; }
     OptionsContainer* GameOptions() override { return &options; }
     OptionsContainer* ButtonConfig() override { return &buttons; }
+    std::string PausedFighterName() const override { return "brasca"; }
+    void AbortMatch() override { ++aborted; }
 
+    int aborted = 0;
     OptionsContainer options;
     OptionsContainer buttons;
 };
@@ -83,8 +88,10 @@ TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
         ASSERT_NE(pause, nullptr);
         EXPECT_EQ(pause->Engine().ViewName(), "PauseOptions");
         const PlayerMenuData& menu = pause->Engine().Menus().at(0);
-        ASSERT_EQ(menu.Options.size(), 3u);
-        EXPECT_EQ(menu.Options[2].keyword, "ACT_EXITCONFIRM");
+        ASSERT_EQ(menu.Options.size(), 5u);
+        EXPECT_EQ(menu.Options[1].keyword, "ACT_ENDGAME");
+        EXPECT_EQ(menu.Options[2].keyword, "ACT_MOVELIST_CURRENT");
+        EXPECT_EQ(menu.Options[4].keyword, "ACT_EXITCONFIRM");
         const CapturedPixels shown = DrawUi(&ui);
         WritePng(TestOutputPath("pause"), shown);
         EXPECT_GT(CountColour(shown, 240, 56, 1040, 112, 0xE0C040u), 50);    // "Player 1 Pause"
@@ -101,8 +108,9 @@ TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
         game.options.SetOptionString("OPT_STR_OPTIONSSTATUS", "Nothing");
         ui.AddView("GameOptionsPause");
         frames(30);
-        press(40, 2);  // down, down to "Back to main menu"
-        press(40, 2);
+        for (int row = 0; row < 4; ++row) {
+            press(40, 2);  // down to "Back to main menu"
+        }
         press('A', 1);  // accept
         frames(20);
         // The pause menu closed itself for the dialog; the fight takes it away as above.
@@ -123,6 +131,109 @@ TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
         frames(5);
         EXPECT_EQ(Get(game.options, "OPT_STR_EXITGAME_NO_SAVE"), "Yes");
         EXPECT_EQ(Get(game.options, "OPT_STR_RESTARTACTION"), "EndGame");
+        EXPECT_GT(game.aborted, 0);  // the running match is abandoned
+        ui.DeinitViews();
+    }
+    VantorelleScreens::Unregister();
+    ResetButtonMaps();
+}
+
+// Restart ends the match into its end-of-match state; the move list opens over the menu or, in
+// a build without it, is logged and the menu stays; the button configuration opened from the
+// pause comes back to a rebuilt pause menu.
+TEST(PauseMenuGL, RestartMoveListAndButtonConfigurationRows) {
+    ResetButtonMaps();
+    GLTestContext context(1280, 720, BuiltUiContent());
+    Localizer localizer;
+    localizer.LoadLocalization();
+    InstalledKeyShell shell;
+    VantorelleScreens::Register();
+    {
+        FightGame game;
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Global");
+        ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
+        const auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                shell.input.SampleInputs();
+                ui.Update(inputs, true);
+            }
+        };
+        const auto press = [&](int key, int held) {
+            shell.input.OnKeyDown(key, false);
+            frames(held);
+            shell.input.OnKeyUp(key, false);
+            frames(3);
+        };
+        const auto menu = [&]() {
+            return dynamic_cast<const UIOptionsHandler*>(ui.GetActiveView("GameOptionsPause"));
+        };
+
+        // The move list: no such screen in this table, so the row logs and the menu stays open.
+        ui.AddView("GameOptionsPause");
+        frames(30);
+        press(40, 2);
+        press(40, 2);
+        ASSERT_NE(menu(), nullptr);
+        ASSERT_EQ(menu()->Engine().Menus().at(0).Selection, 2);
+        press('A', 1);
+        frames(10);
+        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global GameOptionsPause ");
+        EXPECT_FALSE(menu()->Engine().IsFinished());
+        EXPECT_FALSE(menu()->Engine().Menus().at(0).Closing);
+        // With a move-list screen it opens over the menu with the paused fighter's list.
+        std::string opened;
+        UIViewTable::Game().RegisterParameterised(
+            "Movelist", UIViewTable::ParamRow{[&](const UIScreenContext& c, Dodov::View* v,
+                                                  const std::string& file, const bool*) {
+                                                  opened = file;
+                                                  auto list = std::make_unique<UIHandler>(c, v);
+                                                  list->SetName("Movelist");
+                                                  return list;
+                                              },
+                                              false, false});
+        press('A', 1);
+        frames(3);
+        EXPECT_EQ(opened, "movelist_brasca.ini");
+        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global GameOptionsPause Movelist ");
+        ui.ScheduleRemoveView(1, false);
+        frames(3);
+        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global GameOptionsPause ");
+        press(38, 2);  // the menu takes input again: up to Restart
+        EXPECT_EQ(menu()->Engine().Menus().at(0).Selection, 1);
+
+        // Restart: the menu closes and asks the fight to end the match.
+        press('A', 1);
+        frames(20);
+        EXPECT_EQ(Get(game.options, "OPT_STR_RESTARTACTION"), "EndGame");
+        EXPECT_EQ(game.aborted, 0);
+        ui.RemoveView("GameOptionsPause");
+        frames(2);
+
+        // The button configuration over the pause menu, as the fight opens it, and back.
+        game.options.SetOptionString("OPT_STR_RESTARTACTION", "none");
+        game.options.SetOptionString("OPT_STR_OPTIONSSTATUS", "Nothing");
+        ui.AddView("GameOptionsPause");
+        frames(30);
+        for (int row = 0; row < 3; ++row) {
+            press(40, 2);
+        }
+        press('A', 1);
+        frames(20);
+        EXPECT_EQ(Get(game.options, "OPT_STR_OPTIONSSTATUS"), "StartButtonConfig");
+        ui.AddView("ButtonConfig");
+        frames(30);
+        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global GameOptionsPause ButtonConfig ");
+        const CapturedPixels shown = DrawUi(&ui);
+        WritePng(TestOutputPath("pause-buttonconfig"), shown);
+        press('F', 2);  // Select leaves the button configuration
+        frames(30);
+        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global GameOptionsPause ");
+        ASSERT_NE(menu(), nullptr);
+        EXPECT_FALSE(menu()->Engine().IsFinished());
+        ASSERT_FALSE(menu()->Engine().Menus().empty());
+        EXPECT_EQ(menu()->Engine().Menus().at(0).Options.size(), 5u);
         ui.DeinitViews();
     }
     VantorelleScreens::Unregister();

@@ -134,15 +134,31 @@ void OptionMenuEngine::Init() {
         }
         case OMT_BUTTON_CONFIG:
         case OMT_BUTTON_CONFIG_P2:
-        case OMT_BUTTON_CONFIG_BOTH:
-            // One menu, for the owner of the menus (player 2 when opened for them).
-            mFirstPlayer = mKind == OMT_BUTTON_CONFIG_P2 ? 1 : MenuOwner();
+        case OMT_BUTTON_CONFIG_BOTH: {
+            // Two columns, one per player, where both players are at the controls: the main
+            // menu, character select and the pause of two-player fights; elsewhere one menu for
+            // the owner of the menus (player 2 when opened for them).
+            const int state = mHost->SceneState();
+            const int fight = mHost->FightType();
+            const bool twoPlayerFight = fight == kFightLocalVersus || fight == kFightOnline;
+            const bool two =
+                state == kSceneMainMenu ||
+                (state == kSceneCharSelect ? twoPlayerFight
+                                           : twoPlayerFight || fight == kFightPractice);
+            const int kind = mKind;
+            mFirstPlayer = two ? 0 : kind == OMT_BUTTON_CONFIG_P2 ? 1 : MenuOwner();
             mKind = OMT_BUTTON_CONFIG;
             mMenuFile = "buttonconfigCOMP2.ini";
             mSceneFile = "ButtonConfig.gbs";
-            mViewName = "MediumOptions";
-            AddMenus(1, 11);
+            mViewName = two ? "MediumOptions2P" : "MediumOptions";
+            AddMenus(two ? 2 : 1, 11);
+            // The columns of the players it was opened for count as touched.
+            if (two) {
+                mMenus[0].Touched = kind != OMT_BUTTON_CONFIG_P2;
+                mMenus[1].Touched = kind != OMT_BUTTON_CONFIG;
+            }
             break;
+        }
         default:
             // Kinds without a screen of their own: one menu.
             mViewName = "MediumOptions";
@@ -171,6 +187,11 @@ void OptionMenuEngine::OnActivated() {
     }
     mHost->SetViewLabel("P1TitleTxt", title, false);
     mHost->SetViewLabel("P2TitleTxt", title, false);
+    // Each column names its player; a single column of player 2 says so.
+    const bool twoColumns = mHost->HasViewControl("Player2Label");
+    mHost->SetViewLabel("Player1Label", mFirstPlayer != 0 && !twoColumns ? "Player 2" : "Player 1",
+                        false);
+    mHost->SetViewLabel("Player2Label", "Player 2", false);
 }
 
 void OptionMenuEngine::OnActivationEnded() {
@@ -456,7 +477,8 @@ void OptionMenuEngine::RunCloseAction() {
             mHost->SendCommand("Scoreboard", "exit");
             break;
         case OMT_BUTTON_CONFIG:
-            mHost->ScheduleRemoveView(1, true);
+            // Over the pause menu the menu under it is built again; the main menu needs nothing.
+            mHost->ScheduleRemoveView(1, mHost->SceneState() == kSceneFight);
             break;
         default:
             break;

@@ -43,6 +43,7 @@ public:
     // Scene states and fight types the engine tests.
     static constexpr int kSceneMainMenu = 1;
     static constexpr int kSceneCharSelect = 2;
+    static constexpr int kSceneFight = 4;
     static constexpr int kFightLocalVersus = 0;
     static constexpr int kFightOnline = 1;
     static constexpr int kFightQuickMatch = 6;

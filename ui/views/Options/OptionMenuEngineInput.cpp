@@ -44,6 +44,7 @@ void OptionMenuEngine::Update() {
     if (mKind == OMT_DIALOG && mHost->SceneState() != kSceneMainMenu &&
         GameOptions::GetAsString(*mHost->GameOptions(), "OPT_STR_EXITGAME_NO_SAVE", "") == "Yes") {
         GameOptions::Set(mHost->GameOptions(), "OPT_STR_RESTARTACTION", "EndGame");
+        mHost->AbortMatch();
     }
     const int range = MenusInRange();
     bool allClosed = true;

@@ -438,3 +438,78 @@ TEST(OptionMenuEngine, AReturnToTheMainMenuClosesTheScreenOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The button configuration shows a column per player where both are at the controls.
+TEST(OptionMenuEngineButtonConfig, ColumnsFollowTheSceneAndTheFight) {
+    struct Case {
+        int state;
+        int fight;
+        int kind;
+        size_t menus;
+        const char* view;
+        int firstPlayer;
+        bool touched[2];
+    };
+    const int main = OptionMenuEngine::kSceneMainMenu;
+    const int select = OptionMenuEngine::kSceneCharSelect;
+    const int fight = OptionMenuEngine::kSceneFight;
+    const int one = OptionMenuEngine::OMT_BUTTON_CONFIG;
+    const int p2 = OptionMenuEngine::OMT_BUTTON_CONFIG_P2;
+    const int both = OptionMenuEngine::OMT_BUTTON_CONFIG_BOTH;
+    const Case cases[] = {
+        {main, 13, one, 2, "MediumOptions2P", 0, {true, false}},
+        {main, 13, both, 2, "MediumOptions2P", 0, {true, true}},
+        {select, OptionMenuEngine::kFightLocalVersus, p2, 2, "MediumOptions2P", 0, {false, true}},
+        {select, OptionMenuEngine::kFightPractice, one, 1, "MediumOptions", 0, {false, false}},
+        {select, OptionMenuEngine::kFightPractice, p2, 1, "MediumOptions", 1, {false, false}},
+        {fight, OptionMenuEngine::kFightPractice, one, 2, "MediumOptions2P", 0, {true, false}},
+        {fight, OptionMenuEngine::kFightOnline, one, 2, "MediumOptions2P", 0, {true, false}},
+        {fight, 5, one, 1, "MediumOptions", 0, {false, false}},
+    };
+    for (const Case& c : cases) {
+        RecordingOptionHost host;
+        host.sceneState = c.state;
+        host.fightType = c.fight;
+        OptionMenuEngine engine(&host, c.kind, "buttonconfigCOMP2.ini", "ButtonConfig");
+        engine.Init();
+        ASSERT_EQ(engine.Menus().size(), c.menus) << c.state << " " << c.fight;
+        EXPECT_EQ(engine.ViewName(), c.view) << c.state << " " << c.fight;
+        EXPECT_EQ(engine.FirstPlayer(), c.firstPlayer) << c.state << " " << c.fight;
+        EXPECT_EQ(engine.Kind(), OptionMenuEngine::OMT_BUTTON_CONFIG);
+        if (c.menus == 2) {
+            EXPECT_EQ(engine.Menus()[0].Touched, c.touched[0]) << c.state << " " << c.kind;
+            EXPECT_EQ(engine.Menus()[1].Touched, c.touched[1]) << c.state << " " << c.kind;
+        }
+    }
+}
+
+// The pause menu's move-list row opens the pausing fighter's list and leaves the menu open.
+TEST(OptionMenuEnginePause, MoveListRowOpensTheFightersList) {
+    RecordingOptionHost host;
+    host.sceneState = OptionMenuEngine::kSceneFight;
+    host.pausingPlayer = 0;
+    host.pausedFighter = "lioth";
+    host.files["pausemenu.ini"] =
+        "TopText: PAUSE_TITLE\nOption:\nType: Advance\nText: PAUSE_MOVELIST\n"
+        "Keyword: ACT_MOVELIST_CURRENT\n";
+    host.viewAnimations = {"P1MenuIntro", "P1MenuOutro"};
+    for (const bool available : {true, false}) {
+        host.parameterisedViews = available;
+        host.log.clear();
+        OptionMenuEngine engine(&host, OptionMenuEngine::OMT_PAUSE, "pausemenu.ini",
+                                "GameOptionsPause");
+        engine.Init();
+        engine.OnActivated();
+        engine.OnActivationEnded();
+        engine.OnAnimationEnded(host.played["P1MenuIntro"]);
+        engine.DoMenuAction(0, "ACT_MOVELIST_CURRENT");
+        EXPECT_EQ(host.Calls("addview"),
+                  std::vector<std::string>{"addview Movelist movelist_lioth.ini"});
+        EXPECT_FALSE(engine.Menus()[0].Closing) << available;
+        EXPECT_FALSE(engine.IsFinished());
+    }
+}
+
+}  // namespace

@@ -99,6 +99,12 @@ public:
         Log("macro " + std::to_string(player) + " " + std::to_string(index) + " " + macro);
     }
     void AddView(const std::string& view) override { Log("addview " + view); }
+    bool AddParameterisedView(const std::string& view, const std::string& parameter) override {
+        Log("addview " + view + " " + parameter);
+        return parameterisedViews;
+    }
+    std::string PausedFighterName() const override { return pausedFighter; }
+    void AbortMatch() override { Log("abortmatch"); }
     void AddDialog(const std::string& key, bool line) override {
         Log("adddialog " + key + (line ? " line" : ""));
     }
@@ -137,6 +143,8 @@ public:
     }
 
     std::vector<std::string> log;
+    bool parameterisedViews = true;
+    std::string pausedFighter;
     std::vector<std::string> sounds;
     std::vector<std::string> clipboard;
     std::map<std::string, std::string> files;

@@ -1,0 +1,128 @@
+// The pause menu in a real fight: from the title into an arcade fight, Start held pauses it,
+// Select resumes; paused again, the button configuration opens from the menu and comes back to a
+// rebuilt pause menu; the move-list row of a build without the move list logs and the menu stays;
+// back to the main menu asks to confirm, and "Yes" ends the fight with the match aborted.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Scene/Scene.h"
+#include "system/DataSignatures.h"
+#include "system/GameState.h"
+#include "system/InputManager.h"
+#include "system/PermissionMgr.h"
+#include "tests/common/FramebufferCapture.h"
+#include "tests/common/TempDir.h"
+#include "tests/platform/PlatformFixture.h"
+#include "tests/system/FakeFrameClock.h"
+#include "tests/system/GameRoad.h"
+#include "ui/views/UIOptionsHandler.h"
+#include "ui/views/VantorelleUI.h"
+
+namespace {
+
+constexpr int kReturn = 13;
+constexpr int kUp = 38;
+constexpr int kDown = 40;
+constexpr int kLeft = 37;
+constexpr int kJab = 65;     // player 1's light punch: accept
+constexpr int kSelect = 70;  // player 1's Select: back
+
+}  // namespace
+
+TEST(PauseRoadGL, PauseResumeButtonConfigurationAndLeaveWithTheConfirm) {
+    TempDir user;
+    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
+    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
+    FakeFrameClock clock;
+    ASSERT_TRUE(GameState::Init(""));
+    GameRoad road(&clock, 12);
+    Scene* scene = GameState::pScene;
+    road.ToMainMenu();
+    ASSERT_TRUE(road.OnStack("MainMenu")) << road.Stack();
+
+    // Arcade, one fighter, a random stage.
+    road.Press(kReturn, 30);
+    road.Press(kUp);
+    road.Press(kUp);
+    road.Press(kReturn, 30);
+    ASSERT_TRUE(
+        road.FramesUntil([&] { return scene->mSceneState == Scene::SCENE_CHAR_SELECT; }, 120))
+        << road.Stack();
+    road.Frames(30);
+    road.Press(kLeft);
+    road.Press(kJab);
+    road.Press(kLeft);
+    road.Press(kJab);
+    road.Press(kJab);
+    ASSERT_TRUE(road.FramesUntil([&] { return scene->mSceneState == Scene::SCENE_FIGHT; }, 600))
+        << road.Stack();
+    ASSERT_TRUE(road.FramesUntil(
+        [&] { return scene->mFight.mMatchState == Scene::MATCH_STATE_FIGHT; }, 900));
+    road.Frames(10);
+
+    const auto pause = [&]() {
+        GameState::pInput->OnKeyDown(kReturn, false);
+        const bool paused = road.FramesUntilOnStack("GameOptionsPause", 60);
+        GameState::pInput->OnKeyUp(kReturn, false);
+        road.Frames(40);
+        return paused;
+    };
+    const auto menu = [&]() {
+        return dynamic_cast<const UIOptionsHandler*>(road.UI().GetActiveView("GameOptionsPause"));
+    };
+
+    ASSERT_TRUE(pause()) << road.Stack();
+    EXPECT_TRUE(scene->mPaused);
+    road.Press(kSelect, 20);
+    EXPECT_FALSE(road.OnStack("GameOptionsPause")) << road.Stack();
+    EXPECT_FALSE(scene->mPaused);
+    EXPECT_EQ(scene->mSceneState, Scene::SCENE_FIGHT);
+
+    // Paused again: Resume, Restart, Move list, Button configuration, Back to main menu.
+    ASSERT_TRUE(pause()) << road.Stack();
+    ASSERT_NE(menu(), nullptr);
+    ASSERT_EQ(menu()->Engine().Menus().at(0).Options.size(), 5u);
+    const CapturedPixels paused = ReadWindowPixels(0, 0, 1280, 720);
+    WritePng(TestOutputPath("pause-game"), paused);
+    for (int row = 0; row < 3; ++row) {
+        road.Hold(kDown);
+    }
+    road.Press(kJab, 20);
+    ASSERT_TRUE(road.FramesUntilOnStack("ButtonConfig", 60)) << road.Stack();
+    road.Frames(40);
+    WritePng(TestOutputPath("pause-buttonconfig-game"), ReadWindowPixels(0, 0, 1280, 720));
+    road.Hold(kSelect);
+    ASSERT_TRUE(road.FramesUntil([&] { return !road.OnStack("ButtonConfig"); }, 120))
+        << road.Stack();
+    road.Frames(40);
+    ASSERT_NE(menu(), nullptr) << road.Stack();
+    ASSERT_FALSE(menu()->Engine().Menus().empty());
+    EXPECT_EQ(menu()->Engine().Menus().at(0).Options.size(), 5u);
+    EXPECT_TRUE(scene->mPaused);
+
+    // The move list is not in this build: the row logs and the menu stays open.
+    // Rebuilt, the menu starts again on its first row.
+    EXPECT_EQ(menu()->Engine().Menus().at(0).Selection, 0);
+    road.Hold(kDown);
+    road.Hold(kDown);
+    ASSERT_EQ(menu()->Engine().Menus().at(0).Selection, 2);
+    road.Press(kJab, 20);
+    EXPECT_TRUE(road.OnStack("GameOptionsPause")) << road.Stack();
+    EXPECT_FALSE(menu()->Engine().Menus().at(0).Closing);
+
+    // Back to the main menu, confirmed.
+    road.Hold(kDown);
+    road.Hold(kDown);
+    road.Press(kJab, 20);
+    ASSERT_TRUE(road.FramesUntilOnStack("ExitGameConfirm", 60)) << road.Stack();
+    road.Frames(20);
+    road.Hold(kLeft);
+    road.Press(kJab, 5);
+    EXPECT_TRUE(road.FramesUntil([&] { return scene->mSceneState != Scene::SCENE_FIGHT; }, 300))
+        << road.Stack() << " state " << scene->mSceneState;
+    EXPECT_EQ(scene->mFight.mMatchState, Scene::MATCH_STATE_ABORTED);
+    GameState::ShutdownRequest = false;
+    GameState::DeInit();
+}

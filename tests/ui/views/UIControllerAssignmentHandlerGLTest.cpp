@@ -1,0 +1,125 @@
+// The controller assignment screen on a real context with the game's built scene and texts, over
+// a virtual pad and key events: the keyboard steps to player 2's side, the pad to player 1's, the
+// frame shows both in their sides' colours, and Light Punch makes them the players' devices and
+// takes the screen back to the main menu. Escape leaves and keeps the old assignment.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Controls/Controller.h"
+#include "include_Z/Controls/ControllerAssignment.h"
+#include "system/InputManager.h"
+#include "tests/common/FramebufferCapture.h"
+#include "tests/common/GLTestContext.h"
+#include "tests/common/TempDir.h"
+#include "tests/system/VirtualPads.h"
+#include "tests/ui/views/ScreenGLSupport.h"
+#include "ui/views/Localizer.h"
+#include "ui/views/ScreenShell.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/VantorelleScreens.h"
+#include "ui/views/VantorelleUI.h"
+
+namespace {
+
+class MenuGame final : public UISceneQueries {
+public:
+    int SceneState() const override { return state; }
+    void SetSceneState(int next, bool) override { state = next; }
+    int state = ControllerAssignment::kFromOptions;
+};
+
+// A shell whose input manager sees the test's virtual pads.
+class PadShell final : public ScreenShell {
+public:
+    explicit PadShell(const std::string& dir) : input(InputManager::MappingDirs{dir, dir}) {
+        ScreenShell::Install(this);
+    }
+    ~PadShell() { ScreenShell::Install(nullptr); }
+    const InputManager* Input() override { return &input; }
+    InputManager input;
+};
+
+TEST(ControllerAssignmentGL, SidesChosenConfirmedAndLeft) {
+    ResetButtonMaps();
+    ControllerAssignment::Get().Reset();
+    GLTestContext context(1280, 720, BuiltUiContent());
+    Localizer localizer;
+    localizer.LoadLocalization();
+    VirtualPads pads;
+    SDL_Joystick* pad = pads.Handle(pads.AttachPad());
+    TempDir dirs;
+    PadShell shell(dirs.path());
+    shell.input.SampleInputs();
+    ASSERT_TRUE(shell.input.IsGamepadConnected(0));
+    VantorelleScreens::Register();
+    {
+        MenuGame game;
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Global");
+        const auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                shell.input.SampleInputs();
+                ui.Update(nullptr, true);
+            }
+        };
+        const auto key = [&](int code) {
+            shell.input.OnKeyDown(code, false);
+            frames(1);
+            shell.input.OnKeyUp(code, false);
+            frames(2);
+        };
+        const auto button = [&](int which) {
+            SDL_JoystickSetVirtualButton(pad, which, SDL_PRESSED);
+            frames(1);
+            SDL_JoystickSetVirtualButton(pad, which, SDL_RELEASED);
+            frames(2);
+        };
+
+        ui.AddView("Controller_Choice");
+        frames(20);
+        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global Controller_Choice ");
+        // A device moves only once it has let a direction go: the first presses arm them.
+        key(39);
+        key(39);
+        EXPECT_EQ(ControllerAssignment::Get().KeyboardSide(0), 1);
+        button(VirtualPads::Left);
+        button(VirtualPads::Left);
+        EXPECT_EQ(ControllerAssignment::Get().PadSide(0), 0);
+        frames(12);
+        const CapturedPixels shown = DrawUi(&ui);
+        WritePng(TestOutputPath("controller-assignment"), shown);
+        EXPECT_GT(CountColour(shown, 260, 318, 580, 366, 0x70B0FFu), 30);   // the pad, side 1
+        EXPECT_GT(CountColour(shown, 700, 220, 1020, 270, 0xFF7868u), 30);  // keyboard, side 2
+        EXPECT_EQ(CountColour(shown, 700, 270, 1020, 320, 0xFF7868u), 0);
+        EXPECT_GT(CountColour(shown, 240, 100, 1040, 160, 0xE0C040u), 50);  // the title
+
+        key('A');  // Light Punch: both sides are taken
+        frames(3);
+        EXPECT_EQ(game.state, UISceneQueries::SCENE_MAIN_MENU);
+        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global ");
+        EXPECT_EQ(Controller::GetPadNum(0), 0);
+        EXPECT_EQ(Controller::GetPadNum(1), 1);
+        EXPECT_EQ(Controller::GetKeyNum(0), 1);
+        EXPECT_EQ(Controller::GetKeyNum(1), 0);
+
+        // A new visit starts in the middle; Escape leaves and the players keep their devices.
+        game.state = ControllerAssignment::kForVersus;
+        ui.AddView("Controller_Choice");
+        frames(10);
+        key(39);
+        EXPECT_EQ(ControllerAssignment::Get().KeyboardSide(0), 1);
+        key(27);
+        frames(3);
+        EXPECT_EQ(game.state, UISceneQueries::SCENE_MAIN_MENU);
+        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global ");
+        EXPECT_EQ(Controller::GetKeyNum(0), 1);
+        ui.DeinitViews();
+    }
+    VantorelleScreens::Unregister();
+    ControllerAssignment::Get().Reset();
+    ResetButtonMaps();
+}
+
+}  // namespace

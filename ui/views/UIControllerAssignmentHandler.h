@@ -1,0 +1,35 @@
+#pragma once
+// The controller assignment screen (view "Controller_Choice" of "ControllerChoice.gbs") over the
+// main menu. While the scene is in one of the screen's states (local versus, start with pads,
+// from the options) it runs one frame of ControllerAssignment over the frame's raw input; the
+// state it ends with is carried on here: to the main menu, or to character select for local
+// versus (the main menu then closes). It removes itself once the scene has left its states.
+// Main thread only.
+
+#include "include_Z/Controls/ControllerAssignment.h"
+#include "ui/views/UIHandler.h"
+
+class UIControllerAssignmentHandler final : public UIHandler,
+                                            private ControllerAssignment::Presenter {
+public:
+    UIControllerAssignmentHandler(const UIScreenContext& context, Dodov::View* view);
+
+    void Update(ZInput* input) override;
+    void Init() override;
+    void Deinit() override;
+    void PassMsg(UIMessage message) override;
+
+private:
+    void FindView(Dodov::Scene* scene);
+    void Close();
+
+    void PlayAnimation(const std::string& name) override;
+    void SetLabel(const std::string& label, const std::string& text, bool raw) override;
+    void Trace(const std::string& line) override;
+    void CopyToClipboard(const std::string& text) override;
+    void UnlockPaletteCode() override;
+
+    Dodov::Scene* mUIScene = nullptr;
+    bool mSceneRequested = false;
+    bool mClosing = false;
+};
