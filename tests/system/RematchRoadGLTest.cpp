@@ -1,7 +1,8 @@
-// The rematch menu in the real game: from the title into a local versus fight (player 2 plays on
-// the keyboard's second layout), the match runs out on a short clock, both players' end-of-fight
-// menus come up over the finished fight; both choose "Again" and the same match starts anew; at
-// its end player 1 chooses the main menu, which leaves both players there.
+// The rematch menu in the real game: from the title into a local versus fight (each keyboard
+// takes its side; player 2 plays on the keyboard's second layout), the match runs out on a short
+// clock, both players' end-of-fight menus come up over the finished fight; both choose "Again" and
+// the same match starts anew; at its end player 1 chooses the main menu, which leaves both players
+// there.
 
 #include <string>
 
@@ -30,6 +31,7 @@ constexpr int kRight = 39;
 constexpr int kJab = 65;  // player 1's light punch
 // Player 2's keys on the second layout.
 constexpr int kP2Left = 74;   // J
+constexpr int kP2Right = 76;  // L
 constexpr int kP2Down = 75;   // K
 constexpr int kP2Jab = 85;    // U
 constexpr int kP2Start = 79;  // O
@@ -42,7 +44,7 @@ void BindPlayer2Keys() {
     layout->ButtonFor(Map::Up) = {0, 73};  // I
     layout->ButtonFor(Map::Down) = {0, kP2Down};
     layout->ButtonFor(Map::Left) = {0, kP2Left};
-    layout->ButtonFor(Map::Right) = {0, 76};  // L
+    layout->ButtonFor(Map::Right) = {0, kP2Right};
     layout->ButtonFor(Map::LightPunch) = {0, kP2Jab};
     layout->ButtonFor(Map::Start) = {0, kP2Start};
 }
@@ -78,6 +80,15 @@ TEST(RematchRoadGL, VersusFightRematchThenMainMenu) {
     ASSERT_EQ(menu->Carousel().Active().action, "ACT_VS_SUB");
     road.Press(kReturn, 30);
     road.Press(kReturn, 30);
+    // Local versus first asks each keyboard for its side: a direction let go arms a keyboard,
+    // the next steps it to its side, and a punch confirms.
+    ASSERT_TRUE(
+        road.FramesUntil([&] { return scene->mSceneState == Scene::SCENE_REMAP_CONTROLLER; }, 120))
+        << road.Stack() << " state " << scene->mSceneState;
+    for (int key : {kDown, kLeft, kP2Down, kP2Right}) {
+        road.Press(key, 10);
+    }
+    road.Press(kJab, 10);
     ASSERT_TRUE(
         road.FramesUntil([&] { return scene->mSceneState == Scene::SCENE_CHAR_SELECT; }, 120))
         << road.Stack() << " state " << scene->mSceneState;

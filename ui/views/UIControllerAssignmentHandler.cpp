@@ -114,6 +114,16 @@ void UIControllerAssignmentHandler::Update(ZInput*) {
         }
         return;
     }
+    // The next state's screens are pushed by the scene on its next frame; this screen's removal
+    // is counted from the top of the stack, so it must be gone first or it would take theirs.
+    mHandOverState = state;
+    Close();
+}
+
+void UIControllerAssignmentHandler::HandOver() {
+    const int state = mHandOverState;
+    mHandOverState = -1;
+    UISceneQueries& game = Context().Game();
     if (state == ControllerAssignment::kDoneToVersus) {
         game.SetSkipCharacterSelectAssets(false);
         game.SetSceneState(UISceneQueries::SCENE_CHAR_SELECT, true);
@@ -122,7 +132,6 @@ void UIControllerAssignmentHandler::Update(ZInput*) {
     } else if (state == ControllerAssignment::kDoneToMenu) {
         game.SetSceneState(UISceneQueries::SCENE_MAIN_MENU, true);
     }
-    Close();
 }
 
 void UIControllerAssignmentHandler::Close() {
@@ -132,6 +141,9 @@ void UIControllerAssignmentHandler::Close() {
 
 void UIControllerAssignmentHandler::Deinit() {
     UIHandler::Deinit();
+    if (mClosing && mHandOverState != -1) {
+        HandOver();
+    }
     if (mView != nullptr) {
         mView->mDrawPass = 0;
         if (mUIScene != nullptr) {

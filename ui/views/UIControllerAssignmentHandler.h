@@ -22,6 +22,8 @@ public:
 private:
     void FindView(Dodov::Scene* scene);
     void Close();
+    // Moves the scene on to the state the screen ended with.
+    void HandOver();
 
     void PlayAnimation(const std::string& name) override;
     void SetLabel(const std::string& label, const std::string& text, bool raw) override;
@@ -32,4 +34,6 @@ private:
     Dodov::Scene* mUIScene = nullptr;
     bool mSceneRequested = false;
     bool mClosing = false;
+    // The scene state the menu moves on to once this screen has left the stack (-1: none).
+    int mHandOverState = -1;
 };

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -154,6 +155,18 @@ public:
     std::string clipboard;
     uint64_t ticks = 0;
     int characterFiles[kCharacters] = {};
+};
+
+// A generous wall-clock bound for searches that wait on another process (which may be slow to
+// start on a loaded machine): asking again is cheap, so the bound is time, not a count of tries.
+class Patience final {
+public:
+    explicit Patience(std::chrono::seconds limit = std::chrono::seconds(90))
+        : mEnd(std::chrono::steady_clock::now() + limit) {}
+    bool More() const { return std::chrono::steady_clock::now() < mEnd; }
+
+private:
+    std::chrono::steady_clock::time_point mEnd;
 };
 
 // Pumps the platform's callbacks (and `step`, once a round) until `done` holds; false after a

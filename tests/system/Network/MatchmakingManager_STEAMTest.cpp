@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 
 #include <poll.h>
@@ -162,7 +163,9 @@ TEST(MatchmakingManager_STEAM, ARankedSearchJoinsTheRoomOfBestMatchQuality) {
     manager.SetTrueSkill(&self.mean, &self.deviation);
 
     // A host's room data may still be on its way to the service: search until both are seen.
-    for (int attempt = 0; attempt < 200 && manager.GetNumRankedRoomsFound() < 2; ++attempt) {
+    // Bounded by time, not tries: the hosts may be slow to start on a loaded machine.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (std::chrono::steady_clock::now() < end && manager.GetNumRankedRoomsFound() < 2) {
         manager.DoPreRankedSearchSetup(self.mean);
         ASSERT_EQ(manager.SearchRankedRooms(RankedOptions()), NetworkCommon::NETWORK_RESULT_OK);
         EXPECT_EQ(manager.GetMatchmakingMode(), MATCHMAKING_MODE_RANKED);

@@ -89,7 +89,7 @@ std::string RunGuest() {
     Game game;
     RankedLobbyHelper_STEAM& helper = game.helper;
     OptionsContainer options = Regions();
-    for (int attempt = 0; attempt < 200 && game.owner.rooms.empty(); ++attempt) {
+    for (const lobbytest::Patience patience; patience.More() && game.owner.rooms.empty();) {
         helper.SearchForLobby(options);
         if (!game.Pump([&] { return helper.GetCurrentStatus() != LOBBY_STATUS_SEARCHING; })) {
             return "a search never ended";

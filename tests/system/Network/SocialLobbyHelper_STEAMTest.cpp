@@ -78,7 +78,7 @@ struct Game : lobbytest::GameOf<SocialLobbyHelper_STEAM> {
 
 // Searches until a lobby of the host's with the long note shows up; its index, or -1.
 int FindHostLobby(Game* game, OptionsContainer& options) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    for (const lobbytest::Patience patience; patience.More();) {
         game->helper.SearchForLobby(options);
         if (!game->Pump([&] {
                 return game->helper.IsLobbyListReady() || game->helper.DidLobbySearchFail();
@@ -225,6 +225,13 @@ std::string RunHost() {
     table[0][0].mColor = 2;
     table[1][0].mState = 5;
     table[1][0].mCharacterIndex = 3;
+    // The table goes straight to the spectator's address, which the service hands out with the
+    // lobby's members: on a loaded machine it may not be here yet.
+    if (!game.Pump([&] {
+            return SteamNetworking()->AcceptP2PSessionWithUser(CSteamID(IdOf(kSpectator)));
+        })) {
+        return "the spectator's address never came";
+    }
     helper.SendCharSelectInfoToSpectators(table, kStage);
     if (!game.Pump([&] { return MemberData(helper, kSpectator, "GotSPCS") == "true"; })) {
         return "the spectator never got the table";
