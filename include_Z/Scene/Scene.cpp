@@ -6,11 +6,8 @@
 #include "include_Z/Controls/ButtonConfigStorage.h"
 #include "include_Z/Controls/DefaultButtons.h"
 #include "include_Z/Modes/TypingOfTheVants.h"
-#include "include_Z/Scene/SceneAIHost.h"
-#include "include_Z/Scene/SceneModesHost.h"
-#include "include_Z/Scene/SceneSoundHooks.h"
+#include "include_Z/Scene/SceneSeams.h"
 #include "include_Z/Scene/SceneTextureSources.h"
-#include "include_Z/Scene/SceneTypingHooks.h"
 #include "include_Z/Scene/SceneUISoundServices.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "render/AtlasOptimizer.h"
@@ -44,8 +41,7 @@ Scene::Scene() {
     mUI.SetSceneQueries(&mUIQueries);
     FightGlobals::Install(&mFightGlobals);
     ZSpriteListManager::Install(&mZSpriteList);
-    FighterSceneQueries::Install(this);
-    InstallHosts();
+    mSeams = std::make_unique<SceneSeams>(this);
     mAcceptingInvite = false;
     mInLobby = false;
     gbSkipCharSelectLoadingAssetsThisTime = false;
@@ -84,13 +80,9 @@ Scene::~Scene() {
     if (&FightGlobals::Current() == &mFightGlobals) {
         FightGlobals::Install(nullptr);
     }
-    SceneSoundHooks::Uninstall(this);
     SceneUISoundServices::Uninstall(this);
     SceneTextureSources::Uninstall(this);
-    UninstallHosts();
-    if (FighterSceneQueries::Get() == this) {
-        FighterSceneQueries::Install(nullptr);
-    }
+    mSeams.reset();
     if (ZSpriteListManager::Current() == &mZSpriteList) {
         ZSpriteListManager::Install(nullptr);
     }
@@ -115,7 +107,7 @@ bool Scene::Init(std::string& configName) {
     ZOutputFunc("Init sound device...\n");
     // Without audio output the sound layer stays silent; the game goes on.
     SoundEffect::Init();
-    SceneSoundHooks::Install(this);
+    mSeams->InstallSoundHooks();
     SceneUISoundServices::Install(this);
     SceneTextureSources::Install(this);
     // The UI's sound back end plays on the same device.

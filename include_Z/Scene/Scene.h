@@ -55,9 +55,7 @@ class AIController;
 class ChunkReader;
 class CompressedImage;
 class Renderer;
-class SceneAIHost;
-class SceneModesHost;
-class SceneTypingHooks;
+class SceneSeams;
 class SpecialMatchConditions;
 class SpriteData;
 class SpriteState;
@@ -803,10 +801,6 @@ public:
     std::unique_ptr<SaveState> TakeSaveState();
     bool RestoreSaveState(const SaveState& state);
     void RecycleSaveState(std::unique_ptr<SaveState> state);
-    // The stage's answers for the fight objects and the modes' answers for scripts, installed for
-    // the scene's lifetime.
-    void InstallHosts();
-    void UninstallHosts();
 
     // Savestates freed for reuse, and those handed out and not yet back (loads and frees check
     // against it, so a stale or foreign buffer is refused rather than read).
@@ -815,13 +809,12 @@ public:
     // The handed-out savestate whose bytes are `buffer`; the end when there is none.
     std::vector<std::unique_ptr<SaveState>>::iterator HandedOutSaveState(const void* buffer);
     unsigned char* mSparringSaveState = nullptr;
-    std::unique_ptr<SceneModesHost> mModesHost;
-    std::unique_ptr<SceneTypingHooks> mTypingHooks;
+    // The scene's answers to the libraries below it, installed for the scene's lifetime.
+    std::unique_ptr<SceneSeams> mSeams;
     // The typing mode's damage factor: supers by how the word went, other hits less.
     bool GetTypingDamageMultFor(const ZSprite* attacker, float& factor) override;
 
 private:
-    std::unique_ptr<SceneAIHost> mAIHost;
     AIController* mAI = nullptr;
     // Round start with the computer playing: the controller re-reads its scripts and binds to
     // the character of team slot 3 (itself) and its opponent.

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -172,8 +173,9 @@ public:
         ZSprite* foe = mScene->GetPlayerByNum(3 - mSide * 3);
         FightGlobals& fight = FightGlobals::Current();
         FightGlobals::Install(&mGlobals);
+        std::optional<FighterSceneQueries::Installation> mirror;
         if (mSide == 0) {
-            FighterSceneQueries::Install(&mMirror);
+            mirror.emplace(&mMirror);
         }
         if (me != mMe || foe != mFoe) {
             mMe = me;
@@ -190,7 +192,7 @@ public:
         if (me != nullptr && !me->FacingRight()) {
             input.MirrorDir();
         }
-        FighterSceneQueries::Install(mScene);
+        mirror.reset();
         FightGlobals::Install(&fight);
         return input;
     }

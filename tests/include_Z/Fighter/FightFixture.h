@@ -94,7 +94,6 @@ public:
     }
     ~FightFixture() {
         ZSpriteListManager::Install(nullptr);
-        FighterSceneQueries::Install(nullptr);
     }
     FightFixture(const FightFixture&) = delete;
     FightFixture& operator=(const FightFixture&) = delete;
