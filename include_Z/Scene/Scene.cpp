@@ -3,8 +3,6 @@
 #include <exception>
 
 #include "include_Z/Character/SpriteData.h"
-#include "include_Z/Controls/ButtonConfigStorage.h"
-#include "include_Z/Controls/DefaultButtons.h"
 #include "include_Z/Modes/TypingOfTheVants.h"
 #include "include_Z/Scene/SceneSeams.h"
 #include "include_Z/Scene/SceneTextureSources.h"
@@ -226,25 +224,6 @@ void Scene::SetSkipCharacterSelectLoadingAssetsThisTime(bool skip) {
 bool Scene::GetAndClearSkipCharacterSelectLoadingAssetsThisTime() {
     // Despite its name it only reads: the setter clears it.
     return gbSkipCharSelectLoadingAssetsThisTime;
-}
-
-void Scene::RestoreDefaultKeys(int n) {
-    DefaultButtons::RestoreDefaultKeys(&mButtonConfig, n);
-}
-void Scene::RestoreDefaultButtons(int player) {
-    DefaultButtons::RestoreDefaultButtons(&mButtonConfig, &mGameOptions, player);
-}
-void Scene::SaveConfiguration(int n) {
-    ButtonConfigStorage::SaveConfiguration(&mButtonConfig, n);
-}
-void Scene::ApplyButtonMapping(int n) {
-    ButtonConfigStorage::ApplyButtonMapping(mButtonConfig, n);
-}
-void Scene::ClearKeyboardButtonMap(int k) {
-    DefaultButtons::ClearKeyboardButtonMap(k);
-}
-void Scene::ClearGamepadButtonMap(int player) {
-    DefaultButtons::ClearGamepadButtonMap(player);
 }
 
 void Scene::CompileFighterShaders() {

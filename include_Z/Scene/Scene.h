@@ -29,9 +29,13 @@
 #include "include_Z/Scene/FightCamera.h"
 #include "include_Z/Scene/FightDescriptionFile.h"
 #include "include_Z/Scene/FightDrawing.h"
+#include "include_Z/Scene/SceneAnnouncer.h"
 #include "include_Z/Scene/GiantChunksOfArtMemory.h"
 #include "include_Z/Scene/RollbackCamera.h"
 #include "include_Z/Scene/SceneFightState.h"
+#include "include_Z/Scene/SceneGameOptions.h"
+#include "include_Z/Scene/SceneHits.h"
+#include "include_Z/Scene/SceneSaveStateBuffers.h"
 #include "include_Z/Scene/ScenePauseInfo.h"
 #include "include_Z/Scene/SceneReplays.h"
 #include "include_Z/Scene/SceneTypes.h"
@@ -65,6 +69,9 @@ class ZRNG;
 struct TiledSpriteRenderList_struct;
 
 class Scene final : public FighterSceneQueries, public SceneTypes {
+    // Components that run steps of the scene's own.
+    friend class SceneHits;
+
 public:
     // Frames of each match state; -1 = no limit. Zero until Init fills it.
     static std::array<int32_t, kNumMatchStates> MATCH_STATE_LENGTHS;
@@ -96,8 +103,6 @@ public:
     void Render();
     void CleanupFightObjects();
     bool IsOnlineFight() const { return IsOnlineFightType(mFightType); }
-    bool IsOnlineCheckNeeded() const { return IsOnlineFight(); }
-    void RenewOnlineCheck() {}
     bool IsTrainingFight() const;
     void HandleOnlineDisconnect();
     void ForgetHasInvite();
@@ -150,19 +155,12 @@ public:
     int GetStoryModeNextCharacterTimeline() const { return mStoryModeNextCharacterTimeline; }
     std::string GetAndClearMainMenuUnlockMsg();
     std::string GetAndClearMainMenuUnlockMsg2();
-    int getP1GamesWon() const { return mFight.mGamesWon[0]; }
-    int getP2GamesWon() const { return mFight.mGamesWon[1]; }
     // 0 for a side other than 0 and 1.
     int GetNumCharactersOnTeam(int side) const;
     // The live character object of character slot 0-5; null when none.
     ZSprite* GetCharacter(int slot) const;
     static void SetSkipCharacterSelectLoadingAssetsThisTime(bool skip);
     static bool GetAndClearSkipCharacterSelectLoadingAssetsThisTime();
-    // The scene adds nothing to the rollback input.
-    int CalcSerializedSceneInputSize() const { return 0; }
-    void SerializeSceneInput(std::vector<unsigned char>& /*bytes*/) const {}
-    void DeserializeSceneInput(const std::vector<unsigned char>& /*bytes*/) {}
-    void OnlineSetupDisplayKeyboard();
 
     // --- what the shell calls besides
     void UpdatePauseState(ZInput* inputs);
@@ -174,46 +172,13 @@ public:
     std::array<bool, 2> mWhereToWaiting{};
     bool mTrainingMenuHelperBusy = false;
     void DoPauseGame(int player);
-    // The game options: defaults, start-up load and the appliers that push option values into
-    // the systems using them (include_Z/Scene/SceneGameOptions.cpp). An absent key leaves its
-    // target as it was (volumes take 100, the screen size 1.0); no applier fails.
-    // Writes the defaults (only the always-written ones while paused); true when the language was
-    // set to something other than "Default" and must be applied again.
-    bool RestoreDefaultOptions();
-    void ApplyMusicVolumeSetting();
-    void ApplySFXVolumeSetting();
-    void ApplySFXVolumeSettingPercentageToDodovSounds(float factor);
-    void OverrideSFXVolumeSetting(float volume);
-    void ApplyVOVolumeSetting();
-    void ApplyChatVolumeSetting();
-    float GetHUDScale() const { return 1.0f; }
-    void ApplyUISizeSetting();
-    void ApplyScreenSizeSetting();
-    void ApplyGameLanguageSetting();
-    void ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight);
-    void ApplyVideoSettings();
-    void ApplyTimeLimitSetting();
-    void ApplyTimeLimitTeamsSetting();
-    void ApplyNumRoundsSetting();
-    void ApplyNumRoundsTeamsSetting();
-    void ApplyGGPOSetting();
-    void ApplyNonInteractiveGameOptions();
-    void ApplyAllGameOptions();
-    // Start-up, once the save data is ready: defaults, then the three saved containers over
-    // them, then every applier.
-    void LoadGameOptions();
-    // The button configuration in mButtonConfig and the controls' live maps; none persists.
-    void RestoreDefaultKeys(int n);
-    void RestoreDefaultButtons(int player);
-    void SaveConfiguration(int n);
-    void ApplyButtonMapping(int n);
-    void ClearKeyboardButtonMap(int k);
-    void ClearGamepadButtonMap(int player);
+    // The game options' defaults, start-up load and appliers.
+    SceneGameOptions mOptionAppliers{this};
     // Savestates of the running fight: the scene's fight values, the fight objects, the fight's
     // globals (the slot-op random generator among them) and the sound channels, closed by a
     // guard word. *buffer is an opaque handle the caller owns until freeSaveStateBuffer; the
-    // checksum covers the content only. Saving a frame reuses freed savestates, so a session that
-    // frees what it saved allocates nothing in steady state. False (null *buffer) on failure.
+    // checksum covers the content only; freed savestates are reused (mSaveStateBuffers). False
+    // (null *buffer) on failure.
     bool createSaveState(unsigned char** buffer, int* length, int* checksum, int frame);
     // Restores a savestate this scene handed out and has not had back; anything else (null, a
     // freed or foreign buffer, a broken guard word) is refused with false and changes nothing.
@@ -268,8 +233,6 @@ public:
     bool mDownsFight = false;
     std::array<std::unique_ptr<SpriteData>, kNumSlots> mCharacterSpriteData;
     std::unique_ptr<SpriteData> mHitsparkSpriteData;
-    // The announcer voice set the hit spark's sounds were read in.
-    int32_t mAnnouncerSet = 0;
     GiantChunksOfArtMemory mArtMemory;
     std::unique_ptr<TiledSpriteRenderList_struct> mSpriteRenderList;
     // Template copied into every new hit spark; outside the list, so it draws no slot.
@@ -373,19 +336,10 @@ public:
     // No new hit spark is made while set (the round-start pre-roll sets it).
     static bool bDisallowNewHitsparks;
 
-    // Hit detection and processing of one running frame: shields, strikes, then throws.
-    void ProcessHits();
-    // True when the hit counts; `blockedPairs` are (attacker, victim) pairs a shield stopped.
-    bool CheckAndProcessAHit(ZSprite* attacker, ZSprite* victim, ZSprite::HitCheckEnum kind,
-                             std::vector<std::pair<ZSprite*, ZSprite*>>& blockedPairs);
-    void DoStuffAfterAHit(ZSprite* attacker, ZSprite* victim);
+    // Hit detection and processing of the running frames.
+    SceneHits mHits{this};
     // Side 0 or 1; other values are ignored.
     void ClearAssistUsedInComboForTeam(int side) override;
-    // After hit processing: a side's assist-used flag clears once the other side is out of
-    // its combo.
-    void ResetAssistUsedAfterHits();
-    // Victims hit by a strike this frame.
-    const std::vector<ZSprite*>& HitThisFrame() const { return mHitThisFrame; }
 
     // The hit-spark family: a new spark object from the template, null while sparks are
     // disallowed or the fight list is full. Infinite level a, kind b, event c (a float's value
@@ -433,8 +387,6 @@ private:
     bool IsPlaying(const ZSprite& s) const;
     // The point of side 1 or 2 (ISPOINT above 0, that PLAYERNUM), null when none.
     ZSprite* FindPoint(int playerNum) const;
-    // The side (0 or 1) whose character slots hold `s`, -1 when none does.
-    int SideOfCharacter(const ZSprite* s) const;
     void GatherCameraInputs(FightCamera::Inputs* in);
     void ResetPause();
     void SendPauseNotification(float value);
@@ -444,11 +396,6 @@ private:
     // or off (back to that savestate).
     void HandleSparringToggle();
     void SendTrainingState(bool on);
-
-    // Scratch lists of one frame's hit processing; reserved once.
-    std::vector<ZSprite*> mHitTestList;
-    std::vector<ZSprite*> mHitThisFrame;
-    std::vector<std::pair<ZSprite*, ZSprite*>> mBlockedPairs;
 
 public:
     float& Effect(FightEffect_Enum which) {
@@ -499,7 +446,6 @@ public:
     // Fills the practice options from the game options (false) or restores their defaults
     // (true); the overlays and the practice slow motion follow.
     void ApplyTrainingModeOptions(bool restoreDefaults);
-    void RestoreDefaultTrainingModeOptions() { ApplyTrainingModeOptions(true); }
     // The practice values the fight objects read and write: only in a practice fight.
     TrainingModeRecord* GetTrainingRecord() override;
     bool IsReadyToPlayAnyReversalRecording() override;
@@ -648,19 +594,8 @@ public:
     // Announcer sounds and fight description files.
     using SpecialMatchConditions = ::SpecialMatchConditions;
 
-    // Play a sound event of the hit-spark definition as a screen sound, on the next local
-    // channel or on local channel `channel` (0-25); the bits are a name hash the sound table's
-    // conditions compare. Nothing happens without the hit spark or the event.
-    void PlayMenuAnnouncerSFX(uint32_t eventHash, uint32_t soundSlotBits, int pan);
-    void PlayMenuAnnouncerSFX(uint32_t eventHash, float soundSlotValue, int pan);
-    void PlayMenuAnnouncerSFXOnChannel(uint32_t eventHash, int channel, uint32_t soundSlotBits,
-                                       int pan);
-    void PlayMenuAnnouncerSFXOnChannel(uint32_t eventHash, int channel, float soundSlotValue,
-                                       int pan);
-    void PlayMenuErrorSFX();
-    // Rereads the hit spark's sounds in the announcer voice the options ask for, before a fight
-    // loads and only when the voice changed.
-    void LoadCorrectAnnouncerSoundSetIfNeeded();
+    // The announcer and menu sounds of the hit-spark definition and its voice set.
+    SceneAnnouncer mAnnouncer{this};
     // The voice set of a team slot's character: -1 Japanese, 0 English, 1 alternate.
     int GetDesiredVoiceSetFor(const CharSelect::InfoStruct& slot) const;
     // Sets up the next fight from the fight description file `path`: teams into the
@@ -793,22 +728,16 @@ public:
     // Savestates, replays and hosts.
     // Replay recording, playback and the replay chooser.
     SceneReplays mReplays{this};
-    // The practice mode's sparring savestate; released by clearSaveStates.
+    // The practice mode's sparring savestate (mSaveStateBuffers.mSparring); released by
+    // clearSaveStates.
     void SetSparringSaveState(unsigned char* buffer);
 
     // Savestates as objects, for the rewind list and scripts: a sealed savestate of the fight
     // now (never null), and a restore that refuses a savestate without its guard word.
     std::unique_ptr<SaveState> TakeSaveState();
     bool RestoreSaveState(const SaveState& state);
-    void RecycleSaveState(std::unique_ptr<SaveState> state);
 
-    // Savestates freed for reuse, and those handed out and not yet back (loads and frees check
-    // against it, so a stale or foreign buffer is refused rather than read).
-    std::vector<std::unique_ptr<SaveState>> mSpareSaveStates;
-    std::vector<std::unique_ptr<SaveState>> mHandedOutSaveStates;
-    // The handed-out savestate whose bytes are `buffer`; the end when there is none.
-    std::vector<std::unique_ptr<SaveState>>::iterator HandedOutSaveState(const void* buffer);
-    unsigned char* mSparringSaveState = nullptr;
+    SceneSaveStateBuffers mSaveStateBuffers;
     // The scene's answers to the libraries below it, installed for the scene's lifetime.
     std::unique_ptr<SceneSeams> mSeams;
     // The typing mode's damage factor: supers by how the word went, other hits less.

@@ -187,9 +187,9 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
             }
         }
         UpdateSuperFlashAmounts(anySuperFlash, anySuperShadows);
-        ProcessHits();
+        mHits.ProcessHits();
     }
-    ResetAssistUsedAfterHits();
+    mHits.ResetAssistUsedAfterHits();
     if (!IsUpdateRollback()) {
         CheckPointAchievements();
     }

@@ -124,9 +124,9 @@ void Scene::HandleSparringToggle() {
     if (!training.sparringMode && option == "On") {
         // Sparring starts from the practice defaults, whatever the menu last set.
         ApplyTrainingModeOptions(true);
-        if (mSparringSaveState != nullptr) {
-            freeSaveStateBuffer(mSparringSaveState);
-            mSparringSaveState = nullptr;
+        if (mSaveStateBuffers.mSparring != nullptr) {
+            freeSaveStateBuffer(mSaveStateBuffers.mSparring);
+            mSaveStateBuffers.mSparring = nullptr;
             gLogManager.Log("Sparring Mode savestate destroyed.\n");
         }
         if (!IsOnlineFight()) {
@@ -145,15 +145,15 @@ void Scene::HandleSparringToggle() {
         training.trainingActive = false;
         training.sparringMode = false;
         SendTrainingState(false);
-        if (mSparringSaveState != nullptr) {
+        if (mSaveStateBuffers.mSparring != nullptr) {
             if (!IsOnlineFight()) {
                 SoundEffect::StopAllExceptMusic();
-                loadSaveState(mSparringSaveState, 0);
+                loadSaveState(mSaveStateBuffers.mSparring, 0);
                 UpdateCamera(false);
                 gLogManager.Log("Sparring Mode savestate loaded.\n");
             }
-            freeSaveStateBuffer(mSparringSaveState);
-            mSparringSaveState = nullptr;
+            freeSaveStateBuffer(mSaveStateBuffers.mSparring);
+            mSaveStateBuffers.mSparring = nullptr;
             gLogManager.Log("Sparring Mode savestate destroyed.\n");
             RecheckPointCharLoadedArt();
         }

@@ -469,10 +469,10 @@ void Scene::AnnounceHealth() {
         float& last = lastFraction[static_cast<size_t>(slot)];
         const int pan = slot < 3 ? 10 : 245;
         if (last > 0.5f && now <= 0.5f) {
-            PlayMenuAnnouncerSFX(kMenuSFX, kHalf, pan);
+            mAnnouncer.PlayMenuAnnouncerSFX(kMenuSFX, kHalf, pan);
         }
         if (last > 0.2f && now <= 0.2f) {
-            PlayMenuAnnouncerSFX(kMenuSFX, kFifth, pan);
+            mAnnouncer.PlayMenuAnnouncerSFX(kMenuSFX, kFifth, pan);
         }
         last = now;
     }

@@ -81,8 +81,6 @@ void Scene::ForgetHasInvite() {
     mAcceptingInvite = false;
 }
 
-void Scene::OnlineSetupDisplayKeyboard() {}
-
 void Scene::Update(bool runFrame, ZInput* inputs) {
     SoundEffect::AdvanceSoundFrame();
     if (!IsOnlineFight()) {
@@ -308,7 +306,7 @@ void Scene::CharSelect_Update() {
     ZOutputFunc("Cleaning up Fight Objects\n");
     CleanupFightObjects();
     // The announcer voice may have been changed in the options since the last fight.
-    LoadCorrectAnnouncerSoundSetIfNeeded();
+    mAnnouncer.LoadCorrectAnnouncerSoundSetIfNeeded();
     mUsingAI = false;
     ZOutputFunc("Initializing AI\n");
     if (mAI != nullptr) {

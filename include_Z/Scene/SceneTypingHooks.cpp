@@ -105,5 +105,5 @@ void SceneTypingHooks::SendHudRecord(const TypingOfTheVants::HudRecord& record) 
 }
 
 void SceneTypingHooks::PlayAnnouncer(const char* event) {
-    mScene->PlayMenuAnnouncerSFX(DJB2Hash(event), 0u, 128);
+    mScene->mAnnouncer.PlayMenuAnnouncerSFX(DJB2Hash(event), 0u, 128);
 }

@@ -143,26 +143,26 @@ OptionsContainer* SceneUIQueries::VideoSettings() {
 
 void SceneUIQueries::ApplyGameOptionNow(const std::string& key) {
     if (key == "OPT_INT_MUSIC") {
-        mScene->ApplyMusicVolumeSetting();
+        mScene->mOptionAppliers.ApplyMusicVolumeSetting();
     } else if (key == "OPT_INT_EFFECTS") {
-        mScene->ApplySFXVolumeSetting();
+        mScene->mOptionAppliers.ApplySFXVolumeSetting();
     } else if (key == "OPT_STR_UI_SAFE_ZONE") {
-        mScene->ApplyUISizeSetting();
+        mScene->mOptionAppliers.ApplyUISizeSetting();
     } else if (key == "OPT_INT_SCREEN_SIZE") {
-        mScene->ApplyScreenSizeSetting();
+        mScene->mOptionAppliers.ApplyScreenSizeSetting();
     }
 }
 
 void SceneUIQueries::ApplyAllGameOptions() {
-    mScene->ApplyAllGameOptions();
+    mScene->mOptionAppliers.ApplyAllGameOptions();
 }
 
 void SceneUIQueries::ApplyNonInteractiveGameOptions() {
-    mScene->ApplyNonInteractiveGameOptions();
+    mScene->mOptionAppliers.ApplyNonInteractiveGameOptions();
 }
 
 bool SceneUIQueries::RestoreDefaultOptions() {
-    return mScene->RestoreDefaultOptions();
+    return mScene->mOptionAppliers.RestoreDefaultOptions();
 }
 
 bool SceneUIQueries::ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight) {
@@ -189,10 +189,10 @@ bool SceneUIQueries::ApplyVideoSettings(int modeIndex, int windowedWidth, int wi
             return false;
         }
     }
-    mScene->ApplyVideoSettings(modeIndex, windowedWidth, windowedHeight);
+    mScene->mOptionAppliers.ApplyVideoSettings(modeIndex, windowedWidth, windowedHeight);
     return true;
 }
 
 void SceneUIQueries::PlayMenuSound(const std::string& name) {
-    mScene->PlayMenuAnnouncerSFX(DJB2Hash("MenuSFX"), DJB2Hash(name.c_str()), 128);
+    mScene->mAnnouncer.PlayMenuAnnouncerSFX(DJB2Hash("MenuSFX"), DJB2Hash(name.c_str()), 128);
 }

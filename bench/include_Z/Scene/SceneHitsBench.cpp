@@ -60,8 +60,8 @@ struct Fight {
 
     // The scene's passes of a running frame.
     void ScenePasses() {
-        scene->ProcessHits();
-        scene->ResetAssistUsedAfterHits();
+        scene->mHits.ProcessHits();
+        scene->mHits.ResetAssistUsedAfterHits();
         scene->RunFightCamera();
         // The sparks the hits made end at once, so the fight keeps its size.
         ZSpriteListManager& list = scene->mZSpriteList;
@@ -86,7 +86,7 @@ void BM_FightFrameWithScenePasses(benchmark::State& state) {
     for (auto _ : state) {
         fight.UpdateObjects(frame++);
         fight.ScenePasses();
-        hits += static_cast<int>(fight.scene->HitThisFrame().size());
+        hits += static_cast<int>(fight.scene->mHits.HitThisFrame().size());
         benchmark::ClobberMemory();
     }
     state.counters["objects"] = static_cast<double>(fight.characters.size() + kSparks);

@@ -335,19 +335,19 @@ TEST(Scene, ThePauseMenusSparringSwitchReturnsToWhereItWasTurnedOn) {
     f.Frame(0, ZInput::kHeld);
     EXPECT_TRUE(f.scene->mTrainingModeOptions.trainingActive);
     EXPECT_TRUE(f.scene->mTrainingModeOptions.sparringMode);
-    EXPECT_NE(f.scene->mSparringSaveState, nullptr);
+    EXPECT_NE(f.scene->mSaveStateBuffers.mSparring, nullptr);
     EXPECT_NE(std::find(f.hudNotices.begin(), f.hudNotices.end(), 2.0f), f.hudNotices.end());
     // Still on: nothing new is taken.
-    unsigned char* taken = f.scene->mSparringSaveState;
+    unsigned char* taken = f.scene->mSaveStateBuffers.mSparring;
     f.Frame(0, ZInput::kHeld);
-    EXPECT_EQ(f.scene->mSparringSaveState, taken);
+    EXPECT_EQ(f.scene->mSaveStateBuffers.mSparring, taken);
 
     point->SetSlot(FighterSlots::LIFEBAR, 10.0f);
     f.scene->mGameOptions.SetOptionString("OPT_STR_TRAININGMODE_NO_SAVE", "Off");
     f.Frame(0, ZInput::kHeld);
     EXPECT_FALSE(f.scene->mTrainingModeOptions.trainingActive);
     EXPECT_FALSE(f.scene->mTrainingModeOptions.sparringMode);
-    EXPECT_EQ(f.scene->mSparringSaveState, nullptr);
+    EXPECT_EQ(f.scene->mSaveStateBuffers.mSparring, nullptr);
     EXPECT_EQ(point->Slot(FighterSlots::LIFEBAR), 1000.0f);
     EXPECT_NE(std::find(f.hudNotices.begin(), f.hudNotices.end(), -2.0f), f.hudNotices.end());
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kS0 = 0;
+constexpr int kS0 = 163;
 
 float Evaluate(ZSprite* fighter, const char* text) {
     SlotOpChain op;
