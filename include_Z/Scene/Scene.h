@@ -19,7 +19,6 @@
 #include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
-#include "include_Z/Modes/ChallengeData.h"
 #include "include_Z/Modes/SaveState.h"
 #include "include_Z/Modes/ShowMeController.h"
 #include "include_Z/Modes/SurvivalModeState.h"
@@ -30,10 +29,12 @@
 #include "include_Z/Scene/FightDescriptionFile.h"
 #include "include_Z/Scene/FightDrawing.h"
 #include "include_Z/Scene/SceneAnnouncer.h"
+#include "include_Z/Scene/SceneChallenge.h"
 #include "include_Z/Scene/GiantChunksOfArtMemory.h"
 #include "include_Z/Scene/RollbackCamera.h"
 #include "include_Z/Scene/SceneFightState.h"
 #include "include_Z/Scene/SceneGameOptions.h"
+#include "include_Z/Scene/SceneHitSparks.h"
 #include "include_Z/Scene/SceneHits.h"
 #include "include_Z/Scene/SceneSaveStateBuffers.h"
 #include "include_Z/Scene/ScenePauseInfo.h"
@@ -71,6 +72,8 @@ struct TiledSpriteRenderList_struct;
 class Scene final : public FighterSceneQueries, public SceneTypes {
     // Components that run steps of the scene's own.
     friend class SceneHits;
+    friend class SceneHitSparks;
+    friend class SceneChallenge;
 
 public:
     // Frames of each match state; -1 = no limit. Zero until Init fills it.
@@ -197,7 +200,9 @@ public:
     void DoCameraShake(int strength) override;
     // A spark with infinite level a, kind b, event c (its float value), stun fraction 0.
     ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
-                               float b, float c) override;
+                               float b, float c) override {
+        return mSparks.CreateNewHitSpark(point, channel, facingRight, a, b, c);
+    }
     void PlayDodovSound(uint32_t soundId, float volume) override {
         mUI.PlayDodovSound(soundId, volume);
     }
@@ -341,27 +346,8 @@ public:
     // Side 0 or 1; other values are ignored.
     void ClearAssistUsedInComboForTeam(int side) override;
 
-    // The hit-spark family: a new spark object from the template, null while sparks are
-    // disallowed or the fight list is full. Infinite level a, kind b, event c (a float's value
-    // or a hash's bits), stun fraction d. A negative channel becomes -10.
-    ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
-                               float b, float c, float d);
-    ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
-                               float b, unsigned c, float d);
-    ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
-                               float b, unsigned c);
-    // The scene's own announcer, pause and result sparks: the event hash only, channel -10.
-    ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight,
-                               uint32_t event);
-    // The same, with the slot-op random seed kept, so a pause never changes the fight.
-    ZSprite* CreateSeedNeutralSpark(int_point_struct point, uint32_t event);
-    // After the object update: a spark for each point whose meter level rose, and for each
-    // point whose counter-hit palette timer rose (values before the update; -1 none).
-    void CreateLevelUpSparks(const std::array<int, 2>& levelsBefore);
-    void CreateCounterHitSparks(const std::array<int, 2>& timersBefore);
-    // The values those two compare: each point's meter level and counter-hit timer now.
-    std::array<int, 2> PointMeterLevels() const;
-    std::array<int, 2> PointCounterHitTimers() const;
+    // The hit-spark family made from the template.
+    SceneHitSparks mSparks{this};
 
     // Frames the fight (reset at round start); nothing without both render cameras.
     void UpdateCamera(bool reset);
@@ -463,25 +449,10 @@ public:
     std::string mTrainingFrameDataText;
     // The survival run across fights.
     SurvivalModeState mSurvival;
-    // --- challenges
+    // The current challenge and its steps.
     using ChallengeData = ::ChallengeData;
     using ChalCharaInfo = ::ChalCharaInfo;
-    // A challenge is set (SetChallengeData); it runs in fight type 7.
-    bool mChallengeActive = false;
-    // The current challenge; it outlives its fight so the end of fight can restart it.
-    ChallengeData mChallenge;
-    bool mChallengePlayerPicksTeam = false;
-    // The challenge's forbidden tags were given to the fighters (once per challenge).
-    bool mChallengeLockedTagsApplied = false;
-    // No challenge: the current one cleared, the flags off, no special match conditions.
-    void ClearChallengeData();
-    // Takes `challenge` as the current one; false (nothing changed) for an incomplete one.
-    bool SetChallengeData(const ChallengeData& challenge);
-    // Sets up the next fight from the current challenge: special match conditions, both teams
-    // into character select, the computer opponent and the stage. `restarting` (the same
-    // challenge again) caps the health fractions at full and keeps the loaded script. False
-    // when no challenge is set.
-    bool LoadFightInfoFromChallengeData(bool restarting);
+    SceneChallenge mChallenge{this};
     // 1 when damage dealt by `source` counts under the challenge's rule for its side, else 0.
     float ChallengeModeWasDamageAllowed(const ZSprite* source) override;
     // Mode hooks after the computer player's input: each may rewrite the two frame inputs.
@@ -489,10 +460,6 @@ public:
     // Select, dummy control, recording and playback, the dummy's automatic behaviour, the
     // frame-advantage text and the frame meter.
     void TrainingModeInteractivity_Update(bool runFrame, ZInput* inputs);
-    // A challenge: forbidden tags once, then while the fight runs the locked marker, health
-    // drain or hold, meter drain, regeneration or hold, and health regeneration; inputs are
-    // not changed.
-    void ChallengeModeInteractivity_Update(bool runFrame, ZInput* inputs);
     // Survival: at the boss nodes (100, 180) the second team wears the boss palette while the
     // round has not ended; inputs are not changed.
     void SurvivalModeInteractivity_Update(bool runFrame, ZInput* inputs);

@@ -131,7 +131,7 @@ void SceneHits::ProcessHits() {
                 point.y = std::max(point.y, floor);
                 const int channel =
                     sparkKind == -2 ? SoundEffect::GetNextLocalChannel() : P->mSoundChannel;
-                mScene->CreateNewHitSpark(point, channel, A->Slot(FACINGDIR) == 1.0f, 0.0f,
+                mScene->mSparks.CreateNewHitSpark(point, channel, A->Slot(FACINGDIR) == 1.0f, 0.0f,
                                   static_cast<float>(sparkKind), event, 0.0f);
             }
             if (reportOnly) {
@@ -221,7 +221,7 @@ bool SceneHits::CheckAndProcessAHit(ZSprite* attacker, ZSprite* victim, ZSprite:
             stunFraction = defaultStun != 0.0f ? V->Slot(TOTALSTUN) / defaultStun : 0.0f;
         }
         const int channel = sparkKind == -2 ? SoundEffect::GetNextLocalChannel() : V->mSoundChannel;
-        mScene->CreateNewHitSpark(point, channel, A->Slot(FACINGDIR) == 1.0f, infiniteLevel,
+        mScene->mSparks.CreateNewHitSpark(point, channel, A->Slot(FACINGDIR) == 1.0f, infiniteLevel,
                           static_cast<float>(sparkKind), event, stunFraction);
     }
     if (reportOnly) {
@@ -242,7 +242,7 @@ bool SceneHits::CheckAndProcessAHit(ZSprite* attacker, ZSprite* victim, ZSprite:
         const int_point_struct top{(extent.left + extent.right) / 2, extent.top};
         const float kindNumber =
             static_cast<float>(blockType == 1 ? kWrongGuardLowSpark : kWrongGuardHighSpark);
-        if (ZSprite* spark = mScene->CreateNewHitSpark(top, -1, V->Slot(FACINGDIR) == 1.0f, 0.0f,
+        if (ZSprite* spark = mScene->mSparks.CreateNewHitSpark(top, -1, V->Slot(FACINGDIR) == 1.0f, 0.0f,
                                                kindNumber, 0u, 0.0f)) {
             // The mark follows the victim.
             spark->mParent = V->mIndex;
@@ -264,7 +264,7 @@ bool SceneHits::CheckAndProcessAHit(ZSprite* attacker, ZSprite* victim, ZSprite:
         if (facing != aOwner->Slot(FACINGTOENEMY)) {
             const bool facingRight = A->Slot(FACINGDIR) == 1.0f;
             for (const int kind : {kCrossUpSpark1, kCrossUpSpark2, kCrossUpSpark3}) {
-                mScene->CreateNewHitSpark(point, -1, facingRight, 0.0f, static_cast<float>(kind), kNone,
+                mScene->mSparks.CreateNewHitSpark(point, -1, facingRight, 0.0f, static_cast<float>(kind), kNone,
                                   0.0f);
             }
             return practice.showCrossups;

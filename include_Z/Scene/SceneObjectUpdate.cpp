@@ -242,8 +242,8 @@ bool Scene::UpdateFightObjects(bool runFrame, ZInput* inputs, bool freeze, unsig
         if (mFightType == FIGHT_TYPE_QUICK_MATCH || mFightType == FIGHT_TYPE_PRACTICE) {
             TrainingModeInteractivity_Update(runFrame, frame);
         }
-        if (mChallengeActive && mFightType == FIGHT_TYPE_TRIALS) {
-            ChallengeModeInteractivity_Update(runFrame, frame);
+        if (mChallenge.mActive && mFightType == FIGHT_TYPE_TRIALS) {
+            mChallenge.ChallengeModeInteractivity_Update(runFrame, frame);
         }
         if (mSurvival.active && mFightType == FIGHT_TYPE_ARCADE) {
             SurvivalModeInteractivity_Update(runFrame, frame);
@@ -265,7 +265,7 @@ bool Scene::UpdateFightObjects(bool runFrame, ZInput* inputs, bool freeze, unsig
         }
     }
 
-    const std::array<int, 2> counterHitTimers = PointCounterHitTimers();
+    const std::array<int, 2> counterHitTimers = mSparks.PointCounterHitTimers();
     BuildUpdateOrder(&mUpdateOrder);
     // Order position of each list element, so "earlier in the order" is one look-up.
     mOrderPosition.assign(static_cast<size_t>(mZSpriteList.capacity()), -1);
@@ -311,7 +311,7 @@ bool Scene::UpdateFightObjects(bool runFrame, ZInput* inputs, bool freeze, unsig
             point->UpdateIPS_ComboEndOnly();
         }
     }
-    CreateCounterHitSparks(counterHitTimers);
+    mSparks.CreateCounterHitSparks(counterHitTimers);
     for (ZSprite* s : mUpdateOrder) {
         s->SetSlot(WALLSTOPDELTA, 0.0f);
     }

@@ -183,7 +183,7 @@ void Scene::OpenPause(int player) {
     mPaused = true;
     mUI.AddView("GameOptionsPause");
     mPauseInfo.menuOpened = true;
-    CreateSeedNeutralSpark(mFightCamera.mMain, DJB2Hash("PauseGame"));
+    mSparks.CreateSeedNeutralSpark(mFightCamera.mMain, DJB2Hash("PauseGame"));
 }
 
 void Scene::DoPauseGame(int player) {
@@ -195,7 +195,7 @@ void Scene::DoPauseGame(int player) {
 
 void Scene::ForceUnpaused() {
     if (mPauseInfo.paused) {
-        CreateSeedNeutralSpark(mFightCamera.mMain, DJB2Hash("UnpauseGame"));
+        mSparks.CreateSeedNeutralSpark(mFightCamera.mMain, DJB2Hash("UnpauseGame"));
     }
     SendPauseNotification(0.0f);
     mUI.RemoveView("GameOptionsPause");
@@ -302,7 +302,7 @@ void Scene::UpdatePauseState(ZInput* inputs) {
                 mPaused = false;
                 // Start must be let go before it can pause again.
                 held = -1;
-                CreateSeedNeutralSpark(mFightCamera.mMain, DJB2Hash("UnpauseGame"));
+                mSparks.CreateSeedNeutralSpark(mFightCamera.mMain, DJB2Hash("UnpauseGame"));
             }
         }
     }

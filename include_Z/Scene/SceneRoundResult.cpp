@@ -59,7 +59,7 @@ void Scene::CreateSceneSpark(uint32_t event, bool facingRight) {
         centre = int_point_struct{static_cast<int>((view.x0 + view.x1) * 0.5f),
                                   static_cast<int>((view.y0 + view.y1) * 0.5f)};
     }
-    CreateNewHitSpark(centre, -10, facingRight, event);
+    mSparks.CreateNewHitSpark(centre, -10, facingRight, event);
 }
 
 bool Scene::EndGameOptionSet() const {

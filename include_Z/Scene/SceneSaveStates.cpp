@@ -135,7 +135,7 @@ void FightBlockFields(S& scene, B& block, V&& v) {
     v(scene.mSurvival.active, block.survivalActive);
     v(scene.mSurvival.firstLap, block.survivalFirstLap);
     v(scene.mSurvival.restoreDone, block.survivalRestoreDone);
-    v(scene.mChallengeLockedTagsApplied, block.challengeLockedTagsApplied);
+    v(scene.mChallenge.mLockedTagsApplied, block.challengeLockedTagsApplied);
 }
 
 // The objects' content is added while they are copied into the savestate (SaveTo with the
