@@ -21,7 +21,6 @@
 #include "include_Z/Fighter/ZSpriteListManager.h"
 #include "include_Z/Modes/SaveState.h"
 #include "include_Z/Modes/ShowMeController.h"
-#include "include_Z/Modes/SurvivalModeState.h"
 #include "include_Z/Modes/TrainingModeHelper.h"
 #include "include_Z/Modes/TrainingModeOptions.h"
 #include "include_Z/Scene/CharSelect.h"
@@ -37,6 +36,7 @@
 #include "include_Z/Scene/SceneHitSparks.h"
 #include "include_Z/Scene/SceneHits.h"
 #include "include_Z/Scene/SceneSaveStateBuffers.h"
+#include "include_Z/Scene/SceneSurvival.h"
 #include "include_Z/Scene/ScenePauseInfo.h"
 #include "include_Z/Scene/SceneReplays.h"
 #include "include_Z/Scene/SceneTypes.h"
@@ -447,8 +447,8 @@ public:
     FrameAttributeRecord TrainingFrameMeterEntry(const ZSprite& attacker) const;
     // The last frame-advantage text the practice step showed.
     std::string mTrainingFrameDataText;
-    // The survival run across fights.
-    SurvivalModeState mSurvival;
+    // The survival run across fights and its steps.
+    SceneSurvival mSurvival{this};
     // The current challenge and its steps.
     using ChallengeData = ::ChallengeData;
     using ChalCharaInfo = ::ChalCharaInfo;
@@ -460,16 +460,8 @@ public:
     // Select, dummy control, recording and playback, the dummy's automatic behaviour, the
     // frame-advantage text and the frame meter.
     void TrainingModeInteractivity_Update(bool runFrame, ZInput* inputs);
-    // Survival: at the boss nodes (100, 180) the second team wears the boss palette while the
-    // round has not ended; inputs are not changed.
-    void SurvivalModeInteractivity_Update(bool runFrame, ZInput* inputs);
-    void SetSurvivalMode();
-    void ClearSurvivalMode();
     // The survival run's damage factor (hits and throws, in a survival fight).
     float SurvivalModeModifier() override { return mSurvival.DamageModifier(); }
-    // The end of a won survival fight: the first team's remaining life and the round time left
-    // become the life carried into the next fight (once per fight end).
-    void SurvivalRestore();
     // Turns progress marks of the main save data into unlock marks: 2 stories, arcade runs and
     // win counts, 3 every character's tenth palette; other values change nothing. The caller
     // saves.
@@ -479,8 +471,6 @@ public:
     void AdvanceOnlineSeedIfDue();
     // Practice refills of life, meter and hunger (training on or online training, not paused).
     void TrainingRefills(const ZInput* inputs);
-    // Round set-up: a survival run's members start with the life carried from the last fight.
-    void ApplySurvivalCarryOver();
     // What the achievement checks count this frame, then the frame's checks of both points
     // (neither in re-simulated frames).
     void SetAchievementConditions();

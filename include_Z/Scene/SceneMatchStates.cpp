@@ -128,7 +128,7 @@ void Scene::RoundSetUp() {
     if (mFight.mForcedRoundResult != ROUND_RESULT_DISCONNECT) {
         mFight.mForcedRoundResult = ROUND_RESULT_NONE;
     }
-    ApplySurvivalCarryOver();
+    mSurvival.ApplySurvivalCarryOver();
     ApplySpecialStartValues();
 }
 

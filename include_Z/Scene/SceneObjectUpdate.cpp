@@ -246,7 +246,7 @@ bool Scene::UpdateFightObjects(bool runFrame, ZInput* inputs, bool freeze, unsig
             mChallenge.ChallengeModeInteractivity_Update(runFrame, frame);
         }
         if (mSurvival.active && mFightType == FIGHT_TYPE_ARCADE) {
-            SurvivalModeInteractivity_Update(runFrame, frame);
+            mSurvival.SurvivalModeInteractivity_Update(runFrame, frame);
         }
         if (playing) {
             frame[0] = played[0];

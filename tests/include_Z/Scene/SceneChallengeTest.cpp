@@ -126,7 +126,7 @@ TEST(SceneChallenge, TheRulesDrainHoldAndLockWhileTheFightRuns) {
 TEST(SceneSurvival, ARunCarriesLifeIntoTheNextFightWithTheGrowingFactor) {
     HeadlessFight f(/*roundSeconds=*/99, /*roundsToWin=*/1);
     ASSERT_TRUE(f.files.Found()) << "the build's sample content is missing";
-    f.scene.SetSurvivalMode();
+    f.scene.mSurvival.SetSurvivalMode();
     EXPECT_EQ(f.scene.mFightType, Scene::FIGHT_TYPE_ARCADE);
     f.scene.mSurvival.currentNode = 100;
     EXPECT_FLOAT_EQ(f.scene.SurvivalModeModifier(), 1.25f);
@@ -140,17 +140,17 @@ TEST(SceneSurvival, ARunCarriesLifeIntoTheNextFightWithTheGrowingFactor) {
     const float full = point->DefaultSlot(LIFEBAR);
     point->SetSlot(LIFEBAR, 0.4f * full);
     f.scene.mFight.mRoundTimer = 40 * 125;
-    f.scene.SurvivalRestore();
+    f.scene.mSurvival.SurvivalRestore();
     EXPECT_EQ(f.scene.mSurvival.wins, 1);
     // 20 half-seconds left minus one win: a 19 percent share on top of the 40 percent left.
     EXPECT_FLOAT_EQ(f.scene.mSurvival.carriedHealth[0], 0.59f);
-    f.scene.SurvivalRestore();
+    f.scene.mSurvival.SurvivalRestore();
     EXPECT_EQ(f.scene.mSurvival.wins, 1) << "the restore runs once per fight end";
     f.scene.mSurvival.currentNode = 101;
     EXPECT_FLOAT_EQ(f.scene.SurvivalModeModifier(), 1.01f);
 
     // The next fight starts with the carried life.
-    f.scene.ApplySurvivalCarryOver();
+    f.scene.mSurvival.ApplySurvivalCarryOver();
     EXPECT_FALSE(f.scene.mSurvival.restoreDone);
     EXPECT_FLOAT_EQ(point->Slot(LIFEBAR), 0.59f * full);
     EXPECT_FLOAT_EQ(point->Slot(REDLIFE), 0.59f * full);

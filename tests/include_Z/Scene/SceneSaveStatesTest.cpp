@@ -157,12 +157,12 @@ TEST(SceneSaveStates, TheGoesFirstFlagAndTheSurvivalRunAreRestored) {
     fight.Run(2);
     Scene& s = *fight.scene;
     s.GetCharacter(3)->mGoesFirst = true;
-    s.SetSurvivalMode();
+    s.mSurvival.SetSurvivalMode();
     s.mSurvival.carriedHealth = {{0.5f, 0.75f, 1.0f}};
     s.mSurvival.wins = 4;
     const std::unique_ptr<SavedSceneFight::Saved> saved = fight.Save();
     s.GetCharacter(3)->mGoesFirst = false;
-    s.ClearSurvivalMode();
+    s.mSurvival.ClearSurvivalMode();
     ASSERT_TRUE(fight.Load(*saved));
     EXPECT_TRUE(s.GetCharacter(3)->mGoesFirst);
     EXPECT_TRUE(s.mSurvival.active);
