@@ -37,6 +37,7 @@
 #include "include_Z/Scene/SceneHits.h"
 #include "include_Z/Scene/SceneSaveStateBuffers.h"
 #include "include_Z/Scene/SceneSurvival.h"
+#include "include_Z/Scene/ScenePause.h"
 #include "include_Z/Scene/ScenePauseInfo.h"
 #include "include_Z/Scene/SceneReplays.h"
 #include "include_Z/Scene/SceneTypes.h"
@@ -74,6 +75,7 @@ class Scene final : public FighterSceneQueries, public SceneTypes {
     friend class SceneHits;
     friend class SceneHitSparks;
     friend class SceneChallenge;
+    friend class ScenePause;
 
 public:
     // Frames of each match state; -1 = no limit. Zero until Init fills it.
@@ -166,15 +168,14 @@ public:
     static bool GetAndClearSkipCharacterSelectLoadingAssetsThisTime();
 
     // --- what the shell calls besides
-    void UpdatePauseState(ZInput* inputs);
-    void RenderPauseScreen();
+    // Offline pause and the pause menu.
+    ScenePause mPause{this};
     // The scene does not want the current frame drawn.
     bool IsCurrentFrameSkipped() const;
     // The where-to screen's two waits (both set: its frames are not drawn) and the training
     // menu's story helper reporting itself busy (its frames are not drawn); their owners set them.
     std::array<bool, 2> mWhereToWaiting{};
     bool mTrainingMenuHelperBusy = false;
-    void DoPauseGame(int player);
     // The game options' defaults, start-up load and appliers.
     SceneGameOptions mOptionAppliers{this};
     // Savestates of the running fight: the scene's fight values, the fight objects, the fight's
@@ -357,8 +358,6 @@ public:
     void RunFightCamera();
     void CheckAndSetupRollbackCamera(Rect<float> previous);
 
-    // Start from code (the platform overlay) and end from code.
-    void ForceUnpaused();
     // Round start: the frame-skip pattern {5} (one frame in six not drawn), logged.
     void StartFrameSkipPattern();
     // The round-start log line of a pattern, e.g. "Frameskip: 5 (120% speed)" for {5}.
@@ -374,14 +373,6 @@ private:
     // The point of side 1 or 2 (ISPOINT above 0, that PLAYERNUM), null when none.
     ZSprite* FindPoint(int playerNum) const;
     void GatherCameraInputs(FightCamera::Inputs* in);
-    void ResetPause();
-    void SendPauseNotification(float value);
-    bool IsViewOpen(const char* name) const;
-    void OpenPause(int player);
-    // The pause menu's sparring switch: practice features on (with a savestate to return to)
-    // or off (back to that savestate).
-    void HandleSparringToggle();
-    void SendTrainingState(bool on);
 
 public:
     float& Effect(FightEffect_Enum which) {

@@ -420,7 +420,7 @@ void Scene::CountRoundOver(float life1, float max1, float life2, float max2) {
     if (World* world = mWorlds.mWorld.get()) {
         world->PlayWinAnim();
     }
-    SendPauseNotification(0.0f);
+    mPause.SendPauseNotification(0.0f);
 }
 
 void Scene::StartSuperFinish(const ZSprite* loser) {

@@ -84,7 +84,7 @@ struct PauseFight : SceneFight {
     void Frame(int p, int state) {
         ZInput inputs[2] = {ZInput(ZInput::kDirNeutral, false), ZInput(ZInput::kDirNeutral, false)};
         inputs[p].SetButton(ZInput::kStart, state);
-        scene->UpdatePauseState(inputs);
+        scene->mPause.UpdatePauseState(inputs);
     }
     // Presses Start and holds it for `frames` frames in all.
     void Hold(int p, int frames) {
@@ -191,7 +191,7 @@ TEST(Scene, PauseOnlyInTheRunningRound) {
         g.scene->mSceneState = c.sceneState;
         g.scene->mFight.mMatchState = c.matchState;
         g.scene->mFight.mMatchStateFrames = c.frames;
-        g.scene->DoPauseGame(1);
+        g.scene->mPause.DoPauseGame(1);
         // From code the first frame of the round is no obstacle.
         EXPECT_EQ(g.Paused(), c.sceneState == 4 && c.matchState == 7);
     }
@@ -225,9 +225,9 @@ TEST(Scene, PauseMenuRequestsEndThePause) {
     EXPECT_EQ(status, "Nothing");
 
     PauseFight h;
-    h.scene->DoPauseGame(0);
+    h.scene->mPause.DoPauseGame(0);
     ASSERT_TRUE(h.Paused());
-    h.scene->ForceUnpaused();
+    h.scene->mPause.ForceUnpaused();
     EXPECT_FALSE(h.Paused());
     EXPECT_EQ(h.scene->mPauseInfo.pausingPlayer, -1);
     EXPECT_FALSE(h.scene->mUI.IsHandlerInStack("GameOptionsPause"));
@@ -280,7 +280,7 @@ TEST(Scene, HeldStartFillsTheHudPauseNotice) {
         PauseFight f(c.fightType);
         f.hudNotices.clear();
         f.scene->mPauseInfo.startHeldFrames = {{c.first, c.second}};
-        f.scene->RenderPauseScreen();
+        f.scene->mPause.RenderPauseScreen();
         EXPECT_EQ(f.hudNotices, std::vector<float>{c.fill}) << c.first << " " << c.second;
         EXPECT_EQ(f.hudLabels, c.label != nullptr ? std::vector<std::string>{c.label}
                                                   : std::vector<std::string>{})
@@ -291,7 +291,7 @@ TEST(Scene, HeldStartFillsTheHudPauseNotice) {
     between.scene->mSceneState = 5;
     between.hudNotices.clear();
     between.scene->mPauseInfo.startHeldFrames = {{5, 0}};
-    between.scene->RenderPauseScreen();
+    between.scene->mPause.RenderPauseScreen();
     EXPECT_TRUE(between.hudNotices.empty());
 }
 
@@ -304,7 +304,7 @@ TEST(Scene, ThePausedScreenShowsEachPlayersMenuTexts) {
     f.scene->mPauseInfo.playerRecords[1].secondText = "Ready";
     const int before = DebugDraw::QueuedTexts();
     f.hudNotices.clear();
-    f.scene->RenderPauseScreen();
+    f.scene->mPause.RenderPauseScreen();
     EXPECT_EQ(DebugDraw::QueuedTexts(), before + 2);
     EXPECT_TRUE(f.hudNotices.empty());
     DebugDraw::StaticDeInit();
