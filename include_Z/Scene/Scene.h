@@ -35,6 +35,7 @@
 #include "include_Z/Scene/SceneGameOptions.h"
 #include "include_Z/Scene/SceneHitSparks.h"
 #include "include_Z/Scene/SceneHits.h"
+#include "include_Z/Scene/SceneRandomPicks.h"
 #include "include_Z/Scene/SceneSaveStateBuffers.h"
 #include "include_Z/Scene/SceneSurvival.h"
 #include "include_Z/Scene/ScenePause.h"
@@ -319,22 +320,8 @@ private:
     void LoadAssistFramesOfSlot(int slot, int64_t base);
 
 public:
-    // Random character and colour choice.
-    // Fills the record of `side` and `slot` in `teams` (sides of three records) with a random
-    // shown character that no used record of that side (the record itself included) holds, a
-    // random assist from its list and a random colour, and marks it chosen. characterIndex is -1,
-    // and the record left as it was, when the side and slot are out of range or no character can be
-    // chosen.
-    void MakeRandomCharacter(CharSelect::InfoStruct (*teams)[3], int& side, int& slot,
-                             int& characterIndex);
-    // A random permitted colour for the record, avoiding the colours that other sides' fixed
-    // records of mCharSelect hold for the same character; when every colour clashes the draw
-    // stands. Nothing happens for a record without a valid character.
-    void PickRandomCharacterColor(CharSelect::InfoStruct (*teams)[3], int& side, int& slot);
-    // The generator of every random choice away from the fight (menus, fight files, stage
-    // picks), so those choices never touch the fight's random state. Seeded from the process
-    // clock.
-    static ZRNG& GetGlobalRNGForOfflineThings();
+    // Random character and colour choice away from the fight's random state.
+    SceneRandomPicks mRandomChoice{this};
 
     // Hits, sparks, camera and pause.
 public:

@@ -134,7 +134,7 @@ bool SceneChallenge::LoadFightInfoFromChallengeData(bool restarting) {
             } else {
                 int s = side;
                 int slot = static_cast<int>(i);
-                mScene->PickRandomCharacterColor(teams, s, slot);
+                mScene->mRandomChoice.PickRandomCharacterColor(teams, s, slot);
             }
             mScene->mCharSelect.EnsureUniqueColorChoice(info, false);
         }

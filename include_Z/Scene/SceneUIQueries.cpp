@@ -125,7 +125,7 @@ void SceneUIQueries::FillComputerTeam() {
         int side = 1;
         int slot = member;
         int character = -1;
-        mScene->MakeRandomCharacter(select.GetTeams(), side, slot, character);
+        mScene->mRandomChoice.MakeRandomCharacter(select.GetTeams(), side, slot, character);
     }
 }
 
