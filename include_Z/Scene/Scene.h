@@ -28,6 +28,7 @@
 #include "include_Z/Scene/FightDescriptionFile.h"
 #include "include_Z/Scene/FightDrawing.h"
 #include "include_Z/Scene/SceneAnnouncer.h"
+#include "include_Z/Scene/SceneCamera.h"
 #include "include_Z/Scene/SceneChallenge.h"
 #include "include_Z/Scene/GiantChunksOfArtMemory.h"
 #include "include_Z/Scene/RollbackCamera.h"
@@ -77,6 +78,7 @@ class Scene final : public FighterSceneQueries, public SceneTypes {
     friend class SceneHitSparks;
     friend class SceneChallenge;
     friend class ScenePause;
+    friend class SceneCamera;
 
 public:
     // Frames of each match state; -1 = no limit. Zero until Init fills it.
@@ -337,13 +339,8 @@ public:
     // The hit-spark family made from the template.
     SceneHitSparks mSparks{this};
 
-    // Frames the fight (reset at round start); nothing without both render cameras.
-    void UpdateCamera(bool reset);
-    void DoCameraShake(float duration, float frequency, float amplitude);
-    // The fight step's camera part of a running frame: the shake the fighters asked for, the
-    // rollback check, the update and the rollback bookkeeping.
-    void RunFightCamera();
-    void CheckAndSetupRollbackCamera(Rect<float> previous);
+    // Framing the fight with the fight camera and the rollback blend.
+    SceneCamera mCamera{this};
 
     // Round start: the frame-skip pattern {5} (one frame in six not drawn), logged.
     void StartFrameSkipPattern();
@@ -359,7 +356,6 @@ private:
     bool IsPlaying(const ZSprite& s) const;
     // The point of side 1 or 2 (ISPOINT above 0, that PLAYERNUM), null when none.
     ZSprite* FindPoint(int playerNum) const;
-    void GatherCameraInputs(FightCamera::Inputs* in);
 
 public:
     float& Effect(FightEffect_Enum which) {

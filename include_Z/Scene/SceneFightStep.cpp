@@ -194,7 +194,7 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
         CheckPointAchievements();
     }
     if (runFrame) {
-        RunFightCamera();
+        mCamera.RunFightCamera();
     }
 
     // The stage's animation is for the eye only: a re-simulated frame leaves it alone.

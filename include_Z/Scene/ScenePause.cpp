@@ -144,7 +144,7 @@ void ScenePause::HandleSparringToggle() {
             if (!mScene->IsOnlineFight()) {
                 SoundEffect::StopAllExceptMusic();
                 mScene->loadSaveState(mScene->mSaveStateBuffers.mSparring, 0);
-                mScene->UpdateCamera(false);
+                mScene->mCamera.UpdateCamera(false);
                 gLogManager.Log("Sparring Mode savestate loaded.\n");
             }
             mScene->freeSaveStateBuffer(mScene->mSaveStateBuffers.mSparring);

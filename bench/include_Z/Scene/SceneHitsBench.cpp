@@ -32,7 +32,7 @@ struct Fight {
         for (int i = 0; i < kSparks; ++i) {
             scene->CreateNewHitSpark({1000 + 20 * i, 50}, -1, i % 2 == 0, 0.0f, 7.0f, 0.0f);
         }
-        scene->UpdateCamera(true);
+        scene->mCamera.UpdateCamera(true);
         jab.SetButton(ZInput::kJab, ZInput::kPressed);
         jab.FillInPK();
         jabLeft.SetButton(ZInput::kJab, ZInput::kPressed);
@@ -62,7 +62,7 @@ struct Fight {
     void ScenePasses() {
         scene->mHits.ProcessHits();
         scene->mHits.ResetAssistUsedAfterHits();
-        scene->RunFightCamera();
+        scene->mCamera.RunFightCamera();
         // The sparks the hits made end at once, so the fight keeps its size.
         ZSpriteListManager& list = scene->mZSpriteList;
         for (unsigned i = characters.size() + kSparks; i < list.size(); ++i) {

@@ -99,7 +99,7 @@ TEST(SceneRosterStagesGL, EveryStageIsDrawnWithTwoFightersOnIt) {
         scene->mSceneState = Scene::SCENE_FIGHT;
         scene->mRenderSceneState = Scene::SCENE_FIGHT;
         scene->mFight.mMatchState = 7;
-        scene->UpdateCamera(true);
+        scene->mCamera.UpdateCamera(true);
         const Rect<float> view = scene->mCameras[0]->lookAtRect;
         ASSERT_GT(view.x1 - view.x0, 100.0f);
 
