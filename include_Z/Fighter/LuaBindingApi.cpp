@@ -288,7 +288,8 @@ int UiEndMission(lua_State*) {
 }
 
 int UiDisplayPlayerInputs(lua_State* L) {
-    AIControllerHost::Get().SetTutorialInputDisplay(lua_toboolean(L, 1) != 0, lua_toboolean(L, 2) != 0);
+    AIControllerHost::Get().SetTutorialInputDisplay(lua_toboolean(L, 1) != 0,
+                                                    lua_toboolean(L, 2) != 0);
     return 0;
 }
 

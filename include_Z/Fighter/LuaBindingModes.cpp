@@ -121,7 +121,7 @@ int SetInputPrompts(lua_State* L) {
                 lua_type(L, -1) == LUA_TNUMBER ? static_cast<int>(lua_tointeger(L, -1)) : 0;
             lua_pop(L, 1);
             host.AddInputPrompt(TextField(L, entry, "motion"), frame, TextField(L, entry, "input"),
-                                 TextField(L, entry, "details"));
+                                TextField(L, entry, "details"));
         } else {
             host.AddInputPrompt(std::string(), 0, std::string(), std::string());
         }

@@ -128,7 +128,7 @@ void ZSprite::restartCombo() {
             scene.ClearAssistUsedInComboForTeam(player == 1 ? 1 : 0);
             if (PracticeDisplayed(scene) && scene.GetTrainingRecord() != nullptr) {
                 scene.GetTrainingRecord()->SetTrainingModeLastComboEndingStun(player,
-                                                                               SlotInt(TOTALSTUN));
+                                                                              SlotInt(TOTALSTUN));
             }
         }
     }
@@ -191,8 +191,7 @@ int ZSprite::getScaledDamage(int damage, const ZSprite* attacker) const {
     }
     const int result = static_cast<int>(std::trunc(magnitude * scale));
     FighterSceneQueries& scene = FighterSceneQueries::Get();
-    if (Slot(ISPOINT) != 0.0f && PracticeDisplayed(scene) &&
-        scene.GetTrainingRecord() != nullptr) {
+    if (Slot(ISPOINT) != 0.0f && PracticeDisplayed(scene) && scene.GetTrainingRecord() != nullptr) {
         scene.GetTrainingRecord()->SetTrainingModeLastHitDamageScaling(SlotInt(PLAYERNUM), scale);
     }
     return damage < 0 ? -result : result;

@@ -208,8 +208,8 @@ void ZSprite::TrainingModeOnHitHandler(const HitInfo*) {
 void ZSprite::TrainingModeIPSTriggeredHitHandler(uint32_t juggleHash) {
     FighterSceneQueries& scene = FighterSceneQueries::Get();
     TrainingModeRecord* rec = Record();
-    if (rec == nullptr || scene.Values().fightType != kPracticeFight || scene.Values().onlineFight ||
-        scene.GetPlayerByNum(3) != this) {
+    if (rec == nullptr || scene.Values().fightType != kPracticeFight ||
+        scene.Values().onlineFight || scene.GetPlayerByNum(3) != this) {
         return;
     }
     if (rec->GetTrainingModeIPSTriggeredHitHash() == 0) {

@@ -3,7 +3,6 @@
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Scene/AnnouncerSounds.h"
 #include "include_Z/Scene/Scene.h"
-#include "include_Z/Sound/SoundEffect.h"
 #include "system/DJB2Hash.h"
 #include "system/LogManager.h"
 #include "system/ShellSceneHooks.h"
@@ -26,14 +25,15 @@ const SoundTable* AnnouncerTable(const SpriteData* hitspark, const ZSprite* hits
 }  // namespace
 
 void SceneAnnouncer::PlayMenuAnnouncerSFX(uint32_t eventHash, uint32_t soundSlotBits, int pan) {
-    AnnouncerSounds::Play(AnnouncerTable(mScene->mHitsparkSpriteData.get(), mScene->mHitsparkZSprite.get()),
-                          eventHash, kNextLocalChannel,
-                          AnnouncerSounds::SlotValueFromBits(soundSlotBits), pan);
+    AnnouncerSounds::Play(
+        AnnouncerTable(mScene->mHitsparkSpriteData.get(), mScene->mHitsparkZSprite.get()),
+        eventHash, kNextLocalChannel, AnnouncerSounds::SlotValueFromBits(soundSlotBits), pan);
 }
 
 void SceneAnnouncer::PlayMenuAnnouncerSFX(uint32_t eventHash, float soundSlotValue, int pan) {
-    AnnouncerSounds::Play(AnnouncerTable(mScene->mHitsparkSpriteData.get(), mScene->mHitsparkZSprite.get()),
-                          eventHash, kNextLocalChannel, soundSlotValue, pan);
+    AnnouncerSounds::Play(
+        AnnouncerTable(mScene->mHitsparkSpriteData.get(), mScene->mHitsparkZSprite.get()),
+        eventHash, kNextLocalChannel, soundSlotValue, pan);
 }
 
 void SceneAnnouncer::PlayMenuErrorSFX() {

@@ -69,8 +69,8 @@ void SceneCamera::GatherCameraInputs(FightCamera::Inputs* in) {
     for (unsigned i = 0; i < list.size(); ++i) {
         ZSprite& s = list[i];
         const ZSprite* owner = s.GetLeader();
-        if (mScene->IsPlaying(s) && owner != nullptr && (s.SlotInt(INTERACT) & kWantCamControl) != 0 &&
-            TakesCamera(&s)) {
+        if (mScene->IsPlaying(s) && owner != nullptr &&
+            (s.SlotInt(INTERACT) & kWantCamControl) != 0 && TakesCamera(&s)) {
             control[owner->SlotInt(PLAYERNUM) == 1 ? 0 : 1] = &s;
         }
     }
@@ -143,7 +143,8 @@ void SceneCamera::GatherCameraInputs(FightCamera::Inputs* in) {
 }
 
 void SceneCamera::UpdateCamera(bool reset) {
-    if (mScene->mCameras[0] == nullptr || mScene->mCameras[1] == nullptr || mScene->mWorlds.mWorld == nullptr ||
+    if (mScene->mCameras[0] == nullptr || mScene->mCameras[1] == nullptr ||
+        mScene->mWorlds.mWorld == nullptr ||
         (mScene->FindPoint(1) == nullptr && mScene->FindPoint(2) == nullptr)) {
         return;
     }
@@ -208,11 +209,11 @@ void SceneCamera::RunFightCamera() {
 }
 
 void SceneCamera::CheckAndSetupRollbackCamera(Rect<float> previous) {
-    const float m =
-        mScene->mRollbackCamera.CheckAndSetupRollbackCamera(previous, mScene->mFightCamera.mMainRectUnshaken);
+    const float m = mScene->mRollbackCamera.CheckAndSetupRollbackCamera(
+        previous, mScene->mFightCamera.mMainRectUnshaken);
     const int frames = mScene->mRollbackCamera.GetRollbackCameraLerpFramesRemaining();
-    if (m >= RollbackCamera::kSnapBelow && mScene->IsOnlineOrSyncTest() && mScene->mSceneState >= 4 &&
-        mScene->mSceneState <= 6) {
+    if (m >= RollbackCamera::kSnapBelow && mScene->IsOnlineOrSyncTest() &&
+        mScene->mSceneState >= 4 && mScene->mSceneState <= 6) {
         // TODO: goes to the rollback session's log once the scene can reach it; the run log has
         // it until then.
         gLogManager.Log("Setting rollback camera lerp frames: %d (max edge diff %d)\n", frames,

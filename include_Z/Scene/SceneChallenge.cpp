@@ -62,7 +62,6 @@ float Scene::ChallengeModeWasDamageAllowed(const ZSprite* source) {
                                         source->Slot(CombatSlots::SUPERSHADOWS) != 0.0f, carries);
 }
 
-
 void SceneChallenge::ClearChallengeData() {
     mData.Clear();
     mActive = false;
@@ -117,7 +116,8 @@ bool SceneChallenge::LoadFightInfoFromChallengeData(bool restarting) {
             info = CharSelect::InfoStruct();
             info.mState = 5;
             info.mCharacterIndex = m.characterIndex;
-            info.mCharacterFile = mScene->mCharSelect.GetCharacterFileFromCharacterIndex(m.characterIndex);
+            info.mCharacterFile =
+                mScene->mCharSelect.GetCharacterFileFromCharacterIndex(m.characterIndex);
             int assist = -1;
             for (size_t a = 0; a < info.mCharacterFile->mAssists.size(); ++a) {
                 if (info.mCharacterFile->mAssists[a].mStateName == m.assistName) {
@@ -127,7 +127,8 @@ bool SceneChallenge::LoadFightInfoFromChallengeData(bool restarting) {
             if (assist < 0 || !mScene->mCharSelect.SetupAssistByTransition(&info, assist)) {
                 info.mAssistIndex = -1;
                 info.mAssistValue = 0;
-                mScene->mCharSelect.SetupAssistByTransition(&info, info.mCharacterFile->mDefaultAssists[0]);
+                mScene->mCharSelect.SetupAssistByTransition(
+                    &info, info.mCharacterFile->mDefaultAssists[0]);
             }
             if (m.palette >= 0) {
                 info.mColor = m.palette;

@@ -67,7 +67,8 @@ bool SceneGameOptions::RestoreDefaultOptions() {
     mScene->mGameOptions.SetOptionInt("OPT_INT_GGPO_DELAY", 2);
     std::string language;
     const bool languageChanged =
-        mScene->mGameOptions.GetOptionString("OPT_STR_GAME_LANGUAGE", &language) && language != "Default";
+        mScene->mGameOptions.GetOptionString("OPT_STR_GAME_LANGUAGE", &language) &&
+        language != "Default";
     mScene->mGameOptions.SetOptionString("OPT_STR_GAME_LANGUAGE", "Default");
     mScene->mGameOptions.SetOptionString("OPT_STR_STORY_AUTOPLAY", "On");
     mScene->mGameOptions.SetOptionString("OPT_STR_ONLINE_OPPONENT_VOICE_CHOICE", "Yes");
@@ -75,7 +76,8 @@ bool SceneGameOptions::RestoreDefaultOptions() {
     mScene->mGameOptions.SetOptionString("OPT_STR_ANNOUNCER_VOICE", "AnnouncerMale");
     for (int i = 0; i < mScene->mCharSelect.GetNumCharacters(); ++i) {
         std::string key = "OPT_STR_CHARVOICE_" +
-                          mScene->mCharSelect.GetCharacterFileFromCharacterIndex(i)->mListName + "_NONJP";
+                          mScene->mCharSelect.GetCharacterFileFromCharacterIndex(i)->mListName +
+                          "_NONJP";
         for (char& c : key) {
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         }
@@ -257,8 +259,8 @@ void SceneGameOptions::LoadGameOptions() {
     mScene->ApplyTrainingModeOptions(false);
     ApplyGameLanguageSetting();
     int32_t lobbyName = 0;
-    if (!mScene->mGameOptions.GetOptionInt("OPT_INT_LOBBY_OPTION_NAME", &lobbyName) || lobbyName < 1 ||
-        lobbyName > 42) {
+    if (!mScene->mGameOptions.GetOptionInt("OPT_INT_LOBBY_OPTION_NAME", &lobbyName) ||
+        lobbyName < 1 || lobbyName > 42) {
         lobbyName = 1;
     }
     mScene->mGameOptions.SetOptionInt("OPT_INT_LOBBY_OPTION_NAME", lobbyName);

@@ -81,31 +81,32 @@ ZSprite* MakeSpark(ZSpriteListManager& list, SpriteData* data, const ZSprite* te
 }  // namespace
 
 ZSprite* SceneHitSparks::CreateNewHitSpark(int_point_struct point, int channel, bool facingRight,
-                                           float a,
-                                  float b, float c, float d) {
+                                           float a, float b, float c, float d) {
     SparkEvent event;
     event.value = c;
-    return MakeSpark(mScene->mZSpriteList, mScene->mHitsparkSpriteData.get(), mScene->mHitsparkZSprite.get(), point,
-                     channel, facingRight, a, b, event, d, true);
+    return MakeSpark(mScene->mZSpriteList, mScene->mHitsparkSpriteData.get(),
+                     mScene->mHitsparkZSprite.get(), point, channel, facingRight, a, b, event, d,
+                     true);
 }
 
 ZSprite* SceneHitSparks::CreateNewHitSpark(int_point_struct point, int channel, bool facingRight,
-                                           float a,
-                                  float b, unsigned c, float d) {
+                                           float a, float b, unsigned c, float d) {
     SparkEvent event;
     event.bits = true;
     event.hash = c;
-    return MakeSpark(mScene->mZSpriteList, mScene->mHitsparkSpriteData.get(), mScene->mHitsparkZSprite.get(), point,
-                     channel, facingRight, a, b, event, d, true);
+    return MakeSpark(mScene->mZSpriteList, mScene->mHitsparkSpriteData.get(),
+                     mScene->mHitsparkZSprite.get(), point, channel, facingRight, a, b, event, d,
+                     true);
 }
 
-ZSprite* SceneHitSparks::CreateNewHitSpark(int_point_struct point, int /*channel*/, bool facingRight,
-                                  uint32_t event) {
+ZSprite* SceneHitSparks::CreateNewHitSpark(int_point_struct point, int /*channel*/,
+                                           bool facingRight, uint32_t event) {
     SparkEvent e;
     e.bits = true;
     e.hash = event;
-    return MakeSpark(mScene->mZSpriteList, mScene->mHitsparkSpriteData.get(), mScene->mHitsparkZSprite.get(), point,
-                     kSceneChannel, facingRight, 0.0f, 0.0f, e, 0.0f, false);
+    return MakeSpark(mScene->mZSpriteList, mScene->mHitsparkSpriteData.get(),
+                     mScene->mHitsparkZSprite.get(), point, kSceneChannel, facingRight, 0.0f, 0.0f,
+                     e, 0.0f, false);
 }
 
 ZSprite* SceneHitSparks::CreateSeedNeutralSpark(int_point_struct point, uint32_t event) {
@@ -142,7 +143,8 @@ void SceneHitSparks::CreateLevelUpSparks(const std::array<int, 2>& levelsBefore)
     const std::array<int, 2> now = PointMeterLevels();
     for (int side = 0; side < 2; ++side) {
         const int level = now[static_cast<size_t>(side)];
-        if (mScene->FindPoint(side + 1) == nullptr || level <= levelsBefore[static_cast<size_t>(side)]) {
+        if (mScene->FindPoint(side + 1) == nullptr ||
+            level <= levelsBefore[static_cast<size_t>(side)]) {
             continue;
         }
         char name[32];

@@ -91,8 +91,9 @@ void SceneHits::ProcessHits() {
     mHitThisFrame.clear();
     mBlockedPairs.clear();
 
-    const ZSprite::Index sparkFamily =
-        mScene->mHitsparkZSprite != nullptr ? mScene->mHitsparkZSprite->mLeader : ZSprite::kNone - 1;
+    const ZSprite::Index sparkFamily = mScene->mHitsparkZSprite != nullptr
+                                           ? mScene->mHitsparkZSprite->mLeader
+                                           : ZSprite::kNone - 1;
     ZSpriteListManager& list = mScene->mZSpriteList;
     for (unsigned i = 0; i < list.size() && mHitTestList.size() < kMaxHitTest; ++i) {
         ZSprite& s = list[i];
@@ -132,7 +133,7 @@ void SceneHits::ProcessHits() {
                 const int channel =
                     sparkKind == -2 ? SoundEffect::GetNextLocalChannel() : P->mSoundChannel;
                 mScene->mSparks.CreateNewHitSpark(point, channel, A->Slot(FACINGDIR) == 1.0f, 0.0f,
-                                  static_cast<float>(sparkKind), event, 0.0f);
+                                                  static_cast<float>(sparkKind), event, 0.0f);
             }
             if (reportOnly) {
                 continue;
@@ -184,8 +185,9 @@ void SceneHits::ProcessHits() {
     }
 }
 
-bool SceneHits::CheckAndProcessAHit(ZSprite* attacker, ZSprite* victim, ZSprite::HitCheckEnum kind,
-                                const std::vector<std::pair<ZSprite*, ZSprite*>>& blockedPairs) {
+bool SceneHits::CheckAndProcessAHit(
+    ZSprite* attacker, ZSprite* victim, ZSprite::HitCheckEnum kind,
+    const std::vector<std::pair<ZSprite*, ZSprite*>>& blockedPairs) {
     ZSprite* A = attacker;
     ZSprite* V = victim;
     if (A == nullptr || V == nullptr || A == V) {
@@ -222,7 +224,7 @@ bool SceneHits::CheckAndProcessAHit(ZSprite* attacker, ZSprite* victim, ZSprite:
         }
         const int channel = sparkKind == -2 ? SoundEffect::GetNextLocalChannel() : V->mSoundChannel;
         mScene->mSparks.CreateNewHitSpark(point, channel, A->Slot(FACINGDIR) == 1.0f, infiniteLevel,
-                          static_cast<float>(sparkKind), event, stunFraction);
+                                          static_cast<float>(sparkKind), event, stunFraction);
     }
     if (reportOnly) {
         return false;
@@ -242,8 +244,8 @@ bool SceneHits::CheckAndProcessAHit(ZSprite* attacker, ZSprite* victim, ZSprite:
         const int_point_struct top{(extent.left + extent.right) / 2, extent.top};
         const float kindNumber =
             static_cast<float>(blockType == 1 ? kWrongGuardLowSpark : kWrongGuardHighSpark);
-        if (ZSprite* spark = mScene->mSparks.CreateNewHitSpark(top, -1, V->Slot(FACINGDIR) == 1.0f, 0.0f,
-                                               kindNumber, 0u, 0.0f)) {
+        if (ZSprite* spark = mScene->mSparks.CreateNewHitSpark(top, -1, V->Slot(FACINGDIR) == 1.0f,
+                                                               0.0f, kindNumber, 0u, 0.0f)) {
             // The mark follows the victim.
             spark->mParent = V->mIndex;
             spark->mTetherAnchor = V->mPosF;
@@ -264,8 +266,8 @@ bool SceneHits::CheckAndProcessAHit(ZSprite* attacker, ZSprite* victim, ZSprite:
         if (facing != aOwner->Slot(FACINGTOENEMY)) {
             const bool facingRight = A->Slot(FACINGDIR) == 1.0f;
             for (const int kind : {kCrossUpSpark1, kCrossUpSpark2, kCrossUpSpark3}) {
-                mScene->mSparks.CreateNewHitSpark(point, -1, facingRight, 0.0f, static_cast<float>(kind), kNone,
-                                  0.0f);
+                mScene->mSparks.CreateNewHitSpark(point, -1, facingRight, 0.0f,
+                                                  static_cast<float>(kind), kNone, 0.0f);
             }
             return practice.showCrossups;
         }
@@ -293,8 +295,8 @@ void SceneHits::DoStuffAfterAHit(ZSprite* attacker, ZSprite* victim) {
         const int aSide = SideOfCharacter(aOwner);
         const int vSide = SideOfCharacter(vOwner);
         auto soloNotYsolde = [this](int side, const ZSprite* c) {
-            return side >= 0 && mScene->mTeamSizes[static_cast<size_t>(side)] == 1 && c != nullptr &&
-                   c->mSlots.GetAsHashCurrentValueOf(MYNAME) != kYsolde;
+            return side >= 0 && mScene->mTeamSizes[static_cast<size_t>(side)] == 1 &&
+                   c != nullptr && c->mSlots.GetAsHashCurrentValueOf(MYNAME) != kYsolde;
         };
         if (soloNotYsolde(aSide, aOwner)) {
             const float k = IsPoint(*V) ? 2.0f / 3.0f : 1.0f / 3.0f;
@@ -315,8 +317,8 @@ void SceneHits::DoStuffAfterAHit(ZSprite* attacker, ZSprite* victim) {
 
     if (V->Slot(kCrowdReactionSlot) >= 1000.0f && mScene->mWorlds.mWorld != nullptr) {
         mScene->mWorlds.mWorld->PlayNPCEvent(World::BG_EVENT_BIG_HIT,
-                                     V->mSlots.GetAsHashCurrentValueOf(ATTACKERNAME),
-                                     V->mSlots.GetAsHashCurrentValueOf(MYNAME));
+                                             V->mSlots.GetAsHashCurrentValueOf(ATTACKERNAME),
+                                             V->mSlots.GetAsHashCurrentValueOf(MYNAME));
     }
 
     if (V->mSlots.GetAsHashCurrentValueOf(MYNAME) == kTallowHead && aOwner != nullptr &&
@@ -331,7 +333,8 @@ void SceneHits::DoStuffAfterAHit(ZSprite* attacker, ZSprite* victim) {
 void SceneHits::ResetAssistUsedAfterHits() {
     bool inCombo[2] = {false, false};
     for (int slot = 0; slot < 6; ++slot) {
-        const ZSprite* c = mScene->mZSpriteList.At(mScene->mFight.mCharacters[static_cast<size_t>(slot)]);
+        const ZSprite* c =
+            mScene->mZSpriteList.At(mScene->mFight.mCharacters[static_cast<size_t>(slot)]);
         if (c == nullptr || !Playing(*c)) {
             continue;
         }

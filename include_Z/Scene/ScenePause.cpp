@@ -75,7 +75,8 @@ void ScenePause::RenderPauseScreen() {
         return;
     }
     if (pause.endGameRequested || mScene->mSceneState != kSceneFight ||
-        mScene->mFight.mMatchState != kMatchStateFight || mScene->mFight.mMatchStateFrames <= 0.0f) {
+        mScene->mFight.mMatchState != kMatchStateFight ||
+        mScene->mFight.mMatchStateFrames <= 0.0f) {
         return;
     }
     const int32_t first = pause.startHeldFrames[0];
@@ -223,7 +224,8 @@ void ScenePause::UpdatePauseState(ZInput* inputs) {
     }
 
     auto fightAllowsPause = [this]() {
-        return mScene->mSceneState == kSceneFight && mScene->mFight.mMatchState == kMatchStateFight &&
+        return mScene->mSceneState == kSceneFight &&
+               mScene->mFight.mMatchState == kMatchStateFight &&
                mScene->mFight.mMatchStateFrames > 0.0f;
     };
     bool allowed = false;
@@ -234,7 +236,8 @@ void ScenePause::UpdatePauseState(ZInput* inputs) {
         if (mScene->mGameOptions.GetOptionString(OptionsStatusKey(), &status) &&
             status == "StartButtonConfig") {
             mScene->mGameOptions.SetOptionString(OptionsStatusKey(), "Nothing");
-            mScene->mUI.AddView(pause.pausingPlayer == 0 ? "ButtonConfig" : "ButtonConfigOwnedByP2");
+            mScene->mUI.AddView(pause.pausingPlayer == 0 ? "ButtonConfig"
+                                                         : "ButtonConfigOwnedByP2");
         }
         // The scene update does not run the UI while paused; the pause menu runs here.
         mScene->mUI.Update(inputs, true);
@@ -244,7 +247,8 @@ void ScenePause::UpdatePauseState(ZInput* inputs) {
             HandleSparringToggle();
         }
         std::string restart;
-        if (mScene->mGameOptions.GetOptionString(RestartActionKey(), &restart) && restart == "EndGame") {
+        if (mScene->mGameOptions.GetOptionString(RestartActionKey(), &restart) &&
+            restart == "EndGame") {
             ResetPause();
             pause.endGameRequested = true;
             allowed = false;
@@ -272,8 +276,10 @@ void ScenePause::UpdatePauseState(ZInput* inputs) {
         }
     }
 
-    const bool tournamentVersus = mScene->mFightType == kFightTypeLocalVersus && mScene->mTournamentMode;
-    const bool quickPause = (mScene->mFightType >= 4 && mScene->mFightType <= 8) || mScene->mReplays.IsReplayPlayback() ||
+    const bool tournamentVersus =
+        mScene->mFightType == kFightTypeLocalVersus && mScene->mTournamentMode;
+    const bool quickPause = (mScene->mFightType >= 4 && mScene->mFightType <= 8) ||
+                            mScene->mReplays.IsReplayPlayback() ||
                             (mScene->mTrainingModeOptions.trainingActive && !tournamentVersus);
     const int threshold = quickPause ? 1 : kVersusPauseFrames;
     for (int p = 0; p < (practice ? 1 : 2); ++p) {
@@ -297,7 +303,8 @@ void ScenePause::UpdatePauseState(ZInput* inputs) {
                 mScene->mPaused = false;
                 // Start must be let go before it can pause again.
                 held = -1;
-                mScene->mSparks.CreateSeedNeutralSpark(mScene->mFightCamera.mMain, DJB2Hash("UnpauseGame"));
+                mScene->mSparks.CreateSeedNeutralSpark(mScene->mFightCamera.mMain,
+                                                       DJB2Hash("UnpauseGame"));
             }
         }
     }

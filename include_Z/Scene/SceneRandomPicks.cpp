@@ -59,7 +59,7 @@ ZRNG& SceneRandomPicks::GetGlobalRNGForOfflineThings() {
 }
 
 void SceneRandomPicks::MakeRandomCharacter(CharSelect::InfoStruct (*teams)[3], int& side, int& slot,
-                                int& characterIndex) {
+                                           int& characterIndex) {
     characterIndex = -1;
     const int count = mScene->mCharSelect.GetNumCharacters();
     if (teams == nullptr || !IsSlotInRange(side, slot) || count == 0) {
@@ -68,7 +68,8 @@ void SceneRandomPicks::MakeRandomCharacter(CharSelect::InfoStruct (*teams)[3], i
     const bool beta = mScene->mCharSelect.GetSceneLinks().betaMode;
     const CharSelect::InfoStruct* team = teams[side];
     const auto allowed = [&](int i) {
-        const CharSelect::SelectData& c = *mScene->mCharSelect.GetCharacterFileFromCharacterIndex(i);
+        const CharSelect::SelectData& c =
+            *mScene->mCharSelect.GetCharacterFileFromCharacterIndex(i);
         if (!c.mShown || (c.mBetaOnly && !beta)) {
             return false;
         }
@@ -78,8 +79,9 @@ void SceneRandomPicks::MakeRandomCharacter(CharSelect::InfoStruct (*teams)[3], i
                             });
     };
     if (!AnyAllowed(count, allowed)) {
-        gLogManager.Log("SceneRandomPicks::MakeRandomCharacter: no free character for side %d slot %d\n", side,
-                        slot);
+        gLogManager.Log(
+            "SceneRandomPicks::MakeRandomCharacter: no free character for side %d slot %d\n", side,
+            slot);
         return;
     }
     ZRNG& rng = GetGlobalRNGForOfflineThings();
@@ -101,15 +103,17 @@ void SceneRandomPicks::MakeRandomCharacter(CharSelect::InfoStruct (*teams)[3], i
             record.mAssistIndex = static_cast<int>(assist);
             record.mAssistValue = character.mAssists[assist].mValue;
         } else {
-            gLogManager.Log("SceneRandomPicks::MakeRandomCharacter: %s lists assist %zu of %zu; no assist\n",
-                            character.mListName.c_str(), assist, character.mAssists.size());
+            gLogManager.Log(
+                "SceneRandomPicks::MakeRandomCharacter: %s lists assist %zu of %zu; no assist\n",
+                character.mListName.c_str(), assist, character.mAssists.size());
         }
     }
     PickRandomCharacterColor(teams, side, slot);
     record.mState = 8;
 }
 
-void SceneRandomPicks::PickRandomCharacterColor(CharSelect::InfoStruct (*teams)[3], int& side, int& slot) {
+void SceneRandomPicks::PickRandomCharacterColor(CharSelect::InfoStruct (*teams)[3], int& side,
+                                                int& slot) {
     if (teams == nullptr || !IsSlotInRange(side, slot)) {
         return;
     }
@@ -126,7 +130,8 @@ void SceneRandomPicks::PickRandomCharacterColor(CharSelect::InfoStruct (*teams)[
                 continue;
             }
             for (int position = 0; position < CharSelect::kSlotsPerSide; ++position) {
-                const CharSelect::InfoStruct& other = *mScene->mCharSelect.GetInfo(otherSide, position);
+                const CharSelect::InfoStruct& other =
+                    *mScene->mCharSelect.GetInfo(otherSide, position);
                 if (other.mState >= 5 && other.mCharacterIndex == character &&
                     other.mColor == r + 1) {
                     return false;

@@ -1,9 +1,9 @@
 #pragma once
 // The scene's answers to the sound layer (include_Z/Sound/SoundHooks.h); the scene's seams
-// (SceneSeams) install them once Scene::Init has the sound device up, until the scene goes. A fighter reference resolves through the scene's fight
-// object storage as a fighter handle does; positioned sounds pan by the fight camera's view;
-// savestates carry the choosers of the hit-spark definition and of the six team slots'
-// definitions. Main thread only.
+// (SceneSeams) install them once Scene::Init has the sound device up, until the scene goes. A
+// fighter reference resolves through the scene's fight object storage as a fighter handle does;
+// positioned sounds pan by the fight camera's view; savestates carry the choosers of the hit-spark
+// definition and of the six team slots' definitions. Main thread only.
 
 #include "include_Z/Sound/SoundHooks.h"
 

@@ -42,11 +42,11 @@ TEST(Scene, HitSparkTakesItsFiveParameters) {
         switch (c.form) {
             case kFloats:
                 s = f.scene->mSparks.CreateNewHitSpark(at, c.channel, c.facingRight, c.wantInfinite,
-                                               c.wantKind, 1234.0f, c.wantStun);
+                                                       c.wantKind, 1234.0f, c.wantStun);
                 break;
             case kBits:
                 s = f.scene->mSparks.CreateNewHitSpark(at, c.channel, c.facingRight, c.wantInfinite,
-                                               c.wantKind, smack, c.wantStun);
+                                                       c.wantKind, smack, c.wantStun);
                 break;
             case kEventOnly:
                 s = f.scene->mSparks.CreateNewHitSpark(at, c.channel, c.facingRight, smack);

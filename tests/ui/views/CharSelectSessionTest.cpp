@@ -41,7 +41,8 @@ struct Game {
                 int side = 1;
                 int slot = member;
                 int character = -1;
-                scene.mRandomChoice.MakeRandomCharacter(scene.mCharSelect.GetTeams(), side, slot, character);
+                scene.mRandomChoice.MakeRandomCharacter(scene.mCharSelect.GetTeams(), side, slot,
+                                                        character);
             }
         };
         session = std::make_unique<CharSelectSession>(setup);
