@@ -1,6 +1,7 @@
 #include "ui/views/VantorelleScreens.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ui/views/HudState.h"
@@ -117,6 +118,7 @@ public:
 };
 
 HudLifeBarBits gHudHooks;
+std::optional<UIHudHooks::Installation> gHudInstallation;
 
 }  // namespace
 
@@ -132,10 +134,12 @@ void VantorelleScreens::Register() {
                                                              screen.initBeforePush});
         }
     }
-    UIHudHooks::Install(&gHudHooks);
+    if (!gHudInstallation) {
+        gHudInstallation.emplace(&gHudHooks);
+    }
 }
 
 void VantorelleScreens::Unregister() {
     UIViewTable::Game().Clear();
-    UIHudHooks::Install(nullptr);
+    gHudInstallation.reset();
 }

@@ -176,13 +176,13 @@ namespace {
 // A HUD whose fragment list is a few bytes the test sets.
 class ByteHud final : public UIHudHooks {
 public:
-    ByteHud() { UIHudHooks::Install(this); }
-    ~ByteHud() { UIHudHooks::Install(nullptr); }
+    ByteHud() = default;
     ByteHud(const ByteHud&) = delete;
     ByteHud& operator=(const ByteHud&) = delete;
     void SaveLifeBarBits(std::vector<uint8_t>* bytes) override { *bytes = fragments; }
     void LoadLifeBarBits(const std::vector<uint8_t>& bytes) override { fragments = bytes; }
     std::vector<uint8_t> fragments;
+    const UIHudHooks::Installation mInstalled{this};
 };
 
 }  // namespace
