@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ TEST(UICutsceneTestHandler2013GL, TheSampleStoryShowsItsLinesAndStartSkips) {
     Localizer localizer;
     localizer.LoadLocalization();
     KeyShell shell;
-    ScreenShell::Install(&shell);
+    std::optional<ScreenShell::Installation> installed(std::in_place, &shell);
     StorySources sources;
     DodovRenderer::SetTextureSources(&sources);
     using Map = Controller::map_struct;
@@ -140,7 +141,7 @@ TEST(UICutsceneTestHandler2013GL, TheSampleStoryShowsItsLinesAndStartSkips) {
     }
     VantorelleScreens::Unregister();
     DodovRenderer::SetTextureSources(nullptr);
-    ScreenShell::Install(nullptr);
+    installed.reset();
 }
 
 }  // namespace
