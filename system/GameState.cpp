@@ -285,7 +285,7 @@ bool Init(const std::string& commandLine) {
     gOwned.ai = std::make_unique<AIController>();
     pAI = gOwned.ai.get();
     pAI->Init(pScene);
-    pScene->SetAIController(pAI);
+    pScene->mComputer.SetAIController(pAI);
     gLogManager.Log("Initialized AI");
 
     pScene->mNetworkManager.InitializeNetwork();
@@ -306,7 +306,7 @@ void DeInit() {
     }
 
     if (pScene != nullptr) {
-        pScene->SetAIController(nullptr);
+        pScene->mComputer.SetAIController(nullptr);
     }
     pAI = nullptr;
     gOwned.ai.reset();

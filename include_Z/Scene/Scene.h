@@ -32,6 +32,7 @@
 #include "include_Z/Scene/SceneAnnouncer.h"
 #include "include_Z/Scene/SceneCamera.h"
 #include "include_Z/Scene/SceneChallenge.h"
+#include "include_Z/Scene/SceneComputerOpponent.h"
 #include "include_Z/Scene/SceneFightState.h"
 #include "include_Z/Scene/SceneGameOptions.h"
 #include "include_Z/Scene/SceneHitSparks.h"
@@ -452,19 +453,11 @@ public:
     // Each point's state at the last achievement check; none before the first.
     std::array<const SpriteState*, 2> mAchievementPreviousStates{};
 
-    // --- the computer opponent
-    // The controller is the driver's (one per game); it hands it over once both exist. The scene
-    // reaches it only through this pointer, and `mUsingAI` is the one switch for "the computer
-    // plays side 2": match loading and fight descriptions set it, character select and the
-    // return to the main menu clear it, and the fight step, round start and match end read it.
-    void SetAIController(AIController* ai) { mAI = ai; }
-    AIController* GetAIController() const { return mAI; }
-    // Whether the computer plays side 2 in this fight.
+    // --- the computer opponent, and whether it plays side 2 in this fight
+    SceneComputerOpponent mComputer{this};
     bool mUsingAI = false;
     // What the computer opponent's tutorial scripts ask of the fight besides the input display
     // (SetTutorialInputDisplay): a match-end code (4 ends a mission), kept for the mission screens.
-    // 0 normal speed, 1 75 percent, 2 50, 3 25, 4 10 percent: the trial speed the shell applies.
-    void SetTutorialSlowMotionState(int state);
     int32_t mPendingMatchEnd = 0;
 
 private:
@@ -673,14 +666,4 @@ public:
     std::unique_ptr<SceneSeams> mSeams;
     // The typing mode's damage factor: supers by how the word went, other hits less.
     bool GetTypingDamageMultFor(const ZSprite* attacker, float& factor) override;
-
-private:
-    AIController* mAI = nullptr;
-    // Round start with the computer playing: the controller re-reads its scripts and binds to
-    // the character of team slot 3 (itself) and its opponent.
-    void StartAIForRound(bool reload);
-    // Match loading: quick matches and practice (not online training) put the computer on side 2
-    // with the random opponent script; then the controller's per-fight switch is cleared and,
-    // with the computer playing, it binds to the fight.
-    void LoadComputerOpponent();
 };

@@ -152,9 +152,9 @@ bool SceneChallenge::LoadFightInfoFromChallengeData(bool restarting) {
     }
     fillTeam(1, c.enemyTeam);
     mScene->mUsingAI = true;
-    if (!restarting && mScene->mAI != nullptr) {
+    if (!restarting && mScene->mComputer.mController != nullptr) {
         ZOutputFunc("Attempting to read LUA file '%s'\n", c.aiFile.c_str());
-        mScene->mAI->ParseLuaFile(c.aiFile);
+        mScene->mComputer.mController->ParseLuaFile(c.aiFile);
     }
     const int worlds = mScene->mWorlds.GetWorldListSize();
     mScene->mWorlds.SetWorldIndex(std::clamp(c.stageIndex, 0, std::max(worlds - 1, 0)));

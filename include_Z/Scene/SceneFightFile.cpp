@@ -117,13 +117,13 @@ void Scene::LoadFightInfoFromFile(const std::string& path, FightDescriptionFile:
         mUsingAI = result.useAI == 1;
     }
     for (const FightDescriptionFile::ScriptRequest& script : result.scripts) {
-        if (mAI == nullptr) {
+        if (mComputer.mController == nullptr) {
             break;
         }
         if (script.lua) {
-            mAI->ParseLuaFile(script.path);
+            mComputer.mController->ParseLuaFile(script.path);
         } else {
-            mAI->ParseScriptFile(script.path);
+            mComputer.mController->ParseScriptFile(script.path);
         }
     }
     mFightFileTrainingMode = result.trainingMode;

@@ -117,11 +117,11 @@ void Scene::TrainingRefills(const ZInput* inputs) {
         }
     }
     // A button press of either player dismisses a practice explanation screen, once per button.
-    if (!online && inputs != nullptr && mAI != nullptr) {
+    if (!online && inputs != nullptr && mComputer.mController != nullptr) {
         for (int side = 0; side < 2; ++side) {
             for (int button = 0; button < ZInput::kNumButtons; ++button) {
                 if (inputs[side].GetButton(button) == ZInput::kPressed) {
-                    mAI->ExplanationScreenCleared();
+                    mComputer.mController->ExplanationScreenCleared();
                 }
             }
         }

@@ -234,8 +234,9 @@ bool Scene::UpdateFightObjects(bool runFrame, ZInput* inputs, bool freeze, unsig
     }
     // The computer writes side 2's input (and may blank side 1's) on the frame's copy; never in
     // a rollback re-simulation, whose inputs come from the session.
-    if (gate.give && mUsingAI && mAI != nullptr && !ShellRollbackHooks::Get().GGPOIsRollback()) {
-        mAI->Update(frame[0], frame[1]);
+    if (gate.give && mUsingAI && mComputer.mController != nullptr &&
+        !ShellRollbackHooks::Get().GGPOIsRollback()) {
+        mComputer.mController->Update(frame[0], frame[1]);
     }
     if (gate.give) {
         // The modes may rewrite the frame's inputs once the computer player has written its own.

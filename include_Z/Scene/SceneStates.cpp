@@ -309,8 +309,8 @@ void Scene::CharSelect_Update() {
     mAnnouncer.LoadCorrectAnnouncerSoundSetIfNeeded();
     mUsingAI = false;
     ZOutputFunc("Initializing AI\n");
-    if (mAI != nullptr) {
-        mAI->Init(this);
+    if (mComputer.mController != nullptr) {
+        mComputer.mController->Init(this);
     }
     // The character-select screen runs the state from here on; it hands over by setting the
     // next state itself.
@@ -350,7 +350,7 @@ void Scene::BetweenRounds_Update(bool runFrame, ZInput* inputs) {
     // Only an end-game request gets through between rounds: it ends the match from here.
     bool freeze = false;
     CheckMatchControlConditions(freeze);
-    StartAIForRound(true);
+    mComputer.StartAIForRound(true);
     if (mSceneState == SCENE_BETWEEN_ROUNDS) {
         mSceneState = SCENE_FIGHT;
         mStateJustEntered = false;

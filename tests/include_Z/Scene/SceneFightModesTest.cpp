@@ -116,7 +116,7 @@ TEST(Scene, PracticeButtonPressDismissesTheExplanation) {
         SCOPED_TRACE(c.name);
         DummyFight f;
         AIController ai;
-        f.scene.SetAIController(&ai);
+        f.scene.mComputer.SetAIController(&ai);
         f.Load({0, 3});
         f.RunToFight();
         f.scene.mTrainingModeOptions.trainingActive = true;
@@ -125,7 +125,7 @@ TEST(Scene, PracticeButtonPressDismissesTheExplanation) {
         inputs[c.side].SetButton(ZInput::kJab, static_cast<ZInput::ButtonState>(c.state));
         f.scene.TrainingRefills(inputs);
         EXPECT_EQ(ai.Binding().GetExplanationShown(), !c.dismissed);
-        f.scene.SetAIController(nullptr);
+        f.scene.mComputer.SetAIController(nullptr);
     }
 }
 

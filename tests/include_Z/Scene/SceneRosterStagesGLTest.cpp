@@ -79,7 +79,7 @@ TEST(SceneRosterStagesGL, EveryStageIsDrawnWithTwoFightersOnIt) {
         ASSERT_GT(scene->mWorlds.mWorldList.size(), static_cast<size_t>(c.world));
         EXPECT_EQ(scene->mWorlds.mWorldList[static_cast<size_t>(c.world)].name, c.stage);
         ai.Init(scene.get());
-        scene->SetAIController(&ai);
+        scene->mComputer.SetAIController(&ai);
         scene->mWorlds.SetWorldIndex(c.world);
         scene->mFightType = Scene::FIGHT_TYPE_LOCAL_VERSUS;
         for (int side = 0; side < 2; ++side) {

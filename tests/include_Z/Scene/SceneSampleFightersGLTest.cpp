@@ -119,7 +119,7 @@ protected:
         }
         scene->InitWorldList();
         ai.Init(scene.get());
-        scene->SetAIController(&ai);
+        scene->mComputer.SetAIController(&ai);
         scene->mWorlds.SetWorldIndex(0);
         scene->mFightType = Scene::FIGHT_TYPE_LOCAL_VERSUS;
         FillSampleMatchSlots(*scene);

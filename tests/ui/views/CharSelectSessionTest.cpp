@@ -23,7 +23,7 @@ struct Game {
         std::string config;
         scene.Init(config);
         ai.Init(&scene);
-        scene.SetAIController(&ai);
+        scene.mComputer.SetAIController(&ai);
         scene.mFightType = fightType;
         scene.SetSceneState(Scene::SCENE_CHAR_SELECT, true);
         CharSelectSession::Setup setup;
