@@ -37,7 +37,6 @@ constexpr std::array<float, 6> kRenderGroupSortValues{{10.01f, 10.0f, 5.0f, 4.9f
 Scene::Scene() {
     // Screens get the scene's answers from the start; Init adds the UI's sound.
     mUI.SetSceneQueries(&mUIQueries);
-    FightGlobals::Install(&mFightGlobals);
     ZSpriteListManager::Install(&mZSpriteList);
     mSeams = std::make_unique<SceneSeams>(this);
     mAcceptingInvite = false;
@@ -74,9 +73,6 @@ Scene::~Scene() {
         Clear();
     } catch (const std::exception& e) {
         ZOutputFunc("Scene shutdown failed: %s\n", e.what());
-    }
-    if (&FightGlobals::Current() == &mFightGlobals) {
-        FightGlobals::Install(nullptr);
     }
     SceneUISoundServices::Uninstall(this);
     SceneTextureSources::Uninstall(this);

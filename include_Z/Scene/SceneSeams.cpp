@@ -32,6 +32,7 @@ SceneSeams::SceneSeams(Scene* scene)
       mAIHost(std::make_unique<SceneAIHost>(scene)),
       mTypingHooks(std::make_unique<SceneTypingHooks>(scene)),
       mSlotOpQueries(scene),
+      mFightGlobals(&scene->mFightGlobals),
       mFighterQueries(scene),
       mSlotOps(&mSlotOpQueries),
       mModes(mModesHost.get()),

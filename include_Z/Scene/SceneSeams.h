@@ -1,13 +1,14 @@
 #pragma once
 // The answers the scene gives the libraries below it, and their installations (system/Seam.h):
-// the fight objects' and the slot-op language's scene queries, the game modes' answers to
-// scripts, the computer opponent's and the scripts' `ui` table's host, and, once the sound device
-// is up, the sound layer's hooks. The scene owns one for its lifetime; each installation puts
-// back what was installed before when the scene goes. Main thread only.
+// the fight's globals, the fight objects' and the slot-op language's scene queries, the game modes'
+// answers to scripts, the computer opponent's and the scripts' `ui` table's host, and, once the
+// sound device is up, the sound layer's hooks. The scene owns one for its lifetime; each
+// installation puts back what was installed before when the scene goes. Main thread only.
 
 #include <memory>
 #include <optional>
 
+#include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Character/SlotOpSceneQueries.h"
 #include "include_Z/Fighter/AIControllerHost.h"
 #include "include_Z/Fighter/FighterSceneQueries.h"
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<SceneSoundHooks> mSoundHooks;
     SceneSlotOpQueries mSlotOpQueries;
     // Declared last, so they end first and in reverse order of their start.
+    FightGlobals::Installation mFightGlobals;
     FighterSceneQueries::Installation mFighterQueries;
     SlotOpSceneQueries::Installation mSlotOps;
     LuaBindingModesHost::Installation mModes;

@@ -171,8 +171,8 @@ public:
     ZInput Play() {
         ZSprite* me = mScene->GetPlayerByNum(mSide * 3);
         ZSprite* foe = mScene->GetPlayerByNum(3 - mSide * 3);
-        FightGlobals& fight = FightGlobals::Current();
-        FightGlobals::Install(&mGlobals);
+        // This player's globals for its script's frame; the fight's come back after.
+        const FightGlobals::Installation globals(&mGlobals);
         std::optional<FighterSceneQueries::Installation> mirror;
         if (mSide == 0) {
             mirror.emplace(&mMirror);
@@ -193,7 +193,6 @@ public:
             input.MirrorDir();
         }
         mirror.reset();
-        FightGlobals::Install(&fight);
         return input;
     }
 

@@ -50,11 +50,7 @@ public:
 
 class LuaBindingTest : public ::testing::Test {
 protected:
-    LuaBindingTest() {
-        globals.random.SetSeed(1234);
-        FightGlobals::Install(&globals);
-    }
-    ~LuaBindingTest() override { FightGlobals::Install(nullptr); }
+    LuaBindingTest() { globals.random.SetSeed(1234); }
 
     // Runs `script` as the fight's Lua file; false when it did not load or run.
     bool Run(const std::string& script) {
@@ -73,6 +69,7 @@ protected:
     }
 
     FightGlobals globals;
+    const FightGlobals::Installation mGlobalsInstalled{&globals};
     AIScriptFiles files;
     AIHost host;
     AIController ai;
