@@ -14,7 +14,7 @@ void CopyTextToClipboard(const char* text, bool force) {
     const int result = SDL_SetClipboardText(text);
     if (GameState::pScene != nullptr) {
         const char* cue = result == 0 ? "WhiffedHit" : "20PercentHealthLeft";
-        GameState::pScene->PlayMenuAnnouncerSFX(DJB2Hash(cue), 0u, 128);
+        GameState::pScene->mAnnouncer.PlayMenuAnnouncerSFX(DJB2Hash(cue), 0u, 128);
     }
 }
 

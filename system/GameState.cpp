@@ -11,6 +11,8 @@
 #include <SDL.h>
 
 #include "Libraries/ggpo/src/source/ggpo.h"
+#include "include_Z/Controls/ButtonConfigStorage.h"
+#include "include_Z/Controls/DefaultButtons.h"
 #include "include_Z/Fighter/AIController.h"
 #include "include_Z/Modes/TrophySystem_STEAM.h"
 #include "include_Z/Scene/Scene.h"
@@ -283,7 +285,7 @@ bool Init(const std::string& commandLine) {
     gOwned.ai = std::make_unique<AIController>();
     pAI = gOwned.ai.get();
     pAI->Init(pScene);
-    pScene->SetAIController(pAI);
+    pScene->mComputer.SetAIController(pAI);
     gLogManager.Log("Initialized AI");
 
     pScene->mNetworkManager.InitializeNetwork();
@@ -304,7 +306,7 @@ void DeInit() {
     }
 
     if (pScene != nullptr) {
-        pScene->SetAIController(nullptr);
+        pScene->mComputer.SetAIController(nullptr);
     }
     pAI = nullptr;
     gOwned.ai.reset();
@@ -398,13 +400,14 @@ bool ResetKeys() {
     bool saved = false;
     if (pScene != nullptr) {
         for (int player = 0; player < 2; ++player) {
-            pScene->RestoreDefaultKeys(player);
+            DefaultButtons::RestoreDefaultKeys(&pScene->mButtonConfig, player);
         }
         for (int player = 0; player < 2; ++player) {
-            pScene->RestoreDefaultButtons(player);
+            DefaultButtons::RestoreDefaultButtons(&pScene->mButtonConfig, &pScene->mGameOptions,
+                                                  player);
         }
         for (int player = 0; player < 2; ++player) {
-            pScene->ApplyButtonMapping(player);
+            ButtonConfigStorage::ApplyButtonMapping(pScene->mButtonConfig, player);
         }
         saved = theButtonConfigSaveData.SaveOptionsContainer(pScene->mButtonConfig);
     }
@@ -419,7 +422,7 @@ void OnSetCursorMsg() {
 
 void PlayMenuErrorSFX() {
     if (pScene != nullptr) {
-        pScene->PlayMenuErrorSFX();
+        pScene->mAnnouncer.PlayMenuErrorSFX();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "system/GameStateControllerQueries.h"
 
+#include <optional>
+
 #include "include_Z/Modes/TypingOfTheVants.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/GameState.h"
@@ -9,6 +11,7 @@
 
 namespace {
 GameStateControllerQueries gQueries;
+std::optional<ControllerSceneQueries::Installation> gInstallation;
 }  // namespace
 
 bool GameStateControllerQueries::HasScene() const {
@@ -55,9 +58,11 @@ void GameStateControllerQueries::SendBannerMessage(const std::string& view,
 }
 
 void GameStateControllerQueries::Install() {
-    ControllerSceneQueries::Install(&gQueries);
+    if (!gInstallation) {
+        gInstallation.emplace(&gQueries);
+    }
 }
 
 void GameStateControllerQueries::Uninstall() {
-    ControllerSceneQueries::Install(nullptr);
+    gInstallation.reset();
 }

@@ -196,7 +196,7 @@ void OfflineStep(bool advance, bool held, ZInput inputs[2]) {
                 if (pScene->mPaused) {
                     advance = false;
                 } else {
-                    pScene->DoPauseGame(0);
+                    pScene->mPause.DoPauseGame(0);
                 }
             } else if (pScene->Fight().mMatchState == kMatchStateRunning) {
                 advance = false;
@@ -206,7 +206,7 @@ void OfflineStep(bool advance, bool held, ZInput inputs[2]) {
     pScene->Update(advance, inputs);
     pScene->mReplays.UpdateReplayLoad();
     if (!held && !sysUIOpen) {
-        pScene->UpdatePauseState(inputs);
+        pScene->mPause.UpdatePauseState(inputs);
     }
 }
 
@@ -238,7 +238,7 @@ void DrawFrame() {
     if (pScene != nullptr) {
         pScene->Render();
         _rollbackProfiling_Render_Render = Lap(&mark);
-        pScene->RenderPauseScreen();
+        pScene->mPause.RenderPauseScreen();
         _rollbackProfiling_Render_RenderPauseScreen = Lap(&mark);
     }
     if (pRenderer != nullptr) {

@@ -1,5 +1,7 @@
 #include "system/GameStateScreenShell.h"
 
+#include <optional>
+
 #include "include_Z/Modes/TypingOfTheVants.h"
 #include "system/BetaUtil.h"
 #include "system/GameState.h"
@@ -11,6 +13,7 @@
 namespace {
 
 GameStateScreenShell gShell;
+std::optional<ScreenShell::Installation> gInstallation;
 
 }  // namespace
 
@@ -64,9 +67,11 @@ bool GameStateScreenShell::TypingModeEnabled() {
 }
 
 void GameStateScreenShell::Install() {
-    ScreenShell::Install(&gShell);
+    if (!gInstallation) {
+        gInstallation.emplace(&gShell);
+    }
 }
 
 void GameStateScreenShell::Uninstall() {
-    ScreenShell::Install(nullptr);
+    gInstallation.reset();
 }

@@ -68,7 +68,7 @@ void SystemHelper::Tick() {
         theVFS.HandleProgressInitFiles(&seeds);
         mOptionsPending = false;
         if (GameState::pScene != nullptr) {
-            GameState::pScene->LoadGameOptions();
+            GameState::pScene->mOptionAppliers.LoadGameOptions();
         }
         mOptionsLoaded = true;
     }

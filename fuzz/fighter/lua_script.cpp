@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     files.files["temp/AI/mod.lua"] = "return { value = 1 }";
     files.files["temp/fuzz.lua"] = std::string(reinterpret_cast<const char*>(data), size);
     globals.random.SetSeed(1);
-    FightGlobals::Install(&globals);
+    const FightGlobals::Installation installed(&globals);
     controller.Init(nullptr);
     controller.ParseLuaFile("fuzz.lua");
     LuaBinding& binding = controller.Binding();
@@ -71,6 +71,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(controller.GetQueueSize() <= AIController::kMaxQueuedInputs);
     binding.Close();
-    FightGlobals::Install(nullptr);
     return 0;
 }

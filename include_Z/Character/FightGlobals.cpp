@@ -3,21 +3,13 @@
 #include "morvane/poison_clock.h"
 
 namespace {
-FightGlobals* gInstalled = nullptr;
 // Kept apart from the fight's own state, so the two sequences start at unrelated points.
 constexpr uint32_t kAISeedMix = 0x5A17C0DEu;
 }  // namespace
 
 FightGlobals& FightGlobals::Current() {
-    if (gInstalled != nullptr) {
-        return *gInstalled;
-    }
     static FightGlobals fallback;
-    return fallback;
-}
-
-void FightGlobals::Install(FightGlobals* globals) {
-    gInstalled = globals;
+    return Seam<FightGlobals>::Get(fallback);
 }
 
 ZRNG& FightGlobals::AIRandom() {

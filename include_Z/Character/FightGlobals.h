@@ -4,12 +4,13 @@
 // opponent's own generator. The fight owns one and installs it while it runs; savestates copy it
 // as bytes, so a restored copy continues with the same random draws and slot values. Without an
 // installed owner (menus, tools, tests) slot ops use one process-wide fallback that is never
-// reset. Main thread only.
+// reset. Installed in the system/Seam.h shape. Main thread only.
 
 #include <array>
 #include <cstdint>
 #include <type_traits>
 
+#include "system/Seam.h"
 #include "system/ZRNG.h"
 
 struct FightGlobals final {
@@ -27,8 +28,7 @@ struct FightGlobals final {
 
     // The installed owner's values, else the fallback.
     static FightGlobals& Current();
-    // `globals` stays owned by the caller, who installs null before destroying it.
-    static void Install(FightGlobals* globals);
+    using Installation = Seam<FightGlobals>::Installation;
     // The installed owner's computer-opponent generator, seeded now when it is not yet.
     static ZRNG& AIRandom();
     // The next draw of the computer opponent seeds its generator again.

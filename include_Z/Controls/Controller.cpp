@@ -193,9 +193,7 @@ bool Controller::IsPlayerAssigned(unsigned /*player*/) {
 void Controller::SetRemoteMultiP2Mode(bool on) {
     ZOutputFunc("Controller::SetRemoteMultiP2Mode - %d\n", on ? 1 : 0);
     gMultiP2Swap = on;
-    if (ControllerSceneQueries* queries = ControllerSceneQueries::Get()) {
-        queries->SendBannerMessage("Global", "StayBanner1", "");
-    }
+    ControllerSceneQueries::Get().SendBannerMessage("Global", "StayBanner1", "");
 }
 
 bool Controller::IsRemoteMultiP2Mode() {

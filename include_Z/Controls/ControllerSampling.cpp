@@ -58,22 +58,22 @@ struct Context {
 };
 
 Context DecideContext(int player) {
-    const ControllerSceneQueries* scene = ControllerSceneQueries::Get();
-    if (scene == nullptr || !scene->HasScene()) {
+    const ControllerSceneQueries& scene = ControllerSceneQueries::Get();
+    if (!scene.HasScene()) {
         return {};
     }
     const bool useMenuFlag = gUseMenuMappingThisFrame[player];
     const bool keepFlag = gCircleIsNotCancelThisFrame[player];
     Context context;
-    const int state = scene->GetSceneState();
-    if (scene->IsViewActive("ButtonConfig")) {
+    const int state = scene.GetSceneState();
+    if (scene.IsViewActive("ButtonConfig")) {
         context.menu = useMenuFlag;
     } else if (state == kSceneCharacterSelect) {
-        context.menu = scene->IsViewActive("CharSelectConfirm");
+        context.menu = scene.IsViewActive("CharSelectConfirm");
     } else if (state == kSceneLoadingFight) {
         context.menu = false;
     } else if (state == kSceneFight) {
-        context.menu = scene->IsPaused();
+        context.menu = scene.IsPaused();
     } else {
         context.menu = true;
     }
@@ -88,9 +88,9 @@ void SetHeld(ZInput* input, int button, bool held) {
 }
 
 bool RightStickAssistOn(int player) {
-    const ControllerSceneQueries* scene = ControllerSceneQueries::Get();
+    const ControllerSceneQueries& scene = ControllerSceneQueries::Get();
     std::string value;
-    return scene->GetGameOption("OPT_STR_RIGHTSTICKASSIST" + std::to_string(player), &value) &&
+    return scene.GetGameOption("OPT_STR_RIGHTSTICKASSIST" + std::to_string(player), &value) &&
            value == "On";
 }
 
@@ -113,9 +113,9 @@ void SampleFight(const InputManager* input, int player, ZInput* fight) {
         }
     }
 
-    const ControllerSceneQueries* scene = ControllerSceneQueries::Get();
-    if (gPadNum[player] < 0 || scene == nullptr || !scene->HasScene() ||
-        scene->GetSceneState() == kSceneCharacterSelect) {
+    const ControllerSceneQueries& scene = ControllerSceneQueries::Get();
+    if (gPadNum[player] < 0 || !scene.HasScene() ||
+        scene.GetSceneState() == kSceneCharacterSelect) {
         return;
     }
     if (ActionHeld(input, player, Map::RightStickUp) && RightStickAssistOn(player)) {
@@ -161,8 +161,8 @@ void SampleDirection(const InputManager* input, int player, ZInput* fight, ZInpu
     const bool right = BoolDir(input, player, Map::Right);
     const int x = (right ? 1 : 0) - (left ? 1 : 0);
     int y = (up ? 1 : 0) - (down ? 1 : 0);
-    const ControllerSceneQueries* scene = ControllerSceneQueries::Get();
-    if (up && down && scene != nullptr && scene->HandleSOCDLikeHitbox()) {
+    const ControllerSceneQueries& scene = ControllerSceneQueries::Get();
+    if (up && down && scene.HandleSOCDLikeHitbox()) {
         y = 1;
     }
     fight->SetDir(x, y);
@@ -185,12 +185,12 @@ int GetKeyOrButton(const InputManager* input, int player, Controller::ks_struct 
         }
         return held ? kHeld : kUp;
     }
-    const ControllerSceneQueries* scene = ControllerSceneQueries::Get();
-    if (scene != nullptr && scene->IsTypingModeEnabled()) {
+    const ControllerSceneQueries& scene = ControllerSceneQueries::Get();
+    if (scene.IsTypingModeEnabled()) {
         // The typing mode takes the keyboard from players who also hold a pad, and from everyone
         // while a word is being typed.
         if (!ValidPlayer(player) || (slot >= 0 && input->IsGamepadConnected(slot)) ||
-            scene->IsEnteringAWord()) {
+            scene.IsEnteringAWord()) {
             return kUp;
         }
     }

@@ -3,13 +3,50 @@
 #include "morvane/poison_clock.h"
 
 namespace {
-ControllerSceneQueries* gInstalled = nullptr;
+
+class NoScene final : public ControllerSceneQueries {};
+
+NoScene gNoScene;
+
 }  // namespace
 
-void ControllerSceneQueries::Install(ControllerSceneQueries* queries) {
-    gInstalled = queries;
+bool ControllerSceneQueries::HasScene() const {
+    return false;
 }
 
-ControllerSceneQueries* ControllerSceneQueries::Get() {
-    return gInstalled;
+int ControllerSceneQueries::GetSceneState() const {
+    return -1;
+}
+
+bool ControllerSceneQueries::IsPaused() const {
+    return false;
+}
+
+bool ControllerSceneQueries::IsViewActive(const std::string& /*view*/) const {
+    return false;
+}
+
+bool ControllerSceneQueries::GetGameOption(const std::string& /*key*/,
+                                           std::string* /*value*/) const {
+    return false;
+}
+
+bool ControllerSceneQueries::IsTypingModeEnabled() const {
+    return false;
+}
+
+bool ControllerSceneQueries::IsEnteringAWord() const {
+    return false;
+}
+
+bool ControllerSceneQueries::HandleSOCDLikeHitbox() const {
+    return false;
+}
+
+void ControllerSceneQueries::SendBannerMessage(const std::string& /*view*/,
+                                               const std::string& /*banner*/,
+                                               const std::string& /*text*/) {}
+
+ControllerSceneQueries& ControllerSceneQueries::Get() {
+    return Seam<ControllerSceneQueries>::Get(gNoScene);
 }

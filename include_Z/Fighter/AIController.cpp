@@ -97,10 +97,9 @@ void AIController::Reload() {
 void AIController::FightInit(ZSprite* controlled, ZSprite* opponent) {
     mSlots.SetLeader(controlled != nullptr ? controlled->mIndex : SlotValueHolder::kNoLink);
     mSlots.SetEnemy(opponent != nullptr ? opponent->mIndex : SlotValueHolder::kNoLink);
-    if (AIControllerHost* host = AIControllerHost::Get()) {
-        host->SetTutorialInputDisplay(false, false);
-        host->SetTutorialSlowMotionState(0);
-    }
+    AIControllerHost& host = AIControllerHost::Get();
+    host.SetTutorialInputDisplay(false, false);
+    host.SetTutorialSlowMotionState(0);
     if (mScriptLoaded) {
         ExecuteScript(mInitBlocks);
     }
@@ -110,20 +109,18 @@ void AIController::FightInit(ZSprite* controlled, ZSprite* opponent) {
 }
 
 void AIController::Update(ZInput& player1, ZInput& player2) {
-    AIControllerHost* host = AIControllerHost::Get();
-    if (host == nullptr || !host->IsInFight()) {
+    AIControllerHost& host = AIControllerHost::Get();
+    if (!host.IsInFight()) {
         return;
     }
-    if (const FighterSceneQueries* q = FighterSceneQueries::Get()) {
-        const FightSceneValues& v = q->Values();
-        if (v.fightType == kFightTypePractice && !v.onlineFight && !v.onlineTraining) {
-            const OptionsContainer* options = ShellDataHooks::Get().SceneGameOptions();
-            std::string level;
-            if (options == nullptr ||
-                !options->GetOptionAsString("OPT_STR_TRAINING_CPU_DIFFICULTY", &level) ||
-                level == "Off") {
-                return;
-            }
+    const FightSceneValues& v = FighterSceneQueries::Get().Values();
+    if (v.fightType == kFightTypePractice && !v.onlineFight && !v.onlineTraining) {
+        const OptionsContainer* options = ShellDataHooks::Get().SceneGameOptions();
+        std::string level;
+        if (options == nullptr ||
+            !options->GetOptionAsString("OPT_STR_TRAINING_CPU_DIFFICULTY", &level) ||
+            level == "Off") {
+            return;
         }
     }
     if (mInputQueue.empty()) {
@@ -211,11 +208,11 @@ bool AIController::CallFunction(const std::string& name) {
 }
 
 bool AIController::DoEngineCall(const std::string& name) {
-    AIControllerHost* host = AIControllerHost::Get();
+    AIControllerHost& host = AIControllerHost::Get();
     if (name == "GetLevelDimensions") {
         int w = 0;
         int h = 0;
-        if (host != nullptr && host->GetStageSize(&w, &h)) {
+        if (host.GetStageSize(&w, &h)) {
             mSlots.SetCurrentValueOf(kSlotRetval1, static_cast<float>(w));
             mSlots.SetCurrentValueOf(kSlotRetval2, static_cast<float>(h));
         }
@@ -223,7 +220,7 @@ bool AIController::DoEngineCall(const std::string& name) {
     }
     if (name == "GetFloorHeight") {
         int bottom = 0;
-        if (host != nullptr && host->GetStageBottom(&bottom)) {
+        if (host.GetStageBottom(&bottom)) {
             mSlots.SetCurrentValueOf(kSlotRetval1, static_cast<float>(bottom));
         }
         return true;

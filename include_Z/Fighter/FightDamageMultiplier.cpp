@@ -20,21 +20,18 @@ float FightDamageMultiplier::For(const ZSprite& attacker, const ZSprite& victim)
     if (victim.Slot(ISPOINT) == 0.0f) {
         m *= victim.Slot(ASSISTDMGMOD);
     }
-    FighterSceneQueries* scene = FighterSceneQueries::Get();
-    if (scene == nullptr) {
-        return m;
-    }
+    FighterSceneQueries& scene = FighterSceneQueries::Get();
     float typing = 1.0f;
     if (TypingOfTheVants::GetInstance()->IsEnabled() &&
-        scene->GetTypingDamageMultFor(&attacker, typing)) {
+        scene.GetTypingDamageMultFor(&attacker, typing)) {
         m *= typing;
     }
-    const FightSceneValues& v = scene->Values();
+    const FightSceneValues& v = scene.Values();
     if (v.challengeMode && v.fightType == kFightTypeChallenge) {
-        m *= scene->ChallengeModeWasDamageAllowed(&attacker);
+        m *= scene.ChallengeModeWasDamageAllowed(&attacker);
     }
     if (v.survivalMode && v.fightType == kFightTypeSurvival) {
-        m *= scene->SurvivalModeModifier();
+        m *= scene.SurvivalModeModifier();
     }
     return m;
 }

@@ -3,13 +3,18 @@
 #include "morvane/poison_clock.h"
 
 namespace {
-FighterSceneQueries* gQueries = nullptr;
+
+class OutsideAFight final : public FighterSceneQueries {};
+
+OutsideAFight gOutsideAFight;
+const FightSceneValues kOutsideAFight;
+
+}  // namespace
+
+const FightSceneValues& FighterSceneQueries::Values() const {
+    return kOutsideAFight;
 }
 
-void FighterSceneQueries::Install(FighterSceneQueries* queries) {
-    gQueries = queries;
-}
-
-FighterSceneQueries* FighterSceneQueries::Get() {
-    return gQueries;
+FighterSceneQueries& FighterSceneQueries::Get() {
+    return Seam<FighterSceneQueries>::Get(gOutsideAFight);
 }

@@ -1,12 +1,13 @@
 #pragma once
 // What fight objects ask of the scene that runs the fight: team slots, the super flash, the
-// camera and screen, the running fight's type and counters. The scene installs its answers for
-// its lifetime; without them an object behaves as outside a fight (no walls, no screen edges,
-// floor at 0, no team members). Main thread only.
+// camera and screen, the running fight's type and counters. A seam of the system/Seam.h shape:
+// the scene installs its answers for its lifetime; without them an object behaves as outside a
+// fight (no walls, no screen edges, floor at 0, no team members, no sparks). Main thread only.
 
 #include <array>
 #include <cstdint>
 
+#include "system/Seam.h"
 #include "system/int_point_struct.h"
 #include "system/int_rect_struct.h"
 
@@ -57,14 +58,18 @@ struct FightSceneValues {
 
 class FighterSceneQueries {
 public:
-    virtual const FightSceneValues& Values() const = 0;
+    // Outside a fight: default-constructed values.
+    virtual const FightSceneValues& Values() const;
     // The character in team slot 0..5; none for other numbers or an empty slot.
-    virtual ZSprite* GetPlayerByNum(int slot) const = 0;
-    virtual ZSprite* GetSuperFlashActiveSprite() const = 0;
-    virtual void DoCameraShake(int strength) = 0;
+    virtual ZSprite* GetPlayerByNum(int /*slot*/) const { return nullptr; }
+    virtual ZSprite* GetSuperFlashActiveSprite() const { return nullptr; }
+    virtual void DoCameraShake(int /*strength*/) {}
     // A hit spark at `point`; none when none could be made.
-    virtual ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight,
-                                       float a, float b, float c) = 0;
+    virtual ZSprite* CreateNewHitSpark(int_point_struct /*point*/, int /*channel*/,
+                                       bool /*facingRight*/, float /*a*/, float /*b*/,
+                                       float /*c*/) {
+        return nullptr;
+    }
     // Plays the menu and HUD runtime's sound `soundId` (a "ChildIsDodovEvent" follow-up).
     virtual void PlayDodovSound(uint32_t /*soundId*/, float /*volume*/) {}
     // The practice records of the running fight; none outside practice-capable fights.
@@ -90,9 +95,11 @@ public:
     virtual void ChooseNextValidPlaybackSlot() {}
     virtual void PlayDummyRecordingUpToFirstButton(ZSprite* /*dummy*/) {}
 
-    // `queries` stays owned by the caller, who installs null before destroying it.
-    static void Install(FighterSceneQueries* queries);
-    static FighterSceneQueries* Get();
+    // The installed answers, else those outside a fight.
+    static FighterSceneQueries& Get();
+    // An installation is in place (a fight object's sound events need a scene to play in).
+    static bool IsInstalled() { return Seam<FighterSceneQueries>::IsInstalled(); }
+    using Installation = Seam<FighterSceneQueries>::Installation;
 
 protected:
     ~FighterSceneQueries() = default;

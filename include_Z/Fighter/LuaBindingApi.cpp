@@ -192,10 +192,7 @@ int Random(lua_State* L) {
 int LevelDimensions(lua_State* L) {
     int w = 0;
     int h = 0;
-    AIControllerHost* host = AIControllerHost::Get();
-    if (host != nullptr) {
-        host->GetStageSize(&w, &h);
-    }
+    AIControllerHost::Get().GetStageSize(&w, &h);
     lua_pushinteger(L, w);
     lua_pushinteger(L, h);
     return 2;
@@ -203,18 +200,14 @@ int LevelDimensions(lua_State* L) {
 
 int FloorHeight(lua_State* L) {
     int bottom = 0;
-    AIControllerHost* host = AIControllerHost::Get();
-    if (host != nullptr) {
-        host->GetStageBottom(&bottom);
-    }
+    AIControllerHost::Get().GetStageBottom(&bottom);
     lua_pushinteger(L, bottom);
     return 1;
 }
 
 ZSprite* PlayerAt(lua_State* L, int arg) {
     const int n = static_cast<int>(luaL_checkinteger(L, arg));
-    const FighterSceneQueries* q = FighterSceneQueries::Get();
-    return q != nullptr ? q->GetPlayerByNum(n) : nullptr;
+    return FighterSceneQueries::Get().GetPlayerByNum(n);
 }
 
 int GetChar(lua_State* L) {
@@ -240,15 +233,14 @@ int Hash(lua_State* L) {
 }
 
 int GetDifficulty(lua_State* L) {
-    AIControllerHost* host = AIControllerHost::Get();
-    if (host != nullptr && host->SpecialMatchDifficulty() != -1) {
-        lua_pushinteger(L, host->SpecialMatchDifficulty());
+    AIControllerHost& host = AIControllerHost::Get();
+    if (host.SpecialMatchDifficulty() != -1) {
+        lua_pushinteger(L, host.SpecialMatchDifficulty());
         return 1;
     }
-    const FighterSceneQueries* q = FighterSceneQueries::Get();
-    const FightSceneValues* v = q != nullptr ? &q->Values() : nullptr;
-    const bool practice =
-        v != nullptr && v->fightType == 8 && !v->onlineFight && !v->onlineTraining;
+    const FighterSceneQueries& q = FighterSceneQueries::Get();
+    const FightSceneValues& v = q.Values();
+    const bool practice = v.fightType == 8 && !v.onlineFight && !v.onlineTraining;
     std::string text;
     const OptionsContainer* options = ShellDataHooks::Get().SceneGameOptions();
     const bool found =
@@ -270,9 +262,8 @@ int GetDifficulty(lua_State* L) {
             boss = l.boss;
         }
     }
-    const ZSprite* third = q != nullptr ? q->GetPlayerByNum(3) : nullptr;
-    const bool againstBoss = v != nullptr && v->fightType == 4 && host != nullptr &&
-                             host->IsUsingAI() && third != nullptr &&
+    const ZSprite* third = q.GetPlayerByNum(3);
+    const bool againstBoss = v.fightType == 4 && host.IsUsingAI() && third != nullptr &&
                              third->mSlots.GetAsHashDefaultValueOf(SlotValueHolder::kSlotMyName) ==
                                  DJB2Hash("Verer", 5381u);
     lua_pushinteger(L, againstBoss ? boss : level);
@@ -292,16 +283,13 @@ int UiP1Disable(lua_State* L) {
 }
 
 int UiEndMission(lua_State*) {
-    if (AIControllerHost* host = AIControllerHost::Get()) {
-        host->SetPendingMatchEnd(4);
-    }
+    AIControllerHost::Get().SetPendingMatchEnd(4);
     return 0;
 }
 
 int UiDisplayPlayerInputs(lua_State* L) {
-    if (AIControllerHost* host = AIControllerHost::Get()) {
-        host->SetTutorialInputDisplay(lua_toboolean(L, 1) != 0, lua_toboolean(L, 2) != 0);
-    }
+    AIControllerHost::Get().SetTutorialInputDisplay(lua_toboolean(L, 1) != 0,
+                                                    lua_toboolean(L, 2) != 0);
     return 0;
 }
 
@@ -324,9 +312,7 @@ int UiSlowMotion(lua_State* L) {
         default:
             break;
     }
-    if (AIControllerHost* host = AIControllerHost::Get()) {
-        host->SetTutorialSlowMotionState(state);
-    }
+    AIControllerHost::Get().SetTutorialSlowMotionState(state);
     return 0;
 }
 
@@ -352,92 +338,73 @@ std::vector<std::string> TextArguments(lua_State* L, int first) {
 }
 
 // The localized text of the key at `at` with the arguments after it.
-std::string LocalizedArgument(lua_State* L, ScriptUIHost* host, int at) {
+std::string LocalizedArgument(lua_State* L, ScriptUIHost& host, int at) {
     const std::string key = luaL_checkstring(L, at);
-    return host->Localized(key, TextArguments(L, at + 1));
+    return host.Localized(key, TextArguments(L, at + 1));
 }
 
 // The objective list's calls; without a scene they change nothing.
 int UiSetMax(lua_State* L) {
     const int n = static_cast<int>(luaL_checkinteger(L, 1));
-    if (ScriptUIHost* host = ScriptUIHost::Get()) {
-        host->SetMaxToDisplay(n);
-    }
+    ScriptUIHost::Get().SetMaxToDisplay(n);
     return 0;
 }
 
 int UiScrollTo(lua_State* L) {
     const int n = static_cast<int>(luaL_checkinteger(L, 1));
-    if (ScriptUIHost* host = ScriptUIHost::Get()) {
-        host->SetTopToDisplay(n);
-    }
+    ScriptUIHost::Get().SetTopToDisplay(n);
     return 0;
 }
 
 int UiAdd(lua_State* L) {
-    if (ScriptUIHost* host = ScriptUIHost::Get()) {
-        host->AddNew(LocalizedArgument(L, host, 1));
-    }
+    ScriptUIHost& host = ScriptUIHost::Get();
+    host.AddNew(LocalizedArgument(L, host, 1));
     return 0;
 }
 
 int UiUpdate(lua_State* L) {
     const int index = static_cast<int>(luaL_checkinteger(L, 1));
-    if (ScriptUIHost* host = ScriptUIHost::Get()) {
-        host->UpdateDisplay(index, LocalizedArgument(L, host, 2));
-    }
+    ScriptUIHost& host = ScriptUIHost::Get();
+    host.UpdateDisplay(index, LocalizedArgument(L, host, 2));
     return 0;
 }
 
 int UiComplete(lua_State* L) {
     const int index = static_cast<int>(luaL_checkinteger(L, 1));
-    if (ScriptUIHost* host = ScriptUIHost::Get()) {
-        host->SetComplete(index, lua_toboolean(L, 2) != 0);
-    }
+    ScriptUIHost::Get().SetComplete(index, lua_toboolean(L, 2) != 0);
     return 0;
 }
 
 int UiShowDetails(lua_State* L) {
-    if (ScriptUIHost* host = ScriptUIHost::Get()) {
-        host->ShowDetails(lua_toboolean(L, 1) != 0);
-    }
+    ScriptUIHost::Get().ShowDetails(lua_toboolean(L, 1) != 0);
     return 0;
 }
 
 int UiSetDetails(lua_State* L) {
-    if (ScriptUIHost* host = ScriptUIHost::Get()) {
-        host->SetDetailText(LocalizedArgument(L, host, 1));
-    }
+    ScriptUIHost& host = ScriptUIHost::Get();
+    host.SetDetailText(LocalizedArgument(L, host, 1));
     return 0;
 }
 
 int UiClearAll(lua_State*) {
-    if (ScriptUIHost* host = ScriptUIHost::Get()) {
-        host->ClearAll();
-    }
+    ScriptUIHost::Get().ClearAll();
     return 0;
 }
 
 int UiShowInput(lua_State* L) {
-    if (ScriptUIHost* host = ScriptUIHost::Get()) {
-        host->ShowInput(lua_toboolean(L, 1) != 0);
-    }
+    ScriptUIHost::Get().ShowInput(lua_toboolean(L, 1) != 0);
     return 0;
 }
 
 int UiSetInputDisplay(lua_State* L) {
     const std::string text = luaL_checkstring(L, 1);
-    if (ScriptUIHost* host = ScriptUIHost::Get()) {
-        host->SetInputDisplay(text);
-    }
+    ScriptUIHost::Get().SetInputDisplay(text);
     return 0;
 }
 
 int UiShowExplanation(lua_State* L) {
     const bool show = lua_toboolean(L, 1) != 0;
-    if (ScriptUIHost* host = ScriptUIHost::Get()) {
-        host->ShowExplanation(show);
-    }
+    ScriptUIHost::Get().ShowExplanation(show);
     if (LuaBinding* b = Binding(L)) {
         b->SetExplanationShown(show);
     }
@@ -445,9 +412,8 @@ int UiShowExplanation(lua_State* L) {
 }
 
 int UiSetExplanation(lua_State* L) {
-    if (ScriptUIHost* host = ScriptUIHost::Get()) {
-        host->SetExplanationText(LocalizedArgument(L, host, 1));
-    }
+    ScriptUIHost& host = ScriptUIHost::Get();
+    host.SetExplanationText(LocalizedArgument(L, host, 1));
     return 0;
 }
 

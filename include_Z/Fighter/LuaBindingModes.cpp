@@ -27,12 +27,11 @@ LuaBindingModesHost::SaveStateBlock* CheckSaveState(lua_State* L, int index) {
 }
 
 int SaveState(lua_State* L) {
-    LuaBindingModesHost* host = LuaBindingModesHost::Get();
-    if (host == nullptr) {
+    if (!LuaBindingModesHost::IsAvailable()) {
         return luaL_error(L, "saveState: savestates are not available");
     }
     LuaBindingModesHost::SaveStateBlock captured;
-    if (!host->CreateSaveState(&captured) || captured.block == nullptr) {
+    if (!LuaBindingModesHost::Get().CreateSaveState(&captured) || captured.block == nullptr) {
         return luaL_error(L, "saveState: the fight could not be saved");
     }
     auto* state = static_cast<LuaBindingModesHost::SaveStateBlock*>(
@@ -45,22 +44,20 @@ int SaveState(lua_State* L) {
 
 int SaveStateCall(lua_State* L) {
     LuaBindingModesHost::SaveStateBlock* state = CheckSaveState(L, 1);
-    LuaBindingModesHost* host = LuaBindingModesHost::Get();
-    if (host == nullptr) {
+    if (!LuaBindingModesHost::IsAvailable()) {
         return luaL_error(L, "savestates are not available");
     }
-    lua_pushnumber(L, host->LoadSaveState(*state) ? 1 : 0);
+    lua_pushnumber(L, LuaBindingModesHost::Get().LoadSaveState(*state) ? 1 : 0);
     return 1;
 }
 
 int SaveStateCollect(lua_State* L) {
     auto* state =
         static_cast<LuaBindingModesHost::SaveStateBlock*>(luaL_checkudata(L, 1, kSaveStateType));
-    LuaBindingModesHost* host = LuaBindingModesHost::Get();
-    if (state->block != nullptr && host != nullptr) {
-        host->FreeSaveState(*state);
+    if (state->block != nullptr) {
+        LuaBindingModesHost::Get().FreeSaveState(*state);
     }
-    // Collected once; a second call (or a host gone) frees nothing.
+    // Collected once; a second call frees nothing (nor does the default host).
     state->block = nullptr;
     return 0;
 }
@@ -68,20 +65,20 @@ int SaveStateCollect(lua_State* L) {
 int LoadReplay(lua_State* L) {
     size_t length = 0;
     const char* text = luaL_checklstring(L, 1, &length);
-    LuaBindingModesHost* host = LuaBindingModesHost::Get();
+    const bool available = LuaBindingModesHost::IsAvailable();
     // Lua errors unwind by longjmp: the path string is gone before anything is raised.
     bool confined = false;
     {
         const std::string path(text, length);
         confined = LuaBinding::IsConfinedName(path);
-        if (confined && host != nullptr) {
-            host->ReadReplayInputsFromFile(path, 1);
+        if (confined && available) {
+            LuaBindingModesHost::Get().ReadReplayInputsFromFile(path, 1);
         }
     }
     if (!confined) {
         return luaL_argerror(L, 1, "replay paths stay inside the game's folders");
     }
-    if (host == nullptr) {
+    if (!available) {
         return luaL_error(L, "loadReplay: replays are not available");
     }
     return 0;
@@ -103,12 +100,12 @@ std::string TextField(lua_State* L, int index, const char* name) {
 }
 
 int SetInputPrompts(lua_State* L) {
-    LuaBindingModesHost* host = LuaBindingModesHost::Get();
-    if (host == nullptr) {
+    if (!LuaBindingModesHost::IsAvailable()) {
         lua_pushboolean(L, 0);
         return 1;
     }
-    host->InitInputPrompts(std::string());
+    LuaBindingModesHost& host = LuaBindingModesHost::Get();
+    host.InitInputPrompts(std::string());
     if (!lua_istable(L, 1)) {
         lua_pushboolean(L, 0);
         return 1;
@@ -123,10 +120,10 @@ int SetInputPrompts(lua_State* L) {
             const int frame =
                 lua_type(L, -1) == LUA_TNUMBER ? static_cast<int>(lua_tointeger(L, -1)) : 0;
             lua_pop(L, 1);
-            host->AddInputPrompt(TextField(L, entry, "motion"), frame, TextField(L, entry, "input"),
-                                 TextField(L, entry, "details"));
+            host.AddInputPrompt(TextField(L, entry, "motion"), frame, TextField(L, entry, "input"),
+                                TextField(L, entry, "details"));
         } else {
-            host->AddInputPrompt(std::string(), 0, std::string(), std::string());
+            host.AddInputPrompt(std::string(), 0, std::string(), std::string());
         }
         lua_pop(L, 1);
     }

@@ -330,7 +330,7 @@ private:
     void StealLeaderThrowVictim();
     void StunUpkeep(float hitpause);
     // Practice-mode life refill of a character.
-    void TrainingLife(FighterSceneQueries* scene);
+    void TrainingLife(const FighterSceneQueries& scene);
     // The combo stage of a character: 0 outside a combo, 1 or 2 at its start, up to 5.
     void ComboStageStep();
     void RunTimers();

@@ -53,11 +53,8 @@ const ComboTags& Tags() {
 }
 
 // Whether the practice display takes values in the running fight.
-bool PracticeDisplayed(const FighterSceneQueries* scene) {
-    if (scene == nullptr) {
-        return false;
-    }
-    const FightSceneValues& v = scene->Values();
+bool PracticeDisplayed(const FighterSceneQueries& scene) {
+    const FightSceneValues& v = scene.Values();
     return (v.fightType == kPracticeFight && !v.onlineFight) || v.onlineTraining;
 }
 
@@ -119,20 +116,19 @@ void ZSprite::UpdateIPS_ComboEndOnly() {
 }
 
 void ZSprite::restartCombo() {
-    FighterSceneQueries* scene = FighterSceneQueries::Get();
+    FighterSceneQueries& scene = FighterSceneQueries::Get();
     if (mComboHits != 0) {
         ++mComboId;
         SetSlot(INFINITEFOUND, 0.0f);
         mInAttackHitpause = false;
         mComboHits = 0;
         const int player = SlotInt(PLAYERNUM);
-        if (IsOwnLeader() && Slot(ISPOINT) != 0.0f && (player == 1 || player == 2) &&
-            scene != nullptr) {
+        if (IsOwnLeader() && Slot(ISPOINT) != 0.0f && (player == 1 || player == 2)) {
             // The combo against player 1 was the second side's (side 1), and the other way round.
-            scene->ClearAssistUsedInComboForTeam(player == 1 ? 1 : 0);
-            if (PracticeDisplayed(scene) && scene->GetTrainingRecord() != nullptr) {
-                scene->GetTrainingRecord()->SetTrainingModeLastComboEndingStun(player,
-                                                                               SlotInt(TOTALSTUN));
+            scene.ClearAssistUsedInComboForTeam(player == 1 ? 1 : 0);
+            if (PracticeDisplayed(scene) && scene.GetTrainingRecord() != nullptr) {
+                scene.GetTrainingRecord()->SetTrainingModeLastComboEndingStun(player,
+                                                                              SlotInt(TOTALSTUN));
             }
         }
     }
@@ -141,8 +137,8 @@ void ZSprite::restartCombo() {
         const int player = SlotInt(PLAYERNUM);
         bool assistKeepsScale = false;
         if (IsOwnLeader() && Slot(ISPOINT) == 0.0f && (player == 1 || player == 2) &&
-            !CurrentStateHasTag(Tags().offscreenIdle) && scene != nullptr) {
-            const ZSprite* point = scene->GetPlayerByNum((player - 1) * 3);
+            !CurrentStateHasTag(Tags().offscreenIdle)) {
+            const ZSprite* point = scene.GetPlayerByNum((player - 1) * 3);
             assistKeepsScale = point != nullptr && point->Slot(LIFEBAR) > 0.0f &&
                                !point->CurrentStateHasTag(Tags().tembrelEffectOK);
         }
@@ -194,10 +190,9 @@ int ZSprite::getScaledDamage(int damage, const ZSprite* attacker) const {
         }
     }
     const int result = static_cast<int>(std::trunc(magnitude * scale));
-    FighterSceneQueries* scene = FighterSceneQueries::Get();
-    if (Slot(ISPOINT) != 0.0f && PracticeDisplayed(scene) &&
-        scene->GetTrainingRecord() != nullptr) {
-        scene->GetTrainingRecord()->SetTrainingModeLastHitDamageScaling(SlotInt(PLAYERNUM), scale);
+    FighterSceneQueries& scene = FighterSceneQueries::Get();
+    if (Slot(ISPOINT) != 0.0f && PracticeDisplayed(scene) && scene.GetTrainingRecord() != nullptr) {
+        scene.GetTrainingRecord()->SetTrainingModeLastHitDamageScaling(SlotInt(PLAYERNUM), scale);
     }
     return damage < 0 ? -result : result;
 }

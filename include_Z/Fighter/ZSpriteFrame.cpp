@@ -177,8 +177,8 @@ void ZSprite::RunModifiersOf(const FrameHolder* record, bool* endsObject, bool* 
     }
 }
 
-void ZSprite::TrainingLife(FighterSceneQueries* scene) {
-    const FightSceneValues& v = scene->Values();
+void ZSprite::TrainingLife(const FighterSceneQueries& scene) {
+    const FightSceneValues& v = scene.Values();
     float L = Slot(LIFEBAR), R = Slot(REDLIFE);
     const float M = mSlots.GetDefaultValueOf(LIFEBAR);
     if (v.onlineTraining || !v.trainingKOsAllowed) {
@@ -193,7 +193,7 @@ void ZSprite::TrainingLife(FighterSceneQueries* scene) {
     } else if (mode == 2) {
         refill = v.justEnteredState;
     } else {
-        const ZSprite* point = scene->GetPlayerByNum((SlotInt(PLAYERNUM) - 1) * 3);
+        const ZSprite* point = scene.GetPlayerByNum((SlotInt(PLAYERNUM) - 1) * 3);
         refill = mComboHits == 0 && (point == nullptr || point->mComboHits == 0) &&
                  Slot(HITPAUSE) == 0.0f && Slot(HITSTUN) == 0.0f;
     }
@@ -253,20 +253,16 @@ void ZSprite::MoveForCurrentFrame() {
             }
         }
     }
-    FighterSceneQueries* trainingScene = FighterSceneQueries::Get();
-    if (trainingScene != nullptr && IsOwnLeader() &&
-        (trainingScene->Values().trainingOptionsActive || trainingScene->Values().onlineTraining)) {
-        TrainingLife(trainingScene);
+    FighterSceneQueries& scene = FighterSceneQueries::Get();
+    if (IsOwnLeader() && (scene.Values().trainingOptionsActive || scene.Values().onlineTraining)) {
+        TrainingLife(scene);
     }
     if (SlotInt(INVINCIBLE) & 16) {
         SetSlot(INVINCIBLE, Slot(INVINCIBLE) - 16.0f);
     }
     const int shake = SlotInt(CAMSHAKE);
-    FighterSceneQueries* scene = FighterSceneQueries::Get();
     if (shake == 10) {
-        if (scene != nullptr) {
-            scene->DoCameraShake(10);
-        }
+        scene.DoCameraShake(10);
     } else if (shake > _maxCameraShakeWanted) {
         _maxCameraShakeWanted = shake;
     }
@@ -276,7 +272,7 @@ void ZSprite::MoveForCurrentFrame() {
         SetSlot(SPRITESTATE, mFloorBarrier != 0 && mPendingMove.y <= 0.0f ? 2.0f : 1.0f);
     }
     takeInfoFromSlots();
-    if (Slot(FAKESPARK) != 0.0f && scene != nullptr) {
+    if (Slot(FAKESPARK) != 0.0f) {
         float v = Slot(FAKESPARK);
         const bool attached = v > 1000.0f;
         if (attached) {
@@ -290,8 +286,8 @@ void ZSprite::MoveForCurrentFrame() {
             x = static_cast<int>(static_cast<float>(X) + Slot(XSCALE) * static_cast<float>(x - X));
             y = static_cast<int>(static_cast<float>(Y) + Slot(YSCALE) * static_cast<float>(y - Y));
         }
-        ZSprite* spark = scene->CreateNewHitSpark({x, y}, mSoundChannel, FacingRight(), 0.0f, v,
-                                                  Slot(FAKESPARKSOUND));
+        ZSprite* spark = scene.CreateNewHitSpark({x, y}, mSoundChannel, FacingRight(), 0.0f, v,
+                                                 Slot(FAKESPARKSOUND));
         if (spark != nullptr && attached) {
             spark->mParent = mIndex;
             spark->mTetherAnchor = mPosF;

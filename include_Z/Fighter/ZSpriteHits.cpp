@@ -79,13 +79,12 @@ SpriteData* LeaderData(const ZSprite* s) {
     return leader != nullptr ? leader->mData : nullptr;
 }
 
-bool OfflinePractice(const FighterSceneQueries* scene) {
-    return scene != nullptr && scene->Values().fightType == kPracticeFight &&
-           !scene->Values().onlineFight;
+bool OfflinePractice(const FighterSceneQueries& scene) {
+    return scene.Values().fightType == kPracticeFight && !scene.Values().onlineFight;
 }
 
-bool IsPracticeDummy(const FighterSceneQueries* scene, const ZSprite* s) {
-    return OfflinePractice(scene) && scene->GetPlayerByNum(3) == s;
+bool IsPracticeDummy(const FighterSceneQueries& scene, const ZSprite* s) {
+    return OfflinePractice(scene) && scene.GetPlayerByNum(3) == s;
 }
 
 // "Burstable": the victim's undizzy meter is full late in the combo.
@@ -170,9 +169,9 @@ bool ZSprite::hasHit(ZSprite* victim, int_point_struct& contact, int& spark, uns
     ZSprite& A = *this;
     ZSprite& V = *victim;
     const HitInfo* hit = mCurrentHit;
-    FighterSceneQueries* scene = FighterSceneQueries::Get();
+    FighterSceneQueries& scene = FighterSceneQueries::Get();
     ZSpriteListManager* list = ZSpriteListManager::Current();
-    const bool beta = scene != nullptr && scene->Values().betaMode;
+    const bool beta = scene.Values().betaMode;
 
     const int aInteract = A.SlotInt(INTERACT);
     const int vInteract = V.SlotInt(INTERACT);
@@ -224,7 +223,7 @@ bool ZSprite::hasHit(ZSprite* victim, int_point_struct& contact, int& spark, uns
             w = true;
         }
     }
-    const int matchState = scene != nullptr ? scene->Values().matchState : 0;
+    const int matchState = scene.Values().matchState;
     if (matchState >= 9 && matchState <= 13) {
         w = true;
     } else if (V.Slot(DHCINFOTIMER) > 0.0f && !IsPoint(V)) {

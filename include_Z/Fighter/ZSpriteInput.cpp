@@ -228,8 +228,9 @@ void ZSprite::putExtraInfoInSlots() {
     if (const ZSprite* attacker = GetAttacker()) {
         SetSlot(FACINGTOATTACKER, facingTo(attacker->mPos.x));
     }
-    if (const FighterSceneQueries* scene = FighterSceneQueries::Get()) {
-        const FightSceneValues& v = scene->Values();
+    // Outside a fight the camera slots keep what they hold.
+    if (FighterSceneQueries::IsInstalled()) {
+        const FightSceneValues& v = FighterSceneQueries::Get().Values();
         SetSlot(CAMEDGER, v.cameraRight);
         SetSlot(CAMEDGEL, v.cameraLeft);
         SetSlot(CAMEDGED, v.cameraLower);

@@ -75,9 +75,9 @@ void ZSprite::ApplyVelocity() {
 }
 
 void ZSprite::UpdateScreenEdgeSlots() {
-    const FighterSceneQueries* scene = FighterSceneQueries::Get();
-    if (scene != nullptr) {
-        const FightSceneValues& v = scene->Values();
+    // Outside a fight there are no screen edges to touch.
+    if (FighterSceneQueries::IsInstalled()) {
+        const FightSceneValues& v = FighterSceneQueries::Get().Values();
         const Edges e = BodyEdges(*this);
         const int RL = v.screenRect.right - 2;
         const int LL = v.screenRect.left + 2;
@@ -133,15 +133,16 @@ void ZSprite::ChangePositionImmediate(float_point_struct delta) {
     if (dy > 0.0f) {
         mFloorBarrier = 0;
     }
-    const FighterSceneQueries* scene = FighterSceneQueries::Get();
+    const FighterSceneQueries& scene = FighterSceneQueries::Get();
     const FighterWorldHost* world = _theWorld;
     const int w = SlotInt(SOLIDWALLS);
-    if (w != 0 && mThrower == kNone && scene != nullptr && world != nullptr) {
+    // Outside a fight there are no walls.
+    if (w != 0 && mThrower == kNone && FighterSceneQueries::IsInstalled() && world != nullptr) {
         const Edges e = BodyEdges(*this);
         const float L = static_cast<float>(e.left), R = static_cast<float>(e.right);
         const float sign = FacingRight() ? 1.0f : -1.0f;
         if (w == 1) {
-            const FightSceneValues& v = scene->Values();
+            const FightSceneValues& v = scene.Values();
             const float x0 = static_cast<float>(v.screenRect.left);
             const float x1 = static_cast<float>(v.screenRect.right);
             if (R + dx >= x1) {
@@ -276,12 +277,8 @@ void ZSprite::updateTetheredPosition() {
             }
             break;
         case 3: {
-            float c = 0.0f, d = 1280.0f, e = 0.0f;
-            if (const FighterSceneQueries* scene = FighterSceneQueries::Get()) {
-                c = scene->Values().viewLeft;
-                d = scene->Values().viewRight;
-                e = scene->Values().viewLower;
-            }
+            const FightSceneValues& view = FighterSceneQueries::Get().Values();
+            const float c = view.viewLeft, d = view.viewRight, e = view.viewLower;
             const float g = (d - c) / 1280.0f;
             const float tx = FacingRight() ? c + Slot(XVEL) * g : d - Slot(XVEL) * g;
             const float ty = e + Slot(YVEL) * g;

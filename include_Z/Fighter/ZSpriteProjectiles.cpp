@@ -97,8 +97,7 @@ ZSprite* ZSprite::CreateProjectileByType(uint16_t index, int_point_struct offset
     }
     p->mSuperFlashFrozenMask = s.mSuperFlashFrozenMask;
     if (p->mSuperFlashFrozenMask != 0) {
-        const FighterSceneQueries* scene = FighterSceneQueries::Get();
-        const bool owner = scene != nullptr && scene->GetSuperFlashActiveSprite() == &s;
+        const bool owner = FighterSceneQueries::Get().GetSuperFlashActiveSprite() == &s;
         if (s.mSuperFlashOwnMask != 0 || owner || s.mIgnoresSuperFlash) {
             p->mIgnoresSuperFlash = true;
         }

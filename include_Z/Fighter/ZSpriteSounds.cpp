@@ -27,7 +27,7 @@ const char kEndedMessage[] =
 // Follow-up events travel only while a fight runs with objects in its storage.
 bool FightRunning() {
     const ZSpriteListManager* list = ZSpriteListManager::Current();
-    return FighterSceneQueries::Get() != nullptr && list != nullptr && list->size() > 0;
+    return FighterSceneQueries::IsInstalled() && list != nullptr && list->size() > 0;
 }
 
 void Dispatch(ZSprite* object, uint32_t own, uint32_t parent, uint32_t enemy, uint32_t enemyEnemy,
@@ -67,9 +67,7 @@ void Dispatch(ZSprite* object, uint32_t own, uint32_t parent, uint32_t enemy, ui
 
 // The children hash names a sound of the menu and HUD runtime; it plays while a scene exists.
 void PlayDodovSound(uint32_t sound) {
-    if (FighterSceneQueries* scene = FighterSceneQueries::Get()) {
-        scene->PlayDodovSound(sound, -100.0f);
-    }
+    FighterSceneQueries::Get().PlayDodovSound(sound, -100.0f);
 }
 
 }  // namespace

@@ -174,12 +174,12 @@ void ZSprite::SetThrowVarsOnVictim(bool place) {
             next = 1.0f;
         }
         V.SetSlot(LIFEBAR, next);
-        FighterSceneQueries* scene = FighterSceneQueries::Get();
-        if (life > next && V.IsOwnLeader() && scene != nullptr) {
+        FighterSceneQueries& scene = FighterSceneQueries::Get();
+        if (life > next && V.IsOwnLeader()) {
             // The victim's side has lost life: no perfect round for it.
             for (int slot = 0; slot < 6; ++slot) {
-                if (scene->GetPlayerByNum(slot) == &V) {
-                    scene->ClearPerfectRound(slot < 3 ? 0 : 1);
+                if (scene.GetPlayerByNum(slot) == &V) {
+                    scene.ClearPerfectRound(slot < 3 ? 0 : 1);
                     break;
                 }
             }
@@ -189,12 +189,11 @@ void ZSprite::SetThrowVarsOnVictim(bool place) {
     const int finalize = SlotInt(THROWFINALIZE);
     static const uint32_t kSuper = DJB2Hash("Super");
     if (finalize > 0) {
-        const FighterSceneQueries* scene = FighterSceneQueries::Get();
+        const FightSceneValues& values = FighterSceneQueries::Get().Values();
         bool skipKO = false;
-        if (scene != nullptr &&
-            (scene->Values().trainingOptionsActive || scene->Values().onlineTraining) &&
+        if ((values.trainingOptionsActive || values.onlineTraining) &&
             (V.Slot(ISPOINT) != 0.0f || V.Slot(CombatSlots::TEAMPOS) != 0.0f)) {
-            skipKO = scene->Values().onlineTraining || !scene->Values().trainingKOsAllowed;
+            skipKO = values.onlineTraining || !values.trainingKOsAllowed;
         }
         if (!skipKO && V.Slot(CombatSlots::THROWFATAL) != 0.0f) {
             static const uint32_t kForce = DJB2Hash("ForceZazevDeathOnKO");

@@ -24,8 +24,7 @@ constexpr int kParryFlagA = 20;
 constexpr int kParryFlagB = 21;
 
 TrainingModeRecord* Record() {
-    FighterSceneQueries* scene = FighterSceneQueries::Get();
-    return scene != nullptr ? scene->GetTrainingRecord() : nullptr;
+    return FighterSceneQueries::Get().GetTrainingRecord();
 }
 
 }  // namespace
@@ -207,10 +206,10 @@ void ZSprite::TrainingModeOnHitHandler(const HitInfo*) {
 }
 
 void ZSprite::TrainingModeIPSTriggeredHitHandler(uint32_t juggleHash) {
-    FighterSceneQueries* scene = FighterSceneQueries::Get();
+    FighterSceneQueries& scene = FighterSceneQueries::Get();
     TrainingModeRecord* rec = Record();
-    if (scene == nullptr || rec == nullptr || scene->Values().fightType != kPracticeFight ||
-        scene->Values().onlineFight || scene->GetPlayerByNum(3) != this) {
+    if (rec == nullptr || scene.Values().fightType != kPracticeFight ||
+        scene.Values().onlineFight || scene.GetPlayerByNum(3) != this) {
         return;
     }
     if (rec->GetTrainingModeIPSTriggeredHitHash() == 0) {

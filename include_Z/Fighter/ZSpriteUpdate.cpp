@@ -70,8 +70,7 @@ bool ZSprite::ShouldUpdateDespiteBeingFrozenBySuperflash() const {
     if (mSuperFlashFrozenMask == 0) {
         return true;
     }
-    FighterSceneQueries* scene = FighterSceneQueries::Get();
-    if (scene != nullptr && scene->GetSuperFlashActiveSprite() == this) {
+    if (FighterSceneQueries::Get().GetSuperFlashActiveSprite() == this) {
         return true;
     }
     return mIgnoresSuperFlash;
@@ -163,10 +162,9 @@ void ZSprite::StunUpkeep(float hitpause) {
         return;
     }
     float g = 0.0f;
-    FighterSceneQueries* scene = FighterSceneQueries::Get();
-    if (scene != nullptr && scene->Values().fightType == 8 && !scene->Values().onlineFight &&
-        scene->Values().trainingStunFloor > 0.0f) {
-        g = scene->Values().trainingStunFloor * d;
+    const FightSceneValues& values = FighterSceneQueries::Get().Values();
+    if (values.fightType == 8 && !values.onlineFight && values.trainingStunFloor > 0.0f) {
+        g = values.trainingStunFloor * d;
     }
     if (Slot(TOTALSTUN) > g) {
         float h = Slot(TOTALSTUN);
@@ -490,12 +488,11 @@ void ZSprite::InternalAdvance() {
             const SpriteState* finished = mState;
             EnterNextState();
             // Practice: the dummy's reversal recording starts as its "Reversal" state ends.
-            FighterSceneQueries* scene = FighterSceneQueries::Get();
-            if (scene != nullptr && scene->Values().fightType == 8 &&
-                scene->GetPlayerByNum(3) == this && scene->IsReadyToPlayAnyReversalRecording() &&
-                finished->HasTag(T().reversal)) {
-                scene->ChooseNextValidPlaybackSlot();
-                scene->PlayDummyRecordingUpToFirstButton(this);
+            FighterSceneQueries& scene = FighterSceneQueries::Get();
+            if (scene.Values().fightType == 8 && scene.GetPlayerByNum(3) == this &&
+                scene.IsReadyToPlayAnyReversalRecording() && finished->HasTag(T().reversal)) {
+                scene.ChooseNextValidPlaybackSlot();
+                scene.PlayDummyRecordingUpToFirstButton(this);
             }
         }
     }

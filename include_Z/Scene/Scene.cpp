@@ -3,15 +3,10 @@
 #include <exception>
 
 #include "include_Z/Character/SpriteData.h"
-#include "include_Z/Controls/ButtonConfigStorage.h"
-#include "include_Z/Controls/DefaultButtons.h"
 #include "include_Z/Modes/TrophyManager.h"
 #include "include_Z/Modes/TypingOfTheVants.h"
-#include "include_Z/Scene/SceneAIHost.h"
-#include "include_Z/Scene/SceneModesHost.h"
-#include "include_Z/Scene/SceneSoundHooks.h"
+#include "include_Z/Scene/SceneSeams.h"
 #include "include_Z/Scene/SceneTextureSources.h"
-#include "include_Z/Scene/SceneTypingHooks.h"
 #include "include_Z/Scene/SceneUISoundServices.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "render/AtlasOptimizer.h"
@@ -45,10 +40,8 @@ Scene::Scene() {
     TrophyManager::CreateInstance();
     // Screens get the scene's answers from the start; Init adds the UI's sound.
     mUI.SetSceneQueries(&mUIQueries);
-    FightGlobals::Install(&mFightGlobals);
     ZSpriteListManager::Install(&mZSpriteList);
-    FighterSceneQueries::Install(this);
-    InstallHosts();
+    mSeams = std::make_unique<SceneSeams>(this);
     mAcceptingInvite = false;
     mInLobby = false;
     gbSkipCharSelectLoadingAssetsThisTime = false;
@@ -84,16 +77,9 @@ Scene::~Scene() {
     } catch (const std::exception& e) {
         ZOutputFunc("Scene shutdown failed: %s\n", e.what());
     }
-    if (&FightGlobals::Current() == &mFightGlobals) {
-        FightGlobals::Install(nullptr);
-    }
-    SceneSoundHooks::Uninstall(this);
     SceneUISoundServices::Uninstall(this);
     SceneTextureSources::Uninstall(this);
-    UninstallHosts();
-    if (FighterSceneQueries::Get() == this) {
-        FighterSceneQueries::Install(nullptr);
-    }
+    mSeams.reset();
     if (ZSpriteListManager::Current() == &mZSpriteList) {
         ZSpriteListManager::Install(nullptr);
     }
@@ -119,7 +105,7 @@ bool Scene::Init(std::string& configName) {
     ZOutputFunc("Init sound device...\n");
     // Without audio output the sound layer stays silent; the game goes on.
     SoundEffect::Init();
-    SceneSoundHooks::Install(this);
+    mSeams->InstallSoundHooks();
     SceneUISoundServices::Install(this);
     SceneTextureSources::Install(this);
     // The UI's sound back end plays on the same device.
@@ -238,25 +224,6 @@ void Scene::SetSkipCharacterSelectLoadingAssetsThisTime(bool skip) {
 bool Scene::GetAndClearSkipCharacterSelectLoadingAssetsThisTime() {
     // Despite its name it only reads: the setter clears it.
     return gbSkipCharSelectLoadingAssetsThisTime;
-}
-
-void Scene::RestoreDefaultKeys(int n) {
-    DefaultButtons::RestoreDefaultKeys(&mButtonConfig, n);
-}
-void Scene::RestoreDefaultButtons(int player) {
-    DefaultButtons::RestoreDefaultButtons(&mButtonConfig, &mGameOptions, player);
-}
-void Scene::SaveConfiguration(int n) {
-    ButtonConfigStorage::SaveConfiguration(&mButtonConfig, n);
-}
-void Scene::ApplyButtonMapping(int n) {
-    ButtonConfigStorage::ApplyButtonMapping(mButtonConfig, n);
-}
-void Scene::ClearKeyboardButtonMap(int k) {
-    DefaultButtons::ClearKeyboardButtonMap(k);
-}
-void Scene::ClearGamepadButtonMap(int player) {
-    DefaultButtons::ClearGamepadButtonMap(player);
 }
 
 void Scene::CompileFighterShaders() {

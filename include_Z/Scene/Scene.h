@@ -19,10 +19,8 @@
 #include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
-#include "include_Z/Modes/ChallengeData.h"
 #include "include_Z/Modes/SaveState.h"
 #include "include_Z/Modes/ShowMeController.h"
-#include "include_Z/Modes/SurvivalModeState.h"
 #include "include_Z/Modes/TrainingModeHelper.h"
 #include "include_Z/Modes/TrainingModeOptions.h"
 #include "include_Z/Scene/CharSelect.h"
@@ -31,9 +29,20 @@
 #include "include_Z/Scene/FightDrawing.h"
 #include "include_Z/Scene/GiantChunksOfArtMemory.h"
 #include "include_Z/Scene/RollbackCamera.h"
+#include "include_Z/Scene/SceneAnnouncer.h"
+#include "include_Z/Scene/SceneCamera.h"
+#include "include_Z/Scene/SceneChallenge.h"
+#include "include_Z/Scene/SceneComputerOpponent.h"
 #include "include_Z/Scene/SceneFightState.h"
+#include "include_Z/Scene/SceneGameOptions.h"
+#include "include_Z/Scene/SceneHitSparks.h"
+#include "include_Z/Scene/SceneHits.h"
+#include "include_Z/Scene/ScenePause.h"
 #include "include_Z/Scene/ScenePauseInfo.h"
+#include "include_Z/Scene/SceneRandomPicks.h"
 #include "include_Z/Scene/SceneReplays.h"
+#include "include_Z/Scene/SceneSaveStateBuffers.h"
+#include "include_Z/Scene/SceneSurvival.h"
 #include "include_Z/Scene/SceneTypes.h"
 #include "include_Z/Scene/SceneUIQueries.h"
 #include "include_Z/Scene/SceneWorldHost.h"
@@ -55,9 +64,7 @@ class AIController;
 class ChunkReader;
 class CompressedImage;
 class Renderer;
-class SceneAIHost;
-class SceneModesHost;
-class SceneTypingHooks;
+class SceneSeams;
 class SpecialMatchConditions;
 class SpriteData;
 class SpriteState;
@@ -67,6 +74,13 @@ class ZRNG;
 struct TiledSpriteRenderList_struct;
 
 class Scene final : public FighterSceneQueries, public SceneTypes {
+    // Components that run steps of the scene's own.
+    friend class SceneHits;
+    friend class SceneHitSparks;
+    friend class SceneChallenge;
+    friend class ScenePause;
+    friend class SceneCamera;
+
 public:
     // Frames of each match state; -1 = no limit. Zero until Init fills it.
     static std::array<int32_t, kNumMatchStates> MATCH_STATE_LENGTHS;
@@ -98,8 +112,6 @@ public:
     void Render();
     void CleanupFightObjects();
     bool IsOnlineFight() const { return IsOnlineFightType(mFightType); }
-    bool IsOnlineCheckNeeded() const { return IsOnlineFight(); }
-    void RenewOnlineCheck() {}
     bool IsTrainingFight() const;
     void HandleOnlineDisconnect();
     void ForgetHasInvite();
@@ -152,70 +164,29 @@ public:
     int GetStoryModeNextCharacterTimeline() const { return mStoryModeNextCharacterTimeline; }
     std::string GetAndClearMainMenuUnlockMsg();
     std::string GetAndClearMainMenuUnlockMsg2();
-    int getP1GamesWon() const { return mFight.mGamesWon[0]; }
-    int getP2GamesWon() const { return mFight.mGamesWon[1]; }
     // 0 for a side other than 0 and 1.
     int GetNumCharactersOnTeam(int side) const;
     // The live character object of character slot 0-5; null when none.
     ZSprite* GetCharacter(int slot) const;
     static void SetSkipCharacterSelectLoadingAssetsThisTime(bool skip);
     static bool GetAndClearSkipCharacterSelectLoadingAssetsThisTime();
-    // The scene adds nothing to the rollback input.
-    int CalcSerializedSceneInputSize() const { return 0; }
-    void SerializeSceneInput(std::vector<unsigned char>& /*bytes*/) const {}
-    void DeserializeSceneInput(const std::vector<unsigned char>& /*bytes*/) {}
-    void OnlineSetupDisplayKeyboard();
 
     // --- what the shell calls besides
-    void UpdatePauseState(ZInput* inputs);
-    void RenderPauseScreen();
+    // Offline pause and the pause menu.
+    ScenePause mPause{this};
     // The scene does not want the current frame drawn.
     bool IsCurrentFrameSkipped() const;
     // The where-to screen's two waits (both set: its frames are not drawn) and the training
     // menu's story helper reporting itself busy (its frames are not drawn); their owners set them.
     std::array<bool, 2> mWhereToWaiting{};
     bool mTrainingMenuHelperBusy = false;
-    void DoPauseGame(int player);
-    // The game options: defaults, start-up load and the appliers that push option values into
-    // the systems using them (include_Z/Scene/SceneGameOptions.cpp). An absent key leaves its
-    // target as it was (volumes take 100, the screen size 1.0); no applier fails.
-    // Writes the defaults (only the always-written ones while paused); true when the language was
-    // set to something other than "Default" and must be applied again.
-    bool RestoreDefaultOptions();
-    void ApplyMusicVolumeSetting();
-    void ApplySFXVolumeSetting();
-    void ApplySFXVolumeSettingPercentageToDodovSounds(float factor);
-    void OverrideSFXVolumeSetting(float volume);
-    void ApplyVOVolumeSetting();
-    void ApplyChatVolumeSetting();
-    float GetHUDScale() const { return 1.0f; }
-    void ApplyUISizeSetting();
-    void ApplyScreenSizeSetting();
-    void ApplyGameLanguageSetting();
-    void ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight);
-    void ApplyVideoSettings();
-    void ApplyTimeLimitSetting();
-    void ApplyTimeLimitTeamsSetting();
-    void ApplyNumRoundsSetting();
-    void ApplyNumRoundsTeamsSetting();
-    void ApplyGGPOSetting();
-    void ApplyNonInteractiveGameOptions();
-    void ApplyAllGameOptions();
-    // Start-up, once the save data is ready: defaults, then the three saved containers over
-    // them, then every applier.
-    void LoadGameOptions();
-    // The button configuration in mButtonConfig and the controls' live maps; none persists.
-    void RestoreDefaultKeys(int n);
-    void RestoreDefaultButtons(int player);
-    void SaveConfiguration(int n);
-    void ApplyButtonMapping(int n);
-    void ClearKeyboardButtonMap(int k);
-    void ClearGamepadButtonMap(int player);
+    // The game options' defaults, start-up load and appliers.
+    SceneGameOptions mOptionAppliers{this};
     // Savestates of the running fight: the scene's fight values, the fight objects, the fight's
     // globals (the slot-op random generator among them) and the sound channels, closed by a
     // guard word. *buffer is an opaque handle the caller owns until freeSaveStateBuffer; the
-    // checksum covers the content only. Saving a frame reuses freed savestates, so a session that
-    // frees what it saved allocates nothing in steady state. False (null *buffer) on failure.
+    // checksum covers the content only; freed savestates are reused (mSaveStateBuffers). False
+    // (null *buffer) on failure.
     bool createSaveState(unsigned char** buffer, int* length, int* checksum, int frame);
     // Restores a savestate this scene handed out and has not had back; anything else (null, a
     // freed or foreign buffer, a broken guard word) is refused with false and changes nothing.
@@ -234,7 +205,9 @@ public:
     void DoCameraShake(int strength) override;
     // A spark with infinite level a, kind b, event c (its float value), stun fraction 0.
     ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
-                               float b, float c) override;
+                               float b, float c) override {
+        return mSparks.CreateNewHitSpark(point, channel, facingRight, a, b, c);
+    }
     void PlayDodovSound(uint32_t soundId, float volume) override {
         mUI.PlayDodovSound(soundId, volume);
     }
@@ -270,8 +243,6 @@ public:
     bool mDownsFight = false;
     std::array<std::unique_ptr<SpriteData>, kNumSlots> mCharacterSpriteData;
     std::unique_ptr<SpriteData> mHitsparkSpriteData;
-    // The announcer voice set the hit spark's sounds were read in.
-    int32_t mAnnouncerSet = 0;
     GiantChunksOfArtMemory mArtMemory;
     std::unique_ptr<TiledSpriteRenderList_struct> mSpriteRenderList;
     // Template copied into every new hit spark; outside the list, so it draws no slot.
@@ -352,22 +323,8 @@ private:
     void LoadAssistFramesOfSlot(int slot, int64_t base);
 
 public:
-    // Random character and colour choice.
-    // Fills the record of `side` and `slot` in `teams` (sides of three records) with a random
-    // shown character that no used record of that side (the record itself included) holds, a
-    // random assist from its list and a random colour, and marks it chosen. characterIndex is -1,
-    // and the record left as it was, when the side and slot are out of range or no character can be
-    // chosen.
-    void MakeRandomCharacter(CharSelect::InfoStruct (*teams)[3], int& side, int& slot,
-                             int& characterIndex);
-    // A random permitted colour for the record, avoiding the colours that other sides' fixed
-    // records of mCharSelect hold for the same character; when every colour clashes the draw
-    // stands. Nothing happens for a record without a valid character.
-    void PickRandomCharacterColor(CharSelect::InfoStruct (*teams)[3], int& side, int& slot);
-    // The generator of every random choice away from the fight (menus, fight files, stage
-    // picks), so those choices never touch the fight's random state. Seeded from the process
-    // clock.
-    static ZRNG& GetGlobalRNGForOfflineThings();
+    // Random character and colour choice away from the fight's random state.
+    SceneRandomPicks mRandomChoice{this};
 
     // Hits, sparks, camera and pause.
 public:
@@ -375,52 +332,17 @@ public:
     // No new hit spark is made while set (the round-start pre-roll sets it).
     static bool bDisallowNewHitsparks;
 
-    // Hit detection and processing of one running frame: shields, strikes, then throws.
-    void ProcessHits();
-    // True when the hit counts; `blockedPairs` are (attacker, victim) pairs a shield stopped.
-    bool CheckAndProcessAHit(ZSprite* attacker, ZSprite* victim, ZSprite::HitCheckEnum kind,
-                             std::vector<std::pair<ZSprite*, ZSprite*>>& blockedPairs);
-    void DoStuffAfterAHit(ZSprite* attacker, ZSprite* victim);
+    // Hit detection and processing of the running frames.
+    SceneHits mHits{this};
     // Side 0 or 1; other values are ignored.
     void ClearAssistUsedInComboForTeam(int side) override;
-    // After hit processing: a side's assist-used flag clears once the other side is out of
-    // its combo.
-    void ResetAssistUsedAfterHits();
-    // Victims hit by a strike this frame.
-    const std::vector<ZSprite*>& HitThisFrame() const { return mHitThisFrame; }
 
-    // The hit-spark family: a new spark object from the template, null while sparks are
-    // disallowed or the fight list is full. Infinite level a, kind b, event c (a float's value
-    // or a hash's bits), stun fraction d. A negative channel becomes -10.
-    ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
-                               float b, float c, float d);
-    ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
-                               float b, unsigned c, float d);
-    ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
-                               float b, unsigned c);
-    // The scene's own announcer, pause and result sparks: the event hash only, channel -10.
-    ZSprite* CreateNewHitSpark(int_point_struct point, int channel, bool facingRight,
-                               uint32_t event);
-    // The same, with the slot-op random seed kept, so a pause never changes the fight.
-    ZSprite* CreateSeedNeutralSpark(int_point_struct point, uint32_t event);
-    // After the object update: a spark for each point whose meter level rose, and for each
-    // point whose counter-hit palette timer rose (values before the update; -1 none).
-    void CreateLevelUpSparks(const std::array<int, 2>& levelsBefore);
-    void CreateCounterHitSparks(const std::array<int, 2>& timersBefore);
-    // The values those two compare: each point's meter level and counter-hit timer now.
-    std::array<int, 2> PointMeterLevels() const;
-    std::array<int, 2> PointCounterHitTimers() const;
+    // The hit-spark family made from the template.
+    SceneHitSparks mSparks{this};
 
-    // Frames the fight (reset at round start); nothing without both render cameras.
-    void UpdateCamera(bool reset);
-    void DoCameraShake(float duration, float frequency, float amplitude);
-    // The fight step's camera part of a running frame: the shake the fighters asked for, the
-    // rollback check, the update and the rollback bookkeeping.
-    void RunFightCamera();
-    void CheckAndSetupRollbackCamera(Rect<float> previous);
+    // Framing the fight with the fight camera and the rollback blend.
+    SceneCamera mCamera{this};
 
-    // Start from code (the platform overlay) and end from code.
-    void ForceUnpaused();
     // Round start: the frame-skip pattern {5} (one frame in six not drawn), logged.
     void StartFrameSkipPattern();
     // The round-start log line of a pattern, e.g. "Frameskip: 5 (120% speed)" for {5}.
@@ -435,22 +357,6 @@ private:
     bool IsPlaying(const ZSprite& s) const;
     // The point of side 1 or 2 (ISPOINT above 0, that PLAYERNUM), null when none.
     ZSprite* FindPoint(int playerNum) const;
-    // The side (0 or 1) whose character slots hold `s`, -1 when none does.
-    int SideOfCharacter(const ZSprite* s) const;
-    void GatherCameraInputs(FightCamera::Inputs* in);
-    void ResetPause();
-    void SendPauseNotification(float value);
-    bool IsViewOpen(const char* name) const;
-    void OpenPause(int player);
-    // The pause menu's sparring switch: practice features on (with a savestate to return to)
-    // or off (back to that savestate).
-    void HandleSparringToggle();
-    void SendTrainingState(bool on);
-
-    // Scratch lists of one frame's hit processing; reserved once.
-    std::vector<ZSprite*> mHitTestList;
-    std::vector<ZSprite*> mHitThisFrame;
-    std::vector<std::pair<ZSprite*, ZSprite*>> mBlockedPairs;
 
 public:
     float& Effect(FightEffect_Enum which) {
@@ -501,7 +407,6 @@ public:
     // Fills the practice options from the game options (false) or restores their defaults
     // (true); the overlays and the practice slow motion follow.
     void ApplyTrainingModeOptions(bool restoreDefaults);
-    void RestoreDefaultTrainingModeOptions() { ApplyTrainingModeOptions(true); }
     // The practice values the fight objects read and write: only in a practice fight.
     TrainingModeRecord* GetTrainingRecord() override;
     bool IsReadyToPlayAnyReversalRecording() override;
@@ -517,27 +422,12 @@ public:
     FrameAttributeRecord TrainingFrameMeterEntry(const ZSprite& attacker) const;
     // The last frame-advantage text the practice step showed.
     std::string mTrainingFrameDataText;
-    // The survival run across fights.
-    SurvivalModeState mSurvival;
-    // --- challenges
+    // The survival run across fights and its steps.
+    SceneSurvival mSurvival{this};
+    // The current challenge and its steps.
     using ChallengeData = ::ChallengeData;
     using ChalCharaInfo = ::ChalCharaInfo;
-    // A challenge is set (SetChallengeData); it runs in fight type 7.
-    bool mChallengeActive = false;
-    // The current challenge; it outlives its fight so the end of fight can restart it.
-    ChallengeData mChallenge;
-    bool mChallengePlayerPicksTeam = false;
-    // The challenge's forbidden tags were given to the fighters (once per challenge).
-    bool mChallengeLockedTagsApplied = false;
-    // No challenge: the current one cleared, the flags off, no special match conditions.
-    void ClearChallengeData();
-    // Takes `challenge` as the current one; false (nothing changed) for an incomplete one.
-    bool SetChallengeData(const ChallengeData& challenge);
-    // Sets up the next fight from the current challenge: special match conditions, both teams
-    // into character select, the computer opponent and the stage. `restarting` (the same
-    // challenge again) caps the health fractions at full and keeps the loaded script. False
-    // when no challenge is set.
-    bool LoadFightInfoFromChallengeData(bool restarting);
+    SceneChallenge mChallenge{this};
     // 1 when damage dealt by `source` counts under the challenge's rule for its side, else 0.
     float ChallengeModeWasDamageAllowed(const ZSprite* source) override;
     // Mode hooks after the computer player's input: each may rewrite the two frame inputs.
@@ -545,20 +435,8 @@ public:
     // Select, dummy control, recording and playback, the dummy's automatic behaviour, the
     // frame-advantage text and the frame meter.
     void TrainingModeInteractivity_Update(bool runFrame, ZInput* inputs);
-    // A challenge: forbidden tags once, then while the fight runs the locked marker, health
-    // drain or hold, meter drain, regeneration or hold, and health regeneration; inputs are
-    // not changed.
-    void ChallengeModeInteractivity_Update(bool runFrame, ZInput* inputs);
-    // Survival: at the boss nodes (100, 180) the second team wears the boss palette while the
-    // round has not ended; inputs are not changed.
-    void SurvivalModeInteractivity_Update(bool runFrame, ZInput* inputs);
-    void SetSurvivalMode();
-    void ClearSurvivalMode();
     // The survival run's damage factor (hits and throws, in a survival fight).
     float SurvivalModeModifier() override { return mSurvival.DamageModifier(); }
-    // The end of a won survival fight: the first team's remaining life and the round time left
-    // become the life carried into the next fight (once per fight end).
-    void SurvivalRestore();
     // Turns progress marks of the main save data into unlock marks: 2 stories, arcade runs and
     // win counts, 3 every character's tenth palette; other values change nothing. The caller
     // saves.
@@ -568,8 +446,6 @@ public:
     void AdvanceOnlineSeedIfDue();
     // Practice refills of life, meter and hunger (training on or online training, not paused).
     void TrainingRefills(const ZInput* inputs);
-    // Round set-up: a survival run's members start with the life carried from the last fight.
-    void ApplySurvivalCarryOver();
     // What the achievement checks count this frame, then the frame's checks of both points
     // (neither in re-simulated frames).
     void SetAchievementConditions();
@@ -577,19 +453,11 @@ public:
     // Each point's state at the last achievement check; none before the first.
     std::array<const SpriteState*, 2> mAchievementPreviousStates{};
 
-    // --- the computer opponent
-    // The controller is the driver's (one per game); it hands it over once both exist. The scene
-    // reaches it only through this pointer, and `mUsingAI` is the one switch for "the computer
-    // plays side 2": match loading and fight descriptions set it, character select and the
-    // return to the main menu clear it, and the fight step, round start and match end read it.
-    void SetAIController(AIController* ai) { mAI = ai; }
-    AIController* GetAIController() const { return mAI; }
-    // Whether the computer plays side 2 in this fight.
+    // --- the computer opponent, and whether it plays side 2 in this fight
+    SceneComputerOpponent mComputer{this};
     bool mUsingAI = false;
     // What the computer opponent's tutorial scripts ask of the fight besides the input display
     // (SetTutorialInputDisplay): a match-end code (4 ends a mission), kept for the mission screens.
-    // 0 normal speed, 1 75 percent, 2 50, 3 25, 4 10 percent: the trial speed the shell applies.
-    void SetTutorialSlowMotionState(int state);
     int32_t mPendingMatchEnd = 0;
 
 private:
@@ -650,19 +518,8 @@ public:
     // Announcer sounds and fight description files.
     using SpecialMatchConditions = ::SpecialMatchConditions;
 
-    // Play a sound event of the hit-spark definition as a screen sound, on the next local
-    // channel or on local channel `channel` (0-25); the bits are a name hash the sound table's
-    // conditions compare. Nothing happens without the hit spark or the event.
-    void PlayMenuAnnouncerSFX(uint32_t eventHash, uint32_t soundSlotBits, int pan);
-    void PlayMenuAnnouncerSFX(uint32_t eventHash, float soundSlotValue, int pan);
-    void PlayMenuAnnouncerSFXOnChannel(uint32_t eventHash, int channel, uint32_t soundSlotBits,
-                                       int pan);
-    void PlayMenuAnnouncerSFXOnChannel(uint32_t eventHash, int channel, float soundSlotValue,
-                                       int pan);
-    void PlayMenuErrorSFX();
-    // Rereads the hit spark's sounds in the announcer voice the options ask for, before a fight
-    // loads and only when the voice changed.
-    void LoadCorrectAnnouncerSoundSetIfNeeded();
+    // The announcer and menu sounds of the hit-spark definition and its voice set.
+    SceneAnnouncer mAnnouncer{this};
     // The voice set of a team slot's character: -1 Japanese, 0 English, 1 alternate.
     int GetDesiredVoiceSetFor(const CharSelect::InfoStruct& slot) const;
     // Sets up the next fight from the fight description file `path`: teams into the
@@ -795,39 +652,18 @@ public:
     // Savestates, replays and hosts.
     // Replay recording, playback and the replay chooser.
     SceneReplays mReplays{this};
-    // The practice mode's sparring savestate; released by clearSaveStates.
+    // The practice mode's sparring savestate (mSaveStateBuffers.mSparring); released by
+    // clearSaveStates.
     void SetSparringSaveState(unsigned char* buffer);
 
     // Savestates as objects, for the rewind list and scripts: a sealed savestate of the fight
     // now (never null), and a restore that refuses a savestate without its guard word.
     std::unique_ptr<SaveState> TakeSaveState();
     bool RestoreSaveState(const SaveState& state);
-    void RecycleSaveState(std::unique_ptr<SaveState> state);
-    // The stage's answers for the fight objects and the modes' answers for scripts, installed for
-    // the scene's lifetime.
-    void InstallHosts();
-    void UninstallHosts();
 
-    // Savestates freed for reuse, and those handed out and not yet back (loads and frees check
-    // against it, so a stale or foreign buffer is refused rather than read).
-    std::vector<std::unique_ptr<SaveState>> mSpareSaveStates;
-    std::vector<std::unique_ptr<SaveState>> mHandedOutSaveStates;
-    // The handed-out savestate whose bytes are `buffer`; the end when there is none.
-    std::vector<std::unique_ptr<SaveState>>::iterator HandedOutSaveState(const void* buffer);
-    unsigned char* mSparringSaveState = nullptr;
-    std::unique_ptr<SceneModesHost> mModesHost;
-    std::unique_ptr<SceneTypingHooks> mTypingHooks;
+    SceneSaveStateBuffers mSaveStateBuffers;
+    // The scene's answers to the libraries below it, installed for the scene's lifetime.
+    std::unique_ptr<SceneSeams> mSeams;
     // The typing mode's damage factor: supers by how the word went, other hits less.
     bool GetTypingDamageMultFor(const ZSprite* attacker, float& factor) override;
-
-private:
-    std::unique_ptr<SceneAIHost> mAIHost;
-    AIController* mAI = nullptr;
-    // Round start with the computer playing: the controller re-reads its scripts and binds to
-    // the character of team slot 3 (itself) and its opponent.
-    void StartAIForRound(bool reload);
-    // Match loading: quick matches and practice (not online training) put the computer on side 2
-    // with the random opponent script; then the controller's per-fight switch is cleared and,
-    // with the computer playing, it binds to the fight.
-    void LoadComputerOpponent();
 };

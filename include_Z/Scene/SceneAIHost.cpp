@@ -35,7 +35,7 @@ void SceneAIHost::SetTutorialInputDisplay(bool player1, bool player2) {
 }
 
 void SceneAIHost::SetTutorialSlowMotionState(int state) {
-    mScene->SetTutorialSlowMotionState(state);
+    mScene->mComputer.SetTutorialSlowMotionState(state);
 }
 
 void SceneAIHost::SetPendingMatchEnd(int code) {

@@ -132,7 +132,7 @@ void Scene::AllocPersistentMemAndLoadPersistentArt() {
             }
         }
     }
-    mAnnouncerSet = 0;
+    mAnnouncer.mSet = 0;
     if (mHitsparkSpriteData != nullptr) {
         mHitsparkSpriteData->SetArtMemory(ArtMemoryType::kAlways, mArtMemory.mHitsparkArt.data(),
                                           mArtMemory.mHitsparkArt.size());

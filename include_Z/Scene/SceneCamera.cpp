@@ -1,6 +1,5 @@
-// The scene's side of the fight camera: what the fight objects say about where to look (points,
-// camera-control moves, throws, the super flash), handed to FightCamera; the render cameras, the
-// fighters' screen edges, shakes and the rollback blend.
+#include "include_Z/Scene/SceneCamera.h"
+
 #include "include_Z/Character/FrameHolder.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Scene/Scene.h"
@@ -63,19 +62,15 @@ void Scene::DoCameraShake(int strength) {
     }
 }
 
-void Scene::DoCameraShake(float duration, float frequency, float amplitude) {
-    mFightCamera.DoCameraShake(duration, frequency, amplitude);
-}
-
-void Scene::GatherCameraInputs(FightCamera::Inputs* in) {
-    ZSprite* targets[2] = {FindPoint(1), FindPoint(2)};
+void SceneCamera::GatherCameraInputs(FightCamera::Inputs* in) {
+    ZSprite* targets[2] = {mScene->FindPoint(1), mScene->FindPoint(2)};
     ZSprite* control[2] = {nullptr, nullptr};
-    ZSpriteListManager& list = mZSpriteList;
+    ZSpriteListManager& list = mScene->mZSpriteList;
     for (unsigned i = 0; i < list.size(); ++i) {
         ZSprite& s = list[i];
         const ZSprite* owner = s.GetLeader();
-        if (IsPlaying(s) && owner != nullptr && (s.SlotInt(INTERACT) & kWantCamControl) != 0 &&
-            TakesCamera(&s)) {
+        if (mScene->IsPlaying(s) && owner != nullptr &&
+            (s.SlotInt(INTERACT) & kWantCamControl) != 0 && TakesCamera(&s)) {
             control[owner->SlotInt(PLAYERNUM) == 1 ? 0 : 1] = &s;
         }
     }
@@ -99,7 +94,7 @@ void Scene::GatherCameraInputs(FightCamera::Inputs* in) {
     for (int side = 0; side < 2; ++side) {
         ZSprite* t = targets[side];
         FightCamera::Target& out = in->targets[side];
-        int_point_struct& tracked = mFightCamera.mTracked[side];
+        int_point_struct& tracked = mScene->mFightCamera.mTracked[side];
         const ZSprite* thrower = CarriedBy(t);
         if (thrower != nullptr) {
             if (!HoldsCamera(thrower)) {
@@ -126,98 +121,99 @@ void Scene::GatherCameraInputs(FightCamera::Inputs* in) {
             otherThrower != nullptr ? HoldsCamera(otherThrower) : TakesCamera(targets[side]);
     }
 
-    const World* world = mWorlds.mWorld.get();
+    const World* world = mScene->mWorlds.mWorld.get();
     in->stageSize = world->mStageSize;
     in->floor = world->mBottom;
-    in->superFlashDarken = mFight.mEffectValues[EFFECT_SUPER_FLASH_DARKEN];
-    in->superFlashZoom = mFight.mEffectValues[EFFECT_SUPER_FLASH_ZOOM];
-    in->cameraControlBlend = mFight.mEffectValues[EFFECT_CAMERA_CONTROL_BLEND];
-    const ZSprite* owner = GetSuperFlashActiveSprite();
+    in->superFlashDarken = mScene->mFight.mEffectValues[SceneTypes::EFFECT_SUPER_FLASH_DARKEN];
+    in->superFlashZoom = mScene->mFight.mEffectValues[SceneTypes::EFFECT_SUPER_FLASH_ZOOM];
+    in->cameraControlBlend = mScene->mFight.mEffectValues[SceneTypes::EFFECT_CAMERA_CONTROL_BLEND];
+    const ZSprite* owner = mScene->GetSuperFlashActiveSprite();
     in->hasSuperFlashOwner = owner != nullptr;
     if (owner != nullptr) {
         in->superFlashHold = HoldsCamera(owner);
         in->superFlashTracked = owner->GetPositionForCamera();
         const int_point_struct at =
-            in->superFlashHold ? mFightCamera.mTracked[2] : in->superFlashTracked;
+            in->superFlashHold ? mScene->mFightCamera.mTracked[2] : in->superFlashTracked;
         in->superFlashTop = owner->getDefaultExtentRect(at).top;
         in->superFlashOwnerX = owner->getPosition().x;
     }
-    const ZSprite* controlSprite = mZSpriteList.At(mFight.mCameraControlSprite);
+    const ZSprite* controlSprite = mScene->mZSpriteList.At(mScene->mFight.mCameraControlSprite);
     in->controlSpriteIsTarget =
         controlSprite != nullptr && (controlSprite == targets[0] || controlSprite == targets[1]);
 }
 
-void Scene::UpdateCamera(bool reset) {
-    if (mCameras[0] == nullptr || mCameras[1] == nullptr || mWorlds.mWorld == nullptr ||
-        (FindPoint(1) == nullptr && FindPoint(2) == nullptr)) {
+void SceneCamera::UpdateCamera(bool reset) {
+    if (mScene->mCameras[0] == nullptr || mScene->mCameras[1] == nullptr ||
+        mScene->mWorlds.mWorld == nullptr ||
+        (mScene->FindPoint(1) == nullptr && mScene->FindPoint(2) == nullptr)) {
         return;
     }
     FightCamera::Inputs in;
     GatherCameraInputs(&in);
-    mFightCamera.Update(in, reset);
+    mScene->mFightCamera.Update(in, reset);
 
-    const int_rect_struct& edges = mFightCamera.mScreenEdgeBox;
-    mWorlds.mScreenEdgeBox = edges;
-    mFightValues.screenRect = edges;
-    const Rect<float>& view = mFightCamera.mMainRect;
-    mFightValues.cameraLeft = view.x0;
-    mFightValues.cameraRight = view.x1;
-    mFightValues.cameraLower = view.y0;
-    mFightValues.cameraUpper = view.y1;
-    mFightValues.viewLeft = view.x0;
-    mFightValues.viewRight = view.x1;
-    mFightValues.viewLower = view.y0;
+    const int_rect_struct& edges = mScene->mFightCamera.mScreenEdgeBox;
+    mScene->mWorlds.mScreenEdgeBox = edges;
+    mScene->mFightValues.screenRect = edges;
+    const Rect<float>& view = mScene->mFightCamera.mMainRect;
+    mScene->mFightValues.cameraLeft = view.x0;
+    mScene->mFightValues.cameraRight = view.x1;
+    mScene->mFightValues.cameraLower = view.y0;
+    mScene->mFightValues.cameraUpper = view.y1;
+    mScene->mFightValues.viewLeft = view.x0;
+    mScene->mFightValues.viewRight = view.x1;
+    mScene->mFightValues.viewLower = view.y0;
 
     if (ShellRollbackHooks::Get().GGPOIsRollback()) {
         return;
     }
-    if (mRollbackCamera.GetRollbackCameraLerpFramesRemaining() >= 1) {
-        Rect<float> blended = mRollbackCamera.GetRAWRollbackCameraViewRect();
-        blended.y0 += mFightCamera.mShakeOffset;
-        blended.y1 += mFightCamera.mShakeOffset;
-        mCameras[0]->LookAtRect(blended);
+    if (mScene->mRollbackCamera.GetRollbackCameraLerpFramesRemaining() >= 1) {
+        Rect<float> blended = mScene->mRollbackCamera.GetRAWRollbackCameraViewRect();
+        blended.y0 += mScene->mFightCamera.mShakeOffset;
+        blended.y1 += mScene->mFightCamera.mShakeOffset;
+        mScene->mCameras[0]->LookAtRect(blended);
     } else {
-        mCameras[0]->LookAtRect(view);
+        mScene->mCameras[0]->LookAtRect(view);
     }
-    mCameras[1]->LookAtRect(mFightCamera.mBackgroundRect);
+    mScene->mCameras[1]->LookAtRect(mScene->mFightCamera.mBackgroundRect);
 }
 
-void Scene::RunFightCamera() {
+void SceneCamera::RunFightCamera() {
     const int shake = ZSprite::_maxCameraShakeWanted;
     ZSprite::_maxCameraShakeWanted = 0;
-    DoCameraShake(shake);
+    mScene->DoCameraShake(shake);
     const bool rollback = ShellRollbackHooks::Get().GGPOIsRollback();
-    if (mRollbackCamera.mCheckPending && !rollback) {
-        CheckAndSetupRollbackCamera(mRollbackCamera.Previous());
-        mRollbackCamera.mCheckPending = false;
+    if (mScene->mRollbackCamera.mCheckPending && !rollback) {
+        CheckAndSetupRollbackCamera(mScene->mRollbackCamera.Previous());
+        mScene->mRollbackCamera.mCheckPending = false;
     }
     UpdateCamera(false);
     if (rollback) {
-        mRollbackCamera.mCheckPending = true;
+        mScene->mRollbackCamera.mCheckPending = true;
     } else {
-        mRollbackCamera.EndRealFrame(mFightCamera.mMainRectUnshaken);
+        mScene->mRollbackCamera.EndRealFrame(mScene->mFightCamera.mMainRectUnshaken);
     }
-    if (!IsOnlineOrSyncTest() || !ShellSceneHooks::Get().EnableRollbackCamera()) {
-        mRollbackCamera.SetRollbackCameraLerpFramesRemaining(0);
+    if (!mScene->IsOnlineOrSyncTest() || !ShellSceneHooks::Get().EnableRollbackCamera()) {
+        mScene->mRollbackCamera.SetRollbackCameraLerpFramesRemaining(0);
     }
     // Objects tethered to the screen follow the camera that just moved.
-    ZSpriteListManager& list = mZSpriteList;
+    ZSpriteListManager& list = mScene->mZSpriteList;
     for (unsigned i = 0; i < list.size(); ++i) {
         ZSprite& s = list[i];
         const int mode = s.SlotInt(TETHEREDTO);
-        if (IsPlaying(s) && ((mode >= 1 && mode <= 3) || (mode >= 7 && mode <= 9))) {
+        if (mScene->IsPlaying(s) && ((mode >= 1 && mode <= 3) || (mode >= 7 && mode <= 9))) {
             s.updateTetheredPosition();
             s.ApplyPositionChanges();
         }
     }
 }
 
-void Scene::CheckAndSetupRollbackCamera(Rect<float> previous) {
-    const float m =
-        mRollbackCamera.CheckAndSetupRollbackCamera(previous, mFightCamera.mMainRectUnshaken);
-    const int frames = mRollbackCamera.GetRollbackCameraLerpFramesRemaining();
-    if (m >= RollbackCamera::kSnapBelow && IsOnlineOrSyncTest() && mSceneState >= 4 &&
-        mSceneState <= 6) {
+void SceneCamera::CheckAndSetupRollbackCamera(Rect<float> previous) {
+    const float m = mScene->mRollbackCamera.CheckAndSetupRollbackCamera(
+        previous, mScene->mFightCamera.mMainRectUnshaken);
+    const int frames = mScene->mRollbackCamera.GetRollbackCameraLerpFramesRemaining();
+    if (m >= RollbackCamera::kSnapBelow && mScene->IsOnlineOrSyncTest() &&
+        mScene->mSceneState >= 4 && mScene->mSceneState <= 6) {
         // TODO: goes to the rollback session's log once the scene can reach it; the run log has
         // it until then.
         gLogManager.Log("Setting rollback camera lerp frames: %d (max edge diff %d)\n", frames,

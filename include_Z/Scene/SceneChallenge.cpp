@@ -1,7 +1,5 @@
-// Challenges: the scene takes a challenge from the challenge menu, sets up character select and
-// the match from it, filters which damage counts, and applies its per-frame rules (forbidden
-// tags, the locked marker, health and meter drain, regeneration or hold) while the fight runs.
-// The rules change only fight values, the same in re-simulated frames.
+#include "include_Z/Scene/SceneChallenge.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -47,36 +45,53 @@ bool LockedListShown(const std::vector<std::string>& tags) {
 
 }  // namespace
 
-void Scene::ClearChallengeData() {
-    mChallenge.Clear();
-    mChallengeActive = false;
-    mChallengePlayerPicksTeam = false;
-    mChallengeLockedTagsApplied = false;
-    mSpecialMatchConditions.reset();
+float Scene::ChallengeModeWasDamageAllowed(const ZSprite* source) {
+    if (source == nullptr || source->GetLeader() == nullptr) {
+        return 1.0f;
+    }
+    const bool enemy = source->GetLeader() == GetPlayerByNum(3);
+    const ChallengeData& c = mChallenge.mData;
+    const std::vector<std::string>& allowed = enemy ? c.enemyAllowedDamage : c.playerAllowedDamage;
+    const int comboOver = enemy ? c.enemyComboOverHits : c.playerComboOverHits;
+    const auto carries = [source](const std::string& tag) {
+        const uint32_t hash = DJB2Hash(tag.c_str());
+        return source->CurrentStateHasTag(hash) ||
+               (source->Slot(kSpawnedByState) != 0.0f && source->SpawningStateHasTag(hash));
+    };
+    return ChallengeData::DamageAllowed(allowed, comboOver, source->SlotInt(MYCOMBOCOUNT),
+                                        source->Slot(CombatSlots::SUPERSHADOWS) != 0.0f, carries);
 }
 
-bool Scene::SetChallengeData(const ChallengeData& challenge) {
+void SceneChallenge::ClearChallengeData() {
+    mData.Clear();
+    mActive = false;
+    mPlayerPicksTeam = false;
+    mLockedTagsApplied = false;
+    mScene->mSpecialMatchConditions.reset();
+}
+
+bool SceneChallenge::SetChallengeData(const ChallengeData& challenge) {
     if (!challenge.IsComplete()) {
         return false;
     }
-    mChallenge.Clear();
-    mChallenge = challenge;
-    mChallengeActive = true;
+    mData.Clear();
+    mData = challenge;
+    mActive = true;
     return true;
 }
 
-bool Scene::LoadFightInfoFromChallengeData(bool restarting) {
-    if (!mChallengeActive) {
+bool SceneChallenge::LoadFightInfoFromChallengeData(bool restarting) {
+    if (!mActive) {
         return false;
     }
-    const ChallengeData& c = mChallenge;
-    mChallengePlayerPicksTeam = c.playerPicksTeam;
-    mChallengeLockedTagsApplied = false;
-    mTrainingModeOptions.trainingActive = false;
-    if (mSpecialMatchConditions == nullptr) {
-        mSpecialMatchConditions = std::make_shared<SpecialMatchConditions>();
+    const ChallengeData& c = mData;
+    mPlayerPicksTeam = c.playerPicksTeam;
+    mLockedTagsApplied = false;
+    mScene->mTrainingModeOptions.trainingActive = false;
+    if (mScene->mSpecialMatchConditions == nullptr) {
+        mScene->mSpecialMatchConditions = std::make_shared<SpecialMatchConditions>();
     }
-    SpecialMatchConditions& conditions = *mSpecialMatchConditions;
+    SpecialMatchConditions& conditions = *mScene->mSpecialMatchConditions;
     conditions.mMatchLength = static_cast<float>(c.timeLimit);
     const auto health = [restarting](float fraction) {
         return restarting ? std::min(fraction, 1.0f) : fraction;
@@ -84,7 +99,7 @@ bool Scene::LoadFightInfoFromChallengeData(bool restarting) {
     CharSelect::Team teams[4];
     for (int side = 0; side < 4; ++side) {
         for (int slot = 0; slot < CharSelect::kSlotsPerSide; ++slot) {
-            if (const CharSelect::InfoStruct* held = mCharSelect.GetInfo(side, slot)) {
+            if (const CharSelect::InfoStruct* held = mScene->mCharSelect.GetInfo(side, slot)) {
                 teams[side][slot] = *held;
             }
         }
@@ -93,7 +108,7 @@ bool Scene::LoadFightInfoFromChallengeData(bool restarting) {
         const size_t count = std::min<size_t>(members.size(), CharSelect::kSlotsPerSide);
         for (size_t i = 0; i < count; ++i) {
             const ChalCharaInfo& m = members[i];
-            if (!mCharSelect.IsValidCharacterIndex(m.characterIndex)) {
+            if (!mScene->mCharSelect.IsValidCharacterIndex(m.characterIndex)) {
                 ZOutputFunc("Challenge: character index %d is not in the list\n", m.characterIndex);
                 continue;
             }
@@ -101,26 +116,28 @@ bool Scene::LoadFightInfoFromChallengeData(bool restarting) {
             info = CharSelect::InfoStruct();
             info.mState = 5;
             info.mCharacterIndex = m.characterIndex;
-            info.mCharacterFile = mCharSelect.GetCharacterFileFromCharacterIndex(m.characterIndex);
+            info.mCharacterFile =
+                mScene->mCharSelect.GetCharacterFileFromCharacterIndex(m.characterIndex);
             int assist = -1;
             for (size_t a = 0; a < info.mCharacterFile->mAssists.size(); ++a) {
                 if (info.mCharacterFile->mAssists[a].mStateName == m.assistName) {
                     assist = static_cast<int>(a);
                 }
             }
-            if (assist < 0 || !mCharSelect.SetupAssistByTransition(&info, assist)) {
+            if (assist < 0 || !mScene->mCharSelect.SetupAssistByTransition(&info, assist)) {
                 info.mAssistIndex = -1;
                 info.mAssistValue = 0;
-                mCharSelect.SetupAssistByTransition(&info, info.mCharacterFile->mDefaultAssists[0]);
+                mScene->mCharSelect.SetupAssistByTransition(
+                    &info, info.mCharacterFile->mDefaultAssists[0]);
             }
             if (m.palette >= 0) {
                 info.mColor = m.palette;
             } else {
                 int s = side;
                 int slot = static_cast<int>(i);
-                PickRandomCharacterColor(teams, s, slot);
+                mScene->mRandomChoice.PickRandomCharacterColor(teams, s, slot);
             }
-            mCharSelect.EnsureUniqueColorChoice(info, false);
+            mScene->mCharSelect.EnsureUniqueColorChoice(info, false);
         }
     };
     // Side 0: the player's.
@@ -134,40 +151,23 @@ bool Scene::LoadFightInfoFromChallengeData(bool restarting) {
         fillTeam(0, c.playerTeam);
     }
     fillTeam(1, c.enemyTeam);
-    mUsingAI = true;
-    if (!restarting && mAI != nullptr) {
+    mScene->mUsingAI = true;
+    if (!restarting && mScene->mComputer.mController != nullptr) {
         ZOutputFunc("Attempting to read LUA file '%s'\n", c.aiFile.c_str());
-        mAI->ParseLuaFile(c.aiFile);
+        mScene->mComputer.mController->ParseLuaFile(c.aiFile);
     }
-    const int worlds = mWorlds.GetWorldListSize();
-    mWorlds.SetWorldIndex(std::clamp(c.stageIndex, 0, std::max(worlds - 1, 0)));
-    mWorldChosenByFightFile = true;
-    mCharSelect.SetInfo(teams);
+    const int worlds = mScene->mWorlds.GetWorldListSize();
+    mScene->mWorlds.SetWorldIndex(std::clamp(c.stageIndex, 0, std::max(worlds - 1, 0)));
+    mScene->mWorldChosenByFightFile = true;
+    mScene->mCharSelect.SetInfo(teams);
     return true;
 }
 
-float Scene::ChallengeModeWasDamageAllowed(const ZSprite* source) {
-    if (source == nullptr || source->GetLeader() == nullptr) {
-        return 1.0f;
-    }
-    const bool enemy = source->GetLeader() == GetPlayerByNum(3);
-    const ChallengeData& c = mChallenge;
-    const std::vector<std::string>& allowed = enemy ? c.enemyAllowedDamage : c.playerAllowedDamage;
-    const int comboOver = enemy ? c.enemyComboOverHits : c.playerComboOverHits;
-    const auto carries = [source](const std::string& tag) {
-        const uint32_t hash = DJB2Hash(tag.c_str());
-        return source->CurrentStateHasTag(hash) ||
-               (source->Slot(kSpawnedByState) != 0.0f && source->SpawningStateHasTag(hash));
-    };
-    return ChallengeData::DamageAllowed(allowed, comboOver, source->SlotInt(MYCOMBOCOUNT),
-                                        source->Slot(CombatSlots::SUPERSHADOWS) != 0.0f, carries);
-}
-
-void Scene::ChallengeModeInteractivity_Update(bool /*runFrame*/, ZInput* /*inputs*/) {
-    const ChallengeData& c = mChallenge;
-    if (!mChallengeLockedTagsApplied) {
-        for (int position = 0; position < kNumSlots; ++position) {
-            ZSprite* s = GetPlayerByNum(position);
+void SceneChallenge::ChallengeModeInteractivity_Update(bool /*runFrame*/, ZInput* /*inputs*/) {
+    const ChallengeData& c = mData;
+    if (!mLockedTagsApplied) {
+        for (int position = 0; position < SceneTypes::kNumSlots; ++position) {
+            ZSprite* s = mScene->GetPlayerByNum(position);
             if (s == nullptr) {
                 continue;
             }
@@ -175,18 +175,18 @@ void Scene::ChallengeModeInteractivity_Update(bool /*runFrame*/, ZInput* /*input
                 s->AddForbiddenTag(DJB2Hash(tag.c_str()));
             }
         }
-        mChallengeLockedTagsApplied = true;
+        mLockedTagsApplied = true;
     }
-    if (mFight.mMatchState != MATCH_STATE_FIGHT) {
+    if (mScene->mFight.mMatchState != SceneTypes::MATCH_STATE_FIGHT) {
         return;
     }
     const auto firstMemberName = [this](int side) -> std::string {
-        const CharSelect::InfoStruct* info = mCharSelect.GetInfo(side, 0);
+        const CharSelect::InfoStruct* info = mScene->mCharSelect.GetInfo(side, 0);
         return info != nullptr && info->mCharacterFile != nullptr ? info->mCharacterFile->mListName
                                                                   : std::string();
     };
     const auto sideRules = [&](int side) {
-        ZSprite* point = GetPlayerByNum(side * 3);
+        ZSprite* point = mScene->GetPlayerByNum(side * 3);
         if (point == nullptr) {
             return;
         }
@@ -232,8 +232,8 @@ void Scene::ChallengeModeInteractivity_Update(bool /*runFrame*/, ZInput* /*input
         }
     };
     sideRules(0);
-    for (int position = 0; position < kNumSlots; ++position) {
-        ZSprite* s = GetPlayerByNum(position);
+    for (int position = 0; position < SceneTypes::kNumSlots; ++position) {
+        ZSprite* s = mScene->GetPlayerByNum(position);
         const int mode = position < 3 ? c.playerHealthMode : c.enemyHealthMode;
         if (s == nullptr || mode != ChallengeData::kModeRegenerate ||
             s->Slot(CombatSlots::SUPERSHADOWS) != 0.0f || s->Slot(SUPERFLASH) != 0.0f ||

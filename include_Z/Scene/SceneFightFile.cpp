@@ -43,11 +43,11 @@ public:
     }
     void MakeRandomCharacter(FightDescriptionFile::Slots* slots, int side, int fighter) override {
         int characterIndex = -1;
-        mScene->MakeRandomCharacter(slots->data(), side, fighter, characterIndex);
+        mScene->mRandomChoice.MakeRandomCharacter(slots->data(), side, fighter, characterIndex);
     }
     void PickRandomCharacterColor(FightDescriptionFile::Slots* slots, int side,
                                   int fighter) override {
-        mScene->PickRandomCharacterColor(slots->data(), side, fighter);
+        mScene->mRandomChoice.PickRandomCharacterColor(slots->data(), side, fighter);
     }
     int FindWorld(const std::string& name) const override {
         for (int i = 0; i < mScene->mWorlds.GetWorldListSize(); ++i) {
@@ -59,11 +59,11 @@ public:
     }
     int PickRandomWorld() override {
         mScene->mWorlds.SetWorldIndex(0);
-        mScene->mWorlds.PickRandomWorld(&Scene::GetGlobalRNGForOfflineThings(), true);
+        mScene->mWorlds.PickRandomWorld(&SceneRandomPicks::GetGlobalRNGForOfflineThings(), true);
         return mScene->mWorlds.GetWorldIndex();
     }
     int RandomRange(int a, int b) override {
-        return Scene::GetGlobalRNGForOfflineThings().IRange(a, b);
+        return SceneRandomPicks::GetGlobalRNGForOfflineThings().IRange(a, b);
     }
     CharSelect::InfoStruct CurrentSlot(int side, int fighter) const override {
         const CharSelect::InfoStruct* slot = mScene->mCharSelect.GetInfo(side, fighter);
@@ -117,13 +117,13 @@ void Scene::LoadFightInfoFromFile(const std::string& path, FightDescriptionFile:
         mUsingAI = result.useAI == 1;
     }
     for (const FightDescriptionFile::ScriptRequest& script : result.scripts) {
-        if (mAI == nullptr) {
+        if (mComputer.mController == nullptr) {
             break;
         }
         if (script.lua) {
-            mAI->ParseLuaFile(script.path);
+            mComputer.mController->ParseLuaFile(script.path);
         } else {
-            mAI->ParseScriptFile(script.path);
+            mComputer.mController->ParseScriptFile(script.path);
         }
     }
     mFightFileTrainingMode = result.trainingMode;

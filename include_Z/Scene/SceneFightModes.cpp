@@ -1,7 +1,7 @@
-// The modes' part of the fight step: the mode hooks on the frame's inputs, practice refills, the
-// survival run's carried life, the achievement checks and the content unlocks at a match's end.
-// The refills and the carried life change the fight and run the same in re-simulated frames; the
-// achievement checks reach outside the fight and are skipped there.
+// The modes' part of the fight step: practice refills, the typing mode's damage, the achievement
+// checks and the content unlocks at a match's end (the survival run's steps are SceneSurvival's).
+// The refills change the fight and run the same in re-simulated frames; the achievement checks
+// reach outside the fight and are skipped there.
 #include <cstdint>
 #include <string>
 
@@ -25,19 +25,13 @@ namespace {
 
 constexpr int kSuperbar = 66;
 constexpr int kSuperShadows = 72;
-constexpr int kPalFXSelf2 = 75;
-constexpr int kPalFXSelf2Time = 76;
 // The hunger meter of the one character that has one (LIGHTZ in the slot-op language).
 constexpr int kHungerSlot = 106;
-constexpr int kSurvivalBossNode = 100;
-constexpr int kSurvivalFinalBossNode = 180;
 
 struct Tags {
     uint32_t trainingKeepMeter = DJB2Hash("TrainingKeepMeter");
     uint32_t trainingHungerUnlock = DJB2Hash("TrainingModeHungerUnlock");
     uint32_t wendril = DJB2Hash("Wendril");
-    uint32_t bossRed = DJB2Hash("Survival_Boss_Red");
-    uint32_t bossGold = DJB2Hash("Survival_Boss_Gold");
 };
 
 const Tags& T() {
@@ -46,55 +40,6 @@ const Tags& T() {
 }
 
 }  // namespace
-
-void Scene::SurvivalModeInteractivity_Update(bool /*runFrame*/, ZInput* /*inputs*/) {
-    const int node = mSurvival.currentNode;
-    if (node < 0 || mFight.mMatchState > MATCH_STATE_FIGHT ||
-        (node != kSurvivalBossNode && node != kSurvivalFinalBossNode)) {
-        return;
-    }
-    const uint32_t palette = node == kSurvivalBossNode ? T().bossRed : T().bossGold;
-    // In team order, up to the first empty member.
-    for (int position = 3; position < kNumSlots; ++position) {
-        ZSprite* s = GetPlayerByNum(position);
-        if (s == nullptr) {
-            break;
-        }
-        s->mSlots.SetAsHashCurrentValueOf(kPalFXSelf2, palette);
-        s->SetSlot(kPalFXSelf2Time, 2.0f);
-    }
-}
-
-void Scene::SetSurvivalMode() {
-    mFightType = FIGHT_TYPE_ARCADE;
-    mSurvival.Start();
-}
-
-void Scene::ClearSurvivalMode() {
-    mSurvival.Clear();
-}
-
-void Scene::ApplySurvivalCarryOver() {
-    if (!mSurvival.active || mFightType != FIGHT_TYPE_ARCADE) {
-        return;
-    }
-    mSurvival.restoreDone = false;
-    if (mSurvival.firstLap) {
-        return;
-    }
-    for (int slot = 0; slot < 3; ++slot) {
-        ZSprite* s = GetCharacter(slot);
-        if (s == nullptr) {
-            continue;
-        }
-        const float fraction = mSurvival.carriedHealth[static_cast<size_t>(slot)];
-        const float life = s->DefaultSlot(LIFEBAR) * fraction;
-        s->SetSlot(LIFEBAR, life);
-        s->SetSlot(REDLIFE, life);
-        ZOutputFunc("Current health of member %d = %f(%f%%)\n", slot, static_cast<double>(life),
-                    static_cast<double>(fraction * 100.0f));
-    }
-}
 
 bool Scene::GetTypingDamageMultFor(const ZSprite* attacker, float& factor) {
     if (attacker == nullptr) {
@@ -105,23 +50,6 @@ bool Scene::GetTypingDamageMultFor(const ZSprite* attacker, float& factor) {
     const bool computer = attacker->mAIInput || (leader != nullptr && leader->mAIInput);
     return TypingOfTheVants::GetInstance()->GetDamageMultFor(
         attacker->ShouldHitAsSuper(true), computer, attacker->SlotInt(PLAYERNUM), factor);
-}
-
-void Scene::SurvivalRestore() {
-    if (!mSurvival.active || mSurvival.restoreDone) {
-        return;
-    }
-    std::array<bool, 3> present{};
-    std::array<float, 3> life{};
-    std::array<float, 3> maxLife{};
-    for (size_t slot = 0; slot < 3; ++slot) {
-        const ZSprite* s = GetCharacter(static_cast<int>(slot));
-        present[slot] = s != nullptr;
-        life[slot] = s != nullptr ? s->Slot(LIFEBAR) : 0.0f;
-        maxLife[slot] = s != nullptr ? s->DefaultSlot(LIFEBAR) : 0.0f;
-    }
-    const float share = mSurvival.Restore(mFight.mRoundTimer, present, life, maxLife);
-    ZOutputFunc("(Survival) Restore percentage = %f%%\n", static_cast<double>(share * 100.0f));
 }
 
 void Scene::TrainingRefills(const ZInput* inputs) {
@@ -189,11 +117,11 @@ void Scene::TrainingRefills(const ZInput* inputs) {
         }
     }
     // A button press of either player dismisses a practice explanation screen, once per button.
-    if (!online && inputs != nullptr && mAI != nullptr) {
+    if (!online && inputs != nullptr && mComputer.mController != nullptr) {
         for (int side = 0; side < 2; ++side) {
             for (int button = 0; button < ZInput::kNumButtons; ++button) {
                 if (inputs[side].GetButton(button) == ZInput::kPressed) {
-                    mAI->ExplanationScreenCleared();
+                    mComputer.mController->ExplanationScreenCleared();
                 }
             }
         }

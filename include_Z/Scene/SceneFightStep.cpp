@@ -63,7 +63,7 @@ void Scene::RefreshFightValues() {
     v.trainingRefill = o.lifeLevel;
     v.trainingRefillMode = o.lifeSetting;
     v.trainingStunFloor = IsOnlineFight() ? 0.0f : o.undizzy;
-    v.challengeMode = mChallengeActive;
+    v.challengeMode = mChallenge.mActive;
     v.survivalMode = mSurvival.active;
     const World* world = mWorlds.mWorld.get();
     v.hasStage = world != nullptr;
@@ -120,11 +120,11 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
 
     unsigned char endedMask = 0;
     unsigned char startedMask = 0;
-    const std::array<int, 2> meterLevels = PointMeterLevels();
+    const std::array<int, 2> meterLevels = mSparks.PointMeterLevels();
     if (UpdateFightObjects(runFrame, inputs, freeze, &endedMask, &startedMask)) {
         runFrame = false;
     }
-    CreateLevelUpSparks(meterLevels);
+    mSparks.CreateLevelUpSparks(meterLevels);
 
     bool anySuperFlash = false;
     bool anySuperShadows = false;
@@ -187,14 +187,14 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
             }
         }
         UpdateSuperFlashAmounts(anySuperFlash, anySuperShadows);
-        ProcessHits();
+        mHits.ProcessHits();
     }
-    ResetAssistUsedAfterHits();
+    mHits.ResetAssistUsedAfterHits();
     if (!IsUpdateRollback()) {
         CheckPointAchievements();
     }
     if (runFrame) {
-        RunFightCamera();
+        mCamera.RunFightCamera();
     }
 
     // The stage's animation is for the eye only: a re-simulated frame leaves it alone.

@@ -1,7 +1,5 @@
-// The game options: their defaults, the start-up load of the three option containers, and the
-// appliers that push option values into sound, UI, video, language, fight rules and the rollback
-// delay. Process-wide targets (video modes, rollback delay) go through GameOptionTargets, which
-// the shell installs.
+#include "include_Z/Scene/SceneGameOptions.h"
+
 #include <cctype>
 #include <string>
 
@@ -51,80 +49,77 @@ void ApplyRounds(const OptionsContainer& options, const char* key, int32_t* wins
 
 }  // namespace
 
-bool Scene::RestoreDefaultOptions() {
-    mGameOptions.SetOptionInt("OPT_INT_MUSIC", 100);
-    mGameOptions.SetOptionInt("OPT_INT_EFFECTS", 100);
-    mGameOptions.SetOptionInt("OPT_INT_VOICE", 100);
-    mGameOptions.SetOptionInt("OPT_INT_VOICECHAT", 100);
-    mGameOptions.SetOptionString("OPT_STR_UI_SAFE_ZONE", "Full");
-    mGameOptions.SetOptionInt("OPT_INT_SCREEN_SIZE", 100);
-    mGameOptions.SetOptionInt("OPT_INT_OFFLINE_FRAME_DELAY", 0);
-    if (mPaused) {
+bool SceneGameOptions::RestoreDefaultOptions() {
+    mScene->mGameOptions.SetOptionInt("OPT_INT_MUSIC", 100);
+    mScene->mGameOptions.SetOptionInt("OPT_INT_EFFECTS", 100);
+    mScene->mGameOptions.SetOptionInt("OPT_INT_VOICE", 100);
+    mScene->mGameOptions.SetOptionInt("OPT_INT_VOICECHAT", 100);
+    mScene->mGameOptions.SetOptionString("OPT_STR_UI_SAFE_ZONE", "Full");
+    mScene->mGameOptions.SetOptionInt("OPT_INT_SCREEN_SIZE", 100);
+    mScene->mGameOptions.SetOptionInt("OPT_INT_OFFLINE_FRAME_DELAY", 0);
+    if (mScene->mPaused) {
         return false;
     }
-    mGameOptions.SetOptionString("OPT_STR_TIME_LIMIT", "99");
-    mGameOptions.SetOptionString("OPT_STR_TIME_LIMIT_TEAMS", "99");
-    mGameOptions.SetOptionInt("OPT_INT_NUM_ROUNDS", 3);
-    mGameOptions.SetOptionInt("OPT_INT_NUM_ROUNDS_TEAMS", 1);
-    mGameOptions.SetOptionInt("OPT_INT_GGPO_DELAY", 2);
+    mScene->mGameOptions.SetOptionString("OPT_STR_TIME_LIMIT", "99");
+    mScene->mGameOptions.SetOptionString("OPT_STR_TIME_LIMIT_TEAMS", "99");
+    mScene->mGameOptions.SetOptionInt("OPT_INT_NUM_ROUNDS", 3);
+    mScene->mGameOptions.SetOptionInt("OPT_INT_NUM_ROUNDS_TEAMS", 1);
+    mScene->mGameOptions.SetOptionInt("OPT_INT_GGPO_DELAY", 2);
     std::string language;
     const bool languageChanged =
-        mGameOptions.GetOptionString("OPT_STR_GAME_LANGUAGE", &language) && language != "Default";
-    mGameOptions.SetOptionString("OPT_STR_GAME_LANGUAGE", "Default");
-    mGameOptions.SetOptionString("OPT_STR_STORY_AUTOPLAY", "On");
-    mGameOptions.SetOptionString("OPT_STR_ONLINE_OPPONENT_VOICE_CHOICE", "Yes");
-    mGameOptions.SetOptionString("OPT_STR_STORY_LANGUAGE_NONJP", "English");
-    mGameOptions.SetOptionString("OPT_STR_ANNOUNCER_VOICE", "AnnouncerMale");
-    for (int i = 0; i < mCharSelect.GetNumCharacters(); ++i) {
+        mScene->mGameOptions.GetOptionString("OPT_STR_GAME_LANGUAGE", &language) &&
+        language != "Default";
+    mScene->mGameOptions.SetOptionString("OPT_STR_GAME_LANGUAGE", "Default");
+    mScene->mGameOptions.SetOptionString("OPT_STR_STORY_AUTOPLAY", "On");
+    mScene->mGameOptions.SetOptionString("OPT_STR_ONLINE_OPPONENT_VOICE_CHOICE", "Yes");
+    mScene->mGameOptions.SetOptionString("OPT_STR_STORY_LANGUAGE_NONJP", "English");
+    mScene->mGameOptions.SetOptionString("OPT_STR_ANNOUNCER_VOICE", "AnnouncerMale");
+    for (int i = 0; i < mScene->mCharSelect.GetNumCharacters(); ++i) {
         std::string key = "OPT_STR_CHARVOICE_" +
-                          mCharSelect.GetCharacterFileFromCharacterIndex(i)->mListName + "_NONJP";
+                          mScene->mCharSelect.GetCharacterFileFromCharacterIndex(i)->mListName +
+                          "_NONJP";
         for (char& c : key) {
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         }
-        mGameOptions.SetOptionString(key, "English");
+        mScene->mGameOptions.SetOptionString(key, "English");
     }
     return languageChanged;
 }
 
-void Scene::ApplyMusicVolumeSetting() {
-    OptionsSetMusicVolume(Volume(mGameOptions, "OPT_INT_MUSIC"));
+void SceneGameOptions::ApplyMusicVolumeSetting() {
+    OptionsSetMusicVolume(Volume(mScene->mGameOptions, "OPT_INT_MUSIC"));
 }
 
-void Scene::ApplySFXVolumeSetting() {
-    const float volume = Volume(mGameOptions, "OPT_INT_EFFECTS");
+void SceneGameOptions::ApplySFXVolumeSetting() {
+    const float volume = Volume(mScene->mGameOptions, "OPT_INT_EFFECTS");
     OptionsSetSFXVolume(volume);
-    mUI.SetDodovVolume(volume);
+    mScene->mUI.SetDodovVolume(volume);
 }
 
-void Scene::ApplySFXVolumeSettingPercentageToDodovSounds(float factor) {
-    mUI.SetDodovVolume(Volume(mGameOptions, "OPT_INT_EFFECTS") * factor);
+void SceneGameOptions::ApplySFXVolumeSettingPercentageToDodovSounds(float factor) {
+    mScene->mUI.SetDodovVolume(Volume(mScene->mGameOptions, "OPT_INT_EFFECTS") * factor);
 }
 
-void Scene::OverrideSFXVolumeSetting(float volume) {
-    OptionsSetSFXVolume(volume);
-    mUI.SetDodovVolume(volume);
+void SceneGameOptions::ApplyVOVolumeSetting() {
+    OptionsSetVOVolume(Volume(mScene->mGameOptions, "OPT_INT_VOICE"));
 }
 
-void Scene::ApplyVOVolumeSetting() {
-    OptionsSetVOVolume(Volume(mGameOptions, "OPT_INT_VOICE"));
-}
-
-void Scene::ApplyChatVolumeSetting() {
+void SceneGameOptions::ApplyChatVolumeSetting() {
     // Read for its side of the contract; voice chat has no volume to set.
     int32_t unused = 100;
-    mGameOptions.GetOptionInt("OPT_INT_VOICECHAT", &unused);
+    mScene->mGameOptions.GetOptionInt("OPT_INT_VOICECHAT", &unused);
 }
 
-void Scene::ApplyUISizeSetting() {
+void SceneGameOptions::ApplyUISizeSetting() {
     // The safe-zone value is not consulted: the HUD always draws at full size.
-    mUI.SetHUDScale(GetHUDScale());
+    mScene->mUI.SetHUDScale(1.0f);
 }
 
-void Scene::ApplyScreenSizeSetting() {
+void SceneGameOptions::ApplyScreenSizeSetting() {
     GameOptionTargets& targets = GameOptionTargets::Get();
     VideoModeInfo desired = targets.DesiredVideoMode();
     int32_t size = 0;
-    if (mGameOptions.GetOptionInt("OPT_INT_SCREEN_SIZE", &size)) {
+    if (mScene->mGameOptions.GetOptionInt("OPT_INT_SCREEN_SIZE", &size)) {
         gLogManager.Log("Setting screen size to %f\n", static_cast<double>(size) / 100.0);
         desired.SetScaleAmount(static_cast<float>(size) / 100.0f);
     } else {
@@ -134,9 +129,9 @@ void Scene::ApplyScreenSizeSetting() {
     targets.SetDesiredVideoMode(desired);
 }
 
-void Scene::ApplyGameLanguageSetting() {
+void SceneGameOptions::ApplyGameLanguageSetting() {
     std::string language;
-    if (!mGameOptions.GetOptionString("OPT_STR_GAME_LANGUAGE", &language)) {
+    if (!mScene->mGameOptions.GetOptionString("OPT_STR_GAME_LANGUAGE", &language)) {
         return;
     }
     static const std::pair<const char*, const char*> kLocales[] = {
@@ -151,15 +146,15 @@ void Scene::ApplyGameLanguageSetting() {
     if (Localizer* table = Localizer::Instance()) {
         table->LoadLocalization();
     }
-    mUI.SendMsgToView("Global", MakeUIMessage<UIMSG_LANGUAGE_CHANGED>(), true);
+    mScene->mUI.SendMsgToView("Global", MakeUIMessage<UIMSG_LANGUAGE_CHANGED>(), true);
 }
 
-void Scene::ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight) {
+void SceneGameOptions::ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight) {
     GameOptionTargets& targets = GameOptionTargets::Get();
     targets.SetAllowMinimize(true);
     VideoModeInfo desired = targets.CurrentVideoMode();
     int32_t screenMode = 0;
-    if (mVideoSettings.GetOptionInt("OPT_INT_VIDEO_SCREEN_MODE", &screenMode)) {
+    if (mScene->mVideoSettings.GetOptionInt("OPT_INT_VIDEO_SCREEN_MODE", &screenMode)) {
         gLogManager.Log("Setting screen mode to %d\n", screenMode);
         desired.screenMode = screenMode;
     }
@@ -186,10 +181,10 @@ void Scene::ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHei
     targets.SetDesiredVideoMode(desired);
 }
 
-void Scene::ApplyVideoSettings() {
+void SceneGameOptions::ApplyVideoSettings() {
     auto read = [&](const char* key) {
         int32_t value = -1;
-        mVideoSettings.GetOptionInt(key, &value);
+        mScene->mVideoSettings.GetOptionInt(key, &value);
         return value;
     };
     const int32_t height = read("OPT_INT_VIDEO_FULLSCREEN_HEIGHT");
@@ -209,30 +204,30 @@ void Scene::ApplyVideoSettings() {
     }
 }
 
-void Scene::ApplyTimeLimitSetting() {
-    ApplyTimeLimit(mGameOptions, "OPT_STR_TIME_LIMIT", &mTimeLimitSolo);
+void SceneGameOptions::ApplyTimeLimitSetting() {
+    ApplyTimeLimit(mScene->mGameOptions, "OPT_STR_TIME_LIMIT", &mScene->mTimeLimitSolo);
 }
 
-void Scene::ApplyTimeLimitTeamsSetting() {
-    ApplyTimeLimit(mGameOptions, "OPT_STR_TIME_LIMIT_TEAMS", &mTimeLimitTeam);
+void SceneGameOptions::ApplyTimeLimitTeamsSetting() {
+    ApplyTimeLimit(mScene->mGameOptions, "OPT_STR_TIME_LIMIT_TEAMS", &mScene->mTimeLimitTeam);
 }
 
-void Scene::ApplyNumRoundsSetting() {
-    ApplyRounds(mGameOptions, "OPT_INT_NUM_ROUNDS", &mNumRoundsSetting);
+void SceneGameOptions::ApplyNumRoundsSetting() {
+    ApplyRounds(mScene->mGameOptions, "OPT_INT_NUM_ROUNDS", &mScene->mNumRoundsSetting);
 }
 
-void Scene::ApplyNumRoundsTeamsSetting() {
-    ApplyRounds(mGameOptions, "OPT_INT_NUM_ROUNDS_TEAMS", &mNumRoundsTeamsSetting);
+void SceneGameOptions::ApplyNumRoundsTeamsSetting() {
+    ApplyRounds(mScene->mGameOptions, "OPT_INT_NUM_ROUNDS_TEAMS", &mScene->mNumRoundsTeamsSetting);
 }
 
-void Scene::ApplyGGPOSetting() {
+void SceneGameOptions::ApplyGGPOSetting() {
     int32_t delay = 0;
-    if (mGameOptions.GetOptionInt("OPT_INT_GGPO_DELAY", &delay)) {
+    if (mScene->mGameOptions.GetOptionInt("OPT_INT_GGPO_DELAY", &delay)) {
         GameOptionTargets::Get().SetGGPODelay(delay);
     }
 }
 
-void Scene::ApplyNonInteractiveGameOptions() {
+void SceneGameOptions::ApplyNonInteractiveGameOptions() {
     ApplyVOVolumeSetting();
     ApplyChatVolumeSetting();
     ApplyTimeLimitSetting();
@@ -242,31 +237,31 @@ void Scene::ApplyNonInteractiveGameOptions() {
     ApplyGGPOSetting();
 }
 
-void Scene::ApplyAllGameOptions() {
+void SceneGameOptions::ApplyAllGameOptions() {
     ApplyMusicVolumeSetting();
     ApplySFXVolumeSetting();
     ApplyUISizeSetting();
     ApplyScreenSizeSetting();
     ApplyNonInteractiveGameOptions();
-    LoadCorrectAnnouncerSoundSetIfNeeded();
+    mScene->mAnnouncer.LoadCorrectAnnouncerSoundSetIfNeeded();
 }
 
-void Scene::LoadGameOptions() {
+void SceneGameOptions::LoadGameOptions() {
     RestoreDefaultOptions();
-    theSaveData.LoadOptionsContainer(&mGameOptions);
-    theVideoSettingsSaveData.LoadOptionsContainer(&mVideoSettings);
+    theSaveData.LoadOptionsContainer(&mScene->mGameOptions);
+    theVideoSettingsSaveData.LoadOptionsContainer(&mScene->mVideoSettings);
     if (!GameOptionTargets::Get().ResolutionFromCommandLine()) {
         ApplyVideoSettings();
     }
-    theButtonConfigSaveData.LoadOptionsContainer(&mButtonConfig);
+    theButtonConfigSaveData.LoadOptionsContainer(&mScene->mButtonConfig);
     ApplyAllGameOptions();
     // The practice options live among the game options: the training record reads them now.
-    ApplyTrainingModeOptions(false);
+    mScene->ApplyTrainingModeOptions(false);
     ApplyGameLanguageSetting();
     int32_t lobbyName = 0;
-    if (!mGameOptions.GetOptionInt("OPT_INT_LOBBY_OPTION_NAME", &lobbyName) || lobbyName < 1 ||
-        lobbyName > 42) {
+    if (!mScene->mGameOptions.GetOptionInt("OPT_INT_LOBBY_OPTION_NAME", &lobbyName) ||
+        lobbyName < 1 || lobbyName > 42) {
         lobbyName = 1;
     }
-    mGameOptions.SetOptionInt("OPT_INT_LOBBY_OPTION_NAME", lobbyName);
+    mScene->mGameOptions.SetOptionInt("OPT_INT_LOBBY_OPTION_NAME", lobbyName);
 }

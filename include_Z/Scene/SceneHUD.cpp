@@ -73,7 +73,7 @@ void Scene::HUD_Update(bool advance) {
     const int_point_struct centre{static_cast<int>((view.x0 + view.x1) * 0.5f),
                                   static_cast<int>((view.y0 + view.y1) * 0.5f)};
     const auto spark = [&](uint32_t event) {
-        return CreateNewHitSpark(centre, kSparkChannel, true, 0.0f, 0.0f, event);
+        return mSparks.CreateNewHitSpark(centre, kSparkChannel, true, 0.0f, 0.0f, event);
     };
     switch (mFight.mMatchState) {
         case MATCH_STATE_ROUND_CALL_START:

@@ -1,6 +1,5 @@
-// Hit sparks: every effect of the fight that is not a fighter (hit and block sparks, announcer
-// cuts, pause flashes, level-ups) is a fight object copied from the hit-spark template. What it
-// shows is the spark definition's own logic, steered by five slots written here.
+#include "include_Z/Scene/SceneHitSparks.h"
+
 #include <cstdio>
 
 #include "include_Z/Character/SlotOpChain.h"
@@ -81,43 +80,36 @@ ZSprite* MakeSpark(ZSpriteListManager& list, SpriteData* data, const ZSprite* te
 
 }  // namespace
 
-ZSprite* Scene::CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
-                                  float b, float c, float d) {
+ZSprite* SceneHitSparks::CreateNewHitSpark(int_point_struct point, int channel, bool facingRight,
+                                           float a, float b, float c, float d) {
     SparkEvent event;
     event.value = c;
-    return MakeSpark(mZSpriteList, mHitsparkSpriteData.get(), mHitsparkZSprite.get(), point,
-                     channel, facingRight, a, b, event, d, true);
+    return MakeSpark(mScene->mZSpriteList, mScene->mHitsparkSpriteData.get(),
+                     mScene->mHitsparkZSprite.get(), point, channel, facingRight, a, b, event, d,
+                     true);
 }
 
-ZSprite* Scene::CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
-                                  float b, float c) {
-    return CreateNewHitSpark(point, channel, facingRight, a, b, c, 0.0f);
-}
-
-ZSprite* Scene::CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
-                                  float b, unsigned c, float d) {
+ZSprite* SceneHitSparks::CreateNewHitSpark(int_point_struct point, int channel, bool facingRight,
+                                           float a, float b, unsigned c, float d) {
     SparkEvent event;
     event.bits = true;
     event.hash = c;
-    return MakeSpark(mZSpriteList, mHitsparkSpriteData.get(), mHitsparkZSprite.get(), point,
-                     channel, facingRight, a, b, event, d, true);
+    return MakeSpark(mScene->mZSpriteList, mScene->mHitsparkSpriteData.get(),
+                     mScene->mHitsparkZSprite.get(), point, channel, facingRight, a, b, event, d,
+                     true);
 }
 
-ZSprite* Scene::CreateNewHitSpark(int_point_struct point, int channel, bool facingRight, float a,
-                                  float b, unsigned c) {
-    return CreateNewHitSpark(point, channel, facingRight, a, b, c, 0.0f);
-}
-
-ZSprite* Scene::CreateNewHitSpark(int_point_struct point, int /*channel*/, bool facingRight,
-                                  uint32_t event) {
+ZSprite* SceneHitSparks::CreateNewHitSpark(int_point_struct point, int /*channel*/,
+                                           bool facingRight, uint32_t event) {
     SparkEvent e;
     e.bits = true;
     e.hash = event;
-    return MakeSpark(mZSpriteList, mHitsparkSpriteData.get(), mHitsparkZSprite.get(), point,
-                     kSceneChannel, facingRight, 0.0f, 0.0f, e, 0.0f, false);
+    return MakeSpark(mScene->mZSpriteList, mScene->mHitsparkSpriteData.get(),
+                     mScene->mHitsparkZSprite.get(), point, kSceneChannel, facingRight, 0.0f, 0.0f,
+                     e, 0.0f, false);
 }
 
-ZSprite* Scene::CreateSeedNeutralSpark(int_point_struct point, uint32_t event) {
+ZSprite* SceneHitSparks::CreateSeedNeutralSpark(int_point_struct point, uint32_t event) {
     // The spark's own slot ops may draw random numbers; the fight's sequence must not move.
     const int seed = SlotOpChain::GetCurrentRandomSeed();
     ZSprite* s = CreateNewHitSpark(point, kSceneChannel, true, event);
@@ -125,21 +117,21 @@ ZSprite* Scene::CreateSeedNeutralSpark(int_point_struct point, uint32_t event) {
     return s;
 }
 
-std::array<int, 2> Scene::PointMeterLevels() const {
+std::array<int, 2> SceneHitSparks::PointMeterLevels() const {
     std::array<int, 2> levels{{0, 0}};
     for (int side = 0; side < 2; ++side) {
-        if (const ZSprite* p = FindPoint(side + 1)) {
+        if (const ZSprite* p = mScene->FindPoint(side + 1)) {
             levels[static_cast<size_t>(side)] = static_cast<int>(p->Slot(SUPERBAR) / 100.0f);
         }
     }
     return levels;
 }
 
-std::array<int, 2> Scene::PointCounterHitTimers() const {
+std::array<int, 2> SceneHitSparks::PointCounterHitTimers() const {
     static const uint32_t kCounterHit = DJB2Hash("CounterHit");
     std::array<int, 2> timers{{-1, -1}};
     for (int side = 0; side < 2; ++side) {
-        const ZSprite* p = FindPoint(side + 1);
+        const ZSprite* p = mScene->FindPoint(side + 1);
         if (p != nullptr && p->mSlots.GetAsHashCurrentValueOf(PALFXSELF) == kCounterHit) {
             timers[static_cast<size_t>(side)] = p->SlotInt(PALFXSELFTIME);
         }
@@ -147,29 +139,30 @@ std::array<int, 2> Scene::PointCounterHitTimers() const {
     return timers;
 }
 
-void Scene::CreateLevelUpSparks(const std::array<int, 2>& levelsBefore) {
+void SceneHitSparks::CreateLevelUpSparks(const std::array<int, 2>& levelsBefore) {
     const std::array<int, 2> now = PointMeterLevels();
     for (int side = 0; side < 2; ++side) {
         const int level = now[static_cast<size_t>(side)];
-        if (FindPoint(side + 1) == nullptr || level <= levelsBefore[static_cast<size_t>(side)]) {
+        if (mScene->FindPoint(side + 1) == nullptr ||
+            level <= levelsBefore[static_cast<size_t>(side)]) {
             continue;
         }
         char name[32];
         std::snprintf(name, sizeof name, "P%dLevelUp%d", side + 1, level);
-        const int_point_struct at{mFightCamera.mMain.x + (side == 0 ? -5000 : 5000),
-                                  mFightCamera.mMain.y};
+        const int_point_struct at{mScene->mFightCamera.mMain.x + (side == 0 ? -5000 : 5000),
+                                  mScene->mFightCamera.mMain.y};
         CreateNewHitSpark(at, kSceneChannel, side == 0, DJB2Hash(name));
     }
 }
 
-void Scene::CreateCounterHitSparks(const std::array<int, 2>& timersBefore) {
+void SceneHitSparks::CreateCounterHitSparks(const std::array<int, 2>& timersBefore) {
     const std::array<int, 2> now = PointCounterHitTimers();
     for (int side = 0; side < 2; ++side) {
         const int timer = now[static_cast<size_t>(side)];
         if (timer < 0 || timer <= timersBefore[static_cast<size_t>(side)]) {
             continue;
         }
-        const ZSprite* p = FindPoint(side + 1);
+        const ZSprite* p = mScene->FindPoint(side + 1);
         CreateNewHitSpark(TopCentre(*p), -1, p->Slot(FACINGDIR) == 1.0f, 0.0f,
                           static_cast<float>(kCounterHitSparkKind), 0u, 0.0f);
     }

@@ -1,6 +1,5 @@
-// Who hits whom in one running fight frame. The box test is the fighter's (ZSprite::hasHit); the
-// scene fixes the order (ascending GUID, so the lower GUID wins a tie), one landing hit per
-// victim, the pairs a shield object blocks, the sparks, and the bookkeeping after a hit.
+#include "include_Z/Scene/SceneHits.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -56,22 +55,14 @@ bool Contains(const std::vector<std::pair<ZSprite*, ZSprite*>>& pairs, const ZSp
     return false;
 }
 
-}  // namespace
-
-bool Scene::IsPlaying(const ZSprite& s) const {
+bool Playing(const ZSprite& s) {
     return !s.mEnded && !s.mReleased;
 }
 
-int Scene::SideOfCharacter(const ZSprite* s) const {
-    if (s == nullptr) {
-        return -1;
-    }
-    for (int slot = 0; slot < 6; ++slot) {
-        if (mFight.mCharacters[static_cast<size_t>(slot)] == s->mIndex) {
-            return slot / 3;
-        }
-    }
-    return -1;
+}  // namespace
+
+bool Scene::IsPlaying(const ZSprite& s) const {
+    return Playing(s);
 }
 
 void Scene::ClearAssistUsedInComboForTeam(int side) {
@@ -80,7 +71,19 @@ void Scene::ClearAssistUsedInComboForTeam(int side) {
     }
 }
 
-void Scene::ProcessHits() {
+int SceneHits::SideOfCharacter(const ZSprite* s) const {
+    if (s == nullptr) {
+        return -1;
+    }
+    for (int slot = 0; slot < 6; ++slot) {
+        if (mScene->mFight.mCharacters[static_cast<size_t>(slot)] == s->mIndex) {
+            return slot / 3;
+        }
+    }
+    return -1;
+}
+
+void SceneHits::ProcessHits() {
     mHitTestList.reserve(kMaxHitTest);
     mHitThisFrame.reserve(kMaxHitTest);
     mBlockedPairs.reserve(kMaxHitTest);
@@ -88,13 +91,14 @@ void Scene::ProcessHits() {
     mHitThisFrame.clear();
     mBlockedPairs.clear();
 
-    const ZSprite::Index sparkFamily =
-        mHitsparkZSprite != nullptr ? mHitsparkZSprite->mLeader : ZSprite::kNone - 1;
-    ZSpriteListManager& list = mZSpriteList;
+    const ZSprite::Index sparkFamily = mScene->mHitsparkZSprite != nullptr
+                                           ? mScene->mHitsparkZSprite->mLeader
+                                           : ZSprite::kNone - 1;
+    ZSpriteListManager& list = mScene->mZSpriteList;
     for (unsigned i = 0; i < list.size() && mHitTestList.size() < kMaxHitTest; ++i) {
         ZSprite& s = list[i];
         // Objects frozen by a super flash stand outside the fight; sparks never take part.
-        if (IsPlaying(s) && s.mSuperFlashFrozenMask == 0 && s.mLeader != sparkFamily) {
+        if (Playing(s) && s.mSuperFlashFrozenMask == 0 && s.mLeader != sparkFamily) {
             mHitTestList.push_back(&s);
         }
     }
@@ -106,7 +110,7 @@ void Scene::ProcessHits() {
         return ka != kb ? ka < kb : a->mIndex < b->mIndex;
     });
 
-    const int floor = mWorlds.mWorld != nullptr ? mWorlds.mWorld->mBottom : 0;
+    const int floor = mScene->mWorlds.mWorld != nullptr ? mScene->mWorlds.mWorld->mBottom : 0;
 
     // Pass 1: a shield object stops attacks aimed at it, and at the character behind it.
     for (ZSprite* P : mHitTestList) {
@@ -128,8 +132,8 @@ void Scene::ProcessHits() {
                 point.y = std::max(point.y, floor);
                 const int channel =
                     sparkKind == -2 ? SoundEffect::GetNextLocalChannel() : P->mSoundChannel;
-                CreateNewHitSpark(point, channel, A->Slot(FACINGDIR) == 1.0f, 0.0f,
-                                  static_cast<float>(sparkKind), event, 0.0f);
+                mScene->mSparks.CreateNewHitSpark(point, channel, A->Slot(FACINGDIR) == 1.0f, 0.0f,
+                                                  static_cast<float>(sparkKind), event, 0.0f);
             }
             if (reportOnly) {
                 continue;
@@ -159,7 +163,7 @@ void Scene::ProcessHits() {
             }
             if (CheckAndProcessAHit(A, V, ZSprite::HIT_CHECK_STRIKES, mBlockedPairs)) {
                 gLogManager.Log("GUID %u hit GUID %u on frame %d\n", A->mGUID, V->mGUID,
-                                mFight.mFightFrameNumber);
+                                mScene->mFight.mFightFrameNumber);
                 DoStuffAfterAHit(A, V);
                 mHitThisFrame.push_back(V);
                 break;
@@ -181,8 +185,9 @@ void Scene::ProcessHits() {
     }
 }
 
-bool Scene::CheckAndProcessAHit(ZSprite* attacker, ZSprite* victim, ZSprite::HitCheckEnum kind,
-                                std::vector<std::pair<ZSprite*, ZSprite*>>& blockedPairs) {
+bool SceneHits::CheckAndProcessAHit(
+    ZSprite* attacker, ZSprite* victim, ZSprite::HitCheckEnum kind,
+    const std::vector<std::pair<ZSprite*, ZSprite*>>& blockedPairs) {
     ZSprite* A = attacker;
     ZSprite* V = victim;
     if (A == nullptr || V == nullptr || A == V) {
@@ -200,8 +205,8 @@ bool Scene::CheckAndProcessAHit(ZSprite* attacker, ZSprite* victim, ZSprite::Hit
     }
 
     if (sparkKind != 0) {
-        if (mWorlds.mWorld != nullptr) {
-            point.y = std::max(point.y, mWorlds.mWorld->mBottom);
+        if (mScene->mWorlds.mWorld != nullptr) {
+            point.y = std::max(point.y, mScene->mWorlds.mWorld->mBottom);
         }
         float infiniteLevel = 0.0f;
         float stunFraction = 0.0f;
@@ -218,8 +223,8 @@ bool Scene::CheckAndProcessAHit(ZSprite* attacker, ZSprite* victim, ZSprite::Hit
             stunFraction = defaultStun != 0.0f ? V->Slot(TOTALSTUN) / defaultStun : 0.0f;
         }
         const int channel = sparkKind == -2 ? SoundEffect::GetNextLocalChannel() : V->mSoundChannel;
-        CreateNewHitSpark(point, channel, A->Slot(FACINGDIR) == 1.0f, infiniteLevel,
-                          static_cast<float>(sparkKind), event, stunFraction);
+        mScene->mSparks.CreateNewHitSpark(point, channel, A->Slot(FACINGDIR) == 1.0f, infiniteLevel,
+                                          static_cast<float>(sparkKind), event, stunFraction);
     }
     if (reportOnly) {
         return false;
@@ -239,8 +244,8 @@ bool Scene::CheckAndProcessAHit(ZSprite* attacker, ZSprite* victim, ZSprite::Hit
         const int_point_struct top{(extent.left + extent.right) / 2, extent.top};
         const float kindNumber =
             static_cast<float>(blockType == 1 ? kWrongGuardLowSpark : kWrongGuardHighSpark);
-        if (ZSprite* spark = CreateNewHitSpark(top, -1, V->Slot(FACINGDIR) == 1.0f, 0.0f,
-                                               kindNumber, 0u, 0.0f)) {
+        if (ZSprite* spark = mScene->mSparks.CreateNewHitSpark(top, -1, V->Slot(FACINGDIR) == 1.0f,
+                                                               0.0f, kindNumber, 0u, 0.0f)) {
             // The mark follows the victim.
             spark->mParent = V->mIndex;
             spark->mTetherAnchor = V->mPosF;
@@ -249,7 +254,7 @@ bool Scene::CheckAndProcessAHit(ZSprite* attacker, ZSprite* victim, ZSprite::Hit
         }
     }
     // Practice marks a combo opened from behind.
-    const TrainingModeOptions& practice = mTrainingModeOptions;
+    const TrainingModeOptions& practice = mScene->mTrainingModeOptions;
     const ZSprite* aOwner = A->GetLeader();
     if (practice.trainingActive && practice.showCrossups && aOwner != nullptr && IsPoint(*aOwner) &&
         IsPoint(*V) && V->GetLeader() != nullptr && V->Slot(THEIRCOMBOCOUNT) <= 0.0f) {
@@ -261,8 +266,8 @@ bool Scene::CheckAndProcessAHit(ZSprite* attacker, ZSprite* victim, ZSprite::Hit
         if (facing != aOwner->Slot(FACINGTOENEMY)) {
             const bool facingRight = A->Slot(FACINGDIR) == 1.0f;
             for (const int kind : {kCrossUpSpark1, kCrossUpSpark2, kCrossUpSpark3}) {
-                CreateNewHitSpark(point, -1, facingRight, 0.0f, static_cast<float>(kind), kNone,
-                                  0.0f);
+                mScene->mSparks.CreateNewHitSpark(point, -1, facingRight, 0.0f,
+                                                  static_cast<float>(kind), kNone, 0.0f);
             }
             return practice.showCrossups;
         }
@@ -270,28 +275,28 @@ bool Scene::CheckAndProcessAHit(ZSprite* attacker, ZSprite* victim, ZSprite::Hit
     return true;
 }
 
-void Scene::DoStuffAfterAHit(ZSprite* attacker, ZSprite* victim) {
+void SceneHits::DoStuffAfterAHit(ZSprite* attacker, ZSprite* victim) {
     ZSprite* A = attacker;
     ZSprite* V = victim;
     ZSprite* aOwner = A->GetLeader();
     ZSprite* vOwner = V->GetLeader();
     if (aOwner != nullptr && aOwner->Slot(PLAYERNUM) > 0.0f && !IsPoint(*aOwner)) {
         const int i = std::min(std::max(aOwner->SlotInt(PLAYERNUM) - 1, 0), 2);
-        mFight.mAssistUsedInCombo[static_cast<size_t>(i)] = true;
+        mScene->mFight.mAssistUsedInCombo[static_cast<size_t>(i)] = true;
     }
 
     // Snapping a character out gives a solo side back part of its red life.
     static const uint32_t kSnapOut = DJB2Hash("SnapOut");
     static const uint32_t kYsolde = DJB2Hash("Ysolde");
     static const uint32_t kTallowHead = DJB2Hash("TallowHead");
-    const bool teams = mTeamSizes[0] > 1 || mTeamSizes[1] > 1;
+    const bool teams = mScene->mTeamSizes[0] > 1 || mScene->mTeamSizes[1] > 1;
     if (A->CurrentStateHasTag(kSnapOut) && V->IsOwnLeader() && !V->mGoesFirst &&
         V->SlotInt(PLAYERNUM) != A->SlotInt(PLAYERNUM) && V->Slot(LIFEBAR) > 0.0f && teams) {
         const int aSide = SideOfCharacter(aOwner);
         const int vSide = SideOfCharacter(vOwner);
         auto soloNotYsolde = [this](int side, const ZSprite* c) {
-            return side >= 0 && mTeamSizes[static_cast<size_t>(side)] == 1 && c != nullptr &&
-                   c->mSlots.GetAsHashCurrentValueOf(MYNAME) != kYsolde;
+            return side >= 0 && mScene->mTeamSizes[static_cast<size_t>(side)] == 1 &&
+                   c != nullptr && c->mSlots.GetAsHashCurrentValueOf(MYNAME) != kYsolde;
         };
         if (soloNotYsolde(aSide, aOwner)) {
             const float k = IsPoint(*V) ? 2.0f / 3.0f : 1.0f / 3.0f;
@@ -306,30 +311,31 @@ void Scene::DoStuffAfterAHit(ZSprite* attacker, ZSprite* victim) {
         }
     }
 
-    if (!IsUpdateRollback()) {
+    if (!mScene->IsUpdateRollback()) {
         AchieveTrophyManager::CheckHits(A, V);
     }
 
-    if (V->Slot(kCrowdReactionSlot) >= 1000.0f && mWorlds.mWorld != nullptr) {
-        mWorlds.mWorld->PlayNPCEvent(World::BG_EVENT_BIG_HIT,
-                                     V->mSlots.GetAsHashCurrentValueOf(ATTACKERNAME),
-                                     V->mSlots.GetAsHashCurrentValueOf(MYNAME));
+    if (V->Slot(kCrowdReactionSlot) >= 1000.0f && mScene->mWorlds.mWorld != nullptr) {
+        mScene->mWorlds.mWorld->PlayNPCEvent(World::BG_EVENT_BIG_HIT,
+                                             V->mSlots.GetAsHashCurrentValueOf(ATTACKERNAME),
+                                             V->mSlots.GetAsHashCurrentValueOf(MYNAME));
     }
 
     if (V->mSlots.GetAsHashCurrentValueOf(MYNAME) == kTallowHead && aOwner != nullptr &&
         vOwner != nullptr && aOwner->SlotInt(PLAYERNUM) != vOwner->SlotInt(PLAYERNUM)) {
         const int side = SideOfCharacter(vOwner);
         if (side >= 0) {
-            mFight.mPerfect[static_cast<size_t>(side)] = false;
+            mScene->mFight.mPerfect[static_cast<size_t>(side)] = false;
         }
     }
 }
 
-void Scene::ResetAssistUsedAfterHits() {
+void SceneHits::ResetAssistUsedAfterHits() {
     bool inCombo[2] = {false, false};
     for (int slot = 0; slot < 6; ++slot) {
-        const ZSprite* c = mZSpriteList.At(mFight.mCharacters[static_cast<size_t>(slot)]);
-        if (c == nullptr || !IsPlaying(*c)) {
+        const ZSprite* c =
+            mScene->mZSpriteList.At(mScene->mFight.mCharacters[static_cast<size_t>(slot)]);
+        if (c == nullptr || !Playing(*c)) {
             continue;
         }
         const bool hit =
@@ -339,9 +345,9 @@ void Scene::ResetAssistUsedAfterHits() {
         }
     }
     if (!inCombo[0]) {
-        ClearAssistUsedInComboForTeam(1);
+        mScene->ClearAssistUsedInComboForTeam(1);
     }
     if (!inCombo[1]) {
-        ClearAssistUsedInComboForTeam(0);
+        mScene->ClearAssistUsedInComboForTeam(0);
     }
 }

@@ -207,7 +207,7 @@ void Scene::LoadMatchFromSlots(bool runFrame) {
     mTrainingOverlays.mCurrAttackData = AttackDataSides();
     mTrainingOverlays.mOldAttackData = AttackDataSides();
     mNextSuperFlashIndex = 0;
-    LoadComputerOpponent();
+    mComputer.LoadComputerOpponent();
     SetSceneState(SCENE_FIGHT, false);
     if (IsOnlineFight() || ShellRollbackHooks::Get().GGPOSyncTest()) {
         // The session seeds the fight and takes the replay's seeds itself.

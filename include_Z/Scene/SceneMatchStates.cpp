@@ -128,7 +128,7 @@ void Scene::RoundSetUp() {
     if (mFight.mForcedRoundResult != ROUND_RESULT_DISCONNECT) {
         mFight.mForcedRoundResult = ROUND_RESULT_NONE;
     }
-    ApplySurvivalCarryOver();
+    mSurvival.ApplySurvivalCarryOver();
     ApplySpecialStartValues();
 }
 
@@ -412,7 +412,7 @@ void Scene::RestartPlayers(bool keepPointArt, ZInput* inputs, bool allowOrderCha
     for (int_point_struct& tracked : mFightCamera.mTracked) {
         tracked = int_point_struct{};
     }
-    UpdateCamera(true);
+    mCamera.UpdateCamera(true);
 
     // The characters settle into their start states before the round shows them; what they
     // spark on the way is not shown.

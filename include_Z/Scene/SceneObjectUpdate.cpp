@@ -234,19 +234,20 @@ bool Scene::UpdateFightObjects(bool runFrame, ZInput* inputs, bool freeze, unsig
     }
     // The computer writes side 2's input (and may blank side 1's) on the frame's copy; never in
     // a rollback re-simulation, whose inputs come from the session.
-    if (gate.give && mUsingAI && mAI != nullptr && !ShellRollbackHooks::Get().GGPOIsRollback()) {
-        mAI->Update(frame[0], frame[1]);
+    if (gate.give && mUsingAI && mComputer.mController != nullptr &&
+        !ShellRollbackHooks::Get().GGPOIsRollback()) {
+        mComputer.mController->Update(frame[0], frame[1]);
     }
     if (gate.give) {
         // The modes may rewrite the frame's inputs once the computer player has written its own.
         if (mFightType == FIGHT_TYPE_QUICK_MATCH || mFightType == FIGHT_TYPE_PRACTICE) {
             TrainingModeInteractivity_Update(runFrame, frame);
         }
-        if (mChallengeActive && mFightType == FIGHT_TYPE_TRIALS) {
-            ChallengeModeInteractivity_Update(runFrame, frame);
+        if (mChallenge.mActive && mFightType == FIGHT_TYPE_TRIALS) {
+            mChallenge.ChallengeModeInteractivity_Update(runFrame, frame);
         }
         if (mSurvival.active && mFightType == FIGHT_TYPE_ARCADE) {
-            SurvivalModeInteractivity_Update(runFrame, frame);
+            mSurvival.SurvivalModeInteractivity_Update(runFrame, frame);
         }
         if (playing) {
             frame[0] = played[0];
@@ -265,7 +266,7 @@ bool Scene::UpdateFightObjects(bool runFrame, ZInput* inputs, bool freeze, unsig
         }
     }
 
-    const std::array<int, 2> counterHitTimers = PointCounterHitTimers();
+    const std::array<int, 2> counterHitTimers = mSparks.PointCounterHitTimers();
     BuildUpdateOrder(&mUpdateOrder);
     // Order position of each list element, so "earlier in the order" is one look-up.
     mOrderPosition.assign(static_cast<size_t>(mZSpriteList.capacity()), -1);
@@ -311,7 +312,7 @@ bool Scene::UpdateFightObjects(bool runFrame, ZInput* inputs, bool freeze, unsig
             point->UpdateIPS_ComboEndOnly();
         }
     }
-    CreateCounterHitSparks(counterHitTimers);
+    mSparks.CreateCounterHitSparks(counterHitTimers);
     for (ZSprite* s : mUpdateOrder) {
         s->SetSlot(WALLSTOPDELTA, 0.0f);
     }

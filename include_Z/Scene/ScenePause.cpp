@@ -1,6 +1,5 @@
-// Offline pause with Start, the pause menu's requests, and the frame-skip pattern that decides
-// which fight frames are drawn. Skipping only concerns drawing: a skipped frame is simulated like
-// any other, so the pattern never changes a fight's course.
+#include "include_Z/Scene/ScenePause.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -22,10 +21,6 @@
 namespace {
 
 constexpr int kSceneFight = 4;
-constexpr int kSceneBetweenRounds = 5;
-constexpr int kSceneQuickRestart = 6;
-constexpr int kSceneGenericWhereTo = 13;
-constexpr int kSceneTrainingMode = 14;
 constexpr int kMatchStateFight = 7;
 constexpr int kFightTypeLocalVersus = 0;
 constexpr int kFightTypePractice = 8;
@@ -59,14 +54,14 @@ bool StartDown(const ZInput& in) {
 
 }  // namespace
 
-void Scene::RenderPauseScreen() {
-    const PauseInfo& pause = mPauseInfo;
+void ScenePause::RenderPauseScreen() {
+    const ScenePauseInfo& pause = mScene->mPauseInfo;
     if (pause.paused) {
         // The pause menu's two lines per player, each side in its own half of the screen.
         constexpr int kColumnX[2] = {320, 960};
         constexpr int kRowY[2] = {265, 290};
         for (size_t p = 0; p < 2; ++p) {
-            const PauseInfo::PlayerRecord& record = pause.playerRecords[p];
+            const ScenePauseInfo::PlayerRecord& record = pause.playerRecords[p];
             const std::string* lines[2] = {&record.text, &record.secondText};
             for (size_t line = 0; line < 2; ++line) {
                 if (!lines[line]->empty()) {
@@ -79,8 +74,9 @@ void Scene::RenderPauseScreen() {
         }
         return;
     }
-    if (pause.endGameRequested || mSceneState != kSceneFight ||
-        mFight.mMatchState != kMatchStateFight || mFight.mMatchStateFrames <= 0.0f) {
+    if (pause.endGameRequested || mScene->mSceneState != kSceneFight ||
+        mScene->mFight.mMatchState != kMatchStateFight ||
+        mScene->mFight.mMatchStateFrames <= 0.0f) {
         return;
     }
     const int32_t first = pause.startHeldFrames[0];
@@ -92,49 +88,49 @@ void Scene::RenderPauseScreen() {
     // The HUD fills its pause notice as Start is held toward the pause threshold.
     const int side = second > first ? 2 : 1;
     const int32_t held = side == 2 ? second : first;
-    const float divisor = mFightType == kFightTypePractice ? 1.0f : kVersusPauseFrames;
+    const float divisor = mScene->mFightType == kFightTypePractice ? 1.0f : kVersusPauseFrames;
     const float fill = std::min(std::max(static_cast<float>(held) / divisor, 0.0f), 1.0f);
     std::string label = "Player " + std::to_string(side) + " Pause";
-    mUI.SendMsgToView("HUD", MakeUIMessage<UIMSG_PAUSE_TEXT>(label), false);
+    mScene->mUI.SendMsgToView("HUD", MakeUIMessage<UIMSG_PAUSE_TEXT>(label), false);
     SendPauseNotification(fill);
 }
 
-void Scene::SendTrainingState(bool on) {
+void ScenePause::SendTrainingState(bool on) {
     const UIMessage message = MakeUIMessage<UIMSG_TRAINING_DETAILS>(on);
-    mUI.SendMsg(message);
-    mUI.SendMsgToView("HUD", message, false);
+    mScene->mUI.SendMsg(message);
+    mScene->mUI.SendMsgToView("HUD", message, false);
 }
 
-void Scene::HandleSparringToggle() {
+void ScenePause::HandleSparringToggle() {
     std::string option;
-    if (!mGameOptions.GetOptionString(SparringOptionKey(), &option)) {
+    if (!mScene->mGameOptions.GetOptionString(SparringOptionKey(), &option)) {
         return;
     }
-    TrainingModeOptions& training = mTrainingModeOptions;
-    if (mFightType == kFightTypeLocalVersus && mTournamentMode) {
+    TrainingModeOptions& training = mScene->mTrainingModeOptions;
+    if (mScene->mFightType == kFightTypeLocalVersus && mScene->mTournamentMode) {
         // Tournament rules keep practice features off.
         training.trainingActive = false;
         training.sparringMode = false;
         if (option == "On") {
-            mGameOptions.SetOptionString(SparringOptionKey(), "Off");
+            mScene->mGameOptions.SetOptionString(SparringOptionKey(), "Off");
             SendTrainingState(training.trainingActive);
         }
         return;
     }
     if (!training.sparringMode && option == "On") {
         // Sparring starts from the practice defaults, whatever the menu last set.
-        ApplyTrainingModeOptions(true);
-        if (mSparringSaveState != nullptr) {
-            freeSaveStateBuffer(mSparringSaveState);
-            mSparringSaveState = nullptr;
+        mScene->ApplyTrainingModeOptions(true);
+        if (mScene->mSaveStateBuffers.mSparring != nullptr) {
+            mScene->freeSaveStateBuffer(mScene->mSaveStateBuffers.mSparring);
+            mScene->mSaveStateBuffers.mSparring = nullptr;
             gLogManager.Log("Sparring Mode savestate destroyed.\n");
         }
-        if (!IsOnlineFight()) {
+        if (!mScene->IsOnlineFight()) {
             unsigned char* buffer = nullptr;
             int length = 0;
             int checksum = 0;
-            createSaveState(&buffer, &length, &checksum, 0);
-            SetSparringSaveState(buffer);
+            mScene->createSaveState(&buffer, &length, &checksum, 0);
+            mScene->SetSparringSaveState(buffer);
             gLogManager.Log("Sparring Mode savestate created, size %d.\n", length);
             training.record.hasTrainingSaveState = 1;
         }
@@ -145,111 +141,114 @@ void Scene::HandleSparringToggle() {
         training.trainingActive = false;
         training.sparringMode = false;
         SendTrainingState(false);
-        if (mSparringSaveState != nullptr) {
-            if (!IsOnlineFight()) {
+        if (mScene->mSaveStateBuffers.mSparring != nullptr) {
+            if (!mScene->IsOnlineFight()) {
                 SoundEffect::StopAllExceptMusic();
-                loadSaveState(mSparringSaveState, 0);
-                UpdateCamera(false);
+                mScene->loadSaveState(mScene->mSaveStateBuffers.mSparring, 0);
+                mScene->mCamera.UpdateCamera(false);
                 gLogManager.Log("Sparring Mode savestate loaded.\n");
             }
-            freeSaveStateBuffer(mSparringSaveState);
-            mSparringSaveState = nullptr;
+            mScene->freeSaveStateBuffer(mScene->mSaveStateBuffers.mSparring);
+            mScene->mSaveStateBuffers.mSparring = nullptr;
             gLogManager.Log("Sparring Mode savestate destroyed.\n");
-            RecheckPointCharLoadedArt();
+            mScene->RecheckPointCharLoadedArt();
         }
     }
 }
 
-void Scene::SendPauseNotification(float value) {
-    mUI.SendMsgToView("HUD", MakeUIMessage<UIMSG_PAUSE_NOTICE>(value), false);
+void ScenePause::SendPauseNotification(float value) {
+    mScene->mUI.SendMsgToView("HUD", MakeUIMessage<UIMSG_PAUSE_NOTICE>(value), false);
 }
 
-bool Scene::IsViewOpen(const char* name) const {
-    return mUI.IsHandlerInStack(name);
+bool ScenePause::IsViewOpen(const char* name) const {
+    return mScene->mUI.IsHandlerInStack(name);
 }
 
-void Scene::ResetPause() {
-    mPauseInfo.paused = false;
-    mPauseInfo.endGameRequested = false;
-    mPauseInfo.pausingPlayer = -1;
-    mPauseInfo.startHeldFrames = {{-1, -1}};
-    mPaused = false;
+void ScenePause::ResetPause() {
+    mScene->mPauseInfo.paused = false;
+    mScene->mPauseInfo.endGameRequested = false;
+    mScene->mPauseInfo.pausingPlayer = -1;
+    mScene->mPauseInfo.startHeldFrames = {{-1, -1}};
+    mScene->mPaused = false;
     SendPauseNotification(0.0f);
 }
 
-void Scene::OpenPause(int player) {
-    mPauseInfo.pausingPlayer = player;
-    mPauseInfo.paused = true;
-    mPaused = true;
-    mUI.AddView("GameOptionsPause");
-    mPauseInfo.menuOpened = true;
-    CreateSeedNeutralSpark(mFightCamera.mMain, DJB2Hash("PauseGame"));
+void ScenePause::OpenPause(int player) {
+    mScene->mPauseInfo.pausingPlayer = player;
+    mScene->mPauseInfo.paused = true;
+    mScene->mPaused = true;
+    mScene->mUI.AddView("GameOptionsPause");
+    mScene->mPauseInfo.menuOpened = true;
+    mScene->mSparks.CreateSeedNeutralSpark(mScene->mFightCamera.mMain, DJB2Hash("PauseGame"));
 }
 
-void Scene::DoPauseGame(int player) {
-    if (mSceneState == kSceneFight && mFight.mMatchState == kMatchStateFight &&
-        !mPauseInfo.paused) {
+void ScenePause::DoPauseGame(int player) {
+    if (mScene->mSceneState == kSceneFight && mScene->mFight.mMatchState == kMatchStateFight &&
+        !mScene->mPauseInfo.paused) {
         OpenPause(player);
     }
 }
 
-void Scene::ForceUnpaused() {
-    if (mPauseInfo.paused) {
-        CreateSeedNeutralSpark(mFightCamera.mMain, DJB2Hash("UnpauseGame"));
+void ScenePause::ForceUnpaused() {
+    if (mScene->mPauseInfo.paused) {
+        mScene->mSparks.CreateSeedNeutralSpark(mScene->mFightCamera.mMain, DJB2Hash("UnpauseGame"));
     }
     SendPauseNotification(0.0f);
-    mUI.RemoveView("GameOptionsPause");
-    mPauseInfo.paused = false;
-    mPauseInfo.pausingPlayer = -1;
-    mPaused = false;
+    mScene->mUI.RemoveView("GameOptionsPause");
+    mScene->mPauseInfo.paused = false;
+    mScene->mPauseInfo.pausingPlayer = -1;
+    mScene->mPaused = false;
     SendPauseNotification(0.0f);
-    mUI.RemoveView("GameOptionsPause");
-    mUI.RemoveView("HelpScreenInGame");
+    mScene->mUI.RemoveView("GameOptionsPause");
+    mScene->mUI.RemoveView("HelpScreenInGame");
 }
 
-void Scene::UpdatePauseState(ZInput* inputs) {
-    PauseInfo& pause = mPauseInfo;
+void ScenePause::UpdatePauseState(ZInput* inputs) {
+    ScenePauseInfo& pause = mScene->mPauseInfo;
     // A practice recording stops while paused.
-    TrainingModeRecord* record = GetTrainingRecord();
-    if (mFightType == kFightTypePractice && pause.paused && record != nullptr &&
+    TrainingModeRecord* record = mScene->GetTrainingRecord();
+    if (mScene->mFightType == kFightTypePractice && pause.paused && record != nullptr &&
         (record->recordingState == 1 || record->recordingState == 2)) {
         record->recordingState = 0;
     }
-    if (!mUI.IsUnspoolIdle() || inputs == nullptr) {
+    if (!mScene->mUI.IsUnspoolIdle() || inputs == nullptr) {
         ResetPause();
         return;
     }
     std::string status;
-    if (mGameOptions.GetOptionString(OptionsStatusKey(), &status) && status == "Closed") {
-        mGameOptions.SetOptionString(OptionsStatusKey(), "Nothing");
+    if (mScene->mGameOptions.GetOptionString(OptionsStatusKey(), &status) && status == "Closed") {
+        mScene->mGameOptions.SetOptionString(OptionsStatusKey(), "Nothing");
         ResetPause();
-        mUI.RemoveView("GameOptionsPause");
+        mScene->mUI.RemoveView("GameOptionsPause");
         return;
     }
 
     auto fightAllowsPause = [this]() {
-        return mSceneState == kSceneFight && mFight.mMatchState == kMatchStateFight &&
-               mFight.mMatchStateFrames > 0.0f;
+        return mScene->mSceneState == kSceneFight &&
+               mScene->mFight.mMatchState == kMatchStateFight &&
+               mScene->mFight.mMatchStateFrames > 0.0f;
     };
     bool allowed = false;
     const bool wasPaused = pause.paused;
     if (!pause.paused) {
         allowed = !pause.endGameRequested && fightAllowsPause();
     } else {
-        if (mGameOptions.GetOptionString(OptionsStatusKey(), &status) &&
+        if (mScene->mGameOptions.GetOptionString(OptionsStatusKey(), &status) &&
             status == "StartButtonConfig") {
-            mGameOptions.SetOptionString(OptionsStatusKey(), "Nothing");
-            mUI.AddView(pause.pausingPlayer == 0 ? "ButtonConfig" : "ButtonConfigOwnedByP2");
+            mScene->mGameOptions.SetOptionString(OptionsStatusKey(), "Nothing");
+            mScene->mUI.AddView(pause.pausingPlayer == 0 ? "ButtonConfig"
+                                                         : "ButtonConfigOwnedByP2");
         }
         // The scene update does not run the UI while paused; the pause menu runs here.
-        mUI.Update(inputs, true);
-        mFight.mEffectValues[EFFECT_KO_EFFECT_LENGTH] = 0.0f;
+        mScene->mUI.Update(inputs, true);
+        mScene->mFight.mEffectValues[SceneTypes::EFFECT_KO_EFFECT_LENGTH] = 0.0f;
         if (pause.pausingPlayer >= 0 &&
             pause.playerRecords[static_cast<size_t>(pause.pausingPlayer)].menuValue == 0) {
             HandleSparringToggle();
         }
         std::string restart;
-        if (mGameOptions.GetOptionString(RestartActionKey(), &restart) && restart == "EndGame") {
+        if (mScene->mGameOptions.GetOptionString(RestartActionKey(), &restart) &&
+            restart == "EndGame") {
             ResetPause();
             pause.endGameRequested = true;
             allowed = false;
@@ -262,8 +261,8 @@ void Scene::UpdatePauseState(ZInput* inputs) {
         }
     }
 
-    const bool practice = mFightType == kFightTypePractice;
-    if (!IsCurrentFrameSkipped()) {
+    const bool practice = mScene->mFightType == kFightTypePractice;
+    if (!mScene->IsCurrentFrameSkipped()) {
         for (int p = 0; p < 2; ++p) {
             int32_t& held = pause.startHeldFrames[static_cast<size_t>(p)];
             if (!StartDown(inputs[p])) {
@@ -277,15 +276,17 @@ void Scene::UpdatePauseState(ZInput* inputs) {
         }
     }
 
-    const bool tournamentVersus = mFightType == kFightTypeLocalVersus && mTournamentMode;
-    const bool quickPause = (mFightType >= 4 && mFightType <= 8) || mReplays.IsReplayPlayback() ||
-                            (mTrainingModeOptions.trainingActive && !tournamentVersus);
+    const bool tournamentVersus =
+        mScene->mFightType == kFightTypeLocalVersus && mScene->mTournamentMode;
+    const bool quickPause = (mScene->mFightType >= 4 && mScene->mFightType <= 8) ||
+                            mScene->mReplays.IsReplayPlayback() ||
+                            (mScene->mTrainingModeOptions.trainingActive && !tournamentVersus);
     const int threshold = quickPause ? 1 : kVersusPauseFrames;
     for (int p = 0; p < (practice ? 1 : 2); ++p) {
         int32_t& held = pause.startHeldFrames[static_cast<size_t>(p)];
-        if (!mUI.IsUnspoolIdle()) {
+        if (!mScene->mUI.IsUnspoolIdle()) {
             pause.paused = false;
-            mPaused = false;
+            mScene->mPaused = false;
             pause.pausingPlayer = -1;
             held = -1;
         } else if (!wasPaused) {
@@ -298,86 +299,13 @@ void Scene::UpdatePauseState(ZInput* inputs) {
                 covered = covered || IsViewOpen(view);
             }
             if (!covered && inputs[p].GetButton(ZInput::kStart) == ZInput::kPressed) {
-                pause.SetUnpaused(&mUI);
-                mPaused = false;
+                pause.SetUnpaused(&mScene->mUI);
+                mScene->mPaused = false;
                 // Start must be let go before it can pause again.
                 held = -1;
-                CreateSeedNeutralSpark(mFightCamera.mMain, DJB2Hash("UnpauseGame"));
+                mScene->mSparks.CreateSeedNeutralSpark(mScene->mFightCamera.mMain,
+                                                       DJB2Hash("UnpauseGame"));
             }
         }
     }
-}
-
-bool Scene::IsCurrentFrameSkipped() const {
-    switch (mSceneState) {
-        case kSceneFight:
-        case kSceneBetweenRounds:
-        case kSceneQuickRestart:
-            if (!mFrameSkipPattern.empty() &&
-                mFight.mFrameSkipCounter >=
-                    mFrameSkipPattern[static_cast<size_t>(mFight.mFrameSkipIndex)]) {
-                return true;
-            }
-            if (mFightType == kFightTypePractice && mTrainingModeOptions.hideSuperFlashes &&
-                !mPauseInfo.paused) {
-                for (unsigned i = 0; i < mZSpriteList.size(); ++i) {
-                    const ZSprite& s = mZSpriteList[i];
-                    if (!s.mReleased && s.Slot(FighterSlots::SUPERFLASH) != 0.0f) {
-                        return true;
-                    }
-                }
-            }
-            if (mFightType == kFightTypeLocalVersus && mReplays.IsReplayPlayback()) {
-                // Fast forward draws one frame in several.
-                if (mReplays.IsReplayFrameSkipped()) {
-                    return true;
-                }
-                switch (mReplays.GetReplayPlaybackSlowMoState()) {
-                    case 1:
-                        return mFight.mFightFrameNumber % 5 == 0;
-                    case 2:
-                        return mFight.mFightFrameNumber % 3 == 0;
-                    case 3:
-                        return mFight.mFightFrameNumber % 5 != 0;
-                    default:
-                        return false;
-                }
-            }
-            return false;
-        case kSceneGenericWhereTo:
-            // The where-to screen draws nothing while both of its waits run.
-            return mRenderSceneState == kSceneGenericWhereTo && mWhereToWaiting[0] &&
-                   mWhereToWaiting[1];
-        case kSceneTrainingMode:
-            // The training menu draws nothing while the story helper loads its table.
-            return mRenderSceneState == kSceneTrainingMode && mTrainingMenuHelperBusy;
-        default:
-            return false;
-    }
-}
-
-void Scene::StartFrameSkipPattern() {
-    mFight.mFrameSkipCounter = 0;
-    mFight.mFrameSkipIndex = 0;
-    mFrameSkipPattern = {5};
-    gLogManager.Log("%s", FrameSkipLogLine(mFrameSkipPattern).c_str());
-}
-
-std::string Scene::FrameSkipLogLine(const std::vector<int>& pattern) {
-    if (pattern.empty()) {
-        return "No frameskip (100% speed)\n";
-    }
-    std::string line = "Frameskip: ";
-    int frames = 0;
-    int drawn = 0;
-    char part[48];
-    for (const int entry : pattern) {
-        std::snprintf(part, sizeof part, "%d ", entry);
-        line += part;
-        frames += entry + 1;
-        drawn += entry;
-    }
-    std::snprintf(part, sizeof part, "(%.0f%% speed)\n",
-                  100.0 * static_cast<double>(frames) / static_cast<double>(drawn));
-    return line + part;
 }

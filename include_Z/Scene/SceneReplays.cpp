@@ -18,6 +18,7 @@
 #include "include_Z/Modes/ReplayNumbering.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Scene/SceneModesHost.h"
+#include "include_Z/Scene/SceneSeams.h"
 #include "include_Z/Sound/SoundChooser.h"
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
@@ -123,8 +124,8 @@ void SceneReplays::StartInputRecording() {
         BeginRecord();
     }
     mReplayPlayback.Stop();
-    if (mScene->mModesHost != nullptr) {
-        mScene->mModesHost->InitInputPrompts(std::string());
+    if (mScene->mSeams != nullptr) {
+        mScene->mSeams->ModesHost().InitInputPrompts(std::string());
     }
 }
 
@@ -330,8 +331,8 @@ void SceneReplays::ReplayPlaybackInteractivity_Update(bool runFrame, const ZInpu
 }
 
 void SceneReplays::UpdateReplayLoad() {
-    if (mScene->mModesHost != nullptr) {
-        mReplayPlayback.UpdateRewind(mScene->mModesHost.get());
+    if (mScene->mSeams != nullptr) {
+        mReplayPlayback.UpdateRewind(&mScene->mSeams->ModesHost());
     }
 }
 

@@ -59,7 +59,7 @@ void Scene::CreateSceneSpark(uint32_t event, bool facingRight) {
         centre = int_point_struct{static_cast<int>((view.x0 + view.x1) * 0.5f),
                                   static_cast<int>((view.y0 + view.y1) * 0.5f)};
     }
-    CreateNewHitSpark(centre, -10, facingRight, event);
+    mSparks.CreateNewHitSpark(centre, -10, facingRight, event);
 }
 
 bool Scene::EndGameOptionSet() const {
@@ -420,7 +420,7 @@ void Scene::CountRoundOver(float life1, float max1, float life2, float max2) {
     if (World* world = mWorlds.mWorld.get()) {
         world->PlayWinAnim();
     }
-    SendPauseNotification(0.0f);
+    mPause.SendPauseNotification(0.0f);
 }
 
 void Scene::StartSuperFinish(const ZSprite* loser) {
@@ -469,10 +469,10 @@ void Scene::AnnounceHealth() {
         float& last = lastFraction[static_cast<size_t>(slot)];
         const int pan = slot < 3 ? 10 : 245;
         if (last > 0.5f && now <= 0.5f) {
-            PlayMenuAnnouncerSFX(kMenuSFX, kHalf, pan);
+            mAnnouncer.PlayMenuAnnouncerSFX(kMenuSFX, kHalf, pan);
         }
         if (last > 0.2f && now <= 0.2f) {
-            PlayMenuAnnouncerSFX(kMenuSFX, kFifth, pan);
+            mAnnouncer.PlayMenuAnnouncerSFX(kMenuSFX, kFifth, pan);
         }
         last = now;
     }

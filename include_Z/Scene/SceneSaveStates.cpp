@@ -135,7 +135,7 @@ void FightBlockFields(S& scene, B& block, V&& v) {
     v(scene.mSurvival.active, block.survivalActive);
     v(scene.mSurvival.firstLap, block.survivalFirstLap);
     v(scene.mSurvival.restoreDone, block.survivalRestoreDone);
-    v(scene.mChallengeLockedTagsApplied, block.challengeLockedTagsApplied);
+    v(scene.mChallenge.mLockedTagsApplied, block.challengeLockedTagsApplied);
 }
 
 // The objects' content is added while they are copied into the savestate (SaveTo with the
@@ -226,9 +226,6 @@ constexpr size_t kLifeBarBitsPart = 4;
 constexpr size_t kFrameMeterPart = 5;
 constexpr size_t kNumParts = 6;
 
-// Spare savestates kept beyond this are destroyed; the rollback session holds fewer at once.
-constexpr size_t kMaxSpareSaveStates = 64;
-
 }  // namespace
 
 uint32_t Scene::fletcher32_checksum(const int16_t* words, size_t count) {
@@ -236,10 +233,8 @@ uint32_t Scene::fletcher32_checksum(const int16_t* words, size_t count) {
 }
 
 std::unique_ptr<SaveState> Scene::TakeSaveState() {
-    std::unique_ptr<SaveState> state;
-    if (!mSpareSaveStates.empty()) {
-        state = std::move(mSpareSaveStates.back());
-        mSpareSaveStates.pop_back();
+    std::unique_ptr<SaveState> state = mSaveStateBuffers.TakeSpare();
+    if (state != nullptr) {
         state->Reopen();
     } else {
         state = std::make_unique<SaveState>();
@@ -338,76 +333,48 @@ bool Scene::RestoreSaveState(const SaveState& state) {
     return true;
 }
 
-void Scene::RecycleSaveState(std::unique_ptr<SaveState> state) {
-    if (state == nullptr || state->PartCount() != kNumParts ||
-        mSpareSaveStates.size() >= kMaxSpareSaveStates) {
-        return;
-    }
-    if (mSpareSaveStates.capacity() < kMaxSpareSaveStates) {
-        mSpareSaveStates.reserve(kMaxSpareSaveStates);
-    }
-    mSpareSaveStates.push_back(std::move(state));
-}
-
 bool Scene::createSaveState(unsigned char** buffer, int* length, int* checksum, int /*frame*/) {
     std::unique_ptr<SaveState> state = TakeSaveState();
     *length = static_cast<int>(state->Length());
     *checksum = static_cast<int>(state->Checksum());
-    // The session holds the savestate by its bytes, which it may read whole.
-    *buffer = const_cast<unsigned char*>(state->Bytes());
-    if (mHandedOutSaveStates.capacity() < kMaxSpareSaveStates) {
-        mHandedOutSaveStates.reserve(kMaxSpareSaveStates);
-    }
-    mHandedOutSaveStates.push_back(std::move(state));
+    *buffer = mSaveStateBuffers.HandOut(std::move(state));
     return true;
 }
 
-std::vector<std::unique_ptr<SaveState>>::iterator Scene::HandedOutSaveState(const void* buffer) {
-    return std::find_if(mHandedOutSaveStates.begin(), mHandedOutSaveStates.end(),
-                        [buffer](const std::unique_ptr<SaveState>& state) {
-                            return buffer != nullptr && state->Bytes() == buffer;
-                        });
-}
-
 bool Scene::loadSaveState(unsigned char* buffer, int /*length*/) {
-    const auto found = HandedOutSaveState(buffer);
-    if (found == mHandedOutSaveStates.end()) {
+    const SaveState* found = mSaveStateBuffers.Find(buffer);
+    if (found == nullptr) {
         ZOutputFunc("loadSaveState: a savestate this scene does not hold out\n");
         return false;
     }
-    return RestoreSaveState(**found);
+    return RestoreSaveState(*found);
 }
 
 void Scene::freeSaveStateBuffer(void* buffer) {
     if (buffer == nullptr) {
         return;
     }
-    const auto found = HandedOutSaveState(buffer);
-    if (found == mHandedOutSaveStates.end()) {
+    std::unique_ptr<SaveState> state = mSaveStateBuffers.TakeBack(buffer);
+    if (state == nullptr) {
         ZOutputFunc("freeSaveStateBuffer: a savestate this scene does not hold out\n");
         return;
     }
-    std::unique_ptr<SaveState> state = std::move(*found);
-    *found = std::move(mHandedOutSaveStates.back());
-    mHandedOutSaveStates.pop_back();
-    if (buffer == mSparringSaveState) {
-        mSparringSaveState = nullptr;
-    }
-    RecycleSaveState(std::move(state));
+    mSaveStateBuffers.Recycle(std::move(state), kNumParts);
 }
 
 void Scene::SetSparringSaveState(unsigned char* buffer) {
-    if (mSparringSaveState != nullptr && mSparringSaveState != buffer) {
-        freeSaveStateBuffer(mSparringSaveState);
+    unsigned char*& sparring = mSaveStateBuffers.mSparring;
+    if (sparring != nullptr && sparring != buffer) {
+        freeSaveStateBuffer(sparring);
     }
-    mSparringSaveState = buffer;
+    sparring = buffer;
 }
 
 bool Scene::clearSaveStates() {
-    if (mSparringSaveState != nullptr) {
+    if (mSaveStateBuffers.mSparring != nullptr) {
         ZOutputFunc("Sparring mode savestate destroyed on cleanup.\n");
-        freeSaveStateBuffer(mSparringSaveState);
-        mSparringSaveState = nullptr;
+        freeSaveStateBuffer(mSaveStateBuffers.mSparring);
+        mSaveStateBuffers.mSparring = nullptr;
     }
     // The practice bookkeeping goes with its savestate; the recordings stay.
     mTrainingModeOptions.record.ResetSavestateBookkeeping();

@@ -7,12 +7,6 @@
 
 #include "morvane/poison_clock.h"
 
-namespace {
-
-SceneSoundHooks gHooks;
-
-}  // namespace
-
 ZSprite* SceneSoundHooks::Resolve(const SoundSpriteRef& ref) {
     if (ref.mIndex < 0 || ref.mData == nullptr) {
         return nullptr;
@@ -55,9 +49,6 @@ void SceneSoundHooks::HandleSoundEvents(ZSprite* fighter, const SpriteData* defi
 }
 
 bool SceneSoundHooks::CameraSpan(float* left, float* right) {
-    if (mScene == nullptr) {
-        return false;
-    }
     // The values the camera wrote last; before any fight they hold the unzoomed screen.
     const FightSceneValues& values = mScene->Values();
     if (!(values.viewRight > values.viewLeft)) {
@@ -72,9 +63,6 @@ bool SceneSoundHooks::CameraSpan(float* left, float* right) {
 
 void SceneSoundHooks::SaveStateSoundTables(std::vector<const SoundTable*>* tables) {
     tables->clear();
-    if (mScene == nullptr) {
-        return;
-    }
     if (const SpriteData* sparks = mScene->GetHitsparkSpriteData()) {
         if (const SoundTable* table = sparks->GetSoundTable()) {
             tables->push_back(table);
@@ -85,19 +73,4 @@ void SceneSoundHooks::SaveStateSoundTables(std::vector<const SoundTable*>* table
             tables->push_back(data->GetSoundTable());
         }
     }
-}
-
-void SceneSoundHooks::Install(Scene* scene) {
-    gHooks.mScene = scene;
-    SoundHooks::Install(&gHooks);
-}
-
-void SceneSoundHooks::Uninstall(const Scene* scene) {
-    if (gHooks.mScene != scene) {
-        return;
-    }
-    if (&SoundHooks::Get() == &gHooks) {
-        SoundHooks::Install(nullptr);
-    }
-    gHooks.mScene = nullptr;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The scene's answers to the sound layer (include_Z/Sound/SoundHooks.h), installed by Scene::Init
-// and removed by the scene's destructor. A fighter reference resolves through the scene's fight
-// object storage as a fighter handle does; positioned sounds pan by the fight camera's view;
-// savestates carry the choosers of the hit-spark definition and of the six team slots'
-// definitions. Main thread only.
+// The scene's answers to the sound layer (include_Z/Sound/SoundHooks.h); the scene's seams
+// (SceneSeams) install them once Scene::Init has the sound device up, until the scene goes. A
+// fighter reference resolves through the scene's fight object storage as a fighter handle does;
+// positioned sounds pan by the fight camera's view; savestates carry the choosers of the hit-spark
+// definition and of the six team slots' definitions. Main thread only.
 
 #include "include_Z/Sound/SoundHooks.h"
 
@@ -11,6 +11,7 @@ class Scene;
 
 class SceneSoundHooks final : public SoundHooks {
 public:
+    explicit SceneSoundHooks(const Scene* scene) : mScene(scene) {}
     ZSprite* Resolve(const SoundSpriteRef& ref) override;
     int32_t PositionX(const ZSprite& fighter) override;
     SlotValueHolder* Slots(ZSprite* fighter) override;
@@ -21,11 +22,6 @@ public:
     bool CameraSpan(float* left, float* right) override;
     void SaveStateSoundTables(std::vector<const SoundTable*>* tables) override;
 
-    // `scene` stays owned by the caller, who uninstalls before destroying it; uninstalling a
-    // scene that is not the installed one does nothing.
-    static void Install(Scene* scene);
-    static void Uninstall(const Scene* scene);
-
 private:
-    Scene* mScene = nullptr;
+    const Scene* mScene;
 };

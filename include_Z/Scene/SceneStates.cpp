@@ -81,8 +81,6 @@ void Scene::ForgetHasInvite() {
     mAcceptingInvite = false;
 }
 
-void Scene::OnlineSetupDisplayKeyboard() {}
-
 void Scene::Update(bool runFrame, ZInput* inputs) {
     SoundEffect::AdvanceSoundFrame();
     if (!IsOnlineFight()) {
@@ -312,11 +310,11 @@ void Scene::CharSelect_Update() {
     ZOutputFunc("Cleaning up Fight Objects\n");
     CleanupFightObjects();
     // The announcer voice may have been changed in the options since the last fight.
-    LoadCorrectAnnouncerSoundSetIfNeeded();
+    mAnnouncer.LoadCorrectAnnouncerSoundSetIfNeeded();
     mUsingAI = false;
     ZOutputFunc("Initializing AI\n");
-    if (mAI != nullptr) {
-        mAI->Init(this);
+    if (mComputer.mController != nullptr) {
+        mComputer.mController->Init(this);
     }
     // The character-select screen runs the state from here on; it hands over by setting the
     // next state itself.
@@ -356,7 +354,7 @@ void Scene::BetweenRounds_Update(bool runFrame, ZInput* inputs) {
     // Only an end-game request gets through between rounds: it ends the match from here.
     bool freeze = false;
     CheckMatchControlConditions(freeze);
-    StartAIForRound(true);
+    mComputer.StartAIForRound(true);
     if (mSceneState == SCENE_BETWEEN_ROUNDS) {
         mSceneState = SCENE_FIGHT;
         mStateJustEntered = false;

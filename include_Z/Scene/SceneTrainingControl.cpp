@@ -224,13 +224,13 @@ void Scene::TrainingModeInteractivity_Update(bool /*runFrame*/, ZInput* inputs) 
     if (saveStateMode && !mPaused) {
         // A re-simulated frame finds the savestate as it was then: one made later is not there
         // yet, one destroyed later is already gone.
-        if (r.hasTrainingSaveState == 0 && mSparringSaveState != nullptr) {
-            freeSaveStateBuffer(mSparringSaveState);
+        if (r.hasTrainingSaveState == 0 && mSaveStateBuffers.mSparring != nullptr) {
+            freeSaveStateBuffer(mSaveStateBuffers.mSparring);
         }
         if (longPress) {
             if (r.hasTrainingSaveState != 0) {
-                if (mSparringSaveState != nullptr) {
-                    freeSaveStateBuffer(mSparringSaveState);
+                if (mSaveStateBuffers.mSparring != nullptr) {
+                    freeSaveStateBuffer(mSaveStateBuffers.mSparring);
                 }
                 r.hasTrainingSaveState = 0;
                 if (!resim) {
@@ -239,7 +239,7 @@ void Scene::TrainingModeInteractivity_Update(bool /*runFrame*/, ZInput* inputs) 
             }
             r.flashColour = kFlashRed;
             r.flashFrames = 2;
-        } else if (tap && r.hasTrainingSaveState != 0 && mSparringSaveState != nullptr) {
+        } else if (tap && r.hasTrainingSaveState != 0 && mSaveStateBuffers.mSparring != nullptr) {
             // The practice record and the frame meter are the practice's own: a load keeps them,
             // but for the two timers saved with the savestate.
             const Record kept = r;
@@ -249,7 +249,7 @@ void Scene::TrainingModeInteractivity_Update(bool /*runFrame*/, ZInput* inputs) 
                 // What was playing belongs to the abandoned moment; the music goes on.
                 SoundEffect::StopAllExceptMusic();
             }
-            loadSaveState(mSparringSaveState, 0);
+            loadSaveState(mSaveStateBuffers.mSparring, 0);
             r = kept;
             mTrainingOverlays.mFrameAttributeHistory = meter;
             for (TrainingModeHelper& helper : mTrainingModeHelpers) {

@@ -80,13 +80,13 @@ void SceneTypingHooks::CreateTypingSpark(TypingOfTheVants::SparkKind kind, float
     const int_point_struct at{centre.x, centre.y - 5000};
     switch (kind) {
         case TypingOfTheVants::kSparkTyped:
-            mScene->CreateNewHitSpark(at, -1, true, 0.0f, strength, 0.0f);
+            mScene->mSparks.CreateNewHitSpark(at, -1, true, 0.0f, strength, 0.0f);
             break;
         case TypingOfTheVants::kSparkWrongKey:
-            mScene->CreateNewHitSpark(at, -1, true, 0.0f, -2.0f, kStab);
+            mScene->mSparks.CreateNewHitSpark(at, -1, true, 0.0f, -2.0f, kStab);
             break;
         default:
-            mScene->CreateNewHitSpark(at, -1, true, 0.0f, -1.0f, kSpecial);
+            mScene->mSparks.CreateNewHitSpark(at, -1, true, 0.0f, -1.0f, kSpecial);
             break;
     }
 }
@@ -105,5 +105,5 @@ void SceneTypingHooks::SendHudRecord(const TypingOfTheVants::HudRecord& record) 
 }
 
 void SceneTypingHooks::PlayAnnouncer(const char* event) {
-    mScene->PlayMenuAnnouncerSFX(DJB2Hash(event), 0u, 128);
+    mScene->mAnnouncer.PlayMenuAnnouncerSFX(DJB2Hash(event), 0u, 128);
 }

@@ -127,7 +127,7 @@ void SceneUIQueries::FillComputerTeam() {
         int side = 1;
         int slot = member;
         int character = -1;
-        mScene->MakeRandomCharacter(select.GetTeams(), side, slot, character);
+        mScene->mRandomChoice.MakeRandomCharacter(select.GetTeams(), side, slot, character);
     }
 }
 
@@ -145,26 +145,26 @@ OptionsContainer* SceneUIQueries::VideoSettings() {
 
 void SceneUIQueries::ApplyGameOptionNow(const std::string& key) {
     if (key == "OPT_INT_MUSIC") {
-        mScene->ApplyMusicVolumeSetting();
+        mScene->mOptionAppliers.ApplyMusicVolumeSetting();
     } else if (key == "OPT_INT_EFFECTS") {
-        mScene->ApplySFXVolumeSetting();
+        mScene->mOptionAppliers.ApplySFXVolumeSetting();
     } else if (key == "OPT_STR_UI_SAFE_ZONE") {
-        mScene->ApplyUISizeSetting();
+        mScene->mOptionAppliers.ApplyUISizeSetting();
     } else if (key == "OPT_INT_SCREEN_SIZE") {
-        mScene->ApplyScreenSizeSetting();
+        mScene->mOptionAppliers.ApplyScreenSizeSetting();
     }
 }
 
 void SceneUIQueries::ApplyAllGameOptions() {
-    mScene->ApplyAllGameOptions();
+    mScene->mOptionAppliers.ApplyAllGameOptions();
 }
 
 void SceneUIQueries::ApplyNonInteractiveGameOptions() {
-    mScene->ApplyNonInteractiveGameOptions();
+    mScene->mOptionAppliers.ApplyNonInteractiveGameOptions();
 }
 
 bool SceneUIQueries::RestoreDefaultOptions() {
-    return mScene->RestoreDefaultOptions();
+    return mScene->mOptionAppliers.RestoreDefaultOptions();
 }
 
 bool SceneUIQueries::ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight) {
@@ -191,12 +191,12 @@ bool SceneUIQueries::ApplyVideoSettings(int modeIndex, int windowedWidth, int wi
             return false;
         }
     }
-    mScene->ApplyVideoSettings(modeIndex, windowedWidth, windowedHeight);
+    mScene->mOptionAppliers.ApplyVideoSettings(modeIndex, windowedWidth, windowedHeight);
     return true;
 }
 
 void SceneUIQueries::PlayMenuSound(const std::string& name) {
-    mScene->PlayMenuAnnouncerSFX(DJB2Hash("MenuSFX"), DJB2Hash(name.c_str()), 128);
+    mScene->mAnnouncer.PlayMenuAnnouncerSFX(DJB2Hash("MenuSFX"), DJB2Hash(name.c_str()), 128);
 }
 
 void SceneUIQueries::UnlockPaletteCode() {

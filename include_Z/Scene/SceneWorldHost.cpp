@@ -35,7 +35,7 @@ bool SceneWorldHost::AltMusicCodeEntered() const {
 }
 
 void SceneWorldHost::ScaleUISoundVolume(float v) {
-    mScene->ApplySFXVolumeSettingPercentageToDodovSounds(v);
+    mScene->mOptionAppliers.ApplySFXVolumeSettingPercentageToDodovSounds(v);
 }
 
 void SceneWorldHost::StopUISounds() {
@@ -43,8 +43,8 @@ void SceneWorldHost::StopUISounds() {
 }
 
 void SceneWorldHost::RestoreSoundVolumes() {
-    mScene->ApplyMusicVolumeSetting();
-    mScene->ApplySFXVolumeSetting();
+    mScene->mOptionAppliers.ApplyMusicVolumeSetting();
+    mScene->mOptionAppliers.ApplySFXVolumeSetting();
 }
 
 void SceneWorldHost::SleepMilliseconds(int ms) {

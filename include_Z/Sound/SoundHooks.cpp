@@ -9,7 +9,6 @@ namespace {
 class NoScene final : public SoundHooks {};
 
 NoScene gNoScene;
-SoundHooks* gInstalled = nullptr;
 
 }  // namespace
 
@@ -48,10 +47,6 @@ void SoundHooks::SaveStateSoundTables(std::vector<const SoundTable*>* tables) {
     tables->clear();
 }
 
-void SoundHooks::Install(SoundHooks* installed) {
-    gInstalled = installed;
-}
-
 SoundHooks& SoundHooks::Get() {
-    return gInstalled ? *gInstalled : gNoScene;
+    return Seam<SoundHooks>::Get(gNoScene);
 }

@@ -1,13 +1,15 @@
 #pragma once
 // What the sound layer asks of the fight objects and the scene above it: resolving a fighter
 // reference, a fighter's x, slots, definition and links, its sound-event handler, the camera's
-// view and the sound tables a savestate walks. The scene installs its answers for its lifetime;
-// without them no fighter resolves, no scene exists (the per-frame step does nothing) and
-// savestates carry no chooser state. Main thread only.
+// view and the sound tables a savestate walks. A seam of the system/Seam.h shape: the scene
+// installs its answers for its lifetime; without them no fighter resolves, no scene exists (the
+// per-frame step does nothing) and savestates carry no chooser state. Main thread only.
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "system/Seam.h"
 
 class SlotValueHolder;
 class SoundTable;
@@ -49,9 +51,9 @@ public:
     // `tables` (emptied first), whose room is reused: every savestate asks.
     virtual void SaveStateSoundTables(std::vector<const SoundTable*>* tables);
 
-    // `installed` stays owned by the caller; null restores the answers of a game with no scene.
-    static void Install(SoundHooks* installed);
+    // The installed answers, else those of a game with no scene.
     static SoundHooks& Get();
+    using Installation = Seam<SoundHooks>::Installation;
 
 protected:
     ~SoundHooks() = default;

@@ -47,12 +47,12 @@ TEST(GameStateControllerQueries, BannerMessagesGoToTheNamedOverlay) {
     GameStateControllerQueries::Install();
     GameState::pScene = scene.get();
 
-    ControllerSceneQueries::Get()->SendBannerMessage("Global", "Banner1", "PAD_CONNECTED");
-    ControllerSceneQueries::Get()->SendBannerMessage("Lobby", "Banner1", "NOBODY");
+    ControllerSceneQueries::Get().SendBannerMessage("Global", "Banner1", "PAD_CONNECTED");
+    ControllerSceneQueries::Get().SendBannerMessage("Lobby", "Banner1", "NOBODY");
     EXPECT_EQ(shown, (std::vector<std::string>{"Banner1=PAD_CONNECTED"}));
 
     GameState::pScene = nullptr;
-    ControllerSceneQueries::Get()->SendBannerMessage("Global", "Banner1", "NO_SCENE");
+    ControllerSceneQueries::Get().SendBannerMessage("Global", "Banner1", "NO_SCENE");
     EXPECT_EQ(shown.size(), 1u);
     GameStateControllerQueries::Uninstall();
     scene->mUI.DeinitViews();

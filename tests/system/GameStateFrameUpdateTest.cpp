@@ -292,6 +292,9 @@ TEST_F(FrameUpdateTest, NoOfflineInputDelayWithoutTheOptionOrOnline) {
     };
     const Case cases[] = {{nullptr, 0}, {"0", 0}, {"-3", 0}, {"2", 1}};
     for (const Case& c : cases) {
+        // The last case's scene goes first: its installations end before the next scene's start.
+        GameState::pScene = nullptr;
+        mScene.reset();
         mScene = std::make_unique<Scene>();
         GameState::pScene = mScene.get();
         StartFight(c.fightType);

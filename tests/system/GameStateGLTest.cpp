@@ -43,7 +43,7 @@ TEST(GameStateGL, BootPutsUpTheOverlayAndItsBannerReachesTheScreen) {
     ASSERT_NE(GameState::pScene, nullptr);
     // The scene plays the computer opponent through the driver's one controller.
     ASSERT_NE(GameState::pAI, nullptr);
-    EXPECT_EQ(GameState::pScene->GetAIController(), GameState::pAI);
+    EXPECT_EQ(GameState::pScene->mComputer.GetAIController(), GameState::pAI);
     VantorelleUI& ui = GameState::pScene->mUI;
     // This test looks at the overlay alone: the start-up screen, whose pictures would cover the
     // banner's rows, creates nothing (the title road has a test of its own).

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -170,10 +171,11 @@ public:
     ZInput Play() {
         ZSprite* me = mScene->GetPlayerByNum(mSide * 3);
         ZSprite* foe = mScene->GetPlayerByNum(3 - mSide * 3);
-        FightGlobals& fight = FightGlobals::Current();
-        FightGlobals::Install(&mGlobals);
+        // This player's globals for its script's frame; the fight's come back after.
+        const FightGlobals::Installation globals(&mGlobals);
+        std::optional<FighterSceneQueries::Installation> mirror;
         if (mSide == 0) {
-            FighterSceneQueries::Install(&mMirror);
+            mirror.emplace(&mMirror);
         }
         if (me != mMe || foe != mFoe) {
             mMe = me;
@@ -190,8 +192,7 @@ public:
         if (me != nullptr && !me->FacingRight()) {
             input.MirrorDir();
         }
-        FighterSceneQueries::Install(mScene);
-        FightGlobals::Install(&fight);
+        mirror.reset();
         return input;
     }
 

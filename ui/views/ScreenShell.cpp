@@ -5,7 +5,6 @@ namespace {
 class NoShell final : public ScreenShell {};
 
 NoShell gNoShell;
-ScreenShell* gInstalled = nullptr;
 
 }  // namespace
 
@@ -49,10 +48,6 @@ bool ScreenShell::TypingModeEnabled() {
     return false;
 }
 
-void ScreenShell::Install(ScreenShell* installed) {
-    gInstalled = installed;
-}
-
 ScreenShell& ScreenShell::Get() {
-    return gInstalled != nullptr ? *gInstalled : gNoShell;
+    return Seam<ScreenShell>::Get(gNoShell);
 }

@@ -3,7 +3,9 @@
 // start-up switches, the raw input of the frame, the menu input read from it, quitting and the
 // beta switch. The shell driver installs the game's answers at start-up; until then, and in the
 // screens' own tests, each answers as a shell without a window (no switches, no input, nothing
-// quits). Main thread only.
+// quits). A seam of the system/Seam.h shape. Main thread only.
+
+#include "system/Seam.h"
 
 class InputManager;
 
@@ -39,10 +41,9 @@ public:
     // The typing mode was switched on.
     virtual bool TypingModeEnabled();
 
-    // `installed` stays owned by the caller; null restores the answers of a shell without a
-    // window.
-    static void Install(ScreenShell* installed);
+    // The installed answers, else those of a shell without a window.
     static ScreenShell& Get();
+    using Installation = Seam<ScreenShell>::Installation;
 
 protected:
     ~ScreenShell() = default;

@@ -5,7 +5,6 @@ namespace {
 class NoHud final : public UIHudHooks {};
 
 NoHud gNoHud;
-UIHudHooks* gInstalled = nullptr;
 
 }  // namespace
 
@@ -16,10 +15,6 @@ void UIHudHooks::SaveLifeBarBits(std::vector<uint8_t>* bytes) {
 }
 void UIHudHooks::LoadLifeBarBits(const std::vector<uint8_t>&) {}
 
-void UIHudHooks::Install(UIHudHooks* installed) {
-    gInstalled = installed;
-}
-
 UIHudHooks& UIHudHooks::Get() {
-    return gInstalled != nullptr ? *gInstalled : static_cast<UIHudHooks&>(gNoHud);
+    return Seam<UIHudHooks>::Get(gNoHud);
 }

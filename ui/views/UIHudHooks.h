@@ -1,11 +1,13 @@
 #pragma once
 // What the scene asks of the fight HUD screen, which sits above it: advancing the HUD's flying
 // life-bar fragments once per simulated fight frame and drawing them on drawn frames. The screen
-// library installs the game's answers; until then, and in the scene's own tests, there are no
-// fragments and every call does nothing. Main thread only.
+// library installs the game's answers (a seam of the system/Seam.h shape); until then, and in the
+// scene's own tests, there are no fragments and every call does nothing. Main thread only.
 
 #include <cstdint>
 #include <vector>
+
+#include "system/Seam.h"
 
 struct HudState;
 
@@ -20,9 +22,9 @@ public:
     virtual void SaveLifeBarBits(std::vector<uint8_t>* bytes);
     virtual void LoadLifeBarBits(const std::vector<uint8_t>& bytes);
 
-    // `installed` stays owned by the caller; null restores the answers of a game without a HUD.
-    static void Install(UIHudHooks* installed);
+    // The installed answers, else those of a game without a HUD.
     static UIHudHooks& Get();
+    using Installation = Seam<UIHudHooks>::Installation;
 
 protected:
     ~UIHudHooks() = default;

@@ -1,6 +1,7 @@
 #include "ui/views/VantorelleScreens.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ui/views/HudState.h"
@@ -130,6 +131,7 @@ public:
 };
 
 HudLifeBarBits gHudHooks;
+std::optional<UIHudHooks::Installation> gHudInstallation;
 
 }  // namespace
 
@@ -145,10 +147,12 @@ void VantorelleScreens::Register() {
                                                              screen.initBeforePush});
         }
     }
-    UIHudHooks::Install(&gHudHooks);
+    if (!gHudInstallation) {
+        gHudInstallation.emplace(&gHudHooks);
+    }
 }
 
 void VantorelleScreens::Unregister() {
     UIViewTable::Game().Clear();
-    UIHudHooks::Install(nullptr);
+    gHudInstallation.reset();
 }

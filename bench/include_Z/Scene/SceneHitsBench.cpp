@@ -32,7 +32,7 @@ struct Fight {
         for (int i = 0; i < kSparks; ++i) {
             scene->CreateNewHitSpark({1000 + 20 * i, 50}, -1, i % 2 == 0, 0.0f, 7.0f, 0.0f);
         }
-        scene->UpdateCamera(true);
+        scene->mCamera.UpdateCamera(true);
         jab.SetButton(ZInput::kJab, ZInput::kPressed);
         jab.FillInPK();
         jabLeft.SetButton(ZInput::kJab, ZInput::kPressed);
@@ -60,9 +60,9 @@ struct Fight {
 
     // The scene's passes of a running frame.
     void ScenePasses() {
-        scene->ProcessHits();
-        scene->ResetAssistUsedAfterHits();
-        scene->RunFightCamera();
+        scene->mHits.ProcessHits();
+        scene->mHits.ResetAssistUsedAfterHits();
+        scene->mCamera.RunFightCamera();
         // The sparks the hits made end at once, so the fight keeps its size.
         ZSpriteListManager& list = scene->mZSpriteList;
         for (unsigned i = characters.size() + kSparks; i < list.size(); ++i) {
@@ -86,7 +86,7 @@ void BM_FightFrameWithScenePasses(benchmark::State& state) {
     for (auto _ : state) {
         fight.UpdateObjects(frame++);
         fight.ScenePasses();
-        hits += static_cast<int>(fight.scene->HitThisFrame().size());
+        hits += static_cast<int>(fight.scene->mHits.HitThisFrame().size());
         benchmark::ClobberMemory();
     }
     state.counters["objects"] = static_cast<double>(fight.characters.size() + kSparks);

@@ -13,7 +13,6 @@ public:
     Layer() {
         sfxtest::DummyAudio audio;
         SoundEffect::Init();
-        SoundHooks::Install(&scene);
         sounds = {soundtest::MakeSound(1, 400000, 1), soundtest::MakeSound(1, 400000, 2)};
         table.mChoosers.resize(1);
         for (uint16_t i = 0; i < 3; ++i) {
@@ -21,9 +20,9 @@ public:
                 soundtest::MakeSelection({static_cast<uint16_t>(i % 2)}, 0, 0.4f));
         }
     }
-    ~Layer() { SoundHooks::Install(nullptr); }
 
     soundtest::FakeScene scene;
+    const SoundHooks::Installation installed{&scene};
     std::vector<OneSound> sounds;
     SoundEffect table;
 };

@@ -40,13 +40,7 @@ std::vector<float> RunFrames(SlotValueHolder* holder, int frames) {
 }
 
 // Installs `globals` for the test's scope and restores the fallback afterwards.
-class Installed final {
-public:
-    explicit Installed(FightGlobals* globals) { FightGlobals::Install(globals); }
-    ~Installed() { FightGlobals::Install(nullptr); }
-    Installed(const Installed&) = delete;
-    Installed& operator=(const Installed&) = delete;
-};
+using Installed = FightGlobals::Installation;
 
 }  // namespace
 

@@ -146,14 +146,13 @@ TEST_F(ControllerMaps, PadAssignmentPrefersPlayerOne) {
 
 TEST_F(ControllerMaps, RemoteMultiP2ModeSendsTheBannerEitherWay) {
     FakeControllerScene scene;
-    ControllerSceneQueries::Install(&scene);
+    const ControllerSceneQueries::Installation installed(&scene);
     Controller::SetRemoteMultiP2Mode(true);
     EXPECT_TRUE(Controller::IsRemoteMultiP2Mode());
     Controller::SetRemoteMultiP2Mode(false);
     EXPECT_FALSE(Controller::IsRemoteMultiP2Mode());
     EXPECT_EQ(scene.banners,
               (std::vector<std::string>{"Global|StayBanner1|", "Global|StayBanner1|"}));
-    ControllerSceneQueries::Install(nullptr);
 }
 
 TEST_F(ControllerMaps, MapKeySwapsRefusesAndCouplesDirections) {

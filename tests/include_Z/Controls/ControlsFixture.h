@@ -5,6 +5,7 @@
 // leaves them so.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,7 +75,6 @@ inline void ResetControllerToStartup() {
     }
     Controller::AssignKeyToPlayer({0, 1});
     Controller::AssignPadToPlayer({0, 1});
-    ControllerSceneQueries::Install(nullptr);
     Controller::SetRemoteMultiP2Mode(false);
 }
 
@@ -82,7 +82,7 @@ class ControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetControllerToStartup();
-        ControllerSceneQueries::Install(&mScene);
+        mInstalled.emplace(&mScene);
         mHandles[0] = mPads.Handle(mPads.AttachPad());
         mHandles[1] = mPads.Handle(mPads.AttachPad());
         mInput =
@@ -97,6 +97,7 @@ protected:
     void TearDown() override {
         mInput.reset();
         ResetControllerToStartup();
+        mInstalled.reset();
     }
 
     void KeyDown(int key) { mInput->OnKeyDown(key, false); }
@@ -125,4 +126,5 @@ protected:
     SDL_Joystick* mHandles[2] = {};
     std::unique_ptr<InputManager> mInput;
     FakeControllerScene mScene;
+    std::optional<ControllerSceneQueries::Installation> mInstalled;
 };

@@ -196,7 +196,7 @@ TEST_F(AIControllerTest, MotionsQueueOldestFirstAndBadTextIsRefused) {
 TEST_F(AIControllerTest, UpdateStaysOutOfPracticeWithTheOpponentOffAndOutsideFights) {
     TestScene scene;
     scene.values.fightType = 8;
-    FighterSceneQueries::Install(&scene);
+    const FighterSceneQueries::Installation installed(&scene);
     OptionsContainer options;
     options.SetOptionString("OPT_STR_TRAINING_CPU_DIFFICULTY", "Off");
     files.options = &options;
@@ -218,7 +218,6 @@ TEST_F(AIControllerTest, UpdateStaysOutOfPracticeWithTheOpponentOffAndOutsideFig
     host.inFight = false;
     ai.Update(p1, p2);
     EXPECT_EQ(S(0), 1.0f);
-    FighterSceneQueries::Install(nullptr);
 }
 
 TEST_F(AIControllerTest, ReloadRereadsOnlyWhatTheCurrentFightNamed) {

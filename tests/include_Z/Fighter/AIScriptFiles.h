@@ -32,8 +32,8 @@ public:
 
 class AIHost final : public AIControllerHost {
 public:
-    AIHost() { AIControllerHost::Install(this); }
-    ~AIHost() { AIControllerHost::Install(nullptr); }
+    const AIControllerHost::Installation mInstalled{this};
+    AIHost() = default;
     AIHost(const AIHost&) = delete;
     AIHost& operator=(const AIHost&) = delete;
 

@@ -53,7 +53,7 @@ TEST(FightDamageMultiplier, SideAssistAndModeFactorsMultiplyInOrder) {
             typing = std::make_unique<TypingModeOn>();
         }
         FightFixture fight(kBoxerSource);
-        FighterSceneQueries::Install(&scene);
+        const FighterSceneQueries::Installation installed(&scene);
         ZSprite* a = fight.Spawn();
         ZSprite* v = fight.Spawn(true, {160, 0});
         a->SetSlot(DAMAGEMULT, 2.0f);
@@ -69,7 +69,7 @@ TEST(FightDamageMultiplier, HitAndThrowDamageTakeTheModeFactors) {
     scene.values.challengeMode = true;
     scene.challengeFactor = 0.5f;
     FightFixture fight(kBoxerSource);
-    FighterSceneQueries::Install(&scene);
+    const FighterSceneQueries::Installation installed(&scene);
     ZSprite* a = fight.Spawn(false, {100, 0});
     ZSprite* v = fight.Spawn(true, {140, 0});
     for (ZSprite* s : {a, v}) {

@@ -92,10 +92,7 @@ public:
         ZSprite::_bDisallowButtonPresses = false;
         ZSprite::_bDoNotActOnNewInputs = false;
     }
-    ~FightFixture() {
-        ZSpriteListManager::Install(nullptr);
-        FighterSceneQueries::Install(nullptr);
-    }
+    ~FightFixture() { ZSpriteListManager::Install(nullptr); }
     FightFixture(const FightFixture&) = delete;
     FightFixture& operator=(const FightFixture&) = delete;
 

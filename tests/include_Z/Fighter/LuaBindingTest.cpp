@@ -34,8 +34,7 @@ namespace {
 // A scene whose team slots the test fills.
 class SlotScene final : public FighterSceneQueries {
 public:
-    SlotScene() { FighterSceneQueries::Install(this); }
-    ~SlotScene() { FighterSceneQueries::Install(nullptr); }
+    const FighterSceneQueries::Installation mInstalled{this};
     const FightSceneValues& Values() const override { return values; }
     ZSprite* GetPlayerByNum(int slot) const override {
         return (slot >= 0 && slot < 6) ? players[slot] : nullptr;
@@ -51,11 +50,7 @@ public:
 
 class LuaBindingTest : public ::testing::Test {
 protected:
-    LuaBindingTest() {
-        globals.random.SetSeed(1234);
-        FightGlobals::Install(&globals);
-    }
-    ~LuaBindingTest() override { FightGlobals::Install(nullptr); }
+    LuaBindingTest() { globals.random.SetSeed(1234); }
 
     // Runs `script` as the fight's Lua file; false when it did not load or run.
     bool Run(const std::string& script) {
@@ -74,6 +69,7 @@ protected:
     }
 
     FightGlobals globals;
+    const FightGlobals::Installation mGlobalsInstalled{&globals};
     AIScriptFiles files;
     AIHost host;
     AIController ai;
@@ -319,8 +315,8 @@ namespace {
 // Records the objective-list calls as text, one line each; texts are "[key|arg|arg]".
 class ObjectiveList final : public ScriptUIHost {
 public:
-    ObjectiveList() { ScriptUIHost::Install(this); }
-    ~ObjectiveList() { ScriptUIHost::Install(nullptr); }
+    const ScriptUIHost::Installation mInstalled{this};
+    ObjectiveList() = default;
     ObjectiveList(const ObjectiveList&) = delete;
     ObjectiveList& operator=(const ObjectiveList&) = delete;
 
@@ -375,7 +371,7 @@ TEST_F(LuaBindingTest, UiObjectiveCallsReachTheTrainingScreen) {
     // A wrong argument is the script's error, not the game's.
     EXPECT_EQ(Global("ok"), "false");
     // Without a scene the calls change nothing and fail nothing.
-    ScriptUIHost::Install(nullptr);
+    const ScriptUIHost::Installation none(nullptr);
     EXPECT_TRUE(Run("ui.add('OBJ_A')\nui.clearall()\nui.screenfade(0.5, true, 0.25)\n"));
     EXPECT_EQ(list.calls.size(), expected.size());
 }
@@ -488,8 +484,7 @@ namespace {
 // Records what scripts ask of the game modes; savestates are numbered blocks.
 class ModesHost final : public LuaBindingModesHost {
 public:
-    ModesHost() { LuaBindingModesHost::Install(this); }
-    ~ModesHost() { LuaBindingModesHost::Install(nullptr); }
+    const LuaBindingModesHost::Installation mInstalled{this};
     bool CreateSaveState(SaveStateBlock* out) override {
         out->block = &blocks[made++ % 4];
         out->length = 64;

@@ -61,12 +61,10 @@ public:
                 states.push_back(line.substr(6));
             }
         }
-        FighterSceneQueries::Install(&scene);
         if (fight.data != nullptr) {
             fighter = fight.Spawn();
         }
     }
-    ~Roster() { FighterSceneQueries::Install(nullptr); }
 
     const SpriteState* State(const std::string& name) const {
         for (size_t i = 0; i < states.size(); ++i) {
@@ -110,6 +108,7 @@ public:
 
     FightFixture fight;
     TestScene scene;
+    const FighterSceneQueries::Installation installed{&scene};
     std::vector<std::string> states;
     ZSprite* fighter = nullptr;
 };

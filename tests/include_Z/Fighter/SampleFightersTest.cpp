@@ -64,12 +64,10 @@ protected:
         built = std::make_unique<Built>(GetParam());
         ASSERT_NE(built->data, nullptr);
         fight.data = std::move(built->data);
-        FighterSceneQueries::Install(&scene);
         fighter = fight.Spawn();
         ASSERT_NE(fighter, nullptr);
         fighter->SetSlot(kIsPoint, 1);
     }
-    void TearDown() override { FighterSceneQueries::Install(nullptr); }
 
     // Runs blank frames until the fighter is in `state` or `limit` frames have passed.
     bool RunUntil(const char* state, int limit) {
@@ -89,6 +87,7 @@ protected:
 
     FightFixture fight;
     TestScene scene;
+    const FighterSceneQueries::Installation installed{&scene};
     std::unique_ptr<Built> built;
     ZSprite* fighter = nullptr;
 };
@@ -198,7 +197,7 @@ TEST(SampleHitSparks, EachKindHasItsOwnSpark) {
     ASSERT_NE(sparks.data, nullptr);
     FightFixture fight;
     TestScene scene;
-    FighterSceneQueries::Install(&scene);
+    const FighterSceneQueries::Installation installed(&scene);
     fight.data = std::move(sparks.data);
     struct Case {
         float kind;
@@ -217,5 +216,4 @@ TEST(SampleHitSparks, EachKindHasItsOwnSpark) {
         spark->Update(true, true);
         EXPECT_EQ(spark->mState, sparks.State(c.state)) << c.kind;
     }
-    FighterSceneQueries::Install(nullptr);
 }

@@ -200,7 +200,7 @@ TEST(ZSprite, EndOfAComboClearsTheAttackingSidesAssistMark) {
     for (const Case& c : cases) {
         ModeScene scene;
         FightFixture fight(kBoxerSource);
-        FighterSceneQueries::Install(&scene);
+        const FighterSceneQueries::Installation installed(&scene);
         ZSprite* v = fight.Spawn();
         v->SetSlot(PLAYERNUM, c.player);
         v->SetSlot(ISPOINT, c.point);

@@ -236,7 +236,7 @@ START Stand
 TEST(ZSpriteDraw, VisiblePointsLieOnThePicturesBlocks) {
     FightGlobals globals;
     globals.random.SetSeed(99);
-    FightGlobals::Install(&globals);
+    const FightGlobals::Installation installed(&globals);
     FightFixture fight;
     fight.dir.write("block.png", GreyPng(32, 32, [](int x, int y) {
                         return static_cast<uint8_t>(x >= 16 && y >= 16 ? 1 : 0);
@@ -268,13 +268,12 @@ TEST(ZSpriteDraw, VisiblePointsLieOnThePicturesBlocks) {
         EXPECT_EQ(p.y, c.y) << c.facing << " " << c.xScale << " " << c.fraction;
         EXPECT_EQ(globals.random.GetSeed() != before, c.draws) << c.xScale << " " << c.yScale;
     }
-    FightGlobals::Install(nullptr);
 }
 
 TEST(ZSpriteDraw, OneShotTethersSnapToAVisiblePointOfTheirTarget) {
     FightGlobals globals;
     globals.random.SetSeed(7);
-    FightGlobals::Install(&globals);
+    const FightGlobals::Installation installed(&globals);
     FightFixture fight;
     fight.dir.write("block.png", GreyPng(32, 32, [](int x, int y) {
                         return static_cast<uint8_t>(x >= 16 && y >= 16 ? 1 : 0);
@@ -294,7 +293,6 @@ TEST(ZSpriteDraw, OneShotTethersSnapToAVisiblePointOfTheirTarget) {
         EXPECT_EQ(s->mPendingMove.y, 58.0f) << mode;
         EXPECT_NE(globals.random.GetSeed(), before) << mode;
     }
-    FightGlobals::Install(nullptr);
 }
 
 }  // namespace

@@ -18,7 +18,6 @@ constexpr int F = 0, N = 8;
 // A Boxer at 100 facing right, jabbing, and a Boxer facing it at `victimX`.
 struct Duel {
     explicit Duel(int victimX) : fight(kBoxerSource) {
-        FighterSceneQueries::Install(&scene);
         a = fight.Spawn(false, {100, 0});
         v = fight.Spawn(true, {victimX, 0});
         a->SetSlot(PLAYERNUM, 1.0f);
@@ -43,6 +42,7 @@ struct Duel {
         ASSERT_EQ(a->getNumBoxes(0), 1);
     }
     TestScene scene;
+    const FighterSceneQueries::Installation installed{&scene};
     FightFixture fight;
     ZSprite* a = nullptr;
     ZSprite* v = nullptr;

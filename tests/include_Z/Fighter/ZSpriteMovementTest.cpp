@@ -57,7 +57,7 @@ TEST(ZSprite, WallsFloorAndBarriers) {
         StageFixture stage;
         TestScene scene;
         scene.values.screenRect = {0, 720, 0, 500};
-        FighterSceneQueries::Install(&scene);
+        const FighterSceneQueries::Installation installed(&scene);
         ZSprite* s = fight.Spawn(c.faceLeft, {0, 0});
         ZSprite* thrower = fight.Spawn();
         s->mPosF = {c.x, c.y};
@@ -83,7 +83,7 @@ TEST(ZSprite, WithoutAStageOnlyTheFloorAtZeroHolds) {
     FightFixture fight;
     TestScene scene;
     scene.values.screenRect = {0, 720, 0, 500};
-    FighterSceneQueries::Install(&scene);
+    const FighterSceneQueries::Installation installed(&scene);
     ZSprite* s = fight.Spawn(false, {495, 3});
     s->changePosition(float_point_struct{20, -5});
     s->ApplyPositionChanges();
@@ -97,7 +97,7 @@ TEST(ZSprite, AJumpLandsOnThePlatformAndStaysThere) {
     StageFixture stage;
     TestScene scene;
     scene.values.screenRect = {0, 720, -1000, 3000};
-    FighterSceneQueries::Install(&scene);
+    const FighterSceneQueries::Installation installed(&scene);
     ZSprite* s = fight.Spawn(false, {60, 0});
     // Up: rises 10, 9, 8, ... to 55 at the top, then comes down onto the platform at 50.
     FightFixture::Frame(s, FightFixture::Input(U));

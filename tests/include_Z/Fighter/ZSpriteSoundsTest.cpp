@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -137,7 +138,7 @@ TEST(ZSprite, SuperPainCryOfAThrowIsPlayedInEveryPathOfTheFrame) {
 TEST(ZSprite, ChildIsDodovEventPlaysTheMenuSoundItNames) {
     FightFixture fight(kBoxerSource);
     TestScene scene;
-    FighterSceneQueries::Install(&scene);
+    std::optional<FighterSceneQueries::Installation> installed(std::in_place, &scene);
     ZSprite* s = fight.Spawn(false, {100, 0});
     const uint32_t menuSound = 0x1234;
     // Deferred at the end of a queued sound, with or without the object that made it.
@@ -149,7 +150,7 @@ TEST(ZSprite, ChildIsDodovEventPlaysTheMenuSoundItNames) {
                                                               {menuSound + 1, -100.0f}};
     EXPECT_EQ(scene.dodovSounds, expected);
     // Without a scene it goes nowhere and nothing fails.
-    FighterSceneQueries::Install(nullptr);
+    installed.reset();
     ZSprite::HandleSoundEvents(nullptr, nullptr, ZSprite::DODOV_EVENT_WANTED_HASH, 0, 0, 0, 1);
     EXPECT_EQ(scene.dodovSounds.size(), 2u);
 }

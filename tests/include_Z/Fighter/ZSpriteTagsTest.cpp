@@ -164,7 +164,7 @@ TEST(ZSprite, FrameUpkeepScalesDamageAndClearsOneFrameBits) {
     EXPECT_FLOAT_EQ(s->Slot(DAMAGESCALE), 0.2f);
     // A shake of 10 goes to the scene at once.
     TestScene scene;
-    FighterSceneQueries::Install(&scene);
+    const FighterSceneQueries::Installation installed(&scene);
     s->SetSlot(165, 10.0f);
     FightFixture::Frame(s, FightFixture::Input(N));
     EXPECT_EQ(scene.lastShake, 10);
@@ -251,7 +251,7 @@ TEST(ZSprite, PracticeLifeRefills) {
         scene.values.trainingRefillMode = c.mode;
         scene.values.trainingKOsAllowed = c.kosAllowed;
         scene.values.trainingRefill = c.refill;
-        FighterSceneQueries::Install(&scene);
+        const FighterSceneQueries::Installation installed(&scene);
         ZSprite* s = fight.Spawn();
         s->SetSlot(REDLIFE, 1000);
         s->SetSlot(LIFEBAR, c.life);

@@ -285,7 +285,7 @@ TEST(ZSprite, ScreenWallsStopTheMoveAndCountInTheFacing) {
         StageFixture stage;
         TestScene scene;
         scene.values.screenRect = {0, 720, 0, 500};
-        FighterSceneQueries::Install(&scene);
+        const FighterSceneQueries::Installation installed(&scene);
         ZSprite* s = fight.Spawn(c.faceLeft, {c.x, 0});
         s->changePosition(float_point_struct{c.move, 0});
         s->ApplyPositionChanges();
@@ -298,7 +298,7 @@ TEST(ZSprite, ScreenEdgeSlotsAndPushback) {
     FightFixture fight;
     TestScene scene;
     scene.values.screenRect = {0, 720, 0, 500};
-    FighterSceneQueries::Install(&scene);
+    const FighterSceneQueries::Installation installed(&scene);
     struct Case {
         bool faceLeft;
         int x;
@@ -334,7 +334,7 @@ TEST(ZSprite, ScreenTetherPlacesOnA1280WideScreen) {
     scene.values.viewLeft = 100;
     scene.values.viewRight = 2660;
     scene.values.viewLower = 50;
-    FighterSceneQueries::Install(&scene);
+    const FighterSceneQueries::Installation installed(&scene);
     ZSprite* s = fight.Spawn(false, {0, 0});
     s->SetSlot(TETHEREDTO, 3);
     s->SetSlot(XVEL, 640);

@@ -64,7 +64,7 @@ TEST(ZSprite, ThrowDamageCannotKillUntilTheFinish) {
         scene.values.trainingOptionsActive = c.practice;
         scene.values.trainingKOsAllowed = c.deathAllowed;
         FightFixture fight(kBoxerSource);
-        FighterSceneQueries::Install(&scene);
+        const FighterSceneQueries::Installation installed(&scene);
         ZSprite* t = fight.Spawn(false, {100, 0});
         ZSprite* v = fight.Spawn(true, {160, 0});
         v->SetSlot(ISPOINT, 1.0f);
@@ -132,7 +132,7 @@ TEST(ZSprite, ThrowDamageTakesTheVictimsSideOffAPerfectRound) {
         SCOPED_TRACE(c.name);
         ModeScene scene;
         FightFixture fight(kBoxerSource);
-        FighterSceneQueries::Install(&scene);
+        const FighterSceneQueries::Installation installed(&scene);
         ZSprite* t = fight.Spawn(false, {100, 0});
         ZSprite* v = fight.Spawn(true, {160, 0});
         v->SetSlot(ISPOINT, 1.0f);

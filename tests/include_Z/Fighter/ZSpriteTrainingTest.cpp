@@ -32,7 +32,7 @@ TEST(ZSprite, PracticeDummyTakesForcedCounterHits) {
         SCOPED_TRACE(c.name);
         PracticeScene scene;
         FightFixture fight(kBoxerSource);
-        FighterSceneQueries::Install(&scene);
+        const FighterSceneQueries::Installation installed(&scene);
         ZSprite* d = fight.Spawn(true, {200, 0});
         scene.dummy = d;
         scene.record.options.forcedCounterHit = c.option;
@@ -48,7 +48,7 @@ TEST(ZSprite, PracticeDummyTakesForcedCounterHits) {
 TEST(ZSprite, PracticeDummyCountsBlocksAndRecordsTheFirstBrokenLimit) {
     PracticeScene scene;
     FightFixture fight(kBoxerSource);
-    FighterSceneQueries::Install(&scene);
+    const FighterSceneQueries::Installation installed(&scene);
     ZSprite* d = fight.Spawn(true, {200, 0});
     ZSprite* other = fight.Spawn(false, {100, 0});
     scene.dummy = d;
@@ -109,7 +109,7 @@ TEST(ZSprite, PracticeDummyStartsItsReversalAsAReversalStateEnds) {
         scene.values.fightType = c.fightType;
         scene.reversalReady = c.ready;
         FightFixture fight(c.source);
-        FighterSceneQueries::Install(&scene);
+        const FighterSceneQueries::Installation installed(&scene);
         ZSprite* s = fight.Spawn();
         scene.players[3] = c.isDummy ? s : nullptr;
         for (int frame = 0; frame < 6; ++frame) {

@@ -40,9 +40,7 @@ public:
         fixture.Spawn();
         fixture.Spawn(true, {300, 0});
         globals.random.SetSeed(1234);
-        FightGlobals::Install(&globals);
     }
-    ~SavedFight() { FightGlobals::Install(nullptr); }
 
     std::unique_ptr<SaveState> Take() const {
         auto state = std::make_unique<SaveState>();
@@ -90,5 +88,6 @@ public:
 
     FightFixture fixture;
     FightGlobals globals;
+    const FightGlobals::Installation mGlobalsInstalled{&globals};
     SceneBlock block;
 };

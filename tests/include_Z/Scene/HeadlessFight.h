@@ -93,7 +93,7 @@ struct HeadlessFight {
         std::string config;
         scene.Init(config);
         ai.Init(&scene);
-        scene.SetAIController(&ai);
+        scene.mComputer.SetAIController(&ai);
         scene.mWorlds.SetWorldIndex(0);
         scene.mFightType =
             computer ? Scene::FIGHT_TYPE_QUICK_MATCH : Scene::FIGHT_TYPE_LOCAL_VERSUS;

@@ -1,4 +1,4 @@
-// Scene::LoadCorrectAnnouncerSoundSetIfNeeded: when the hit spark's sounds are read again.
+// SceneAnnouncer::LoadCorrectAnnouncerSoundSetIfNeeded: when the hit spark's sounds are read again.
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +35,8 @@ TEST(SceneAnnouncer, RereadsTheHitSparkSoundsOnlyWhenTheVoiceChangesBeforeAFight
         scene->mGameOptions.SetOptionString("OPT_STR_ANNOUNCER_VOICE", "AnnouncerFemale");
 
         // Without the hit spark there is nothing to read.
-        scene->LoadCorrectAnnouncerSoundSetIfNeeded();
-        EXPECT_EQ(scene->mAnnouncerSet, 0);
+        scene->mAnnouncer.LoadCorrectAnnouncerSoundSetIfNeeded();
+        EXPECT_EQ(scene->mAnnouncer.mSet, 0);
         EXPECT_TRUE(files.bound.empty());
 
         struct Step {
@@ -58,8 +58,8 @@ TEST(SceneAnnouncer, RereadsTheHitSparkSoundsOnlyWhenTheVoiceChangesBeforeAFight
             files.bound.clear();
             scene->mSceneState = s.sceneState;
             scene->mGameOptions.SetOptionString("OPT_STR_ANNOUNCER_VOICE", s.voice);
-            scene->LoadCorrectAnnouncerSoundSetIfNeeded();
-            EXPECT_EQ(scene->mAnnouncerSet, s.expectedSet);
+            scene->mAnnouncer.LoadCorrectAnnouncerSoundSetIfNeeded();
+            EXPECT_EQ(scene->mAnnouncer.mSet, s.expectedSet);
             EXPECT_EQ(!files.bound.empty(), s.reads);
         }
     }
@@ -76,7 +76,7 @@ TEST(SceneAnnouncer, EnteringCharacterSelectTakesUpTheChosenVoice) {
         scene->SetSceneState(Scene::SCENE_CHAR_SELECT, true);
         ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
         scene->Update(true, inputs);
-        EXPECT_EQ(scene->mAnnouncerSet, 2);
+        EXPECT_EQ(scene->mAnnouncer.mSet, 2);
         EXPECT_FALSE(files.bound.empty());
     }
 }

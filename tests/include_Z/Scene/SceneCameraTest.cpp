@@ -29,7 +29,7 @@ struct CameraFight : SceneFight {
     CameraFight() {
         p1 = Spawn(0, 1800);
         p2 = Spawn(3, 2200);
-        scene->UpdateCamera(true);
+        scene->mCamera.UpdateCamera(true);
     }
     static void MoveTo(ZSprite* s, int x) {
         s->setPosition({x, 0});
@@ -55,7 +55,7 @@ TEST(Scene, CameraFramesThePointsAndSetsTheWalls) {
 
     // A point walking away pulls the view along, a step at a time.
     CameraFight::MoveTo(f.p2, 3000);
-    f.scene->UpdateCamera(false);
+    f.scene->mCamera.UpdateCamera(false);
     EXPECT_GT(view.x0, 1360.0f);
     EXPECT_LT(view.x1 - view.x0, 1600.0f);
 }
@@ -67,7 +67,7 @@ TEST(Scene, CameraFollowsAThrownPointThroughItsThrower) {
     f.p1->mHeldVictim = f.p2->mIndex;
     f.p2->setPosition({2200, 700});
     f.p2->ApplyPositionChanges();
-    f.scene->UpdateCamera(true);
+    f.scene->mCamera.UpdateCamera(true);
     // Tracked at its own x but its thrower's height; the 700 of spread zooms the view out past
     // the widest view of two standing points.
     EXPECT_EQ(f.scene->mFightCamera.mTracked[1].x, f.p2->GetPositionForCamera().x);
@@ -98,7 +98,7 @@ TEST(Scene, CameraControlAndCameraHoldFrames) {
         f.p1->SetSlot(INTERACT, static_cast<float>(c.interact));
         // Side 1's point steps back from 1800 to 1600; side 2's stands at 2200.
         CameraFight::MoveTo(f.p1, 1600);
-        f.scene->UpdateCamera(true);
+        f.scene->mCamera.UpdateCamera(true);
         const Rect<float>& view = f.scene->mCameras[0]->lookAtRect;
         EXPECT_FLOAT_EQ((view.x0 + view.x1) / 2.0f, c.centre);
         EXPECT_EQ(f.scene->mFightCamera.mCameraControl, c.interact != 0);
@@ -108,15 +108,15 @@ TEST(Scene, CameraControlAndCameraHoldFrames) {
 TEST(Scene, FightersShakeTheCameraOncePerRequest) {
     CameraFight f;
     ZSprite::_maxCameraShakeWanted = 4;
-    f.scene->RunFightCamera();
+    f.scene->mCamera.RunFightCamera();
     EXPECT_EQ(ZSprite::_maxCameraShakeWanted, 0);
     EXPECT_GT(f.scene->mFightCamera.mShakeOffset, 0.0f);
     EXPECT_EQ(f.scene->mCameras[0]->lookAtRect.y0,
               f.scene->mFightCamera.mMainRectUnshaken.y0 + f.scene->mFightCamera.mShakeOffset);
     for (int frame = 1; frame < 6; ++frame) {
-        f.scene->RunFightCamera();
+        f.scene->mCamera.RunFightCamera();
     }
-    f.scene->RunFightCamera();
+    f.scene->mCamera.RunFightCamera();
     EXPECT_EQ(f.scene->mFightCamera.mShakeOffset, 0.0f);
 }
 
@@ -134,17 +134,17 @@ TEST(Scene, RollbackCameraBlendsALargeCorrection) {
         SCOPED_TRACE(c.name);
         SyncTestHooks hooks;
         CameraFight f;
-        f.scene->RunFightCamera();
+        f.scene->mCamera.RunFightCamera();
         // A rollback re-simulates the frame with the points elsewhere: the view the player saw
         // is kept, and the next real frame compares.
         hooks.rollback = true;
         CameraFight::MoveTo(f.p1, 1800 - c.move);
         CameraFight::MoveTo(f.p2, 2200 - c.move);
-        f.scene->UpdateCamera(true);
-        f.scene->RunFightCamera();
+        f.scene->mCamera.UpdateCamera(true);
+        f.scene->mCamera.RunFightCamera();
         EXPECT_TRUE(f.scene->mRollbackCamera.mCheckPending);
         hooks.rollback = false;
-        f.scene->RunFightCamera();
+        f.scene->mCamera.RunFightCamera();
         EXPECT_FALSE(f.scene->mRollbackCamera.mCheckPending);
         EXPECT_EQ(f.scene->mRollbackCamera.GetRollbackCameraLerpFramesRemaining(), c.frames);
     }
@@ -152,6 +152,6 @@ TEST(Scene, RollbackCameraBlendsALargeCorrection) {
     // Outside online fights and the sync test nothing blends.
     CameraFight offline;
     offline.scene->mRollbackCamera.SetRollbackCameraLerpFramesRemaining(5);
-    offline.scene->RunFightCamera();
+    offline.scene->mCamera.RunFightCamera();
     EXPECT_EQ(offline.scene->mRollbackCamera.GetRollbackCameraLerpFramesRemaining(), 0);
 }

@@ -70,9 +70,9 @@ TEST(SceneChallenge, AChallengeRunsToItsSuccessAndToItsFailure) {
         HeadlessFight f(/*roundSeconds=*/99, /*roundsToWin=*/1);
         ASSERT_TRUE(f.files.Found()) << "the build's sample content is missing";
         f.scene.mFightType = Scene::FIGHT_TYPE_TRIALS;
-        ASSERT_TRUE(f.scene.SetChallengeData(
+        ASSERT_TRUE(f.scene.mChallenge.SetChallengeData(
             Challenge(c.playerDamage, c.enemyDamage, c.playerHealth, c.enemyHealth)));
-        ASSERT_TRUE(f.scene.LoadFightInfoFromChallengeData(false));
+        ASSERT_TRUE(f.scene.mChallenge.LoadFightInfoFromChallengeData(false));
         ASSERT_NE(f.scene.mSpecialMatchConditions, nullptr);
         EXPECT_EQ(f.scene.mSpecialMatchConditions->mMatchLength, 99.0f);
         EXPECT_TRUE(f.scene.mUsingAI);
@@ -96,8 +96,8 @@ TEST(SceneChallenge, TheRulesDrainHoldAndLockWhileTheFightRuns) {
     c.enemyMeterMode = Scene::ChallengeData::kModeHold;
     c.enemyMeter = 250.0f;
     c.playerLockedTags = {"Attack"};
-    ASSERT_TRUE(f.scene.SetChallengeData(c));
-    ASSERT_TRUE(f.scene.LoadFightInfoFromChallengeData(true));
+    ASSERT_TRUE(f.scene.mChallenge.SetChallengeData(c));
+    ASSERT_TRUE(f.scene.mChallenge.LoadFightInfoFromChallengeData(true));
     f.scene.mUsingAI = false;
     while (f.scene.mFight.mMatchState != Scene::MATCH_STATE_FIGHT && f.frame < 2000) {
         f.Step();
@@ -106,27 +106,27 @@ TEST(SceneChallenge, TheRulesDrainHoldAndLockWhileTheFightRuns) {
     ZSprite* p2 = f.scene.GetPlayerByNum(3);
     ASSERT_NE(p1, nullptr);
     ASSERT_NE(p2, nullptr);
-    EXPECT_TRUE(f.scene.mChallengeLockedTagsApplied);
+    EXPECT_TRUE(f.scene.mChallenge.mLockedTagsApplied);
     const float before = p1->Slot(LIFEBAR);
-    f.scene.ChallengeModeInteractivity_Update(true, nullptr);
+    f.scene.mChallenge.ChallengeModeInteractivity_Update(true, nullptr);
     EXPECT_FLOAT_EQ(p1->Slot(LIFEBAR), before - 3.2f);
     EXPECT_EQ(p2->Slot(66), 250.0f);
     EXPECT_EQ(p1->mSlots.GetAsHashCurrentValueOf(75), DJB2Hash("Challenge_Locked"));
     // The drain never knocks out a side whose first member is not the drain's one exception.
     p1->SetSlot(LIFEBAR, 2.0f);
-    f.scene.ChallengeModeInteractivity_Update(true, nullptr);
+    f.scene.mChallenge.ChallengeModeInteractivity_Update(true, nullptr);
     EXPECT_EQ(p1->Slot(LIFEBAR), 1.0f);
     // Clearing forgets the challenge and its conditions.
-    f.scene.ClearChallengeData();
-    EXPECT_FALSE(f.scene.mChallengeActive);
+    f.scene.mChallenge.ClearChallengeData();
+    EXPECT_FALSE(f.scene.mChallenge.mActive);
     EXPECT_EQ(f.scene.mSpecialMatchConditions, nullptr);
-    EXPECT_FALSE(f.scene.LoadFightInfoFromChallengeData(false));
+    EXPECT_FALSE(f.scene.mChallenge.LoadFightInfoFromChallengeData(false));
 }
 
 TEST(SceneSurvival, ARunCarriesLifeIntoTheNextFightWithTheGrowingFactor) {
     HeadlessFight f(/*roundSeconds=*/99, /*roundsToWin=*/1);
     ASSERT_TRUE(f.files.Found()) << "the build's sample content is missing";
-    f.scene.SetSurvivalMode();
+    f.scene.mSurvival.SetSurvivalMode();
     EXPECT_EQ(f.scene.mFightType, Scene::FIGHT_TYPE_ARCADE);
     f.scene.mSurvival.currentNode = 100;
     EXPECT_FLOAT_EQ(f.scene.SurvivalModeModifier(), 1.25f);
@@ -140,17 +140,17 @@ TEST(SceneSurvival, ARunCarriesLifeIntoTheNextFightWithTheGrowingFactor) {
     const float full = point->DefaultSlot(LIFEBAR);
     point->SetSlot(LIFEBAR, 0.4f * full);
     f.scene.mFight.mRoundTimer = 40 * 125;
-    f.scene.SurvivalRestore();
+    f.scene.mSurvival.SurvivalRestore();
     EXPECT_EQ(f.scene.mSurvival.wins, 1);
     // 20 half-seconds left minus one win: a 19 percent share on top of the 40 percent left.
     EXPECT_FLOAT_EQ(f.scene.mSurvival.carriedHealth[0], 0.59f);
-    f.scene.SurvivalRestore();
+    f.scene.mSurvival.SurvivalRestore();
     EXPECT_EQ(f.scene.mSurvival.wins, 1) << "the restore runs once per fight end";
     f.scene.mSurvival.currentNode = 101;
     EXPECT_FLOAT_EQ(f.scene.SurvivalModeModifier(), 1.01f);
 
     // The next fight starts with the carried life.
-    f.scene.ApplySurvivalCarryOver();
+    f.scene.mSurvival.ApplySurvivalCarryOver();
     EXPECT_FALSE(f.scene.mSurvival.restoreDone);
     EXPECT_FLOAT_EQ(point->Slot(LIFEBAR), 0.59f * full);
     EXPECT_FLOAT_EQ(point->Slot(REDLIFE), 0.59f * full);

@@ -116,7 +116,7 @@ TEST(Scene, PracticeButtonPressDismissesTheExplanation) {
         SCOPED_TRACE(c.name);
         DummyFight f;
         AIController ai;
-        f.scene.SetAIController(&ai);
+        f.scene.mComputer.SetAIController(&ai);
         f.Load({0, 3});
         f.RunToFight();
         f.scene.mTrainingModeOptions.trainingActive = true;
@@ -125,7 +125,7 @@ TEST(Scene, PracticeButtonPressDismissesTheExplanation) {
         inputs[c.side].SetButton(ZInput::kJab, static_cast<ZInput::ButtonState>(c.state));
         f.scene.TrainingRefills(inputs);
         EXPECT_EQ(ai.Binding().GetExplanationShown(), !c.dismissed);
-        f.scene.SetAIController(nullptr);
+        f.scene.mComputer.SetAIController(nullptr);
     }
 }
 
@@ -143,7 +143,7 @@ TEST(Scene, SurvivalCarriesTheFirstTeamsLifeIntoTheNextFight) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DummyFight f;
-        f.scene.SetSurvivalMode();
+        f.scene.mSurvival.SetSurvivalMode();
         f.scene.mSurvival.firstLap = c.firstLap;
         f.scene.mSurvival.carriedHealth = {{0.5f, 0.25f, 1.0f}};
         f.scene.mSurvival.restoreDone = true;
@@ -172,7 +172,7 @@ TEST(Scene, SurvivalBossesWearTheirPaletteUpToTheFirstEmptyMember) {
         f.RunToFight();
         f.scene.mSurvival.currentNode = c.node;
         ZInput inputs[2] = {ZInput(ZInput::kDirNeutral, false), ZInput(ZInput::kDirNeutral, false)};
-        f.scene.SurvivalModeInteractivity_Update(true, inputs);
+        f.scene.mSurvival.SurvivalModeInteractivity_Update(true, inputs);
         const uint32_t expected = c.palette != nullptr ? DJB2Hash(c.palette) : 0u;
         EXPECT_EQ(f.At(3).mSlots.GetAsHashCurrentValueOf(kPalFXSelf2), expected);
         EXPECT_EQ(f.At(3).Slot(kPalFXSelf2Time), c.palette != nullptr ? 2.0f : 0.0f);

@@ -154,7 +154,7 @@ TEST(SceneFightRenderGL, SampleCharactersOnTheSampleStage) {
     const int x2 = p2->getPosition().x;
     ASSERT_GT(std::abs(x1 - x2), 200) << x1 << " " << x2;
     // The fight camera frames the round start on the stage as loaded.
-    scene->UpdateCamera(true);
+    scene->mCamera.UpdateCamera(true);
     const Rect<float> view = scene->mCameras[0]->lookAtRect;
     ASSERT_GT(view.x1 - view.x0, 100.0f);
     scene->mSceneState = Scene::SCENE_FIGHT;

@@ -26,7 +26,7 @@ int32_t Int(const OptionsContainer& options, const char* key) {
 TEST(SceneGameOptions, DefaultsAndWhatThePauseMenuLeavesAlone) {
     auto scene = std::make_unique<Scene>();
     OptionsContainer& options = scene->mGameOptions;
-    EXPECT_FALSE(scene->RestoreDefaultOptions());
+    EXPECT_FALSE(scene->mOptionAppliers.RestoreDefaultOptions());
     EXPECT_EQ(Int(options, "OPT_INT_MUSIC"), 100);
     EXPECT_EQ(Text(options, "OPT_STR_UI_SAFE_ZONE"), "Full");
     EXPECT_EQ(Text(options, "OPT_STR_TIME_LIMIT"), "99");
@@ -37,14 +37,14 @@ TEST(SceneGameOptions, DefaultsAndWhatThePauseMenuLeavesAlone) {
 
     // A language other than "Default" must be applied again.
     options.SetOptionString("OPT_STR_GAME_LANGUAGE", "French");
-    EXPECT_TRUE(scene->RestoreDefaultOptions());
+    EXPECT_TRUE(scene->mOptionAppliers.RestoreDefaultOptions());
 
     // Paused: only volumes, UI size, screen size and offline delay; reports false.
     options.SetOptionInt("OPT_INT_MUSIC", 10);
     options.SetOptionInt("OPT_INT_NUM_ROUNDS", 5);
     options.SetOptionString("OPT_STR_GAME_LANGUAGE", "French");
     scene->mPaused = true;
-    EXPECT_FALSE(scene->RestoreDefaultOptions());
+    EXPECT_FALSE(scene->mOptionAppliers.RestoreDefaultOptions());
     EXPECT_EQ(Int(options, "OPT_INT_MUSIC"), 100);
     EXPECT_EQ(Int(options, "OPT_INT_NUM_ROUNDS"), 5);
     EXPECT_EQ(Text(options, "OPT_STR_GAME_LANGUAGE"), "French");
@@ -60,8 +60,8 @@ TEST(SceneGameOptions, FightRulesFollowTheirOptions) {
     for (const auto& c : limits) {
         options.SetOptionString("OPT_STR_TIME_LIMIT", c.limit);
         options.SetOptionString("OPT_STR_TIME_LIMIT_TEAMS", c.limit);
-        scene->ApplyTimeLimitSetting();
-        scene->ApplyTimeLimitTeamsSetting();
+        scene->mOptionAppliers.ApplyTimeLimitSetting();
+        scene->mOptionAppliers.ApplyTimeLimitTeamsSetting();
         EXPECT_EQ(scene->mTimeLimitSolo, c.expected) << c.limit;
         EXPECT_EQ(scene->mTimeLimitTeam, c.expected) << c.limit;
     }
@@ -72,13 +72,13 @@ TEST(SceneGameOptions, FightRulesFollowTheirOptions) {
     for (const auto& c : rounds) {
         options.SetOptionInt("OPT_INT_NUM_ROUNDS", c.rounds);
         options.SetOptionInt("OPT_INT_NUM_ROUNDS_TEAMS", c.rounds);
-        scene->ApplyNonInteractiveGameOptions();
+        scene->mOptionAppliers.ApplyNonInteractiveGameOptions();
         EXPECT_EQ(scene->mNumRoundsSetting, c.wins) << c.rounds;
         EXPECT_EQ(scene->mNumRoundsTeamsSetting, c.wins) << c.rounds;
     }
     GameOptionTargets& targets = GameOptionTargets::Get();
     options.SetOptionInt("OPT_INT_GGPO_DELAY", 4);
-    scene->ApplyGGPOSetting();
+    scene->mOptionAppliers.ApplyGGPOSetting();
     EXPECT_EQ(targets.GGPODelay(), 4);
     targets.SetGGPODelay(2);
 }
@@ -87,11 +87,11 @@ TEST(SceneGameOptions, ScreenSizeScalesTheWantedMode) {
     auto scene = std::make_unique<Scene>();
     GameOptionTargets& targets = GameOptionTargets::Get();
     scene->mGameOptions.SetOptionInt("OPT_INT_SCREEN_SIZE", 80);
-    scene->ApplyScreenSizeSetting();
+    scene->mOptionAppliers.ApplyScreenSizeSetting();
     EXPECT_FLOAT_EQ(targets.DesiredVideoMode().scaleAmount, 0.8f);
     scene->mGameOptions.ResetOptions();
     scene->mGameOptions.SetOptionInt("OPT_INT_MUSIC", 100);
-    scene->ApplyScreenSizeSetting();
+    scene->mOptionAppliers.ApplyScreenSizeSetting();
     EXPECT_FLOAT_EQ(targets.DesiredVideoMode().scaleAmount, 1.0f);
 }
 
@@ -110,24 +110,24 @@ TEST(SceneGameOptions, VideoSettingsAskForTheSavedModeOnlyWhenTheDisplayHasIt) {
     video.SetOptionInt("OPT_INT_VIDEO_FULLSCREEN_REFRESH", 75);
     video.SetOptionInt("OPT_INT_VIDEO_WINDOWED_WIDTH", 1600);
     video.SetOptionInt("OPT_INT_VIDEO_WINDOWED_HEIGHT", 900);
-    scene->ApplyVideoSettings();
+    scene->mOptionAppliers.ApplyVideoSettings();
     EXPECT_EQ(targets.DesiredVideoMode().screenMode, 0);
 
     video.SetOptionInt("OPT_INT_VIDEO_FULLSCREEN_REFRESH", 60);
-    scene->ApplyVideoSettings();
+    scene->mOptionAppliers.ApplyVideoSettings();
     EXPECT_EQ(targets.DesiredVideoMode().screenMode, 1);
     EXPECT_EQ(targets.DesiredVideoMode().modeIndex, 1);
     EXPECT_FLOAT_EQ(targets.DesiredVideoMode().width, 1920.0f);
 
     // Windowed: the windowed size; without a saved screen mode the current one stays.
     video.SetOptionInt("OPT_INT_VIDEO_SCREEN_MODE", 0);
-    scene->ApplyVideoSettings();
+    scene->mOptionAppliers.ApplyVideoSettings();
     EXPECT_EQ(targets.DesiredVideoMode().screenMode, 0);
     EXPECT_FLOAT_EQ(targets.DesiredVideoMode().width, 1600.0f);
     video.ResetOptions();
     video.SetOptionInt("OPT_INT_OTHER", 1);
     targets.mCurrent.screenMode = 2;
-    scene->ApplyVideoSettings(0, 800, 450);
+    scene->mOptionAppliers.ApplyVideoSettings(0, 800, 450);
     EXPECT_EQ(targets.DesiredVideoMode().screenMode, 2);
     EXPECT_FLOAT_EQ(targets.DesiredVideoMode().width, 1280.0f);
     targets.mModes.clear();
@@ -175,7 +175,7 @@ TEST(SceneGameOptions, LanguagesSetTheLocaleOverride) {
     Localizer::SetOverrideLocaleOption("");
     for (const auto& c : cases) {
         scene->mGameOptions.SetOptionString("OPT_STR_GAME_LANGUAGE", c.option);
-        scene->ApplyGameLanguageSetting();
+        scene->mOptionAppliers.ApplyGameLanguageSetting();
         EXPECT_EQ(Localizer::GetLocale(), c.locale) << c.option;
     }
     Localizer::SetOverrideLocaleOption("");
@@ -188,10 +188,10 @@ TEST(SceneGameOptions, StartUpKeepsTheLobbyNameInRange) {
     } cases[] = {{43, 1}, {0, 1}, {42, 42}, {7, 7}};
     for (const auto& c : cases) {
         auto scene = std::make_unique<Scene>();
-        scene->LoadGameOptions();
+        scene->mOptionAppliers.LoadGameOptions();
         EXPECT_EQ(Int(scene->mGameOptions, "OPT_INT_NUM_ROUNDS"), 3);  // defaults under the save
         scene->mGameOptions.SetOptionInt("OPT_INT_LOBBY_OPTION_NAME", c.stored);
-        scene->LoadGameOptions();
+        scene->mOptionAppliers.LoadGameOptions();
         EXPECT_EQ(Int(scene->mGameOptions, "OPT_INT_LOBBY_OPTION_NAME"), c.expected) << c.stored;
     }
     Localizer::SetOverrideLocaleOption("");

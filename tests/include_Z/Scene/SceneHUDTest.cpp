@@ -154,7 +154,7 @@ public:
 
 TEST(SceneHUD, LifeBarFragmentsAreDrawnWithTheHUD) {
     CountingHud hud;
-    UIHudHooks::Install(&hud);
+    const UIHudHooks::Installation installed(&hud);
     auto scene = std::make_unique<Scene>();
     scene->mFight.mMatchState = 7;
     scene->mHud.displayType = 0;
@@ -163,7 +163,6 @@ TEST(SceneHUD, LifeBarFragmentsAreDrawnWithTheHUD) {
     scene->mHud.displayType = 1;
     scene->HUD_Render();
     EXPECT_EQ(hud.renders, 1) << "hidden HUD";
-    UIHudHooks::Install(nullptr);
 }
 
 TEST(SceneHUD, InputDisplaysFollowTheOptions) {

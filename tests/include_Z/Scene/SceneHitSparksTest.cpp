@@ -41,15 +41,15 @@ TEST(Scene, HitSparkTakesItsFiveParameters) {
         ZSprite* s = nullptr;
         switch (c.form) {
             case kFloats:
-                s = f.scene->CreateNewHitSpark(at, c.channel, c.facingRight, c.wantInfinite,
-                                               c.wantKind, 1234.0f, c.wantStun);
+                s = f.scene->mSparks.CreateNewHitSpark(at, c.channel, c.facingRight, c.wantInfinite,
+                                                       c.wantKind, 1234.0f, c.wantStun);
                 break;
             case kBits:
-                s = f.scene->CreateNewHitSpark(at, c.channel, c.facingRight, c.wantInfinite,
-                                               c.wantKind, smack, c.wantStun);
+                s = f.scene->mSparks.CreateNewHitSpark(at, c.channel, c.facingRight, c.wantInfinite,
+                                                       c.wantKind, smack, c.wantStun);
                 break;
             case kEventOnly:
-                s = f.scene->CreateNewHitSpark(at, c.channel, c.facingRight, smack);
+                s = f.scene->mSparks.CreateNewHitSpark(at, c.channel, c.facingRight, smack);
                 break;
         }
         ASSERT_NE(s, nullptr);
@@ -75,11 +75,11 @@ TEST(Scene, HitSparkTakesItsFiveParameters) {
 TEST(Scene, NoHitSparkWhileDisallowedOrWithoutRoom) {
     SceneFight f;
     Scene::bDisallowNewHitsparks = true;
-    EXPECT_EQ(f.scene->CreateNewHitSpark({0, 0}, -1, true, 0.0f, 1.0f, 0.0f), nullptr);
+    EXPECT_EQ(f.scene->mSparks.CreateNewHitSpark({0, 0}, -1, true, 0.0f, 1.0f, 0.0f), nullptr);
     EXPECT_EQ(f.LiveObjects(), 0);
     Scene::bDisallowNewHitsparks = false;
 
-    while (f.scene->CreateNewHitSpark({0, 0}, -1, true, 0.0f, 1.0f, 0.0f) != nullptr) {
+    while (f.scene->mSparks.CreateNewHitSpark({0, 0}, -1, true, 0.0f, 1.0f, 0.0f) != nullptr) {
         ASSERT_LE(f.LiveObjects(), f.scene->mZSpriteList.capacity());
     }
     EXPECT_EQ(f.LiveObjects(), f.scene->mZSpriteList.capacity());
@@ -89,11 +89,11 @@ TEST(Scene, PauseSparksLeaveTheFightsRandomSequence) {
     SceneFight f;
     SlotOpChain::SetCurrentRandomSeed(1234);
     // An ordinary spark draws from the fight's sequence (the test spark's first frame does).
-    f.scene->CreateNewHitSpark({0, 0}, -10, true, DJB2Hash("RoundAction"));
+    f.scene->mSparks.CreateNewHitSpark({0, 0}, -10, true, DJB2Hash("RoundAction"));
     EXPECT_NE(SlotOpChain::GetCurrentRandomSeed(), 1234);
 
     SlotOpChain::SetCurrentRandomSeed(1234);
-    ASSERT_NE(f.scene->CreateSeedNeutralSpark({0, 0}, DJB2Hash("PauseGame")), nullptr);
+    ASSERT_NE(f.scene->mSparks.CreateSeedNeutralSpark({0, 0}, DJB2Hash("PauseGame")), nullptr);
     EXPECT_EQ(SlotOpChain::GetCurrentRandomSeed(), 1234);
 }
 
@@ -104,8 +104,8 @@ TEST(Scene, LevelUpAndCounterHitSparksFollowThePoints) {
     f.scene->mFightCamera.mMain = {1200, 30};
     p1->SetSlot(SUPERBAR, 90.0f);
     p2->SetSlot(SUPERBAR, 250.0f);
-    const std::array<int, 2> levels = f.scene->PointMeterLevels();
-    const std::array<int, 2> timers = f.scene->PointCounterHitTimers();
+    const std::array<int, 2> levels = f.scene->mSparks.PointMeterLevels();
+    const std::array<int, 2> timers = f.scene->mSparks.PointCounterHitTimers();
     EXPECT_EQ(levels, (std::array<int, 2>{{0, 2}}));
     EXPECT_EQ(timers, (std::array<int, 2>{{-1, -1}}));
 
@@ -115,8 +115,8 @@ TEST(Scene, LevelUpAndCounterHitSparksFollowThePoints) {
     p2->mSlots.SetAsHashCurrentValueOf(PALFXSELF, DJB2Hash("CounterHit"));
     p2->SetSlot(PALFXSELFTIME, 12.0f);
     const int before = f.LiveObjects();
-    f.scene->CreateLevelUpSparks(levels);
-    f.scene->CreateCounterHitSparks(timers);
+    f.scene->mSparks.CreateLevelUpSparks(levels);
+    f.scene->mSparks.CreateCounterHitSparks(timers);
     ASSERT_EQ(f.LiveObjects(), before + 2);
 
     const ZSprite& levelUp = f.scene->mZSpriteList[static_cast<unsigned>(before)];
@@ -131,7 +131,7 @@ TEST(Scene, LevelUpAndCounterHitSparksFollowThePoints) {
 
     // A timer that only runs down makes no new spark.
     p2->SetSlot(PALFXSELFTIME, 11.0f);
-    f.scene->CreateCounterHitSparks({{-1, 12}});
+    f.scene->mSparks.CreateCounterHitSparks({{-1, 12}});
     EXPECT_EQ(f.LiveObjects(), before + 2);
 }
 
@@ -156,11 +156,11 @@ TEST(Scene, RecoverySparkIsMarkedWhenTextsGoToTheClipboard) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        ZSprite* s = f.scene->CreateNewHitSpark({0, 0}, -1, true, 0.0f, c.kind, smack);
+        ZSprite* s = f.scene->mSparks.CreateNewHitSpark({0, 0}, -1, true, 0.0f, c.kind, smack);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->mSlots.GetAsHashCurrentValueOf(SOUNDSLOT), c.event);
     }
     // The scene's own event-only sparks never count as recovery sparks.
-    ZSprite* own = f.scene->CreateNewHitSpark({0, 0}, -1, true, smack);
+    ZSprite* own = f.scene->mSparks.CreateNewHitSpark({0, 0}, -1, true, smack);
     EXPECT_EQ(own->mSlots.GetAsHashCurrentValueOf(SOUNDSLOT), smack);
 }

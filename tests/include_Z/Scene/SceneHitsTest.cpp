@@ -45,7 +45,7 @@ std::vector<ZSprite*> Sparks(SceneFight& f) {
 }
 
 bool WasHit(const Scene& scene, const ZSprite* v) {
-    const std::vector<ZSprite*>& hit = scene.HitThisFrame();
+    const std::vector<ZSprite*>& hit = scene.mHits.HitThisFrame();
     return std::count(hit.begin(), hit.end(), v) == 1;
 }
 
@@ -74,7 +74,7 @@ TEST(Scene, LowerGuidAttackerLandsWhenTwoHitOneVictim) {
         victim->mEnemy = second->mEnemy = point->mIndex;
         JabToActiveFrame({point, partner}, {victim, second});
 
-        f.scene->ProcessHits();
+        f.scene->mHits.ProcessHits();
         const ZSprite* first = pointFirst ? point : partner;
         EXPECT_EQ(victim->mAttacker, first->mIndex);
         EXPECT_TRUE(WasHit(*f.scene, victim));
@@ -110,7 +110,7 @@ TEST(Scene, HitSparksAndReportOnlyContacts) {
         v->SetSlot(INVINCIBLE, static_cast<float>(c.invincible));
         v->SetSlot(TOTALSTUN, 50.0f);
 
-        f.scene->ProcessHits();
+        f.scene->mHits.ProcessHits();
         EXPECT_EQ(WasHit(*f.scene, v), c.hit);
         EXPECT_EQ(v->mWasTouched, c.hit);
         const std::vector<ZSprite*> sparks = Sparks(f);
@@ -159,7 +159,7 @@ TEST(Scene, FrozenObjectsAndSparkChildrenTakeNoPartInHits) {
             case kNobody:
                 break;
         }
-        f.scene->ProcessHits();
+        f.scene->mHits.ProcessHits();
         EXPECT_EQ(WasHit(*f.scene, v), c.hit);
         EXPECT_EQ(v->mWasTouched, c.hit);
     }
@@ -183,7 +183,7 @@ TEST(Scene, WrongGuardMarksTheVictim) {
         v->mEnemy = a->mIndex;
         JabToActiveFrame({a}, {v});
         v->SetSlot(BLOCKTYPE, static_cast<float>(c.blockType));
-        f.scene->ProcessHits();
+        f.scene->mHits.ProcessHits();
         ASSERT_TRUE(WasHit(*f.scene, v));
         const std::vector<ZSprite*> sparks = Sparks(f);
         ASSERT_EQ(sparks.size(), c.marked ? 2u : 1u);
@@ -228,7 +228,7 @@ TEST(Scene, PracticeMarksACrossUpThatOpensACombo) {
         // The attacker faces right; its enemy counts as behind it.
         a->SetSlot(FACINGTOENEMY, c.fromBehind ? -1.0f : 1.0f);
         v->SetSlot(THEIRCOMBOCOUNT, c.inCombo ? 2.0f : 0.0f);
-        f.scene->ProcessHits();
+        f.scene->mHits.ProcessHits();
         ASSERT_TRUE(WasHit(*f.scene, v));
         const std::vector<ZSprite*> sparks = Sparks(f);
         ASSERT_EQ(sparks.size(), c.marked ? 4u : 1u);
@@ -247,7 +247,7 @@ TEST(Scene, AssistUsedClearsWhenTheOtherSideLeavesItsCombo) {
     f.scene->mFight.mAssistUsedInCombo = {{true, true, false}};
     // Side 2 is in a combo: side 1's flag stays; side 1 is not: side 2's flag clears.
     p2->SetSlot(THEIRCOMBOCOUNT, 2.0f);
-    f.scene->ResetAssistUsedAfterHits();
+    f.scene->mHits.ResetAssistUsedAfterHits();
     EXPECT_TRUE(f.scene->mFight.mAssistUsedInCombo[0]);
     EXPECT_FALSE(f.scene->mFight.mAssistUsedInCombo[1]);
 
@@ -276,7 +276,7 @@ TEST(Scene, ShieldObjectStopsAttacksOnItselfAndTheCharacterBehindIt) {
         JabToActiveFrame({object}, {p1, p2, guard});
         guard->SetSlot(INTERACT, shield ? 262144.0f : 0.0f);
 
-        f.scene->ProcessHits();
+        f.scene->mHits.ProcessHits();
         EXPECT_EQ(WasHit(*f.scene, p2), !shield);
         EXPECT_EQ(WasHit(*f.scene, guard), !shield);
         // A stopped attack still shows its spark on the shield; without one both are hit.
@@ -308,7 +308,7 @@ TEST(Scene, HitSparkWarnsOfAnInfinite) {
         v->SetSlot(INFINITEFOUND, c.found);
         v->mSlots.SetCurrentValueOfFlag(62, c.marked);
         v->SetSlot(THROWTECHTIME, c.techTime);
-        f.scene->ProcessHits();
+        f.scene->mHits.ProcessHits();
         const std::vector<ZSprite*> sparks = Sparks(f);
         ASSERT_EQ(sparks.size(), 1u);
         // As the spark's first frame read it.
@@ -344,7 +344,7 @@ TEST(Scene, AfterAHitSnapOutsGiveASoloSideItsRedLife) {
         v->SetSlot(LIFEBAR, 300.0f);
         v->SetSlot(REDLIFE, 800.0f);
         v->mGoesFirst = c.victimGoesFirst;
-        f.scene->DoStuffAfterAHit(a, v);
+        f.scene->mHits.DoStuffAfterAHit(a, v);
         EXPECT_EQ(a->Slot(LIFEBAR), c.life);
         EXPECT_EQ(a->Slot(REDLIFE), c.life == 400.0f ? 700.0f : c.life);
         EXPECT_EQ(v->Slot(REDLIFE), 800.0f);
@@ -356,10 +356,10 @@ TEST(Scene, AfterAHitOnTallowHeadTheSideLosesItsPerfect) {
     f.scene->mFight.mPerfect = {{true, true}};
     ZSprite* a = f.Spawn(0, 100);
     ZSprite* v = f.Spawn(3, 140);
-    f.scene->DoStuffAfterAHit(a, v);
+    f.scene->mHits.DoStuffAfterAHit(a, v);
     EXPECT_TRUE(f.scene->mFight.mPerfect[1]);
     v->mSlots.SetAsHashCurrentValueOf(MYNAME, DJB2Hash("TallowHead"));
-    f.scene->DoStuffAfterAHit(a, v);
+    f.scene->mHits.DoStuffAfterAHit(a, v);
     EXPECT_FALSE(f.scene->mFight.mPerfect[1]);
     EXPECT_TRUE(f.scene->mFight.mPerfect[0]);
 }
@@ -384,7 +384,7 @@ TEST(Scene, AVictimStruckThisFrameIsNotThrown) {
         grab.ONGROUNDHIT = grab.ONAIRHIT = HitInfo::kReactThrow;
         grabber->mCurrentHit = &grab;
 
-        f.scene->ProcessHits();
+        f.scene->mHits.ProcessHits();
         EXPECT_EQ(WasHit(*f.scene, victim), struck);
         EXPECT_EQ(victim->Slot(THROWN), struck ? 0.0f : 1.0f);
         EXPECT_EQ(grabber->mHeldVictim, struck ? ZSprite::kNone : victim->mIndex);

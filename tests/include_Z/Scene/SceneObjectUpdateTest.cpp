@@ -225,7 +225,7 @@ TEST(Scene, LostLifeEndsTheSidesPerfect) {
         Step(f.scene.get(), p1, frame == 0 ? &jab : &idle);
         Step(f.scene.get(), p2, &idle);
     }
-    f.scene->ProcessHits();
+    f.scene->mHits.ProcessHits();
     // The victim takes the damage in its own next frame.
     Step(f.scene.get(), p1, &idle);
     Step(f.scene.get(), p2, &idle);
@@ -258,7 +258,7 @@ TEST(Scene, SkippedFramesAreSimulatedLikeDrawnOnes) {
             skipped += f.scene->IsCurrentFrameSkipped() ? 1 : 0;
             Step(f.scene.get(), p1, &in);
             Step(f.scene.get(), p2, &in);
-            f.scene->ProcessHits();
+            f.scene->mHits.ProcessHits();
         }
         EXPECT_EQ(skipped, skipping ? 4 : 0);
         // The palette timer ran (it holds during hit pauses).

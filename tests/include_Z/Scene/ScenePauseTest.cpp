@@ -84,7 +84,7 @@ struct PauseFight : SceneFight {
     void Frame(int p, int state) {
         ZInput inputs[2] = {ZInput(ZInput::kDirNeutral, false), ZInput(ZInput::kDirNeutral, false)};
         inputs[p].SetButton(ZInput::kStart, state);
-        scene->UpdatePauseState(inputs);
+        scene->mPause.UpdatePauseState(inputs);
     }
     // Presses Start and holds it for `frames` frames in all.
     void Hold(int p, int frames) {
@@ -191,7 +191,7 @@ TEST(Scene, PauseOnlyInTheRunningRound) {
         g.scene->mSceneState = c.sceneState;
         g.scene->mFight.mMatchState = c.matchState;
         g.scene->mFight.mMatchStateFrames = c.frames;
-        g.scene->DoPauseGame(1);
+        g.scene->mPause.DoPauseGame(1);
         // From code the first frame of the round is no obstacle.
         EXPECT_EQ(g.Paused(), c.sceneState == 4 && c.matchState == 7);
     }
@@ -225,9 +225,9 @@ TEST(Scene, PauseMenuRequestsEndThePause) {
     EXPECT_EQ(status, "Nothing");
 
     PauseFight h;
-    h.scene->DoPauseGame(0);
+    h.scene->mPause.DoPauseGame(0);
     ASSERT_TRUE(h.Paused());
-    h.scene->ForceUnpaused();
+    h.scene->mPause.ForceUnpaused();
     EXPECT_FALSE(h.Paused());
     EXPECT_EQ(h.scene->mPauseInfo.pausingPlayer, -1);
     EXPECT_FALSE(h.scene->mUI.IsHandlerInStack("GameOptionsPause"));
@@ -280,7 +280,7 @@ TEST(Scene, HeldStartFillsTheHudPauseNotice) {
         PauseFight f(c.fightType);
         f.hudNotices.clear();
         f.scene->mPauseInfo.startHeldFrames = {{c.first, c.second}};
-        f.scene->RenderPauseScreen();
+        f.scene->mPause.RenderPauseScreen();
         EXPECT_EQ(f.hudNotices, std::vector<float>{c.fill}) << c.first << " " << c.second;
         EXPECT_EQ(f.hudLabels, c.label != nullptr ? std::vector<std::string>{c.label}
                                                   : std::vector<std::string>{})
@@ -291,7 +291,7 @@ TEST(Scene, HeldStartFillsTheHudPauseNotice) {
     between.scene->mSceneState = 5;
     between.hudNotices.clear();
     between.scene->mPauseInfo.startHeldFrames = {{5, 0}};
-    between.scene->RenderPauseScreen();
+    between.scene->mPause.RenderPauseScreen();
     EXPECT_TRUE(between.hudNotices.empty());
 }
 
@@ -304,7 +304,7 @@ TEST(Scene, ThePausedScreenShowsEachPlayersMenuTexts) {
     f.scene->mPauseInfo.playerRecords[1].secondText = "Ready";
     const int before = DebugDraw::QueuedTexts();
     f.hudNotices.clear();
-    f.scene->RenderPauseScreen();
+    f.scene->mPause.RenderPauseScreen();
     EXPECT_EQ(DebugDraw::QueuedTexts(), before + 2);
     EXPECT_TRUE(f.hudNotices.empty());
     DebugDraw::StaticDeInit();
@@ -335,19 +335,19 @@ TEST(Scene, ThePauseMenusSparringSwitchReturnsToWhereItWasTurnedOn) {
     f.Frame(0, ZInput::kHeld);
     EXPECT_TRUE(f.scene->mTrainingModeOptions.trainingActive);
     EXPECT_TRUE(f.scene->mTrainingModeOptions.sparringMode);
-    EXPECT_NE(f.scene->mSparringSaveState, nullptr);
+    EXPECT_NE(f.scene->mSaveStateBuffers.mSparring, nullptr);
     EXPECT_NE(std::find(f.hudNotices.begin(), f.hudNotices.end(), 2.0f), f.hudNotices.end());
     // Still on: nothing new is taken.
-    unsigned char* taken = f.scene->mSparringSaveState;
+    unsigned char* taken = f.scene->mSaveStateBuffers.mSparring;
     f.Frame(0, ZInput::kHeld);
-    EXPECT_EQ(f.scene->mSparringSaveState, taken);
+    EXPECT_EQ(f.scene->mSaveStateBuffers.mSparring, taken);
 
     point->SetSlot(FighterSlots::LIFEBAR, 10.0f);
     f.scene->mGameOptions.SetOptionString("OPT_STR_TRAININGMODE_NO_SAVE", "Off");
     f.Frame(0, ZInput::kHeld);
     EXPECT_FALSE(f.scene->mTrainingModeOptions.trainingActive);
     EXPECT_FALSE(f.scene->mTrainingModeOptions.sparringMode);
-    EXPECT_EQ(f.scene->mSparringSaveState, nullptr);
+    EXPECT_EQ(f.scene->mSaveStateBuffers.mSparring, nullptr);
     EXPECT_EQ(point->Slot(FighterSlots::LIFEBAR), 1000.0f);
     EXPECT_NE(std::find(f.hudNotices.begin(), f.hudNotices.end(), -2.0f), f.hudNotices.end());
 

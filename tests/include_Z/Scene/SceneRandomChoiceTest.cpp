@@ -1,4 +1,4 @@
-// Scene::MakeRandomCharacter and Scene::PickRandomCharacterColor over fixed generator seeds.
+// SceneRandomPicks::MakeRandomCharacter and PickRandomCharacterColor over fixed generator seeds.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,9 +46,9 @@ protected:
     }
 
     int Pick(uint32_t seed, int side, int slot) {
-        Scene::GetGlobalRNGForOfflineThings().SetSeed(seed);
+        SceneRandomPicks::GetGlobalRNGForOfflineThings().SetSeed(seed);
         int characterIndex = -2;
-        scene->MakeRandomCharacter(teams, side, slot, characterIndex);
+        scene->mRandomChoice.MakeRandomCharacter(teams, side, slot, characterIndex);
         return characterIndex;
     }
 
@@ -167,8 +167,8 @@ TEST_F(SceneRandomChoice, ColourAvoidsOtherSidesFixedRecords) {
         teams[0][0].mCharacterIndex = 1;
         int side = 0;
         int slot = 0;
-        Scene::GetGlobalRNGForOfflineThings().SetSeed(seed);
-        scene->PickRandomCharacterColor(teams, side, slot);
+        SceneRandomPicks::GetGlobalRNGForOfflineThings().SetSeed(seed);
+        scene->mRandomChoice.PickRandomCharacterColor(teams, side, slot);
         colours.insert(teams[0][0].mColor);
     }
     EXPECT_EQ(colours, (std::set<int>{1, 2, 4}));
@@ -191,7 +191,7 @@ TEST_F(SceneRandomChoice, EveryColourClashingStillEnds) {
     for (const int character : {-1, 1}) {
         teams[0][1].mCharacterIndex = character;
         teams[0][1].mColor = 9;
-        scene->PickRandomCharacterColor(teams, side, slot);
+        scene->mRandomChoice.PickRandomCharacterColor(teams, side, slot);
         EXPECT_EQ(teams[0][1].mColor, 9) << character;
     }
 }

@@ -79,7 +79,7 @@ TEST(SceneRosterStagesGL, EveryStageIsDrawnWithTwoFightersOnIt) {
         ASSERT_GT(scene->mWorlds.mWorldList.size(), static_cast<size_t>(c.world));
         EXPECT_EQ(scene->mWorlds.mWorldList[static_cast<size_t>(c.world)].name, c.stage);
         ai.Init(scene.get());
-        scene->SetAIController(&ai);
+        scene->mComputer.SetAIController(&ai);
         scene->mWorlds.SetWorldIndex(c.world);
         scene->mFightType = Scene::FIGHT_TYPE_LOCAL_VERSUS;
         for (int side = 0; side < 2; ++side) {
@@ -99,7 +99,7 @@ TEST(SceneRosterStagesGL, EveryStageIsDrawnWithTwoFightersOnIt) {
         scene->mSceneState = Scene::SCENE_FIGHT;
         scene->mRenderSceneState = Scene::SCENE_FIGHT;
         scene->mFight.mMatchState = 7;
-        scene->UpdateCamera(true);
+        scene->mCamera.UpdateCamera(true);
         const Rect<float> view = scene->mCameras[0]->lookAtRect;
         ASSERT_GT(view.x1 - view.x0, 100.0f);
 

@@ -119,7 +119,7 @@ protected:
         }
         scene->InitWorldList();
         ai.Init(scene.get());
-        scene->SetAIController(&ai);
+        scene->mComputer.SetAIController(&ai);
         scene->mWorlds.SetWorldIndex(0);
         scene->mFightType = Scene::FIGHT_TYPE_LOCAL_VERSUS;
         FillSampleMatchSlots(*scene);
@@ -142,7 +142,7 @@ protected:
         scene->mSceneState = Scene::SCENE_FIGHT;
         scene->mRenderSceneState = Scene::SCENE_FIGHT;
         scene->mFight.mMatchState = 7;
-        scene->UpdateCamera(true);
+        scene->mCamera.UpdateCamera(true);
         view = scene->mCameras[0]->lookAtRect;
         ASSERT_GT(view.x1 - view.x0, 100.0f);
         ASSERT_GT(view.y1 - view.y0, 100.0f);

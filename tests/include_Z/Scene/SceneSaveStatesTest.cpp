@@ -157,12 +157,12 @@ TEST(SceneSaveStates, TheGoesFirstFlagAndTheSurvivalRunAreRestored) {
     fight.Run(2);
     Scene& s = *fight.scene;
     s.GetCharacter(3)->mGoesFirst = true;
-    s.SetSurvivalMode();
+    s.mSurvival.SetSurvivalMode();
     s.mSurvival.carriedHealth = {{0.5f, 0.75f, 1.0f}};
     s.mSurvival.wins = 4;
     const std::unique_ptr<SavedSceneFight::Saved> saved = fight.Save();
     s.GetCharacter(3)->mGoesFirst = false;
-    s.ClearSurvivalMode();
+    s.mSurvival.ClearSurvivalMode();
     ASSERT_TRUE(fight.Load(*saved));
     EXPECT_TRUE(s.GetCharacter(3)->mGoesFirst);
     EXPECT_TRUE(s.mSurvival.active);
@@ -176,13 +176,13 @@ namespace {
 // A HUD whose fragment list is a few bytes the test sets.
 class ByteHud final : public UIHudHooks {
 public:
-    ByteHud() { UIHudHooks::Install(this); }
-    ~ByteHud() { UIHudHooks::Install(nullptr); }
+    ByteHud() = default;
     ByteHud(const ByteHud&) = delete;
     ByteHud& operator=(const ByteHud&) = delete;
     void SaveLifeBarBits(std::vector<uint8_t>* bytes) override { *bytes = fragments; }
     void LoadLifeBarBits(const std::vector<uint8_t>& bytes) override { fragments = bytes; }
     std::vector<uint8_t> fragments;
+    const UIHudHooks::Installation mInstalled{this};
 };
 
 }  // namespace

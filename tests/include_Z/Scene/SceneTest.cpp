@@ -18,7 +18,7 @@
 TEST(Scene, AnswersForTeamPositionsThroughThePlayerOrder) {
     auto scene = std::make_unique<Scene>();
     ASSERT_EQ(ZSpriteListManager::Current(), &scene->mZSpriteList);
-    ASSERT_EQ(FighterSceneQueries::Get(), scene.get());
+    ASSERT_EQ(&FighterSceneQueries::Get(), scene.get());
     ZSprite* point = scene->mZSpriteList.requestZSprite(nullptr);
     ZSprite* partner = scene->mZSpriteList.requestZSprite(nullptr);
     ASSERT_NE(partner, nullptr);
@@ -42,7 +42,7 @@ TEST(Scene, AnswersForTeamPositionsThroughThePlayerOrder) {
     }
     scene.reset();
     EXPECT_EQ(ZSpriteListManager::Current(), nullptr);
-    EXPECT_EQ(FighterSceneQueries::Get(), nullptr);
+    EXPECT_FALSE(FighterSceneQueries::IsInstalled());
 }
 
 TEST(Scene, OneShotTextsAndTheSkipSwitch) {

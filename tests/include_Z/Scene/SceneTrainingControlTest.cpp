@@ -190,7 +190,7 @@ TEST(SceneTrainingControl, TheTrainingSavestateComesBackOnSelectAndKeepsTheRecor
     // Tap: the savestate is made.
     t.f.Step(TraineeFight::Select());
     EXPECT_EQ(r.hasTrainingSaveState, 1);
-    ASSERT_NE(t.f.scene.mSparringSaveState, nullptr);
+    ASSERT_NE(t.f.scene.mSaveStateBuffers.mSparring, nullptr);
     const float life = t.f.At(3).Slot(FighterSlots::LIFEBAR);
     for (int i = 0; i < 40; ++i) {
         t.f.Step();
@@ -209,7 +209,7 @@ TEST(SceneTrainingControl, TheTrainingSavestateComesBackOnSelectAndKeepsTheRecor
         t.f.Step(held);
     }
     EXPECT_EQ(r.hasTrainingSaveState, 0);
-    EXPECT_EQ(t.f.scene.mSparringSaveState, nullptr);
+    EXPECT_EQ(t.f.scene.mSaveStateBuffers.mSparring, nullptr);
     r.recordingState = Record::kPlaying;
     r.comboWindow = 9;
     t.f.scene.clearSaveStates();

@@ -85,8 +85,8 @@ TEST(SceneUIQueries, TheCharacterSelectScreenWorksOnTheScenesOwnData) {
     EXPECT_TRUE(game.LocalIsPlayer2());
     scene.mFight.mGamesWon = {{2, 1}};
     game.ResetGamesWon();
-    EXPECT_EQ(scene.getP1GamesWon(), 0);
-    EXPECT_EQ(scene.getP2GamesWon(), 0);
+    EXPECT_EQ(scene.Fight().mGamesWon[0], 0);
+    EXPECT_EQ(scene.Fight().mGamesWon[1], 0);
     // A game without a scene has nothing to choose from.
     EXPECT_EQ(UISceneQueries::NoScene().CharacterSelectData(), nullptr);
     EXPECT_EQ(UISceneQueries::NoScene().StageList(), nullptr);

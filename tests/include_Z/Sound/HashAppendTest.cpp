@@ -13,8 +13,8 @@ namespace {
 // leader is 2 unless switched off.
 class LinkedFighters final : public SoundHooks {
 public:
-    LinkedFighters() { SoundHooks::Install(this); }
-    ~LinkedFighters() { SoundHooks::Install(nullptr); }
+    // Installed for the object's lifetime.
+    const SoundHooks::Installation mInstalled{this};
     std::string DefinitionName(const ZSprite& f) override {
         return std::string(1, static_cast<char>('A' + Index(f)));
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ TEST(SoundEffectDevice, PlayedVoiceOverReachesTheOutput) {
         SoundEffect::Init();
         ASSERT_TRUE(SoundEffect::HasDevice());
         soundtest::FakeScene scene;
-        SoundHooks::Install(&scene);
+        std::optional<SoundHooks::Installation> installed(std::in_place, &scene);
         OptionsSetVOVolume(1.0f / SoundEffect::VANTORELLE_VOLUME_IS_LOUD_MULTIPLIER);
         const uint32_t rate = mv::sfx::master_samples_per_second(*sound_globals::gDevice);
         ASSERT_EQ(mv::sfx::master_channels(*sound_globals::gDevice), 2u);
@@ -51,7 +52,7 @@ TEST(SoundEffectDevice, PlayedVoiceOverReachesTheOutput) {
         table.Play(&p);
         // The voice-over's end is reported through its queue-end callback.
         ASSERT_TRUE(sfxtest::WaitUntil([] { return SoundEffect::IsVOEnded(0.0f); }));
-        SoundHooks::Install(nullptr);
+        installed.reset();
         // Closing the device finishes the capture file.
         SoundEffect::DeInit();
     }
@@ -86,7 +87,7 @@ TEST(SoundEffectDevice, WithoutOutputTheLayerRunsSilent) {
     }
     ASSERT_FALSE(SoundEffect::HasDevice());
     soundtest::FakeScene scene;
-    SoundHooks::Install(&scene);
+    const SoundHooks::Installation installed(&scene);
     std::vector<OneSound> sounds = {soundtest::MakeSound(1, 100)};
     SoundEffect table;
     table.mChoosers.resize(1);
@@ -103,5 +104,4 @@ TEST(SoundEffectDevice, WithoutOutputTheLayerRunsSilent) {
     SoundEffect::UpdateInternals(5, 5);
     SoundEffect::StartMusic(1.0f);
     SoundEffect::StopAllExceptMusic();
-    SoundHooks::Install(nullptr);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,7 +147,7 @@ protected:
             SoundEffect::Init();
         }
         ASSERT_TRUE(SoundEffect::HasDevice());
-        SoundHooks::Install(&scene);
+        mHooksInstalled.emplace(&scene);
         SoundEffect::StopAllExceptMusic();
         // What earlier tests left queued leaves as the engine reports the purge.
         ASSERT_TRUE(sfxtest::WaitUntil([] {
@@ -171,7 +172,7 @@ protected:
     }
     void TearDown() override {
         SoundEffect::StopAllExceptMusic();
-        SoundHooks::Install(nullptr);
+        mHooksInstalled.reset();
     }
 
     // One scene update: the next sound frame.
@@ -180,6 +181,7 @@ protected:
     static void Step() { SoundEffect::UpdateInternals(Frame(), Frame()); }
 
     FakeScene scene;
+    std::optional<SoundHooks::Installation> mHooksInstalled;
 };
 
 }  // namespace soundtest

@@ -23,7 +23,7 @@ struct Game {
         std::string config;
         scene.Init(config);
         ai.Init(&scene);
-        scene.SetAIController(&ai);
+        scene.mComputer.SetAIController(&ai);
         scene.mFightType = fightType;
         scene.SetSceneState(Scene::SCENE_CHAR_SELECT, true);
         CharSelectSession::Setup setup;
@@ -41,7 +41,8 @@ struct Game {
                 int side = 1;
                 int slot = member;
                 int character = -1;
-                scene.MakeRandomCharacter(scene.mCharSelect.GetTeams(), side, slot, character);
+                scene.mRandomChoice.MakeRandomCharacter(scene.mCharSelect.GetTeams(), side, slot,
+                                                        character);
             }
         };
         session = std::make_unique<CharSelectSession>(setup);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ CapturedPixels MainMenuFrame(const std::string& locale, std::string* label) {
     localizer.LoadLocalization();
     *label = localizer.GetString("Single Player");
     MenuKeyShell shell;
-    ScreenShell::Install(&shell);
+    std::optional<ScreenShell::Installation> installed(std::in_place, &shell);
     VantorelleScreens::Register();
     CapturedPixels shown;
     {
@@ -83,7 +84,7 @@ CapturedPixels MainMenuFrame(const std::string& locale, std::string* label) {
         ui.DeinitViews();
     }
     VantorelleScreens::Unregister();
-    ScreenShell::Install(nullptr);
+    installed.reset();
     Localizer::SetLocale("en");
     return shown;
 }

@@ -53,8 +53,10 @@ public:
 // The same shell, installed for as long as it lives.
 class InstalledKeyShell final : public KeyShell {
 public:
-    InstalledKeyShell() { ScreenShell::Install(this); }
-    ~InstalledKeyShell() { ScreenShell::Install(nullptr); }
+    InstalledKeyShell() = default;
+
+private:
+    const ScreenShell::Installation mInstalled{this};
 };
 
 // A shell that also reads the menu input from Return and the arrow keys.

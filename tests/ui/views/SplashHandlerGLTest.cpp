@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ TEST(SplashHandlerGL, TheTitleAndAPressOpensTheMenuWithItsCarousel) {
     Localizer localizer;
     localizer.LoadLocalization();
     MenuKeyShell shell;
-    ScreenShell::Install(&shell);
+    std::optional<ScreenShell::Installation> installed(std::in_place, &shell);
     VantorelleScreens::Register();
     {
         Game game;
@@ -94,7 +95,7 @@ TEST(SplashHandlerGL, TheTitleAndAPressOpensTheMenuWithItsCarousel) {
         ui.DeinitViews();
     }
     VantorelleScreens::Unregister();
-    ScreenShell::Install(nullptr);
+    installed.reset();
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ struct Road {
         std::string config;
         scene.Init(config);
         ai.Init(&scene);
-        scene.SetAIController(&ai);
+        scene.mComputer.SetAIController(&ai);
         scene.mFightType = fightType;
         scene.SetSceneState(Scene::SCENE_CHAR_SELECT, true);
         for (int i = 0; i < 4; ++i) {

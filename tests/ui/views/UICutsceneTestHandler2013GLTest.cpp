@@ -63,7 +63,6 @@ public:
                                                                           "ui-storyart"})
         : context(1280, 720, BuiltPackages(packages)) {
         localizer.LoadLocalization();
-        ScreenShell::Install(&shell);
         DodovRenderer::SetTextureSources(&sources);
         using Map = Controller::map_struct;
         Controller::AssignKeyToPlayer({0, 1});
@@ -80,12 +79,12 @@ public:
     ~CutsceneWorld() {
         VantorelleScreens::Unregister();
         DodovRenderer::SetTextureSources(nullptr);
-        ScreenShell::Install(nullptr);
     }
 
     GLTestContext context;
     Localizer localizer;
     KeyShell shell;
+    ScreenShell::Installation installed{&shell};
     StorySources sources;
 };
 

@@ -1,5 +1,5 @@
-// Random characters and colours for fight files and challenges, drawn from the offline generator
-// so they never touch the fight's random state.
+#include "include_Z/Scene/SceneRandomPicks.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <functional>
@@ -54,21 +54,22 @@ bool IsSlotInRange(int side, int slot) {
 
 }  // namespace
 
-ZRNG& Scene::GetGlobalRNGForOfflineThings() {
+ZRNG& SceneRandomPicks::GetGlobalRNGForOfflineThings() {
     return gGlobalRNGForOfflineThings;
 }
 
-void Scene::MakeRandomCharacter(CharSelect::InfoStruct (*teams)[3], int& side, int& slot,
-                                int& characterIndex) {
+void SceneRandomPicks::MakeRandomCharacter(CharSelect::InfoStruct (*teams)[3], int& side, int& slot,
+                                           int& characterIndex) {
     characterIndex = -1;
-    const int count = mCharSelect.GetNumCharacters();
+    const int count = mScene->mCharSelect.GetNumCharacters();
     if (teams == nullptr || !IsSlotInRange(side, slot) || count == 0) {
         return;
     }
-    const bool beta = mCharSelect.GetSceneLinks().betaMode;
+    const bool beta = mScene->mCharSelect.GetSceneLinks().betaMode;
     const CharSelect::InfoStruct* team = teams[side];
     const auto allowed = [&](int i) {
-        const CharSelect::SelectData& c = *mCharSelect.GetCharacterFileFromCharacterIndex(i);
+        const CharSelect::SelectData& c =
+            *mScene->mCharSelect.GetCharacterFileFromCharacterIndex(i);
         if (!c.mShown || (c.mBetaOnly && !beta)) {
             return false;
         }
@@ -78,8 +79,9 @@ void Scene::MakeRandomCharacter(CharSelect::InfoStruct (*teams)[3], int& side, i
                             });
     };
     if (!AnyAllowed(count, allowed)) {
-        gLogManager.Log("Scene::MakeRandomCharacter: no free character for side %d slot %d\n", side,
-                        slot);
+        gLogManager.Log(
+            "SceneRandomPicks::MakeRandomCharacter: no free character for side %d slot %d\n", side,
+            slot);
         return;
     }
     ZRNG& rng = GetGlobalRNGForOfflineThings();
@@ -87,7 +89,7 @@ void Scene::MakeRandomCharacter(CharSelect::InfoStruct (*teams)[3], int& side, i
 
     CharSelect::InfoStruct& record = teams[side][slot];
     const CharSelect::SelectData& character =
-        *mCharSelect.GetCharacterFileFromCharacterIndex(index);
+        *mScene->mCharSelect.GetCharacterFileFromCharacterIndex(index);
     characterIndex = index;
     record.mCharacterFile = &character;
     record.mCharacterIndex = index;
@@ -101,24 +103,26 @@ void Scene::MakeRandomCharacter(CharSelect::InfoStruct (*teams)[3], int& side, i
             record.mAssistIndex = static_cast<int>(assist);
             record.mAssistValue = character.mAssists[assist].mValue;
         } else {
-            gLogManager.Log("Scene::MakeRandomCharacter: %s lists assist %zu of %zu; no assist\n",
-                            character.mListName.c_str(), assist, character.mAssists.size());
+            gLogManager.Log(
+                "SceneRandomPicks::MakeRandomCharacter: %s lists assist %zu of %zu; no assist\n",
+                character.mListName.c_str(), assist, character.mAssists.size());
         }
     }
     PickRandomCharacterColor(teams, side, slot);
     record.mState = 8;
 }
 
-void Scene::PickRandomCharacterColor(CharSelect::InfoStruct (*teams)[3], int& side, int& slot) {
+void SceneRandomPicks::PickRandomCharacterColor(CharSelect::InfoStruct (*teams)[3], int& side,
+                                                int& slot) {
     if (teams == nullptr || !IsSlotInRange(side, slot)) {
         return;
     }
     CharSelect::InfoStruct& record = teams[side][slot];
     const int character = record.mCharacterIndex;
-    if (!mCharSelect.IsValidCharacterIndex(character)) {
+    if (!mScene->mCharSelect.IsValidCharacterIndex(character)) {
         return;
     }
-    const int n = mCharSelect.GetNumPermittedColorChoices(character);
+    const int n = mScene->mCharSelect.GetNumPermittedColorChoices(character);
     // The scene's own records are the ones the other sides have settled on.
     const auto free = [&](int r) {
         for (int otherSide = 0; otherSide < CharSelect::kNumSides; ++otherSide) {
@@ -126,7 +130,8 @@ void Scene::PickRandomCharacterColor(CharSelect::InfoStruct (*teams)[3], int& si
                 continue;
             }
             for (int position = 0; position < CharSelect::kSlotsPerSide; ++position) {
-                const CharSelect::InfoStruct& other = *mCharSelect.GetInfo(otherSide, position);
+                const CharSelect::InfoStruct& other =
+                    *mScene->mCharSelect.GetInfo(otherSide, position);
                 if (other.mState >= 5 && other.mCharacterIndex == character &&
                     other.mColor == r + 1) {
                     return false;

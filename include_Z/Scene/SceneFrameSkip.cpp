@@ -1,0 +1,98 @@
+// The frame-skip pattern that decides which fight frames are drawn. Skipping only concerns
+// drawing: a skipped frame is simulated like any other, so the pattern never changes a fight's
+// course.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Scene/Scene.h"
+#include "system/LogManager.h"
+
+#include "morvane/poison_clock.h"
+
+namespace {
+
+constexpr int kSceneFight = 4;
+constexpr int kSceneBetweenRounds = 5;
+constexpr int kSceneQuickRestart = 6;
+constexpr int kSceneGenericWhereTo = 13;
+constexpr int kSceneTrainingMode = 14;
+constexpr int kFightTypeLocalVersus = 0;
+constexpr int kFightTypePractice = 8;
+
+}  // namespace
+
+bool Scene::IsCurrentFrameSkipped() const {
+    switch (mSceneState) {
+        case kSceneFight:
+        case kSceneBetweenRounds:
+        case kSceneQuickRestart:
+            if (!mFrameSkipPattern.empty() &&
+                mFight.mFrameSkipCounter >=
+                    mFrameSkipPattern[static_cast<size_t>(mFight.mFrameSkipIndex)]) {
+                return true;
+            }
+            if (mFightType == kFightTypePractice && mTrainingModeOptions.hideSuperFlashes &&
+                !mPauseInfo.paused) {
+                for (unsigned i = 0; i < mZSpriteList.size(); ++i) {
+                    const ZSprite& s = mZSpriteList[i];
+                    if (!s.mReleased && s.Slot(FighterSlots::SUPERFLASH) != 0.0f) {
+                        return true;
+                    }
+                }
+            }
+            if (mFightType == kFightTypeLocalVersus && mReplays.IsReplayPlayback()) {
+                // Fast forward draws one frame in several.
+                if (mReplays.IsReplayFrameSkipped()) {
+                    return true;
+                }
+                switch (mReplays.GetReplayPlaybackSlowMoState()) {
+                    case 1:
+                        return mFight.mFightFrameNumber % 5 == 0;
+                    case 2:
+                        return mFight.mFightFrameNumber % 3 == 0;
+                    case 3:
+                        return mFight.mFightFrameNumber % 5 != 0;
+                    default:
+                        return false;
+                }
+            }
+            return false;
+        case kSceneGenericWhereTo:
+            // The where-to screen draws nothing while both of its waits run.
+            return mRenderSceneState == kSceneGenericWhereTo && mWhereToWaiting[0] &&
+                   mWhereToWaiting[1];
+        case kSceneTrainingMode:
+            // The training menu draws nothing while the story helper loads its table.
+            return mRenderSceneState == kSceneTrainingMode && mTrainingMenuHelperBusy;
+        default:
+            return false;
+    }
+}
+
+void Scene::StartFrameSkipPattern() {
+    mFight.mFrameSkipCounter = 0;
+    mFight.mFrameSkipIndex = 0;
+    mFrameSkipPattern = {5};
+    gLogManager.Log("%s", FrameSkipLogLine(mFrameSkipPattern).c_str());
+}
+
+std::string Scene::FrameSkipLogLine(const std::vector<int>& pattern) {
+    if (pattern.empty()) {
+        return "No frameskip (100% speed)\n";
+    }
+    std::string line = "Frameskip: ";
+    int frames = 0;
+    int drawn = 0;
+    char part[48];
+    for (const int entry : pattern) {
+        std::snprintf(part, sizeof part, "%d ", entry);
+        line += part;
+        frames += entry + 1;
+        drawn += entry;
+    }
+    std::snprintf(part, sizeof part, "(%.0f%% speed)\n",
+                  100.0 * static_cast<double>(frames) / static_cast<double>(drawn));
+    return line + part;
+}
