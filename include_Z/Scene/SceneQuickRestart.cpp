@@ -77,7 +77,7 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
     }
 
     // Leaving was asked for elsewhere: both players go to the main menu.
-    if (!IsViewOpen("GameOptionsPause") && !gMenu.shortcutDone) {
+    if (!mUI.IsHandlerInStack("GameOptionsPause") && !gMenu.shortcutDone) {
         bool leave = mFight.mRoundResult == 7 || mReplays.IsReplayPlayback() ||
                      text("OPT_STR_EXITGAME_NO_SAVE") == "Yes";
         for (const char* key :
@@ -101,10 +101,10 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
     }
 
     if (text("OPT_STR_RESTARTACTION") == "EndGame") {
-        if (IsViewOpen("GameOptionsPause")) {
+        if (mUI.IsHandlerInStack("GameOptionsPause")) {
             return;
         }
-        if (!IsViewOpen(menuView)) {
+        if (!mUI.IsHandlerInStack(menuView)) {
             mUI.AddView(menuView);
         }
         GameOptions::Set(options, "OPT_STR_RESTARTACTION", "inrestartmenu");
@@ -144,11 +144,11 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
         ++gMenu.closingFrames;
         return;
     }
-    if (IsViewOpen(menuView)) {
+    if (mUI.IsHandlerInStack(menuView)) {
         mUI.RemoveView(menuView);
     }
     for (const char* view : {"GameOptionsPause", "QuickRestart", "TrainingRestart"}) {
-        if (IsViewOpen(view)) {
+        if (mUI.IsHandlerInStack(view)) {
             return;
         }
     }
@@ -226,7 +226,7 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
     }
 
     // The same match again.
-    PlayMenuAnnouncerSFX(DJB2Hash("Announcer", 5381), DJB2Hash("MatchAgain", 5381), 128);
+    mAnnouncer.PlayMenuAnnouncerSFX(DJB2Hash("Announcer", 5381), DJB2Hash("MatchAgain", 5381), 128);
     mUI.SendMsgToView("HUD", MakeUIMessage<UIMSG_CLEAR_WIN_DISPLAY>(), true);
     if (mFightType == FIGHT_TYPE_LOCAL_VERSUS) {
         mReplays.StartInputRecording();
@@ -250,7 +250,7 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
     MATCH_STATE_LENGTHS[3] = mDownsFight || mRoundsToWin <= 1 ? 130 : 85;
     mZSpriteList.clear();
     RestartPlayers(false, inputs, true);
-    StartAIForRound(true);
+    mComputer.StartAIForRound(true);
     if (!gMenu.keepMusic) {
         SoundEffect::StopMusic();
     }

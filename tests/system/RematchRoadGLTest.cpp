@@ -68,7 +68,7 @@ TEST(RematchRoadGL, VersusFightRematchThenMainMenu) {
     }
     scene->mGameOptions.SetOptionInt("OPT_INT_NUM_ROUNDS", 1);
     scene->mGameOptions.SetOptionInt("OPT_INT_NUM_ROUNDS_TEAMS", 1);
-    scene->ApplyAllGameOptions();
+    scene->mOptionAppliers.ApplyAllGameOptions();
 
     // The carousel turns with Down; local versus is the versus sub-screen's first entry.
     UIMainMenuHandler* menu = road.Menu();

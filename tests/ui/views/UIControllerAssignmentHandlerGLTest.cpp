@@ -32,12 +32,10 @@ public:
 // A shell whose input manager sees the test's virtual pads.
 class PadShell final : public ScreenShell {
 public:
-    explicit PadShell(const std::string& dir) : input(InputManager::MappingDirs{dir, dir}) {
-        ScreenShell::Install(this);
-    }
-    ~PadShell() { ScreenShell::Install(nullptr); }
+    explicit PadShell(const std::string& dir) : input(InputManager::MappingDirs{dir, dir}) {}
     const InputManager* Input() override { return &input; }
     InputManager input;
+    ScreenShell::Installation installed{this};
 };
 
 TEST(ControllerAssignmentGL, SidesChosenConfirmedAndLeft) {

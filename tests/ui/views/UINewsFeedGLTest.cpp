@@ -4,6 +4,8 @@
 // the pop-up on the item it shows; the pop-up pages, offers the item's link and closes on back.
 // Frames are saved as test_output/news-banner.png and news-popup.png.
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "include_Z/Character/ZInput.h"
@@ -64,7 +66,7 @@ protected:
     void SetUp() override {
         Localizer::SetLocale(Locale());
         mLocalizer.LoadLocalization();
-        ScreenShell::Install(&mShell);
+        mInstalled.emplace(&mShell);
         VantorelleScreens::Register();
         mUi.Init(&mGame);
         mUi.AddView("Global");
@@ -80,7 +82,7 @@ protected:
     void TearDown() override {
         mUi.DeinitViews();
         VantorelleScreens::Unregister();
-        ScreenShell::Install(nullptr);
+        mInstalled.reset();
         Localizer::SetLocale("en");
     }
     void Frames(int count) {
@@ -96,6 +98,7 @@ protected:
     Localizer mLocalizer;
     NewsManager mNews;  // no HTTP manager: the packaged feed answers at once
     ScriptedShell mShell;
+    std::optional<ScreenShell::Installation> mInstalled;
     Game mGame;
     VantorelleUI mUi;
     UIMainMenuHandler* mMenu = nullptr;
