@@ -271,8 +271,8 @@ bool FontBaker::AddImagePage(const std::string& listJson, BakedFont* font, std::
     }
     std::vector<BakedGlyph> images;
     for (const nlohmann::json& entry : list["glyphs"]) {
-        const nlohmann::json tag = entry.is_object() ? entry.value("tag", nlohmann::json())
-                                                     : nlohmann::json();
+        const nlohmann::json tag =
+            entry.is_object() ? entry.value("tag", nlohmann::json()) : nlohmann::json();
         if (!tag.is_string() || tag.get<std::string>().empty() ||
             tag.get<std::string>().size() > 4 ||
             tag.get<std::string>().find_first_not_of(
@@ -332,9 +332,12 @@ std::string FontBaker::DescribeJson(const BakedFont& font) {
                           {"page", g.page}});
     }
     const size_t pages = font.pages.size() + (font.images.empty() ? 0 : 1);
-    const nlohmann::json description = {{"size", font.lineHeight},     {"pageWidth", font.pageSize},
-                                        {"pageHeight", font.pageSize}, {"ascent", font.ascent},
-                                        {"pages", pages},              {"glyphs", glyphs}};
+    const nlohmann::json description = {{"size", font.lineHeight},
+                                        {"pageWidth", font.pageSize},
+                                        {"pageHeight", font.pageSize},
+                                        {"ascent", font.ascent},
+                                        {"pages", pages},
+                                        {"glyphs", glyphs}};
     return description.dump(1) + "\n";
 }
 
