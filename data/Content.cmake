@@ -200,6 +200,17 @@ endif()
 set(font_work ${content_work}/fonts)
 set(font_pages ${content_root}/ui-win/temp/UI/Win/Fonts)
 set(ui_fonts "")
+# The menu fonts' image page, drawn by picgen: the pad inputs' and attacks' pictures that "{tag}"
+# in a text shows. Both menu fonts take it as their second page (page 1), so it is drawn at their
+# page size.
+set(glyph_source ${content_dir}/ui/glyphs/MenuGlyphs.pic)
+add_custom_command(OUTPUT ${font_work}/MenuGlyphs.dds ${font_work}/MenuGlyphs.json
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${font_work}
+  COMMAND picgen --glyph-page ${glyph_source} ${font_work}/MenuGlyphs.dds
+          ${font_work}/MenuGlyphs.json
+  DEPENDS ${glyph_source} ${CMAKE_SOURCE_DIR}/tools/picgen/PictureSource.cpp
+  COMMENT "Drawing the menu fonts' glyph page"
+  VERBATIM)
 # Name, pixel size, page size, characters; each fits one page.
 foreach(font_spec "Menu 24 512 32-126,160-255")
   separate_arguments(font_spec)
@@ -208,14 +219,17 @@ foreach(font_spec "Menu 24 512 32-126,160-255")
   list(GET font_spec 2 font_page)
   list(GET font_spec 3 font_chars)
   add_custom_command(OUTPUT ${font_work}/${font_name}.json ${font_pages}/${font_name}_0.dds
+                            ${font_pages}/${font_name}_1.dds
     COMMAND ${CMAKE_COMMAND} -E make_directory ${font_work} ${font_pages}
     COMMAND fontbake --size ${font_size} --page ${font_page} --chars ${font_chars}
-            ${VT_DEJAVU_SANS} ${font_name} ${font_work}
+            --image-page ${font_work}/MenuGlyphs.json ${VT_DEJAVU_SANS} ${font_name} ${font_work}
     COMMAND ${CMAKE_COMMAND} -E copy ${font_work}/${font_name}_0.dds ${font_pages}/${font_name}_0.dds
+    COMMAND ${CMAKE_COMMAND} -E copy ${font_work}/MenuGlyphs.dds ${font_pages}/${font_name}_1.dds
     DEPENDS ${VT_DEJAVU_SANS} ${CMAKE_SOURCE_DIR}/tools/fontbake/FontBaker.cpp
+            ${font_work}/MenuGlyphs.json ${font_work}/MenuGlyphs.dds
     COMMENT "Baking the ${font_name} font"
     VERBATIM)
-  list(APPEND content_ui-win ${font_pages}/${font_name}_0.dds)
+  list(APPEND content_ui-win ${font_pages}/${font_name}_0.dds ${font_pages}/${font_name}_1.dds)
   list(APPEND ui_fonts ${font_work}/${font_name}.json)
 endforeach()
 # The Japanese page, which the UI shows in place of "Menu" under the "jp" locale: Debian's IPA
@@ -233,14 +247,17 @@ foreach(table ${jp_tables})
   list(APPEND jp_text_options --text ${table})
 endforeach()
 add_custom_command(OUTPUT ${font_work}/Menu_JP.json ${font_pages}/Menu_JP_0.dds
+                          ${font_pages}/Menu_JP_1.dds
   COMMAND ${CMAKE_COMMAND} -E make_directory ${font_work} ${font_pages}
   COMMAND fontbake --size 22 --page 512 --chars 32-126 ${jp_text_options}
-          ${VT_IPA_GOTHIC} Menu_JP ${font_work}
+          --image-page ${font_work}/MenuGlyphs.json ${VT_IPA_GOTHIC} Menu_JP ${font_work}
   COMMAND ${CMAKE_COMMAND} -E copy ${font_work}/Menu_JP_0.dds ${font_pages}/Menu_JP_0.dds
+  COMMAND ${CMAKE_COMMAND} -E copy ${font_work}/MenuGlyphs.dds ${font_pages}/Menu_JP_1.dds
   DEPENDS ${VT_IPA_GOTHIC} ${jp_tables} ${CMAKE_SOURCE_DIR}/tools/fontbake/FontBaker.cpp
+          ${font_work}/MenuGlyphs.json ${font_work}/MenuGlyphs.dds
   COMMENT "Baking the Menu_JP font"
   VERBATIM)
-list(APPEND content_ui-win ${font_pages}/Menu_JP_0.dds)
+list(APPEND content_ui-win ${font_pages}/Menu_JP_0.dds ${font_pages}/Menu_JP_1.dds)
 list(APPEND ui_fonts ${font_work}/Menu_JP.json)
 
 # UI scenes and the localisation tables, one per locale.

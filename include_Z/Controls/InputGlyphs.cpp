@@ -1,5 +1,7 @@
 #include "include_Z/Controls/InputGlyphs.h"
 
+#include <iterator>
+
 #include "morvane/poison_clock.h"
 
 namespace {
@@ -23,30 +25,26 @@ constexpr Named kKeyNames[] = {
     {223, "UNMAPPED Key"},
 };
 
-constexpr Named kPadNames[] = {
-    {0, "DUp"},
-    {1, "DDown"},
-    {2, "DLeft"},
-    {3, "DRight"},
-    {4, "Button 10"},
-    {5, "Button 9"},
-    {8, "Button 5"},
-    {9, "Button 7"},
-    {10, "UNMAPPED Button"},
-    {12, "Button 1"},
-    {13, "Button 2"},
-    {14, "Button 3"},
-    {15, "Button 4"},
-    {16, "Button 6"},
-    {17, "Button 8"},
-    {22, "ALeft"},
-    {23, "ARight"},
-    {24, "ADown"},
-    {25, "AUp"},
-    {28, "RADown"},
-    {29, "RAUp"},
-    {40, "INVALID Button"},
+// The third column is the tag of the input's picture on the menu fonts' image page; "" for none.
+struct PadNamed {
+    int id;
+    const char* name;
+    const char* tag;
 };
+
+constexpr PadNamed kPadNames[] = {
+    {0, "DUp", "du"},           {1, "DDown", "dd"},       {2, "DLeft", "dl"},
+    {3, "DRight", "dr"},        {4, "Button 10", "star"}, {5, "Button 9", "sele"},
+    {8, "Button 5", "l1"},      {9, "Button 7", "r1"},    {10, "UNMAPPED Button", ""},
+    {12, "Button 1", "btn1"},   {13, "Button 2", "btn2"}, {14, "Button 3", "btn3"},
+    {15, "Button 4", "btn4"},   {16, "Button 6", "l2"},   {17, "Button 8", "r2"},
+    {22, "ALeft", "al"},        {23, "ARight", "ar"},     {24, "ADown", "ad"},
+    {25, "AUp", "au"},          {28, "RADown", "rad"},    {29, "RAUp", "rau"},
+    {40, "INVALID Button", ""},
+};
+
+// The attacks' tokens in macro texts ("{lk}{mp}") are their picture tags as they stand.
+constexpr const char* kAttackTags[] = {"lp", "mp", "hp", "lk", "mk", "hk"};
 
 // Accepted on reading only.
 constexpr Named kPadTokens[] = {
@@ -84,12 +82,49 @@ std::string input_to_glyph(InputManager::GamepadInputId input) {
     if (id >= kFirstFurtherButton && id <= kLastFurtherButton) {
         return "Button " + std::to_string(kFurtherButtonNumberBase + id - kFirstFurtherButton);
     }
-    for (const Named& named : kPadNames) {
+    for (const PadNamed& named : kPadNames) {
         if (named.id == id) {
             return named.name;
         }
     }
     return "";
+}
+
+std::string input_glyph_text(InputManager::GamepadInputId input) {
+    for (const PadNamed& named : kPadNames) {
+        if (named.id == static_cast<int>(input) && named.tag[0] != '\0') {
+            return std::string("{") + named.tag + "}";
+        }
+    }
+    return input_to_glyph(input);
+}
+
+std::string glyph_text(const std::string& glyph) {
+    const InputManager::GamepadInputId input = glyph_to_input_pad(glyph);
+    return input == InputManager::kPadInvalid ? glyph : input_glyph_text(input);
+}
+
+InputManager::GamepadInputId glyph_text_to_input_pad(const std::string& text) {
+    for (const PadNamed& named : kPadNames) {
+        if (named.tag[0] != '\0' && text == std::string("{") + named.tag + "}") {
+            return static_cast<InputManager::GamepadInputId>(named.id);
+        }
+    }
+    return InputManager::kPadInvalid;
+}
+
+const std::vector<std::string>& InputGlyphPictureTags() {
+    static const std::vector<std::string> kTags = [] {
+        std::vector<std::string> tags;
+        for (const PadNamed& named : kPadNames) {
+            if (named.tag[0] != '\0') {
+                tags.emplace_back(named.tag);
+            }
+        }
+        tags.insert(tags.end(), std::begin(kAttackTags), std::end(kAttackTags));
+        return tags;
+    }();
+    return kTags;
 }
 
 InputManager::KeyId glyph_to_input_keyboard(const std::string& glyph) {

@@ -234,6 +234,79 @@ bool FontBaker::Bake(const FontBakeOptions& options, BakedFont* out, std::string
     return true;
 }
 
+uint32_t FontBaker::ImageTagCode(const std::string& tag) {
+    uint32_t code = 0;
+    for (size_t i = 0; i < tag.size() && i < 4; ++i) {
+        code |= static_cast<uint32_t>(static_cast<uint8_t>(tag[i])) << (24 - 8 * i);
+    }
+    return code;
+}
+
+bool FontBaker::AddImagePage(const std::string& listJson, BakedFont* font, std::string* error) {
+    if (!font->images.empty()) {
+        *error = "the font already has an image glyph page";
+        return false;
+    }
+    const nlohmann::json list = nlohmann::json::parse(listJson, nullptr, false);
+    if (!list.is_object() || !list.contains("glyphs") || !list["glyphs"].is_array() ||
+        list["glyphs"].empty()) {
+        *error = "expected an object with a list of glyphs";
+        return false;
+    }
+    const auto whole = [](const nlohmann::json& value, int low, int high, int* out) {
+        if (!value.is_number_integer() || value.get<int64_t>() < low ||
+            value.get<int64_t>() > high) {
+            return false;
+        }
+        *out = static_cast<int>(value.get<int64_t>());
+        return true;
+    };
+    int width = 0;
+    int height = 0;
+    if (!whole(list.value("pageWidth", nlohmann::json()), 1, 4096, &width) ||
+        !whole(list.value("pageHeight", nlohmann::json()), 1, 4096, &height) ||
+        width != font->pageSize || height != font->pageSize) {
+        *error = "the image page is not " + std::to_string(font->pageSize) + " pixels square";
+        return false;
+    }
+    std::vector<BakedGlyph> images;
+    for (const nlohmann::json& entry : list["glyphs"]) {
+        const nlohmann::json tag =
+            entry.is_object() ? entry.value("tag", nlohmann::json()) : nlohmann::json();
+        if (!tag.is_string() || tag.get<std::string>().empty() ||
+            tag.get<std::string>().size() > 4 ||
+            tag.get<std::string>().find_first_not_of(
+                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789") !=
+                std::string::npos) {
+            *error = "a glyph's tag is not 1-4 letters or digits";
+            return false;
+        }
+        const std::string name = tag.get<std::string>();
+        BakedGlyph glyph;
+        glyph.image = true;
+        glyph.code = ImageTagCode(name);
+        glyph.page = static_cast<int>(font->pages.size());
+        if (!whole(entry.value("x", nlohmann::json()), 0, 4096, &glyph.x) ||
+            !whole(entry.value("y", nlohmann::json()), 0, 4096, &glyph.y) ||
+            !whole(entry.value("width", nlohmann::json()), 1, 4096, &glyph.width) ||
+            !whole(entry.value("height", nlohmann::json()), 1, 4096, &glyph.height) ||
+            !whole(entry.value("advance", nlohmann::json()), 0, 4096, &glyph.advance) ||
+            glyph.x + glyph.width > width || glyph.y + glyph.height > height) {
+            *error = "the glyph " + name + " has no place inside its page";
+            return false;
+        }
+        for (const BakedGlyph& other : images) {
+            if (other.code == glyph.code) {
+                *error = "a second glyph tagged " + name;
+                return false;
+            }
+        }
+        images.push_back(glyph);
+    }
+    font->images = std::move(images);
+    return true;
+}
+
 std::string FontBaker::DescribeJson(const BakedFont& font) {
     nlohmann::json glyphs = nlohmann::json::array();
     for (const BakedGlyph& g : font.glyphs) {
@@ -247,9 +320,24 @@ std::string FontBaker::DescribeJson(const BakedFont& font) {
                           {"left", g.left},
                           {"page", g.page}});
     }
-    const nlohmann::json description = {{"size", font.lineHeight},     {"pageWidth", font.pageSize},
-                                        {"pageHeight", font.pageSize}, {"ascent", font.ascent},
-                                        {"pages", font.pages.size()},  {"glyphs", glyphs}};
+    // An image glyph is placed at the line's top, its own left edge on the pen.
+    for (const BakedGlyph& g : font.images) {
+        glyphs.push_back({{"char", g.code},
+                          {"image", true},
+                          {"x", g.x},
+                          {"y", g.y},
+                          {"width", g.width},
+                          {"height", g.height},
+                          {"advance", g.advance},
+                          {"page", g.page}});
+    }
+    const size_t pages = font.pages.size() + (font.images.empty() ? 0 : 1);
+    const nlohmann::json description = {{"size", font.lineHeight},
+                                        {"pageWidth", font.pageSize},
+                                        {"pageHeight", font.pageSize},
+                                        {"ascent", font.ascent},
+                                        {"pages", pages},
+                                        {"glyphs", glyphs}};
     return description.dump(1) + "\n";
 }
 

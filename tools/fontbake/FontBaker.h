@@ -4,7 +4,9 @@
 // and 40-byte-record fields for each glyph. Pages are written as one-level A8R8G8B8 DDS pictures
 // (white, the glyph's coverage in alpha) named <name>_<page>.dds, which is where the UI render
 // back end looks for font page k of a font; the description is a JSON object in the scene
-// builder's font form (size, pageWidth, pageHeight, ascent, pages, glyphs). Any thread.
+// builder's font form (size, pageWidth, pageHeight, ascent, pages, glyphs). A font may take one
+// more page of inline image glyphs ("{lp}" in a text), drawn by picgen: the page comes after the
+// rasterised ones and its picture is written by picgen, not here. Any thread.
 
 #include <cstdint>
 #include <string>
@@ -21,6 +23,8 @@ struct BakedGlyph {
     int advance = 0;
     int left = 0;
     int page = 0;
+    // An inline image glyph: `code` holds its tag's letters from the top byte down.
+    bool image = false;
 };
 
 struct BakedFont {
@@ -30,6 +34,8 @@ struct BakedFont {
     std::vector<BakedGlyph> glyphs;
     // One coverage byte per pixel, pageSize * pageSize bytes per page.
     std::vector<std::vector<uint8_t>> pages;
+    // The image glyphs' page, after the rasterised ones; none when empty.
+    std::vector<BakedGlyph> images;
 };
 
 struct FontBakeOptions {
@@ -52,6 +58,14 @@ public:
     // `ranges` as it was, for text that is not well-formed UTF-8.
     static bool AddTextCodes(const std::string& text,
                              std::vector<std::pair<uint32_t, uint32_t>>* ranges);
+    // Adds the image glyph list that `picgen --glyph-page` writes (pageWidth, pageHeight, glyphs of
+    // tag, x, y, width, height, advance) as the font's last page. False with the reason in *error:
+    // not such a list, its page not the font's page size, a tag not 1-4 letters or digits or
+    // given twice, a glyph outside its page, or a font that already has an image page.
+    static bool AddImagePage(const std::string& listJson, BakedFont* font, std::string* error);
+    // The 32-bit code a text's "{tag}" looks glyphs up by: the tag's first four bytes from the top
+    // byte down, the rest zero.
+    static uint32_t ImageTagCode(const std::string& tag);
     // The scene builder's font description.
     static std::string DescribeJson(const BakedFont& font);
     // A page as the DDS file's bytes.

@@ -1,5 +1,6 @@
 // fontbake: rasterises a scalable font into UI font pages and a glyph description.
-//   fontbake [--size N] [--page N] [--chars RANGES] [--text FILE]... <font.ttf> <name> <folder>
+//   fontbake [--size N] [--page N] [--chars RANGES] [--text FILE]... [--image-page FILE]
+//            <font.ttf> <name> <folder>
 
 #include <fstream>
 #include <sstream>
@@ -12,15 +13,17 @@
 namespace {
 
 const char kUsage[] =
-    "usage: fontbake [--size N] [--page N] [--chars RANGES] [--text FILE]... <font.ttf> <name> "
-    "<folder>\n"
+    "usage: fontbake [--size N] [--page N] [--chars RANGES] [--text FILE]... [--image-page FILE]\n"
+    "                <font.ttf> <name> <folder>\n"
     "Rasterises the font with FreeType at N pixels (--size, default 24) and packs the glyph\n"
     "pictures onto square pages of N pixels (--page, default 256). Writes <folder>/<name>_<k>.dds\n"
     "for every page k (A8R8G8B8: white, coverage in alpha) and <folder>/<name>.json, the font\n"
     "in the UI scene builder's form (size, pageWidth, pageHeight, ascent, pages, glyphs), which a\n"
     "scene source takes with \"baked\": \"<name>\". RANGES lists code points as first-last or\n"
     "single codes, comma separated (default 32-126); --text adds every character of a UTF-8\n"
-    "text file (repeatable); codes the font lacks are left out. <name>\n"
+    "text file (repeatable); codes the font lacks are left out. --image-page adds the image glyph\n"
+    "list that picgen --glyph-page writes as the font's last page (its picture, of the --page\n"
+    "size, is picgen's; copy it to <name>_<last page>.dds). <name>\n"
     "is letters, digits and '_' (at most 63).\n"
     "  -h, --help  show this help\n";
 
@@ -56,9 +59,15 @@ int main(int argc, char** argv) {
     FontBakeOptions options;
     std::vector<std::string> positional;
     std::vector<std::string> texts;
+    std::string imagePage;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--text") {
+        if (arg == "--image-page") {
+            if (i + 1 >= argc) {
+                return command.BadArguments(arg + " needs a value");
+            }
+            imagePage = argv[++i];
+        } else if (arg == "--text") {
             if (i + 1 >= argc) {
                 return command.BadArguments(arg + " needs a value");
             }
@@ -104,8 +113,21 @@ int main(int argc, char** argv) {
     }
     options.fontPath = positional[0];
     BakedFont font;
-    if (!FontBaker::Bake(options, &font, &problem) ||
-        !FontBaker::WriteFiles(font, positional[2], positional[1], &problem)) {
+    if (!FontBaker::Bake(options, &font, &problem)) {
+        return command.Fail(problem);
+    }
+    if (!imagePage.empty()) {
+        if (!ToolCommandLine::CheckReadableFile(imagePage, &problem)) {
+            return command.Fail(problem);
+        }
+        std::ifstream in(imagePage, std::ios::binary);
+        std::ostringstream list;
+        list << in.rdbuf();
+        if (!FontBaker::AddImagePage(list.str(), &font, &problem)) {
+            return command.Fail(imagePage + ": " + problem);
+        }
+    }
+    if (!FontBaker::WriteFiles(font, positional[2], positional[1], &problem)) {
         return command.Fail(problem);
     }
     return 0;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "tools/picgen/DotFont.h"
 
 namespace {
@@ -308,6 +310,37 @@ bool PictureSource::Parse(const std::string& path, const std::string& text, std:
             if (!AddText(index, n[2], n[3], scale, words, &problem)) {
                 return fail(problem);
             }
+        } else if (key == "GLYPH") {
+            if (!numbers(7, 2)) {
+                return false;
+            }
+            const std::string& tag = w[1];
+            if (tag.size() > 4 ||
+                tag.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                      "0123456789") != std::string::npos) {
+                return fail("a glyph tag is 1-4 letters or digits: " + tag);
+            }
+            for (const GlyphRect& other : mGlyphs) {
+                if (other.tag == tag) {
+                    return fail("a second glyph tagged " + tag);
+                }
+            }
+            for (size_t i = 2; i < 7; ++i) {
+                if (n[i] != std::floor(n[i]) || n[i] < 0 || n[i] > 4096) {
+                    return fail("not a whole number of pixels: " + w[i]);
+                }
+            }
+            const GlyphRect glyph{tag,
+                                  static_cast<int>(n[2]),
+                                  static_cast<int>(n[3]),
+                                  static_cast<int>(n[4]),
+                                  static_cast<int>(n[5]),
+                                  static_cast<int>(n[6])};
+            if (glyph.width == 0 || glyph.height == 0 || glyph.x + glyph.width > mBlank.width ||
+                glyph.y + glyph.height > mBlank.height) {
+                return fail("the glyph " + tag + " is empty or reaches outside the picture");
+            }
+            mGlyphs.push_back(glyph);
         } else if (key == "ROOT") {
             if (!numbers(3, 1)) {
                 return false;
@@ -366,6 +399,21 @@ bool PictureSource::Parse(const std::string& path, const std::string& text, std:
         return fail("no SIZE");
     }
     return true;
+}
+
+std::string PictureSource::DescribeGlyphsJson() const {
+    nlohmann::json glyphs = nlohmann::json::array();
+    for (const GlyphRect& g : mGlyphs) {
+        glyphs.push_back({{"tag", g.tag},
+                          {"x", g.x},
+                          {"y", g.y},
+                          {"width", g.width},
+                          {"height", g.height},
+                          {"advance", g.advance}});
+    }
+    const nlohmann::json page = {
+        {"pageWidth", mBlank.width}, {"pageHeight", mBlank.height}, {"glyphs", glyphs}};
+    return page.dump(1) + "\n";
 }
 
 std::vector<std::string> PictureSource::PoseNames() const {

@@ -26,6 +26,10 @@
 //   TEXT index x y scale words...     a shape: the words in the built-in 5x7 capitals (A-Z, 0-9,
 //                                     space and . , ! ? ' - :; lower case is drawn as capitals),
 //                                     each dot `scale` pixels (1..8), 6 dots a letter
+//   GLYPH tag x y width height advance
+//                                     names a rectangle of the picture as the inline image glyph
+//                                     "{tag}" of a font page (tag: 1-4 letters or digits, each
+//                                     tag once; the rectangle inside the picture)
 //
 // Without a POSE block the source is one picture; with poses, one picture per pose.
 
@@ -50,6 +54,16 @@ public:
     std::vector<std::string> PoseNames() const;
     // The picture of pose `index` (any index for a source without poses).
     IndexedPicture Render(size_t index) const;
+
+    // A GLYPH line: a rectangle of the picture that a font shows for its tag.
+    struct GlyphRect {
+        std::string tag;
+        int x, y, width, height, advance;
+    };
+    const std::vector<GlyphRect>& Glyphs() const { return mGlyphs; }
+    // The glyph rectangles as a font page's image glyph list: {"pageWidth", "pageHeight",
+    // "glyphs": [{"tag", "x", "y", "width", "height", "advance"}]}, which fontbake takes.
+    std::string DescribeGlyphsJson() const;
 
 private:
     struct Shape {
@@ -93,6 +107,7 @@ private:
     std::vector<Pose> mPoses;
     // Index pictures that FIGURE and TEXT shapes copy in, index 0 left transparent.
     std::vector<IndexedPicture> mPictures;
+    std::vector<GlyphRect> mGlyphs;
     // Set on the source a FIGURE line reads, which may not read another.
     bool mNested = false;
 };

@@ -2,6 +2,7 @@
 //   picgen <picture.pic> <out.png|out.dds>
 //   picgen --poses <figure.pic> <folder>
 //   picgen --pose <name> <figure.pic> <out.png|out.dds>
+//   picgen --glyph-page <glyphs.pic> <out.dds> <out.json>
 
 #include <algorithm>
 #include <fstream>
@@ -18,10 +19,12 @@ const char kUsage[] =
     "usage: picgen <picture.pic> <out.png|out.dds>\n"
     "       picgen --poses <figure.pic> <folder>\n"
     "       picgen --pose <name> <figure.pic> <out.png|out.dds>\n"
+    "       picgen --glyph-page <glyphs.pic> <out.dds> <out.json>\n"
     "Rasterises a picture described in text into an 8-bit palettised PNG (index 0 transparent)\n"
     "or a true-colour DDS; with --poses, writes <folder>/<pose>.png for every POSE of the source\n"
-    "and <folder>/poses.stamp listing them; with --pose, writes that one pose. The text is line "
-    "based ('#' starts a comment);\n"
+    "and <folder>/poses.stamp listing them; with --pose, writes that one pose; with --glyph-page,\n"
+    "writes the picture as a font page and its GLYPH rectangles as the image glyph list that\n"
+    "fontbake --image-page adds to a font. The text is line based ('#' starts a comment);\n"
     "pixels, x right, y down; angles in degrees from straight down, positive towards +x:\n"
     "  SIZE width height               required first (1..4096 each)\n"
     "  COLOR index RRGGBB              palette entry 1..255\n"
@@ -35,6 +38,9 @@ const char kUsage[] =
     "  BALL name bone radius index     a disc at a bone's end\n"
     "  POSE name / ANGLE bone degrees / SHIFT dx dy / END\n"
     "                                  one picture with these bone angles and root shift\n"
+    "  GLYPH tag x y width height advance\n"
+    "                                  the image glyph {tag} of a font page (1-4 letters or\n"
+    "                                  digits)\n"
     "  -h, --help                      show this help\n";
 
 }  // namespace
@@ -46,11 +52,12 @@ int main(int argc, char** argv) {
     }
     const bool poses = argc == 4 && std::string(argv[1]) == "--poses";
     const bool onePose = argc == 5 && std::string(argv[1]) == "--pose";
-    if (argc != 3 && !poses && !onePose) {
+    const bool glyphPage = argc == 5 && std::string(argv[1]) == "--glyph-page";
+    if (argc != 3 && !poses && !onePose && !glyphPage) {
         return command.BadArguments("expects a picture source and an output");
     }
-    const std::string source = argv[onePose ? 3 : poses ? 2 : 1];
-    const std::string output = argv[onePose ? 4 : poses ? 3 : 2];
+    const std::string source = argv[onePose ? 3 : poses || glyphPage ? 2 : 1];
+    const std::string output = argv[onePose ? 4 : poses || glyphPage ? 3 : 2];
     std::string problem;
     if (!ToolCommandLine::CheckReadableFile(source, &problem)) {
         return command.Fail(problem);
@@ -61,6 +68,18 @@ int main(int argc, char** argv) {
     PictureSource picture;
     if (!picture.Parse(source, text.str(), &problem)) {
         return command.Fail(problem);
+    }
+    if (glyphPage) {
+        if (picture.Glyphs().empty()) {
+            return command.Fail(source + ": has no GLYPH");
+        }
+        if (!PictureWriter::WriteDds(picture.Render(0), output, &problem)) {
+            return command.Fail(problem);
+        }
+        std::ofstream list(argv[4], std::ios::binary | std::ios::trunc);
+        list << picture.DescribeGlyphsJson();
+        list.close();
+        return list ? 0 : command.Fail(std::string("cannot write ") + argv[4]);
     }
     if (!poses) {
         size_t index = 0;

@@ -540,11 +540,9 @@ void ButtonConfigScreen::updateMenu(int m, int player) {
         const std::string action = Names::ActionOfItem(Names::ButtonList(item));
         std::string padName;
         if (pad != nullptr) {
-            padName = input_to_glyph(
+            // The input's picture where it has one ("{btn3}"), else its name.
+            padName = input_glyph_text(
                 static_cast<InputManager::GamepadInputId>(pad->ButtonFor(action).code));
-            if (!padName.empty() && (padName[0] == 'D' || padName[0] == 'A')) {
-                padName.erase(0, 1);
-            }
         }
         const std::string keyName =
             keys != nullptr

@@ -29,7 +29,8 @@ public:
     // One frame; `input` null reads nothing.
     void Update(const InputManager* input);
     // The sixteen binding rows (options 4 to 19 in sequence order) show the player's live maps:
-    // their last choice becomes "<pad input> / <key>".
+    // their last choice becomes "<pad input> / <key>", the pad input as its picture ("{btn3} / A
+    // Key") where it has one.
     void updateMenu(int menu, int player);
     int StepState(int menu) const { return mStepState[static_cast<size_t>(menu & 1)]; }
 

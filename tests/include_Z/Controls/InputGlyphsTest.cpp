@@ -1,8 +1,13 @@
 #include "include_Z/Controls/InputGlyphs.h"
 
+#include <cstdint>
+#include <fstream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -107,3 +112,90 @@ TEST(InputGlyphs, KeyConfigDetectionTellsPadGlyphs) {
 }
 
 }  // namespace
+
+// Menus show pad inputs as the pictures "{tag}"; names without one stay names.
+TEST(InputGlyphs, PadInputsShowAsTheirPictures) {
+    struct Case {
+        int id;
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "DUp", "{du}"},
+        {1, "DDown", "{dd}"},
+        {2, "DLeft", "{dl}"},
+        {3, "DRight", "{dr}"},
+        {4, "Button 10", "{star}"},
+        {5, "Button 9", "{sele}"},
+        {8, "Button 5", "{l1}"},
+        {9, "Button 7", "{r1}"},
+        {12, "Button 1", "{btn1}"},
+        {13, "Button 2", "{btn2}"},
+        {14, "Button 3", "{btn3}"},
+        {15, "Button 4", "{btn4}"},
+        {16, "Button 6", "{l2}"},
+        {17, "Button 8", "{r2}"},
+        {22, "ALeft", "{al}"},
+        {23, "ARight", "{ar}"},
+        {24, "ADown", "{ad}"},
+        {25, "AUp", "{au}"},
+        {28, "RADown", "{rad}"},
+        {29, "RAUp", "{rau}"},
+        {10, "UNMAPPED Button", "UNMAPPED Button"},
+        {30, "Button 11", "Button 11"},
+        {40, "INVALID Button", "INVALID Button"},
+    };
+    for (const Case& c : cases) {
+        const auto pad = static_cast<Pad>(c.id);
+        EXPECT_EQ(input_glyph_text(pad), c.text) << c.id;
+        EXPECT_EQ(glyph_text(c.name), c.text) << c.name;
+        const bool picture = c.text[0] == '{';
+        EXPECT_EQ(glyph_text_to_input_pad(c.text), picture ? pad : InputManager::kPadInvalid)
+            << c.text;
+    }
+    EXPECT_EQ(input_glyph_text(static_cast<Pad>(6)), "");  // a stick click has no name either
+    // The pad tokens a stored value may hold turn into the same pictures; other texts stay.
+    const std::pair<const char*, const char*> texts[] = {
+        {"{start}", "{star}"},   {"{dpad_left}", "{dl}"},
+        {"{analog_up}", "{au}"}, {"{btn4}", "{btn4}"},
+        {"A Key", "A Key"},      {"UNMAPPED Key", "UNMAPPED Key"},
+        {"dup", "dup"},          {"", ""},
+    };
+    for (const auto& t : texts) {
+        EXPECT_EQ(glyph_text(t.first), t.second) << t.first;
+    }
+    for (const char* other : {"{dpad_up}", "{lp}", "{BTN1}", "btn1", ""}) {
+        EXPECT_EQ(glyph_text_to_input_pad(other), InputManager::kPadInvalid) << other;
+    }
+}
+
+// A text's "{tag}" finds its picture by the tag's first four bytes: each tag must be short enough
+// to be told apart, and both built menu fonts must hold every one on their image page.
+TEST(InputGlyphs, EveryPictureIsOnTheMenuFontsImagePage) {
+    const std::vector<std::string>& tags = InputGlyphPictureTags();
+    ASSERT_EQ(tags.size(), 26u);
+    std::set<uint32_t> codes;
+    for (const std::string& tag : tags) {
+        ASSERT_LE(tag.size(), 4u) << tag;
+        uint32_t code = 0;
+        for (size_t i = 0; i < tag.size(); ++i) {
+            code |= static_cast<uint32_t>(static_cast<uint8_t>(tag[i])) << (24 - 8 * i);
+        }
+        EXPECT_TRUE(codes.insert(code).second) << tag;
+    }
+    for (const char* font : {"Menu", "Menu_JP"}) {
+        const std::string path =
+            std::string(VT_BINARY_DIR) + "/content/work/fonts/" + font + ".json";
+        std::ifstream in(path);
+        ASSERT_TRUE(in) << path;
+        const nlohmann::json description = nlohmann::json::parse(in);
+        const int pages = description.at("pages").get<int>();
+        std::set<uint32_t> onPage;
+        for (const nlohmann::json& glyph : description.at("glyphs")) {
+            if (glyph.value("image", false) && glyph.at("page").get<int>() == pages - 1) {
+                onPage.insert(glyph.at("char").get<uint32_t>());
+            }
+        }
+        EXPECT_EQ(onPage, codes) << font;
+    }
+}

@@ -9,6 +9,7 @@
 #include "morvane/dds.h"
 #include "morvane/iterator_reader.h"
 #include "tests/common/TempDir.h"
+#include "tests/tools/ToolRun.h"
 #include "tools/gbsbuild/SceneBuilder.h"
 #include "ui/runtime/SceneData.h"
 
@@ -245,4 +246,78 @@ TEST(FontBaker, TextAddsEachOfItsCharactersOnce) {
         EXPECT_EQ(FontBaker::AddTextCodes(c.text, &ranges), c.ok) << c.name;
         EXPECT_EQ(ranges, c.after) << c.name;
     }
+}
+
+// picgen draws the image page and lists its glyphs; fontbake adds them as the font's last page;
+// the scene builder gives them the runtime's image records, found by the tag's bytes.
+TEST(FontBaker, TakesPicgensImagePageAsItsLastPage) {
+    TempDir dir;
+    const std::string source =
+        dir.write("g.pic",
+                  "SIZE 128 128\nCOLOR 1 FF0000\nRECT 1 0 0 20 20\nGLYPH btn1 0 0 20 20 22\n"
+                  "GLYPH lp 24 0 10 20 12\n");
+    const ToolResult drawn =
+        RunTool("picgen", {"--glyph-page", source, dir.file("g.dds"), dir.file("g.json")});
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.errors;
+    const ToolResult baked = RunTool("fontbake", {"--size", "20", "--page", "128", "--image-page",
+                                                  dir.file("g.json"), kDejaVu, "Menu", dir.path()});
+    ASSERT_EQ(baked.exitCode, 0) << baked.errors;
+    const std::string scene =
+        R"({"fonts": [{"id": 1, "name": "Menu", "baked": "Menu"}],
+            "views": [{"name": "V", "controls": [{"kind": "label", "name": "L", "font": "Menu",
+                                                   "text": "T"}]}]})";
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(SceneBuilder::Build(scene, "s.json", &bytes, &error, dir.path())) << error;
+    const auto* header = reinterpret_cast<const Dodov::SceneData*>(bytes.data());
+    const auto* record = Dodov::RecordAt<const Dodov::FontData>(
+        header, sizeof(Dodov::SceneData) + header->fontOffset);
+    ASSERT_GE(record->numTextures, 2u);
+    const auto* glyphs = reinterpret_cast<const Dodov::GlyphData*>(record + 1);
+    std::vector<std::vector<uint32_t>> images;
+    for (uint32_t i = 0; i < record->numGlyphs; ++i) {
+        if (glyphs[i].isImageGlyph != 0) {
+            images.push_back({glyphs[i].charCode, glyphs[i].x, glyphs[i].width,
+                              static_cast<uint32_t>(glyphs[i].advance), glyphs[i].textureIndex});
+        }
+    }
+    const uint32_t last = record->numTextures - 1;
+    EXPECT_EQ(images, (std::vector<std::vector<uint32_t>>{{0x62746E31u, 0, 20, 22, last},
+                                                          {0x6C700000u, 24, 10, 12, last}}));
+    EXPECT_EQ(FontBaker::ImageTagCode("lp"), 0x6C700000u);
+    EXPECT_EQ(FontBaker::ImageTagCode("dpad_up"), FontBaker::ImageTagCode("dpad"));
+}
+
+TEST(FontBaker, RefusesAnImagePageThatDoesNotFit) {
+    BakedFont font;
+    std::string error;
+    ASSERT_TRUE(FontBaker::Bake(Options(20, 128, {{65, 70}}), &font, &error)) << error;
+    const auto list = [](int size, const std::string& glyph) {
+        return R"({"pageWidth": )" + std::to_string(size) + R"(, "pageHeight": )" +
+               std::to_string(size) + R"(, "glyphs": [)" + glyph + "]}";
+    };
+    const std::string lp =
+        R"({"tag": "lp", "x": 0, "y": 0, "width": 8, "height": 8, "advance": 9})";
+    const std::pair<std::string, std::string> faults[] = {
+        {"not json", "expected an object with a list of glyphs"},
+        {list(128, ""), "expected an object with a list of glyphs"},
+        {list(256, lp), "the image page is not 128 pixels square"},
+        {list(128, R"({"tag": "start", "x": 0, "y": 0, "width": 8, "height": 8, "advance": 9})"),
+         "a glyph's tag is not 1-4 letters or digits"},
+        {list(128, R"({"tag": "lp", "x": 124, "y": 0, "width": 8, "height": 8, "advance": 9})"),
+         "the glyph lp has no place inside its page"},
+        {list(128, R"({"tag": "lp", "x": -1, "y": 0, "width": 8, "height": 8, "advance": 9})"),
+         "the glyph lp has no place inside its page"},
+        {list(128, lp + "," + lp), "a second glyph tagged lp"},
+    };
+    for (const auto& f : faults) {
+        BakedFont copy = font;
+        EXPECT_FALSE(FontBaker::AddImagePage(f.first, &copy, &error)) << f.first;
+        EXPECT_EQ(error, f.second) << f.first;
+        EXPECT_TRUE(copy.images.empty());
+    }
+    ASSERT_TRUE(FontBaker::AddImagePage(list(128, lp), &font, &error)) << error;
+    EXPECT_EQ(font.images.at(0).page, 1);
+    EXPECT_FALSE(FontBaker::AddImagePage(list(128, lp), &font, &error));
+    EXPECT_EQ(error, "the font already has an image glyph page");
 }

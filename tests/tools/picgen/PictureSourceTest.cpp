@@ -166,3 +166,33 @@ TEST(PictureSource, TextIsDrawnInDotCapitals) {
     EXPECT_FALSE(bad.Parse("p.pic", "SIZE 4 4\nTEXT 1 0 0 1 a~b\n", &error));
     EXPECT_EQ(error, "p.pic:2: no glyph for '~'");
 }
+
+TEST(PictureSource, GlyphLinesNameRectanglesOfThePicture) {
+    PictureSource source;
+    std::string error;
+    ASSERT_TRUE(source.Parse(
+        "g.pic", "SIZE 16 8\nRECT 1 0 0 4 4\nGLYPH lp 0 0 4 4 5\nGLYPH btn1 8 2 8 6 9\n", &error))
+        << error;
+    ASSERT_EQ(source.Glyphs().size(), 2u);
+    EXPECT_EQ(source.Glyphs()[1].tag, "btn1");
+    EXPECT_EQ(source.Glyphs()[1].advance, 9);
+    EXPECT_EQ(source.DescribeGlyphsJson(),
+              "{\n \"glyphs\": [\n  {\n   \"advance\": 5,\n   \"height\": 4,\n   \"tag\": \"lp\",\n"
+              "   \"width\": 4,\n   \"x\": 0,\n   \"y\": 0\n  },\n  {\n   \"advance\": 9,\n"
+              "   \"height\": 6,\n   \"tag\": \"btn1\",\n   \"width\": 8,\n   \"x\": 8,\n"
+              "   \"y\": 2\n  }\n ],\n \"pageHeight\": 8,\n \"pageWidth\": 16\n}\n");
+    const std::pair<const char*, const char*> faults[] = {
+        {"GLYPH start 0 0 4 4 5", "g.pic:2: a glyph tag is 1-4 letters or digits: start"},
+        {"GLYPH l{ 0 0 4 4 5", "g.pic:2: a glyph tag is 1-4 letters or digits: l{"},
+        {"GLYPH lp 0 0 4 4", "g.pic:2: GLYPH takes 6 values"},
+        {"GLYPH lp 13 0 4 4 5", "g.pic:2: the glyph lp is empty or reaches outside the picture"},
+        {"GLYPH lp 0 0 0 4 5", "g.pic:2: the glyph lp is empty or reaches outside the picture"},
+        {"GLYPH lp 0 0 1.5 4 5", "g.pic:2: not a whole number of pixels: 1.5"},
+        {"GLYPH lp 0 0 4 4 5\nGLYPH lp 4 0 4 4 5", "g.pic:3: a second glyph tagged lp"},
+    };
+    for (const auto& f : faults) {
+        PictureSource bad;
+        EXPECT_FALSE(bad.Parse("g.pic", std::string("SIZE 16 8\n") + f.first + "\n", &error));
+        EXPECT_EQ(error, f.second) << f.first;
+    }
+}

@@ -2,7 +2,9 @@
 // texts, driven by key events: its rows show the live bindings, Light Punch on "Configure all"
 // starts the guided sequence with its prompt, a repeated key is refused, Escape steps back, and at
 // the end the new keys are bound, stored in the rows' values and copied into the button
-// configuration; a macro is recorded on its row. Checked by state and by pixels.
+// configuration; a macro is recorded on its row. Pad inputs and macros show as the menu font's
+// image glyphs: checked by the pictures' own colours in their rows. Checked by state and by
+// pixels.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,6 +33,16 @@
 namespace {
 
 using Map = Controller::map_struct;
+
+// A picture's colour as a label of colour `tint` draws it: the two multiplied per channel.
+uint32_t Tinted(uint32_t rgb, uint32_t tint) {
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {
+        const uint32_t c = ((rgb >> shift) & 0xFFu) * ((tint >> shift) & 0xFFu) / 255u;
+        out |= c << shift;
+    }
+    return out;
+}
 
 class MainMenuGame final : public UISceneQueries {
 public:
@@ -83,10 +95,19 @@ TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
         ASSERT_TRUE(menu.Ready);
         ASSERT_EQ(menu.Options.size(), 22u);
         EXPECT_EQ(menu.Options[0].keyword, "ACT_CONFIGALL");
-        EXPECT_EQ(menu.Options[8].choices.back(), "Button 3 / A Key");
-        EXPECT_EQ(menu.Options[4].choices.back(), "Up / Up Arrow Key");
+        EXPECT_EQ(menu.Options[8].choices.back(), "{btn3} / A Key");
+        EXPECT_EQ(menu.Options[4].choices.back(), "{du} / Up Arrow Key");
         const CapturedPixels page = DrawUi(&ui);
         WritePng(TestOutputPath("buttonconfig"), page);
+        // The pictures, not their names: the lit face button of "{btn3}" in the Light Punch row,
+        // the lit arm of "{du}" in the Up row, each only there in its column. The value labels
+        // are drawn in light blue, which tints the pictures.
+        const uint32_t litFaceButton = Tinted(0x40D070u, 0xB0C8E8u);
+        const uint32_t litDirection = Tinted(0xFFB020u, 0xB0C8E8u);
+        EXPECT_GT(CountNear(page, 380, 502, 630, 544, litFaceButton, 3), 20);
+        EXPECT_EQ(CountNear(page, 70, 326, 630, 500, litFaceButton, 3), 0);
+        EXPECT_GT(CountNear(page, 380, 326, 630, 368, litDirection, 3), 15);
+        EXPECT_EQ(CountNear(page, 70, 502, 630, 632, litDirection, 3), 0);
         EXPECT_GT(CountColour(page, 240, 56, 1040, 112, 0xE0C040u), 50);    // the title
         EXPECT_GT(CountColour(page, 290, 136, 990, 176, 0xE0C040u), 5000);  // the marked first row
         // From the main menu both players have a column, each naming its player.
@@ -125,7 +146,7 @@ TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
         EXPECT_EQ(keys->ButtonFor(Map::LightPunch).code, 'Q');
         EXPECT_EQ(keys->ButtonFor(Map::HardPunch).code, 'E');
         EXPECT_EQ(keys->ButtonFor(Map::Macro1).code, 'V');
-        EXPECT_EQ(menu.Options[8].choices.back(), "Button 3 / Q Key");
+        EXPECT_EQ(menu.Options[8].choices.back(), "{btn3} / Q Key");
         EXPECT_EQ(GameOptions::GetAsString(game.options, "OPT_STR_LP0", ""), "Q Key");
         EXPECT_EQ(
             GameOptions::GetAsString(game.buttons,
@@ -152,6 +173,10 @@ TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
         EXPECT_EQ(GameOptions::GetAsString(game.buttons, "OPT_STR_MACRO10", ""), "{hp}{hk}");
         const CapturedPixels macro = DrawUi(&ui);
         WritePng(TestOutputPath("buttonconfig-macro"), macro);
+        // The macro 2 row below shows its stored "{mp}{hk}" as the attacks' pictures.
+        EXPECT_GT(CountColour(macro, 70, 590, 380, 632, 0x2050B0u), 60);  // medium punch
+        EXPECT_GT(CountColour(macro, 70, 590, 380, 632, 0x801810u), 60);  // hard kick
+        EXPECT_EQ(CountColour(macro, 70, 590, 380, 632, 0x183080u), 0);   // no hard punch
         // The macro's own key on its row empties it; the key stays the macro key.
         press('V');
         EXPECT_EQ(GameOptions::GetAsString(game.buttons, "OPT_STR_MACRO10", "<none>"), "");
