@@ -348,6 +348,8 @@ endforeach()
 # the character select's. Its combo sayings (localisation keys by hit count) are copied.
 file(GLOB_RECURSE hud_pictures CONFIGURE_DEPENDS RELATIVE ${content_dir}/ui/hud
      ${content_dir}/ui/hud/*.pic)
+# The palette-indexed portraits are match loading's, not the UI's (data/ContentHud.cmake).
+list(FILTER hud_pictures EXCLUDE REGEX "^palettized/")
 foreach(picture ${hud_pictures})
   get_filename_component(folder ${picture} DIRECTORY)
   get_filename_component(name ${picture} NAME_WE)
@@ -480,6 +482,9 @@ foreach(locale en de es it fr jp pt)
     VERBATIM)
   list(APPEND content_ui-win ${output})
 endforeach()
+
+# The fight HUD's and the character select's own content.
+include(${data_dir}/ContentHud.cmake)
 
 # Shader files assembled from shared pieces.
 include(${data_dir}/shaders/Shaders.cmake)

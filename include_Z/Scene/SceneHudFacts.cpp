@@ -68,6 +68,11 @@ void Scene::FillHudFacts() {
         m.hungerAmount = c->Slot(kHungerAmountSlot);
         m.hungerLevel = static_cast<int32_t>(c->Slot(kHungerLevelSlot));
         m.ravenousPips = static_cast<int32_t>(c->Slot(kRavenousPipsSlot));
+        const ZSprite* thrower = c->GetThrower();
+        m.deathCardFlipped =
+            c->Slot(FACINGDIR) == 1.0f || (thrower != nullptr && thrower->Slot(FACINGDIR) != 1.0f);
+        m.palettePortrait = GetHUDPortraitTextureByPlayerNum(static_cast<int>(i), 0) != nullptr;
+        m.superCard = GetSuperflashCardTextureByPlayerNum(static_cast<int>(i)) != nullptr;
         if (const SpriteData* data = mCharacterSpriteData[static_cast<size_t>(slots[i])].get()) {
             for (char ch : data->getNameString()) {
                 m.name += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -104,7 +109,7 @@ void Scene::FillHudFacts() {
     f.trainingMode = IsTrainingFight();
     f.tournamentMode = mTournamentMode;
     f.koCountdown = Effect(FX_KO_EFFECT_LENGTH);
-    // Name tags: online the players' names are not known to this build yet; offline only a
+    // Name tags: online the HUD asks for the players' names itself; offline only a
     // recorded local versus match writes them (the replay's names while one plays back).
     f.writeTags =
         IsOnlineFight() ||

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "include_Z/Scene/Scene.h"
+#include "platform/steam_api.h"
 #include "system/DJB2Hash.h"
 #include "system/GameOptionTargets.h"
 #include "system/LogManager.h"
@@ -195,4 +196,14 @@ bool SceneUIQueries::ApplyVideoSettings(int modeIndex, int windowedWidth, int wi
 
 void SceneUIQueries::PlayMenuSound(const std::string& name) {
     mScene->PlayMenuAnnouncerSFX(DJB2Hash("MenuSFX"), DJB2Hash(name.c_str()), 128);
+}
+
+std::string SceneUIQueries::OnlinePlayerName(int side) const {
+    const int local = mScene->mNetworkManager.mConnection.iAmPlayer2 ? 1 : 0;
+    if (side != local) {
+        return std::string();
+    }
+    ISteamFriends* friends = SteamFriends();
+    const char* name = friends != nullptr ? friends->GetPersonaName() : nullptr;
+    return name != nullptr ? name : std::string();
 }

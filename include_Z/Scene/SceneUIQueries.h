@@ -44,6 +44,8 @@ public:
     // mode: the frame loop would otherwise retry a mode it cannot set on every frame.
     bool ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight) override;
     void PlayMenuSound(const std::string& name) override;
+    // The online manager holds no opponent name yet, so the opponent's tag stays "".
+    std::string OnlinePlayerName(int side) const override;
 
 private:
     Scene* mScene;

@@ -1,5 +1,5 @@
-// picgen: rasterises pictures described in text into palettised PNG or true-colour DDS files.
-//   picgen <picture.pic> <out.png|out.dds>
+// picgen: rasterises pictures described in text into palettised PNG or PCX, or true-colour DDS.
+//   picgen <picture.pic> <out.png|out.pcx|out.dds>
 //   picgen --poses <figure.pic> <folder>
 //   picgen --pose <name> <figure.pic> <out.png|out.dds>
 
@@ -15,13 +15,13 @@
 namespace {
 
 const char kUsage[] =
-    "usage: picgen <picture.pic> <out.png|out.dds>\n"
+    "usage: picgen <picture.pic> <out.png|out.pcx|out.dds>\n"
     "       picgen --poses <figure.pic> <folder>\n"
-    "       picgen --pose <name> <figure.pic> <out.png|out.dds>\n"
+    "       picgen --pose <name> <figure.pic> <out.png|out.pcx|out.dds>\n"
     "Rasterises a picture described in text into an 8-bit palettised PNG (index 0 transparent)\n"
-    "or a true-colour DDS; with --poses, writes <folder>/<pose>.png for every POSE of the source\n"
-    "and <folder>/poses.stamp listing them; with --pose, writes that one pose. The text is line "
-    "based ('#' starts a comment);\n"
+    "or PCX (its bytes the palette indices), or a true-colour DDS; with --poses, writes\n"
+    "<folder>/<pose>.png for every POSE of the source and <folder>/poses.stamp listing them;\n"
+    "with --pose, writes that one pose. The text is line based ('#' starts a comment);\n"
     "pixels, x right, y down; angles in degrees from straight down, positive towards +x:\n"
     "  SIZE width height               required first (1..4096 each)\n"
     "  COLOR index RRGGBB              palette entry 1..255\n"
@@ -72,9 +72,13 @@ int main(int argc, char** argv) {
             }
             index = static_cast<size_t>(it - names.begin());
         }
-        const bool dds = output.size() > 4 && output.compare(output.size() - 4, 4, ".dds") == 0;
-        const bool ok = dds ? PictureWriter::WriteDds(picture.Render(index), output, &problem)
-                            : PictureWriter::WritePng(picture.Render(index), output, &problem);
+        const auto endsWith = [&output](const char* ending) {
+            return output.size() > 4 && output.compare(output.size() - 4, 4, ending) == 0;
+        };
+        const IndexedPicture drawn = picture.Render(index);
+        const bool ok = endsWith(".dds")   ? PictureWriter::WriteDds(drawn, output, &problem)
+                        : endsWith(".pcx") ? PictureWriter::WritePcx(drawn, output, &problem)
+                                           : PictureWriter::WritePng(drawn, output, &problem);
         return ok ? 0 : command.Fail(problem);
     }
     const std::vector<std::string> names = picture.PoseNames();

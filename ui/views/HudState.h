@@ -36,6 +36,13 @@ struct HudMember {
     int32_t ravenousPips = 0;
     // The character list's name, lower case: its HUD pictures are named after it.
     std::string name;
+    // Its knock-out card is drawn unmirrored: it faces right, or is being thrown by someone
+    // facing left.
+    bool deathCardFlipped = false;
+    // The scene holds a palette-indexed HUD portrait for it (drawn in the palette it fights in).
+    bool palettePortrait = false;
+    // The scene holds its super-flash card.
+    bool superCard = false;
 
     // The life fraction the bars draw; `fill` is the side's fill factor.
     float LifeFraction(float fill) const {

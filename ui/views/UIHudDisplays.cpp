@@ -21,6 +21,7 @@
 #include "ui/views/HudMatchTexts.h"
 #include "ui/views/HudMeters.h"
 #include "ui/views/HudState.h"
+#include "ui/views/UISceneQueries.h"
 #include "ui/views/ViewAnimations.h"
 
 namespace {
@@ -61,6 +62,7 @@ void UIHudHandler::Update(ZInput*) {
     UpdateTimer(facts);
     UpdateCharacterPortraits(facts);
     UpdateSuperPortraits(facts);
+    UpdateDeathPortrait(facts);
     UpdateEnergyBars(facts);
     UpdateSuperBars(facts);
     UpdateUndizzyBars(facts);
@@ -97,8 +99,14 @@ void UIHudHandler::UpdateCharacterPortraits(const HudFacts& facts) {
         mShown[i].name = m.name;
         const std::string p = Player(static_cast<int>(i / 3));
         if (i % 3 == 0) {
+            // Drawn in the palette its fighter fights in where the scene holds that portrait.
             if (Dodov::Sprite* s = SpriteOf(mView, p + "_bigportrait")) {
-                s->SetTexture(("Textures/HUD/character_" + m.name + "01.png").c_str(), 0, 0);
+                const std::string path = "Textures/HUD/character_" + m.name + "01.png";
+                if (m.palettePortrait) {
+                    s->SetTexture(path.c_str(), 0x02, static_cast<unsigned>(i + 1));
+                } else {
+                    s->SetTexture(path.c_str(), 0, 0);
+                }
             }
             if (Dodov::Sprite* s = SpriteOf(mView, p + "_name")) {
                 s->SetTexture(("Textures/HUD/name_" + m.name + ".png").c_str(), 0, 0);
@@ -494,9 +502,14 @@ void UIHudHandler::SetupGamertags() {
     if (!facts.writeTags) {
         return;
     }
+    // Online the players' own names; offline the replay's (the scene's facts hold them).
+    const bool online = Context().Game().IsOnlineFight();
     for (int side = 0; side < 2; ++side) {
+        const std::string name = online ? Context().Game().OnlinePlayerName(side)
+                                        : facts.tagNames[static_cast<size_t>(side)];
         if (Dodov::Label* tag = LabelOf(mView, Player(side) + " Gamertag")) {
-            tag->SetReallyRawText(facts.tagNames[static_cast<size_t>(side)].c_str());
+            tag->SetReallyRawText(name.c_str());
+            tag->SetDropShadow(static_cast<int>(0xDEADBEEFu));
         }
     }
 }
@@ -580,11 +593,70 @@ void UIHudHandler::UpdateSuperPortraits(const HudFacts& facts) {
         }
         ZOutputFunc("Beginning IN anim for Player %d\n", side + 1);
         mSuperIn[s] = ViewAnimations::Play(mView, (p + "_Super_Anim_In").c_str());
+        // The fighter's super-flash card where the scene holds one, else its HUD portrait.
+        const HudMember& m = facts.members[static_cast<size_t>(facts.superMember)];
         const std::string portrait = "Textures/HUD/character_" + wanted[s] + "01.png";
         for (const char* face : {"_Face01", "_Face02", "_Face03"}) {
             if (Dodov::Sprite* sprite = SpriteOf(mView, p + face)) {
-                sprite->SetTexture(portrait.c_str(), 0, 0);
+                if (m.superCard) {
+                    sprite->SetTexture(0xFFFFFFFFu, 0x04,
+                                       static_cast<unsigned>(facts.superMember + 1));
+                } else {
+                    sprite->SetTexture(portrait.c_str(), 0, 0);
+                }
             }
         }
+    }
+}
+
+void UIHudHandler::DetachDeathPortrait() {
+    if (mDeathOverlay && mView != nullptr) {
+        mView->RemoveControl(mDeathOverlay.get());
+    }
+    if (mDeathCardSprite && mComboView != nullptr) {
+        mComboView->RemoveControl(mDeathCardSprite.get());
+    }
+    mDeathOverlay.reset();
+    mDeathCardSprite.reset();
+}
+
+// The loser's card sweeps across the fight over a full-screen overlay, both drawn with the
+// scene's knock-out textures (render flag 0x40: the card of the member's slot, 100 the overlay).
+void UIHudHandler::UpdateDeathPortrait(const HudFacts& facts) {
+    const bool winRunning =
+        mRoundResultAnim >= 0 && mRoundWin != nullptr &&
+        mRoundWin->GetActiveAnimationName(static_cast<uint32_t>(mRoundResultAnim)) != nullptr;
+    const int loser = facts.roundEnd == 4 ? 3 : 0;
+    const HudDeathCard::Step step = mDeathCard.Update(
+        facts.roundEnd, facts.members[static_cast<size_t>(loser)].deathCardFlipped, winRunning);
+    if (step.detach) {
+        DetachDeathPortrait();
+    }
+    if (!step.active || mComboView == nullptr) {
+        return;
+    }
+    if (step.attach) {
+        DetachDeathPortrait();
+        mDeathOverlay = std::make_unique<Dodov::Sprite>();
+        mView->AddControl(mDeathOverlay.get());
+        mDeathOverlay->SetPosition(VectorMath::Vector2{0.0f, 0.0f});
+        mDeathOverlay->SetSize(VectorMath::Vector2{1280.0f, 720.0f});
+        mDeathOverlay->SetTexture(0xFFFFFFFFu, 0x40, 100);
+        mDeathOverlay->SetUVsUnclamped(0.0f, 0.0f, 1.0f, 1.0f);
+        mDeathCardSprite = std::make_unique<Dodov::Sprite>();
+        mComboView->AddControl(mDeathCardSprite.get());
+        mDeathCardSprite->SetTexture(0xFFFFFFFFu, 0x40,
+                                     static_cast<unsigned>(step.loserMember + 1));
+        mDeathCardSprite->SetUVs(0.0f, 0.0f, 1.0f, 1.0f);
+    }
+    if (!mDeathOverlay || !mDeathCardSprite) {
+        return;
+    }
+    mDeathOverlay->SetColor((static_cast<uint32_t>(step.overlayAlpha) << 24) | 0x00FFFFFFu);
+    mDeathCardSprite->SetPosition(VectorMath::Vector2{step.cardX, step.cardY});
+    mDeathCardSprite->SetSize(VectorMath::Vector2{step.cardWidth, step.cardHeight});
+    mDeathCardSprite->SetColor((static_cast<uint32_t>(step.cardAlpha) << 24) | 0x00FFFFFFu);
+    if (step.startFightWin) {
+        StartFightWinAnimation();
     }
 }

@@ -94,6 +94,10 @@ void UIHudHandler::Init() {
     mPrivate->training = scene->GetView("TrainingMode");
     mPrivate->continueService = scene->GetView("Continue Service");
     mPrivate->endMatch = scene->GetView("MPEndMatchDisplay");
+    if (mPrivate->endMatch != nullptr) {
+        mPrivate->endMatch->mOnAnimationEnded.AddHandler(this,
+                                                         &UIHudHandler::OnlineEnd_OnAnimationEnded);
+    }
     mPrivate->trainingDetails = -1;
     if (mComboView != nullptr) {
         mComboView->SetExtraScale(scale);
@@ -206,6 +210,11 @@ void UIHudHandler::Deinit() {
         mPrivate->objectives->mOnAnimationEnded.RemoveHandler(
             this, &UIHudHandler::ObjectiveList_OnAnimationEnded);
     }
+    if (mPrivate->endMatch != nullptr) {
+        mPrivate->endMatch->mOnAnimationEnded.RemoveHandler(
+            this, &UIHudHandler::OnlineEnd_OnAnimationEnded);
+    }
+    mPrivate->endMatchShown = false;
     if (scene != nullptr) {
         for (Dodov::View* view : {mPrivate->continueService, mView, mComboView, mPrivate->training,
                                   mPrivate->endMatch, mPrivate->objectives}) {
@@ -215,6 +224,8 @@ void UIHudHandler::Deinit() {
         }
     }
     mPrivate->continueShown = false;
+    DetachDeathPortrait();
+    mDeathCard.Reset();
     mComboView = nullptr;
     ClearWinPips();
     mView = nullptr;
@@ -289,6 +300,20 @@ void UIHudHandler::Postgame_OnAnimationEnded(void*, uint32_t id) {
         mPrePost->DeactivateView(mRoundWin);
     }
     mRoundWinActive = false;
+}
+
+void UIHudHandler::StartFightWinAnimation() {
+    if (mRoundWin == nullptr || !mRoundWinActive) {
+        return;
+    }
+    ViewAnimations::Stop(mRoundWin, &mRoundResultAnim);
+    mRoundResultAnim = ViewAnimations::Play(mRoundWin, mPrivate->fightWinAnimation.c_str());
+}
+
+void UIHudHandler::OnlineEnd_OnAnimationEnded(void* sender, uint32_t id) {
+    if (sender == mPrivate->endMatch && id == ViewAnimations::kActivated) {
+        ViewAnimations::Play(mPrivate->endMatch, "Intro");
+    }
 }
 
 void UIHudHandler::RoundIntro() {
@@ -689,6 +714,8 @@ void UIHudHandler::OnHudActivated() {
         }
     }
     mSuperShown = {};
+    DetachDeathPortrait();
+    mDeathCard.Reset();
     mSuperIn = {{-1, -1}};
     mSuperOut = {{-1, -1}};
     mStunFrame = {};

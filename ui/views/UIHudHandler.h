@@ -27,6 +27,7 @@
 #include "render/Rect.h"
 #include "ui/views/HudComboCounter.h"
 #include "ui/views/HudComboSayings.h"
+#include "ui/views/HudDeathCard.h"
 #include "ui/views/HudHungerMeter.h"
 #include "ui/views/HudObjectiveList.h"
 #include "ui/views/HudTimer.h"
@@ -148,6 +149,10 @@ private:
     void BindPrePostViews();
     void Postgame_OnAnimationEnded(void* sender, uint32_t id);
     void PreMatch_OnAnimationEnded(void* sender, uint32_t id);
+    // The end-of-match panel plays its intro once its activation is over.
+    void OnlineEnd_OnAnimationEnded(void* sender, uint32_t id);
+    // Plays the round's fight-win animation on "Round Win" when that view is up.
+    void StartFightWinAnimation();
 
     // Displays (UIHudDisplays.cpp).
     void UpdateTimer(const HudFacts& facts);
@@ -165,6 +170,8 @@ private:
     void ClearWinPips();
     void SetupGamertags();
     void UpdateSuperPortraits(const HudFacts& facts);
+    void UpdateDeathPortrait(const HudFacts& facts);
+    void DetachDeathPortrait();
     void SetupHungerMeters(const HudFacts& facts);
     void UpdateHungerMeters(const HudFacts& facts);
     void TypingWord(const UITypingText& typing);
@@ -218,6 +225,10 @@ private:
     std::array<std::string, 2> mSuperShown{};
     std::array<int64_t, 2> mSuperIn{{-1, -1}};
     std::array<int64_t, 2> mSuperOut{{-1, -1}};
+    // The knock-out card's overlay (on "HUD") and card (on "HUD_Combo"), attached while it runs.
+    HudDeathCard mDeathCard;
+    std::unique_ptr<Dodov::Sprite> mDeathOverlay;
+    std::unique_ptr<Dodov::Sprite> mDeathCardSprite;
     int64_t mTypingOn = -1;
     int64_t mTypingOff = -1;
     bool mTypingShown = false;

@@ -79,6 +79,10 @@ HudState& UISceneQueries::Hud() {
     return none;
 }
 
+std::string UISceneQueries::OnlinePlayerName(int) const {
+    return std::string();
+}
+
 UISceneQueries& UISceneQueries::NoScene() {
     static NoSceneQueries noScene;
     return noScene;

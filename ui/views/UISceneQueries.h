@@ -101,6 +101,10 @@ public:
     // The fight HUD's component of the scene (ui/views/HudState.h): what the HUD screen reads
     // and keeps. Without a scene, one component of nothing that lives as long as the program.
     virtual HudState& Hud();
+    // The fight HUD's name tag of side `side` (0 or 1) in an online fight: this machine's player
+    // is named by the platform's persona name, the opponent by what the online layer knows of
+    // them ("" while it knows nothing). Without a scene, or for another side, "".
+    virtual std::string OnlinePlayerName(int side) const;
 
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "include_Z/Scene/Scene.h"
+#include "platform/steam_api.h"
+#include "tests/platform/PlatformFixture.h"
 #include "ui/views/UIScreenContext.h"
 
 TEST(SceneUIQueries, AStateChangeFromAScreenRunsTheScenesSwitch) {
@@ -90,4 +92,25 @@ TEST(SceneUIQueries, TheCharacterSelectScreenWorksOnTheScenesOwnData) {
     // A game without a scene has nothing to choose from.
     EXPECT_EQ(UISceneQueries::NoScene().CharacterSelectData(), nullptr);
     EXPECT_EQ(UISceneQueries::NoScene().StageList(), nullptr);
+}
+
+// The HUD's online name tags: this machine's player carries the platform's persona name on the
+// side it plays; the opponent's name is not known to the online layer, so its tag stays empty.
+class SceneUIQueriesNames : public PlatformFixture {};
+
+TEST_F(SceneUIQueriesNames, OnlineNameTagsNameThisMachinesPlayerOnItsSide) {
+    Scene scene;
+    const UIScreenContext context = scene.mUI.ScreenContext();
+    UISceneQueries& game = context.Game();
+    // No platform: no names.
+    EXPECT_EQ(game.OnlinePlayerName(0), "");
+    ASSERT_TRUE(SteamAPI_Init());
+    EXPECT_EQ(game.OnlinePlayerName(0), "Tester");
+    EXPECT_EQ(game.OnlinePlayerName(1), "");
+    scene.mNetworkManager.mConnection.iAmPlayer2 = true;
+    EXPECT_EQ(game.OnlinePlayerName(0), "");
+    EXPECT_EQ(game.OnlinePlayerName(1), "Tester");
+    EXPECT_EQ(game.OnlinePlayerName(2), "");
+    EXPECT_EQ(UISceneQueries::NoScene().OnlinePlayerName(0), "");
+    SteamAPI_Shutdown();
 }

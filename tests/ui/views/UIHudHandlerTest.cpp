@@ -405,3 +405,89 @@ TEST(UIHudHandler, APointsSuperSlidesItsPortraitsInOnTheSideItFacesFrom) {
     screen.Frame();
     EXPECT_TRUE(playing("P1_Super_Anim_In"));
 }
+
+TEST(UIHudHandler, OnlineNameTagsShowBothPlayersNamesAsTheGameKnowsThem) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    game.fightType = UISceneQueries::FIGHT_TYPE_ONLINE;
+    game.hud.facts.writeTags = true;
+    game.hud.facts.tagNames = {"replay one", "replay two"};
+    game.onlineNames = {"", "Ayla"};  // this machine plays side 2; the opponent is not known
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* view = screen.View("HUD");
+    EXPECT_EQ(TextOf(view, "P1 Gamertag"), "");
+    EXPECT_EQ(TextOf(view, "P2 Gamertag"), "Ayla");
+    // Offline a recorded match names its replay's players.
+    game.fightType = UISceneQueries::FIGHT_TYPE_LOCAL_VERSUS;
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_CLEAR_WIN_DISPLAY>());
+    EXPECT_EQ(TextOf(view, "P1 Gamertag"), "replay one");
+    EXPECT_EQ(TextOf(view, "P2 Gamertag"), "replay two");
+}
+
+TEST(UIHudHandler, TheEndOfMatchPanelPlaysItsIntroOnceItIsUp) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* panel = screen.View("MPEndMatchDisplay");
+    ASSERT_NE(panel, nullptr);
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_COMMAND>(std::string("onlineend")));
+    EXPECT_EQ(TextOf(panel, "BigTitleTXT"), "blah");
+    bool introPlayed = false;
+    for (int i = 0; i < 20 && !introPlayed; ++i) {
+        screen.Frame();
+        introPlayed = panel->GetActiveAnimations("Intro").Count() > 0;
+    }
+    EXPECT_TRUE(introPlayed);
+}
+
+TEST(UIHudHandler, BothComboCountersReadHundredsTensOnesFromTheLeft) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* combo = screen.View("HUD_Combo");
+    for (const char* side : {"P1", "P2"}) {
+        const std::string p = side;
+        const float hundreds = combo->GetControl((p + "_Combo_Hundreds").c_str())->GetPosition().x;
+        const float tens = combo->GetControl((p + "_Combo_Tens").c_str())->GetPosition().x;
+        const float ones = combo->GetControl((p + "_Combo_Ones").c_str())->GetPosition().x;
+        EXPECT_LT(hundreds, tens) << side;
+        EXPECT_LT(tens, ones) << side;
+    }
+}
+
+TEST(UIHudHandler, AKnockOutSweepsTheLosersCardAcrossAndTakesItAway) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* hud = screen.View("HUD");
+    Dodov::View* combo = screen.View("HUD_Combo");
+    const unsigned hudControls = hud->GetNumControls();
+    const unsigned comboControls = combo->GetNumControls();
+    game.hud.facts.roundEnd = 4;  // side 1 wins by knock-out: side 2's point is the card
+    screen.Frame();
+    ASSERT_EQ(hud->GetNumControls(), hudControls + 1);
+    ASSERT_EQ(combo->GetNumControls(), comboControls + 1);
+    auto* card =
+        dynamic_cast<Dodov::Sprite*>(combo->GetControlAtIndex(combo->GetNumControls() - 1));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->GetExternalID(), 4u);
+    EXPECT_FLOAT_EQ(card->GetSize().x, -720.0f);  // side 2's point faces left: mirrored
+    const float start = card->GetPosition().x;
+    for (int i = 0; i < 10; ++i) {
+        screen.Frame();
+    }
+    EXPECT_GT(card->GetPosition().x, start + 500.0f);  // swept across
+    for (int i = 0; i < 80; ++i) {
+        screen.Frame();
+    }
+    EXPECT_EQ(hud->GetNumControls(), hudControls);
+    EXPECT_EQ(combo->GetNumControls(), comboControls);
+}
