@@ -28,6 +28,7 @@ struct UIHudPrivate {
     Dodov::View* endMatch = nullptr;
     Dodov::View* training = nullptr;
     Dodov::View* objectives = nullptr;
+    Dodov::Scene* help = nullptr;
     int64_t trainingDetails = -1;
     std::string fightWinAnimation = "Fight Win Animation";
 };
@@ -36,6 +37,7 @@ namespace {
 
 constexpr const char* kSceneFile = "InGame.gbs";
 constexpr const char* kPrePostFile = "PrePostHud.gbs";
+constexpr const char* kHelpFile = "Help.gbs";
 // Fight types and match states the HUD tells apart.
 constexpr int kFightTypeTrials = 7;
 constexpr const char* kPreMatchNames[4] = {"Match Intro", "Showtime Animation", "1v1 Match Intro",
@@ -130,16 +132,31 @@ void UIHudHandler::Init() {
     };
     mWinPipSpacing = x("P1 Round Win 1") - x("P1 Round Win 2");
     mPipFrameSpacing = x("P1 Win Pip Frame 2") - x("P1 Win Pip Frame 1");
-    // The intro and result views; the overlay's help scene stays with the overlay.
+    // The intro and result views.
     if (!Context().UI().AddScene(kPrePostFile, &mPrePost)) {
         mPrePost = Context().UI().GetActiveScene(kPrePostFile);
     }
+    // The in-fight how-to-play screen's scene: loaded here when nothing holds it yet, and then
+    // kept loaded; a reference beyond the first is given back at once.
+    if (Context().UI().AddScene(kHelpFile, &mPrivate->help)) {
+        Context().UI().ReleaseScene(kHelpFile);
+    }
+    if (mPrivate->help == nullptr) {
+        mPrivate->help = Context().UI().GetActiveScene(kHelpFile);
+    }
     BindPrePostViews();
     if (mPrivate->training != nullptr) {
+        mPrivate->training->mOnAnimationEnded.AddHandler(
+            this, &UIHudHandler::TrainingMode_OnAnimationEnded);
         scene->ActivateView(mPrivate->training);
         mPrivate->training->mDrawPass = 1;
-        ViewAnimations::Play(mPrivate->training, Hud().facts.trainingMode ? "ShowTrainingDetails"
-                                                                          : "HideTrainingDetails");
+        if (Hud().facts.trainingMode) {
+            mPrivate->trainingDetails =
+                ViewAnimations::Play(mPrivate->training, "ShowTrainingDetails");
+            FitTrainingLabels();
+        } else {
+            ViewAnimations::Play(mPrivate->training, "HideTrainingDetails");
+        }
     }
     mDataFrameHide = {{-1, -1}};
     mDataFrameShow = {{-1, -1}};
@@ -213,6 +230,10 @@ void UIHudHandler::Deinit() {
     if (mPrivate->endMatch != nullptr) {
         mPrivate->endMatch->mOnAnimationEnded.RemoveHandler(
             this, &UIHudHandler::OnlineEnd_OnAnimationEnded);
+    }
+    if (mPrivate->training != nullptr) {
+        mPrivate->training->mOnAnimationEnded.RemoveHandler(
+            this, &UIHudHandler::TrainingMode_OnAnimationEnded);
     }
     mPrivate->endMatchShown = false;
     if (scene != nullptr) {
@@ -300,6 +321,68 @@ void UIHudHandler::Postgame_OnAnimationEnded(void*, uint32_t id) {
         mPrePost->DeactivateView(mRoundWin);
     }
     mRoundWinActive = false;
+}
+
+// The attack-data labels fit their texts; the second column's captions stand left of their
+// values, the frame-data lines under their captions.
+void UIHudHandler::FitTrainingLabels() {
+    Dodov::View* training = mPrivate->training;
+    const bool japanese = Localizer::GetLocale() == "jp";
+    const struct {
+        const char* name;
+        int dx;
+    } kCaptions[] = {{"P1I_1_1", -18}, {"P2I_1_1", -12}, {"P1I_2_1", -15}, {"P2I_2_1", -15}};
+    for (const auto& caption : kCaptions) {
+        if (Dodov::Label* label = LabelOf(training, caption.name)) {
+            label->SetTextFit(Dodov::TEXT_FIT_SHRINK);
+            if (japanese) {
+                label->SetScaleFactors(VectorMath::Vector2{1.0f, 1.0f}, caption.dx, 0);
+            }
+        }
+    }
+    for (const char* name : {"P1S_1_2", "P2S_1_2"}) {
+        if (Dodov::Label* label = LabelOf(training, name)) {
+            label->SetTextFit(Dodov::TEXT_FIT_SHRINK);
+            label->SetTextAlignment(Dodov::HORI_LEFT, label->GetVerticalTextAlignment());
+            label->SetScaleFactors(VectorMath::Vector2{1.0f, 1.0f}, 40, 0);
+        }
+    }
+    for (const char* name : {"P1I_1_2", "P2I_1_2"}) {
+        if (Dodov::Label* label = LabelOf(training, name)) {
+            label->SetTextFit(Dodov::TEXT_FIT_SHRINK);
+            label->SetTextAlignment(Dodov::HORI_LEFT, label->GetVerticalTextAlignment());
+            label->SetScaleFactors(VectorMath::Vector2{1.0f, 1.0f}, -13, 22);
+        }
+    }
+}
+
+// Once the details panel is shown, its groups grow to their reading size and the second
+// caption of each side widens for its longer texts.
+void UIHudHandler::TrainingMode_OnAnimationEnded(void*, uint32_t id) {
+    if (!ViewAnimations::Is(mPrivate->trainingDetails, id)) {
+        return;
+    }
+    mPrivate->trainingDetails = -1;
+    Dodov::View* training = mPrivate->training;
+    if (training == nullptr) {
+        return;
+    }
+    const struct {
+        const char* name;
+        int dx;
+    } kGroups[] = {{"P1TrainingGRP", -10}, {"P2TrainingGRP", -11}};
+    for (const auto& group : kGroups) {
+        if (Dodov::Control* c = training->GetControl(group.name)) {
+            c->SetScaleFactors(VectorMath::Vector2{1.08f, 1.08f}, group.dx, 0);
+        }
+    }
+    for (const char* name : {"P1I_2_1", "P2I_2_1"}) {
+        if (Dodov::Control* c = training->GetControl(name)) {
+            VectorMath::Vector2 size = c->GetSize();
+            size.x += 80.0f;
+            c->SetSize(size);
+        }
+    }
 }
 
 void UIHudHandler::StartFightWinAnimation() {

@@ -151,6 +151,8 @@ private:
     void PreMatch_OnAnimationEnded(void* sender, uint32_t id);
     // The end-of-match panel plays its intro once its activation is over.
     void OnlineEnd_OnAnimationEnded(void* sender, uint32_t id);
+    void TrainingMode_OnAnimationEnded(void* sender, uint32_t id);
+    void FitTrainingLabels();
     // Plays the round's fight-win animation on "Round Win" when that view is up.
     void StartFightWinAnimation();
 

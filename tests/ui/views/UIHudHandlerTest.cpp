@@ -491,3 +491,27 @@ TEST(UIHudHandler, AKnockOutSweepsTheLosersCardAcrossAndTakesItAway) {
     EXPECT_EQ(hud->GetNumControls(), hudControls);
     EXPECT_EQ(combo->GetNumControls(), comboControls);
 }
+
+TEST(UIHudHandler, TheTrainingPanelGrowsToItsReadingSizeAndTheHelpSceneStaysLoaded) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    game.hud.facts.trainingMode = true;
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    // The in-fight how-to-play screen finds its scene loaded.
+    EXPECT_NE(screen.ui.GetActiveScene("Help.gbs"), nullptr);
+    Dodov::View* training = screen.View("TrainingMode");
+    ASSERT_NE(training, nullptr);
+    for (int i = 0; i < 10; ++i) {
+        screen.Frame();
+    }
+    EXPECT_FLOAT_EQ(training->GetControl("P1TrainingGRP")->GetScaleFactors().x, 1.08f);
+    EXPECT_FLOAT_EQ(training->GetControl("P2TrainingGRP")->GetScaleFactors().y, 1.08f);
+    // 220 wide in the scene file, 80 wider once shown.
+    EXPECT_FLOAT_EQ(training->GetControl("P1I_2_1")->GetSize().x, 300.0f);
+    EXPECT_FLOAT_EQ(training->GetControl("P2I_2_1")->GetSize().x, 300.0f);
+    // The attack data's lines reach their labels.
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_SET_HUD_LABEL_RAW>(UIMessagePair{"P1I_3_1", "120"}));
+    EXPECT_EQ(TextOf(training, "P1I_3_1"), "120");
+}
