@@ -18,6 +18,7 @@
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/Sprite.h"
 #include "ui/runtime/View.h"
+#include "ui/views/HudMarkers.h"
 #include "ui/views/HudMatchTexts.h"
 #include "ui/views/HudMeters.h"
 #include "ui/views/HudState.h"
@@ -67,6 +68,7 @@ void UIHudHandler::Update(ZInput*) {
     UpdateSuperBars(facts);
     UpdateUndizzyBars(facts);
     UpdateAssistIndicators(facts);
+    UpdateLocationMarkers(facts);
     UpdateCombo(facts);
     UpdateLifeLeadDisplay(facts);
     UpdateHungerMeters(facts);
@@ -288,6 +290,53 @@ void UIHudHandler::UpdateAssistIndicators(const HudFacts& facts) {
         if (Dodov::Sprite* light = SpriteOf(mView, Player(side) + "_Assist")) {
             light->SetTexture(
                 may != 0 ? "Textures/HUD/Light_Green01.png" : "Textures/HUD/Light_Red01.png", 0, 0);
+        }
+    }
+}
+
+// Each side's point and attacking assist get an arrow on "HUD_Combo" when they are nearly out
+// of the view; a marker not shown waits off screen.
+void UIHudHandler::UpdateLocationMarkers(const HudFacts& facts) {
+    if (mComboView == nullptr) {
+        return;
+    }
+    const auto fighter = [](const HudMember& m) {
+        HudMarkers::Fighter f;
+        f.present = m.present;
+        f.x = m.cameraX;
+        f.extentTop = m.extentTop;
+        f.extentBottom = m.extentBottom;
+        f.big = m.bigCharacter;
+        f.thrown = m.beingThrown;
+        f.noMarker = m.noMarker;
+        f.zovodad = m.zovodad;
+        f.markWhenVulnerable = m.markWhenVulnerable;
+        f.assistAttacking = m.assistAttacking;
+        f.invincible = m.invincible;
+        return f;
+    };
+    HudMarkers::Fight fight;
+    fight.view = {facts.viewLeft, facts.viewRight, facts.viewBottom, facts.viewTop};
+    fight.matchState = facts.matchState;
+    fight.superDarkens = facts.superDarkens;
+    const VectorMath::Vector2 away{-10000.0f, -10000.0f};
+    for (int side = 0; side < 2; ++side) {
+        const size_t s = static_cast<size_t>(side) * 3;
+        const HudMarkers::Marker markers[2] = {
+            HudMarkers::Point(fight, fighter(facts.members[s])),
+            HudMarkers::Assist(fight, fighter(facts.members[s + 1]),
+                               fighter(facts.members[s + 2]))};
+        const char* groups[2] = {"_Marker_GRP_", "_Assist_GRP_"};
+        for (size_t k = 0; k < 2; ++k) {
+            const HudMarkers::Marker& m = markers[k];
+            const std::string name = Player(side) + groups[k];
+            const VectorMath::Vector2 at{m.x, m.y};
+            if (Dodov::Control* down = mComboView->GetControl((name + "DOWN").c_str())) {
+                down->SetPosition(m.shown && m.down ? at : away);
+            }
+            if (Dodov::Control* up = mComboView->GetControl((name + "UP").c_str())) {
+                up->SetPosition(m.shown && !m.down ? at : away);
+            }
         }
     }
 }

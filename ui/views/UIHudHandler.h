@@ -163,6 +163,7 @@ private:
     void UpdateSuperBars(const HudFacts& facts);
     void UpdateUndizzyBars(const HudFacts& facts);
     void UpdateAssistIndicators(const HudFacts& facts);
+    void UpdateLocationMarkers(const HudFacts& facts);
     void UpdateCharacterPortraits(const HudFacts& facts);
     void SetupCombo();
     void UpdateCombo(const HudFacts& facts);

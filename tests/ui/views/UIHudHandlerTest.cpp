@@ -515,3 +515,47 @@ TEST(UIHudHandler, TheTrainingPanelGrowsToItsReadingSizeAndTheHelpSceneStaysLoad
     screen.ui.SendMsg(MakeUIMessage<UIMSG_SET_HUD_LABEL_RAW>(UIMessagePair{"P1I_3_1", "120"}));
     EXPECT_EQ(TextOf(training, "P1I_3_1"), "120");
 }
+
+TEST(UIHudHandler, ALocationMarkerFollowsAPointNearTheViewsEdgeAndAnAttackingAssist) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    HudMember& point = game.hud.facts.members[0];
+    point.cameraX = 320.0f;  // the view is the stage's 0..1280 x 0..720
+    point.extentBottom = 300.0f;
+    point.extentTop = 396.0f;
+    HudMember& other = game.hud.facts.members[3];
+    other.cameraX = 960.0f;
+    other.extentBottom = 300.0f;
+    other.extentTop = 396.0f;
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* combo = screen.View("HUD_Combo");
+    const auto at = [combo](const char* name) { return combo->GetControl(name)->GetPosition(); };
+    screen.Frame();
+    EXPECT_FLOAT_EQ(at("P1_Marker_GRP_DOWN").x, -10000.0f);
+    EXPECT_FLOAT_EQ(at("P1_Marker_GRP_UP").x, -10000.0f);
+    // Sunk below the view: the arrow over it points down at it.
+    point.extentBottom = -100.0f;
+    point.extentTop = -4.0f;
+    screen.Frame();
+    EXPECT_FLOAT_EQ(at("P1_Marker_GRP_DOWN").x, 320.0f);
+    EXPECT_FLOAT_EQ(at("P1_Marker_GRP_DOWN").y, 400.0f);
+    EXPECT_FLOAT_EQ(at("P1_Marker_GRP_UP").x, -10000.0f);
+    // Side 2's attacking assist gets its own marker.
+    HudMember& assist = game.hud.facts.members[4];
+    assist = game.hud.facts.members[3];
+    assist.slot = 4;
+    assist.cameraX = 960.0f;
+    assist.extentBottom = 100.0f;
+    assist.extentTop = 196.0f;
+    assist.assistAttacking = true;
+    screen.Frame();
+    EXPECT_FLOAT_EQ(at("P2_Assist_GRP_DOWN").x, 960.0f);
+    EXPECT_FLOAT_EQ(at("P2_Marker_GRP_DOWN").x, -10000.0f);
+    // A super's darkness takes every marker away.
+    game.hud.facts.superDarkens = true;
+    screen.Frame();
+    EXPECT_FLOAT_EQ(at("P1_Marker_GRP_DOWN").x, -10000.0f);
+    EXPECT_FLOAT_EQ(at("P2_Assist_GRP_DOWN").x, -10000.0f);
+}
