@@ -207,3 +207,7 @@ std::string SceneUIQueries::OnlinePlayerName(int side) const {
     const char* name = friends != nullptr ? friends->GetPersonaName() : nullptr;
     return name != nullptr ? name : std::string();
 }
+
+int SceneUIQueries::RoundEndReason() const {
+    return mScene->mFight.mRoundResult;
+}

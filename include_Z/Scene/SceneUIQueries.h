@@ -46,6 +46,7 @@ public:
     void PlayMenuSound(const std::string& name) override;
     // The online manager holds no opponent name yet, so the opponent's tag stays "".
     std::string OnlinePlayerName(int side) const override;
+    int RoundEndReason() const override;
 
 private:
     Scene* mScene;

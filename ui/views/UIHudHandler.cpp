@@ -443,8 +443,12 @@ void UIHudHandler::RoundStart() {
 void UIHudHandler::RoundResult(const std::map<std::string, int>* lives) {
     const HudFacts& facts = Hud().facts;
     const bool perfect[2] = {facts.perfect[0], facts.perfect[1]};
-    const HudMatchTexts::RoundResult r = HudMatchTexts::ForRound(
-        facts.roundEnd, lives != nullptr ? *lives : std::map<std::string, int>(), perfect);
+    // The scene decides the round and sends this in its fight step, before it refreshes the
+    // HUD's facts: its own answer is the current one.
+    const int live = Context().Game().RoundEndReason();
+    const HudMatchTexts::RoundResult r =
+        HudMatchTexts::ForRound(live != 0 ? live : facts.roundEnd,
+                                lives != nullptr ? *lives : std::map<std::string, int>(), perfect);
     if (!mRoundWinActive && mRoundWin != nullptr && mPrePost != nullptr) {
         mPrePost->ActivateView(mRoundWin);
         mRoundWin->mOnAnimationEnded.AddHandler(this, &UIHudHandler::Postgame_OnAnimationEnded);

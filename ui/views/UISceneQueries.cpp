@@ -83,6 +83,10 @@ std::string UISceneQueries::OnlinePlayerName(int) const {
     return std::string();
 }
 
+int UISceneQueries::RoundEndReason() const {
+    return 0;
+}
+
 UISceneQueries& UISceneQueries::NoScene() {
     static NoSceneQueries noScene;
     return noScene;

@@ -114,3 +114,12 @@ TEST_F(SceneUIQueriesNames, OnlineNameTagsNameThisMachinesPlayerOnItsSide) {
     EXPECT_EQ(UISceneQueries::NoScene().OnlinePlayerName(0), "");
     SteamAPI_Shutdown();
 }
+
+TEST(SceneUIQueries, TheRoundEndReasonIsTheScenesOwnAtOnce) {
+    Scene scene;
+    UISceneQueries& game = scene.mUI.ScreenContext().Game();
+    EXPECT_EQ(game.RoundEndReason(), 0);
+    scene.mFight.mRoundResult = Scene::ROUND_RESULT_P2_KO;
+    EXPECT_EQ(game.RoundEndReason(), 5);
+    EXPECT_EQ(UISceneQueries::NoScene().RoundEndReason(), 0);
+}
