@@ -122,7 +122,12 @@ void UIHudHandler::UpdateCharacterPortraits(const HudFacts& facts) {
     }
 }
 
-void UIHudHandler::SetupEnergyBars() {
+void UIHudHandler::MeasureBars() {
+    // Measured against the HUD's root group, which waits off screen until the set-up: the
+    // geometry is the same before and after it, so fragments spawn the same either way.
+    const Dodov::Control* root = mView->GetControl("HUDRoot");
+    const VectorMath::Vector2 rootAt =
+        root != nullptr ? root->GetAbsolutePosition() : VectorMath::Vector2{0.0f, 0.0f};
     for (size_t i = 0; i < 6; ++i) {
         Dodov::Control* bar = mView->GetControl((Member(i) + "_energybar").c_str());
         if (bar == nullptr) {
@@ -132,11 +137,18 @@ void UIHudHandler::SetupEnergyBars() {
         if (i < 3) {
             mBars.width[p] = bar->GetSize().x;
         }
-        const VectorMath::Vector2 at = bar->GetAbsolutePosition();
+        VectorMath::Vector2 at = bar->GetAbsolutePosition();
+        at.x -= rootAt.x;
+        at.y -= rootAt.y;
         mBars.originX[i] = at.x + (i > 2 ? mBars.width[p] : 0.0f);
         mBars.originY[i] = at.y;
         mBars.height[i] = bar->GetSize().y;
     }
+    mBarsMeasured = true;
+}
+
+void UIHudHandler::SetupEnergyBars() {
+    MeasureBars();
     for (int side = 0; side < 2; ++side) {
         Show(mView, Player(side) + "_F1_HealthDivide", false);
     }

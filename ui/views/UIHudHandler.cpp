@@ -111,6 +111,11 @@ void UIHudHandler::Init() {
         mComboView->mDrawPass = -1;
     }
     mHudReady = false;
+    MeasureBars();
+    // The fragments start afresh with the fight's HUD. Not at the end of the view's activation:
+    // that comes on a drawn frame, and the fragments are fight state a re-simulated frame must
+    // see the same.
+    LifeBarBit::Clear();
     mComboHide = {{-1, -1}};
     mSuperDrawn = {{-1.0f, -1.0f}};
     if (Hud().facts.fightType == kFightTypeTrials && mPrivate->objectives != nullptr) {
@@ -811,7 +816,6 @@ void UIHudHandler::OnHudActivated() {
     SetupCombo();
     SetupGamertags();
     SetupHungerMeters(facts);
-    LifeBarBit::Clear();
     ApplyDisplayType();
     ViewAnimations::Play(mView,
                          Hud().facts.tournamentMode ? "Tournament_Mode_On" : "Tournament_Mode_Off");

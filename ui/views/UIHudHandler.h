@@ -119,6 +119,9 @@ public:
         std::array<float, 6> height{};
     };
     const BarGeometry& Bars() const { return mBars; }
+    // The bars are measured from Init on, so the fragments a simulated frame spawns do not
+    // depend on when the HUD's view finished coming in (a drawn-frame event).
+    bool BarsMeasured() const { return mBarsMeasured; }
 
 private:
     struct MemberShown {
@@ -158,6 +161,7 @@ private:
 
     // Displays (UIHudDisplays.cpp).
     void UpdateTimer(const HudFacts& facts);
+    void MeasureBars();
     void SetupEnergyBars();
     void UpdateEnergyBars(const HudFacts& facts);
     void UpdateSuperBars(const HudFacts& facts);
@@ -203,6 +207,7 @@ private:
 
     HudTimer mTimer;
     BarGeometry mBars;
+    bool mBarsMeasured = false;
     std::array<MemberShown, 6> mShown{};
     std::array<int, 2> mDividerIdle{};
     std::array<int, 2> mSuperLevel{{1, 1}};
