@@ -252,6 +252,7 @@ void UIHudHandler::Deinit() {
     mPrivate->continueShown = false;
     DetachDeathPortrait();
     mDeathCard.Reset();
+    ClearInputGlyphs();
     mComboView = nullptr;
     ClearWinPips();
     mView = nullptr;

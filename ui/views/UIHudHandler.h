@@ -187,6 +187,11 @@ private:
     void PlaceObjectives();
     void PlayObjective(const std::string& animation);
     void ObjectiveList_OnAnimationEnded(void* sender, uint32_t id);
+    // The input notation's glyphs: made from the notation, laid out in a row centred on
+    // "InputPlacingHelperOne", dropped with the next notation or the list's clearing.
+    void SetInputGlyphs(const std::string& notation);
+    void ClearInputGlyphs();
+    void PlaceInputGlyphs();
 
     std::shared_ptr<UIHudPrivate> mPrivate;
     bool mHudReady = false;
@@ -244,4 +249,5 @@ private:
     // Play ids of the list's running animations by name.
     std::map<std::string, int64_t> mObjectiveAnims;
     std::array<bool, 3> mObjectivePanels{};  // details, input, explanation shown
+    std::vector<std::unique_ptr<Dodov::Control>> mInputGlyphs;
 };

@@ -1,7 +1,8 @@
 // The fight HUD's training objective list: scripts fill it through UI messages 22-33, the HUD
 // keeps it in a HudObjectiveList and shows a window of it on the fixed rows of the view
 // "ObjectiveList" ("Row1".."Row6" with their strikes "Strike1".."Strike6"), plus the details,
-// explanation and input-notation panels.
+// explanation and input-notation panels; a move's notation is drawn as a row of glyphs (pictures
+// and short texts) made at run time.
 #include "ui/views/UIHudHandler.h"
 
 #include <algorithm>
@@ -114,20 +115,7 @@ bool UIHudHandler::ObjectiveMessage(const UIMessage& message) {
             break;
         case UIMSG_OBJECTIVE_INPUT_TEXT:
             if (const std::string* text = UIMessageData<std::string>(message)) {
-                std::vector<std::string> unmatched;
-                const std::vector<HudInputNotation::Glyph> glyphs =
-                    HudInputNotation::Parse(*text, &unmatched);
-                for (const std::string& token : unmatched) {
-                    ZOutputFunc("Failed to find a matching code for: %s\n", token.c_str());
-                }
-                // The notation as text on the input panel's row.
-                std::string shown;
-                for (const HudInputNotation::Glyph& g : glyphs) {
-                    shown += g.kind == HudInputNotation::Kind::Text ? g.value : "#";
-                }
-                if (Dodov::Label* label = LabelOf(view, "InputLabel")) {
-                    label->SetRawText(shown.c_str(), true);
-                }
+                SetInputGlyphs(*text);
             }
             break;
         case UIMSG_OBJECTIVE_CLEAR:
@@ -140,6 +128,7 @@ bool UIHudHandler::ObjectiveMessage(const UIMessage& message) {
                     label->SetRawText("", true);
                 }
             }
+            ClearInputGlyphs();
             break;
         default:
             break;
@@ -206,5 +195,80 @@ void UIHudHandler::PlaceObjectives() {
         strike->SetPosition(entry.status == HudObjectiveList::kStruck
                                 ? VectorMath::Vector2{at.x, at.y + row->GetSize().y / 2}
                                 : VectorMath::Vector2{kParked, kParked});
+    }
+}
+
+void UIHudHandler::ClearInputGlyphs() {
+    Dodov::View* view = mView != nullptr ? mView->GetScene()->GetView("ObjectiveList") : nullptr;
+    for (const std::unique_ptr<Dodov::Control>& glyph : mInputGlyphs) {
+        if (view != nullptr) {
+            view->RemoveControl(glyph.get());
+        }
+    }
+    mInputGlyphs.clear();
+}
+
+void UIHudHandler::SetInputGlyphs(const std::string& notation) {
+    ClearInputGlyphs();
+    std::vector<std::string> unmatched;
+    const std::vector<HudInputNotation::Glyph> glyphs =
+        HudInputNotation::Parse(notation, &unmatched);
+    for (const std::string& token : unmatched) {
+        ZOutputFunc("Failed to find a matching code for: %s\n", token.c_str());
+    }
+    Dodov::View* view = mView != nullptr ? mView->GetScene()->GetView("ObjectiveList") : nullptr;
+    const Dodov::Control* helper =
+        view != nullptr ? view->GetControl("InputPlacingHelperOne") : nullptr;
+    // Texts take the row labels' font and colour.
+    const auto* textStyle = dynamic_cast<const Dodov::Label*>(
+        view != nullptr ? view->GetControl("PlacingHelperTop") : nullptr);
+    if (helper == nullptr) {
+        return;
+    }
+    for (const HudInputNotation::Glyph& g : glyphs) {
+        if (g.kind == HudInputNotation::Kind::Picture) {
+            auto sprite = std::make_unique<Dodov::Sprite>();
+            view->AddControl(sprite.get());
+            sprite->SetSize(helper->GetSize());
+            sprite->SetTexture(g.value.c_str(), 0, 0);
+            mInputGlyphs.push_back(std::move(sprite));
+        } else {
+            auto label = std::make_unique<Dodov::Label>();
+            view->AddControl(label.get());
+            label->SetSize(helper->GetSize());
+            if (textStyle != nullptr) {
+                label->SetFont(textStyle->GetFont());
+                label->SetColor(textStyle->GetColor());
+            }
+            label->SetTextAlignment(Dodov::HORI_CENTER, Dodov::VERT_CENTER);
+            label->SetDropShadow(static_cast<int>(0xDEADBEEFu));
+            label->SetRawText(g.value.c_str(), true);
+            mInputGlyphs.push_back(std::move(label));
+        }
+    }
+    PlaceInputGlyphs();
+}
+
+void UIHudHandler::PlaceInputGlyphs() {
+    Dodov::View* view = mView != nullptr ? mView->GetScene()->GetView("ObjectiveList") : nullptr;
+    const Dodov::Control* one =
+        view != nullptr ? view->GetControl("InputPlacingHelperOne") : nullptr;
+    const Dodov::Control* two =
+        view != nullptr ? view->GetControl("InputPlacingHelperTwo") : nullptr;
+    if (one == nullptr || two == nullptr) {
+        return;
+    }
+    const VectorMath::Vector2 step = {two->GetPosition().x - one->GetPosition().x,
+                                      two->GetPosition().y - one->GetPosition().y};
+    // The row is centred on the first helper along x.
+    const float back = static_cast<float>(mInputGlyphs.size()) > 0
+                           ? (static_cast<float>(mInputGlyphs.size()) - 1.0f) / 2.0f
+                           : 0.0f;
+    const VectorMath::Vector2 first = {one->GetAbsolutePosition().x - back * step.x,
+                                       one->GetAbsolutePosition().y};
+    for (size_t i = 0; i < mInputGlyphs.size(); ++i) {
+        const float k = static_cast<float>(i);
+        mInputGlyphs[i]->SetPosition(
+            VectorMath::Vector2{first.x + k * step.x, first.y + k * step.y});
     }
 }

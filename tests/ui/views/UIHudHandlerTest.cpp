@@ -559,3 +559,37 @@ TEST(UIHudHandler, ALocationMarkerFollowsAPointNearTheViewsEdgeAndAnAttackingAss
     EXPECT_FLOAT_EQ(at("P1_Marker_GRP_DOWN").x, -10000.0f);
     EXPECT_FLOAT_EQ(at("P2_Assist_GRP_DOWN").x, -10000.0f);
 }
+
+TEST(UIHudHandler, AMovesNotationIsDrawnAsARowOfGlyphsCentredOnItsHelper) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    game.hud.facts.fightType = 7;  // trials
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* list = screen.View("ObjectiveList");
+    ASSERT_NE(list, nullptr);
+    const unsigned before = list->GetNumControls();
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_INPUT_TEXT>(std::string("qcf + P nothing")));
+    // A picture, the text "+" and a picture; the unknown token gives nothing.
+    ASSERT_EQ(list->GetNumControls(), before + 3);
+    auto* first = dynamic_cast<Dodov::Sprite*>(list->GetControlAtIndex(before));
+    auto* plus = dynamic_cast<Dodov::Label*>(list->GetControlAtIndex(before + 1));
+    auto* last = dynamic_cast<Dodov::Sprite*>(list->GetControlAtIndex(before + 2));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(plus, nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(std::string(plus->GetText().CStr()), "+");
+    // Three glyphs: the middle one stands on the helper, the others a step either side.
+    const Dodov::Control* one = list->GetControl("InputPlacingHelperOne");
+    const Dodov::Control* two = list->GetControl("InputPlacingHelperTwo");
+    const float step = two->GetPosition().x - one->GetPosition().x;
+    EXPECT_FLOAT_EQ(plus->GetPosition().x, one->GetPosition().x);
+    EXPECT_FLOAT_EQ(first->GetPosition().x, one->GetPosition().x - step);
+    EXPECT_FLOAT_EQ(last->GetPosition().x, one->GetPosition().x + step);
+    // A new notation replaces the row; clearing the list takes it away.
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_INPUT_TEXT>(std::string("hold")));
+    EXPECT_EQ(list->GetNumControls(), before + 1);
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_CLEAR>());
+    EXPECT_EQ(list->GetNumControls(), before);
+}
