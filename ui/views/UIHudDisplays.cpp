@@ -60,6 +60,10 @@ void UIHudHandler::Update(ZInput*) {
         return;
     }
     const HudFacts facts = Hud().facts;
+    if (!mObjectiveAnims.empty()) {
+        // The list's rows follow its scroll and strike animations frame by frame.
+        PlaceObjectives();
+    }
     UpdateTimer(facts);
     UpdateCharacterPortraits(facts);
     UpdateSuperPortraits(facts);

@@ -126,6 +126,7 @@ void UIHudHandler::Init() {
         mObjectives.Clear();
         mObjectiveAnims.clear();
         mObjectivePanels = {};
+        PlaceEnteringRow(-1, 0.0f);  // made now, parked until the window scrolls
     }
     if (Hud().facts.rounds > 0) {
         mRounds = Hud().facts.rounds;
@@ -253,6 +254,10 @@ void UIHudHandler::Deinit() {
     DetachDeathPortrait();
     mDeathCard.Reset();
     ClearInputGlyphs();
+    if (mEnteringRow && mPrivate->objectives != nullptr) {
+        mPrivate->objectives->RemoveControl(mEnteringRow.get());
+    }
+    mEnteringRow.reset();
     mComboView = nullptr;
     ClearWinPips();
     mView = nullptr;

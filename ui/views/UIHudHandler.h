@@ -191,6 +191,7 @@ private:
     // "InputPlacingHelperOne", dropped with the next notation or the list's clearing.
     void SetInputGlyphs(const std::string& notation);
     void ClearInputGlyphs();
+    void PlaceEnteringRow(int rowSlot, float progress);
     void PlaceInputGlyphs();
 
     std::shared_ptr<UIHudPrivate> mPrivate;
@@ -250,4 +251,5 @@ private:
     std::map<std::string, int64_t> mObjectiveAnims;
     std::array<bool, 3> mObjectivePanels{};  // details, input, explanation shown
     std::vector<std::unique_ptr<Dodov::Control>> mInputGlyphs;
+    std::unique_ptr<Dodov::Label> mEnteringRow;
 };

@@ -6,6 +6,7 @@
 #include "ui/views/UIHudHandler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "system/LogManager.h"
 #include "system/ZOutput.h"
@@ -169,6 +170,27 @@ void UIHudHandler::PlaceObjectives() {
     const VectorMath::Vector2 step = {bottom->GetPosition().x - origin.x,
                                       bottom->GetPosition().y - origin.y};
     const std::vector<HudObjectiveList::Entry>& entries = mObjectives.Entries();
+    // While the window scrolls, the row leaving it fades out and the one coming in fades in, by
+    // how far the shift animation has run.
+    const int topIndex = mObjectives.Top();
+    const int wanted = mObjectives.WantedTop();
+    float progress = 0.0f;
+    if (topIndex != wanted) {
+        const auto it =
+            mObjectiveAnims.find(topIndex < wanted ? "ObjectivesShiftUp" : "ObjectivesShiftDown");
+        const uint32_t id =
+            it != mObjectiveAnims.end() && it->second >= 0 ? static_cast<uint32_t>(it->second) : 0u;
+        const bool running = id != 0u && view->GetActiveAnimationName(id) != nullptr;
+        const float end = running ? view->GetAnimationEndFrameTime(id) : 0.0f;
+        progress = running && end > 0.0f
+                       ? std::min(std::max(view->GetAnimationFrameTime(id) / end, 0.0f), 1.0f)
+                       : 1.0f;
+    }
+    const int visibleRows = std::min(mObjectives.Rows(), kFixedRows);
+    const int leavingRow = topIndex < wanted ? 0 : (topIndex > wanted ? visibleRows - 1 : -1);
+    const auto withAlpha = [](unsigned colour, float alpha) {
+        return (colour & 0x00FFFFFFu) | (static_cast<unsigned>(alpha) << 24);
+    };
     for (int r = 0; r < kFixedRows; ++r) {
         auto* row =
             dynamic_cast<Dodov::Label*>(view->GetControl(("Row" + std::to_string(r + 1)).c_str()));
@@ -189,13 +211,60 @@ void UIHudHandler::PlaceObjectives() {
         row->SetRawText(entry.text.c_str(), true);
         const bool struck = entry.status >= HudObjectiveList::kStriking;
         const Dodov::Label* colour = struck ? struckColour : openColour;
-        if (colour != nullptr) {
+        if (colour != nullptr && r == leavingRow) {
+            row->SetColor(withAlpha(colour->GetColor(), std::trunc(255.0f - 255.0f * progress)));
+            row->SetDropShadow(0);
+        } else if (colour != nullptr) {
             row->SetColor(colour->GetColor());
+            row->SetDropShadow(static_cast<int>(0xDEADBEEFu));
         }
         strike->SetPosition(entry.status == HudObjectiveList::kStruck
                                 ? VectorMath::Vector2{at.x, at.y + row->GetSize().y / 2}
                                 : VectorMath::Vector2{kParked, kParked});
     }
+    PlaceEnteringRow(topIndex == wanted ? -1 : (topIndex < wanted ? visibleRows : -1), progress);
+}
+
+// The extra row that shows the entry coming into the window, above the first row when the
+// window moves up the list and below the last when it moves down.
+void UIHudHandler::PlaceEnteringRow(int rowSlot, float progress) {
+    Dodov::View* view = mView != nullptr ? mView->GetScene()->GetView("ObjectiveList") : nullptr;
+    const auto* top = dynamic_cast<const Dodov::Label*>(
+        view != nullptr ? view->GetControl("PlacingHelperTop") : nullptr);
+    const auto* bottom = dynamic_cast<const Dodov::Label*>(
+        view != nullptr ? view->GetControl("PlacingHelperBottom") : nullptr);
+    if (top == nullptr || bottom == nullptr) {
+        return;
+    }
+    if (!mEnteringRow) {
+        mEnteringRow = std::make_unique<Dodov::Label>();
+        view->AddControl(mEnteringRow.get());
+        mEnteringRow->SetSize(top->GetSize());
+        mEnteringRow->SetFont(top->GetFont());
+        mEnteringRow->SetScale(0.9f, 0.9f);
+    }
+    const bool scrolling = mObjectives.Top() != mObjectives.WantedTop();
+    const int k = scrolling ? rowSlot : 0;
+    const int entry = mObjectives.Top() + k;
+    const std::vector<HudObjectiveList::Entry>& entries = mObjectives.Entries();
+    if (!scrolling || entry < 0 || entry >= static_cast<int>(entries.size())) {
+        mEnteringRow->SetPosition(VectorMath::Vector2{kParked, kParked});
+        mEnteringRow->SetRawText("", true);
+        mEnteringRow->SetColor(0u);
+        return;
+    }
+    const VectorMath::Vector2 origin = top->GetPosition();
+    const float kf = static_cast<float>(k);
+    mEnteringRow->SetPosition(
+        VectorMath::Vector2{origin.x + kf * (bottom->GetPosition().x - origin.x),
+                            origin.y + kf * (bottom->GetPosition().y - origin.y)});
+    const HudObjectiveList::Entry& e = entries[static_cast<size_t>(entry)];
+    mEnteringRow->SetRawText(e.text.c_str(), true);
+    const unsigned colour =
+        e.status == HudObjectiveList::kStruck ? bottom->GetColor() : top->GetColor();
+    mEnteringRow->SetColor((colour & 0x00FFFFFFu) |
+                           (static_cast<unsigned>(std::trunc(255.0f * progress)) << 24));
+    mEnteringRow->SetDropShadow(static_cast<int>(0xDEADBEEFu));
 }
 
 void UIHudHandler::ClearInputGlyphs() {

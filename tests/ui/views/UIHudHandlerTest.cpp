@@ -593,3 +593,49 @@ TEST(UIHudHandler, AMovesNotationIsDrawnAsARowOfGlyphsCentredOnItsHelper) {
     screen.ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_CLEAR>());
     EXPECT_EQ(list->GetNumControls(), before);
 }
+
+TEST(UIHudHandler, TheObjectiveWindowFadesItsLeavingRowOutAndTheComingOneIn) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    game.hud.facts.fightType = 7;  // trials
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* list = screen.View("ObjectiveList");
+    ASSERT_NE(list, nullptr);
+    VantorelleUI& ui = screen.ui;
+    ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_SET_MAX>(int32_t{2}));
+    for (const char* text : {"Jump", "Crouch", "Throw"}) {
+        ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_ADD>(std::string(text)));
+    }
+    const unsigned controls = list->GetNumControls();
+    auto* row1 = dynamic_cast<Dodov::Label*>(list->GetControl("Row1"));
+    ASSERT_NE(row1, nullptr);
+    EXPECT_EQ(row1->GetColor() >> 24, 0xFFu);
+    ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_SET_TOP>(int32_t{2}));
+    screen.Frame();
+    screen.Frame();
+    // Mid-shift: "Jump" is fading out, "Throw" fades in below the window.
+    const unsigned leaving = row1->GetColor() >> 24;
+    EXPECT_LT(leaving, 0xFFu);
+    EXPECT_GT(leaving, 0u);
+    Dodov::Label* entering = nullptr;
+    for (unsigned i = 0; i < list->GetNumControls() && entering == nullptr; ++i) {
+        auto* label = dynamic_cast<Dodov::Label*>(list->GetControlAtIndex(i));
+        if (label != nullptr && std::string(label->GetText().CStr()) == "Throw") {
+            entering = label;
+        }
+    }
+    ASSERT_NE(entering, nullptr);
+    EXPECT_GT(entering->GetColor() >> 24, 0u);
+    EXPECT_LT(entering->GetColor() >> 24, 0xFFu);
+    EXPECT_GT(entering->GetPosition().y, list->GetControl("PlacingHelperBottom")->GetPosition().y);
+    // Once scrolled, the window shows the next two and the coming row is parked again.
+    for (int i = 0; i < 30; ++i) {
+        screen.Frame();
+    }
+    EXPECT_EQ(TextOf(list, "Row1"), "Crouch");
+    EXPECT_EQ(row1->GetColor() >> 24, 0xFFu);
+    EXPECT_LT(entering->GetPosition().x, 0.0f);
+    EXPECT_LE(list->GetNumControls(), controls + 1);
+}
