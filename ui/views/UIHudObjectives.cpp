@@ -211,14 +211,18 @@ void UIHudHandler::PlaceObjectives() {
         row->SetRawText(entry.text.c_str(), true);
         const bool struck = entry.status >= HudObjectiveList::kStriking;
         const Dodov::Label* colour = struck ? struckColour : openColour;
-        if (colour != nullptr && r == leavingRow) {
+        if (mObjectivePanels[2]) {
+            // The explanation stands over the list: its rows are hidden until it goes.
+            row->SetColor(0u);
+            row->SetDropShadow(0);
+        } else if (colour != nullptr && r == leavingRow) {
             row->SetColor(withAlpha(colour->GetColor(), std::trunc(255.0f - 255.0f * progress)));
             row->SetDropShadow(0);
         } else if (colour != nullptr) {
             row->SetColor(colour->GetColor());
             row->SetDropShadow(static_cast<int>(0xDEADBEEFu));
         }
-        strike->SetPosition(entry.status == HudObjectiveList::kStruck
+        strike->SetPosition(entry.status == HudObjectiveList::kStruck && !mObjectivePanels[2]
                                 ? VectorMath::Vector2{at.x, at.y + row->GetSize().y / 2}
                                 : VectorMath::Vector2{kParked, kParked});
     }
@@ -243,7 +247,7 @@ void UIHudHandler::PlaceEnteringRow(int rowSlot, float progress) {
         mEnteringRow->SetFont(top->GetFont());
         mEnteringRow->SetScale(0.9f, 0.9f);
     }
-    const bool scrolling = mObjectives.Top() != mObjectives.WantedTop();
+    const bool scrolling = mObjectives.Top() != mObjectives.WantedTop() && !mObjectivePanels[2];
     const int k = scrolling ? rowSlot : 0;
     const int entry = mObjectives.Top() + k;
     const std::vector<HudObjectiveList::Entry>& entries = mObjectives.Entries();

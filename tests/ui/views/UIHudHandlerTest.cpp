@@ -639,3 +639,27 @@ TEST(UIHudHandler, TheObjectiveWindowFadesItsLeavingRowOutAndTheComingOneIn) {
     EXPECT_LT(entering->GetPosition().x, 0.0f);
     EXPECT_LE(list->GetNumControls(), controls + 1);
 }
+
+TEST(UIHudHandler, TheExplanationHidesTheObjectivesAndGivesThemBack) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    game.hud.facts.fightType = 7;  // trials
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* list = screen.View("ObjectiveList");
+    ASSERT_NE(list, nullptr);
+    VantorelleUI& ui = screen.ui;
+    ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_SET_MAX>(int32_t{2}));
+    ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_ADD>(std::string("Jump")));
+    auto* row1 = dynamic_cast<Dodov::Label*>(list->GetControl("Row1"));
+    ASSERT_NE(row1, nullptr);
+    ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_SHOW_EXPLANATION>(true));
+    EXPECT_EQ(row1->GetColor(), 0u);
+    EXPECT_EQ(list->mDrawPass, 1);
+    screen.Frame();
+    EXPECT_EQ(row1->GetColor(), 0u);
+    ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_SHOW_EXPLANATION>(false));
+    EXPECT_EQ(row1->GetColor() >> 24, 0xFFu);
+    EXPECT_EQ(list->mDrawPass, 0);
+}
