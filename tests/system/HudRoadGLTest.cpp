@@ -42,6 +42,8 @@ constexpr int kJab = 65;  // player 1's light punch
 
 // The main colour of the life bar's picture while its team is untouched (the perfect bar).
 constexpr uint32_t kPerfectBar = 0x50C8FF;
+// Colour 2 of Brasca's first palette (data/content/characters/Brasca.chr.in).
+constexpr uint32_t kBrascaTopColour1 = 0xC03020;
 
 }  // namespace
 
@@ -79,10 +81,21 @@ TEST(HudRoadGL, FromTheTitleIntoAnArcadeFightWithItsHud) {
     EXPECT_EQ(scene->mFightType, Scene::FIGHT_TYPE_ARCADE);
     road.Frames(30);
 
-    // A team of one, Brasca, then a random stage.
+    // A team of one, Brasca, then a random stage. The hovered fighter stands on its pedestal.
     road.Press(kLeft);
     road.Press(kJab);
     road.Press(kLeft);
+    road.Frames(20);
+    const CapturedPixels select = ReadWindowPixels(0, 0, 1280, 720);
+    WritePng(TestOutputPath("charselect-pedestals"), select);
+    // Brasca stands on player 1's pedestal in its first palette (its red top).
+    int redTop = 0;
+    for (int y = 450; y < 720; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            redTop += select.RGB(x, y) == kBrascaTopColour1 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(redTop, 100);
     road.Press(kJab);
     road.Press(kJab);
     ASSERT_TRUE(road.FramesUntil([&] { return scene->mSceneState == Scene::SCENE_FIGHT; }, 600))

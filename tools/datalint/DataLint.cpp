@@ -200,6 +200,23 @@ void DataLint::CheckCharacter(const std::string& from, const std::string& name,
     if (mustBeCharacter && (select.mSelectFlags & CharacterSelectInfo::kIsCharacter) == 0) {
         mProblems.push_back(name + ": is listed in " + from + " but is not marked as a character");
     }
+    // The character select's pedestal sprite: its set, its atlas and the palette pictures the
+    // file names.
+    if (mustBeCharacter) {
+        const std::string folder = "temp/true_color_sprites/";
+        std::string base = name.substr(5, name.size() - 10);
+        std::transform(base.begin(), base.end(), base.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        Require(name, folder + "character_select_" + base + ".spr.msb");
+        Require(name, folder + "character_select_" + base + ".dds");
+        if (select.mTexts.empty()) {
+            mProblems.push_back(name +
+                                ": names no palette pictures for its character-select sprite");
+        }
+        for (const std::string& palette : select.mTexts) {
+            Require(name, folder + palette);
+        }
+    }
     // Its sounds: the game reads the file's name with "snd-wav" for the extension.
     const std::string sounds = name.substr(0, name.rfind('.') + 1) + "snd-wav";
     if (Require(name, sounds)) {

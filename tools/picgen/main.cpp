@@ -2,8 +2,10 @@
 //   picgen <picture.pic> <out.png|out.pcx|out.dds>
 //   picgen --poses <figure.pic> <folder>
 //   picgen --pose <name> <figure.pic> <out.png|out.dds>
+//   picgen --sprite-set <pose> <figure.pic> <origin x> <origin y> <out base>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,6 +13,7 @@
 #include "tools/ToolCommandLine.h"
 #include "tools/picgen/PictureSource.h"
 #include "tools/picgen/PictureWriter.h"
+#include "tools/picgen/SpriteSetWriter.h"
 
 namespace {
 
@@ -18,10 +21,13 @@ const char kUsage[] =
     "usage: picgen <picture.pic> <out.png|out.pcx|out.dds>\n"
     "       picgen --poses <figure.pic> <folder>\n"
     "       picgen --pose <name> <figure.pic> <out.png|out.pcx|out.dds>\n"
+    "       picgen --sprite-set <pose> <figure.pic> <origin x> <origin y> <out base>\n"
     "Rasterises a picture described in text into an 8-bit palettised PNG (index 0 transparent)\n"
     "or PCX (its bytes the palette indices), or a true-colour DDS; with --poses, writes\n"
     "<folder>/<pose>.png for every POSE of the source and <folder>/poses.stamp listing them;\n"
-    "with --pose, writes that one pose. The text is line based ('#' starts a comment);\n"
+    "with --pose, writes that one pose; with --sprite-set, writes the pose as a palettised\n"
+    "sprite set (<out base>.spr.msb, one sprite \"idle\", and its atlas <out base>.dds) that\n"
+    "stands on the origin. The text is line based ('#' starts a comment);\n"
     "pixels, x right, y down; angles in degrees from straight down, positive towards +x:\n"
     "  SIZE width height               required first (1..4096 each)\n"
     "  COLOR index RRGGBB              palette entry 1..255\n"
@@ -43,6 +49,38 @@ int main(int argc, char** argv) {
     const ToolCommandLine command("picgen", kUsage);
     if (ToolCommandLine::AsksForHelp(argc, argv)) {
         return command.Help();
+    }
+    if (argc == 7 && std::string(argv[1]) == "--sprite-set") {
+        std::string problem;
+        const std::string source = argv[3];
+        if (!ToolCommandLine::CheckReadableFile(source, &problem)) {
+            return command.Fail(problem);
+        }
+        std::ifstream in(source, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        PictureSource picture;
+        if (!picture.Parse(source, text.str(), &problem)) {
+            return command.Fail(problem);
+        }
+        const std::vector<std::string> names = picture.PoseNames();
+        const auto it = std::find(names.begin(), names.end(), std::string(argv[2]));
+        if (it == names.end()) {
+            return command.Fail(source + ": has no POSE " + argv[2]);
+        }
+        char* end = nullptr;
+        const long x = std::strtol(argv[4], &end, 10);
+        const bool xOk = end != argv[4] && *end == '\0';
+        const long y = std::strtol(argv[5], &end, 10);
+        if (!xOk || end == argv[5] || *end != '\0' || x < -4096 || x > 4096 || y < -4096 ||
+            y > 4096) {
+            return command.BadArguments("the origin is two whole numbers");
+        }
+        const IndexedPicture drawn = picture.Render(static_cast<size_t>(it - names.begin()));
+        return SpriteSetWriter::Write(drawn, static_cast<int>(x), static_cast<int>(y), argv[6],
+                                      &problem)
+                   ? 0
+                   : command.Fail(problem);
     }
     const bool poses = argc == 4 && std::string(argv[1]) == "--poses";
     const bool onePose = argc == 5 && std::string(argv[1]) == "--pose";

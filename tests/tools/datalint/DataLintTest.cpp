@@ -132,6 +132,12 @@ TEST(DataLint, AMissingOrBrokenFileIsNamedWithItsReference) {
          "localization/en_loc.json does not hold"},
         {"ui-win", "temp/UI/Win/Help.gbs", &junk, "temp/UI/Win/Help.gbs",
          "temp/UI/Win/Help.gbs: the UI runtime refuses it"},
+        {"sprites", "temp/true_color_sprites/character_select_lioth.spr.msb", nullptr, "",
+         "temp/Lioth.foit: names temp/true_color_sprites/character_select_lioth.spr.msb, which "
+         "no package holds"},
+        {"sprites", "temp/true_color_sprites/character_select_vesk_p2.dds", nullptr, "",
+         "temp/Vesk.foit: names temp/true_color_sprites/character_select_vesk_p2.dds, which no "
+         "package holds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
