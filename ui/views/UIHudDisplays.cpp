@@ -60,6 +60,11 @@ void UIHudHandler::Update(ZInput*) {
         return;
     }
     const HudFacts facts = Hud().facts;
+    // The scene tells the top handler of a new display type; another screen may be on top
+    // then (a pause menu, the fight file's loading), so the HUD also follows the type itself.
+    if (Hud().displayType != mAppliedDisplayType) {
+        ApplyDisplayType();
+    }
     if (!mObjectiveAnims.empty()) {
         // The list's rows follow its scroll and strike animations frame by frame.
         PlaceObjectives();

@@ -834,6 +834,7 @@ void UIHudHandler::OnHudActivated() {
 
 void UIHudHandler::ApplyDisplayType() {
     const int type = Hud().displayType;
+    mAppliedDisplayType = type;
     const bool shown = type == 0 || type == 1;
     const HudFacts& facts = Hud().facts;
     for (const char* name : {"timer_tens", "timer_ones", "timer_tens_overlay", "timer_ones_overlay",

@@ -196,6 +196,7 @@ private:
 
     std::shared_ptr<UIHudPrivate> mPrivate;
     bool mHudReady = false;
+    int32_t mAppliedDisplayType = 0;
     Dodov::View* mComboView = nullptr;
     Dodov::Scene* mPrePost = nullptr;
     std::array<Dodov::View*, 4> mPreMatchViews{};  // Match Intro, Showtime, 1v1, Action

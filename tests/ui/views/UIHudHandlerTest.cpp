@@ -663,3 +663,25 @@ TEST(UIHudHandler, TheExplanationHidesTheObjectivesAndGivesThemBack) {
     EXPECT_EQ(row1->GetColor() >> 24, 0xFFu);
     EXPECT_EQ(list->mDrawPass, 0);
 }
+
+TEST(UIHudHandler, TheHudFollowsADisplayTypeSetWhileAnotherScreenWasOnTop) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    game.hud.displayType = 2;  // the fight file's "NoHUD", set before the HUD came up
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* view = screen.View("HUD");
+    screen.Frame();
+    EXPECT_FALSE(view->GetControl("P1_bigportrait")->mEnabled);
+    EXPECT_FALSE(screen.View("HUD_Combo")->GetControl("P1_Combo_Film")->mEnabled);
+    // Changed with no call to the HUD (it was not the top screen): the next frame shows it.
+    game.hud.displayType = 0;
+    screen.Frame();
+    EXPECT_TRUE(view->GetControl("P1_bigportrait")->mEnabled);
+    EXPECT_TRUE(screen.View("HUD_Combo")->GetControl("P1_Combo_Film")->mEnabled);
+    game.hud.displayType = 3;  // bars and portraits away, the combo counter stays
+    screen.Frame();
+    EXPECT_FALSE(view->GetControl("P1_bigportrait")->mEnabled);
+    EXPECT_TRUE(screen.View("HUD_Combo")->GetControl("P1_Combo_Film")->mEnabled);
+}
