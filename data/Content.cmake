@@ -23,6 +23,9 @@ endfunction()
 # The roster, in character-select order; the character list (tables/char_ruvur.txt) names the same.
 set(roster Brasca Lioth Vesk Maelis Gordak Teodra)
 
+# The character select's sprite sets and their palette pictures.
+set(select_sprites ${content_root}/sprites/temp/true_color_sprites)
+
 # Definitions assembled from a posed picture source and a character source template. A fighter
 # with projectiles draws their frame "orb" from <name>_orb.pic beside its figure.
 foreach(definition ${roster} hitspark)
@@ -42,11 +45,25 @@ foreach(definition ${roster} hitspark)
     COMMENT "Posing ${definition}"
     VERBATIM)
   set(output ${content_root}/characters-ruvur/temp/${definition}.foit)
-  add_custom_command(OUTPUT ${output}
+  # A fighter's palette pictures for the character select's sprites (data/ContentHud.cmake).
+  set(select_palettes "")
+  set(select_palette_files "")
+  if(NOT definition STREQUAL "hitspark")
+    string(TOLOWER ${definition} lower)
+    set(select_palettes --select-palettes ${select_sprites} character_select_${lower})
+    file(STRINGS ${source}.chr.in palette_tables REGEX "^[ \t]*TABLE[ \t]*$")
+    list(LENGTH palette_tables table_count)
+    foreach(n RANGE 1 ${table_count})
+      list(APPEND select_palette_files ${select_sprites}/character_select_${lower}_p${n}.dds)
+    endforeach()
+    list(APPEND content_sprites ${select_palette_files})
+  endif()
+  add_custom_command(OUTPUT ${output} ${select_palette_files}
     COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${source}.chr.in -DPICTURES=${work}
             -DOUTPUT=${work}/${definition}.chr -P ${data_dir}/ArtSizes.cmake
     COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/characters-ruvur/temp
-    COMMAND charasm ${work}/${definition}.chr ${output}
+            ${select_sprites}
+    COMMAND charasm ${select_palettes} ${work}/${definition}.chr ${output}
     DEPENDS ${work}/poses.stamp ${source}.chr.in ${data_dir}/ArtSizes.cmake
             ${CMAKE_SOURCE_DIR}/tools/charasm/CharacterSource.cpp
     COMMENT "Assembling ${definition}.foit"
@@ -368,6 +385,8 @@ endforeach()
 # the character select's. Its combo sayings (localisation keys by hit count) are copied.
 file(GLOB_RECURSE hud_pictures CONFIGURE_DEPENDS RELATIVE ${content_dir}/ui/hud
      ${content_dir}/ui/hud/*.pic)
+# The palette-indexed portraits are match loading's, not the UI's (data/ContentHud.cmake).
+list(FILTER hud_pictures EXCLUDE REGEX "^palettized/")
 foreach(picture ${hud_pictures})
   get_filename_component(folder ${picture} DIRECTORY)
   get_filename_component(name ${picture} NAME_WE)
@@ -506,6 +525,8 @@ endforeach()
 
 include(${data_dir}/ContentWeb.cmake)
 include(${data_dir}/ContentMenus.cmake)
+# The fight HUD's and the character select's own content.
+include(${data_dir}/ContentHud.cmake)
 
 # Shader files assembled from shared pieces.
 include(${data_dir}/shaders/Shaders.cmake)

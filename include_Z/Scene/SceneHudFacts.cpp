@@ -23,6 +23,12 @@ constexpr int kHungerAmountSlot = 106;
 constexpr int kHungerLevelSlot = 104;
 constexpr int kRavenousPipsSlot = 100;
 
+constexpr int kBigCharacterSlot = 145;
+
+uint32_t Tag(const char* name) {
+    return DJB2Hash(name);
+}
+
 uint32_t HungerCarrierHash() {
     static const uint32_t hash = DJB2Hash("Vavoruzi");
     return hash;
@@ -68,6 +74,26 @@ void Scene::FillHudFacts() {
         m.hungerAmount = c->Slot(kHungerAmountSlot);
         m.hungerLevel = static_cast<int32_t>(c->Slot(kHungerLevelSlot));
         m.ravenousPips = static_cast<int32_t>(c->Slot(kRavenousPipsSlot));
+        const ZSprite* thrower = c->GetThrower();
+        m.deathCardFlipped =
+            c->Slot(FACINGDIR) == 1.0f || (thrower != nullptr && thrower->Slot(FACINGDIR) != 1.0f);
+        m.palettePortrait = GetHUDPortraitTextureByPlayerNum(static_cast<int>(i), 0) != nullptr;
+        m.superCard = GetSuperflashCardTextureByPlayerNum(static_cast<int>(i)) != nullptr;
+        static const uint32_t kNoMarker = Tag("NoOffscreenLocationMarker");
+        static const uint32_t kZovodad = Tag("Zovodad");
+        static const uint32_t kMarkWhenVulnerable = Tag("AssistMarkerWhenVulnerable");
+        const int_point_struct at = c->GetPositionForCamera();
+        const int_rect_struct extent = c->getDefaultExtentRect(at);
+        m.cameraX = static_cast<float>(at.x);
+        m.extentTop = static_cast<float>(extent.top);
+        m.extentBottom = static_cast<float>(extent.bottom);
+        m.bigCharacter = c->Slot(kBigCharacterSlot) != 0.0f;
+        m.beingThrown = thrower != nullptr;
+        m.noMarker = c->CurrentStateHasTag(kNoMarker);
+        m.zovodad = c->CurrentStateHasTag(kZovodad);
+        m.markWhenVulnerable = c->CurrentStateHasTag(kMarkWhenVulnerable);
+        m.assistAttacking = c->IsAssistAndAttacking();
+        m.invincible = c->SlotInt(INVINCIBLE);
         if (const SpriteData* data = mCharacterSpriteData[static_cast<size_t>(slots[i])].get()) {
             for (char ch : data->getNameString()) {
                 m.name += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -85,6 +111,12 @@ void Scene::FillHudFacts() {
             }
         }
     }
+    const Rect<float> view = FightViewRect();
+    f.viewLeft = view.x0;
+    f.viewRight = view.x1;
+    f.viewBottom = view.y0;
+    f.viewTop = view.y1;
+    f.superDarkens = Effect(FX_SUPER_FLASH_DARKEN) > 0.0f;
     bool held = false;
     f.secondsLeft = getSecondsLeftInRound(nullptr, &held);
     f.timerFrozen = held;
@@ -104,7 +136,7 @@ void Scene::FillHudFacts() {
     f.trainingMode = IsTrainingFight();
     f.tournamentMode = mTournamentMode;
     f.koCountdown = Effect(FX_KO_EFFECT_LENGTH);
-    // Name tags: online the players' names are not known to this build yet; offline only a
+    // Name tags: online the HUD asks for the players' names itself; offline only a
     // recorded local versus match writes them (the replay's names while one plays back).
     f.writeTags =
         IsOnlineFight() ||

@@ -5,6 +5,7 @@
 
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Scene/Scene.h"
+#include "platform/steam_api.h"
 #include "system/DJB2Hash.h"
 #include "system/GameOptionTargets.h"
 #include "system/LogManager.h"
@@ -214,4 +215,18 @@ std::string SceneUIQueries::PausedFighterName() const {
 
 void SceneUIQueries::AbortMatch() {
     mScene->SetMatchState(Scene::MATCH_STATE_ABORTED);
+}
+
+std::string SceneUIQueries::OnlinePlayerName(int side) const {
+    const int local = mScene->mNetworkManager.mConnection.iAmPlayer2 ? 1 : 0;
+    if (side != local) {
+        return std::string();
+    }
+    ISteamFriends* friends = SteamFriends();
+    const char* name = friends != nullptr ? friends->GetPersonaName() : nullptr;
+    return name != nullptr ? name : std::string();
+}
+
+int SceneUIQueries::RoundEndReason() const {
+    return mScene->mFight.mRoundResult;
 }

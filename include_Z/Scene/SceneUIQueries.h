@@ -47,6 +47,9 @@ public:
     void UnlockPaletteCode() override;
     std::string PausedFighterName() const override;
     void AbortMatch() override;
+    // The online manager holds no opponent name yet, so the opponent's tag stays "".
+    std::string OnlinePlayerName(int side) const override;
+    int RoundEndReason() const override;
 
 private:
     Scene* mScene;

@@ -15,6 +15,8 @@
 #include "system/GameState.h"
 #include "system/GameStateGGPO.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
+#include "ui/views/UIHudHandler.h"
+#include "ui/views/VantorelleScreens.h"
 
 namespace {
 
@@ -191,4 +193,23 @@ TEST(GameStateGGPOFight, ShortMatchesStayInSyncThroughTheirRoundEndsAndTheirEnd)
         EXPECT_EQ(f.scene.mSceneState, c.endState);
         EXPECT_EQ(f.scene.mFight.mRoundsWon[0] + f.scene.mFight.mRoundsWon[1], c.roundsToWin);
     }
+}
+
+// The same fight with the HUD screen up over it: the HUD reads the scene's facts and keeps its
+// own display state, and its life-bar fragments go with the savestate, so the frames the session
+// runs again still match.
+TEST(GameStateGGPOFight, AFightWithItsHudUpStaysInSync) {
+    VantorelleScreens::Register();
+    {
+        HeadlessFight f(/*roundSeconds=*/999, /*roundsToWin=*/9);
+        ASSERT_TRUE(f.files.Found()) << "the build's sample content is missing";
+        const SyncRun run = RunUnderSyncTest(f, 3000);
+        auto* hud = dynamic_cast<UIHudHandler*>(f.scene.mUI.GetActiveView("HUD"));
+        ASSERT_NE(hud, nullptr);
+        EXPECT_TRUE(hud->IsHudReady());
+        EXPECT_EQ(run.mismatches, 0) << run.firstMismatch;
+        EXPECT_GT(run.matches, 1000);
+        f.scene.mUI.DeinitViews();
+    }
+    VantorelleScreens::Unregister();
 }

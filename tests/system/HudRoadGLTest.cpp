@@ -2,13 +2,18 @@
 // GameState::Init with the build's signed packages, frames on a fake clock and key presses
 // through the input manager. Player 1 leaves the title, opens the single-player menu, chooses
 // arcade, takes one fighter and a random stage against the computer; the fight's HUD comes up
-// with it, and the frame shows both life bars and the timer. The frame is kept as a picture.
+// with it, and the frame shows both life bars and the timer. Then the computer's fighter is made
+// to take three hits (its combo count as the hit pass raises it) and to lose its life: the
+// real scene's round end brings the counter, the knock-out card and the round-result banner.
+// The frames are kept as pictures.
 
 #include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/DataSignatures.h"
 #include "system/GameState.h"
@@ -20,8 +25,11 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "ui/runtime/Control.h"
+#include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
+#include "ui/views/HudComboCounter.h"
+#include "ui/views/Localizer.h"
 #include "ui/views/UIHudHandler.h"
 #include "ui/views/VantorelleUI.h"
 
@@ -34,6 +42,8 @@ constexpr int kJab = 65;  // player 1's light punch
 
 // The main colour of the life bar's picture while its team is untouched (the perfect bar).
 constexpr uint32_t kPerfectBar = 0x50C8FF;
+// Colour 2 of Brasca's first palette (data/content/characters/Brasca.chr.in).
+constexpr uint32_t kBrascaTopColour1 = 0xC03020;
 
 }  // namespace
 
@@ -71,10 +81,21 @@ TEST(HudRoadGL, FromTheTitleIntoAnArcadeFightWithItsHud) {
     EXPECT_EQ(scene->mFightType, Scene::FIGHT_TYPE_ARCADE);
     road.Frames(30);
 
-    // A team of one, Brasca, then a random stage.
+    // A team of one, Brasca, then a random stage. The hovered fighter stands on its pedestal.
     road.Press(kLeft);
     road.Press(kJab);
     road.Press(kLeft);
+    road.Frames(20);
+    const CapturedPixels select = ReadWindowPixels(0, 0, 1280, 720);
+    WritePng(TestOutputPath("charselect-pedestals"), select);
+    // Brasca stands on player 1's pedestal in its first palette (its red top).
+    int redTop = 0;
+    for (int y = 450; y < 720; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            redTop += select.RGB(x, y) == kBrascaTopColour1 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(redTop, 100);
     road.Press(kJab);
     road.Press(kJab);
     ASSERT_TRUE(road.FramesUntil([&] { return scene->mSceneState == Scene::SCENE_FIGHT; }, 600))
@@ -108,6 +129,46 @@ TEST(HudRoadGL, FromTheTitleIntoAnArcadeFightWithItsHud) {
         EXPECT_EQ(frame.RGB(x, y), kPerfectBar) << bar << " " << std::hex << frame.RGB(x, y);
         EXPECT_GT(size.x, 400.0f) << bar;
     }
+
+    // Three hits on the computer's point: player 1's counter shows 3.
+    auto* hud = dynamic_cast<UIHudHandler*>(road.UI().GetActiveView("HUD"));
+    ASSERT_NE(hud, nullptr);
+    ZSprite* victim = scene->GetCharacter(3);
+    ASSERT_NE(victim, nullptr);
+    for (int hits = 1; hits <= 3; ++hits) {
+        victim->mComboHits = hits;
+        road.Frames(1);
+    }
+    EXPECT_EQ(hud->Combo(0).Shown()[HudComboCounter::kOnes], 3);
+    WritePng(TestOutputPath("hud-fight-combo"), ReadWindowPixels(0, 0, 1280, 720));
+
+    // Knocked out: the round ends by knock-out, the card sweeps, the banner names the win.
+    Dodov::View* combo = road.UI().GetActiveScene("InGame.gbs")->GetView("HUD_Combo");
+    const unsigned comboControls = combo->GetNumControls();
+    // Arcade fights by downs: at match point a knock-out ends the round at once.
+    scene->mFight.mRoundsWon[0] = scene->mRoundsToWin - 1;
+    victim->SetSlot(FighterSlots::LIFEBAR, 0.0f);
+    ASSERT_TRUE(road.FramesUntil([&] { return scene->mFight.mRoundResult == 4; }, 600))
+        << "result " << scene->mFight.mRoundResult << " life "
+        << victim->Slot(FighterSlots::LIFEBAR) << " state " << scene->mFight.mMatchState;
+    road.Frames(5);
+    EXPECT_EQ(combo->GetNumControls(), comboControls + 1);  // the knock-out card
+    WritePng(TestOutputPath("hud-fight-ko-card"), ReadWindowPixels(0, 0, 1280, 720));
+    Dodov::Scene* prePost = road.UI().GetActiveScene("PrePostHud.gbs");
+    ASSERT_NE(prePost, nullptr);
+    Dodov::View* roundWin = prePost->GetView("Round Win");
+    ASSERT_NE(roundWin, nullptr);
+    ASSERT_TRUE(road.FramesUntil(
+        [&] {
+            return roundWin->GetActiveAnimations("Fight Win Animation").Count() > 0 ||
+                   roundWin->GetActiveAnimations("Fight Win Animation Perfect").Count() > 0;
+        },
+        200));
+    road.Frames(10);
+    WritePng(TestOutputPath("hud-fight-result"), ReadWindowPixels(0, 0, 1280, 720));
+    auto* header = dynamic_cast<Dodov::Label*>(roundWin->GetControl("Win Header"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(std::string(header->GetText().CStr()), Localizer::Instance()->GetString("P1Win"));
     GameState::ShutdownRequest = false;
     GameState::DeInit();
 }

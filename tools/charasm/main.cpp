@@ -1,16 +1,17 @@
 // charasm: assembles a character source (text, with PNG pictures) into a character file.
-//   charasm <source> <character file>
+//   charasm [--select-palettes <folder> <base>] <source> <character file>
 
 #include <string>
 
 #include "tools/ToolCommandLine.h"
 #include "tools/charasm/CharacterFileWriter.h"
 #include "tools/charasm/CharacterSource.h"
+#include "tools/charasm/SelectPaletteWriter.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: charasm <source> <character file>\n"
+    "usage: charasm [--select-palettes <folder> <base>] <source> <character file>\n"
     "Assembles a character from its text source into the game's character file (.foit).\n"
     "The source is line based; '#' starts a comment. It names the character (NAME,\n"
     "DISPLAYNAME, SELECTFLAGS, ARTSIZES), its slots (SLOT n value), team-ratio slot ops\n"
@@ -23,6 +24,8 @@ const char kUsage[] =
     "PROJOPS) and CHILD (a definition using the parent's frames); START, THROWN and\n"
     "ASSISTSTATE name states. Pictures are 8-bit PNG files relative to the source: an indexed\n"
     "or grey picture gives colour indices. Errors name the source file and line.\n"
+    "With --select-palettes, also writes one palette picture per palette table into <folder>\n"
+    "(<base>_p1.dds, ...) for the character select's sprites, and names them in the file.\n"
     "  -h, --help  show this help\n";
 
 }  // namespace
@@ -32,16 +35,20 @@ int main(int argc, char** argv) {
     if (ToolCommandLine::AsksForHelp(argc, argv)) {
         return line.Help();
     }
-    if (argc != 3) {
+    const bool selectPalettes = argc == 6 && std::string(argv[1]) == "--select-palettes";
+    if (argc != 3 && !selectPalettes) {
         return line.BadArguments("needs a source and a character file");
     }
+    const char* source = argv[selectPalettes ? 4 : 1];
+    const char* output = argv[selectPalettes ? 5 : 2];
     std::string problem;
-    if (!ToolCommandLine::CheckReadableFile(argv[1], &problem)) {
+    if (!ToolCommandLine::CheckReadableFile(source, &problem)) {
         return line.Fail(problem);
     }
     SourceCharacter character;
-    if (!CharacterSource::Parse(argv[1], &character, &problem) ||
-        !CharacterFileWriter::Write(character, argv[2], &problem)) {
+    if (!CharacterSource::Parse(source, &character, &problem) ||
+        (selectPalettes && !SelectPaletteWriter::Write(argv[2], argv[3], &character, &problem)) ||
+        !CharacterFileWriter::Write(character, output, &problem)) {
         return line.Fail(problem);
     }
     return 0;

@@ -76,6 +76,12 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
            });
 }
 
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
 bool EqualsNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && StartsWithNoCase(a, b);
 }
@@ -193,6 +199,23 @@ void DataLint::CheckCharacter(const std::string& from, const std::string& name,
     }
     if (mustBeCharacter && (select.mSelectFlags & CharacterSelectInfo::kIsCharacter) == 0) {
         mProblems.push_back(name + ": is listed in " + from + " but is not marked as a character");
+    }
+    // The character select's pedestal sprite: its set, its atlas and the palette pictures the
+    // file names.
+    if (mustBeCharacter) {
+        const std::string folder = "temp/true_color_sprites/";
+        std::string base = name.substr(5, name.size() - 10);
+        std::transform(base.begin(), base.end(), base.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        Require(name, folder + "character_select_" + base + ".spr.msb");
+        Require(name, folder + "character_select_" + base + ".dds");
+        if (select.mTexts.empty()) {
+            mProblems.push_back(name +
+                                ": names no palette pictures for its character-select sprite");
+        }
+        for (const std::string& palette : select.mTexts) {
+            Require(name, folder + palette);
+        }
     }
     // Its sounds: the game reads the file's name with "snd-wav" for the extension.
     const std::string sounds = name.substr(0, name.rfind('.') + 1) + "snd-wav";
@@ -314,8 +337,10 @@ void DataLint::CheckScene(const std::string& name) {
     const auto* header = reinterpret_cast<const Dodov::SceneData*>(scene->GetBlock());
     const auto* textures = Dodov::RecordAt<const Dodov::TextureData>(
         header, sizeof(Dodov::SceneData) + header->textureOffset);
+    std::vector<std::string>& listed = mSceneTextures[name];
     for (uint32_t t = 0; t < header->numTextures; ++t) {
         Require(name, UiPicturePath(textures[t].fileName));
+        listed.push_back(Lower(UiPicturePath(textures[t].fileName)));
     }
     const auto* font = Dodov::RecordAt<const Dodov::FontData>(
         header, sizeof(Dodov::SceneData) + header->fontOffset);
@@ -372,12 +397,14 @@ void DataLint::CheckScene(const std::string& name) {
 
 std::vector<std::string> DataLint::Check() {
     mProblems.clear();
+    mCharacters.clear();
     const std::string list = "temp/char_ruvur.txt";
     std::string text;
     if (Require("the game", list) && Read(*Find(list), &text)) {
         for (const std::vector<std::string>& words : Lines(text)) {
             if (!words.empty()) {
                 CheckCharacter(list, "temp/" + words[0] + ".foit", true);
+                mCharacters.push_back(words[0]);
             }
         }
     }
@@ -407,9 +434,11 @@ std::vector<std::string> DataLint::Check() {
     if (!scenes.empty()) {
         LoadLocalisation();
     }
+    mSceneTextures.clear();
     for (const std::string& scene : scenes) {
         CheckScene(scene);
     }
+    CheckFighterArt();
     if (!mSeedName.empty()) {
         CheckSeed();
     }
@@ -451,5 +480,42 @@ void DataLint::CheckSeed() {
         mProblems.push_back(mSeedName + ": seeds " + key +
                             ", which is neither a stage of temp/worlds.ini nor a palette of a "
                             "character of temp/char_ruvur.txt");
+    }
+}
+
+void DataLint::CheckFighterArt() {
+    // Scene, then the pictures of a fighter <n> (its lower-cased list name) the screen shows.
+    static const struct {
+        const char* scene;
+        std::vector<const char*> pictures;
+    } kArt[] = {
+        {"InGame.gbs",
+         {"Textures/HUD/character_%01.png", "Textures/HUD/eyes_%01.png", "Textures/HUD/name_%.png",
+          "Textures/HUD/character_symbol_%01.png"}},
+        {"Charselect.gbs",
+         {"Textures/charselect/charselect_select_icons_%01.png",
+          "Textures/charselect/charselect_portraits_%01.png",
+          "Textures/charselect/charselect_portrait_name_%01.png",
+          "Textures/charselect/charselect_pedestal_name_%01.png",
+          "Textures/charselect/data_charcoin_%_glow01.png"}},
+    };
+    for (const auto& art : kArt) {
+        const std::string scene = std::string(kSceneFolder) + art.scene;
+        const auto listed = mSceneTextures.find(scene);
+        if (listed == mSceneTextures.end()) {
+            continue;
+        }
+        for (const std::string& character : mCharacters) {
+            for (const char* pattern : art.pictures) {
+                std::string picture = pattern;
+                picture.replace(picture.find('%'), 1, Lower(character));
+                const std::string wanted = Lower(UiPicturePath(picture));
+                if (std::find(listed->second.begin(), listed->second.end(), wanted) ==
+                    listed->second.end()) {
+                    mProblems.push_back(scene + ": lists no " + picture + " for " + character +
+                                        " of temp/char_ruvur.txt");
+                }
+            }
+        }
     }
 }

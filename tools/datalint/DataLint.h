@@ -4,9 +4,12 @@
 // character files, from the stage list ("temp/worlds.ini") to the stage files and from them to
 // their pictures and music, and from the UI scenes under "temp/UI/Win/" to their textures, font
 // pages and sounds and to the localisation keys their labels and buttons show, in each of the
-// seven language tables, which must all hold the same keys. Character files
-// are loaded with the game's reader, UI scenes with the UI runtime. Each problem names the file
-// that refers and what it refers to. Not thread-safe (the readers it calls are main-thread only).
+// seven language tables, which must all hold the same keys. The fight HUD's scene
+// ("InGame.gbs") and the character select's ("Charselect.gbs") must list every listed fighter's
+// own pictures (portrait, eyes, name, coin; grid icon, portrait, name plates, token). Character
+// files are loaded with the game's reader, UI scenes with the UI runtime. Each problem names the
+// file that refers and what it refers to. Not thread-safe (the readers it calls are main-thread
+// only).
 
 #include <cstdint>
 #include <map>
@@ -45,6 +48,9 @@ private:
     void CheckScene(const std::string& name);
     void LoadLocalisation();
     void CheckSeed();
+    // Each listed fighter's pictures among the textures the HUD and character-select scenes
+    // list (only for the scenes that are there).
+    void CheckFighterArt();
 
     std::map<std::string, Entry> mEntries;
     // Each language's table (by its locale, "en" .. "pt"), as far as it was read.
@@ -53,6 +59,9 @@ private:
     // Stage names of the stage list; palette counts of the listed characters, by name.
     std::vector<std::string> mStages;
     std::map<std::string, int> mPalettes;
+    // The character list's names, and each scene's texture names (lower case, no extension).
+    std::vector<std::string> mCharacters;
+    std::map<std::string, std::vector<std::string>> mSceneTextures;
     std::string mSeedName;
     std::string mSeedText;
     std::vector<std::string> mProblems;

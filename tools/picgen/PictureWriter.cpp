@@ -130,3 +130,66 @@ bool PictureWriter::WriteDds(const IndexedPicture& picture, const std::string& p
     }
     return true;
 }
+
+std::string PictureWriter::EncodePcx(const IndexedPicture& picture) {
+    const auto put16 = [](std::string* out, int value) {
+        out->push_back(static_cast<char>(value & 0xFF));
+        out->push_back(static_cast<char>((value >> 8) & 0xFF));
+    };
+    // Scan lines hold an even number of bytes.
+    const int bytesPerLine = (picture.width + 1) & ~1;
+    std::string out;
+    out.push_back(0x0A);  // ZSoft
+    out.push_back(5);     // version
+    out.push_back(1);     // run-length coded
+    out.push_back(8);     // bits per pixel
+    put16(&out, 0);
+    put16(&out, 0);
+    put16(&out, picture.width - 1);
+    put16(&out, picture.height - 1);
+    put16(&out, 72);
+    put16(&out, 72);
+    out.append(48, '\0');  // the 16-colour palette, unused
+    out.push_back(0);
+    out.push_back(1);  // one plane
+    put16(&out, bytesPerLine);
+    put16(&out, 1);  // colour palette
+    out.append(128 - out.size(), '\0');
+    for (int y = 0; y < picture.height; ++y) {
+        const uint8_t* row = picture.pixels.data() + static_cast<size_t>(y) * picture.width;
+        int x = 0;
+        while (x < bytesPerLine) {
+            const uint8_t value = x < picture.width ? row[x] : 0;
+            int run = 1;
+            while (x + run < bytesPerLine && run < 63 &&
+                   (x + run < picture.width ? row[x + run] : 0) == value) {
+                ++run;
+            }
+            // A byte of 192 or more is a run marker: it always goes as a run.
+            if (run > 1 || value >= 192) {
+                out.push_back(static_cast<char>(0xC0 | run));
+            }
+            out.push_back(static_cast<char>(value));
+            x += run;
+        }
+    }
+    out.push_back(0x0C);
+    for (uint32_t colour : picture.palette) {
+        out.push_back(static_cast<char>((colour >> 16) & 0xFF));
+        out.push_back(static_cast<char>((colour >> 8) & 0xFF));
+        out.push_back(static_cast<char>(colour & 0xFF));
+    }
+    return out;
+}
+
+bool PictureWriter::WritePcx(const IndexedPicture& picture, const std::string& path,
+                             std::string* error) {
+    const std::string bytes = EncodePcx(picture);
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file) {
+        *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}

@@ -1,10 +1,12 @@
-// picgen: rasterises pictures described in text into palettised PNG or true-colour DDS files.
-//   picgen <picture.pic> <out.png|out.dds>
+// picgen: rasterises pictures described in text into palettised PNG or PCX, or true-colour DDS.
+//   picgen <picture.pic> <out.png|out.pcx|out.dds>
 //   picgen --poses <figure.pic> <folder>
 //   picgen --pose <name> <figure.pic> <out.png|out.dds>
 //   picgen --glyph-page <glyphs.pic> <out.dds> <out.json>
+//   picgen --sprite-set <pose> <figure.pic> <origin x> <origin y> <out base>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,19 +14,24 @@
 #include "tools/ToolCommandLine.h"
 #include "tools/picgen/PictureSource.h"
 #include "tools/picgen/PictureWriter.h"
+#include "tools/picgen/SpriteSetWriter.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: picgen <picture.pic> <out.png|out.dds>\n"
+    "usage: picgen <picture.pic> <out.png|out.pcx|out.dds>\n"
     "       picgen --poses <figure.pic> <folder>\n"
-    "       picgen --pose <name> <figure.pic> <out.png|out.dds>\n"
+    "       picgen --pose <name> <figure.pic> <out.png|out.pcx|out.dds>\n"
+    "       picgen --sprite-set <pose> <figure.pic> <origin x> <origin y> <out base>\n"
     "       picgen --glyph-page <glyphs.pic> <out.dds> <out.json>\n"
     "Rasterises a picture described in text into an 8-bit palettised PNG (index 0 transparent)\n"
-    "or a true-colour DDS; with --poses, writes <folder>/<pose>.png for every POSE of the source\n"
-    "and <folder>/poses.stamp listing them; with --pose, writes that one pose; with --glyph-page,\n"
-    "writes the picture as a font page and its GLYPH rectangles as the image glyph list that\n"
-    "fontbake --image-page adds to a font. The text is line based ('#' starts a comment);\n"
+    "or PCX (its bytes the palette indices), or a true-colour DDS; with --poses, writes\n"
+    "<folder>/<pose>.png for every POSE of the source and <folder>/poses.stamp listing them;\n"
+    "with --pose, writes that one pose; with --sprite-set, writes the pose as a palettised\n"
+    "sprite set (<out base>.spr.msb, one sprite \"idle\", and its atlas <out base>.dds) that\n"
+    "stands on the origin; with --glyph-page, writes the picture as a font page and its GLYPH\n"
+    "rectangles as the image glyph list that fontbake --image-page adds to a font. The text is\n"
+    "line based ('#' starts a comment);\n"
     "pixels, x right, y down; angles in degrees from straight down, positive towards +x:\n"
     "  SIZE width height               required first (1..4096 each)\n"
     "  COLOR index RRGGBB              palette entry 1..255\n"
@@ -49,6 +56,38 @@ int main(int argc, char** argv) {
     const ToolCommandLine command("picgen", kUsage);
     if (ToolCommandLine::AsksForHelp(argc, argv)) {
         return command.Help();
+    }
+    if (argc == 7 && std::string(argv[1]) == "--sprite-set") {
+        std::string problem;
+        const std::string source = argv[3];
+        if (!ToolCommandLine::CheckReadableFile(source, &problem)) {
+            return command.Fail(problem);
+        }
+        std::ifstream in(source, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        PictureSource picture;
+        if (!picture.Parse(source, text.str(), &problem)) {
+            return command.Fail(problem);
+        }
+        const std::vector<std::string> names = picture.PoseNames();
+        const auto it = std::find(names.begin(), names.end(), std::string(argv[2]));
+        if (it == names.end()) {
+            return command.Fail(source + ": has no POSE " + argv[2]);
+        }
+        char* end = nullptr;
+        const long x = std::strtol(argv[4], &end, 10);
+        const bool xOk = end != argv[4] && *end == '\0';
+        const long y = std::strtol(argv[5], &end, 10);
+        if (!xOk || end == argv[5] || *end != '\0' || x < -4096 || x > 4096 || y < -4096 ||
+            y > 4096) {
+            return command.BadArguments("the origin is two whole numbers");
+        }
+        const IndexedPicture drawn = picture.Render(static_cast<size_t>(it - names.begin()));
+        return SpriteSetWriter::Write(drawn, static_cast<int>(x), static_cast<int>(y), argv[6],
+                                      &problem)
+                   ? 0
+                   : command.Fail(problem);
     }
     const bool poses = argc == 4 && std::string(argv[1]) == "--poses";
     const bool onePose = argc == 5 && std::string(argv[1]) == "--pose";
@@ -91,9 +130,13 @@ int main(int argc, char** argv) {
             }
             index = static_cast<size_t>(it - names.begin());
         }
-        const bool dds = output.size() > 4 && output.compare(output.size() - 4, 4, ".dds") == 0;
-        const bool ok = dds ? PictureWriter::WriteDds(picture.Render(index), output, &problem)
-                            : PictureWriter::WritePng(picture.Render(index), output, &problem);
+        const auto endsWith = [&output](const char* ending) {
+            return output.size() > 4 && output.compare(output.size() - 4, 4, ending) == 0;
+        };
+        const IndexedPicture drawn = picture.Render(index);
+        const bool ok = endsWith(".dds")   ? PictureWriter::WriteDds(drawn, output, &problem)
+                        : endsWith(".pcx") ? PictureWriter::WritePcx(drawn, output, &problem)
+                                           : PictureWriter::WritePng(drawn, output, &problem);
         return ok ? 0 : command.Fail(problem);
     }
     const std::vector<std::string> names = picture.PoseNames();

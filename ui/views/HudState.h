@@ -36,6 +36,25 @@ struct HudMember {
     int32_t ravenousPips = 0;
     // The character list's name, lower case: its HUD pictures are named after it.
     std::string name;
+    // Its knock-out card is drawn unmirrored: it faces right, or is being thrown by someone
+    // facing left.
+    bool deathCardFlipped = false;
+    // The scene holds a palette-indexed HUD portrait for it (drawn in the palette it fights in).
+    bool palettePortrait = false;
+    // The scene holds its super-flash card.
+    bool superCard = false;
+    // For the location markers (ui/views/HudMarkers.h): camera position, default extent there
+    // (stage units, y up), and what its state and slots say.
+    float cameraX = 0.0f;
+    float extentTop = 0.0f;
+    float extentBottom = 0.0f;
+    bool bigCharacter = false;
+    bool beingThrown = false;
+    bool noMarker = false;
+    bool zovodad = false;
+    bool markWhenVulnerable = false;
+    bool assistAttacking = false;
+    int32_t invincible = 0;
 
     // The life fraction the bars draw; `fill` is the side's fill factor.
     float LifeFraction(float fill) const {
@@ -72,6 +91,12 @@ struct HudFacts {
     // -1 for none, and whether that character faces right.
     int32_t superMember = -1;
     bool superFacingRight = true;
+    // The fight camera's view (stage units, y up) and whether a super's darkness is on.
+    float viewLeft = 0.0f;
+    float viewRight = 1280.0f;
+    float viewBottom = 0.0f;
+    float viewTop = 720.0f;
+    bool superDarkens = false;
     // Whether the name tags are written this match, and the two names.
     bool writeTags = false;
     std::array<std::string, 2> tagNames{};

@@ -13,6 +13,7 @@
 #include "ui/views/UIMessageData.h"
 #include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleUI.h"
+#include "ui/views/ViewAnimations.h"
 #include "ui/views/ui_draw_characters.h"
 
 struct UICharSelectPrivate {
@@ -82,6 +83,7 @@ void UICharSelectHandler::Start() {
         p.view->SetCharacters(p.drawer);
     }
     p.view->Start();
+    ViewAnimations::SwitchMusic("temp/music/select_intro", "temp/music/select_loop", "CHARSELECT");
     if (game.IsOnlineFight()) {
         const UITimerMessage timer{"TimerCharSelect", p.session->TeamCountdown()};
         Context().UI().SendMsgToView("Global", MakeUIMessage<UIMSG_TIMER>(timer), true);

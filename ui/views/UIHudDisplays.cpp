@@ -18,9 +18,11 @@
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/Sprite.h"
 #include "ui/runtime/View.h"
+#include "ui/views/HudMarkers.h"
 #include "ui/views/HudMatchTexts.h"
 #include "ui/views/HudMeters.h"
 #include "ui/views/HudState.h"
+#include "ui/views/UISceneQueries.h"
 #include "ui/views/ViewAnimations.h"
 
 namespace {
@@ -58,13 +60,24 @@ void UIHudHandler::Update(ZInput*) {
         return;
     }
     const HudFacts facts = Hud().facts;
+    // The scene tells the top handler of a new display type; another screen may be on top
+    // then (a pause menu, the fight file's loading), so the HUD also follows the type itself.
+    if (Hud().displayType != mAppliedDisplayType) {
+        ApplyDisplayType();
+    }
+    if (!mObjectiveAnims.empty()) {
+        // The list's rows follow its scroll and strike animations frame by frame.
+        PlaceObjectives();
+    }
     UpdateTimer(facts);
     UpdateCharacterPortraits(facts);
     UpdateSuperPortraits(facts);
+    UpdateDeathPortrait(facts);
     UpdateEnergyBars(facts);
     UpdateSuperBars(facts);
     UpdateUndizzyBars(facts);
     UpdateAssistIndicators(facts);
+    UpdateLocationMarkers(facts);
     UpdateCombo(facts);
     UpdateLifeLeadDisplay(facts);
     UpdateHungerMeters(facts);
@@ -97,8 +110,14 @@ void UIHudHandler::UpdateCharacterPortraits(const HudFacts& facts) {
         mShown[i].name = m.name;
         const std::string p = Player(static_cast<int>(i / 3));
         if (i % 3 == 0) {
+            // Drawn in the palette its fighter fights in where the scene holds that portrait.
             if (Dodov::Sprite* s = SpriteOf(mView, p + "_bigportrait")) {
-                s->SetTexture(("Textures/HUD/character_" + m.name + "01.png").c_str(), 0, 0);
+                const std::string path = "Textures/HUD/character_" + m.name + "01.png";
+                if (m.palettePortrait) {
+                    s->SetTexture(path.c_str(), 0x02, static_cast<unsigned>(i + 1));
+                } else {
+                    s->SetTexture(path.c_str(), 0, 0);
+                }
             }
             if (Dodov::Sprite* s = SpriteOf(mView, p + "_name")) {
                 s->SetTexture(("Textures/HUD/name_" + m.name + ".png").c_str(), 0, 0);
@@ -112,7 +131,12 @@ void UIHudHandler::UpdateCharacterPortraits(const HudFacts& facts) {
     }
 }
 
-void UIHudHandler::SetupEnergyBars() {
+void UIHudHandler::MeasureBars() {
+    // Measured against the HUD's root group, which waits off screen until the set-up: the
+    // geometry is the same before and after it, so fragments spawn the same either way.
+    const Dodov::Control* root = mView->GetControl("HUDRoot");
+    const VectorMath::Vector2 rootAt =
+        root != nullptr ? root->GetAbsolutePosition() : VectorMath::Vector2{0.0f, 0.0f};
     for (size_t i = 0; i < 6; ++i) {
         Dodov::Control* bar = mView->GetControl((Member(i) + "_energybar").c_str());
         if (bar == nullptr) {
@@ -122,11 +146,18 @@ void UIHudHandler::SetupEnergyBars() {
         if (i < 3) {
             mBars.width[p] = bar->GetSize().x;
         }
-        const VectorMath::Vector2 at = bar->GetAbsolutePosition();
+        VectorMath::Vector2 at = bar->GetAbsolutePosition();
+        at.x -= rootAt.x;
+        at.y -= rootAt.y;
         mBars.originX[i] = at.x + (i > 2 ? mBars.width[p] : 0.0f);
         mBars.originY[i] = at.y;
         mBars.height[i] = bar->GetSize().y;
     }
+    mBarsMeasured = true;
+}
+
+void UIHudHandler::SetupEnergyBars() {
+    MeasureBars();
     for (int side = 0; side < 2; ++side) {
         Show(mView, Player(side) + "_F1_HealthDivide", false);
     }
@@ -280,6 +311,53 @@ void UIHudHandler::UpdateAssistIndicators(const HudFacts& facts) {
         if (Dodov::Sprite* light = SpriteOf(mView, Player(side) + "_Assist")) {
             light->SetTexture(
                 may != 0 ? "Textures/HUD/Light_Green01.png" : "Textures/HUD/Light_Red01.png", 0, 0);
+        }
+    }
+}
+
+// Each side's point and attacking assist get an arrow on "HUD_Combo" when they are nearly out
+// of the view; a marker not shown waits off screen.
+void UIHudHandler::UpdateLocationMarkers(const HudFacts& facts) {
+    if (mComboView == nullptr) {
+        return;
+    }
+    const auto fighter = [](const HudMember& m) {
+        HudMarkers::Fighter f;
+        f.present = m.present;
+        f.x = m.cameraX;
+        f.extentTop = m.extentTop;
+        f.extentBottom = m.extentBottom;
+        f.big = m.bigCharacter;
+        f.thrown = m.beingThrown;
+        f.noMarker = m.noMarker;
+        f.zovodad = m.zovodad;
+        f.markWhenVulnerable = m.markWhenVulnerable;
+        f.assistAttacking = m.assistAttacking;
+        f.invincible = m.invincible;
+        return f;
+    };
+    HudMarkers::Fight fight;
+    fight.view = {facts.viewLeft, facts.viewRight, facts.viewBottom, facts.viewTop};
+    fight.matchState = facts.matchState;
+    fight.superDarkens = facts.superDarkens;
+    const VectorMath::Vector2 away{-10000.0f, -10000.0f};
+    for (int side = 0; side < 2; ++side) {
+        const size_t s = static_cast<size_t>(side) * 3;
+        const HudMarkers::Marker markers[2] = {
+            HudMarkers::Point(fight, fighter(facts.members[s])),
+            HudMarkers::Assist(fight, fighter(facts.members[s + 1]),
+                               fighter(facts.members[s + 2]))};
+        const char* groups[2] = {"_Marker_GRP_", "_Assist_GRP_"};
+        for (size_t k = 0; k < 2; ++k) {
+            const HudMarkers::Marker& m = markers[k];
+            const std::string name = Player(side) + groups[k];
+            const VectorMath::Vector2 at{m.x, m.y};
+            if (Dodov::Control* down = mComboView->GetControl((name + "DOWN").c_str())) {
+                down->SetPosition(m.shown && m.down ? at : away);
+            }
+            if (Dodov::Control* up = mComboView->GetControl((name + "UP").c_str())) {
+                up->SetPosition(m.shown && !m.down ? at : away);
+            }
         }
     }
 }
@@ -494,9 +572,14 @@ void UIHudHandler::SetupGamertags() {
     if (!facts.writeTags) {
         return;
     }
+    // Online the players' own names; offline the replay's (the scene's facts hold them).
+    const bool online = Context().Game().IsOnlineFight();
     for (int side = 0; side < 2; ++side) {
+        const std::string name = online ? Context().Game().OnlinePlayerName(side)
+                                        : facts.tagNames[static_cast<size_t>(side)];
         if (Dodov::Label* tag = LabelOf(mView, Player(side) + " Gamertag")) {
-            tag->SetReallyRawText(facts.tagNames[static_cast<size_t>(side)].c_str());
+            tag->SetReallyRawText(name.c_str());
+            tag->SetDropShadow(static_cast<int>(0xDEADBEEFu));
         }
     }
 }
@@ -580,11 +663,70 @@ void UIHudHandler::UpdateSuperPortraits(const HudFacts& facts) {
         }
         ZOutputFunc("Beginning IN anim for Player %d\n", side + 1);
         mSuperIn[s] = ViewAnimations::Play(mView, (p + "_Super_Anim_In").c_str());
+        // The fighter's super-flash card where the scene holds one, else its HUD portrait.
+        const HudMember& m = facts.members[static_cast<size_t>(facts.superMember)];
         const std::string portrait = "Textures/HUD/character_" + wanted[s] + "01.png";
         for (const char* face : {"_Face01", "_Face02", "_Face03"}) {
             if (Dodov::Sprite* sprite = SpriteOf(mView, p + face)) {
-                sprite->SetTexture(portrait.c_str(), 0, 0);
+                if (m.superCard) {
+                    sprite->SetTexture(0xFFFFFFFFu, 0x04,
+                                       static_cast<unsigned>(facts.superMember + 1));
+                } else {
+                    sprite->SetTexture(portrait.c_str(), 0, 0);
+                }
             }
         }
+    }
+}
+
+void UIHudHandler::DetachDeathPortrait() {
+    if (mDeathOverlay && mView != nullptr) {
+        mView->RemoveControl(mDeathOverlay.get());
+    }
+    if (mDeathCardSprite && mComboView != nullptr) {
+        mComboView->RemoveControl(mDeathCardSprite.get());
+    }
+    mDeathOverlay.reset();
+    mDeathCardSprite.reset();
+}
+
+// The loser's card sweeps across the fight over a full-screen overlay, both drawn with the
+// scene's knock-out textures (render flag 0x40: the card of the member's slot, 100 the overlay).
+void UIHudHandler::UpdateDeathPortrait(const HudFacts& facts) {
+    const bool winRunning =
+        mRoundResultAnim >= 0 && mRoundWin != nullptr &&
+        mRoundWin->GetActiveAnimationName(static_cast<uint32_t>(mRoundResultAnim)) != nullptr;
+    const int loser = facts.roundEnd == 4 ? 3 : 0;
+    const HudDeathCard::Step step = mDeathCard.Update(
+        facts.roundEnd, facts.members[static_cast<size_t>(loser)].deathCardFlipped, winRunning);
+    if (step.detach) {
+        DetachDeathPortrait();
+    }
+    if (!step.active || mComboView == nullptr) {
+        return;
+    }
+    if (step.attach) {
+        DetachDeathPortrait();
+        mDeathOverlay = std::make_unique<Dodov::Sprite>();
+        mView->AddControl(mDeathOverlay.get());
+        mDeathOverlay->SetPosition(VectorMath::Vector2{0.0f, 0.0f});
+        mDeathOverlay->SetSize(VectorMath::Vector2{1280.0f, 720.0f});
+        mDeathOverlay->SetTexture(0xFFFFFFFFu, 0x40, 100);
+        mDeathOverlay->SetUVsUnclamped(0.0f, 0.0f, 1.0f, 1.0f);
+        mDeathCardSprite = std::make_unique<Dodov::Sprite>();
+        mComboView->AddControl(mDeathCardSprite.get());
+        mDeathCardSprite->SetTexture(0xFFFFFFFFu, 0x40,
+                                     static_cast<unsigned>(step.loserMember + 1));
+        mDeathCardSprite->SetUVs(0.0f, 0.0f, 1.0f, 1.0f);
+    }
+    if (!mDeathOverlay || !mDeathCardSprite) {
+        return;
+    }
+    mDeathOverlay->SetColor((static_cast<uint32_t>(step.overlayAlpha) << 24) | 0x00FFFFFFu);
+    mDeathCardSprite->SetPosition(VectorMath::Vector2{step.cardX, step.cardY});
+    mDeathCardSprite->SetSize(VectorMath::Vector2{step.cardWidth, step.cardHeight});
+    mDeathCardSprite->SetColor((static_cast<uint32_t>(step.cardAlpha) << 24) | 0x00FFFFFFu);
+    if (step.startFightWin) {
+        StartFightWinAnimation();
     }
 }

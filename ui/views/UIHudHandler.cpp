@@ -28,6 +28,7 @@ struct UIHudPrivate {
     Dodov::View* endMatch = nullptr;
     Dodov::View* training = nullptr;
     Dodov::View* objectives = nullptr;
+    Dodov::Scene* help = nullptr;
     int64_t trainingDetails = -1;
     std::string fightWinAnimation = "Fight Win Animation";
 };
@@ -36,6 +37,7 @@ namespace {
 
 constexpr const char* kSceneFile = "InGame.gbs";
 constexpr const char* kPrePostFile = "PrePostHud.gbs";
+constexpr const char* kHelpFile = "Help.gbs";
 // Fight types and match states the HUD tells apart.
 constexpr int kFightTypeTrials = 7;
 constexpr const char* kPreMatchNames[4] = {"Match Intro", "Showtime Animation", "1v1 Match Intro",
@@ -94,6 +96,10 @@ void UIHudHandler::Init() {
     mPrivate->training = scene->GetView("TrainingMode");
     mPrivate->continueService = scene->GetView("Continue Service");
     mPrivate->endMatch = scene->GetView("MPEndMatchDisplay");
+    if (mPrivate->endMatch != nullptr) {
+        mPrivate->endMatch->mOnAnimationEnded.AddHandler(this,
+                                                         &UIHudHandler::OnlineEnd_OnAnimationEnded);
+    }
     mPrivate->trainingDetails = -1;
     if (mComboView != nullptr) {
         mComboView->SetExtraScale(scale);
@@ -105,6 +111,11 @@ void UIHudHandler::Init() {
         mComboView->mDrawPass = -1;
     }
     mHudReady = false;
+    MeasureBars();
+    // The fragments start afresh with the fight's HUD. Not at the end of the view's activation:
+    // that comes on a drawn frame, and the fragments are fight state a re-simulated frame must
+    // see the same.
+    LifeBarBit::Clear();
     mComboHide = {{-1, -1}};
     mSuperDrawn = {{-1.0f, -1.0f}};
     if (Hud().facts.fightType == kFightTypeTrials && mPrivate->objectives != nullptr) {
@@ -115,6 +126,7 @@ void UIHudHandler::Init() {
         mObjectives.Clear();
         mObjectiveAnims.clear();
         mObjectivePanels = {};
+        PlaceEnteringRow(-1, 0.0f);  // made now, parked until the window scrolls
     }
     if (Hud().facts.rounds > 0) {
         mRounds = Hud().facts.rounds;
@@ -126,16 +138,31 @@ void UIHudHandler::Init() {
     };
     mWinPipSpacing = x("P1 Round Win 1") - x("P1 Round Win 2");
     mPipFrameSpacing = x("P1 Win Pip Frame 2") - x("P1 Win Pip Frame 1");
-    // The intro and result views; the overlay's help scene stays with the overlay.
+    // The intro and result views.
     if (!Context().UI().AddScene(kPrePostFile, &mPrePost)) {
         mPrePost = Context().UI().GetActiveScene(kPrePostFile);
     }
+    // The in-fight how-to-play screen's scene: loaded here when nothing holds it yet, and then
+    // kept loaded; a reference beyond the first is given back at once.
+    if (Context().UI().AddScene(kHelpFile, &mPrivate->help)) {
+        Context().UI().ReleaseScene(kHelpFile);
+    }
+    if (mPrivate->help == nullptr) {
+        mPrivate->help = Context().UI().GetActiveScene(kHelpFile);
+    }
     BindPrePostViews();
     if (mPrivate->training != nullptr) {
+        mPrivate->training->mOnAnimationEnded.AddHandler(
+            this, &UIHudHandler::TrainingMode_OnAnimationEnded);
         scene->ActivateView(mPrivate->training);
         mPrivate->training->mDrawPass = 1;
-        ViewAnimations::Play(mPrivate->training, Hud().facts.trainingMode ? "ShowTrainingDetails"
-                                                                          : "HideTrainingDetails");
+        if (Hud().facts.trainingMode) {
+            mPrivate->trainingDetails =
+                ViewAnimations::Play(mPrivate->training, "ShowTrainingDetails");
+            FitTrainingLabels();
+        } else {
+            ViewAnimations::Play(mPrivate->training, "HideTrainingDetails");
+        }
     }
     mDataFrameHide = {{-1, -1}};
     mDataFrameShow = {{-1, -1}};
@@ -206,6 +233,15 @@ void UIHudHandler::Deinit() {
         mPrivate->objectives->mOnAnimationEnded.RemoveHandler(
             this, &UIHudHandler::ObjectiveList_OnAnimationEnded);
     }
+    if (mPrivate->endMatch != nullptr) {
+        mPrivate->endMatch->mOnAnimationEnded.RemoveHandler(
+            this, &UIHudHandler::OnlineEnd_OnAnimationEnded);
+    }
+    if (mPrivate->training != nullptr) {
+        mPrivate->training->mOnAnimationEnded.RemoveHandler(
+            this, &UIHudHandler::TrainingMode_OnAnimationEnded);
+    }
+    mPrivate->endMatchShown = false;
     if (scene != nullptr) {
         for (Dodov::View* view : {mPrivate->continueService, mView, mComboView, mPrivate->training,
                                   mPrivate->endMatch, mPrivate->objectives}) {
@@ -215,6 +251,13 @@ void UIHudHandler::Deinit() {
         }
     }
     mPrivate->continueShown = false;
+    DetachDeathPortrait();
+    mDeathCard.Reset();
+    ClearInputGlyphs();
+    if (mEnteringRow && mPrivate->objectives != nullptr) {
+        mPrivate->objectives->RemoveControl(mEnteringRow.get());
+    }
+    mEnteringRow.reset();
     mComboView = nullptr;
     ClearWinPips();
     mView = nullptr;
@@ -291,6 +334,82 @@ void UIHudHandler::Postgame_OnAnimationEnded(void*, uint32_t id) {
     mRoundWinActive = false;
 }
 
+// The attack-data labels fit their texts; the second column's captions stand left of their
+// values, the frame-data lines under their captions.
+void UIHudHandler::FitTrainingLabels() {
+    Dodov::View* training = mPrivate->training;
+    const bool japanese = Localizer::GetLocale() == "jp";
+    const struct {
+        const char* name;
+        int dx;
+    } kCaptions[] = {{"P1I_1_1", -18}, {"P2I_1_1", -12}, {"P1I_2_1", -15}, {"P2I_2_1", -15}};
+    for (const auto& caption : kCaptions) {
+        if (Dodov::Label* label = LabelOf(training, caption.name)) {
+            label->SetTextFit(Dodov::TEXT_FIT_SHRINK);
+            if (japanese) {
+                label->SetScaleFactors(VectorMath::Vector2{1.0f, 1.0f}, caption.dx, 0);
+            }
+        }
+    }
+    for (const char* name : {"P1S_1_2", "P2S_1_2"}) {
+        if (Dodov::Label* label = LabelOf(training, name)) {
+            label->SetTextFit(Dodov::TEXT_FIT_SHRINK);
+            label->SetTextAlignment(Dodov::HORI_LEFT, label->GetVerticalTextAlignment());
+            label->SetScaleFactors(VectorMath::Vector2{1.0f, 1.0f}, 40, 0);
+        }
+    }
+    for (const char* name : {"P1I_1_2", "P2I_1_2"}) {
+        if (Dodov::Label* label = LabelOf(training, name)) {
+            label->SetTextFit(Dodov::TEXT_FIT_SHRINK);
+            label->SetTextAlignment(Dodov::HORI_LEFT, label->GetVerticalTextAlignment());
+            label->SetScaleFactors(VectorMath::Vector2{1.0f, 1.0f}, -13, 22);
+        }
+    }
+}
+
+// Once the details panel is shown, its groups grow to their reading size and the second
+// caption of each side widens for its longer texts.
+void UIHudHandler::TrainingMode_OnAnimationEnded(void*, uint32_t id) {
+    if (!ViewAnimations::Is(mPrivate->trainingDetails, id)) {
+        return;
+    }
+    mPrivate->trainingDetails = -1;
+    Dodov::View* training = mPrivate->training;
+    if (training == nullptr) {
+        return;
+    }
+    const struct {
+        const char* name;
+        int dx;
+    } kGroups[] = {{"P1TrainingGRP", -10}, {"P2TrainingGRP", -11}};
+    for (const auto& group : kGroups) {
+        if (Dodov::Control* c = training->GetControl(group.name)) {
+            c->SetScaleFactors(VectorMath::Vector2{1.08f, 1.08f}, group.dx, 0);
+        }
+    }
+    for (const char* name : {"P1I_2_1", "P2I_2_1"}) {
+        if (Dodov::Control* c = training->GetControl(name)) {
+            VectorMath::Vector2 size = c->GetSize();
+            size.x += 80.0f;
+            c->SetSize(size);
+        }
+    }
+}
+
+void UIHudHandler::StartFightWinAnimation() {
+    if (mRoundWin == nullptr || !mRoundWinActive) {
+        return;
+    }
+    ViewAnimations::Stop(mRoundWin, &mRoundResultAnim);
+    mRoundResultAnim = ViewAnimations::Play(mRoundWin, mPrivate->fightWinAnimation.c_str());
+}
+
+void UIHudHandler::OnlineEnd_OnAnimationEnded(void* sender, uint32_t id) {
+    if (sender == mPrivate->endMatch && id == ViewAnimations::kActivated) {
+        ViewAnimations::Play(mPrivate->endMatch, "Intro");
+    }
+}
+
 void UIHudHandler::RoundIntro() {
     ActivateAppropriatePreMatchViews();
     if (!mHavePreMatchViews) {
@@ -335,8 +454,12 @@ void UIHudHandler::RoundStart() {
 void UIHudHandler::RoundResult(const std::map<std::string, int>* lives) {
     const HudFacts& facts = Hud().facts;
     const bool perfect[2] = {facts.perfect[0], facts.perfect[1]};
-    const HudMatchTexts::RoundResult r = HudMatchTexts::ForRound(
-        facts.roundEnd, lives != nullptr ? *lives : std::map<std::string, int>(), perfect);
+    // The scene decides the round and sends this in its fight step, before it refreshes the
+    // HUD's facts: its own answer is the current one.
+    const int live = Context().Game().RoundEndReason();
+    const HudMatchTexts::RoundResult r =
+        HudMatchTexts::ForRound(live != 0 ? live : facts.roundEnd,
+                                lives != nullptr ? *lives : std::map<std::string, int>(), perfect);
     if (!mRoundWinActive && mRoundWin != nullptr && mPrePost != nullptr) {
         mPrePost->ActivateView(mRoundWin);
         mRoundWin->mOnAnimationEnded.AddHandler(this, &UIHudHandler::Postgame_OnAnimationEnded);
@@ -689,6 +812,8 @@ void UIHudHandler::OnHudActivated() {
         }
     }
     mSuperShown = {};
+    DetachDeathPortrait();
+    mDeathCard.Reset();
     mSuperIn = {{-1, -1}};
     mSuperOut = {{-1, -1}};
     mStunFrame = {};
@@ -697,7 +822,6 @@ void UIHudHandler::OnHudActivated() {
     SetupCombo();
     SetupGamertags();
     SetupHungerMeters(facts);
-    LifeBarBit::Clear();
     ApplyDisplayType();
     ViewAnimations::Play(mView,
                          Hud().facts.tournamentMode ? "Tournament_Mode_On" : "Tournament_Mode_Off");
@@ -710,6 +834,7 @@ void UIHudHandler::OnHudActivated() {
 
 void UIHudHandler::ApplyDisplayType() {
     const int type = Hud().displayType;
+    mAppliedDisplayType = type;
     const bool shown = type == 0 || type == 1;
     const HudFacts& facts = Hud().facts;
     for (const char* name : {"timer_tens", "timer_ones", "timer_tens_overlay", "timer_ones_overlay",

@@ -27,6 +27,7 @@
 #include "render/Rect.h"
 #include "ui/views/HudComboCounter.h"
 #include "ui/views/HudComboSayings.h"
+#include "ui/views/HudDeathCard.h"
 #include "ui/views/HudHungerMeter.h"
 #include "ui/views/HudObjectiveList.h"
 #include "ui/views/HudTimer.h"
@@ -118,6 +119,9 @@ public:
         std::array<float, 6> height{};
     };
     const BarGeometry& Bars() const { return mBars; }
+    // The bars are measured from Init on, so the fragments a simulated frame spawns do not
+    // depend on when the HUD's view finished coming in (a drawn-frame event).
+    bool BarsMeasured() const { return mBarsMeasured; }
 
 private:
     struct MemberShown {
@@ -148,14 +152,22 @@ private:
     void BindPrePostViews();
     void Postgame_OnAnimationEnded(void* sender, uint32_t id);
     void PreMatch_OnAnimationEnded(void* sender, uint32_t id);
+    // The end-of-match panel plays its intro once its activation is over.
+    void OnlineEnd_OnAnimationEnded(void* sender, uint32_t id);
+    void TrainingMode_OnAnimationEnded(void* sender, uint32_t id);
+    void FitTrainingLabels();
+    // Plays the round's fight-win animation on "Round Win" when that view is up.
+    void StartFightWinAnimation();
 
     // Displays (UIHudDisplays.cpp).
     void UpdateTimer(const HudFacts& facts);
+    void MeasureBars();
     void SetupEnergyBars();
     void UpdateEnergyBars(const HudFacts& facts);
     void UpdateSuperBars(const HudFacts& facts);
     void UpdateUndizzyBars(const HudFacts& facts);
     void UpdateAssistIndicators(const HudFacts& facts);
+    void UpdateLocationMarkers(const HudFacts& facts);
     void UpdateCharacterPortraits(const HudFacts& facts);
     void SetupCombo();
     void UpdateCombo(const HudFacts& facts);
@@ -165,6 +177,8 @@ private:
     void ClearWinPips();
     void SetupGamertags();
     void UpdateSuperPortraits(const HudFacts& facts);
+    void UpdateDeathPortrait(const HudFacts& facts);
+    void DetachDeathPortrait();
     void SetupHungerMeters(const HudFacts& facts);
     void UpdateHungerMeters(const HudFacts& facts);
     void TypingWord(const UITypingText& typing);
@@ -173,9 +187,16 @@ private:
     void PlaceObjectives();
     void PlayObjective(const std::string& animation);
     void ObjectiveList_OnAnimationEnded(void* sender, uint32_t id);
+    // The input notation's glyphs: made from the notation, laid out in a row centred on
+    // "InputPlacingHelperOne", dropped with the next notation or the list's clearing.
+    void SetInputGlyphs(const std::string& notation);
+    void ClearInputGlyphs();
+    void PlaceEnteringRow(int rowSlot, float progress);
+    void PlaceInputGlyphs();
 
     std::shared_ptr<UIHudPrivate> mPrivate;
     bool mHudReady = false;
+    int32_t mAppliedDisplayType = 0;
     Dodov::View* mComboView = nullptr;
     Dodov::Scene* mPrePost = nullptr;
     std::array<Dodov::View*, 4> mPreMatchViews{};  // Match Intro, Showtime, 1v1, Action
@@ -193,6 +214,7 @@ private:
 
     HudTimer mTimer;
     BarGeometry mBars;
+    bool mBarsMeasured = false;
     std::array<MemberShown, 6> mShown{};
     std::array<int, 2> mDividerIdle{};
     std::array<int, 2> mSuperLevel{{1, 1}};
@@ -218,6 +240,10 @@ private:
     std::array<std::string, 2> mSuperShown{};
     std::array<int64_t, 2> mSuperIn{{-1, -1}};
     std::array<int64_t, 2> mSuperOut{{-1, -1}};
+    // The knock-out card's overlay (on "HUD") and card (on "HUD_Combo"), attached while it runs.
+    HudDeathCard mDeathCard;
+    std::unique_ptr<Dodov::Sprite> mDeathOverlay;
+    std::unique_ptr<Dodov::Sprite> mDeathCardSprite;
     int64_t mTypingOn = -1;
     int64_t mTypingOff = -1;
     bool mTypingShown = false;
@@ -225,4 +251,6 @@ private:
     // Play ids of the list's running animations by name.
     std::map<std::string, int64_t> mObjectiveAnims;
     std::array<bool, 3> mObjectivePanels{};  // details, input, explanation shown
+    std::vector<std::unique_ptr<Dodov::Control>> mInputGlyphs;
+    std::unique_ptr<Dodov::Label> mEnteringRow;
 };

@@ -109,10 +109,12 @@ void UIHudHandler::LifeBarBit::Update(const HudFacts& facts) {
     list.erase(std::remove_if(list.begin(), list.end(),
                               [](const LifeBarBit& bit) { return bit.Expired(); }),
                list.end());
-    // Spawning reads the HUD screen's bar geometry; without the screen nothing new appears. The
-    // life seen last is kept either way, so a rollback re-simulation sees the same history.
+    // Spawning reads the HUD screen's bar geometry, measured when the screen starts; without the
+    // screen nothing new appears. It does not wait for the screen's view to finish coming in,
+    // which happens on a drawn frame: a frame run again must spawn what it spawned the first
+    // time. The life seen last is kept either way, so a re-simulation sees the same history.
     const UIHudHandler* hud = _theUIHudHandler;
-    const bool spawn = hud != nullptr && hud->IsHudReady();
+    const bool spawn = hud != nullptr && hud->BarsMeasured();
     const float k = facts.hudScale;
     for (size_t i = 0; i < facts.members.size(); ++i) {
         const HudMember& m = facts.members[i];

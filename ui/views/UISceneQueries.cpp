@@ -84,6 +84,13 @@ std::string UISceneQueries::PausedFighterName() const {
     return "";
 }
 void UISceneQueries::AbortMatch() {}
+std::string UISceneQueries::OnlinePlayerName(int) const {
+    return std::string();
+}
+
+int UISceneQueries::RoundEndReason() const {
+    return 0;
+}
 
 UISceneQueries& UISceneQueries::NoScene() {
     static NoSceneQueries noScene;

@@ -108,6 +108,13 @@ public:
     // fight), and abandoning the running match (nothing without a scene).
     virtual std::string PausedFighterName() const;
     virtual void AbortMatch();
+    // The fight HUD's name tag of side `side` (0 or 1) in an online fight: this machine's player
+    // is named by the platform's persona name, the opponent by what the online layer knows of
+    // them ("" while it knows nothing). Without a scene, or for another side, "".
+    virtual std::string OnlinePlayerName(int side) const;
+    // The round's end reason as the scene holds it now (1-6; 0 while the round is fought or
+    // without a scene): the round-result message comes before the HUD's facts are refreshed.
+    virtual int RoundEndReason() const;
 
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;

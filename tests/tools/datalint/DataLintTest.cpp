@@ -132,6 +132,12 @@ TEST(DataLint, AMissingOrBrokenFileIsNamedWithItsReference) {
          "localization/en_loc.json does not hold"},
         {"ui-win", "temp/UI/Win/Help.gbs", &junk, "temp/UI/Win/Help.gbs",
          "temp/UI/Win/Help.gbs: the UI runtime refuses it"},
+        {"sprites", "temp/true_color_sprites/character_select_lioth.spr.msb", nullptr, "",
+         "temp/Lioth.foit: names temp/true_color_sprites/character_select_lioth.spr.msb, which "
+         "no package holds"},
+        {"sprites", "temp/true_color_sprites/character_select_vesk_p2.dds", nullptr, "",
+         "temp/Vesk.foit: names temp/true_color_sprites/character_select_vesk_p2.dds, which no "
+         "package holds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -251,4 +257,52 @@ TEST(DataLint, EveryLanguageTableHoldsEveryKey) {
         const std::string problems = Joined(data.Check());
         EXPECT_NE(problems.find(c.problem), std::string::npos) << problems;
     }
+}
+
+// A fighter of the character list whose HUD or character-select pictures the scenes do not list
+// is named; a fighter whose pictures they list is not.
+TEST(DataLint, EveryListedFighterHasItsHudAndCharacterSelectPictures) {
+    const auto scene = [](const std::vector<std::string>& files) {
+        nlohmann::json source = {{"views", nlohmann::json::array()}};
+        source["textures"] = nlohmann::json::array();
+        int id = 1;
+        for (const std::string& file : files) {
+            source["textures"].push_back({{"id", id++}, {"file", file}});
+        }
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_TRUE(SceneBuilder::Build(source.dump(), "s.json", &bytes, &error)) << error;
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const std::string hud = "Textures/HUD/";
+    const std::string select = "Textures/charselect/";
+    TempDir dir;
+    GfsPacker packer;
+    packer.AddBytes("temp/char_ruvur.txt", "Brasca\nVesk\n");
+    packer.AddBytes(
+        "temp/UI/Win/InGame.gbs",
+        scene({hud + "character_brasca01.png", hud + "eyes_brasca01.png", hud + "name_brasca.png",
+               hud + "character_symbol_brasca01.png", hud + "character_vesk01.png",
+               hud + "name_vesk.png", hud + "character_symbol_vesk01.png"}));
+    packer.AddBytes("temp/UI/Win/Charselect.gbs",
+                    scene({select + "charselect_select_icons_brasca01.png",
+                           select + "charselect_portraits_brasca01.png",
+                           select + "charselect_portrait_name_brasca01.png",
+                           select + "charselect_pedestal_name_brasca01.png",
+                           select + "data_charcoin_brasca_glow01.png"}));
+    std::string error;
+    ASSERT_TRUE(packer.Write(dir.file("ui.gfs"), &error)) << error;
+    DataLint lint;
+    ASSERT_TRUE(lint.AddPackages(dir.path(), &error)) << error;
+    const std::string problems = Joined(lint.Check());
+    EXPECT_NE(problems.find("temp/UI/Win/InGame.gbs: lists no Textures/HUD/eyes_vesk01.png for "
+                            "Vesk of temp/char_ruvur.txt"),
+              std::string::npos)
+        << problems;
+    EXPECT_NE(problems.find("temp/UI/Win/Charselect.gbs: lists no "
+                            "Textures/charselect/charselect_portraits_vesk01.png for Vesk"),
+              std::string::npos)
+        << problems;
+    EXPECT_EQ(problems.find("lists no Textures/HUD/name_vesk"), std::string::npos) << problems;
+    EXPECT_EQ(problems.find("for Brasca"), std::string::npos) << problems;
 }

@@ -3,6 +3,7 @@
 // game files, a game whose HUD component the test fills, and the UI manager loading "InGame.gbs"
 // as match loading does, which brings up the HUD screen. GoogleTest-free.
 
+#include <array>
 #include <string>
 
 #include <boost/function.hpp>
@@ -77,8 +78,14 @@ public:
         f.matchState = 7;
     }
     int SceneState() const override { return SCENE_FIGHT; }
+    int FightType() const override { return fightType; }
     HudState& Hud() override { return hud; }
+    std::string OnlinePlayerName(int side) const override {
+        return side == 0 || side == 1 ? onlineNames[static_cast<size_t>(side)] : std::string();
+    }
     HudState hud;
+    int fightType = FIGHT_TYPE_LOCAL_VERSUS;
+    std::array<std::string, 2> onlineNames{};
 };
 
 // The UI manager with the HUD up: the fight's HUD scene loaded and the HUD's activation run.

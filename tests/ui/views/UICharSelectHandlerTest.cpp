@@ -12,6 +12,7 @@
 
 #include "include_Z/Fighter/AIController.h"
 #include "include_Z/Scene/Scene.h"
+#include "include_Z/Sound/SoundEffect.h"
 #include "tests/ui/views/CharSelectFixture.h"
 #include "tests/ui/views/RepeatedSampleFighters.h"
 #include "ui/views/VantorelleScreens.h"
@@ -95,6 +96,8 @@ TEST(UICharSelectHandler, ScriptedKeysBuildTwoTeamsOfThreeAndTheRealFightLoadsTh
     Road road(Scene::FIGHT_TYPE_LOCAL_VERSUS);
     ASSERT_TRUE(road.files.Found());
     ASSERT_NE(road.scene.mUI.GetActiveView("CharSelectBackground"), nullptr);
+    // Its own music plays: asking for the same two parts again loads nothing new.
+    EXPECT_FALSE(SoundEffect::LoadMusic("temp/music/select_intro", "temp/music/select_loop"));
     road.BuildTeam(0, 3,
                    {{ZInput::kDirBack, ZInput::kJab},
                     {ZInput::kDirForward, ZInput::kStrong},

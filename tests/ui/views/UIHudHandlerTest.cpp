@@ -405,3 +405,283 @@ TEST(UIHudHandler, APointsSuperSlidesItsPortraitsInOnTheSideItFacesFrom) {
     screen.Frame();
     EXPECT_TRUE(playing("P1_Super_Anim_In"));
 }
+
+TEST(UIHudHandler, OnlineNameTagsShowBothPlayersNamesAsTheGameKnowsThem) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    game.fightType = UISceneQueries::FIGHT_TYPE_ONLINE;
+    game.hud.facts.writeTags = true;
+    game.hud.facts.tagNames = {"replay one", "replay two"};
+    game.onlineNames = {"", "Ayla"};  // this machine plays side 2; the opponent is not known
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* view = screen.View("HUD");
+    EXPECT_EQ(TextOf(view, "P1 Gamertag"), "");
+    EXPECT_EQ(TextOf(view, "P2 Gamertag"), "Ayla");
+    // Offline a recorded match names its replay's players.
+    game.fightType = UISceneQueries::FIGHT_TYPE_LOCAL_VERSUS;
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_CLEAR_WIN_DISPLAY>());
+    EXPECT_EQ(TextOf(view, "P1 Gamertag"), "replay one");
+    EXPECT_EQ(TextOf(view, "P2 Gamertag"), "replay two");
+}
+
+TEST(UIHudHandler, TheEndOfMatchPanelPlaysItsIntroOnceItIsUp) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* panel = screen.View("MPEndMatchDisplay");
+    ASSERT_NE(panel, nullptr);
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_COMMAND>(std::string("onlineend")));
+    EXPECT_EQ(TextOf(panel, "BigTitleTXT"), "blah");
+    bool introPlayed = false;
+    for (int i = 0; i < 20 && !introPlayed; ++i) {
+        screen.Frame();
+        introPlayed = panel->GetActiveAnimations("Intro").Count() > 0;
+    }
+    EXPECT_TRUE(introPlayed);
+}
+
+TEST(UIHudHandler, BothComboCountersReadHundredsTensOnesFromTheLeft) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* combo = screen.View("HUD_Combo");
+    for (const char* side : {"P1", "P2"}) {
+        const std::string p = side;
+        const float hundreds = combo->GetControl((p + "_Combo_Hundreds").c_str())->GetPosition().x;
+        const float tens = combo->GetControl((p + "_Combo_Tens").c_str())->GetPosition().x;
+        const float ones = combo->GetControl((p + "_Combo_Ones").c_str())->GetPosition().x;
+        EXPECT_LT(hundreds, tens) << side;
+        EXPECT_LT(tens, ones) << side;
+    }
+}
+
+TEST(UIHudHandler, AKnockOutSweepsTheLosersCardAcrossAndTakesItAway) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* hud = screen.View("HUD");
+    Dodov::View* combo = screen.View("HUD_Combo");
+    const unsigned hudControls = hud->GetNumControls();
+    const unsigned comboControls = combo->GetNumControls();
+    game.hud.facts.roundEnd = 4;  // side 1 wins by knock-out: side 2's point is the card
+    screen.Frame();
+    ASSERT_EQ(hud->GetNumControls(), hudControls + 1);
+    ASSERT_EQ(combo->GetNumControls(), comboControls + 1);
+    auto* card =
+        dynamic_cast<Dodov::Sprite*>(combo->GetControlAtIndex(combo->GetNumControls() - 1));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->GetExternalID(), 4u);
+    EXPECT_FLOAT_EQ(card->GetSize().x, -720.0f);  // side 2's point faces left: mirrored
+    const float start = card->GetPosition().x;
+    for (int i = 0; i < 10; ++i) {
+        screen.Frame();
+    }
+    EXPECT_GT(card->GetPosition().x, start + 500.0f);  // swept across
+    for (int i = 0; i < 80; ++i) {
+        screen.Frame();
+    }
+    EXPECT_EQ(hud->GetNumControls(), hudControls);
+    EXPECT_EQ(combo->GetNumControls(), comboControls);
+}
+
+TEST(UIHudHandler, TheTrainingPanelGrowsToItsReadingSizeAndTheHelpSceneStaysLoaded) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    game.hud.facts.trainingMode = true;
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    // The in-fight how-to-play screen finds its scene loaded.
+    EXPECT_NE(screen.ui.GetActiveScene("Help.gbs"), nullptr);
+    Dodov::View* training = screen.View("TrainingMode");
+    ASSERT_NE(training, nullptr);
+    for (int i = 0; i < 10; ++i) {
+        screen.Frame();
+    }
+    EXPECT_FLOAT_EQ(training->GetControl("P1TrainingGRP")->GetScaleFactors().x, 1.08f);
+    EXPECT_FLOAT_EQ(training->GetControl("P2TrainingGRP")->GetScaleFactors().y, 1.08f);
+    // 220 wide in the scene file, 80 wider once shown.
+    EXPECT_FLOAT_EQ(training->GetControl("P1I_2_1")->GetSize().x, 300.0f);
+    EXPECT_FLOAT_EQ(training->GetControl("P2I_2_1")->GetSize().x, 300.0f);
+    // The attack data's lines reach their labels.
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_SET_HUD_LABEL_RAW>(UIMessagePair{"P1I_3_1", "120"}));
+    EXPECT_EQ(TextOf(training, "P1I_3_1"), "120");
+}
+
+TEST(UIHudHandler, ALocationMarkerFollowsAPointNearTheViewsEdgeAndAnAttackingAssist) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    HudMember& point = game.hud.facts.members[0];
+    point.cameraX = 320.0f;  // the view is the stage's 0..1280 x 0..720
+    point.extentBottom = 300.0f;
+    point.extentTop = 396.0f;
+    HudMember& other = game.hud.facts.members[3];
+    other.cameraX = 960.0f;
+    other.extentBottom = 300.0f;
+    other.extentTop = 396.0f;
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* combo = screen.View("HUD_Combo");
+    const auto at = [combo](const char* name) { return combo->GetControl(name)->GetPosition(); };
+    screen.Frame();
+    EXPECT_FLOAT_EQ(at("P1_Marker_GRP_DOWN").x, -10000.0f);
+    EXPECT_FLOAT_EQ(at("P1_Marker_GRP_UP").x, -10000.0f);
+    // Sunk below the view: the arrow over it points down at it.
+    point.extentBottom = -100.0f;
+    point.extentTop = -4.0f;
+    screen.Frame();
+    EXPECT_FLOAT_EQ(at("P1_Marker_GRP_DOWN").x, 320.0f);
+    EXPECT_FLOAT_EQ(at("P1_Marker_GRP_DOWN").y, 400.0f);
+    EXPECT_FLOAT_EQ(at("P1_Marker_GRP_UP").x, -10000.0f);
+    // Side 2's attacking assist gets its own marker.
+    HudMember& assist = game.hud.facts.members[4];
+    assist = game.hud.facts.members[3];
+    assist.slot = 4;
+    assist.cameraX = 960.0f;
+    assist.extentBottom = 100.0f;
+    assist.extentTop = 196.0f;
+    assist.assistAttacking = true;
+    screen.Frame();
+    EXPECT_FLOAT_EQ(at("P2_Assist_GRP_DOWN").x, 960.0f);
+    EXPECT_FLOAT_EQ(at("P2_Marker_GRP_DOWN").x, -10000.0f);
+    // A super's darkness takes every marker away.
+    game.hud.facts.superDarkens = true;
+    screen.Frame();
+    EXPECT_FLOAT_EQ(at("P1_Marker_GRP_DOWN").x, -10000.0f);
+    EXPECT_FLOAT_EQ(at("P2_Assist_GRP_DOWN").x, -10000.0f);
+}
+
+TEST(UIHudHandler, AMovesNotationIsDrawnAsARowOfGlyphsCentredOnItsHelper) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    game.hud.facts.fightType = 7;  // trials
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* list = screen.View("ObjectiveList");
+    ASSERT_NE(list, nullptr);
+    const unsigned before = list->GetNumControls();
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_INPUT_TEXT>(std::string("qcf + P nothing")));
+    // A picture, the text "+" and a picture; the unknown token gives nothing.
+    ASSERT_EQ(list->GetNumControls(), before + 3);
+    auto* first = dynamic_cast<Dodov::Sprite*>(list->GetControlAtIndex(before));
+    auto* plus = dynamic_cast<Dodov::Label*>(list->GetControlAtIndex(before + 1));
+    auto* last = dynamic_cast<Dodov::Sprite*>(list->GetControlAtIndex(before + 2));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(plus, nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(std::string(plus->GetText().CStr()), "+");
+    // Three glyphs: the middle one stands on the helper, the others a step either side.
+    const Dodov::Control* one = list->GetControl("InputPlacingHelperOne");
+    const Dodov::Control* two = list->GetControl("InputPlacingHelperTwo");
+    const float step = two->GetPosition().x - one->GetPosition().x;
+    EXPECT_FLOAT_EQ(plus->GetPosition().x, one->GetPosition().x);
+    EXPECT_FLOAT_EQ(first->GetPosition().x, one->GetPosition().x - step);
+    EXPECT_FLOAT_EQ(last->GetPosition().x, one->GetPosition().x + step);
+    // A new notation replaces the row; clearing the list takes it away.
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_INPUT_TEXT>(std::string("hold")));
+    EXPECT_EQ(list->GetNumControls(), before + 1);
+    screen.ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_CLEAR>());
+    EXPECT_EQ(list->GetNumControls(), before);
+}
+
+TEST(UIHudHandler, TheObjectiveWindowFadesItsLeavingRowOutAndTheComingOneIn) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    game.hud.facts.fightType = 7;  // trials
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* list = screen.View("ObjectiveList");
+    ASSERT_NE(list, nullptr);
+    VantorelleUI& ui = screen.ui;
+    ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_SET_MAX>(int32_t{2}));
+    for (const char* text : {"Jump", "Crouch", "Throw"}) {
+        ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_ADD>(std::string(text)));
+    }
+    const unsigned controls = list->GetNumControls();
+    auto* row1 = dynamic_cast<Dodov::Label*>(list->GetControl("Row1"));
+    ASSERT_NE(row1, nullptr);
+    EXPECT_EQ(row1->GetColor() >> 24, 0xFFu);
+    ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_SET_TOP>(int32_t{2}));
+    screen.Frame();
+    screen.Frame();
+    // Mid-shift: "Jump" is fading out, "Throw" fades in below the window.
+    const unsigned leaving = row1->GetColor() >> 24;
+    EXPECT_LT(leaving, 0xFFu);
+    EXPECT_GT(leaving, 0u);
+    Dodov::Label* entering = nullptr;
+    for (unsigned i = 0; i < list->GetNumControls() && entering == nullptr; ++i) {
+        auto* label = dynamic_cast<Dodov::Label*>(list->GetControlAtIndex(i));
+        if (label != nullptr && std::string(label->GetText().CStr()) == "Throw") {
+            entering = label;
+        }
+    }
+    ASSERT_NE(entering, nullptr);
+    EXPECT_GT(entering->GetColor() >> 24, 0u);
+    EXPECT_LT(entering->GetColor() >> 24, 0xFFu);
+    EXPECT_GT(entering->GetPosition().y, list->GetControl("PlacingHelperBottom")->GetPosition().y);
+    // Once scrolled, the window shows the next two and the coming row is parked again.
+    for (int i = 0; i < 30; ++i) {
+        screen.Frame();
+    }
+    EXPECT_EQ(TextOf(list, "Row1"), "Crouch");
+    EXPECT_EQ(row1->GetColor() >> 24, 0xFFu);
+    EXPECT_LT(entering->GetPosition().x, 0.0f);
+    EXPECT_LE(list->GetNumControls(), controls + 1);
+}
+
+TEST(UIHudHandler, TheExplanationHidesTheObjectivesAndGivesThemBack) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    game.hud.facts.fightType = 7;  // trials
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* list = screen.View("ObjectiveList");
+    ASSERT_NE(list, nullptr);
+    VantorelleUI& ui = screen.ui;
+    ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_SET_MAX>(int32_t{2}));
+    ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_ADD>(std::string("Jump")));
+    auto* row1 = dynamic_cast<Dodov::Label*>(list->GetControl("Row1"));
+    ASSERT_NE(row1, nullptr);
+    ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_SHOW_EXPLANATION>(true));
+    EXPECT_EQ(row1->GetColor(), 0u);
+    EXPECT_EQ(list->mDrawPass, 1);
+    screen.Frame();
+    EXPECT_EQ(row1->GetColor(), 0u);
+    ui.SendMsg(MakeUIMessage<UIMSG_OBJECTIVE_SHOW_EXPLANATION>(false));
+    EXPECT_EQ(row1->GetColor() >> 24, 0xFFu);
+    EXPECT_EQ(list->mDrawPass, 0);
+}
+
+TEST(UIHudHandler, TheHudFollowsADisplayTypeSetWhileAnotherScreenWasOnTop) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    game.hud.displayType = 2;  // the fight file's "NoHUD", set before the HUD came up
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* view = screen.View("HUD");
+    screen.Frame();
+    EXPECT_FALSE(view->GetControl("P1_bigportrait")->mEnabled);
+    EXPECT_FALSE(screen.View("HUD_Combo")->GetControl("P1_Combo_Film")->mEnabled);
+    // Changed with no call to the HUD (it was not the top screen): the next frame shows it.
+    game.hud.displayType = 0;
+    screen.Frame();
+    EXPECT_TRUE(view->GetControl("P1_bigportrait")->mEnabled);
+    EXPECT_TRUE(screen.View("HUD_Combo")->GetControl("P1_Combo_Film")->mEnabled);
+    game.hud.displayType = 3;  // bars and portraits away, the combo counter stays
+    screen.Frame();
+    EXPECT_FALSE(view->GetControl("P1_bigportrait")->mEnabled);
+    EXPECT_TRUE(screen.View("HUD_Combo")->GetControl("P1_Combo_Film")->mEnabled);
+}
