@@ -103,32 +103,34 @@ TEST(SceneUIQueries, ThePauseMenuAbortsTheMatchAndNamesNoFighterWithoutOne) {
     game.AbortMatch();
     EXPECT_EQ(scene.mFight.mMatchState, Scene::MATCH_STATE_ABORTED);
     EXPECT_EQ(UISceneQueries::NoScene().PausedFighterName(), "");
-    // The HUD's online name tags: this machine's player carries the platform's persona name on the
-    // side it plays; the opponent's name is not known to the online layer, so its tag stays empty.
-    class SceneUIQueriesNames : public PlatformFixture {};
+}
 
-    TEST_F(SceneUIQueriesNames, OnlineNameTagsNameThisMachinesPlayerOnItsSide) {
-        Scene scene;
-        const UIScreenContext context = scene.mUI.ScreenContext();
-        UISceneQueries& game = context.Game();
-        // No platform: no names.
-        EXPECT_EQ(game.OnlinePlayerName(0), "");
-        ASSERT_TRUE(SteamAPI_Init());
-        EXPECT_EQ(game.OnlinePlayerName(0), "Tester");
-        EXPECT_EQ(game.OnlinePlayerName(1), "");
-        scene.mNetworkManager.mConnection.iAmPlayer2 = true;
-        EXPECT_EQ(game.OnlinePlayerName(0), "");
-        EXPECT_EQ(game.OnlinePlayerName(1), "Tester");
-        EXPECT_EQ(game.OnlinePlayerName(2), "");
-        EXPECT_EQ(UISceneQueries::NoScene().OnlinePlayerName(0), "");
-        SteamAPI_Shutdown();
-    }
+// The HUD's online name tags: this machine's player carries the platform's persona name on the
+// side it plays; the opponent's name is not known to the online layer, so its tag stays empty.
+class SceneUIQueriesNames : public PlatformFixture {};
 
-    TEST(SceneUIQueries, TheRoundEndReasonIsTheScenesOwnAtOnce) {
-        Scene scene;
-        UISceneQueries& game = scene.mUI.ScreenContext().Game();
-        EXPECT_EQ(game.RoundEndReason(), 0);
-        scene.mFight.mRoundResult = Scene::ROUND_RESULT_P2_KO;
-        EXPECT_EQ(game.RoundEndReason(), 5);
-        EXPECT_EQ(UISceneQueries::NoScene().RoundEndReason(), 0);
-    }
+TEST_F(SceneUIQueriesNames, OnlineNameTagsNameThisMachinesPlayerOnItsSide) {
+    Scene scene;
+    const UIScreenContext context = scene.mUI.ScreenContext();
+    UISceneQueries& game = context.Game();
+    // No platform: no names.
+    EXPECT_EQ(game.OnlinePlayerName(0), "");
+    ASSERT_TRUE(SteamAPI_Init());
+    EXPECT_EQ(game.OnlinePlayerName(0), "Tester");
+    EXPECT_EQ(game.OnlinePlayerName(1), "");
+    scene.mNetworkManager.mConnection.iAmPlayer2 = true;
+    EXPECT_EQ(game.OnlinePlayerName(0), "");
+    EXPECT_EQ(game.OnlinePlayerName(1), "Tester");
+    EXPECT_EQ(game.OnlinePlayerName(2), "");
+    EXPECT_EQ(UISceneQueries::NoScene().OnlinePlayerName(0), "");
+    SteamAPI_Shutdown();
+}
+
+TEST(SceneUIQueries, TheRoundEndReasonIsTheScenesOwnAtOnce) {
+    Scene scene;
+    UISceneQueries& game = scene.mUI.ScreenContext().Game();
+    EXPECT_EQ(game.RoundEndReason(), 0);
+    scene.mFight.mRoundResult = Scene::ROUND_RESULT_P2_KO;
+    EXPECT_EQ(game.RoundEndReason(), 5);
+    EXPECT_EQ(UISceneQueries::NoScene().RoundEndReason(), 0);
+}
