@@ -481,6 +481,8 @@ foreach(locale en de es it fr jp pt)
   list(APPEND content_ui-win ${output})
 endforeach()
 
+include(${data_dir}/ContentChallenges.cmake)
+
 # Shader files assembled from shared pieces.
 include(${data_dir}/shaders/Shaders.cmake)
 

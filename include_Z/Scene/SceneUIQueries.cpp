@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "include_Z/Character/SpriteData.h"
+#include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/DJB2Hash.h"
 #include "system/GameOptionTargets.h"
@@ -195,4 +198,29 @@ bool SceneUIQueries::ApplyVideoSettings(int modeIndex, int windowedWidth, int wi
 
 void SceneUIQueries::PlayMenuSound(const std::string& name) {
     mScene->PlayMenuAnnouncerSFX(DJB2Hash("MenuSFX"), DJB2Hash(name.c_str()), 128);
+}
+
+bool SceneUIQueries::StartChallenge(const ChallengeData& challenge) {
+    mScene->ClearChallengeData();
+    const bool taken = mScene->SetChallengeData(challenge);
+    mScene->mFightType = Scene::FIGHT_TYPE_TRIALS;
+    Scene::SetSkipCharacterSelectLoadingAssetsThisTime(!challenge.playerPicksTeam);
+    mScene->SetSceneState(Scene::SCENE_CHAR_SELECT, true);
+    return taken;
+}
+
+std::vector<std::string> SceneUIQueries::TeamCharacterNames(int side, int* point) const {
+    std::vector<std::string> names;
+    *point = -1;
+    for (int member = 0; member < 3; ++member) {
+        const ZSprite* fighter = mScene->GetPlayerByNum(side * 3 + member);
+        if (fighter == nullptr || fighter->mData == nullptr) {
+            continue;
+        }
+        if (fighter->SlotInt(FighterSlots::ISPOINT) > 0 && *point < 0) {
+            *point = static_cast<int>(names.size());
+        }
+        names.push_back(fighter->mData->getNameString());
+    }
+    return names;
 }

@@ -44,6 +44,8 @@ public:
     // mode: the frame loop would otherwise retry a mode it cannot set on every frame.
     bool ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight) override;
     void PlayMenuSound(const std::string& name) override;
+    bool StartChallenge(const ChallengeData& challenge) override;
+    std::vector<std::string> TeamCharacterNames(int side, int* point) const override;
 
 private:
     Scene* mScene;

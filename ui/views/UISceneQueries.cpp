@@ -83,3 +83,12 @@ UISceneQueries& UISceneQueries::NoScene() {
     static NoSceneQueries noScene;
     return noScene;
 }
+
+bool UISceneQueries::StartChallenge(const ChallengeData&) {
+    return false;
+}
+
+std::vector<std::string> UISceneQueries::TeamCharacterNames(int, int* point) const {
+    *point = -1;
+    return {};
+}

@@ -9,8 +9,10 @@
 // the scene's answer in include_Z/Scene/SceneUIQueries. Main thread only.
 
 #include <string>
+#include <vector>
 
 class CharSelect;
+struct ChallengeData;
 struct HudState;
 class OptionsContainer;
 class WorldList;
@@ -101,6 +103,15 @@ public:
     // The fight HUD's component of the scene (ui/views/HudState.h): what the HUD screen reads
     // and keeps. Without a scene, one component of nothing that lives as long as the program.
     virtual HudState& Hud();
+
+    // Hands `challenge` to the game as a challenge fight (fight type 7) that starts at character
+    // select, with the player's team fixed unless the challenge lets the player pick. False when
+    // the game refused the description; character select starts all the same. Without a scene:
+    // false and nothing happens.
+    virtual bool StartChallenge(const ChallengeData& challenge);
+    // The character names of side 0 or 1's fighters in team order, and in *point the position of
+    // its point among them (-1 without one). Without a fight: none.
+    virtual std::vector<std::string> TeamCharacterNames(int side, int* point) const;
 
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;

@@ -99,6 +99,7 @@ public:
         Log("macro " + std::to_string(player) + " " + std::to_string(index) + " " + macro);
     }
     void AddView(const std::string& view) override { Log("addview " + view); }
+    void OpenMoveList(const std::string& entry) override { Log("movelist " + entry); }
     void AddDialog(const std::string& key, bool line) override {
         Log("adddialog " + key + (line ? " line" : ""));
     }
