@@ -119,6 +119,7 @@ endforeach()
 
 # The typing mode's word list.
 vt_content_copy(characters-ruvur ${content_dir}/modes/wordlist.ini temp/wordlist.ini)
+include(${data_dir}/ContentModes.cmake)
 
 # The stage: its description, the stage list and the flat picture.
 vt_content_copy(levels ${content_dir}/stage/Yard.lvl temp/levels/Yard.lvl)

@@ -1,0 +1,12 @@
+# The modes' tables of contents (story, arcade, survival, tutorials, trials), their timeline files
+# (.stm) and the fight files their nodes name, copied from data/content/modes/ under "temp/" where
+# the table-of-contents reader and the fight loader look for them.
+# Included from Content.cmake; adds to content_characters-ruvur.
+
+file(GLOB_RECURSE modes_tables CONFIGURE_DEPENDS RELATIVE ${content_dir}/modes
+     ${content_dir}/modes/*.ini ${content_dir}/modes/*.stm ${content_dir}/modes/*.fgt)
+# The typing mode's word list has its own rule.
+list(REMOVE_ITEM modes_tables wordlist.ini)
+foreach(table ${modes_tables})
+  vt_content_copy(characters-ruvur ${content_dir}/modes/${table} temp/${table})
+endforeach()
