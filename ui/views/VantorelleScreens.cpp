@@ -7,6 +7,7 @@
 #include "ui/views/SplashHandler.h"
 #include "ui/views/UIAskOnlineHandler.h"
 #include "ui/views/UIAttractHandler.h"
+#include "ui/views/UIChallengeMenuHandler.h"
 #include "ui/views/UICharSelectHandler.h"
 #include "ui/views/UICreditsHandler2013.h"
 #include "ui/views/UICutsceneTestHandler2013.h"
@@ -16,6 +17,7 @@
 #include "ui/views/UIHudHandler.h"
 #include "ui/views/UIHudHooks.h"
 #include "ui/views/UIMainMenuHandler.h"
+#include "ui/views/UIMovelistHandler.h"
 #include "ui/views/UIOptionsHandler.h"
 #include "ui/views/UIStartupHandler.h"
 #include "ui/views/UIViewTable.h"
@@ -99,6 +101,14 @@ const Screen kScreens[] = {
              key, "Dialog");
      }},
     {"HUD", MakeScreen<UIHudHandler>, nullptr, true},
+    {"Challenges", MakeScreen<UIChallengeMenuHandler>},
+    // The move-list menu, and the move list it opens (browsing every entry) or that the pause
+    // menu opens (the pausing team).
+    {"Movelists", OptionScreen<OptionMenuEngine::OMT_MENU>("movelists.ini", "Movelists")},
+    {"Movelist", nullptr,
+     [](const UIScreenContext& c, Dodov::View*, const std::string& file, const bool* browseAll) {
+         return std::make_unique<UIMovelistHandler>(c, file, browseAll != nullptr && *browseAll);
+     }},
 };
 
 // The scene's calls to the HUD's life-bar fragments.
