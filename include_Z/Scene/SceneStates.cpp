@@ -314,6 +314,13 @@ void Scene::CharSelect_Update() {
     if (mAI != nullptr) {
         mAI->Init(this);
     }
+    // A challenge that fixes both teams has nothing to choose: its teams, the computer's script
+    // and the stage are set and the fight loads.
+    if (mFightType == FIGHT_TYPE_TRIALS && mChallengeActive && !mChallenge.playerPicksTeam &&
+        LoadFightInfoFromChallengeData(false)) {
+        SetSceneState(SCENE_LOADING_FIGHT, true);
+        return;
+    }
     // The character-select screen runs the state from here on; it hands over by setting the
     // next state itself.
     mUI.AddView("CharSelectBackground");
