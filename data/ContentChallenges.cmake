@@ -8,7 +8,7 @@ file(GLOB movelist_files CONFIGURE_DEPENDS RELATIVE ${content_dir}/ui/movelists
 foreach(file ${movelist_files})
   vt_content_copy(ui ${content_dir}/ui/movelists/${file} temp/UI/Common/Options/${file})
 endforeach()
-foreach(scene Challenges Movelist)
+foreach(scene Challenges Movelist TableOfContents)
   set(output ${content_root}/ui-win/temp/UI/Win/${scene}.gbs)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win

@@ -321,6 +321,14 @@ void Scene::CharSelect_Update() {
         SetSceneState(SCENE_LOADING_FIGHT, true);
         return;
     }
+    // A table of contents' node names its fight file, which sets both teams and the stage.
+    if (!mScenarioName.empty() && !mChallengeActive &&
+        (mFightType == FIGHT_TYPE_STORY || mFightType == FIGHT_TYPE_TRIALS)) {
+        LoadFightInfoFromFile("temp/" + mScenarioName, FightDescriptionFile::Source::FightFile);
+        mScenarioName.clear();
+        SetSceneState(SCENE_LOADING_FIGHT, true);
+        return;
+    }
     // The character-select screen runs the state from here on; it hands over by setting the
     // next state itself.
     mUI.AddView("CharSelectBackground");

@@ -6,6 +6,7 @@
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
+#include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/DJB2Hash.h"
 #include "system/GameOptionTargets.h"
@@ -17,6 +18,8 @@
 static_assert(UISceneQueries::SCENE_SPLASH == Scene::SCENE_SPLASH);
 static_assert(UISceneQueries::SCENE_MAIN_MENU == Scene::SCENE_MAIN_MENU);
 static_assert(UISceneQueries::SCENE_CHAR_SELECT == Scene::SCENE_CHAR_SELECT);
+static_assert(UISceneQueries::SCENE_TRAINING_MODE == Scene::SCENE_TRAINING_MODE);
+static_assert(UISceneQueries::FIGHT_TYPE_TRIALS == Scene::FIGHT_TYPE_TRIALS);
 static_assert(UISceneQueries::SCENE_LOADING_FIGHT == Scene::SCENE_LOADING_FIGHT);
 static_assert(UISceneQueries::SCENE_FIGHT == Scene::SCENE_FIGHT);
 static_assert(UISceneQueries::SCENE_BETWEEN_ROUNDS == Scene::SCENE_BETWEEN_ROUNDS);
@@ -223,4 +226,19 @@ std::vector<std::string> SceneUIQueries::TeamCharacterNames(int side, int* point
         names.push_back(fighter->mData->getNameString());
     }
     return names;
+}
+
+std::shared_ptr<StoryModeHelper> SceneUIQueries::StoryHelper() {
+    if (mStoryHelper == nullptr) {
+        mStoryHelper = std::make_shared<StoryModeHelper>();
+    }
+    return mStoryHelper;
+}
+
+void SceneUIQueries::StartTocFight(const std::string& fileName, int fightType) {
+    mScene->ClearChallengeData();
+    mScene->mFightType = fightType;
+    mScene->SetScenarioName(fileName);
+    Scene::SetSkipCharacterSelectLoadingAssetsThisTime(true);
+    mScene->SetSceneState(Scene::SCENE_CHAR_SELECT, true);
 }

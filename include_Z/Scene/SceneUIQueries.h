@@ -46,7 +46,11 @@ public:
     void PlayMenuSound(const std::string& name) override;
     bool StartChallenge(const ChallengeData& challenge) override;
     std::vector<std::string> TeamCharacterNames(int side, int* point) const override;
+    std::shared_ptr<StoryModeHelper> StoryHelper() override;
+    void StartTocFight(const std::string& fileName, int fightType) override;
 
 private:
     Scene* mScene;
+    // Made on first use; lives as long as the scene's answers.
+    std::shared_ptr<StoryModeHelper> mStoryHelper;
 };

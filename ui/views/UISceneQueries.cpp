@@ -92,3 +92,9 @@ std::vector<std::string> UISceneQueries::TeamCharacterNames(int, int* point) con
     *point = -1;
     return {};
 }
+
+std::shared_ptr<StoryModeHelper> UISceneQueries::StoryHelper() {
+    return nullptr;
+}
+
+void UISceneQueries::StartTocFight(const std::string&, int) {}

@@ -8,11 +8,13 @@
 // its own tests. A screen that needs more of the game adds a virtual here with such an answer and
 // the scene's answer in include_Z/Scene/SceneUIQueries. Main thread only.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class CharSelect;
 struct ChallengeData;
+class StoryModeHelper;
 struct HudState;
 class OptionsContainer;
 class WorldList;
@@ -45,6 +47,9 @@ public:
     // A cutscene replayed from the art gallery, which the player returns to afterwards.
     static constexpr int FIGHT_TYPE_GALLERY_CUTSCENE = 12;
     static constexpr int FIGHT_TYPE_NONE = 13;
+    // Challenges, tutorials and trials; and the tables of contents' tutorials/trials state.
+    static constexpr int FIGHT_TYPE_TRIALS = 7;
+    static constexpr int SCENE_TRAINING_MODE = 14;
 
     UISceneQueries() = default;
     UISceneQueries(const UISceneQueries&) = delete;
@@ -112,6 +117,12 @@ public:
     // The character names of side 0 or 1's fighters in team order, and in *point the position of
     // its point among them (-1 without one). Without a fight: none.
     virtual std::vector<std::string> TeamCharacterNames(int side, int* point) const;
+    // The game's story-mode helper, shared by the tables of contents and the flows that finish
+    // their nodes. Without a scene: none.
+    virtual std::shared_ptr<StoryModeHelper> StoryHelper();
+    // Starts the fight file `fileName` (under "temp/") of a table of contents' node as a fight
+    // of `fightType` from character select. Without a scene: nothing happens.
+    virtual void StartTocFight(const std::string& fileName, int fightType);
 
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;

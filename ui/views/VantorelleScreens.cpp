@@ -20,6 +20,8 @@
 #include "ui/views/UIMovelistHandler.h"
 #include "ui/views/UIOptionsHandler.h"
 #include "ui/views/UIStartupHandler.h"
+#include "ui/views/UIStoryModeTOCHandler.h"
+#include "ui/views/UITrainingTOCHandler.h"
 #include "ui/views/UIViewTable.h"
 
 namespace {
@@ -108,6 +110,16 @@ const Screen kScreens[] = {
     {"Movelist", nullptr,
      [](const UIScreenContext& c, Dodov::View*, const std::string& file, const bool* browseAll) {
          return std::make_unique<UIMovelistHandler>(c, file, browseAll != nullptr && *browseAll);
+     }},
+    // The tables of contents: story, tutorials and trials.
+    {"StoryMode_TOC", MakeScreen<UIStoryModeTOCHandler>},
+    {"TrainingMode_TOC_New",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         return std::make_unique<UITrainingTOCHandler>(c, v, false);
+     }},
+    {"TrainingMode_TOC_Trials",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         return std::make_unique<UITrainingTOCHandler>(c, v, true);
      }},
 };
 

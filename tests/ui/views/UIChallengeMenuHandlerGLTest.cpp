@@ -3,6 +3,7 @@
 // flags, accepting (the challenge handed to the game); a move list's rows, scrolling, browsing to
 // the next entry and closing.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Modes/ChallengeData.h"
+#include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Scene/CharSelect.h"
 #include "include_Z/Scene/WorldList.h"
 #include "system/SaveData.h"
@@ -25,6 +27,7 @@
 #include "ui/views/UIChallengeMenuHandler.h"
 #include "ui/views/UIMovelistHandler.h"
 #include "ui/views/UISceneQueries.h"
+#include "ui/views/UIStoryModeTOCHandler.h"
 #include "ui/views/VantorelleScreens.h"
 #include "ui/views/VantorelleUI.h"
 
@@ -43,7 +46,13 @@ public:
         started.push_back(challenge);
         return true;
     }
+    std::shared_ptr<StoryModeHelper> StoryHelper() override { return helper; }
+    void StartTocFight(const std::string& file, int type) override {
+        tocFights.push_back(file + " " + std::to_string(type));
+    }
     std::vector<ChallengeData> started;
+    std::shared_ptr<StoryModeHelper> helper = std::make_shared<StoryModeHelper>();
+    std::vector<std::string> tocFights;
 
 private:
     CharSelect mSelect;
@@ -176,6 +185,54 @@ TEST_F(Screens, MoveListShowsScrollsBrowsesAndCloses) {
     Press(&ui, ZInput::kSelect);
     Frames(&ui, 20);
     EXPECT_EQ(ui.GetActiveView("Movelist"), nullptr);
+    ui.DeinitViews();
+}
+
+TEST_F(Screens, StoryTableOfContentsShowsItsGridAndStartsTheChosenFight) {
+    Game game;
+    // Brasca's opening scene seen: its first fight is open too.
+    game.helper->LoadStoryMode();
+    game.helper->SetStoryNodeStatus("Brasca", 1, StoryModeHelper::kNodeCompleted);
+    VantorelleUI ui;
+    ui.Init(&game);
+    ui.AddView("StoryMode_TOC");
+    auto* toc = dynamic_cast<UIStoryModeTOCHandler*>(ui.GetActiveView("StoryMode_TOC"));
+    ASSERT_NE(toc, nullptr);
+    Frames(&ui, 30);
+    ASSERT_TRUE(toc->GridBuilt());
+    const TocLayout& layout = toc->Layout();
+    ASSERT_EQ(layout.Columns().size(), 6u);
+    // The cursor starts on the last shown node of the leftmost column.
+    EXPECT_EQ(layout.CursorColumn(), 0);
+    EXPECT_EQ(layout.CursorNode(), static_cast<int>(layout.Columns()[0].size()) - 1);
+    EXPECT_EQ(layout.Columns()[0].size(), 2u);
+    const CapturedPixels shown = DrawUi(&ui);
+    WritePng(TestOutputPath("UIStoryModeTOCHandlerGL"), shown);
+    // Brasca's seen scene in green, the other chapters' openings in amber.
+    auto cell = [&](int column, int node, uint32_t rgb) {
+        const TocLayout::Point at = layout.NodePosition(column, node);
+        const int x = static_cast<int>(at.x);
+        const int y = static_cast<int>(at.y);
+        return CountNear(shown, x + 8, y + 8, x + 56, y + 56, rgb, 8);
+    };
+    EXPECT_GT(cell(0, 0, 0x30A050u), 2000);
+    EXPECT_GT(cell(0, 1, 0xC08030u), 2000);
+    EXPECT_GT(cell(3, 0, 0xC08030u), 2000);
+    Tap(&ui, ZInput::kDirForward);
+    EXPECT_EQ(layout.CursorColumn(), 1);
+    Tap(&ui, ZInput::kDirBack);
+    Tap(&ui, ZInput::kDirBack);
+    EXPECT_EQ(layout.CursorColumn(), 5);
+    Tap(&ui, ZInput::kDirForward);
+    Tap(&ui, ZInput::kDirDown);
+    // Wrapped back onto Brasca's fight, the column's second node.
+    EXPECT_EQ(layout.CursorColumn(), 0);
+    EXPECT_EQ(layout.CursorNode(), 1);
+    const TocLayout::Node chosen = *layout.CursorNodeId();
+    Press(&ui, ZInput::kJab);
+    ASSERT_EQ(game.tocFights.size(), 1u);
+    EXPECT_EQ(game.tocFights[0], "storymode/fights/brasca_1.fgt 4");
+    EXPECT_EQ(game.helper->GetCurrentTimeline(), chosen.timelineName);
     ui.DeinitViews();
 }
 
