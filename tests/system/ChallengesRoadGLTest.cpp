@@ -27,6 +27,7 @@
 #include "ui/views/UIChallengeMenuHandler.h"
 #include "ui/views/UIMainMenuHandler.h"
 #include "ui/views/UIMovelistHandler.h"
+#include "ui/views/UITrainingTOCHandler.h"
 #include "ui/views/VantorelleUI.h"
 
 namespace {
@@ -136,6 +137,34 @@ TEST_F(TrainingRoad, AMoveListOpensBrowsesAndGivesTheMenuBack) {
     mRoad.Press(kEscape);
     ASSERT_TRUE(mRoad.FramesUntil([&] { return !mRoad.OnStack("Movelist"); }, 60)) << mRoad.Stack();
     EXPECT_TRUE(mRoad.OnStack("Movelists")) << mRoad.Stack();
+}
+
+TEST_F(TrainingRoad, TheFirstTutorialStartsFromItsTableOfContents) {
+    ToTraining(mRoad, 1);
+    ASSERT_EQ(mRoad.Menu()->Subscreen().Selected()->keyword, "ACT_TUTORIAL");
+    mRoad.Press(kReturn);
+    ASSERT_TRUE(mRoad.FramesUntilOnStack("TrainingMode_TOC_New", 30)) << mRoad.Stack();
+    auto* toc =
+        dynamic_cast<UITrainingTOCHandler*>(mRoad.UI().GetActiveView("TrainingMode_TOC_New"));
+    ASSERT_NE(toc, nullptr);
+    ASSERT_TRUE(mRoad.FramesUntil([&] { return toc->GridBuilt(); }, 120));
+    mRoad.Frames(20);
+    WritePng(TestOutputPath("training-toc-game"), ReadWindowPixels(0, 0, 1280, 720));
+    const TocLayout& layout = toc->Layout();
+    ASSERT_FALSE(layout.Columns().empty());
+    EXPECT_EQ(layout.Columns()[0].front().timelineName, "Basics");
+    EXPECT_EQ(layout.CursorColumn(), 0);
+    EXPECT_EQ(layout.CursorNode(), 0);
+    mRoad.Press(kLightPunch);
+    Scene* scene = GameState::pScene;
+    ASSERT_TRUE(mRoad.FramesUntil([&] { return scene->mSceneState == Scene::SCENE_FIGHT; }, 900))
+        << mRoad.Stack() << " state " << scene->mSceneState;
+    EXPECT_EQ(scene->mFightType, Scene::FIGHT_TYPE_TRIALS);
+    // The lesson's fight file: Brasca against Lioth.
+    ASSERT_NE(scene->GetPlayerByNum(0), nullptr);
+    EXPECT_EQ(scene->GetPlayerByNum(0)->mData->getNameString(), "Brasca");
+    ASSERT_NE(scene->GetPlayerByNum(3), nullptr);
+    EXPECT_EQ(scene->GetPlayerByNum(3)->mData->getNameString(), "Lioth");
 }
 
 }  // namespace
