@@ -4,7 +4,9 @@
 // character files, from the stage list ("temp/worlds.ini") to the stage files and from them to
 // their pictures and music, and from the UI scenes under "temp/UI/Win/" to their textures, font
 // pages and sounds and to the localisation keys their labels and buttons show, in each of the
-// seven language tables, which must all hold the same keys. Character files
+// seven language tables, which must all hold the same keys; from the challenge list to its
+// fighters, stages, computer scripts and names, and from the move-list menu to each move list and
+// the keys its moves show. Character files
 // are loaded with the game's reader, UI scenes with the UI runtime. Each problem names the file
 // that refers and what it refers to. Not thread-safe (the readers it calls are main-thread only).
 
@@ -45,6 +47,10 @@ private:
     void CheckScene(const std::string& name);
     void LoadLocalisation();
     void CheckSeed();
+    // A key shown by `from`: every table must hold it.
+    void NeedKey(const std::string& from, const std::string& key);
+    void CheckChallenges();
+    void CheckMoveLists();
 
     std::map<std::string, Entry> mEntries;
     // Each language's table (by its locale, "en" .. "pt"), as far as it was read.
@@ -52,6 +58,7 @@ private:
     bool mHaveLocalisation = false;
     // Stage names of the stage list; palette counts of the listed characters, by name.
     std::vector<std::string> mStages;
+    std::vector<std::string> mCharacters;
     std::map<std::string, int> mPalettes;
     std::string mSeedName;
     std::string mSeedText;
