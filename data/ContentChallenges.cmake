@@ -19,3 +19,10 @@ foreach(scene Challenges Movelist TableOfContents)
     VERBATIM)
   list(APPEND content_ui-win ${output})
 endforeach()
+# The lessons' objective scripts, beside the computer opponent's scripts they require.
+file(GLOB tutorial_scripts CONFIGURE_DEPENDS RELATIVE ${content_dir}/ai/Tutorials
+     ${content_dir}/ai/Tutorials/*.lua)
+foreach(script ${tutorial_scripts})
+  vt_content_copy(characters-ruvur ${content_dir}/ai/Tutorials/${script}
+                  temp/AI/Tutorials/${script})
+endforeach()

@@ -25,6 +25,7 @@
 #include "ui/views/MainMenuSubscreen.h"
 #include "ui/views/MoveListBrowser.h"
 #include "ui/views/UIChallengeMenuHandler.h"
+#include "ui/views/UIHudHandler.h"
 #include "ui/views/UIMainMenuHandler.h"
 #include "ui/views/UIMovelistHandler.h"
 #include "ui/views/UITrainingTOCHandler.h"
@@ -35,6 +36,8 @@ namespace {
 constexpr int kReturn = 13;
 constexpr int kDown = 40;
 constexpr int kRight = 39;
+constexpr int kUp = 38;
+constexpr int kLeft = 37;
 constexpr int kEscape = 27;
 constexpr int kLightPunch = 'A';
 
@@ -165,6 +168,34 @@ TEST_F(TrainingRoad, TheFirstTutorialStartsFromItsTableOfContents) {
     EXPECT_EQ(scene->GetPlayerByNum(0)->mData->getNameString(), "Brasca");
     ASSERT_NE(scene->GetPlayerByNum(3), nullptr);
     EXPECT_EQ(scene->GetPlayerByNum(3)->mData->getNameString(), "Lioth");
+
+    // The lesson's script lists its three objectives and strikes each as it is done.
+    UIHudHandler* hud = nullptr;
+    ASSERT_TRUE(mRoad.FramesUntil(
+        [&] {
+            hud = dynamic_cast<UIHudHandler*>(mRoad.UI().GetActiveView("HUD"));
+            return hud != nullptr && hud->Objectives().Entries().size() == 3;
+        },
+        600))
+        << mRoad.Stack();
+    ASSERT_TRUE(mRoad.FramesUntil([&] { return scene->mFight.mMatchState >= 7; }, 900));
+    auto struck = [&](size_t i) {
+        return hud->Objectives().Entries()[i].status >= HudObjectiveList::kStriking;
+    };
+    EXPECT_FALSE(struck(0));
+    GameState::pInput->OnKeyDown(kRight, false);
+    mRoad.Frames(60);
+    GameState::pInput->OnKeyUp(kRight, false);
+    EXPECT_TRUE(struck(0));
+    EXPECT_FALSE(struck(1));
+    GameState::pInput->OnKeyDown(kLeft, false);
+    mRoad.Frames(60);
+    GameState::pInput->OnKeyUp(kLeft, false);
+    EXPECT_TRUE(struck(1));
+    mRoad.Hold(kUp);
+    mRoad.Frames(10);
+    EXPECT_TRUE(struck(2));
+    WritePng(TestOutputPath("tutorial-game"), ReadWindowPixels(0, 0, 1280, 720));
 }
 
 }  // namespace
