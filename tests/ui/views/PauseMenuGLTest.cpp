@@ -83,8 +83,9 @@ TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
         ASSERT_NE(pause, nullptr);
         EXPECT_EQ(pause->Engine().ViewName(), "PauseOptions");
         const PlayerMenuData& menu = pause->Engine().Menus().at(0);
-        ASSERT_EQ(menu.Options.size(), 3u);
-        EXPECT_EQ(menu.Options[2].keyword, "ACT_EXITCONFIRM");
+        ASSERT_EQ(menu.Options.size(), 4u);
+        EXPECT_EQ(menu.Options[1].keyword, "ACT_MOVELIST_CURRENT");
+        EXPECT_EQ(menu.Options[3].keyword, "ACT_EXITCONFIRM");
         const CapturedPixels shown = DrawUi(&ui);
         WritePng(TestOutputPath("pause"), shown);
         EXPECT_GT(CountColour(shown, 240, 56, 1040, 112, 0xE0C040u), 50);    // "Player 1 Pause"
@@ -101,7 +102,8 @@ TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
         game.options.SetOptionString("OPT_STR_OPTIONSSTATUS", "Nothing");
         ui.AddView("GameOptionsPause");
         frames(30);
-        press(40, 2);  // down, down to "Back to main menu"
+        press(40, 2);  // down past the move list and the buttons to "Back to main menu"
+        press(40, 2);
         press(40, 2);
         press('A', 1);  // accept
         frames(20);

@@ -14,6 +14,7 @@
 #include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Scene/CharSelect.h"
 #include "include_Z/Scene/WorldList.h"
+#include "system/OptionsContainer.h"
 #include "system/SaveData.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
@@ -233,6 +234,62 @@ TEST_F(Screens, StoryTableOfContentsShowsItsGridAndStartsTheChosenFight) {
     ASSERT_EQ(game.tocFights.size(), 1u);
     EXPECT_EQ(game.tocFights[0], "storymode/fights/brasca_1.fgt 4");
     EXPECT_EQ(game.helper->GetCurrentTimeline(), chosen.timelineName);
+    ui.DeinitViews();
+}
+
+// A paused fight of Brasca and Lioth against one fighter, paused by player 1.
+class PausedFight final : public UISceneQueries {
+public:
+    PausedFight() { options.SetOptionString("OPT_STR_OPTIONSSTATUS", "Nothing"); }
+    int SceneState() const override { return SCENE_FIGHT; }
+    int PausingPlayer() const override { return 0; }
+    OptionsContainer* GameOptions() override { return &options; }
+    OptionsContainer* ButtonConfig() override { return &buttons; }
+    std::vector<std::string> TeamCharacterNames(int side, int* point) const override {
+        *point = 0;
+        return side == 0 ? std::vector<std::string>{"Brasca", "Lioth"}
+                         : std::vector<std::string>{"Vesk"};
+    }
+    OptionsContainer options;
+    OptionsContainer buttons;
+};
+
+TEST_F(Screens, ThePauseMenuOpensThePointsMoveListThatSwitchesInTheTeam) {
+    ResetButtonMaps();
+    InstalledKeyShell shell;
+    PausedFight game;
+    VantorelleUI ui;
+    ui.Init(&game);
+    ui.AddView("GameOptionsPause");
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            shell.input.SampleInputs();
+            ui.Update(mInputs, true);
+        }
+    };
+    const auto press = [&](int key, int held) {
+        shell.input.OnKeyDown(key, false);
+        frames(held);
+        shell.input.OnKeyUp(key, false);
+        frames(3);
+    };
+    frames(30);
+    press(40, 2);   // down to the move list
+    press('A', 1);  // accept
+    frames(10);
+    auto* list = dynamic_cast<UIMovelistHandler*>(ui.GetActiveView("Movelist"));
+    ASSERT_NE(list, nullptr) << ui.GetAllUIHandlerNames();
+    EXPECT_EQ(list->Browser()->ListFile(), "movelist_Brasca.ini");
+    EXPECT_TRUE(list->Browser()->Switches());
+    frames(30);
+    Tap(&ui, ZInput::kDirForward);
+    EXPECT_EQ(list->Browser()->ListFile(), "movelist_Lioth.ini");
+    Tap(&ui, ZInput::kDirForward);
+    EXPECT_EQ(list->Browser()->ListFile(), "movelist_Brasca.ini");
+    Press(&ui, ZInput::kSelect);
+    frames(20);
+    EXPECT_EQ(ui.GetActiveView("Movelist"), nullptr);
+    EXPECT_NE(ui.GetActiveView("GameOptionsPause"), nullptr) << ui.GetAllUIHandlerNames();
     ui.DeinitViews();
 }
 
