@@ -6,6 +6,7 @@
 #include <string>
 
 #include "include_Z/Character/SpriteState.h"
+#include "include_Z/Modes/TrophyManager.h"
 #include "system/DJB2Hash.h"
 #include "system/SaveData.h"
 #include "system/ZOutput.h"
@@ -171,6 +172,9 @@ void AchieveTrophyManager::UnlockTrophy(int id) {
     }
     gAchieved[static_cast<size_t>(id)] = true;
     ZOutputFunc("Achievement %d earned\n", id);
+    if (TrophyManager::instance != nullptr) {
+        TrophyManager::instance->UnlockTrophy(id);
+    }
 }
 
 bool AchieveTrophyManager::GetTrophyAchieved(int id) {

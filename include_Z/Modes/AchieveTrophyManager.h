@@ -14,8 +14,8 @@ class SpriteState;
 
 // TODO: least form of the achievement conditions: the fight checks (CheckTags, CheckBurst,
 // CheckHits) with their counting conditions and counters, the counters' save keys and the ids
-// earned. Not yet: the match-load, match-end, HUD and stage checks, the evaluated ids (0, 1, 3,
-// 13) and the platform back end that a grant and a progress report would reach.
+// earned; a grant reaches the platform back end through TrophyManager. Not yet: the match-load,
+// match-end, HUD and stage checks and the evaluated ids (0, 1, 3, 13).
 class AchieveTrophyManager final {
 public:
     static constexpr int kNumTrophyFlags = 96;

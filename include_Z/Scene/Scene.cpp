@@ -5,6 +5,7 @@
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Controls/ButtonConfigStorage.h"
 #include "include_Z/Controls/DefaultButtons.h"
+#include "include_Z/Modes/TrophyManager.h"
 #include "include_Z/Modes/TypingOfTheVants.h"
 #include "include_Z/Scene/SceneAIHost.h"
 #include "include_Z/Scene/SceneModesHost.h"
@@ -40,6 +41,8 @@ constexpr std::array<float, 6> kRenderGroupSortValues{{10.01f, 10.0f, 5.0f, 4.9f
 }  // namespace
 
 Scene::Scene() {
+    // The achievement facade lives as long as the scene.
+    TrophyManager::CreateInstance();
     // Screens get the scene's answers from the start; Init adds the UI's sound.
     mUI.SetSceneQueries(&mUIQueries);
     FightGlobals::Install(&mFightGlobals);
@@ -94,6 +97,7 @@ Scene::~Scene() {
     if (ZSpriteListManager::Current() == &mZSpriteList) {
         ZSpriteListManager::Install(nullptr);
     }
+    TrophyManager::DestroyInstance();
 }
 
 bool Scene::Init(std::string& configName) {

@@ -1,7 +1,7 @@
-// The end-of-fight states of the local, online, story/arcade and training fights. For now each
-// keeps the finished fight animating and nothing more: from the frame after it is entered, while
-// the match's result stands, one fight step a frame with the run flag true. There is no
-// end-of-fight menu yet, so the scene stays in the state until a screen moves it.
+// The end-of-fight states of the online, story/arcade and training fights (the rematch menu's is
+// SceneQuickRestart.cpp). Each keeps the finished fight animating and nothing more: from the
+// frame after it is entered, while the match's result stands, one fight step a frame with the
+// run flag true; the scene stays in the state until a screen moves it.
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Scene/Scene.h"
 #include "render/Color32BGRA.h"
@@ -17,10 +17,6 @@ void Scene::KeepFinishedFightRunning(ZInput* inputs) {
     if (!mStateJustEntered && mFight.mRoundResult != 0) {
         Fight_Update(true, inputs);
     }
-}
-
-void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
-    KeepFinishedFightRunning(inputs);
 }
 
 void Scene::ArcadeFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
@@ -41,13 +37,9 @@ void Scene::OnlineFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
     KeepFinishedFightRunning(inputs);
 }
 
-void Scene::QuickRestart_Render() {
+void Scene::TrainingFightEnd_Render() {
     Fight_Render();
     DebugDraw::UpdateRenderables(mCameras[0].get());
-}
-
-void Scene::TrainingFightEnd_Render() {
-    QuickRestart_Render();
 }
 
 void Scene::RenderFinishedFightDimmed(bool fade) {

@@ -270,6 +270,10 @@ void Scene::Install_Update() {
                           : theSaveData.mInitState == 0 ? 0
                           : theSaveData.mLoaded         ? 1
                                                         : 2;
+    // The achievement back end asks for the user's stats here, once; its answer is always 0.
+    if (TrophyManager::instance != nullptr) {
+        TrophyManager::instance->Update();
+    }
     if (readiness == 0) {
         return;
     }

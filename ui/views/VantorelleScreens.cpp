@@ -103,6 +103,15 @@ const Screen kScreens[] = {
              key, "Dialog");
      }},
     {"HUD", MakeScreen<UIHudHandler>, nullptr, true},
+    // The end-of-fight menus (the engine picks each one's menu file by its kind).
+    {"QuickRestart",
+     OptionScreen<OptionMenuEngine::OMT_QUICK_RESTART>("endgamevs.ini", "QuickRestart")},
+    {"LobbyRestart",
+     OptionScreen<OptionMenuEngine::OMT_LOBBY_RESTART>("endgamevslobby.ini", "LobbyRestart")},
+    {"StoryLossRestart", OptionScreen<OptionMenuEngine::OMT_STORY_LOSS_RESTART>(
+                             "endgamestory.ini", "StoryLossRestart")},
+    {"TrainingRestart", OptionScreen<OptionMenuEngine::OMT_TRAINING_RESTART>("endgametraining.ini",
+                                                                             "TrainingRestart")},
     {"Challenges", MakeScreen<UIChallengeMenuHandler>},
     // The move-list menu, and the move list it opens (browsing every entry) or that the pause
     // menu opens (the pausing team).

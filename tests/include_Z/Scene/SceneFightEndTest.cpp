@@ -134,8 +134,10 @@ TEST(SceneFightEnd, AFrameFromBeforeTheMatchEndRunsItsEndAgainTheSame) {
         again.push_back(Saved(&f.scene).checksum);
     }
     EXPECT_EQ(again, sums);
+    // The match end ran again and asked for the end-of-fight menu, which the end state opened.
+    EXPECT_EQ(f.scene.mSceneState, Scene::SCENE_QUICK_RESTART);
     EXPECT_EQ(GameOptions::GetAsString(f.scene.mGameOptions, "OPT_STR_RESTARTACTION", ""),
-              "EndGame");
+              "inrestartmenu");
 }
 
 TEST(SceneFightEnd, AMatchEndCountsItsWinOnceHoweverOftenItsFrameIsReSimulated) {

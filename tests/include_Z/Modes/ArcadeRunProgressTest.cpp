@@ -1,0 +1,107 @@
+#include "include_Z/Modes/ArcadeRunProgress.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/steam_api.h"
+#include "system/SaveData.h"
+#include "system/ShellDataHooks.h"
+#include "tests/common/ContentFolders.h"
+#include "tests/common/TempDir.h"
+#include "tests/platform/PlatformFixture.h"
+
+namespace {
+
+class ContentFiles final : public ShellDataHooks {
+public:
+    boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
+        return content.Bind(gamePath);
+    }
+    ContentFolders content;
+};
+
+// A run over the sample arcade table, with the save data reloaded from its file between runs as
+// a restart would; the save file is written for the platform user.
+class ArcadeRunProgressTest : public PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        ASSERT_TRUE(SteamAPI_Init());
+        ASSERT_TRUE(files.content.Found());
+        SaveData::SetSaveRootOverride(saves.path());
+        Restart();
+    }
+    void TearDown() override {
+        theSaveData.UnLoad();
+        SaveData::SetSaveRootOverride("");
+        SteamAPI_Shutdown();
+        PlatformFixture::TearDown();
+    }
+    void Restart() {
+        theSaveData.UnLoad();
+        theSaveData.SetSaveEnabled(true);
+        theSaveData.Initialize();
+        theSaveData.Load();
+        helper = StoryModeHelper();
+        helper.LoadArcadeRandomMode();
+    }
+
+    TempDir saves;
+    ContentFiles files;
+    ShellDataHooks::Installation installation{&files};
+    StoryModeHelper helper;
+};
+
+TEST_F(ArcadeRunProgressTest, ARunGoesOnWhereItStoppedAfterARestart) {
+    ASSERT_TRUE(ArcadeRunProgress::Resume(&helper, "Brasca"));
+    EXPECT_EQ(helper.GetCurrentPosition(), 1);
+    EXPECT_EQ(helper.getCurrentNode().fileName, "arcade/random/fights/brasca_1.fgt");
+
+    ArcadeRunProgress::Won won = ArcadeRunProgress::NodeWon(&helper, {"Brasca"});
+    EXPECT_FALSE(won.runCompleted);
+    EXPECT_EQ(won.next, (StoryModeHelper::nodeIdentifier{"Brasca", 2}));
+    EXPECT_EQ(helper.GetCurrentPosition(), 2);
+    EXPECT_TRUE(helper.IsContinuing());
+    EXPECT_EQ(theSaveData.Get(ArcadeRunProgress::ProgressKey("Brasca")), "1");
+
+    // The game stops here; the next start picks the run up at its second fight.
+    Restart();
+    ASSERT_TRUE(ArcadeRunProgress::Resume(&helper, "Brasca"));
+    EXPECT_EQ(helper.GetCurrentPosition(), 2);
+    won = ArcadeRunProgress::NodeWon(&helper, {"Brasca"});
+    EXPECT_EQ(won.next.position, 3);
+    EXPECT_EQ(theSaveData.Get(ArcadeRunProgress::ProgressKey("Brasca")), "1 2");
+
+    Restart();
+    ASSERT_TRUE(ArcadeRunProgress::Resume(&helper, "Brasca"));
+    EXPECT_EQ(helper.GetCurrentPosition(), 3);
+    won = ArcadeRunProgress::NodeWon(&helper, {"Brasca", "", ""});
+    EXPECT_TRUE(won.runCompleted);
+    EXPECT_FALSE(won.storyCompleted);
+    EXPECT_EQ(won.next, (StoryModeHelper::nodeIdentifier{"Brasca", 4}));
+    EXPECT_EQ(helper.getCurrentNode().type, StoryModeHelper::kNodeCredits);
+    EXPECT_EQ(theSaveData.Get("ArcadeBrasca"), "C");
+    EXPECT_EQ(theSaveData.Get(ArcadeRunProgress::ProgressKey("Brasca")), "");
+
+    // Finished: the next run starts from the first fight; other fighters' runs were untouched.
+    Restart();
+    EXPECT_EQ(theSaveData.Get("ArcadeBrasca"), "C");
+    ASSERT_TRUE(ArcadeRunProgress::Resume(&helper, "Brasca"));
+    EXPECT_EQ(helper.GetCurrentPosition(), 1);
+    ASSERT_TRUE(ArcadeRunProgress::Resume(&helper, "Lioth"));
+    EXPECT_EQ(helper.GetCurrentPosition(), 1);
+}
+
+TEST_F(ArcadeRunProgressTest, StoredProgressIsCheckedBeforeUse) {
+    theSaveData.Set(ArcadeRunProgress::ProgressKey("Vesk"), "2 x 1 99 1 9999999999999");
+    EXPECT_EQ(ArcadeRunProgress::StoredPositions("Vesk"), (std::vector<int32_t>{1, 2, 99}));
+    // Position 99 is not in the table and is ignored; 1 and 2 won leave the third fight.
+    ASSERT_TRUE(ArcadeRunProgress::Resume(&helper, "Vesk"));
+    EXPECT_EQ(helper.GetCurrentPosition(), 3);
+    EXPECT_FALSE(ArcadeRunProgress::Resume(&helper, "Nobody"));
+    EXPECT_EQ(helper.GetCurrentPosition(), -1);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The achievement back end against a real platform service (build/bin/platformd on a loopback
+// port chosen at run time): an unlock made while no service answers is kept in the save data,
+// survives a restart, and reaches the service's stats once a later run gets through; what the
+// service confirmed leaves the save data.
+
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Modes/AchieveTrophyManager.h"
+#include "include_Z/Modes/TrophyManager.h"
+#include "include_Z/Modes/TrophySystem_STEAM.h"
+#include "platform/ISteamUserStats.h"
+#include "platform/steam_api.h"
+#include "system/SaveData.h"
+#include "tests/common/TempDir.h"
+#include "tests/platform/PlatformFixture.h"
+
+namespace {
+
+// platformd as a child process, listening on a free loopback port.
+class PlatformService final {
+public:
+    explicit PlatformService(const std::string& dataDir) {
+        const std::filesystem::path bin =
+            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "platformd";
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        mPid = fork();
+        if (mPid == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            close(fds[0]);
+            execl(bin.c_str(), "platformd", "--listen", "127.0.0.1:0", "--http", "off", "--data",
+                  dataDir.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // Its first line names the port: "platformd: listening on 127.0.0.1:<port>".
+        FILE* out = fdopen(fds[0], "r");
+        char line[256];
+        unsigned port = 0;
+        if (out != nullptr && std::fgets(line, sizeof line, out) != nullptr &&
+            std::sscanf(line, "platformd: listening on 127.0.0.1:%u", &port) == 1) {
+            mAddress = "127.0.0.1:" + std::to_string(port);
+        }
+        mOut = out;
+    }
+    ~PlatformService() {
+        if (mPid > 0) {
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+        }
+        if (mOut != nullptr) {
+            std::fclose(mOut);
+        }
+    }
+    PlatformService(const PlatformService&) = delete;
+    PlatformService& operator=(const PlatformService&) = delete;
+    const std::string& Address() const { return mAddress; }
+
+private:
+    pid_t mPid = -1;
+    FILE* mOut = nullptr;
+    std::string mAddress;
+};
+
+// Runs the platform's callbacks until `done`, for at most a generous minute.
+template <class Done>
+bool PumpUntil(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        SteamAPI_RunCallbacks();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+class TrophySystemServiceTest : public PlatformFixture {
+protected:
+    void TearDown() override {
+        TrophyManager::DestroyInstance();
+        TrophySystem_STEAM::initSuccess = false;
+        AchieveTrophyManager::ResetAll();
+        SteamAPI_Shutdown();
+        SaveData::SetSaveRootOverride("");
+        PlatformFixture::TearDown();
+    }
+    // One start of the game's parts that matter here: the platform, the save data and the
+    // achievement facade, which asks for the user's stats.
+    void StartGame(const std::string& platform) {
+        setenv("VANTORELLE_PLATFORM", platform.c_str(), 1);
+        ASSERT_TRUE(SteamAPI_Init());
+        TrophySystem_STEAM::initSuccess = true;
+        SaveData::SetSaveRootOverride(mSaves.path());
+        theSaveData.SetSaveEnabled(true);
+        theSaveData.Initialize();
+        theSaveData.Load();
+        AchieveTrophyManager::ResetAll();
+        TrophyManager::CreateInstance();
+        ASSERT_NE(TrophyManager::instance, nullptr);
+        TrophyManager::instance->Setup();
+        TrophyManager::instance->Update();
+    }
+    void StopGame() {
+        TrophyManager::DestroyInstance();
+        theSaveData.UnLoad();
+        SteamAPI_Shutdown();
+    }
+
+    TempDir mSaves;
+    TempDir mServiceData;
+};
+
+TEST_F(TrophySystemServiceTest, AnUnlockWithoutAServiceIsSentByALaterRun) {
+    // No service on this port: the stats request fails at once.
+    StartGame("127.0.0.1:1");
+    SteamAPI_RunCallbacks();
+    EXPECT_FALSE(TrophyManager::instance->Backend().StatsReady());
+    AchieveTrophyManager::UnlockTrophy(12);
+    AchieveTrophyManager::UnlockTrophy(12);     // once per process
+    TrophyManager::instance->UnlockTrophy(99);  // no such achievement: logged, not kept
+    EXPECT_EQ(TrophySystem_STEAM::UnsentIds(), std::vector<int>{12});
+    StopGame();
+
+    // The next run: the unlock is still waiting in the save file.
+    PlatformService service(mServiceData.path());
+    ASSERT_FALSE(service.Address().empty());
+    StartGame(service.Address());
+    EXPECT_EQ(TrophySystem_STEAM::UnsentIds(), std::vector<int>{12});
+    ASSERT_TRUE(PumpUntil([] { return TrophySystem_STEAM::UnsentIds().empty(); }))
+        << "the service never confirmed the store";
+    // An unlock made while the stats are in goes at once.
+    AchieveTrophyManager::UnlockTrophy(2);
+    ASSERT_TRUE(PumpUntil([] { return TrophySystem_STEAM::UnsentIds().empty(); }));
+    StopGame();
+
+    // What the service keeps: a new session reads both achievements back.
+    setenv("VANTORELLE_PLATFORM", service.Address().c_str(), 1);
+    ASSERT_TRUE(SteamAPI_Init());
+    ISteamUserStats* stats = SteamUserStats();
+    ASSERT_NE(stats, nullptr);
+    ASSERT_TRUE(stats->RequestCurrentStats());
+    bool achieved = false;
+    ASSERT_TRUE(PumpUntil(
+        [&] { return stats->GetAchievement("ACHIEVEMENT_BREAKING_THE_CYCLE", &achieved); }));
+    EXPECT_TRUE(achieved);
+    EXPECT_TRUE(stats->GetAchievement("ACHIEVEMENT_PROLIX", &achieved));
+    EXPECT_TRUE(achieved);
+    EXPECT_TRUE(stats->GetAchievement("ACHIEVEMENT_VANTORELLE", &achieved));
+    EXPECT_FALSE(achieved);
+}
+
+TEST(TrophySystemNamesTest, IdsMapToPlatformNames) {
+    char name[64];
+    EXPECT_EQ(TrophySystem_STEAM::TrophyIdToSteamTrophyName(2, name, sizeof name, true), 0);
+    EXPECT_STREQ(name, "ACHIEVEMENT_PROLIX_VAL");
+    EXPECT_EQ(TrophySystem_STEAM::TrophyIdToSteamTrophyName(66, name, sizeof name, false), 0);
+    EXPECT_STREQ(name, "ACHIEVEMENT_SEASON_FINALE");
+    char small[8];
+    EXPECT_EQ(TrophySystem_STEAM::TrophyIdToSteamTrophyName(2, small, sizeof small, false), 0);
+    EXPECT_STREQ(small, "ACHIEVE") << "cut to the buffer, always ended";
+    for (int id : {-1, 17, 22, 43, 51, 67}) {
+        EXPECT_EQ(TrophySystem_STEAM::TrophyIdToSteamTrophyName(id, name, sizeof name, false), -1)
+            << id;
+        EXPECT_STREQ(name, "");
+    }
+}
+
+}  // namespace
