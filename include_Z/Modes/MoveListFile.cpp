@@ -147,6 +147,12 @@ void MoveListFile::ParseText(const std::string& text, const std::string& fileNam
 }
 
 void MoveListFile::Read(const std::string& fileName, List* list) {
+    // Names come from data (the character list, a fighter's name): never a path elsewhere.
+    if (fileName.find('/') != std::string::npos || fileName.find('\\') != std::string::npos ||
+        fileName.find("..") != std::string::npos) {
+        list->problems.push_back(fileName + ": not a move-list file name; nothing is read");
+        return;
+    }
     std::shared_ptr<line_by_line_reader> reader = new_line_by_line_reader(kFolder + fileName);
     if (reader == nullptr || reader->mText.empty()) {
         list->problems.push_back(std::string(kFolder) + fileName +

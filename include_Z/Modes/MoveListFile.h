@@ -50,7 +50,8 @@ public:
     static std::string CharacterOf(const std::string& fileName);
 
     // Appends the moves of kFolder + fileName to *list and sets its title from the file's title
-    // lines (kept when there are none). A missing file adds nothing and one problem.
+    // lines (kept when there are none). A missing file, or a name with a path separator or
+    // "..", adds nothing and one problem.
     static void Read(const std::string& fileName, List* list);
     static void Parse(const std::shared_ptr<line_by_line_reader>& reader,
                       const std::string& fileName, List* list);

@@ -77,4 +77,15 @@ TEST(MoveListFile, FileNamesAndTheCharacterList) {
               (std::vector<std::string>{"Universal", "Brasca", "Secret", "Vesk"}));
 }
 
+TEST(MoveListFile, ANameThatIsAPathReadsNothing) {
+    for (const char* name :
+         {"movelist_../../secret.ini", "movelist_a/b.ini", "movelist_a\\b.ini"}) {
+        MoveListFile::List list;
+        MoveListFile::Read(name, &list);
+        EXPECT_TRUE(list.moves.empty()) << name;
+        ASSERT_EQ(list.problems.size(), 1u) << name;
+        EXPECT_NE(list.problems[0].find("not a move-list file name"), std::string::npos);
+    }
+}
+
 }  // namespace
