@@ -527,6 +527,7 @@ include(${data_dir}/ContentWeb.cmake)
 include(${data_dir}/ContentMenus.cmake)
 # The fight HUD's and the character select's own content.
 include(${data_dir}/ContentHud.cmake)
+include(${data_dir}/ContentChallenges.cmake)
 
 # Shader files assembled from shared pieces.
 include(${data_dir}/shaders/Shaders.cmake)

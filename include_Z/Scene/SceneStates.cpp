@@ -316,6 +316,21 @@ void Scene::CharSelect_Update() {
     if (mComputer.mController != nullptr) {
         mComputer.mController->Init(this);
     }
+    // A challenge that fixes both teams has nothing to choose: its teams, the computer's script
+    // and the stage are set and the fight loads.
+    if (mFightType == FIGHT_TYPE_TRIALS && mChallenge.mActive && !mChallenge.mPlayerPicksTeam &&
+        mChallenge.LoadFightInfoFromChallengeData(false)) {
+        SetSceneState(SCENE_LOADING_FIGHT, true);
+        return;
+    }
+    // A table of contents' node names its fight file, which sets both teams and the stage.
+    if (!mScenarioName.empty() && !mChallenge.mActive &&
+        (mFightType == FIGHT_TYPE_STORY || mFightType == FIGHT_TYPE_TRIALS)) {
+        LoadFightInfoFromFile("temp/" + mScenarioName, FightDescriptionFile::Source::FightFile);
+        mScenarioName.clear();
+        SetSceneState(SCENE_LOADING_FIGHT, true);
+        return;
+    }
     // The character-select screen runs the state from here on; it hands over by setting the
     // next state itself.
     mUI.AddView("CharSelectBackground");

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "include_Z/Character/SpriteData.h"
+#include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Fighter/ZSprite.h"
+#include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Scene/Scene.h"
 #include "platform/steam_api.h"
 #include "system/DJB2Hash.h"
@@ -17,6 +20,8 @@
 static_assert(UISceneQueries::SCENE_SPLASH == Scene::SCENE_SPLASH);
 static_assert(UISceneQueries::SCENE_MAIN_MENU == Scene::SCENE_MAIN_MENU);
 static_assert(UISceneQueries::SCENE_CHAR_SELECT == Scene::SCENE_CHAR_SELECT);
+static_assert(UISceneQueries::SCENE_TRAINING_MODE == Scene::SCENE_TRAINING_MODE);
+static_assert(UISceneQueries::FIGHT_TYPE_TRIALS == Scene::FIGHT_TYPE_TRIALS);
 static_assert(UISceneQueries::SCENE_LOADING_FIGHT == Scene::SCENE_LOADING_FIGHT);
 static_assert(UISceneQueries::SCENE_FIGHT == Scene::SCENE_FIGHT);
 static_assert(UISceneQueries::SCENE_BETWEEN_ROUNDS == Scene::SCENE_BETWEEN_ROUNDS);
@@ -229,4 +234,44 @@ std::string SceneUIQueries::OnlinePlayerName(int side) const {
 
 int SceneUIQueries::RoundEndReason() const {
     return mScene->mFight.mRoundResult;
+}
+
+bool SceneUIQueries::StartChallenge(const ChallengeData& challenge) {
+    mScene->mChallenge.ClearChallengeData();
+    const bool taken = mScene->mChallenge.SetChallengeData(challenge);
+    mScene->mFightType = Scene::FIGHT_TYPE_TRIALS;
+    Scene::SetSkipCharacterSelectLoadingAssetsThisTime(!challenge.playerPicksTeam);
+    mScene->SetSceneState(Scene::SCENE_CHAR_SELECT, true);
+    return taken;
+}
+
+std::vector<std::string> SceneUIQueries::TeamCharacterNames(int side, int* point) const {
+    std::vector<std::string> names;
+    *point = -1;
+    for (int member = 0; member < 3; ++member) {
+        const ZSprite* fighter = mScene->GetPlayerByNum(side * 3 + member);
+        if (fighter == nullptr || fighter->mData == nullptr) {
+            continue;
+        }
+        if (fighter->SlotInt(FighterSlots::ISPOINT) > 0 && *point < 0) {
+            *point = static_cast<int>(names.size());
+        }
+        names.push_back(fighter->mData->getNameString());
+    }
+    return names;
+}
+
+std::shared_ptr<StoryModeHelper> SceneUIQueries::StoryHelper() {
+    if (mStoryHelper == nullptr) {
+        mStoryHelper = std::make_shared<StoryModeHelper>();
+    }
+    return mStoryHelper;
+}
+
+void SceneUIQueries::StartTocFight(const std::string& fileName, int fightType) {
+    mScene->mChallenge.ClearChallengeData();
+    mScene->mFightType = fightType;
+    mScene->SetScenarioName(fileName);
+    Scene::SetSkipCharacterSelectLoadingAssetsThisTime(true);
+    mScene->SetSceneState(Scene::SCENE_CHAR_SELECT, true);
 }

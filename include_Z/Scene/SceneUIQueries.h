@@ -50,7 +50,13 @@ public:
     // The online manager holds no opponent name yet, so the opponent's tag stays "".
     std::string OnlinePlayerName(int side) const override;
     int RoundEndReason() const override;
+    bool StartChallenge(const ChallengeData& challenge) override;
+    std::vector<std::string> TeamCharacterNames(int side, int* point) const override;
+    std::shared_ptr<StoryModeHelper> StoryHelper() override;
+    void StartTocFight(const std::string& fileName, int fightType) override;
 
 private:
     Scene* mScene;
+    // Made on first use; lives as long as the scene's answers.
+    std::shared_ptr<StoryModeHelper> mStoryHelper;
 };

@@ -398,6 +398,7 @@ void DataLint::CheckScene(const std::string& name) {
 std::vector<std::string> DataLint::Check() {
     mProblems.clear();
     mCharacters.clear();
+    mStages.clear();
     const std::string list = "temp/char_ruvur.txt";
     std::string text;
     if (Require("the game", list) && Read(*Find(list), &text)) {
@@ -439,6 +440,10 @@ std::vector<std::string> DataLint::Check() {
         CheckScene(scene);
     }
     CheckFighterArt();
+    if (mHaveLocalisation) {
+        CheckChallenges();
+        CheckMoveLists();
+    }
     if (!mSeedName.empty()) {
         CheckSeed();
     }
@@ -515,6 +520,126 @@ void DataLint::CheckFighterArt() {
                     mProblems.push_back(scene + ": lists no " + picture + " for " + character +
                                         " of temp/char_ruvur.txt");
                 }
+            }
+        }
+    }
+}
+
+void DataLint::NeedKey(const std::string& from, const std::string& key) {
+    for (const auto& [locale, table] : mLocalisation) {
+        if (table.find(key) == table.end()) {
+            mProblems.push_back(from + ": shows key " + key + ", which " + TableName(locale) +
+                                " does not hold");
+        }
+    }
+}
+
+namespace {
+
+// The items of a challenge line: words joined by blanks up to one that ends with ','.
+std::vector<std::string> Items(const std::vector<std::string>& words) {
+    std::vector<std::string> items;
+    std::string item;
+    for (size_t i = 1; i < words.size(); ++i) {
+        std::string word = words[i];
+        const bool last = !word.empty() && word.back() == ',';
+        if (last) {
+            word.pop_back();
+        }
+        item += (item.empty() ? "" : " ") + word;
+        if (last || i + 1 == words.size()) {
+            items.push_back(item);
+            item.clear();
+        }
+    }
+    return items;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (size_t i = 1; i < words.size(); ++i) {
+        text += (i > 1 ? " " : "") + words[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+void DataLint::CheckChallenges() {
+    const std::string file = "temp/UI/Common/MainMenu/challenges.ini";
+    std::string text;
+    if (Find(file) == nullptr || !Read(*Find(file), &text)) {
+        return;
+    }
+    int number = 0;
+    for (const std::vector<std::string>& words : Lines(text)) {
+        ++number;
+        if (words.empty()) {
+            continue;
+        }
+        const std::string at = file + ":" + std::to_string(number);
+        const std::string& key = words[0];
+        if (key.rfind("ChalName:", 0) == 0 && words.size() > 1) {
+            NeedKey(at, Joined(words));
+        } else if (key.rfind("PlayerTeam:", 0) == 0 || key.rfind("EnemyTeam:", 0) == 0) {
+            for (const std::string& name : Items(words)) {
+                if (name != "Any" &&
+                    std::find(mCharacters.begin(), mCharacters.end(), name) == mCharacters.end()) {
+                    mProblems.push_back(at + ": names the fighter " + name +
+                                        ", whom the character list does not hold");
+                }
+            }
+        } else if (key.rfind("World:", 0) == 0) {
+            bool found = false;
+            for (size_t i = 1; i < words.size(); ++i) {
+                for (const std::string& stage : mStages) {
+                    found = found || EqualsNoCase(stage, words[i]);
+                }
+            }
+            if (!found) {
+                mProblems.push_back(at + ": names no stage of the stage list");
+            }
+        } else if (key.rfind("AIFile:", 0) == 0) {
+            for (const std::string& script : Items(words)) {
+                Require(at, "temp/" + script);
+            }
+        }
+    }
+}
+
+void DataLint::CheckMoveLists() {
+    const std::string folder = "temp/UI/Common/Options/";
+    const std::string menu = folder + "movelists.ini";
+    std::string text;
+    if (Find(menu) == nullptr || !Read(*Find(menu), &text)) {
+        return;
+    }
+    static const char* const kTypes[] = {"Special", "Super1", "Super2", "Super3",
+                                         "Super4",  "Super5", "Normal"};
+    for (const std::vector<std::string>& entry : Lines(text)) {
+        if (entry.size() < 2 || !StartsWithNoCase(entry[0], "Text:")) {
+            continue;
+        }
+        NeedKey(menu, entry[1]);
+        const std::string list = folder + "movelist_" + entry[1] + ".ini";
+        std::string moves;
+        if (!Require(menu, list) || !Read(*Find(list), &moves)) {
+            continue;
+        }
+        int number = 0;
+        for (const std::vector<std::string>& words : Lines(moves)) {
+            ++number;
+            if (words.size() < 2) {
+                continue;
+            }
+            const std::string at = list + ":" + std::to_string(number);
+            if (StartsWithNoCase(words[0], "TopText:") || StartsWithNoCase(words[0], "Text:") ||
+                StartsWithNoCase(words[0], "Description:")) {
+                NeedKey(at, Joined(words));
+            } else if (StartsWithNoCase(words[0], "Type:") &&
+                       std::find(std::begin(kTypes), std::end(kTypes), words[1]) ==
+                           std::end(kTypes)) {
+                mProblems.push_back(at + ": the move type " + words[1] + " is none of the list");
             }
         }
     }

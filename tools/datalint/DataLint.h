@@ -4,12 +4,13 @@
 // character files, from the stage list ("temp/worlds.ini") to the stage files and from them to
 // their pictures and music, and from the UI scenes under "temp/UI/Win/" to their textures, font
 // pages and sounds and to the localisation keys their labels and buttons show, in each of the
-// seven language tables, which must all hold the same keys. The fight HUD's scene
-// ("InGame.gbs") and the character select's ("Charselect.gbs") must list every listed fighter's
-// own pictures (portrait, eyes, name, coin; grid icon, portrait, name plates, token). Character
-// files are loaded with the game's reader, UI scenes with the UI runtime. Each problem names the
-// file that refers and what it refers to. Not thread-safe (the readers it calls are main-thread
-// only).
+// seven language tables, which must all hold the same keys; from the challenge list to its
+// fighters, stages, computer scripts and names, and from the move-list menu to each move list and
+// the keys its moves show. The fight HUD's scene ("InGame.gbs") and the character select's
+// ("Charselect.gbs") must list every listed fighter's own pictures (portrait, eyes, name, coin;
+// grid icon, portrait, name plates, token). Character files are loaded with the game's reader, UI
+// scenes with the UI runtime. Each problem names the file that refers and what it refers to. Not
+// thread-safe (the readers it calls are main-thread only).
 
 #include <cstdint>
 #include <map>
@@ -51,6 +52,10 @@ private:
     // Each listed fighter's pictures among the textures the HUD and character-select scenes
     // list (only for the scenes that are there).
     void CheckFighterArt();
+    // A key shown by `from`: every table must hold it.
+    void NeedKey(const std::string& from, const std::string& key);
+    void CheckChallenges();
+    void CheckMoveLists();
 
     std::map<std::string, Entry> mEntries;
     // Each language's table (by its locale, "en" .. "pt"), as far as it was read.

@@ -109,6 +109,8 @@ public:
 
     // False until the HUD view's activation has ended; the displays wait for it.
     bool IsHudReady() const { return mHudReady; }
+    // The training objective list as the scripts left it.
+    const HudObjectiveList& Objectives() const { return mObjectives; }
     const HudComboCounter& Combo(int side) const { return mCombo[static_cast<size_t>(side)]; }
     // The bar geometry recorded at set-up: the width of each position's bar and each member's
     // bar origin (player 2's at its right end), in 1280 x 720 UI pixels (y down).

@@ -87,6 +87,7 @@ private:
     void ScheduleRemoveView(int count, bool reinitialise) override;
     void RemoveView(const std::string& view) override;
     void SendCommand(const std::string& view, const std::string& word) override;
+    void OpenMoveList(const std::string& entry) override;
     bool ReadMenuFile(const std::string& name, std::string* text) override;
     std::vector<VideoModeOptions::DisplayMode> DisplayModes() const override;
     VideoModeOptions::CurrentMode CurrentVideoMode() const override;

@@ -6,6 +6,8 @@
 
 #include "include_Z/Controls/Controller.h"
 #include "include_Z/Controls/InputGlyphs.h"
+#include "include_Z/Modes/MoveListFile.h"
+#include "include_Z/Scene/CharSelect.h"
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
 #include "system/ButtonConfigSaveData.h"
@@ -193,10 +195,20 @@ OptionMenuFile::Offers UIOptionsHandler::MenuOffers() const {
     offers.jpCharacterVoices = ShellSceneHooks::Get().JPCharacterVoicesExist();
     offers.voicePackage = ShellSoundHooks::Get().HasVOPackage();
     offers.betaMode = ScreenShell::Get().BetaActive();
-    // TODO: the extra offline delay switch, the Japanese story voices, the sparring switch and
-    // the move-list characters are offered once the shell and the pause and move-list screens
-    // report them; until then their entries are hidden (move lists) or shown (sparring switch).
-    offers.character = [](const std::string&) { return -1; };
+    // TODO: the extra offline delay switch, the Japanese story voices and the sparring switch are
+    // offered once the shell and the pause screen report them; until then the sparring switch
+    // is shown.
+    // A move-list entry is offered for a character of the character-select list.
+    const CharSelect* select = Context().Game().CharacterSelectData();
+    offers.character = [select](const std::string& name) {
+        for (int i = 0; select != nullptr && i < select->GetNumCharacters(); ++i) {
+            const CharSelect::SelectData* c = select->GetCharacterFileFromCharacterIndex(i);
+            if (c != nullptr && (c->mListName == name || c->mDisplayName == name)) {
+                return i;
+            }
+        }
+        return -1;
+    };
     return offers;
 }
 
@@ -248,6 +260,20 @@ void UIOptionsHandler::SetMacro(int player, int index, const std::string& macro)
 
 void UIOptionsHandler::AddView(const std::string& view) {
     Context().UI().AddView(view);
+}
+
+void UIOptionsHandler::OpenMoveList(const std::string& entry) {
+    if (!entry.empty()) {
+        Context().UI().AddView("Movelist", MoveListFile::FileNameOf(entry), true);
+        return;
+    }
+    const int pausing = Context().Game().PausingPlayer();
+    int point = -1;
+    const std::vector<std::string> team =
+        Context().Game().TeamCharacterNames(pausing == 1 ? 1 : 0, &point);
+    const std::string name =
+        team.empty() ? std::string("Universal") : team[static_cast<size_t>(point < 0 ? 0 : point)];
+    Context().UI().AddView("Movelist", MoveListFile::FileNameOf(name), false);
 }
 
 void UIOptionsHandler::AddDialog(const std::string& messageKey, bool lineDialog) {

@@ -96,3 +96,18 @@ UISceneQueries& UISceneQueries::NoScene() {
     static NoSceneQueries noScene;
     return noScene;
 }
+
+bool UISceneQueries::StartChallenge(const ChallengeData&) {
+    return false;
+}
+
+std::vector<std::string> UISceneQueries::TeamCharacterNames(int, int* point) const {
+    *point = -1;
+    return {};
+}
+
+std::shared_ptr<StoryModeHelper> UISceneQueries::StoryHelper() {
+    return nullptr;
+}
+
+void UISceneQueries::StartTocFight(const std::string&, int) {}

@@ -8,9 +8,13 @@
 // its own tests. A screen that needs more of the game adds a virtual here with such an answer and
 // the scene's answer in include_Z/Scene/SceneUIQueries. Main thread only.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 class CharSelect;
+struct ChallengeData;
+class StoryModeHelper;
 struct HudState;
 class OptionsContainer;
 class WorldList;
@@ -43,6 +47,9 @@ public:
     // A cutscene replayed from the art gallery, which the player returns to afterwards.
     static constexpr int FIGHT_TYPE_GALLERY_CUTSCENE = 12;
     static constexpr int FIGHT_TYPE_NONE = 13;
+    // Challenges, tutorials and trials; and the tables of contents' tutorials/trials state.
+    static constexpr int FIGHT_TYPE_TRIALS = 7;
+    static constexpr int SCENE_TRAINING_MODE = 14;
 
     UISceneQueries() = default;
     UISceneQueries(const UISceneQueries&) = delete;
@@ -115,6 +122,21 @@ public:
     // The round's end reason as the scene holds it now (1-6; 0 while the round is fought or
     // without a scene): the round-result message comes before the HUD's facts are refreshed.
     virtual int RoundEndReason() const;
+
+    // Hands `challenge` to the game as a challenge fight (fight type 7) that starts at character
+    // select, with the player's team fixed unless the challenge lets the player pick. False when
+    // the game refused the description; character select starts all the same. Without a scene:
+    // false and nothing happens.
+    virtual bool StartChallenge(const ChallengeData& challenge);
+    // The character names of side 0 or 1's fighters in team order, and in *point the position of
+    // its point among them (-1 without one). Without a fight: none.
+    virtual std::vector<std::string> TeamCharacterNames(int side, int* point) const;
+    // The game's story-mode helper, shared by the tables of contents and the flows that finish
+    // their nodes. Without a scene: none.
+    virtual std::shared_ptr<StoryModeHelper> StoryHelper();
+    // Starts the fight file `fileName` (under "temp/") of a table of contents' node as a fight
+    // of `fightType` from character select. Without a scene: nothing happens.
+    virtual void StartTocFight(const std::string& fileName, int fightType);
 
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;

@@ -8,6 +8,7 @@
 #include "ui/views/SplashHandler.h"
 #include "ui/views/UIAskOnlineHandler.h"
 #include "ui/views/UIAttractHandler.h"
+#include "ui/views/UIChallengeMenuHandler.h"
 #include "ui/views/UICharSelectHandler.h"
 #include "ui/views/UIControllerAssignmentHandler.h"
 #include "ui/views/UICreditsHandler2013.h"
@@ -18,9 +19,12 @@
 #include "ui/views/UIHudHandler.h"
 #include "ui/views/UIHudHooks.h"
 #include "ui/views/UIMainMenuHandler.h"
+#include "ui/views/UIMovelistHandler.h"
 #include "ui/views/UINewsFeedPopupHandler.h"
 #include "ui/views/UIOptionsHandler.h"
 #include "ui/views/UIStartupHandler.h"
+#include "ui/views/UIStoryModeTOCHandler.h"
+#include "ui/views/UITrainingTOCHandler.h"
 #include "ui/views/UIViewTable.h"
 
 namespace {
@@ -113,6 +117,24 @@ const Screen kScreens[] = {
     {"TrainingRestart", OptionScreen<OptionMenuEngine::OMT_TRAINING_RESTART>("endgametraining.ini",
                                                                              "TrainingRestart")},
     {"Controller_Choice", MakeScreen<UIControllerAssignmentHandler>},
+    {"Challenges", MakeScreen<UIChallengeMenuHandler>},
+    // The move-list menu, and the move list it opens (browsing every entry) or that the pause
+    // menu opens (the pausing team).
+    {"Movelists", OptionScreen<OptionMenuEngine::OMT_MENU>("movelists.ini", "Movelists")},
+    {"Movelist", nullptr,
+     [](const UIScreenContext& c, Dodov::View*, const std::string& file, const bool* browseAll) {
+         return std::make_unique<UIMovelistHandler>(c, file, browseAll != nullptr && *browseAll);
+     }},
+    // The tables of contents: story, tutorials and trials.
+    {"StoryMode_TOC", MakeScreen<UIStoryModeTOCHandler>},
+    {"TrainingMode_TOC_New",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         return std::make_unique<UITrainingTOCHandler>(c, v, false);
+     }},
+    {"TrainingMode_TOC_Trials",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         return std::make_unique<UITrainingTOCHandler>(c, v, true);
+     }},
 };
 
 // The scene's calls to the HUD's life-bar fragments.

@@ -306,3 +306,42 @@ TEST(DataLint, EveryListedFighterHasItsHudAndCharacterSelectPictures) {
     EXPECT_EQ(problems.find("lists no Textures/HUD/name_vesk"), std::string::npos) << problems;
     EXPECT_EQ(problems.find("for Brasca"), std::string::npos) << problems;
 }
+
+TEST(DataLint, ChallengesAndMoveListsNameWhatExists) {
+    BuiltData data;
+    const std::string challenges =
+        "ChalName: Challenge01\nPlayerTeam: Brasca, Nobody\nEnemyTeam: Lioth\nWorld: Moon\n"
+        "AIFile: AI/none.lua\nAILevel: 3\nChalName: ChallengeXX\n";
+    data.Change("ui", "temp/UI/Common/MainMenu/challenges.ini", &challenges,
+                "temp/UI/Common/MainMenu/challenges.ini");
+    const std::string menu = "Option:\nText: Brasca\nOption:\nText: Ghost\n";
+    data.Change("ui", "temp/UI/Common/Options/movelists.ini", &menu,
+                "temp/UI/Common/Options/movelists.ini");
+    const std::string moves = "RAWTopText: Brasca\nMove:\nType: Super9\nText: ML_MISSING\n";
+    data.Change("ui", "temp/UI/Common/Options/movelist_Brasca.ini", &moves,
+                "temp/UI/Common/Options/movelist_Brasca.ini");
+    const std::string problems = Joined(data.Check());
+    const char* const expected[] = {
+        "temp/UI/Common/MainMenu/challenges.ini:2: names the fighter Nobody, whom the "
+        "character "
+        "list does not hold",
+        "temp/UI/Common/MainMenu/challenges.ini:4: names no stage of the stage list",
+        "temp/UI/Common/MainMenu/challenges.ini:5: names temp/AI/none.lua, which no package "
+        "holds",
+        "temp/UI/Common/MainMenu/challenges.ini:7: shows key ChallengeXX, which "
+        "localization/de_loc.json does not hold",
+        "temp/UI/Common/Options/movelists.ini: names "
+        "temp/UI/Common/Options/movelist_Ghost.ini, "
+        "which no package holds",
+        "temp/UI/Common/Options/movelists.ini: shows key Ghost, which localization/en_loc.json "
+        "does not hold",
+        "temp/UI/Common/Options/movelist_Brasca.ini:3: the move type Super9 is none of the "
+        "list",
+        "temp/UI/Common/Options/movelist_Brasca.ini:4: shows key ML_MISSING, which "
+        "localization/pt_loc.json does not hold",
+    };
+    for (const char* problem : expected) {
+        EXPECT_NE(problems.find(problem), std::string::npos) << problem << "\n" << problems;
+    }
+    EXPECT_EQ(problems.find("challenges.ini:1:"), std::string::npos) << problems;
+}

@@ -89,6 +89,11 @@ void OptionMenuEngine::DoMenuAction(int m, std::string action) {
         mHost->ApplyAllGameOptions();
         mOptionsChanged = true;
         menu.Touched = true;
+    } else if (action == "ACT_MOVELIST") {
+        mHost->OpenMoveList(current != nullptr && !current->text.empty() ? current->text
+                                                                         : "Universal");
+    } else if (action == "ACT_MOVELIST_CURRENT") {
+        mHost->OpenMoveList(std::string());
     } else if (action == "ACT_APPLY_VIDEO_SETTINGS") {
         ApplyVideo(m);
     } else {

@@ -91,6 +91,9 @@ public:
     virtual void ScheduleRemoveView(int count, bool reinitialise) = 0;
     virtual void RemoveView(const std::string& view) = 0;
     virtual void SendCommand(const std::string& view, const std::string& word) = 0;
+    // Opens the move list of the character list's entry `entry` that browses every entry, or,
+    // for an empty entry, the pausing player's point's list that switches between that team.
+    virtual void OpenMoveList(const std::string& entry) = 0;
 
     // Menu files under "temp/UI/Common/Options/"; false when it cannot be read.
     virtual bool ReadMenuFile(const std::string& name, std::string* text) = 0;

@@ -105,6 +105,7 @@ public:
     }
     std::string PausedFighterName() const override { return pausedFighter; }
     void AbortMatch() override { Log("abortmatch"); }
+    void OpenMoveList(const std::string& entry) override { Log("movelist " + entry); }
     void AddDialog(const std::string& key, bool line) override {
         Log("adddialog " + key + (line ? " line" : ""));
     }

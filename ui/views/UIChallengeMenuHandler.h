@@ -1,0 +1,44 @@
+#pragma once
+// The challenge menu (view "Challenges" of "Challenges.gbs", from the main menu): one challenge
+// at a time with its detail panel, status and the commentator's remark; left and right page,
+// accept hands the shown challenge to the game (a challenge fight from character select), cancel
+// leaves and saves the beaten flags ("ChallengeBeaten"). The list is read from "challenges.ini"
+// at every opening; problems in it go to the developer trace. Logic in ChallengeMenu. Main
+// thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "ui/views/UIHandler.h"
+
+class ChallengeMenu;
+
+class UIChallengeMenuHandler final : public UIHandler {
+public:
+    UIChallengeMenuHandler(const UIScreenContext& context, Dodov::View* view);
+    ~UIChallengeMenuHandler() override;
+
+    void Init() override;
+    void Deinit() override;
+    void PassMsg(UIMessage message) override;
+    void Update(ZInput* input) override;
+    void OnAnimationEnded(void* sender, uint32_t animationId) override;
+    void OnAnimationFirstFrame(void* sender, uint32_t animationId) override;
+
+    // For tests: the menu's state, null before Init.
+    const ChallengeMenu* Menu() const { return mMenu.get(); }
+
+private:
+    void ShowChallenge();
+
+    std::unique_ptr<ChallengeMenu> mMenu;
+    Dodov::Scene* mScene = nullptr;
+    int64_t mIn = -1, mOut = -1, mDataOut = -1, mDataIn = -1, mRemarkAnim = -1;
+    bool mInputEnabled = false;
+    bool mStarting = false;
+    bool mReleased = true;
+    int mRemark = -1;
+    uint32_t mDraws = 0;
+    std::string mRemarkKey;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// The move-list screen (view "Movelist" of "Movelist.gbs"): one character's moves on six rows
+// with a selection that scrolls, opened from the move-list menu (left and right browse every
+// entry of "movelists.ini") or from the pause menu (the pausing player's point's list; left and
+// right switch between that team's members). Select or Escape closes it, and so does an attack
+// or Start once the list has moves. Logic in MoveListBrowser. Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "ui/views/UIHandler.h"
+
+class MoveListBrowser;
+
+class UIMovelistHandler final : public UIHandler {
+public:
+    UIMovelistHandler(const UIScreenContext& context, const std::string& listFile, bool browseAll);
+    ~UIMovelistHandler() override;
+
+    void Init() override;
+    void Deinit() override;
+    void PassMsg(UIMessage message) override;
+    void Update(ZInput* input) override;
+    void OnAnimationEnded(void* sender, uint32_t animationId) override;
+    void OnAnimationFirstFrame(void* sender, uint32_t animationId) override;
+
+    // For tests: the browser, null before Init.
+    const MoveListBrowser* Browser() const { return mBrowser.get(); }
+
+private:
+    void ShowList();
+
+    std::string mListFile;
+    bool mBrowseAll;
+    std::unique_ptr<MoveListBrowser> mBrowser;
+    Dodov::Scene* mScene = nullptr;
+    int64_t mIntro = -1;
+    bool mOpening = true;
+    bool mReleased = true;
+};

@@ -1,0 +1,353 @@
+#include "ui/views/UITocHandlerBase.h"
+
+#include <vector>
+
+#include "include_Z/Character/ZInput.h"
+#include "include_Z/Modes/StoryModeHelper.h"
+#include "system/SaveData.h"
+#include "system/ZOutput.h"
+#include "ui/runtime/Label.h"
+#include "ui/runtime/Scene.h"
+#include "ui/runtime/Sprite.h"
+#include "ui/runtime/View.h"
+#include "ui/views/UIMessageData.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/UIScreenContext.h"
+#include "ui/views/VantorelleUI.h"
+#include "ui/views/ViewAnimations.h"
+
+namespace {
+
+constexpr const char* kSceneFile = "TableOfContents.gbs";
+constexpr int kNodeCells = 48;
+constexpr int kIconCells = 8;
+constexpr unsigned kCompletedColour = 0xFF30A050u;
+constexpr unsigned kUnlockedColour = 0xFFC08030u;
+
+Dodov::Sprite* Cell(Dodov::View* view, const std::string& name) {
+    return dynamic_cast<Dodov::Sprite*>(view->GetControl(name.c_str()));
+}
+
+std::string NodeCell(int index) {
+    return std::string("Node") + (index < 10 ? "0" : "") + std::to_string(index);
+}
+
+void Move(Dodov::Control* control, float x, float y) {
+    if (control != nullptr) {
+        control->SetPosition(VectorMath::Vector2{x, y});
+    }
+}
+
+void SetLabel(Dodov::View* view, const char* name, const std::string& key) {
+    if (auto* label = dynamic_cast<Dodov::Label*>(view->GetControl(name))) {
+        label->SetText(key.c_str());
+    }
+}
+
+}  // namespace
+
+UITocHandlerBase::UITocHandlerBase(const UIScreenContext& context, Dodov::View* view,
+                                   TocLayout::Kind kind, bool trials)
+    : UIHandler(context, view), mKind(kind), mTrials(trials), mLayout(kind) {
+    mName = kind == TocLayout::Kind::Story ? "StoryMode_TOC"
+            : trials                       ? "TrainingMode_TOC_Trials"
+                                           : "TrainingMode_TOC_New";
+}
+
+UITocHandlerBase::~UITocHandlerBase() = default;
+
+void UITocHandlerBase::Init() {
+    mReleased = false;
+    mTimelinesDrawn = false;
+    mUpdateDisabled = true;
+    mDirectionHeld = true;
+    const std::shared_ptr<StoryModeHelper> helper = Context().Game().StoryHelper();
+    mContinueMode = helper != nullptr && helper->IsContinuing();
+    Dodov::Scene* scene = nullptr;
+    Context().UI().AddScene(kSceneFile, &scene);
+    if (scene != nullptr && !mInitialised) {
+        PassMsg(MakeUIMessage<UIMSG_SCENE_LOADED>(*scene));
+    }
+}
+
+void UITocHandlerBase::PassMsg(UIMessage message) {
+    const char* viewName =
+        mKind == TocLayout::Kind::Story ? "StoryMode_TOC" : "TrainingMode_TOC_New";
+    const Dodov::Scene* loaded = UIMessageData<Dodov::Scene>(message);
+    Dodov::View* view = loaded != nullptr ? UIHandler::GetViewByName(viewName, loaded) : nullptr;
+    if (message.id != UIMSG_SCENE_LOADED || view == nullptr || mInitialised) {
+        return;
+    }
+    mScene = const_cast<Dodov::Scene*>(loaded);
+    mView = view;
+    UIHandler::Init();
+    mScene->ActivateView(viewName);
+    mView->mDrawPass = 1;
+    // A run that goes on starts its node at once, unseen.
+    mUpdateDisabled = !mContinueMode;
+    mLayout.SetContinueMode(mContinueMode);
+}
+
+void UITocHandlerBase::OnAnimationEnded(void*, uint32_t id) {
+    if (id != ViewAnimations::kActivated || mView == nullptr) {
+        return;
+    }
+    mUpdateDisabled = false;
+    mDirectionHeld = true;
+    Context().Game().SetSceneState(mKind == TocLayout::Kind::Story
+                                       ? UISceneQueries::SCENE_STORY_MODE
+                                       : UISceneQueries::SCENE_TRAINING_MODE,
+                                   true);
+    if (!mContinueMode) {
+        ViewAnimations::Play(mView, mKind == TocLayout::Kind::Story ? "DoPreview" : "Intro");
+    }
+}
+
+void UITocHandlerBase::BuildGrid(StoryModeHelper* helper) {
+    mKind == TocLayout::Kind::Story ? helper->LoadStoryMode() : helper->LoadTrainingMode(mTrials);
+    if (mKind == TocLayout::Kind::Training) {
+        helper->readTutorialSaveData();
+    }
+    helper->CheckAllNodesForUnlock();
+    std::vector<StoryModeHelper::nodeIdentifier> shown;
+    int32_t count = 0;
+    helper->getUnlockedNodes(&shown, &count);
+    const Dodov::Control* topLeft = mView->GetControl("TopLeft");
+    const Dodov::Control* bottomRight = mView->GetControl("BottomRight");
+    if (topLeft != nullptr && bottomRight != nullptr) {
+        mArea.top = topLeft->GetPosition().y;
+        mArea.left = topLeft->GetPosition().x;
+        mArea.bottom = bottomRight->GetPosition().y;
+        mArea.right = bottomRight->GetPosition().x;
+    }
+    if (!mLayout.Build(
+            shown,
+            [helper](const std::string& name) {
+                return helper->getTimelineByCharacter(name).rowIndex;
+            },
+            mArea)) {
+        ZOutputFunc(
+            "WEIRD! For some reason, there are no playable stories. Contact Tech for "
+            "support!\n");
+        return;
+    }
+    // Colours by status: completed or only unlocked.
+    int cell = 0;
+    for (const auto& column : mLayout.Columns()) {
+        for (const auto& node : column) {
+            if (Dodov::Sprite* sprite = cell < kNodeCells ? Cell(mView, NodeCell(cell)) : nullptr) {
+                sprite->SetColor(helper->CheckUnlock(node.timelineName, node.position) ==
+                                         StoryModeHelper::kNodeCompleted
+                                     ? kCompletedColour
+                                     : kUnlockedColour);
+            }
+            ++cell;
+        }
+    }
+}
+
+void UITocHandlerBase::Place() {
+    int cell = 0;
+    const auto& columns = mLayout.Columns();
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        for (int n = 0; n < static_cast<int>(columns[static_cast<size_t>(c)].size()); ++n) {
+            if (cell < kNodeCells) {
+                const TocLayout::Point p = mLayout.NodePosition(c, n);
+                Move(mView->GetControl(NodeCell(cell).c_str()), p.x, p.y);
+            }
+            ++cell;
+        }
+        if (mKind == TocLayout::Kind::Training && c < kIconCells) {
+            const TocLayout::Point p = mLayout.IconPosition(c);
+            Move(mView->GetControl(("Icon" + std::to_string(c)).c_str()), p.x, p.y);
+        }
+    }
+    for (; cell < kNodeCells; ++cell) {
+        Move(mView->GetControl(NodeCell(cell).c_str()), TocLayout::kHidden, TocLayout::kHidden);
+    }
+    const TocLayout::Point at = mLayout.NodePosition(mLayout.CursorColumn(), mLayout.CursorNode());
+    // The story's highlight frames the cell; the training's lies on it.
+    const float frame = mKind == TocLayout::Kind::Story ? 6.0f : 0.0f;
+    Move(mView->GetControl("highlight"), at.x == TocLayout::kHidden ? at.x : at.x - frame,
+         at.y == TocLayout::kHidden ? at.y : at.y - frame);
+    const std::shared_ptr<StoryModeHelper> helper = Context().Game().StoryHelper();
+    const TocLayout::Node* id = mLayout.CursorNodeId();
+    if (helper != nullptr && id != nullptr) {
+        const StoryModeHelper::storyNode& node =
+            helper->getStoryNode(id->timelineName, id->position);
+        SetLabel(mView, "InfoDisplay", node.displayText);
+        SetLabel(mView, "TutTitle", node.displayName);
+        SetLabel(mView, "ChapterTitle", helper->getTimelineByCharacter(id->timelineName).name);
+    }
+}
+
+void UITocHandlerBase::Update(ZInput* input) {
+    if (mUpdateDisabled || mView == nullptr) {
+        return;
+    }
+    const std::shared_ptr<StoryModeHelper> helper = Context().Game().StoryHelper();
+    if (helper == nullptr) {
+        return;
+    }
+    if (!mTimelinesDrawn) {
+        BuildGrid(helper.get());
+        mTimelinesDrawn = true;
+        const auto& columns = mLayout.Columns();
+        if (mKind == TocLayout::Kind::Story) {
+            mLayout.SetCursor(0, columns.empty() ? 0 : static_cast<int>(columns[0].size()) - 1);
+        } else {
+            // Back on the node played last, when it was played.
+            const TocLayout::Node* last = nullptr;
+            if (mLastStartedColumn < static_cast<int>(columns.size()) &&
+                mLastStartedNode <
+                    static_cast<int>(columns[static_cast<size_t>(mLastStartedColumn)].size())) {
+                last = &columns[static_cast<size_t>(mLastStartedColumn)]
+                               [static_cast<size_t>(mLastStartedNode)];
+            }
+            const std::string mark = last != nullptr
+                                         ? theSaveData.Get(StoryModeHelper::TutorialSaveKey(
+                                               last->timelineName, last->position))
+                                         : std::string();
+            mLayout.SetCursor(mark == "I" || mark == "C" ? mLastStartedColumn : 0,
+                              mark == "I" || mark == "C" ? mLastStartedNode : 0);
+        }
+        Place();
+    }
+    if (mLayout.CursorNodeId() == nullptr) {
+        // An empty table: nothing to choose; Select still leaves.
+        if (input != nullptr && (input[0].GetButton(ZInput::kSelect) == ZInput::kPressed ||
+                                 input[1].GetButton(ZInput::kSelect) == ZInput::kPressed)) {
+            Context().UI().ScheduleRemoveView(1, true);
+            mUpdateDisabled = true;
+        }
+        return;
+    }
+    if (helper->IsContinuing()) {
+        helper->SetContinuing(false);
+        const auto& columns = mLayout.Columns();
+        for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+            for (int n = 0; n < static_cast<int>(columns[static_cast<size_t>(c)].size()); ++n) {
+                const TocLayout::Node& id = columns[static_cast<size_t>(c)][static_cast<size_t>(n)];
+                if (id.timelineName == helper->GetCurrentTimeline() &&
+                    id.position == helper->GetCurrentPosition()) {
+                    mLayout.SetCursor(c, n);
+                }
+            }
+        }
+        int column = 0;
+        int node = 0;
+        const bool found = mKind == TocLayout::Kind::Story ||
+                           TocLayout::NextToPlay(
+                               columns, mLayout.CursorColumn(), mLayout.CursorNode(),
+                               [&helper](const TocLayout::Node& id) {
+                                   return helper->CheckUnlock(id.timelineName, id.position) ==
+                                          StoryModeHelper::kNodeCompleted;
+                               },
+                               &column, &node);
+        if (found) {
+            if (mKind == TocLayout::Kind::Training) {
+                mLayout.SetCursor(column, node);
+            }
+            StartNode(helper.get());
+            return;
+        }
+        Place();
+    }
+    if (input != nullptr) {
+        Step(input);
+    }
+}
+
+void UITocHandlerBase::Step(const ZInput* input) {
+    const bool training = mKind == TocLayout::Kind::Training;
+    bool leave = false;
+    bool confirm = false;
+    int h = 0;
+    int v = 0;
+    for (int p = 0; p < 2; ++p) {
+        leave = leave || input[p].GetButton(ZInput::kSelect) == ZInput::kPressed ||
+                (training && input[p].GetButton(ZInput::kFwd) == ZInput::kPressed);
+        for (int b = ZInput::kJab; b <= ZInput::kRH; ++b) {
+            const bool leaves = training && b == ZInput::kFwd;
+            confirm = confirm || (!leaves && b <= (training ? ZInput::kRH : ZInput::kFwd) &&
+                                  input[p].GetButton(b) == ZInput::kPressed);
+        }
+        const int dir = input[p].GetDir();
+        h += dir == ZInput::kDirForward ? 1 : dir == ZInput::kDirBack ? -1 : 0;
+        v += dir >= ZInput::kDirDownForward && dir <= ZInput::kDirDownBack ? 1
+             : dir >= ZInput::kDirUpBack && dir <= ZInput::kDirUpForward   ? -1
+                                                                           : 0;
+    }
+    if (leave) {
+        mUpdateDisabled = true;
+        Context().UI().ScheduleRemoveView(1, true);
+        return;
+    }
+    if (confirm) {
+        if (const std::shared_ptr<StoryModeHelper> helper = Context().Game().StoryHelper()) {
+            StartNode(helper.get());
+        }
+        return;
+    }
+    const bool held = mDirectionHeld;
+    mDirectionHeld = h != 0 || v != 0;
+    if (held || !mDirectionHeld) {
+        return;
+    }
+    const auto& columns = mLayout.Columns();
+    const int count = static_cast<int>(columns.size());
+    int column = mLayout.CursorColumn();
+    int node = mLayout.CursorNode();
+    if (h != 0) {
+        column = (column + (h > 0 ? 1 : count - 1)) % count;
+        const int n = static_cast<int>(columns[static_cast<size_t>(column)].size());
+        node = node < n ? node : n - 1;
+    } else {
+        const int n = static_cast<int>(columns[static_cast<size_t>(column)].size());
+        node = (node + (v > 0 ? 1 : n - 1)) % n;
+    }
+    if (column != mLayout.CursorColumn() || node != mLayout.CursorNode()) {
+        mLayout.SetCursor(column, node);
+        Place();
+        if (training) {
+            Context().Game().PlayMenuSound("TutSelectSnd");
+        }
+    }
+}
+
+void UITocHandlerBase::StartNode(StoryModeHelper* helper) {
+    const TocLayout::Node* id = mLayout.CursorNodeId();
+    if (id == nullptr) {
+        return;
+    }
+    mLastStartedColumn = mLayout.CursorColumn();
+    mLastStartedNode = mLayout.CursorNode();
+    const StoryModeHelper::storyNode node = helper->getStoryNode(id->timelineName, id->position);
+    helper->SetCurrentNode(id->timelineName, id->position);
+    if (node.type == StoryModeHelper::kNodeFight) {
+        Context().Game().StartTocFight(node.fileName, mKind == TocLayout::Kind::Story
+                                                          ? UISceneQueries::FIGHT_TYPE_STORY
+                                                          : UISceneQueries::FIGHT_TYPE_TRIALS);
+    } else {
+        ZOutputFunc("The node %s %d is not a fight; this build starts only fights from here\n",
+                    id->timelineName.c_str(), id->position);
+    }
+    Deinit();
+    mUpdateDisabled = true;
+}
+
+void UITocHandlerBase::Deinit() {
+    if (mReleased) {
+        return;
+    }
+    mReleased = true;
+    UIHandler::Deinit();
+    if (mScene != nullptr && mView != nullptr) {
+        mScene->DeactivateView(mView->GetName());
+    }
+    mView = nullptr;
+    if (Context().UI().IsUnspoolIdle()) {
+        Context().UI().ReleaseScene(kSceneFile);
+    }
+    mScene = nullptr;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// What the story-mode and the tutorials/trials tables of contents share (views "StoryMode_TOC"
+// and "TrainingMode_TOC_New" of "TableOfContents.gbs"): the grid of the story-mode helper's shown
+// nodes (TocLayout) drawn with a pool of the view's node cells, a highlight and a preview of the
+// node under the cursor; the cursor moves one step per press, Select leaves, an attack starts
+// the node (a fight file through character select). When the helper says a run goes on, the
+// screen stays hidden and starts the node itself: the current one (story) or the next one not
+// completed (training). Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "ui/views/TocLayout.h"
+#include "ui/views/UIHandler.h"
+
+class StoryModeHelper;
+
+class UITocHandlerBase : public UIHandler {
+public:
+    ~UITocHandlerBase() override;
+
+    void Init() override;
+    void Deinit() override;
+    void PassMsg(UIMessage message) override;
+    void Update(ZInput* input) override;
+    void OnAnimationEnded(void* sender, uint32_t animationId) override;
+
+    const TocLayout& Layout() const { return mLayout; }
+    bool GridBuilt() const { return mTimelinesDrawn; }
+
+protected:
+    // `trials` for the trials table (training only).
+    UITocHandlerBase(const UIScreenContext& context, Dodov::View* view, TocLayout::Kind kind,
+                     bool trials);
+
+private:
+    void BuildGrid(StoryModeHelper* helper);
+    void Place();
+    void StartNode(StoryModeHelper* helper);
+    void Step(const ZInput* input);
+
+    TocLayout::Kind mKind;
+    bool mTrials;
+    TocLayout mLayout;
+    TocLayout::Area mArea;
+    Dodov::Scene* mScene = nullptr;
+    bool mUpdateDisabled = true;
+    bool mTimelinesDrawn = false;
+    bool mDirectionHeld = true;
+    bool mContinueMode = false;
+    bool mReleased = true;
+    int mLastStartedColumn = 0;
+    int mLastStartedNode = 0;
+};
