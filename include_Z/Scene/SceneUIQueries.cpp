@@ -212,12 +212,6 @@ void SceneUIQueries::UnlockPaletteCode() {
     }
 }
 
-std::string SceneUIQueries::PausedFighterName() const {
-    // Player 2's team starts at slot 3.
-    const ZSprite* point = mScene->GetPlayerByNum(PausingPlayer() == 1 ? 3 : 0);
-    return point != nullptr && point->mData != nullptr ? point->mData->getNameString() : "";
-}
-
 void SceneUIQueries::AbortMatch() {
     mScene->SetMatchState(Scene::MATCH_STATE_ABORTED);
 }

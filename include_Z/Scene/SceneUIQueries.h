@@ -45,7 +45,6 @@ public:
     bool ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight) override;
     void PlayMenuSound(const std::string& name) override;
     void UnlockPaletteCode() override;
-    std::string PausedFighterName() const override;
     void AbortMatch() override;
     // The online manager holds no opponent name yet, so the opponent's tag stays "".
     std::string OnlinePlayerName(int side) const override;

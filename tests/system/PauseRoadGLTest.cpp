@@ -1,6 +1,6 @@
 // The pause menu in a real fight: from the title into an arcade fight, Start held pauses it,
 // Select resumes; paused again, the button configuration opens from the menu and comes back to a
-// rebuilt pause menu; the move-list row of a build without the move list logs and the menu stays;
+// rebuilt pause menu; the move-list row opens the point fighter's move list over the menu;
 // back to the main menu asks to confirm, and "Yes" ends the fight with the match aborted.
 
 #include <string>
@@ -28,6 +28,7 @@ constexpr int kDown = 40;
 constexpr int kLeft = 37;
 constexpr int kJab = 65;     // player 1's light punch: accept
 constexpr int kSelect = 70;  // player 1's Select: back
+constexpr int kEscape = 27;
 
 }  // namespace
 
@@ -102,15 +103,21 @@ TEST(PauseRoadGL, PauseResumeButtonConfigurationAndLeaveWithTheConfirm) {
     EXPECT_EQ(menu()->Engine().Menus().at(0).Options.size(), 5u);
     EXPECT_TRUE(scene->mPaused);
 
-    // The move list is not in this build: the row logs and the menu stays open.
-    // Rebuilt, the menu starts again on its first row.
+    // Rebuilt, the menu starts again on its first row. The move-list row opens the point
+    // fighter's move list over the menu; Escape closes it and the menu is there again.
     EXPECT_EQ(menu()->Engine().Menus().at(0).Selection, 0);
     road.Hold(kDown);
     road.Hold(kDown);
     ASSERT_EQ(menu()->Engine().Menus().at(0).Selection, 2);
     road.Press(kJab, 20);
+    ASSERT_TRUE(road.FramesUntilOnStack("Movelist", 60)) << road.Stack();
     EXPECT_TRUE(road.OnStack("GameOptionsPause")) << road.Stack();
+    road.Frames(30);
+    road.Press(kEscape, 30);
+    ASSERT_TRUE(road.FramesUntil([&] { return !road.OnStack("Movelist"); }, 120)) << road.Stack();
+    ASSERT_NE(menu(), nullptr) << road.Stack();
     EXPECT_FALSE(menu()->Engine().Menus().at(0).Closing);
+    EXPECT_TRUE(scene->mPaused);
 
     // Back to the main menu, confirmed.
     road.Hold(kDown);

@@ -93,8 +93,6 @@ private:
     VideoModeOptions::CurrentMode CurrentVideoMode() const override;
     MenuInput ReadInput(int controller) override;
     bool ReturningToMainMenu() const override;
-    bool AddParameterisedView(const std::string& view, const std::string& parameter) override;
-    std::string PausedFighterName() const override;
     void AbortMatch() override;
 
     // ButtonConfigCapture::Presenter, over the overlay view "QuicksetControls"

@@ -349,19 +349,6 @@ bool UIOptionsHandler::ReturningToMainMenu() const {
            !Context().UI().IsUnspoolIdle();
 }
 
-bool UIOptionsHandler::AddParameterisedView(const std::string& view, const std::string& parameter) {
-    if (UIViewTable::Game().FindParameterised(view) == nullptr) {
-        gLogManager.Log("The screen \"%s\" is not in this build; the menu stays", view.c_str());
-        return false;
-    }
-    Context().UI().AddView(view, parameter);
-    return true;
-}
-
-std::string UIOptionsHandler::PausedFighterName() const {
-    return Context().Game().PausedFighterName();
-}
-
 void UIOptionsHandler::AbortMatch() {
     Context().Game().AbortMatch();
 }

@@ -80,9 +80,6 @@ HudState& UISceneQueries::Hud() {
 }
 
 void UISceneQueries::UnlockPaletteCode() {}
-std::string UISceneQueries::PausedFighterName() const {
-    return "";
-}
 void UISceneQueries::AbortMatch() {}
 std::string UISceneQueries::OnlinePlayerName(int) const {
     return std::string();

@@ -111,9 +111,7 @@ public:
     // The controller assignment screen's palette code was typed: colour palette 10 of every
     // character unlocks (nothing without a scene).
     virtual void UnlockPaletteCode();
-    // The pause menu: the definition name of the pausing player's point fighter ("" without a
-    // fight), and abandoning the running match (nothing without a scene).
-    virtual std::string PausedFighterName() const;
+    // The pause menu abandons the running match (nothing without a scene).
     virtual void AbortMatch();
     // The fight HUD's name tag of side `side` (0 or 1) in an online fight: this machine's player
     // is named by the platform's persona name, the opponent by what the online layer knows of

@@ -94,15 +94,13 @@ TEST(SceneUIQueries, TheCharacterSelectScreenWorksOnTheScenesOwnData) {
     EXPECT_EQ(UISceneQueries::NoScene().StageList(), nullptr);
 }
 
-TEST(SceneUIQueries, ThePauseMenuAbortsTheMatchAndNamesNoFighterWithoutOne) {
+TEST(SceneUIQueries, ThePauseMenuAbortsTheMatch) {
     Scene scene;
     scene.mSceneState = Scene::SCENE_FIGHT;
     scene.mFight.mMatchState = Scene::MATCH_STATE_FIGHT;
     UISceneQueries& game = scene.mUI.ScreenContext().Game();
-    EXPECT_EQ(game.PausedFighterName(), "");
     game.AbortMatch();
     EXPECT_EQ(scene.mFight.mMatchState, Scene::MATCH_STATE_ABORTED);
-    EXPECT_EQ(UISceneQueries::NoScene().PausedFighterName(), "");
 }
 
 // The HUD's online name tags: this machine's player carries the platform's persona name on the

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,10 @@ public:
     int PausingPlayer() const override { return 0; }
     OptionsContainer* GameOptions() override { return &options; }
     OptionsContainer* ButtonConfig() override { return &buttons; }
-    std::string PausedFighterName() const override { return "brasca"; }
+    std::vector<std::string> TeamCharacterNames(int side, int* point) const override {
+        *point = 0;
+        return side == 0 ? std::vector<std::string>{"Brasca"} : std::vector<std::string>{};
+    }
     void AbortMatch() override { ++aborted; }
 
     int aborted = 0;
@@ -170,19 +174,8 @@ TEST(PauseMenuGL, RestartMoveListAndButtonConfigurationRows) {
             return dynamic_cast<const UIOptionsHandler*>(ui.GetActiveView("GameOptionsPause"));
         };
 
-        // The move list: no such screen in this table, so the row logs and the menu stays open.
-        ui.AddView("GameOptionsPause");
-        frames(30);
-        press(40, 2);
-        press(40, 2);
-        ASSERT_NE(menu(), nullptr);
-        ASSERT_EQ(menu()->Engine().Menus().at(0).Selection, 2);
-        press('A', 1);
-        frames(10);
-        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global GameOptionsPause ");
-        EXPECT_FALSE(menu()->Engine().IsFinished());
-        EXPECT_FALSE(menu()->Engine().Menus().at(0).Closing);
-        // With a move-list screen it opens over the menu with the paused fighter's list.
+        // The move list opens over the menu with the pausing player's point fighter's list (a
+        // stand-in screen records the list it was given).
         std::string opened;
         UIViewTable::Game().RegisterParameterised(
             "Movelist", UIViewTable::ParamRow{[&](const UIScreenContext& c, Dodov::View* v,
@@ -193,10 +186,18 @@ TEST(PauseMenuGL, RestartMoveListAndButtonConfigurationRows) {
                                                   return list;
                                               },
                                               false, false});
+        ui.AddView("GameOptionsPause");
+        frames(30);
+        press(40, 2);
+        press(40, 2);
+        ASSERT_NE(menu(), nullptr);
+        ASSERT_EQ(menu()->Engine().Menus().at(0).Selection, 2);
         press('A', 1);
         frames(3);
-        EXPECT_EQ(opened, "movelist_brasca.ini");
+        EXPECT_EQ(opened, "movelist_Brasca.ini");
         EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global GameOptionsPause Movelist ");
+        EXPECT_FALSE(menu()->Engine().IsFinished());
+        EXPECT_FALSE(menu()->Engine().Menus().at(0).Closing);
         ui.ScheduleRemoveView(1, false);
         frames(3);
         EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global GameOptionsPause ");

@@ -274,7 +274,8 @@ TEST_F(Screens, ThePauseMenuOpensThePointsMoveListThatSwitchesInTheTeam) {
         frames(3);
     };
     frames(30);
-    press(40, 2);   // down to the move list
+    press(40, 2);  // down past "Restart" to the move list
+    press(40, 2);
     press('A', 1);  // accept
     frames(10);
     auto* list = dynamic_cast<UIMovelistHandler*>(ui.GetActiveView("Movelist"));

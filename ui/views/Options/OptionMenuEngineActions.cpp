@@ -59,9 +59,6 @@ void OptionMenuEngine::DoMenuAction(int m, std::string action) {
         Shutdown(false);
     } else if (action == "ACT_HELPSCREENINGAME") {
         mHost->AddView("HelpScreenInGame");
-    } else if (action == "ACT_MOVELIST_CURRENT") {
-        // The pause menu stays under the move list and takes over again when it closes.
-        mHost->AddParameterisedView("Movelist", "movelist_" + mHost->PausedFighterName() + ".ini");
     } else if (action == "ACT_TESTCONFIRM") {
         mHost->AddView("TestConfirm");
     } else if (action == "ACT_LEADERBOARDQUIT" || action == "ACT_ACHIEVEMENTSQUIT" ||
@@ -93,6 +90,7 @@ void OptionMenuEngine::DoMenuAction(int m, std::string action) {
         mHost->OpenMoveList(current != nullptr && !current->text.empty() ? current->text
                                                                          : "Universal");
     } else if (action == "ACT_MOVELIST_CURRENT") {
+        // The pause menu stays under the move list and takes over again when it closes.
         mHost->OpenMoveList(std::string());
     } else if (action == "ACT_APPLY_VIDEO_SETTINGS") {
         ApplyVideo(m);

@@ -103,11 +103,6 @@ public:
     // The UI manager is popping its screens back to the main menu.
     virtual bool ReturningToMainMenu() const = 0;
 
-    // A screen created with a parameter (the move list with its list file); false, logged and
-    // nothing opened when this build has no such screen.
-    virtual bool AddParameterisedView(const std::string& view, const std::string& parameter) = 0;
-    // The name of the pausing player's point fighter ("" when there is none).
-    virtual std::string PausedFighterName() const = 0;
     // The running match is abandoned (its match state becomes "aborted").
     virtual void AbortMatch() = 0;
 };

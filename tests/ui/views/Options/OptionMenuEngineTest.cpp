@@ -485,31 +485,26 @@ TEST(OptionMenuEngineButtonConfig, ColumnsFollowTheSceneAndTheFight) {
     }
 }
 
-// The pause menu's move-list row opens the pausing fighter's list and leaves the menu open.
-TEST(OptionMenuEnginePause, MoveListRowOpensTheFightersList) {
+// The pause menu's move-list row opens the pausing team's list (no entry named) over the menu,
+// which stays open under it.
+TEST(OptionMenuEnginePause, MoveListRowOpensThePausingTeamsList) {
     RecordingOptionHost host;
     host.sceneState = OptionMenuEngine::kSceneFight;
     host.pausingPlayer = 0;
-    host.pausedFighter = "lioth";
     host.files["pausemenu.ini"] =
         "TopText: PAUSE_TITLE\nOption:\nType: Advance\nText: PAUSE_MOVELIST\n"
         "Keyword: ACT_MOVELIST_CURRENT\n";
     host.viewAnimations = {"P1MenuIntro", "P1MenuOutro"};
-    for (const bool available : {true, false}) {
-        host.parameterisedViews = available;
-        host.log.clear();
-        OptionMenuEngine engine(&host, OptionMenuEngine::OMT_PAUSE, "pausemenu.ini",
-                                "GameOptionsPause");
-        engine.Init();
-        engine.OnActivated();
-        engine.OnActivationEnded();
-        engine.OnAnimationEnded(host.played["P1MenuIntro"]);
-        engine.DoMenuAction(0, "ACT_MOVELIST_CURRENT");
-        EXPECT_EQ(host.Calls("addview"),
-                  std::vector<std::string>{"addview Movelist movelist_lioth.ini"});
-        EXPECT_FALSE(engine.Menus()[0].Closing) << available;
-        EXPECT_FALSE(engine.IsFinished());
-    }
+    OptionMenuEngine engine(&host, OptionMenuEngine::OMT_PAUSE, "pausemenu.ini",
+                            "GameOptionsPause");
+    engine.Init();
+    engine.OnActivated();
+    engine.OnActivationEnded();
+    engine.OnAnimationEnded(host.played["P1MenuIntro"]);
+    engine.DoMenuAction(0, "ACT_MOVELIST_CURRENT");
+    EXPECT_EQ(host.Calls("movelist"), std::vector<std::string>{"movelist "});
+    EXPECT_FALSE(engine.Menus()[0].Closing);
+    EXPECT_FALSE(engine.IsFinished());
 }
 
 }  // namespace

@@ -99,11 +99,6 @@ public:
         Log("macro " + std::to_string(player) + " " + std::to_string(index) + " " + macro);
     }
     void AddView(const std::string& view) override { Log("addview " + view); }
-    bool AddParameterisedView(const std::string& view, const std::string& parameter) override {
-        Log("addview " + view + " " + parameter);
-        return parameterisedViews;
-    }
-    std::string PausedFighterName() const override { return pausedFighter; }
     void AbortMatch() override { Log("abortmatch"); }
     void OpenMoveList(const std::string& entry) override { Log("movelist " + entry); }
     void AddDialog(const std::string& key, bool line) override {
@@ -144,8 +139,6 @@ public:
     }
 
     std::vector<std::string> log;
-    bool parameterisedViews = true;
-    std::string pausedFighter;
     std::vector<std::string> sounds;
     std::vector<std::string> clipboard;
     std::map<std::string, std::string> files;
