@@ -450,18 +450,17 @@ bool ZInput::ReadFromReplayFile(ChunkReader& reader) {
     return false;
 }
 
-void ZInput::Serialize(unsigned char*& cursor) const {
-    static_assert(6 + kNumButtons == kSerializedSize, "the network form's layout");
-    // The network form is the values' first bytes: the directions, the button states, the
-    // charge time low byte first and the negation as 0 or 1 (a bool's byte).
-    static_assert(std::is_standard_layout<ZInput>::value, "the values are the first bytes");
+// The network form is the values' first bytes: the directions, the button states, the charge
+// time low byte first and the negation as 0 or 1 (a bool's byte).
+static_assert(6 + ZInput::kNumButtons == ZInput::kSerializedSize, "the network form's layout");
+static_assert(std::is_standard_layout<ZInput>::value, "the values are the first bytes");
+
+void ZInput::CheckValueLayout() {
     static_assert(offsetof(ZInput, mButtons) == 3 && offsetof(ZInput, mChargeTime) == 17 &&
                       offsetof(ZInput, mNotDir) == 19 && sizeof(bool) == 1 &&
                       offsetof(ZInput, mSpare) == kSerializedSize &&
                       offsetof(ZInput, mSlotOpChain) == kValueBytes,
                   "the values lie in the network form's order, with no padding among them");
-    std::memcpy(cursor, reinterpret_cast<const unsigned char*>(this), kSerializedSize);
-    cursor += kSerializedSize;
 }
 
 void ZInput::Deserialize(unsigned char*& cursor) {

@@ -146,8 +146,12 @@ public:
     void WriteToReplayFile(BufferedWriter& writer) const;
     bool ReadFromReplayFile(ChunkReader& reader);
     static int CalcSerializedSize() { return kSerializedSize; }
-    // The network form at the cursor, which advances by 20 bytes.
-    void Serialize(unsigned char*& cursor) const;
+    // The network form at the cursor, which advances by 20 bytes: the values' first bytes (see
+    // the members), one move; inlined for the histories every savestate sums.
+    void Serialize(unsigned char*& cursor) const {
+        std::memcpy(cursor, reinterpret_cast<const unsigned char*>(this), kSerializedSize);
+        cursor += kSerializedSize;
+    }
     void Deserialize(unsigned char*& cursor);
     // This input's values as `other`'s, the condition left as it is (a history's inputs carry
     // none).
@@ -169,6 +173,8 @@ private:
         mChargeTime[1] = static_cast<uint8_t>(frames >> 8);
     }
     ZInput& AssignDeep(const ZInput& other);
+    // Holds the layout's compile-time checks (offsetof needs the private members).
+    static void CheckValueLayout();
     void WriteFileForm(BufferedWriter& writer, int buttonCount) const;
     bool ReadFileForm(ChunkReader& reader, int buttonCount);
 

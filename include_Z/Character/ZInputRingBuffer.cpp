@@ -12,8 +12,13 @@ ZInputRingBuffer& ZInputRingBuffer::operator=(const ZInputRingBuffer& other) {
     if (mMayHoldConditions || other.mMayHoldConditions || mInputs.size() != other.mInputs.size()) {
         mInputs = other.mInputs;
     } else {
-        for (size_t i = 0; i < mInputs.size(); ++i) {
-            mInputs[i].CopyValuesFrom(other.mInputs[i]);
+        // Through local pointers: the copies could otherwise reach the vectors' own members,
+        // which would be read again for every input.
+        ZInput* to = mInputs.data();
+        const ZInput* from = other.mInputs.data();
+        const size_t count = mInputs.size();
+        for (size_t i = 0; i < count; ++i) {
+            to[i].CopyValuesFrom(from[i]);
         }
     }
     mNewest = other.mNewest;
