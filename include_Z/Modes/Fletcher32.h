@@ -20,6 +20,15 @@ public:
     void Add(const void* bytes, size_t count);
     // Adds `count` bytes and copies them to `to` in the same pass (the ranges must not overlap).
     void AddCopy(void* to, const void* bytes, size_t count);
+    // One piece of AddCopies: `count` bytes at `from`, copied to `to`.
+    struct CopyPiece {
+        void* to;
+        const void* from;
+        size_t count;
+    };
+    // AddCopy of every piece in order, in one pass that keeps the sums in registers from piece
+    // to piece (a savestate copies its objects' blocks this way, a hundred at a time).
+    void AddCopies(const CopyPiece* pieces, size_t count);
     // Starts again as if nothing had been added.
     void Reset();
     // The checksum of everything added; the accumulator stays usable.

@@ -148,6 +148,28 @@ TEST(Fletcher32, EqualsTheWordByWordDefinition) {
                 EXPECT_EQ(sum.Result(), expected) << c.what << " in pieces of " << piece;
                 EXPECT_EQ(copy, bytes) << c.what << " in pieces of " << piece;
             }
+            // The same pieces copied in lists of up to seven, after a few bytes added on their
+            // own: even pieces after an even start take the word-wise way, odd ones (and the
+            // rest of the length) the byte-wise one.
+            for (size_t piece : {5u, 64u, 359u, 720u, 1220u}) {
+                Fletcher32 sum;
+                std::vector<uint8_t> copy(bytes.size(), 0xEE);
+                const size_t head = std::min<size_t>(piece % 2 == 0 ? 4 : 3, bytes.size());
+                sum.Add(bytes.data(), head);
+                std::copy(bytes.begin(), bytes.begin() + head, copy.begin());
+                std::vector<Fletcher32::CopyPiece> list;
+                for (size_t at = head; at < bytes.size(); at += piece) {
+                    const size_t count = std::min(piece, bytes.size() - at);
+                    list.push_back({copy.data() + at, bytes.data() + at, count});
+                    if (list.size() == 7) {
+                        sum.AddCopies(list.data(), list.size());
+                        list.clear();
+                    }
+                }
+                sum.AddCopies(list.data(), list.size());
+                EXPECT_EQ(sum.Result(), expected) << c.what << " in lists of pieces of " << piece;
+                EXPECT_EQ(copy, bytes) << c.what << " in lists of pieces of " << piece;
+            }
             // Started again, the sum forgets what it had.
             whole.Reset();
             whole.Add(bytes.data(), bytes.size());
