@@ -113,19 +113,13 @@ void ZInput::Init() {
     mLazyDir1 = kDirNone;
     mLazyDir2 = kDirNone;
     std::fill(std::begin(mButtons), std::end(mButtons), kAnyState);
-    mChargeTime = 0;
+    SetChargeTimeValue(0);
     mNotDir = false;
     mSlotOpChain.reset();
 }
 
 void ZInput::CopyTo(ZInput* dest, bool deep) const {
-    dest->mDir = mDir;
-    dest->mLazyDir1 = mLazyDir1;
-    dest->mLazyDir2 = mLazyDir2;
-    // A fixed-size copy the compiler inlines: histories copy thousands of inputs per savestate.
-    std::memcpy(dest->mButtons, mButtons, sizeof(mButtons));
-    dest->mChargeTime = mChargeTime;
-    dest->mNotDir = mNotDir;
+    dest->CopyFields(*this);
     if (deep && mSlotOpChain) {
         dest->mSlotOpChain = mSlotOpChain->DeepCopy();
     } else {
@@ -204,7 +198,7 @@ int ZInput::NumDirsBetween(const ZInput& a, const ZInput& b) {
 }
 
 void ZInput::SetChargeTime(int frames) {
-    mChargeTime = static_cast<uint16_t>(std::clamp(frames, 0, 0xFFFF));
+    SetChargeTimeValue(static_cast<uint16_t>(std::clamp(frames, 0, 0xFFFF)));
 }
 
 bool ZInput::SetButton(int button, int state) {
@@ -338,9 +332,9 @@ void ZInput::ToString(char* out, int n) const {
         return;
     }
     out[0] = '\0';
-    if (mChargeTime != 0) {
+    if (ChargeTimeValue() != 0) {
         char charge[16];
-        std::snprintf(charge, sizeof charge, "(C%d)", mChargeTime);
+        std::snprintf(charge, sizeof charge, "(C%d)", ChargeTimeValue());
         Append(out, n, charge);
     }
     if (mNotDir) {
@@ -368,7 +362,7 @@ void ZInput::ToString(char* out, int n) const {
 void ZInput::WriteFileForm(BufferedWriter& writer, int buttonCount) const {
     const uint8_t dirs[3] = {mDir, mLazyDir1, mLazyDir2};
     writer.Write(dirs, 3);
-    writer.Write(&mChargeTime, 2);
+    writer.Write(mChargeTime, 2);
     const uint8_t flags = static_cast<uint8_t>((mNotDir ? kFileFlagNotDir : 0) |
                                                (mSlotOpChain ? kFileFlagCondition : 0));
     writer.Write(&flags, 1);
@@ -384,7 +378,7 @@ bool ZInput::ReadFileForm(ChunkReader& reader, int buttonCount) {
     mDir = CheckedDir(dirs[0]);
     mLazyDir1 = CheckedDir(dirs[1]);
     mLazyDir2 = CheckedDir(dirs[2]);
-    shortRead |= reader.Read(&mChargeTime, 2) != 2;
+    shortRead |= reader.Read(mChargeTime, 2) != 2;
     uint8_t flags = 0;
     shortRead |= reader.Read(&flags, 1) != 1;
     if (flags & kFileFlagNotDir) {
@@ -451,23 +445,22 @@ bool ZInput::ReadFromReplayFile(ChunkReader& reader) {
     }
     mButtons[kStart] = kUp;
     mButtons[kSelect] = kUp;
-    mChargeTime = 0;
+    SetChargeTimeValue(0);
     mSlotOpChain.reset();
     return false;
 }
 
-void ZInput::Serialize(unsigned char*& cursor) const {
-    static_assert(6 + kNumButtons == kSerializedSize, "the network form's layout");
-    // Through a local pointer: the caller's cursor would be reloaded after every byte.
-    unsigned char* out = cursor;
-    out[0] = mDir;
-    out[1] = mLazyDir1;
-    out[2] = mLazyDir2;
-    std::memcpy(out + 3, mButtons, sizeof mButtons);
-    out[3 + kNumButtons] = static_cast<unsigned char>(mChargeTime & 0xFFu);
-    out[4 + kNumButtons] = static_cast<unsigned char>(mChargeTime >> 8);
-    out[5 + kNumButtons] = mNotDir ? 1 : 0;
-    cursor = out + kSerializedSize;
+// The network form is the values' first bytes: the directions, the button states, the charge
+// time low byte first and the negation as 0 or 1 (a bool's byte).
+static_assert(6 + ZInput::kNumButtons == ZInput::kSerializedSize, "the network form's layout");
+static_assert(std::is_standard_layout<ZInput>::value, "the values are the first bytes");
+
+void ZInput::CheckValueLayout() {
+    static_assert(offsetof(ZInput, mButtons) == 3 && offsetof(ZInput, mChargeTime) == 17 &&
+                      offsetof(ZInput, mNotDir) == 19 && sizeof(bool) == 1 &&
+                      offsetof(ZInput, mSpare) == kSerializedSize &&
+                      offsetof(ZInput, mSlotOpChain) == kValueBytes,
+                  "the values lie in the network form's order, with no padding among them");
 }
 
 void ZInput::Deserialize(unsigned char*& cursor) {
@@ -477,7 +470,8 @@ void ZInput::Deserialize(unsigned char*& cursor) {
     for (uint8_t& state : mButtons) {
         state = CheckedState(*cursor++);
     }
-    mChargeTime = static_cast<uint16_t>(cursor[0] | (cursor[1] << 8));
+    mChargeTime[0] = cursor[0];
+    mChargeTime[1] = cursor[1];
     cursor += 2;
     mNotDir = *cursor++ == 1;
 }

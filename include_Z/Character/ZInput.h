@@ -7,6 +7,7 @@
 // direction byte above 10 to 10 (none) and a button state above 10 to 4 (up), so later table
 // lookups only ever see valid codes. Copies deep-copy the condition. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -109,7 +110,7 @@ public:
     static int NumDirsBetween(int a, int b);
     static int NumDirsBetween(const ZInput& a, const ZInput& b);
 
-    int GetChargeTime() const { return mChargeTime; }
+    int GetChargeTime() const { return ChargeTimeValue(); }
     void SetChargeTime(int frames);
     bool GetNotDir() const { return mNotDir; }
     void SetNotDir(bool on) { mNotDir = on; }
@@ -145,30 +146,48 @@ public:
     void WriteToReplayFile(BufferedWriter& writer) const;
     bool ReadFromReplayFile(ChunkReader& reader);
     static int CalcSerializedSize() { return kSerializedSize; }
-    // The network form at the cursor, which advances by 20 bytes.
-    void Serialize(unsigned char*& cursor) const;
+    // The network form at the cursor, which advances by 20 bytes: the values' first bytes (see
+    // the members), one move; inlined for the histories every savestate sums.
+    void Serialize(unsigned char*& cursor) const {
+        std::memcpy(cursor, reinterpret_cast<const unsigned char*>(this), kSerializedSize);
+        cursor += kSerializedSize;
+    }
     void Deserialize(unsigned char*& cursor);
+    // This input's values as `other`'s, the condition left as it is (a history's inputs carry
+    // none).
+    void CopyValuesFrom(const ZInput& other) { CopyFields(other); }
 
 private:
-    // The members before the condition, without touching the condition: input histories are
-    // copied whole with every savestate, and the compiler merges these into a few wide moves.
+    // The values before the condition, without touching the condition: input histories are
+    // copied whole with every savestate. The values lie in the first kValueBytes bytes with no
+    // padding (spare bytes fill it), so this is two wide moves.
     void CopyFields(const ZInput& other) {
-        mDir = other.mDir;
-        mLazyDir1 = other.mLazyDir1;
-        mLazyDir2 = other.mLazyDir2;
-        std::memcpy(mButtons, other.mButtons, sizeof mButtons);
-        mChargeTime = other.mChargeTime;
-        mNotDir = other.mNotDir;
+        std::memcpy(reinterpret_cast<unsigned char*>(this),
+                    reinterpret_cast<const unsigned char*>(&other), kValueBytes);
+    }
+    uint16_t ChargeTimeValue() const {
+        return static_cast<uint16_t>(mChargeTime[0] | (mChargeTime[1] << 8));
+    }
+    void SetChargeTimeValue(uint16_t frames) {
+        mChargeTime[0] = static_cast<uint8_t>(frames & 0xFFu);
+        mChargeTime[1] = static_cast<uint8_t>(frames >> 8);
     }
     ZInput& AssignDeep(const ZInput& other);
+    // Holds the layout's compile-time checks (offsetof needs the private members).
+    static void CheckValueLayout();
     void WriteFileForm(BufferedWriter& writer, int buttonCount) const;
     bool ReadFileForm(ChunkReader& reader, int buttonCount);
 
+    // The values in the network form's order and bytes (the charge time little-endian), so
+    // that its kSerializedSize bytes are the object's first ones, then spare bytes that stay
+    // zero: every one of the first kValueBytes is a value, none is padding.
+    static constexpr size_t kValueBytes = 24;
     uint8_t mDir = kDirAny;
     uint8_t mLazyDir1 = kDirNone;
     uint8_t mLazyDir2 = kDirNone;
     uint8_t mButtons[kNumButtons] = {};
-    uint16_t mChargeTime = 0;
+    uint8_t mChargeTime[2] = {};
     bool mNotDir = false;
+    uint8_t mSpare[kValueBytes - kSerializedSize] = {};
     std::unique_ptr<SlotOpChain> mSlotOpChain;
 };

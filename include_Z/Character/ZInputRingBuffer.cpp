@@ -2,22 +2,47 @@
 
 #include "morvane/poison_clock.h"
 
-ZInputRingBuffer::ZInputRingBuffer(unsigned long n, const ZInput& fill) : mInputs(n, fill) {}
+ZInputRingBuffer::ZInputRingBuffer(unsigned long n, const ZInput& fill)
+    : mInputs(n, fill), mMayHoldConditions(fill.GetSlotOpChain() != nullptr) {}
+
+ZInputRingBuffer& ZInputRingBuffer::operator=(const ZInputRingBuffer& other) {
+    if (this == &other) {
+        return *this;
+    }
+    if (mMayHoldConditions || other.mMayHoldConditions || mInputs.size() != other.mInputs.size()) {
+        mInputs = other.mInputs;
+    } else {
+        // Through local pointers: the copies could otherwise reach the vectors' own members,
+        // which would be read again for every input.
+        ZInput* to = mInputs.data();
+        const ZInput* from = other.mInputs.data();
+        const size_t count = mInputs.size();
+        for (size_t i = 0; i < count; ++i) {
+            to[i].CopyValuesFrom(from[i]);
+        }
+    }
+    mNewest = other.mNewest;
+    mMayHoldConditions = other.mMayHoldConditions;
+    return *this;
+}
 
 void ZInputRingBuffer::ResizeAndFill(unsigned long n, const ZInput& fill) {
     mInputs.assign(n, fill);
     mNewest = 0;
+    mMayHoldConditions = fill.GetSlotOpChain() != nullptr;
 }
 
 void ZInputRingBuffer::SetAll(const ZInput& fill) {
     for (ZInput& in : mInputs) {
         in = fill;
     }
+    mMayHoldConditions = fill.GetSlotOpChain() != nullptr;
 }
 
 void ZInputRingBuffer::Clear() {
     mInputs.clear();
     mNewest = 0;
+    mMayHoldConditions = false;
 }
 
 bool ZInputRingBuffer::Enqueue(const ZInput& in) {
@@ -26,6 +51,7 @@ bool ZInputRingBuffer::Enqueue(const ZInput& in) {
     }
     mNewest = static_cast<int>((static_cast<size_t>(mNewest) + 1) % mInputs.size());
     mInputs[static_cast<size_t>(mNewest)] = in;
+    mMayHoldConditions = mMayHoldConditions || in.GetSlotOpChain() != nullptr;
     return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // A fight object's input history: a fixed-length ring of inputs in which each new frame
 // overwrites the oldest. Searched backwards, counted in frames from the newest input (0). The
-// length changes only through ResizeAndFill and Clear. Main thread only.
+// length changes only through ResizeAndFill and Clear. The history knows whether any of its
+// inputs may carry a condition (sampled inputs never do), so that a copy of a history without
+// any (one with every savestate) is a plain copy of values. Main thread only.
 
 #include <cstddef>
 #include <vector>
@@ -12,8 +14,13 @@ class ZInputRingBuffer final {
 public:
     ZInputRingBuffer() = default;
     ZInputRingBuffer(unsigned long n, const ZInput& fill);
+    ZInputRingBuffer(const ZInputRingBuffer& other) = default;
+    ZInputRingBuffer(ZInputRingBuffer&& other) noexcept = default;
+    ZInputRingBuffer& operator=(ZInputRingBuffer&& other) noexcept = default;
+    // A history of the same length is copied in place, value by value.
+    ZInputRingBuffer& operator=(const ZInputRingBuffer& other);
 
-    // Length n, every input a copy of `fill` (which carries no condition), newest index 0.
+    // Length n, every input a copy of `fill`, newest index 0.
     void ResizeAndFill(unsigned long n, const ZInput& fill);
     void SetAll(const ZInput& fill);
     void Clear();
@@ -34,4 +41,6 @@ public:
 private:
     std::vector<ZInput> mInputs;
     int mNewest = 0;
+    // Some input may hold a condition (false: none does).
+    bool mMayHoldConditions = false;
 };

@@ -302,11 +302,21 @@ public:
     void CopyForSavestate(const ZSprite& other, Fletcher32* blockContent);
     void AddSavestateBlockContent(Fletcher32* content) const;
     void AddSavestateRestContent(Fletcher32* content) const;
+    // The block's bytes, for a storage that copies and sums many objects' blocks in one pass:
+    // its size, where it lies in a handed-out object (null for a released one or when it is not
+    // one run), where a copy goes (null when not one run), and the copy of everything else once
+    // the block is copied (`indexBefore` the object's index before the block copy).
+    static size_t SavestateBlockSize();
+    const void* SavestateBlockBytes() const;
+    void* SavestateBlockTarget();
+    void CopyAfterSavestateBlock(const ZSprite& other, Index indexBefore);
 
 private:
     void CopyFrom(const ZSprite& other);
     // With `blockContent` set, other's block content is added to it as well.
     void CopyFrom(const ZSprite& other, Fletcher32* blockContent);
+    // The members after the variable set; `index` is this object's index before the copy.
+    void CopyMembersAfterSlots(const ZSprite& other, Index index);
     // The byte after the plain values.
     uint8_t* PlainEnd() {
         return reinterpret_cast<uint8_t*>(static_cast<ZSpritePlainState*>(this)) +

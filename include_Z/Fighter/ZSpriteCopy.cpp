@@ -66,19 +66,15 @@ void ZSprite::CopyFrom(const ZSprite& other, Fletcher32* blockContent) {
     const Index index = mIndex;
     const bool summed = blockContent != nullptr && !other.mReleased;
     if (BlockIsContiguous(other) && BlockIsContiguous(*this)) {
-        // The whole variable set follows the block; its owner is set again below.
-        constexpr size_t kBlockBytes = sizeof(ZSpritePlainState) + kSlotBytes + kFlagBytes;
         if (summed) {
             blockContent->AddCopy(static_cast<ZSpritePlainState*>(this), PlainBytes(other),
-                                  kBlockBytes);
-            std::memcpy(
-                reinterpret_cast<uint8_t*>(this->PlainEnd()) + kSlotBytes + kFlagBytes,
-                reinterpret_cast<const uint8_t*>(other.PlainEnd()) + kSlotBytes + kFlagBytes,
-                sizeof mSlots - kSlotBytes - kFlagBytes);
-        } else {
-            CopyBlock(static_cast<ZSpritePlainState*>(this), PlainBytes(other),
-                      sizeof(ZSpritePlainState) + sizeof mSlots);
+                                  SavestateBlockSize());
+            CopyAfterSavestateBlock(other, index);
+            return;
         }
+        // The whole variable set follows the block; its owner is set again below.
+        CopyBlock(static_cast<ZSpritePlainState*>(this), PlainBytes(other),
+                  sizeof(ZSpritePlainState) + sizeof mSlots);
     } else {
         CopyBlock(static_cast<ZSpritePlainState*>(this), PlainBytes(other),
                   sizeof(ZSpritePlainState));
@@ -87,6 +83,30 @@ void ZSprite::CopyFrom(const ZSprite& other, Fletcher32* blockContent) {
             other.AddSavestateBlockContent(blockContent);
         }
     }
+    CopyMembersAfterSlots(other, index);
+}
+
+size_t ZSprite::SavestateBlockSize() {
+    return sizeof(ZSpritePlainState) + kSlotBytes + kFlagBytes;
+}
+
+const void* ZSprite::SavestateBlockBytes() const {
+    return !mReleased && BlockIsContiguous(*this) ? PlainBytes(*this) : nullptr;
+}
+
+void* ZSprite::SavestateBlockTarget() {
+    return BlockIsContiguous(*this) ? static_cast<ZSpritePlainState*>(this) : nullptr;
+}
+
+void ZSprite::CopyAfterSavestateBlock(const ZSprite& other, Index indexBefore) {
+    // The rest of the variable set after the flag groups; its owner is set again below.
+    std::memcpy(reinterpret_cast<uint8_t*>(this->PlainEnd()) + kSlotBytes + kFlagBytes,
+                reinterpret_cast<const uint8_t*>(other.PlainEnd()) + kSlotBytes + kFlagBytes,
+                sizeof mSlots - kSlotBytes - kFlagBytes);
+    CopyMembersAfterSlots(other, indexBefore);
+}
+
+void ZSprite::CopyMembersAfterSlots(const ZSprite& other, Index index) {
     // A stand-alone copy (not an element) keeps its self-links on itself.
     mIndex = index != kNone ? index : other.mIndex;
     mState = other.mState;

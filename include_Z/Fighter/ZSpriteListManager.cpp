@@ -1,6 +1,7 @@
 #include "include_Z/Fighter/ZSpriteListManager.h"
 
 #include <algorithm>
+#include <array>
 
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Modes/Fletcher32.h"
@@ -279,10 +280,10 @@ void ZSpriteListManager::SaveTo(ZSpriteListManager& target, Fletcher32* content)
     }
     ZSpriteListManager* previous = gCurrent;
     gCurrent = &target;
-    for (unsigned i = 0; i < mUsed; ++i) {
-        if (content != nullptr) {
-            target.mElements[i].CopyForSavestate(mElements[i], content);
-        } else {
+    if (content != nullptr) {
+        SaveElementsSummed(target, content);
+    } else {
+        for (unsigned i = 0; i < mUsed; ++i) {
             target.mElements[i] = mElements[i];
         }
     }
@@ -296,6 +297,46 @@ void ZSpriteListManager::SaveTo(ZSpriteListManager& target, Fletcher32* content)
     target.mFreeCount = mFreeCount;
     target.mNextGUID = mNextGUID;
     target.mSuperflashIndex = mSuperflashIndex;
+}
+
+void ZSpriteListManager::SaveElementsSummed(ZSpriteListManager& target, Fletcher32* content) const {
+    // The blocks of up to kBatch handed-out elements are copied and summed in one call, then
+    // the rest of each is copied; an element that cannot go this way (released, its block not
+    // one run, or a copy with no index) ends the batch and is copied on its own, so the blocks
+    // are summed in element order either way.
+    constexpr size_t kBatch = 64;
+    std::array<Fletcher32::CopyPiece, kBatch> pieces;
+    std::array<unsigned, kBatch> elements;
+    std::array<ZSprite::Index, kBatch> indices;
+    size_t batched = 0;
+    auto copyBatch = [&]() {
+        content->AddCopies(pieces.data(), batched);
+        for (size_t k = 0; k < batched; ++k) {
+            target.mElements[elements[k]].CopyAfterSavestateBlock(mElements[elements[k]],
+                                                                  indices[k]);
+        }
+        batched = 0;
+    };
+    const size_t blockSize = ZSprite::SavestateBlockSize();
+    for (unsigned i = 0; i < mUsed; ++i) {
+        ZSprite& to = target.mElements[i];
+        const ZSprite& from = mElements[i];
+        const void* block = from.SavestateBlockBytes();
+        void* blockTarget = to.SavestateBlockTarget();
+        if (block == nullptr || blockTarget == nullptr || to.mIndex == ZSprite::kNone ||
+            from.mIndex == ZSprite::kNone) {
+            copyBatch();
+            to.CopyForSavestate(from, content);
+            continue;
+        }
+        pieces[batched] = {blockTarget, block, blockSize};
+        elements[batched] = i;
+        indices[batched] = to.mIndex;
+        if (++batched == kBatch) {
+            copyBatch();
+        }
+    }
+    copyBatch();
 }
 
 void ZSpriteListManager::AddContentHead(Fletcher32* content) const {

@@ -17,6 +17,8 @@
 namespace {
 
 using Sums = Fletcher32::Sums;
+// A piece of whole words (its count of bytes is even); `to` null for no copy.
+using Piece = Fletcher32::CopyPiece;
 constexpr int kRunWords = Fletcher32::kWordsPerRun;
 
 // The sums are 32-bit and wrap around: only the low 32 bits count, taken as signed (wrapping is
@@ -97,15 +99,18 @@ void SumWordsPlain(Sums* r, const uint8_t* bytes, size_t words) {
 }
 
 #if defined(__x86_64__)
-// Each word's place within a run, as 16-bit lanes.
+// Each word's place within a run, as 16-bit lanes, made at compile time. The wide loops read a
+// whole step of places from any place of the run, so zeros follow the last place.
+constexpr int kPlacesRead = 32;
 struct RunPlaces {
-    alignas(32) int16_t place[kRunWords];
-    RunPlaces() {
+    alignas(64) int16_t place[kRunWords + kPlacesRead] = {};
+    constexpr RunPlaces() {
         for (int j = 0; j < kRunWords; ++j) {
             place[j] = static_cast<int16_t>(j);
         }
     }
 };
+constexpr RunPlaces kPlaces{};
 
 // Sixteen 16-bit lanes from `at`, no alignment needed.
 __attribute__((target("avx2"))) inline __m256i Load16(const void* at) {
@@ -144,109 +149,240 @@ __attribute__((target("avx2"))) inline void CopyShortTail(uint8_t* to, const uin
 // run's end and kept
 // across pieces, so a piece that ends inside a run costs no reduction. With `copy` set, the
 // words are also written there in the same pass.
-__attribute__((target("avx2"))) void SumWordsAvx2(Sums* r, const uint8_t* bytes, uint8_t* copy,
-                                                  size_t words) {
-    static const RunPlaces table;
+__attribute__((target("avx2"))) void SumWordsAvx2(Sums* r, const Piece* pieces, size_t pieceCount) {
     const __m256i ones = _mm256_set1_epi16(1);
     __m256i s0 = Load16(r->lanesS.data());
     __m256i t0 = Load16(r->lanesT.data());
-    while (words > 0) {
-        const size_t first = static_cast<size_t>(r->wordsInRun);
-        const size_t n = std::min(words, static_cast<size_t>(kRunWords) - first);
-        const int16_t* places = table.place + first;
-        // A second pair of sums, so that each step waits on no other.
-        __m256i s1 = _mm256_setzero_si256();
-        __m256i t1 = _mm256_setzero_si256();
-        size_t j = 0;
-        for (; j + 32 <= n; j += 32) {
-            const __m256i w0 = Load16(bytes + 2 * j);
-            const __m256i w1 = Load16(bytes + 2 * j + 32);
-            if (copy != nullptr) {
-                Store16(copy + 2 * j, w0);
-                Store16(copy + 2 * j + 32, w1);
+    for (size_t piece = 0; piece < pieceCount; ++piece) {
+        const uint8_t* bytes = static_cast<const uint8_t*>(pieces[piece].from);
+        uint8_t* copy = static_cast<uint8_t*>(pieces[piece].to);
+        size_t words = pieces[piece].count / 2;
+        while (words > 0) {
+            const size_t first = static_cast<size_t>(r->wordsInRun);
+            const size_t n = std::min(words, static_cast<size_t>(kRunWords) - first);
+            const int16_t* places = kPlaces.place + first;
+            // A second pair of sums, so that each step waits on no other.
+            __m256i s1 = _mm256_setzero_si256();
+            __m256i t1 = _mm256_setzero_si256();
+            size_t j = 0;
+            for (; j + 32 <= n; j += 32) {
+                const __m256i w0 = Load16(bytes + 2 * j);
+                const __m256i w1 = Load16(bytes + 2 * j + 32);
+                if (copy != nullptr) {
+                    Store16(copy + 2 * j, w0);
+                    Store16(copy + 2 * j + 32, w1);
+                }
+                s0 = _mm256_add_epi32(s0, _mm256_madd_epi16(w0, ones));
+                t0 = _mm256_add_epi32(t0, _mm256_madd_epi16(w0, Load16(places + j)));
+                s1 = _mm256_add_epi32(s1, _mm256_madd_epi16(w1, ones));
+                t1 = _mm256_add_epi32(t1, _mm256_madd_epi16(w1, Load16(places + j + 16)));
             }
-            s0 = _mm256_add_epi32(s0, _mm256_madd_epi16(w0, ones));
-            t0 = _mm256_add_epi32(t0, _mm256_madd_epi16(w0, Load16(places + j)));
-            s1 = _mm256_add_epi32(s1, _mm256_madd_epi16(w1, ones));
-            t1 = _mm256_add_epi32(t1, _mm256_madd_epi16(w1, Load16(places + j + 16)));
-        }
-        if (j + 16 <= n) {
-            const __m256i w0 = Load16(bytes + 2 * j);
-            if (copy != nullptr) {
-                Store16(copy + 2 * j, w0);
+            if (j + 16 <= n) {
+                const __m256i w0 = Load16(bytes + 2 * j);
+                if (copy != nullptr) {
+                    Store16(copy + 2 * j, w0);
+                }
+                s0 = _mm256_add_epi32(s0, _mm256_madd_epi16(w0, ones));
+                t0 = _mm256_add_epi32(t0, _mm256_madd_epi16(w0, Load16(places + j)));
+                j += 16;
             }
-            s0 = _mm256_add_epi32(s0, _mm256_madd_epi16(w0, ones));
-            t0 = _mm256_add_epi32(t0, _mm256_madd_epi16(w0, Load16(places + j)));
-            j += 16;
-        }
-        if (j + 8 <= n) {
-            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 2 * j));
-            if (copy != nullptr) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(copy + 2 * j), w);
+            if (j + 8 <= n) {
+                const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 2 * j));
+                if (copy != nullptr) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(copy + 2 * j), w);
+                }
+                const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(places + j));
+                s1 = _mm256_add_epi32(
+                    s1, _mm256_zextsi128_si256(_mm_madd_epi16(w, _mm256_castsi256_si128(ones))));
+                t1 = _mm256_add_epi32(t1, _mm256_zextsi128_si256(_mm_madd_epi16(w, p)));
+                j += 8;
             }
-            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(places + j));
-            s1 = _mm256_add_epi32(
-                s1, _mm256_zextsi128_si256(_mm_madd_epi16(w, _mm256_castsi256_si128(ones))));
-            t1 = _mm256_add_epi32(t1, _mm256_zextsi128_si256(_mm_madd_epi16(w, p)));
-            j += 8;
+            s0 = _mm256_add_epi32(s0, s1);
+            t0 = _mm256_add_epi32(t0, t1);
+            SumTail(r, bytes, j, n, first);
+            if (copy != nullptr) {
+                CopyShortTail(copy + 2 * j, bytes + 2 * j, 2 * (n - j));
+                copy += 2 * n;
+            }
+            r->wordsInRun += static_cast<int>(n);
+            if (r->wordsInRun == kRunWords) {
+                // The lanes added in registers (the copies in `r` are stale until the end).
+                __m128i st = _mm_hadd_epi32(
+                    _mm_add_epi32(_mm256_castsi256_si128(s0), _mm256_extracti128_si256(s0, 1)),
+                    _mm_add_epi32(_mm256_castsi256_si128(t0), _mm256_extracti128_si256(t0, 1)));
+                st = _mm_hadd_epi32(st, st);
+                ApplyRun(r, r->restS + _mm_cvtsi128_si32(st), r->restT + _mm_extract_epi32(st, 1));
+                s0 = _mm256_setzero_si256();
+                t0 = _mm256_setzero_si256();
+            }
+            bytes += 2 * n;
+            words -= n;
         }
-        s0 = _mm256_add_epi32(s0, s1);
-        t0 = _mm256_add_epi32(t0, t1);
-        SumTail(r, bytes, j, n, first);
-        if (copy != nullptr) {
-            CopyShortTail(copy + 2 * j, bytes + 2 * j, 2 * (n - j));
-            copy += 2 * n;
-        }
-        r->wordsInRun += static_cast<int>(n);
-        if (r->wordsInRun == kRunWords) {
-            // The lanes added in registers (the copies in `r` are stale until the end).
-            __m128i st = _mm_hadd_epi32(
-                _mm_add_epi32(_mm256_castsi256_si128(s0), _mm256_extracti128_si256(s0, 1)),
-                _mm_add_epi32(_mm256_castsi256_si128(t0), _mm256_extracti128_si256(t0, 1)));
-            st = _mm_hadd_epi32(st, st);
-            ApplyRun(r, r->restS + _mm_cvtsi128_si32(st), r->restT + _mm_extract_epi32(st, 1));
-            s0 = _mm256_setzero_si256();
-            t0 = _mm256_setzero_si256();
-        }
-        bytes += 2 * n;
-        words -= n;
     }
     Store16(r->lanesS.data(), s0);
     Store16(r->lanesT.data(), t0);
 }
+// The sixteen lanes' two halves added. Masked extracts, not the plain ones or a cast: GCC's
+// plain forms start from an undefined register and warn about it.
+__attribute__((target("avx512f"))) inline __m256i HalvesAdded(__m512i v) {
+    return _mm256_add_epi32(_mm512_maskz_extracti64x4_epi64(0xF, v, 0),
+                            _mm512_maskz_extracti64x4_epi64(0xF, v, 1));
+}
+
+// The sums of all lanes of `s` and of `t`, in the first two 32-bit lanes.
+__attribute__((target("avx512f"))) inline __m128i AddLanes(__m512i s, __m512i t) {
+    const __m256i s8 = HalvesAdded(s);
+    const __m256i t8 = HalvesAdded(t);
+    __m128i st =
+        _mm_hadd_epi32(_mm_add_epi32(_mm256_castsi256_si128(s8), _mm256_extracti128_si256(s8, 1)),
+                       _mm_add_epi32(_mm256_castsi256_si128(t8), _mm256_extracti128_si256(t8, 1)));
+    return _mm_hadd_epi32(st, st);
+}
+
+// The AVX-512 loop: 32 words a step, each step's multiply and add in one dot-product
+// instruction (vpdpwssd, exact and wrapping like pmaddwd and an add; within a run nothing wraps,
+// as above), and the piece of a run that is shorter than a step loaded, copied and summed under
+// a mask (masked-off words read nothing and count as zero). Sixteen 32-bit lanes, folded to
+// the stored eight at the end.
+__attribute__((target("avx512f,avx512bw,avx512vnni"))) void SumWordsAvx512(Sums* r,
+                                                                           const Piece* pieces,
+                                                                           size_t pieceCount) {
+    const __m512i ones = _mm512_set1_epi16(1);
+    __m512i s0 = _mm512_maskz_loadu_epi32(0x00FF, r->lanesS.data());
+    __m512i t0 = _mm512_maskz_loadu_epi32(0x00FF, r->lanesT.data());
+    for (size_t piece = 0; piece < pieceCount; ++piece) {
+        const uint8_t* bytes = static_cast<const uint8_t*>(pieces[piece].from);
+        uint8_t* copy = static_cast<uint8_t*>(pieces[piece].to);
+        size_t words = pieces[piece].count / 2;
+        while (words > 0) {
+            const size_t first = static_cast<size_t>(r->wordsInRun);
+            const size_t n = std::min(words, static_cast<size_t>(kRunWords) - first);
+            const int16_t* places = kPlaces.place + first;
+            __m512i s1 = _mm512_setzero_si512();
+            __m512i t1 = _mm512_setzero_si512();
+            size_t j = 0;
+            for (; j + 64 <= n; j += 64) {
+                const __m512i w0 = _mm512_loadu_si512(bytes + 2 * j);
+                const __m512i w1 = _mm512_loadu_si512(bytes + 2 * j + 64);
+                if (copy != nullptr) {
+                    _mm512_storeu_si512(copy + 2 * j, w0);
+                    _mm512_storeu_si512(copy + 2 * j + 64, w1);
+                }
+                s0 = _mm512_dpwssd_epi32(s0, w0, ones);
+                t0 = _mm512_dpwssd_epi32(t0, w0, _mm512_loadu_si512(places + j));
+                s1 = _mm512_dpwssd_epi32(s1, w1, ones);
+                t1 = _mm512_dpwssd_epi32(t1, w1, _mm512_loadu_si512(places + j + 32));
+            }
+            if (j + 32 <= n) {
+                const __m512i w = _mm512_loadu_si512(bytes + 2 * j);
+                if (copy != nullptr) {
+                    _mm512_storeu_si512(copy + 2 * j, w);
+                }
+                s0 = _mm512_dpwssd_epi32(s0, w, ones);
+                t0 = _mm512_dpwssd_epi32(t0, w, _mm512_loadu_si512(places + j));
+                j += 32;
+            }
+            if (j < n) {
+                // Fewer than 32 words; the places read past the run are the table's zeros.
+                const __mmask32 m = static_cast<__mmask32>((1u << (n - j)) - 1u);
+                const __m512i w = _mm512_maskz_loadu_epi16(m, bytes + 2 * j);
+                if (copy != nullptr) {
+                    _mm512_mask_storeu_epi16(copy + 2 * j, m, w);
+                }
+                s1 = _mm512_dpwssd_epi32(s1, w, ones);
+                t1 = _mm512_dpwssd_epi32(t1, w, _mm512_loadu_si512(places + j));
+            }
+            s0 = _mm512_add_epi32(s0, s1);
+            t0 = _mm512_add_epi32(t0, t1);
+            if (copy != nullptr) {
+                copy += 2 * n;
+            }
+            r->wordsInRun += static_cast<int>(n);
+            if (r->wordsInRun == kRunWords) {
+                const __m128i st = AddLanes(s0, t0);
+                ApplyRun(r, r->restS + _mm_cvtsi128_si32(st), r->restT + _mm_extract_epi32(st, 1));
+                s0 = _mm512_setzero_si512();
+                t0 = _mm512_setzero_si512();
+            }
+            bytes += 2 * n;
+            words -= n;
+        }
+    }
+    _mm256_store_si256(reinterpret_cast<__m256i*>(r->lanesS.data()), HalvesAdded(s0));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(r->lanesT.data()), HalvesAdded(t0));
+}
 #endif
 
-// Both give the same integers; sixteen words at a time where the processor can. With `copy`
-// set, the words are also written there.
+// All give the same integers; the widest the processor has by default. With `copy` set, the
+// words are also written there.
+using Loop = Fletcher32::Loop;
 #if defined(__x86_64__)
 const bool gHasAvx2 = __builtin_cpu_supports("avx2");
-bool gUseAvx2 = gHasAvx2;
+const bool gHasAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                        __builtin_cpu_supports("avx512vnni");
+Loop gLoop = gHasAvx512 ? Loop::kAvx512 : gHasAvx2 ? Loop::kAvx2 : Loop::kPlain;
+#else
+Loop gLoop = Loop::kPlain;
 #endif
 
-void SumWords(Sums* r, const uint8_t* bytes, uint8_t* copy, size_t words) {
+// The words of every piece in order, sums kept across the pieces.
+void SumPieces(Sums* r, const Piece* pieces, size_t count) {
 #if defined(__x86_64__)
-    if (gUseAvx2) {
-        SumWordsAvx2(r, bytes, copy, words);
+    if (gLoop == Loop::kAvx512) {
+        SumWordsAvx512(r, pieces, count);
+        return;
+    }
+    if (gLoop == Loop::kAvx2) {
+        SumWordsAvx2(r, pieces, count);
         return;
     }
 #endif
-    SumWordsPlain(r, bytes, words);
-    if (copy != nullptr) {
-        std::memcpy(copy, bytes, 2 * words);
+    for (size_t i = 0; i < count; ++i) {
+        const size_t words = pieces[i].count / 2;
+        SumWordsPlain(r, static_cast<const uint8_t*>(pieces[i].from), words);
+        if (pieces[i].to != nullptr && words > 0) {
+            std::memcpy(pieces[i].to, pieces[i].from, 2 * words);
+        }
     }
+}
+
+void SumWords(Sums* r, const uint8_t* bytes, uint8_t* copy, size_t words) {
+    const Piece piece{copy, bytes, 2 * words};
+    SumPieces(r, &piece, 1);
 }
 
 }  // namespace
 
-bool Fletcher32::UseWideLoop(bool on) {
+bool Fletcher32::HasLoop(Loop loop) {
 #if defined(__x86_64__)
-    const bool previous = gUseAvx2;
-    gUseAvx2 = on && gHasAvx2;
-    return previous;
-#else
-    (void)on;
+    switch (loop) {
+        case Loop::kAvx512:
+            return gHasAvx512;
+        case Loop::kAvx2:
+            return gHasAvx2;
+        case Loop::kPlain:
+            return true;
+    }
     return false;
+#else
+    return loop == Loop::kPlain;
 #endif
+}
+
+Fletcher32::Loop Fletcher32::UseLoop(Loop loop) {
+    const Loop previous = gLoop;
+    if (loop == Loop::kAvx512 && !HasLoop(Loop::kAvx512)) {
+        loop = Loop::kAvx2;
+    }
+    if (loop == Loop::kAvx2 && !HasLoop(Loop::kAvx2)) {
+        loop = Loop::kPlain;
+    }
+    gLoop = loop;
+    return previous;
+}
+
+bool Fletcher32::UseWideLoop(bool on) {
+    return UseLoop(on ? Loop::kAvx512 : Loop::kPlain) != Loop::kPlain;
 }
 
 void Fletcher32::AddBytes(Sums* sums, const uint8_t* in, uint8_t* copy, size_t count) {
@@ -311,6 +447,23 @@ void Fletcher32::AddCopy(void* to, const void* bytes, size_t count) {
     }
     SumGathered();
     AddBytes(&mSums, static_cast<const uint8_t*>(bytes), static_cast<uint8_t*>(to), count);
+}
+
+void Fletcher32::AddCopies(const CopyPiece* pieces, size_t count) {
+    SumGathered();
+    size_t first = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (pieces[i].count % 2 == 0 && !mSums.hasPendingByte) {
+            continue;
+        }
+        // An odd piece (or one after it) takes the byte-wise way, the even ones before it the
+        // word-wise one.
+        SumPieces(&mSums, pieces + first, i - first);
+        AddBytes(&mSums, static_cast<const uint8_t*>(pieces[i].from),
+                 static_cast<uint8_t*>(pieces[i].to), pieces[i].count);
+        first = i + 1;
+    }
+    SumPieces(&mSums, pieces + first, count - first);
 }
 
 uint32_t Fletcher32::Finish(const Sums& sums) {

@@ -20,14 +20,30 @@ public:
     void Add(const void* bytes, size_t count);
     // Adds `count` bytes and copies them to `to` in the same pass (the ranges must not overlap).
     void AddCopy(void* to, const void* bytes, size_t count);
+    // One piece of AddCopies: `count` bytes at `from`, copied to `to`.
+    struct CopyPiece {
+        void* to;
+        const void* from;
+        size_t count;
+    };
+    // AddCopy of every piece in order, in one pass that keeps the sums in registers from piece
+    // to piece (a savestate copies its objects' blocks this way, a hundred at a time).
+    void AddCopies(const CopyPiece* pieces, size_t count);
     // Starts again as if nothing had been added.
     void Reset();
     // The checksum of everything added; the accumulator stays usable.
     uint32_t Result() const;
 
-    // Whether the wide summing loop is used (where the processor has it; on by default there).
-    // Both loops give the same integers: the switch lets the plain loop be checked on any
-    // machine. Returns the previous setting.
+    // The summing loops: one word at a time, 16 words a step (AVX2) and 32 words a step with
+    // masked run ends (AVX-512 with its dot-product instructions). All give the same integers.
+    enum class Loop { kPlain, kAvx2, kAvx512 };
+    // Whether the processor can run `loop`.
+    static bool HasLoop(Loop loop);
+    // Chooses the loop (the widest the processor has by default); a loop it lacks chooses the
+    // next narrower one. The switch lets every loop be checked against the plain one. Returns
+    // the previous choice.
+    static Loop UseLoop(Loop loop);
+    // The widest loop (on) or the plain one (off); returns whether a wide loop was in use.
     static bool UseWideLoop(bool on);
 
     // The checksum of `count` words; 0xFFFFFFFF for none.

@@ -90,6 +90,11 @@ static_assert(std::is_trivially_copyable<SceneFightBlock>::value, "the block is 
 static_assert(sizeof(SceneFightBlock) == 4 * 54 + 20 + 4 * 5 + 4 + 4,
               "the block must have no padding");
 
+// A savestate's FightGlobals as bytes (FightGlobals is copied as bytes).
+struct FightGlobalsBytes {
+    std::array<uint8_t, sizeof(FightGlobals)> bytes;
+};
+
 // The one field list: `v(sceneMember, blockField)` for every value of the block.
 template <class S, class B, class V>
 void FightBlockFields(S& scene, B& block, V&& v) {
@@ -284,7 +289,9 @@ bool Scene::RestoreSaveState(const SaveState& state) {
     const HeldFighterView* fighterView = reader.NextPart<HeldFighterView>();
     const HeldLifeBarBits* lifeBarBits = reader.NextPart<HeldLifeBarBits>();
     const HeldFrameMeter* frameMeter = reader.NextPart<HeldFrameMeter>();
-    FightGlobals globals;
+    // The globals' bytes: a FightGlobals made here would seed its generators from the clock
+    // only to be overwritten.
+    FightGlobalsBytes globals{};
     SceneFightBlock block{};
     TrainingModeRecord practice;
     if (objects == nullptr || sound == nullptr || camera == nullptr || fighterView == nullptr ||
@@ -301,7 +308,7 @@ bool Scene::RestoreSaveState(const SaveState& state) {
     const int32_t outcomeBefore = mFight.mRoundResult;
     const std::array<int32_t, 2> swapFramesBefore = mFight.mPendingPointArtFrame;
     mZSpriteList.CleanupAndLoadFrom(objects->value);
-    mFightGlobals = globals;
+    std::memcpy(&mFightGlobals, globals.bytes.data(), sizeof mFightGlobals);
     mFightCamera = camera->value;
     mFightValues = fighterView->value;
     FightBlockFields(*this, block, [](auto& member, const auto& field) { member = field; });

@@ -43,15 +43,17 @@ void SoundEffect::SaveInfoTo(SaveStateInfo* info) {
     info->soundFrameNumber = _gSoundFrameNumber;
     info->soundPlayNumberInFrame = _gSoundPlayNumberInFrame;
     info->soundRandomSeed = SoundChooser::GetCurrentRandomSeed();
-    info->channelStates.assign(kNumSaveStateChannels, ChannelState());
-    size_t n = 0;
+    // Every channel's state in one pass (the list keeps its room, so a reused record allocates
+    // nothing); channels the lists lack stay default.
+    info->channelStates.clear();
     for (int list = 0; list < kNumChannelLists; ++list) {
         for (const ChannelInfo& channel : *AllChannelLists()[list]) {
-            if (n < info->channelStates.size()) {
-                info->channelStates[n++] = channel.desired;
+            if (info->channelStates.size() < static_cast<size_t>(kNumSaveStateChannels)) {
+                info->channelStates.push_back(channel.desired);
             }
         }
     }
+    info->channelStates.resize(kNumSaveStateChannels);
     ForEachSavedChooser([info](const SoundChooser& chooser) {
         info->lastChosen.push_back(chooser.lastChosen);
         return true;

@@ -46,6 +46,28 @@ void BM_Fletcher32CopyAndSum(benchmark::State& state) {
 }
 BENCHMARK(BM_Fletcher32CopyAndSum)->Arg(4 << 10)->Arg(256 << 10);
 
+// Each summing loop on the same bytes while copying them, in the same run: 0 the plain loop,
+// 1 AVX2, 2 AVX-512 (a loop the processor lacks is skipped).
+void BM_Fletcher32CopyAndSumLoop(benchmark::State& state) {
+    const auto loop = static_cast<Fletcher32::Loop>(state.range(0));
+    if (!Fletcher32::HasLoop(loop)) {
+        state.SkipWithError("the processor lacks this loop");
+        return;
+    }
+    const Fletcher32::Loop previous = Fletcher32::UseLoop(loop);
+    const std::vector<uint8_t> bytes(static_cast<size_t>(state.range(1)), 0x5A);
+    std::vector<uint8_t> copy(bytes.size());
+    for (auto _ : state) {
+        Fletcher32 sum;
+        sum.AddCopy(copy.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(sum.Result());
+        benchmark::ClobberMemory();
+    }
+    Fletcher32::UseLoop(previous);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(1));
+}
+BENCHMARK(BM_Fletcher32CopyAndSumLoop)->ArgsProduct({{0, 1, 2}, {4 << 10, 256 << 10}});
+
 void BM_MemcpyBaseline(benchmark::State& state) {
     const std::vector<uint8_t> bytes(static_cast<size_t>(state.range(0)), 0x5A);
     std::vector<uint8_t> copy(bytes.size());

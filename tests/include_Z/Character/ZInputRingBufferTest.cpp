@@ -71,3 +71,32 @@ TEST(ZInputRingBuffer, EnqueueCopiesTheCondition) {
     ASSERT_NE(history.GetNth(0)->GetSlotOpChain(), nullptr);
     EXPECT_NE(history.GetNth(0)->GetSlotOpChain(), in.GetSlotOpChain());
 }
+
+// A copy of the same length goes value by value while no input holds a condition; once one
+// does, the copy carries its own copy of the condition, and a later plain history drops it.
+TEST(ZInputRingBuffer, CopiesOfTheSameLengthKeepValuesAndConditions) {
+    ZInputRingBuffer history(3, ZInput(8, false));
+    ZInputRingBuffer copy(3, ZInput(2, false));
+    ZInput charged(4, false);
+    charged.SetChargeTime(300);
+    charged.SetNotDir(true);
+    history.Enqueue(charged);
+    copy = history;
+    ASSERT_NE(copy.GetNth(0), nullptr);
+    EXPECT_TRUE(copy.GetNth(0)->StrictEquals(history.GetNth(0)));
+    EXPECT_EQ(copy.GetNth(0)->GetChargeTime(), 300);
+    EXPECT_TRUE(copy.GetNth(0)->GetNotDir());
+    EXPECT_EQ(copy.GetNth(1)->GetDir(), 8);
+
+    ZInput conditioned(1, false);
+    conditioned.SetSlotOpChain(std::make_unique<SlotOpChain>());
+    history.Enqueue(conditioned);
+    copy = history;
+    ASSERT_NE(copy.GetNth(0)->GetSlotOpChain(), nullptr);
+    EXPECT_NE(copy.GetNth(0)->GetSlotOpChain(), history.GetNth(0)->GetSlotOpChain());
+
+    const ZInputRingBuffer plain(3, ZInput(6, false));
+    copy = plain;
+    EXPECT_EQ(copy.GetNth(0)->GetSlotOpChain(), nullptr);
+    EXPECT_EQ(copy.GetNth(0)->GetDir(), 6);
+}

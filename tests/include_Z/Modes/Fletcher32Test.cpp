@@ -111,11 +111,17 @@ TEST(Fletcher32, EqualsTheWordByWordDefinition) {
         {"zeros then extremes", 1443,
          [](size_t i) { return uint8_t(i < 700 ? 0 : (i % 4 < 2 ? 0xFF : 0x80)); }},
     };
-    // Both summing loops, the wide one first where the processor has it.
-    for (const bool wide : {true, false}) {
-        const bool previous = Fletcher32::UseWideLoop(wide);
+    // Every summing loop the processor has, the widest first.
+    using Loop = Fletcher32::Loop;
+    for (const Loop loop : {Loop::kAvx512, Loop::kAvx2, Loop::kPlain}) {
+        if (!Fletcher32::HasLoop(loop)) {
+            continue;
+        }
+        const Loop previous = Fletcher32::UseLoop(loop);
         for (const Case& c : cases) {
-            SCOPED_TRACE(wide ? "wide loop" : "plain loop");
+            SCOPED_TRACE(loop == Loop::kAvx512 ? "AVX-512 loop"
+                         : loop == Loop::kAvx2 ? "AVX2 loop"
+                                               : "plain loop");
             std::vector<uint8_t> bytes(c.length);
             for (size_t i = 0; i < c.length; ++i) {
                 bytes[i] = c.byteAt(i);
@@ -126,7 +132,7 @@ TEST(Fletcher32, EqualsTheWordByWordDefinition) {
             EXPECT_EQ(whole.Result(), expected) << c.what;
             // Pieces starting at every alignment and crossing run ends at every place, every other
             // one copied while it is summed.
-            for (size_t piece : {1u, 5u, 17u, 359u, 720u, 4099u}) {
+            for (size_t piece : {1u, 5u, 17u, 63u, 65u, 129u, 359u, 720u, 4099u}) {
                 Fletcher32 sum;
                 std::vector<uint8_t> copy(bytes.size(), 0xEE);
                 for (size_t at = 0; at < bytes.size(); at += piece) {
@@ -142,11 +148,33 @@ TEST(Fletcher32, EqualsTheWordByWordDefinition) {
                 EXPECT_EQ(sum.Result(), expected) << c.what << " in pieces of " << piece;
                 EXPECT_EQ(copy, bytes) << c.what << " in pieces of " << piece;
             }
+            // The same pieces copied in lists of up to seven, after a few bytes added on their
+            // own: even pieces after an even start take the word-wise way, odd ones (and the
+            // rest of the length) the byte-wise one.
+            for (size_t piece : {5u, 64u, 359u, 720u, 1220u}) {
+                Fletcher32 sum;
+                std::vector<uint8_t> copy(bytes.size(), 0xEE);
+                const size_t head = std::min<size_t>(piece % 2 == 0 ? 4 : 3, bytes.size());
+                sum.Add(bytes.data(), head);
+                std::copy(bytes.begin(), bytes.begin() + head, copy.begin());
+                std::vector<Fletcher32::CopyPiece> list;
+                for (size_t at = head; at < bytes.size(); at += piece) {
+                    const size_t count = std::min(piece, bytes.size() - at);
+                    list.push_back({copy.data() + at, bytes.data() + at, count});
+                    if (list.size() == 7) {
+                        sum.AddCopies(list.data(), list.size());
+                        list.clear();
+                    }
+                }
+                sum.AddCopies(list.data(), list.size());
+                EXPECT_EQ(sum.Result(), expected) << c.what << " in lists of pieces of " << piece;
+                EXPECT_EQ(copy, bytes) << c.what << " in lists of pieces of " << piece;
+            }
             // Started again, the sum forgets what it had.
             whole.Reset();
             whole.Add(bytes.data(), bytes.size());
             EXPECT_EQ(whole.Result(), expected) << c.what;
         }
-        Fletcher32::UseWideLoop(previous);
+        Fletcher32::UseLoop(previous);
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "include_Z/Modes/Fletcher32.h"
 #include "include_Z/Sound/SoundTable.h"
 #include "tests/common/AllocationCounter.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
@@ -108,4 +109,37 @@ TEST(SceneLiveSparks, ASteadyFightWithAHundredLiveSparksAllocatesNothing) {
     EXPECT_EQ(counter.Count(), 0u) << "first allocation of " << counter.FirstSize() << " bytes";
     EXPECT_GE(LiveSparks(f.scene), kSparks * 3 / 4);
     EXPECT_EQ(f.scene.mFight.mMatchState, Scene::MATCH_STATE_FIGHT);
+}
+
+// Every summing loop the processor has gives a busy fight's savestates the checksum of the plain
+// loop, and a savestate copied by the widest loop loads back the very fight the plain loop sums.
+TEST(SceneLiveSparks, EverySummingLoopGivesThePlainLoopsSavestates) {
+    using Loop = Fletcher32::Loop;
+    HeadlessFight f;
+    ASSERT_TRUE(f.files.Found());
+    IntoTheRound(&f);
+    const Loop previous = Fletcher32::UseLoop(Loop::kAvx512);
+    for (int frame = 0; frame < 24; ++frame) {
+        TopUpSparks(&f.scene, kSparks);
+        f.Step();
+        Fletcher32::UseLoop(Loop::kPlain);
+        const int plain = f.Checksum();
+        for (const Loop loop : {Loop::kAvx2, Loop::kAvx512}) {
+            if (!Fletcher32::HasLoop(loop)) {
+                continue;
+            }
+            Fletcher32::UseLoop(loop);
+            EXPECT_EQ(f.Checksum(), plain) << "frame " << frame << ", loop " << int(loop);
+        }
+        Fletcher32::UseLoop(Loop::kAvx512);
+        unsigned char* bytes = nullptr;
+        int length = 0;
+        int checksum = 0;
+        ASSERT_TRUE(f.scene.createSaveState(&bytes, &length, &checksum, f.frame));
+        ASSERT_TRUE(f.scene.loadSaveState(bytes, length));
+        f.scene.freeSaveStateBuffer(bytes);
+        Fletcher32::UseLoop(Loop::kPlain);
+        EXPECT_EQ(f.Checksum(), plain) << "frame " << frame;
+    }
+    Fletcher32::UseLoop(previous);
 }
