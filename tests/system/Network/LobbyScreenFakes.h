@@ -14,6 +14,7 @@
 #include "system/Network/LobbyChatMessage.h"
 #include "system/Network/LobbyHelper.h"
 #include "system/Network/LobbyInfo.h"
+#include "system/Network/LobbyMessages.h"
 #include "system/Network/UserId.h"
 #include "system/OptionsContainer.h"
 
@@ -32,16 +33,18 @@ public:
         value = found->second;
         return true;
     }
-    bool IsPingTimeValid() const override { return mSelf || pingMs >= 0.0f; }
-    float GetPingTime() const override { return mSelf ? 0.0f : pingMs; }
+    bool IsPingTimeValid() const override { return IsSelf() || pingMs >= 0.0f; }
+    float GetPingTime() const override { return IsSelf() ? 0.0f : pingMs; }
     void OnExitedGameToLobby() override { ++exitedToLobby; }
     bool IsOnWifi() const override { return wifi; }
     float GetJitter() const override { return jitterMs; }
     bool IsValid() const override { return mId != 0; }
-    bool IsSelf() const override { return mSelf; }
+    bool IsSelf() const override { return mSelf || (viewer != nullptr && *viewer == mId); }
     uint64_t GetPlatformId() const override { return mId; }
 
     std::map<std::string, std::string> data;
+    // Shared by several members' lobbies in one test: the id of the member now running.
+    const uint64_t* viewer = nullptr;
     float pingMs = 40.0f;
     float jitterMs = 1.0f;
     bool wifi = false;
@@ -128,7 +131,11 @@ public:
     void SetLobbyDataDirty(bool dirty) override { dataDirty = dirty; }
     bool SendMessageToLobby(const void* data, int length) override {
         sent.emplace_back(static_cast<const char*>(data), static_cast<size_t>(length));
-        if (echo) {
+        if (peers != nullptr) {
+            for (Lobby* peer : *peers) {
+                peer->Deliver(sent.back(), self);
+            }
+        } else if (echo) {
             Deliver(sent.back(), self);
         }
         return true;
@@ -187,13 +194,41 @@ public:
         SetUserMetadataString(key, std::to_string(value));
     }
     void SetOptionsContainer(const OptionsContainer&) override {}
+    // With peers, a pairing reaches every member as the helper's "MINF" handling would: both
+    // players learn their opponent and their "OPPONENT" data is set.
     void SendMatchInfoToLobby(UserId& p1, UserId& p2, int seed) override {
         pairs.push_back({p1.GetPlatformId(), p2.GetPlatformId(), seed});
+        if (peers == nullptr) {
+            return;
+        }
+        for (Lobby* peer : *peers) {
+            peer->opponents[&p1] = &p2;
+            peer->opponents[&p2] = &p1;
+        }
+        static_cast<User&>(p1).data["OPPONENT"] = std::to_string(p2.GetPlatformId());
+        static_cast<User&>(p2).data["OPPONENT"] = std::to_string(p1.GetPlatformId());
     }
+    // With peers, the "SPEC" is queued on the spectator's own lobby only, as the helper passes it.
     void SendSpectateInfoToLobby(UserId& spectator, UserId& p1, UserId& p2, bool watchesP1,
                                  int seed) override {
         spectates.push_back(
             {spectator.GetPlatformId(), p1.GetPlatformId(), p2.GetPlatformId(), watchesP1, seed});
+        if (peers == nullptr) {
+            return;
+        }
+        for (Lobby* peer : *peers) {
+            if (peer->self == &spectator) {
+                SpectateInfo_STEAM spec;
+                spec.seed = seed;
+                spec.spectator = spectator.GetPlatformId();
+                spec.player1 = p1.GetPlatformId();
+                spec.player2 = p2.GetPlatformId();
+                spec.watchesPlayer1 = watchesP1;
+                const auto bytes = spec.Encode();
+                peer->Deliver(std::string(bytes.begin(), bytes.end()), self);
+                peer->spectating = true;
+            }
+        }
     }
     bool CheckSpectatingValid() override { return spectatingValid; }
     void ResetMatchInfo() override { ++matchInfoResets; }
@@ -218,6 +253,8 @@ public:
     };
 
     std::vector<UserId*> members;
+    // Every member's lobby, this one included: lobby chat reaches them all.
+    std::vector<Lobby*>* peers = nullptr;
     User* self = nullptr;
     UserId* host = nullptr;
     std::map<UserId*, UserId*> opponents;
