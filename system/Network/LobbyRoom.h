@@ -86,7 +86,17 @@ public:
     // Option code 27: the helper named this player's opponent.
     void LockForMatch();
 
+    // A code of UI message 6 from the lobby's option menus: 0 create, the settings, 23 toggle
+    // ready (refused while paired or locked), 27 lock for the match, 29 entry failed, 31 kick
+    // the member in box `value`, 32 kicked, 36 leave the ping confirmation. False for a code the
+    // screen handles itself (22 redraw) or ignores.
+    bool OptionCode(int code, int value);
+
     // Creation, presets and invites.
+    // A host's setting from the lobby's option menus (codes 2 name, 16 region, 17 size, 18 private
+    // places, 19 skill, 20 type), stored as a preset; false for other codes. The private places
+    // never exceed the size: the size grows to them (a training lobby keeps at most 2 private).
+    bool ApplySetting(int code, int value);
     void StartLobby();
     void SavePresets();
     void ProcessInvite();

@@ -375,6 +375,87 @@ void LobbyRoom::SavePresets() {
     }
 }
 
+bool LobbyRoom::OptionCode(int code, int value) {
+    if (ApplySetting(code, value)) {
+        return true;
+    }
+    switch (code) {
+        case 0:
+            StartLobby();
+            return true;
+        case 23:
+            if (!TooLateToChange() && !TooLateToSetReady() && mLobby.selfIndex != -1) {
+                SetReady();
+            }
+            return true;
+        case 27:
+            LockForMatch();
+            return true;
+        case 29:
+            mJoinFailed = true;
+            ClearInvite();
+            BeginExit(false);
+            return true;
+        case 31:
+            if (!mCountdown.IsRunning()) {
+                KickPlayer(value);
+            }
+            return true;
+        case 32:
+            mKicked = true;
+            BeginExit(false);
+            return true;
+        case 36:
+            if (SelfMetaIs("IsReady", "true")) {
+                SetReady();
+            }
+            HidePingConfirm();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool LobbyRoom::ApplySetting(int code, int value) {
+    switch (code) {
+        case 2:
+            mLobby.nameNumber = value + 1;
+            break;
+        case 16:
+            mLobby.region = value;
+            break;
+        case 17:
+        case 18:
+            if (code == 17) {
+                mLobby.lobbySize = std::clamp(value + 2, 2, kShown);
+            } else {
+                mLobby.privateSize = std::clamp(value, 0, kShown);
+            }
+            if (mLobby.privateSize > mLobby.lobbySize) {
+                if (IsTraining()) {
+                    mLobby.privateSize = std::min(mLobby.privateSize, 2);
+                    mView->SendMsgToOptions(7, mLobby.privateSize);
+                } else {
+                    mLobby.lobbySize = mLobby.privateSize;
+                    mView->SendMsgToOptions(6, mLobby.lobbySize - 2);
+                }
+            }
+            mView->AssetsChanged();
+            break;
+        case 19:
+            mLobby.skill = value;
+            break;
+        case 20:
+            mLobby.lobbyType = value + 1;
+            break;
+        default:
+            return false;
+    }
+    mView->MajorAssetsChanged();
+    SavePresets();
+    return true;
+}
+
 void LobbyRoom::StartLobby() {
     if (mCreationStage > kIdle) {
         return;

@@ -79,6 +79,10 @@ HudState& UISceneQueries::Hud() {
     return none;
 }
 
+LobbyRoomServices* UISceneQueries::LobbyServices() {
+    return nullptr;
+}
+
 UISceneQueries& UISceneQueries::NoScene() {
     static NoSceneQueries noScene;
     return noScene;

@@ -11,6 +11,7 @@
 #include <string>
 
 class CharSelect;
+class LobbyRoomServices;
 struct HudState;
 class OptionsContainer;
 class WorldList;
@@ -101,6 +102,9 @@ public:
     // The fight HUD's component of the scene (ui/views/HudState.h): what the HUD screen reads
     // and keeps. Without a scene, one component of nothing that lives as long as the program.
     virtual HudState& Hud();
+    // What the social lobby screen needs of the online services (system/Network/LobbyRoomPorts.h);
+    // null without a scene or online manager (the screen then shows an empty lobby).
+    virtual LobbyRoomServices* LobbyServices();
 
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;

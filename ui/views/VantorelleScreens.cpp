@@ -15,6 +15,7 @@
 #include "ui/views/UIHelpHandler.h"
 #include "ui/views/UIHudHandler.h"
 #include "ui/views/UIHudHooks.h"
+#include "ui/views/UILobbyHandler.h"
 #include "ui/views/UIMainMenuHandler.h"
 #include "ui/views/UIOptionsHandler.h"
 #include "ui/views/UIStartupHandler.h"
@@ -99,6 +100,8 @@ const Screen kScreens[] = {
              key, "Dialog");
      }},
     {"HUD", MakeScreen<UIHudHandler>, nullptr, true},
+    // The social lobby screen, on its own scene (not the main menu's view of the same name).
+    {"Lobby", MakeScreen<UILobbyHandler>},
 };
 
 // The scene's calls to the HUD's life-bar fragments.

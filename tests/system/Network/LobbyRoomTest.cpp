@@ -421,3 +421,55 @@ TEST(LobbyPingText, ColoursDelaysAndBoxTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LobbyRoom, OptionCodesFromTheLobbyMenus) {
+    Party party(2);
+    party.Frame();
+    LobbyRoom& room = party.room(1);
+    lobbyfake::View& view = party.at(1).view;
+
+    // Sizes: the private places never exceed the size, which grows to them.
+    EXPECT_TRUE(room.OptionCode(17, 2));
+    EXPECT_EQ(room.Lobby().lobbySize, 4);
+    EXPECT_TRUE(room.OptionCode(18, 6));
+    EXPECT_EQ(room.Lobby().lobbySize, 6);
+    EXPECT_EQ(view.options.back(), (lobbyfake::View::Pair{6, 4}));
+    room.Lobby().lobbyType = LOBBY_TYPE_TRAINING;
+    EXPECT_TRUE(room.OptionCode(17, 0));
+    EXPECT_EQ(room.Lobby().privateSize, 2);
+    EXPECT_EQ(room.Lobby().lobbySize, 2);
+    int32_t preset = 0;
+    party.at(1).services.options.GetOptionInt("OPT_INT_LOBBY_OPTION_SIZE", &preset);
+    EXPECT_EQ(preset, 2);
+    room.Lobby().lobbyType = LOBBY_TYPE_ALL_PLAY;
+    room.Lobby().lobbySize = 8;
+
+    // Ready toggles, but not while locked by the countdown or paired.
+    EXPECT_TRUE(room.OptionCode(23, 0));
+    EXPECT_EQ(party.Data(1, "IsReady"), "true");
+    room.Lobby().players[1].currentOpponent = party.users[0].get();
+    room.OptionCode(23, 0);
+    EXPECT_EQ(party.Data(1, "IsReady"), "true");
+    room.Lobby().players[1].currentOpponent = nullptr;
+    room.StartCountdown();
+    party.clock += 4.2;
+    party.Frame();
+    ASSERT_TRUE(party.room(1).TooLateToSetReady());
+    party.room(1).OptionCode(23, 0);
+    EXPECT_EQ(party.Data(1, "IsReady"), "true");
+
+    // 36 leaves the ping confirmation and readiness; 22 is the screen's own.
+    EXPECT_TRUE(party.room(1).OptionCode(36, 0));
+    EXPECT_EQ(party.Data(1, "IsReady"), "");
+    EXPECT_FALSE(party.room(1).OptionCode(22, 0));
+
+    // 32: kicked; the lobby is left without ending matchmaking again.
+    EXPECT_TRUE(party.room(1).OptionCode(32, 0));
+    EXPECT_TRUE(party.room(1).Kicked());
+    EXPECT_EQ(party.at(1).services.ended, 0);
+    EXPECT_EQ(view.leaving, (std::vector<bool>{false}));
+}
+
+}  // namespace
