@@ -117,6 +117,15 @@ bool NetworkManager::MatchmakingReady(const char* weirdLine) {
     return false;
 }
 
+void NetworkManager::SetStatus(int status) {
+    if (status != mCurrentStatus) {
+        ZOutputFunc("NetworkManager: status %d -> %d, task %d\n", mCurrentStatus, status,
+                    mCurrentTask);
+        mCurrentStatus = status;
+        Hooks().StatusChanged(mCurrentTask, status);
+    }
+}
+
 // --- Per-frame update ----------------------------------------------------------------------
 
 void NetworkManager::Update() {
@@ -137,6 +146,7 @@ void NetworkManager::Update() {
         mNotice = NETWORK_NOTICE_NONE;
         SetShutdownRequest(true, true);
         mShowErrorOnShutdown = true;
+        mShutdownError = mErrorString;
     }
     if (mMatchKind == MATCH_LOBBY) {
         LobbyUpdate();
@@ -303,7 +313,7 @@ bool NetworkManager::RunStage(int status) {
                 Show(nullptr, "Opponent Joined... Getting Connection Info");
                 mNotice = NETWORK_NOTICE_NONE;
                 mMatchmakingManager.UpdateGetOpponentInfoTimeout(true);
-                mCurrentStatus = STATUS_WAITING_FOR_CONNECTION_INFO;
+                SetStatus(STATUS_WAITING_FOR_CONNECTION_INFO);
             }
             return true;
         case STATUS_WAITING_FOR_CONNECTION_INFO:
@@ -328,7 +338,7 @@ bool NetworkManager::RunStage(int status) {
                 Show(nullptr, "Joined a room!");
                 gLogManager.Log("Joined room successfully!");
                 mMatchmakingManager.UpdateGetOpponentInfoTimeout(true);
-                mCurrentStatus = STATUS_WAITING_FOR_CONNECTION_INFO;
+                SetStatus(STATUS_WAITING_FOR_CONNECTION_INFO);
             }
             return true;
         case STATUS_FINAL_SETUP:
@@ -340,7 +350,7 @@ bool NetworkManager::RunStage(int status) {
                 mNotice = NETWORK_NOTICE_NONE;
                 Hooks().ScheduleRemoveView(1, false);
                 mFrameCounter = 0;
-                mCurrentStatus = STATUS_WAITING_TO_START;
+                SetStatus(STATUS_WAITING_TO_START);
             }
             return true;
         case STATUS_WAITING_TO_START:
@@ -354,7 +364,7 @@ bool NetworkManager::RunStage(int status) {
                 return false;
             }
             ZOutputFunc("NetworkManager: match started, task %d over\n", task);
-            mCurrentStatus = STATUS_INITIALIZED;
+            SetStatus(STATUS_INITIALIZED);
             mCurrentTask = TASK_NONE;
             return false;
         case STATUS_SUBMITTING_RESULT:
@@ -364,7 +374,7 @@ bool NetworkManager::RunStage(int status) {
             if (mNotice == NETWORK_NOTICE_RESULT_POSTED) {
                 mNotice = NETWORK_NOTICE_NONE;
                 mFrameCounter = 1;
-                mCurrentStatus = STATUS_EOF_WAIT_RESULT + (task - TASK_POST_FIGHT_RESULT);
+                SetStatus(STATUS_EOF_WAIT_RESULT + (task - TASK_POST_FIGHT_RESULT));
                 return false;
             }
             return true;
@@ -374,7 +384,7 @@ bool NetworkManager::RunStage(int status) {
             if (++mFrameCounter > kEoFWaitFrames) {
                 ZOutputFunc("Confirming that EoF Screen should now be finished\n");
                 Hooks().SendScoreState(1);
-                mCurrentStatus = STATUS_INITIALIZED;
+                SetStatus(STATUS_INITIALIZED);
                 mCurrentTask = TASK_NONE;
             }
             return true;
@@ -392,7 +402,7 @@ void NetworkManager::WaitToStart() {
     ZOutputFunc("Waiting to start %d\n", mFrameCounter);
     if (mFrameCounter > kStartFrames) {
         Hooks().EnterOnlineCharacterSelect(true);
-        mCurrentStatus = STATUS_MATCH_STARTED;
+        SetStatus(STATUS_MATCH_STARTED);
     }
 }
 
@@ -411,15 +421,18 @@ void NetworkManager::FinishShutdown() {
     }
     const int status = mCurrentStatus;
     mCurrentTask = TASK_NONE;
-    mCurrentStatus = STATUS_NOT_INITIALIZED;
+    SetStatus(STATUS_NOT_INITIALIZED);
     mNotice = NETWORK_NOTICE_NONE;
     if (mJoinedByInvite) {
         Hooks().ForgetHasInvite();
         mJoinedByInvite = false;
     }
     if (mShowErrorOnShutdown) {
-        StopLoadingDisplay(mErrorString);
+        // The error the task ended with: a lobby helper that reports the opponent leaving while
+        // the shutdown runs does not replace it.
+        StopLoadingDisplay(mShutdownError != nullptr ? mShutdownError : mErrorString);
         mShowErrorOnShutdown = false;
+        mShutdownError = nullptr;
         return;
     }
     NetworkManagerHooks& hooks = Hooks();
@@ -501,7 +514,7 @@ bool NetworkManager::MatchmakingInitialize() {
         StopLoadingDisplay("Error Initializing Matchmaking_360");
         return false;
     }
-    mCurrentStatus = STATUS_INITIALIZING_FOR_MATCHMAKING;
+    SetStatus(STATUS_INITIALIZING_FOR_MATCHMAKING);
     return true;
 }
 
@@ -520,13 +533,13 @@ bool NetworkManager::ScoreboardInitialize() {
         return false;
     }
     mScoreboardManager.SetNotifyFlag(&mNotice);
-    mCurrentStatus = STATUS_INITIALIZED;
+    SetStatus(STATUS_INITIALIZED);
     mScoreboardManager.SetErrorText(&mErrorString);
     return true;
 }
 
 bool NetworkManager::ScoreboardDummyInitialize() {
-    mCurrentStatus = STATUS_INITIALIZED;
+    SetStatus(STATUS_INITIALIZED);
     mCurrentTask = TASK_SCOREBOARD;
     mScoreboardManager.SetNotifyFlag(&mNotice);
     mScoreboardManager.SetErrorText(&mErrorString);
@@ -634,14 +647,14 @@ bool NetworkManager::JoinLobbyByInvite() {
     Hooks().AddView("Lobby");
     mCurrentTask = TASK_JOIN_LOBBY_BY_INVITE;
     mMatchKind = MATCH_LOBBY;
-    mCurrentStatus = STATUS_NOT_INITIALIZED;
+    SetStatus(STATUS_NOT_INITIALIZED);
     ZOutputFunc("NetworkManager: joining a lobby by invite\n");
     return true;
 }
 
 void NetworkManager::SetupUnrankedLobbyConnectionInformation() {
     mCurrentTask = TASK_LOBBY_MATCH;
-    mCurrentStatus = STATUS_LOBBY_CONNECTION_INFO;
+    SetStatus(STATUS_LOBBY_CONNECTION_INFO);
     mMatchmakingManager.UpdateGetOpponentInfoTimeout(true);
 }
 
@@ -660,7 +673,7 @@ bool NetworkManager::PullTrueSkill() {
         StopLoadingDisplay("Error Requesting Scoreboard");
         return false;
     }
-    mCurrentStatus = STATUS_PULLING_SKILL;
+    SetStatus(STATUS_PULLING_SKILL);
     return true;
 }
 
@@ -669,7 +682,7 @@ bool NetworkManager::PullTrueSkillPoll() {
     if (result == NetworkCommon::NETWORK_RESULT_FAILED) {
         StopLoadingDisplay("");
         Show(nullptr, "Error during Score Retrieval");
-        mCurrentStatus = STATUS_INITIALIZED;
+        SetStatus(STATUS_INITIALIZED);
         mCurrentTask = TASK_NONE;
         gLogManager.Log("Score retrieval failed.");
         return false;
@@ -696,7 +709,7 @@ bool NetworkManager::PullTrueSkillPoll() {
         ZOutputFunc("PullTrueSkillPoll: the rating entry is not there yet\n");
         ok = false;
     }
-    mCurrentStatus = STATUS_INITIALIZED;
+    SetStatus(STATUS_INITIALIZED);
     if (mCurrentTask == TASK_PULL_SKILL_THEN_RANKED) {
         mCurrentTask = TASK_RANKED_MATCH;
     } else {
@@ -712,7 +725,7 @@ bool NetworkManager::DoPreRankedSearchSetup() {
         StopLoadingDisplay("Error Joining Lobby");
         return false;
     }
-    mCurrentStatus = STATUS_PREPARING_FOR_SEARCH;
+    SetStatus(STATUS_PREPARING_FOR_SEARCH);
     return true;
 }
 
@@ -722,7 +735,7 @@ bool NetworkManager::BeginRankedSearch() {
         StopLoadingDisplay("Error Beginning Search");
         return false;
     }
-    mCurrentStatus = STATUS_SEARCHING_FOR_A_MATCH;
+    SetStatus(STATUS_SEARCHING_FOR_A_MATCH);
     return true;
 }
 
@@ -774,7 +787,7 @@ bool NetworkManager::JoinRoom(int index, bool ranked) {
         mCurrentTask = TASK_NONE;
         return false;
     }
-    mCurrentStatus = STATUS_JOINING_ROOM;
+    SetStatus(STATUS_JOINING_ROOM);
     return true;
 }
 
@@ -785,12 +798,12 @@ void NetworkManager::CreateRankedRoom() {
         mCurrentTask = TASK_NONE;
         return;
     }
-    mCurrentStatus = STATUS_CREATING_ROOM;
+    SetStatus(STATUS_CREATING_ROOM);
 }
 
 void NetworkManager::WaitForOpponent() {
     UpdateWaitForOpponentDisplay();
-    mCurrentStatus = STATUS_WAITING_FOR_OPPONENT;
+    SetStatus(STATUS_WAITING_FOR_OPPONENT);
 }
 
 void NetworkManager::UpdateWaitForOpponentDisplay() {
@@ -827,7 +840,7 @@ bool NetworkManager::PostPreFightTrueSkill() {
         StopLoadingDisplay("Post Failed!");
         return false;
     }
-    mCurrentStatus = STATUS_POSTING_SKILL;
+    SetStatus(STATUS_POSTING_SKILL);
     return true;
 }
 
@@ -835,14 +848,14 @@ bool NetworkManager::PostTrueSkillPoll() {
     if (mScoreboardManager.Update() == NetworkCommon::NETWORK_RESULT_FAILED) {
         ZOutputFunc("PostTrueSkillPoll: the post failed\n");
         mCurrentTask = TASK_NONE;
-        mCurrentStatus = STATUS_INITIALIZED;
+        SetStatus(STATUS_INITIALIZED);
         return false;
     }
-    mCurrentStatus = STATUS_INITIALIZED;
+    SetStatus(STATUS_INITIALIZED);
     StopLoadingDisplay("Post Succeeded");
     Hooks().ScheduleRemoveView(1, false);
     mFrameCounter = 0;
-    mCurrentStatus = STATUS_WAITING_TO_START;
+    SetStatus(STATUS_WAITING_TO_START);
     return true;
 }
 
@@ -883,7 +896,7 @@ void NetworkManager::DoEoFAcceptedInvite(bool ranked) {
     hooks.SetLabel("HUD", "BigTitleTXT", "LostRanked");
     if (!ranked) {
         hooks.SendScoreState(3);
-        mCurrentStatus = STATUS_INITIALIZED;
+        SetStatus(STATUS_INITIALIZED);
         mCurrentTask = TASK_NONE;
         return;
     }
@@ -902,7 +915,7 @@ void NetworkManager::DoEoFDisconnected(bool ranked) {
     hooks.SetLabel("HUD", "BigTitleTXT", "DISCONNECTED_FROM_OPPONENT");
     if (!ranked) {
         hooks.SendScoreState(3);
-        mCurrentStatus = STATUS_INITIALIZED;
+        SetStatus(STATUS_INITIALIZED);
         mCurrentTask = TASK_NONE;
         return;
     }
@@ -914,7 +927,7 @@ void NetworkManager::DoEoFDisconnected(bool ranked) {
 }
 
 void NetworkManager::DoEoFUnranked() {
-    mCurrentStatus = STATUS_INITIALIZED;
+    SetStatus(STATUS_INITIALIZED);
     mCurrentTask = TASK_NONE;
 }
 
@@ -924,7 +937,7 @@ bool NetworkManager::WaitingForScorePost() const {
 
 void NetworkManager::WriteStatistics() {
     mMatchmakingManager.SubmitTrueSkill(mFightResult);
-    mCurrentStatus = STATUS_SUBMITTING_RESULT;
+    SetStatus(STATUS_SUBMITTING_RESULT);
 }
 
 void NetworkManager::InitTrueSkill(double mean, double sigma) {
@@ -942,7 +955,7 @@ void NetworkManager::CreateUnrankedRoom() {
         mCurrentTask = TASK_NONE;
         return;
     }
-    mCurrentStatus = STATUS_CREATING_ROOM;
+    SetStatus(STATUS_CREATING_ROOM);
 }
 
 bool NetworkManager::BeginUnrankedSearch() {
@@ -951,7 +964,7 @@ bool NetworkManager::BeginUnrankedSearch() {
         StopLoadingDisplay("Error Beginning Search");
         return false;
     }
-    mCurrentStatus = STATUS_SEARCHING_FOR_A_MATCH;
+    SetStatus(STATUS_SEARCHING_FOR_A_MATCH);
     return true;
 }
 
@@ -959,7 +972,7 @@ void NetworkManager::ProcessUnrankedSearch() {
     const int found = mMatchmakingManager.GetNumUnrankedRoomsFound();
     if (found < 1) {
         StopLoadingDisplay("NO_ROOMS_FOUND");
-        mCurrentStatus = STATUS_INITIALIZED;
+        SetStatus(STATUS_INITIALIZED);
         mCurrentTask = TASK_NONE;
         return;
     }
@@ -983,7 +996,7 @@ void NetworkManager::ProcessUnrankedSearch() {
     }
     Hooks().AddView("RoomList");
     Hooks().ShowRoomList(rooms);
-    mCurrentStatus = STATUS_CHOOSING_ROOM;
+    SetStatus(STATUS_CHOOSING_ROOM);
 }
 
 void NetworkManager::SetupJoinRoomByInvite() {
@@ -992,7 +1005,7 @@ void NetworkManager::SetupJoinRoomByInvite() {
         StopLoadingDisplay("Error Joining Room");
         mCurrentTask = TASK_NONE;
     }
-    mCurrentStatus = STATUS_JOINING_ROOM;
+    SetStatus(STATUS_JOINING_ROOM);
     Hooks().ForgetHasInvite();
     mJoinedByInvite = false;
 }
@@ -1020,7 +1033,7 @@ void NetworkManager::LobbyUpdate() {
             } else if (result == NETWORK_RESULT_OK) {
                 ZOutputFunc("LobbyUpdate: matchmaking ready, joining the invite's lobby\n");
                 mMatchmakingManager.JoinLobbyByInvite();
-                mCurrentStatus = STATUS_JOINING_UNRANKED_LOBBY;
+                SetStatus(STATUS_JOINING_UNRANKED_LOBBY);
             }
         }
     }
@@ -1053,7 +1066,7 @@ void NetworkManager::LobbyUpdate() {
                 ZOutputFunc("LobbyUpdate: joining by invite, status 4\n");
                 if (ready) {
                     mMatchmakingManager.JoinLobbyByInvite();
-                    mCurrentStatus = STATUS_JOINING_UNRANKED_LOBBY;
+                    SetStatus(STATUS_JOINING_UNRANKED_LOBBY);
                 }
                 break;
             case TASK_JOIN_ROOM_BY_INVITE:
@@ -1073,7 +1086,7 @@ void NetworkManager::LobbyUpdate() {
         const LobbyHelperStatus status = social->GetCurrentStatus();
         if (status == LOBBY_STATUS_IN_LOBBY) {
             ZOutputFunc("Joined lobby by invite!\n");
-            mCurrentStatus = STATUS_INITIALIZING_FOR_MATCHMAKING;
+            SetStatus(STATUS_INITIALIZING_FOR_MATCHMAKING);
             mCurrentTask = TASK_NONE;
             return;
         }
@@ -1083,7 +1096,7 @@ void NetworkManager::LobbyUpdate() {
         }
     }
     if (mCurrentStatus == STATUS_LOBBY_REQUESTED) {
-        mCurrentStatus = STATUS_INITIALIZING_FOR_MATCHMAKING;
+        SetStatus(STATUS_INITIALIZING_FOR_MATCHMAKING);
         mCurrentTask = TASK_NONE;
         return;
     }
@@ -1091,7 +1104,7 @@ void NetworkManager::LobbyUpdate() {
         TakeConnectionInfo();
         mReceivedPingState = false;
         StartInitializeRemoteUI();
-        mCurrentStatus = STATUS_LOBBY_PING_EXCHANGE;
+        SetStatus(STATUS_LOBBY_PING_EXCHANGE);
     }
     if (mCurrentStatus == STATUS_LOBBY_PING_EXCHANGE) {
         // A lobby match is accepted without asking the player.
@@ -1101,7 +1114,7 @@ void NetworkManager::LobbyUpdate() {
         GetTheirPingState(theirs);
         if (theirs == PING_STATUS_ACCEPTED) {
             mNotice = NETWORK_NOTICE_PING_ACCEPTED;
-            mCurrentStatus = STATUS_LOBBY_FINAL_SETUP;
+            SetStatus(STATUS_LOBBY_FINAL_SETUP);
         } else if (theirs == PING_STATUS_REJECTED) {
             ZOutputFunc("Ping rejected\n");
             ZOutputFunc("HangUp call from: Ping Disconnected 2\n");
@@ -1109,7 +1122,7 @@ void NetworkManager::LobbyUpdate() {
             mNotice = NETWORK_NOTICE_PING_DECLINED;
             LobbyDeclined();
         } else if (mNotice == NETWORK_NOTICE_PING_ACCEPTED) {
-            mCurrentStatus = STATUS_LOBBY_FINAL_SETUP;
+            SetStatus(STATUS_LOBBY_FINAL_SETUP);
         } else if (mNotice == NETWORK_NOTICE_PING_DECLINED) {
             LobbyDeclined();
         } else {
@@ -1125,7 +1138,7 @@ void NetworkManager::LobbyUpdate() {
 }
 
 void NetworkManager::LobbyDeclined() {
-    mCurrentStatus = STATUS_LOBBY_FINAL_SETUP;
+    SetStatus(STATUS_LOBBY_FINAL_SETUP);
     mMatchmakingManager.UpdateGetOpponentInfoTimeout(true);
     ZOutputFunc("Well, so much for that. Guess it was not... MEANT TO BE!\n");
     mNotice = NETWORK_NOTICE_NONE;
@@ -1147,7 +1160,7 @@ bool NetworkManager::LobbyFinalSetup() {
     mNotice = NETWORK_NOTICE_NONE;
     mFrameCounter = 0;
     // The preconnection and the recently-met entry follow in the first counted frame.
-    mCurrentStatus = STATUS_LOBBY_WAITING_TO_START;
+    SetStatus(STATUS_LOBBY_WAITING_TO_START);
     return ok;
 }
 
@@ -1159,7 +1172,7 @@ void NetworkManager::LobbyCountToStart() {
     ++mFrameCounter;
     ZOutputFunc("Waiting to start %d\n", mFrameCounter);
     if (mFrameCounter > kStartFrames) {
-        mCurrentStatus = STATUS_LOBBY_MATCH_STARTED;
+        SetStatus(STATUS_LOBBY_MATCH_STARTED);
         Hooks().EnterOnlineCharacterSelect(false);
     }
 }
@@ -1193,7 +1206,7 @@ void NetworkManager::ConnectionStep() {
     Show(nullptr, "Obtained Opponent's Connection Info!");
     mNotice = NETWORK_NOTICE_NONE;
     TakeConnectionInfo();
-    mCurrentStatus = STATUS_CONFIRMING_PING;
+    SetStatus(STATUS_CONFIRMING_PING);
     NetworkManagerHooks& hooks = Hooks();
     if (OptionsContainer* options = hooks.GameOptions()) {
         GameOptions::CheckAndReset(options, kPingOption, "accept", "none");
@@ -1259,6 +1272,7 @@ void NetworkManager::PingStep() {
             Show("OnlineLoader", declined);
             mErrorString = declined;
             mShowErrorOnShutdown = true;
+            mShutdownError = mErrorString;
             mScreensToRemove = 0;
             SetShutdownRequest(true, false);
         }
@@ -1274,6 +1288,7 @@ void NetworkManager::PingStep() {
             mNotice = NETWORK_NOTICE_NONE;
             mCurrentTask = TASK_NONE;
             mShowErrorOnShutdown = true;
+            mShutdownError = mErrorString;
             mScreensToRemove = 0;
             SetShutdownRequest(true, false);
         }
@@ -1334,7 +1349,7 @@ bool NetworkManager::DoPreFightFinalSetup(bool flag) {
         return false;
     }
     ZOutputFunc("NetworkManager: final pre-fight set-up started\n");
-    mCurrentStatus = STATUS_FINAL_SETUP;
+    SetStatus(STATUS_FINAL_SETUP);
     return true;
 }
 

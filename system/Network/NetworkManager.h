@@ -237,6 +237,8 @@ public:
     int mUpdates = 0;
 
 private:
+    // Every change of the status is traced and reported to the hooks.
+    void SetStatus(int status);
     // Starts `task` when none runs, opening the loader; false when one runs.
     bool StartTask(int task, int matchKind, bool openLoader);
     // Runs the stage of `status`; false stops the frame.
@@ -277,6 +279,8 @@ private:
 
     ScoreboardManager_STEAM mScoreboardManager;
     MatchmakingManager_STEAM mMatchmakingManager;
+    // The error text a shutdown with an error will show, taken when the task ended.
+    const char* mShutdownError = nullptr;
     // What the opponent answered in the current frame's ping read.
     PingStatus mLastPingRead = PING_STATUS_NONE;
     // Calls of Update that reached the task stages (traced every 256th).

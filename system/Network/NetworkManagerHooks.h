@@ -46,6 +46,9 @@ public:
     // Screens above the nearest one named `view`; -1 when none is.
     virtual int NumHandlersFromTopToTarget(const char* /*view*/) { return -1; }
 
+    // The manager's status changed (for traces of a task's road).
+    virtual void StatusChanged(int /*task*/, int /*status*/) {}
+
     // --- Scene.
     // Character select as an online fight; `resetEndOfMatchChoices` clears both players'
     // end-of-match choices first.
