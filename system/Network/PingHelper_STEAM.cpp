@@ -1,7 +1,5 @@
 #include "system/Network/PingHelper_STEAM.h"
 
-#include <algorithm>
-
 #include "system/Network/PingClock.h"
 #include "system/Network/PingTransport.h"
 
@@ -55,10 +53,7 @@ void PingHelper_STEAM::Update(uint64_t target, bool inMatch, PingTransport* tran
             continue;
         }
         if (pending.receiveTimeMs > 0.0f && pending.receiveTimeMs >= pending.sendTimeMs) {
-            // A LAN or loopback answer comes back within a millisecond: it counts as one, or
-            // such an opponent would never have a ping and a ranked match could never start.
-            const int roundTrip =
-                std::max(1, static_cast<int>(pending.receiveTimeMs - pending.sendTimeMs));
+            const int roundTrip = static_cast<int>(pending.receiveTimeMs - pending.sendTimeMs);
             if (roundTrip > 0 && pending.sequence > NUM_FIRST_PINGS_TO_IGNORE &&
                 pending.sendTimeMs > MIN_STARTUP_MS_TO_IGNORE_PINGS &&
                 pending.receiveTimeMs > MIN_STARTUP_MS_TO_IGNORE_PINGS) {

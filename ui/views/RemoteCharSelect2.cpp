@@ -183,14 +183,60 @@ void RemoteCharSelect2::Tick() {
     }
 }
 
-void RemoteCharSelect2::Receive(const uint8_t* packet) {
+void RemoteCharSelect2::EncodePacket(const Packet& p, uint8_t* packet) {
+    std::memset(packet, 0, kPacketBytes);
+    Put32(packet + 0, p.sequence);
+    Put32(packet + 4, p.ack);
+    Put32(packet + 8, p.session);
+    packet[12] = 0;
+    packet[13] = p.doneSending ? 1 : 0;
+    packet[14] = p.hangUp ? 1 : 0;
+    const SyncData& mine = p.record;
+    packet[16] = mine.status;
+    Put32(packet + 20, mine.selectState);
+    for (int m = 0; m < 3; ++m) {
+        WriteBlock(packet + 24 + m * 36, mine.team[m]);
+    }
+    Put32(packet + 132, static_cast<uint32_t>(mine.worldIndex));
+    Put32(packet + 136, static_cast<uint32_t>(mine.selectValue));
+    packet[140] = mine.selectFlag;
+    packet[141] = mine.selectDone;
+    packet[142] = static_cast<uint8_t>(mine.eofChoice);
+}
+
+bool RemoteCharSelect2::DecodePacket(const uint8_t* packet, size_t size, Packet* out) {
+    if (size != kPacketBytes) {
+        return false;
+    }
+    const bool swap = packet[12] != 0;
+    out->sequence = Get32(packet + 0, swap);
+    out->ack = Get32(packet + 4, swap);
+    out->session = Get32(packet + 8, swap);
+    out->doneSending = packet[13] != 0;
+    out->hangUp = packet[14] != 0;
+    SyncData& theirs = out->record;
+    theirs.status = packet[16];
+    theirs.selectState = Get32(packet + 20, swap);
+    for (int m = 0; m < 3; ++m) {
+        theirs.team[m] = ReadBlock(packet + 24 + m * 36, swap);
+    }
+    theirs.worldIndex = static_cast<int32_t>(Get32(packet + 132, swap));
+    theirs.selectValue = static_cast<int32_t>(Get32(packet + 136, swap));
+    theirs.selectFlag = packet[140];
+    theirs.selectDone = packet[141];
+    theirs.eofChoice = static_cast<int8_t>(packet[142]);
+    return true;
+}
+
+void RemoteCharSelect2::Receive(const uint8_t* data) {
+    Packet packet;
+    DecodePacket(data, kPacketBytes, &packet);
     const bool hadFirst = mFirstPacketReceived;
     mTimeoutCount = 0;
     mFirstPacketReceived = true;
-    const bool swap = packet[12] != 0;
-    const uint32_t seq = Get32(packet + 0, swap);
-    const uint32_t ack = Get32(packet + 4, swap);
-    const uint32_t session = Get32(packet + 8, swap);
+    const uint32_t seq = packet.sequence;
+    const uint32_t ack = packet.ack;
+    const uint32_t session = packet.session;
     if (mTheirSessionId == 0) {
         if (std::find(mOldSessionIds.begin(), mOldSessionIds.end(), session) !=
             mOldSessionIds.end()) {
@@ -219,29 +265,19 @@ void RemoteCharSelect2::Receive(const uint8_t* packet) {
     }
     mLastRecvSeq = seq;
     mTheirAck = ack;
-    const bool done = packet[13] != 0;
+    const bool done = packet.doneSending;
     if (done && !mTheyAreDoneSending) {
         gLogManager.Log("RCS:: They are done sending\n");
     }
     mTheyAreDoneSending = done;
-    SyncData& theirs = mTheirState;
-    theirs.status = packet[16];
-    theirs.selectState = Get32(packet + 20, swap);
-    for (int m = 0; m < 3; ++m) {
-        theirs.team[m] = ReadBlock(packet + 24 + m * 36, swap);
-    }
-    theirs.worldIndex = static_cast<int32_t>(Get32(packet + 132, swap));
-    theirs.selectValue = static_cast<int32_t>(Get32(packet + 136, swap));
-    theirs.selectFlag = packet[140];
-    theirs.selectDone = packet[141];
-    theirs.eofChoice = static_cast<int8_t>(packet[142]);
+    mTheirState = packet.record;
     if (!done && mSnoozing) {
         mMyState = SyncData();
         mDoneSending = false;
         mSnoozing = false;
     }
     // A hang-up flag in a session's first packet belongs to the previous session.
-    if (packet[14] != 0 && hadFirst) {
+    if (packet.hangUp && hadFirst) {
         gLogManager.Log("Recv'ed a Hangup Packet from the other side. Killing the Socket!\n");
         KillSocket();
     }
@@ -249,23 +285,15 @@ void RemoteCharSelect2::Receive(const uint8_t* packet) {
 
 void RemoteCharSelect2::Send() {
     ++mSendSeq;
-    uint8_t packet[kPacketBytes] = {};
-    Put32(packet + 0, mSendSeq);
-    Put32(packet + 4, mLastRecvSeq);
-    Put32(packet + 8, mMySessionId);
-    packet[12] = 0;
-    packet[13] = mDoneSending ? 1 : 0;
-    packet[14] = mHangUpFlag ? 1 : 0;
-    packet[16] = mMyState.status;
-    Put32(packet + 20, mMyState.selectState);
-    for (int m = 0; m < 3; ++m) {
-        WriteBlock(packet + 24 + m * 36, mMyState.team[m]);
-    }
-    Put32(packet + 132, static_cast<uint32_t>(mMyState.worldIndex));
-    Put32(packet + 136, static_cast<uint32_t>(mMyState.selectValue));
-    packet[140] = mMyState.selectFlag;
-    packet[141] = mMyState.selectDone;
-    packet[142] = static_cast<uint8_t>(mMyState.eofChoice);
+    Packet fields;
+    fields.sequence = mSendSeq;
+    fields.ack = mLastRecvSeq;
+    fields.session = mMySessionId;
+    fields.doneSending = mDoneSending;
+    fields.hangUp = mHangUpFlag;
+    fields.record = mMyState;
+    uint8_t packet[kPacketBytes];
+    EncodePacket(fields, packet);
     ISteamNetworking* net = SteamNetworking();
     if (net == nullptr) {
         return;

@@ -12,6 +12,7 @@
 // fallback connection mode, and the HUD's connection bars show it. One global, theRCS2, which
 // receives the platform's socket-status reports; tests may make more. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -69,6 +70,21 @@ public:
         bool operator==(const SyncData& o) const;
         bool operator!=(const SyncData& o) const { return !(*this == o); }
     };
+
+    // One packet's fields as the wire carries them.
+    struct Packet {
+        uint32_t sequence = 0;
+        uint32_t ack = 0;
+        uint32_t session = 0;
+        bool doneSending = false;
+        bool hangUp = false;
+        SyncData record;
+    };
+    // The 144-byte wire form (byte-order flag 0, reserved bytes zero).
+    static void EncodePacket(const Packet& packet, uint8_t* out);
+    // Reads a packet of exactly kPacketBytes, byte-swapped when its byte-order flag says so;
+    // false for any other size. The record's fields are the sender's, unchecked.
+    static bool DecodePacket(const uint8_t* data, size_t size, Packet* out);
 
     // Starts a link session with the opponent (this side is player 1 unless told otherwise).
     void Init(const CSteamID& opponent, bool iAmPlayer1);
