@@ -22,6 +22,7 @@
 #include "fuzz/LobbySeeds.h"
 #include "fuzz/ModesSeeds.h"
 #include "fuzz/NetworkSeeds.h"
+#include "fuzz/PeerLinkSeeds.h"
 #include "fuzz/PingSeeds.h"
 #include "fuzz/QzSeeds.h"
 #include "fuzz/ReplaySeeds.h"
@@ -881,7 +882,8 @@ int main(int argc, char** argv) {
         AddAll(root, "lua_script", LuaScriptSeeds()) && CharacterFileSeeds(root, scratch.Path()) &&
         CompressedImageSeeds(root, scratch.Path()) && SceneSeeds(root) && LocTableSeeds(root) &&
         QzSeeds(root) && StageSeeds(root) && SoundTableSeeds(root, scratch.Path()) &&
-        AddAll(root, "ping_packet", fuzz::PingPacketSeeds());
+        AddAll(root, "ping_packet", fuzz::PingPacketSeeds()) &&
+        AddAll(root, "peer_link_packet", fuzz::PeerLinkSeeds());
     const bool fightFiles = FightFileSeeds(root);
     if (!ok || !fightFiles) {
         std::fprintf(stderr, "fuzz_seeds: a seed could not be written under %s\n", root.c_str());

@@ -36,6 +36,7 @@
 #include "system/GameStateEngineHost.h"
 #include "system/GameStateFiles.h"
 #include "system/GameStateGGPO.h"
+#include "system/GameStateOnlineHooks.h"
 #include "system/GameStateOptionTargets.h"
 #include "system/GameStateScreenShell.h"
 #include "system/GameStateShellHooks.h"
@@ -93,6 +94,7 @@ struct Owned {
     std::unique_ptr<InputManager> input;
     std::unique_ptr<FrameSyncTimer> frameSyncTimer;
     std::unique_ptr<Scene> scene;
+    std::unique_ptr<GameStateOnlineHooks> onlineHooks;
     std::unique_ptr<AIController> ai;
 };
 // Never destroyed by exit(): a fatal error (or Xlib's handler for a lost display) calls exit, and
@@ -288,6 +290,7 @@ bool Init(const std::string& commandLine) {
     pScene->mComputer.SetAIController(pAI);
     gLogManager.Log("Initialized AI");
 
+    gOwned.onlineHooks = std::make_unique<GameStateOnlineHooks>(pScene);
     pScene->mNetworkManager.InitializeNetwork();
     gLogManager.Log("Initialized Network Manager");
 
@@ -314,6 +317,7 @@ void DeInit() {
         pScene->mUI.DeinitViews();
     }
     pScene = nullptr;
+    gOwned.onlineHooks.reset();
     gOwned.scene.reset();
     VantorelleScreens::Unregister();
     pInput = nullptr;

@@ -120,7 +120,7 @@ void AddPlayer(int index, const GGPOPlayer& player) {
     }
 }
 
-void AddSpectators(const NetworkManager& network) {
+void AddSpectators(NetworkManager& network) {
     const int wanted = network.GetNumSpectators();
     ZOutputFunc("GameState thinks there are %d spectators.\n", wanted);
     // The table has room for 32; the session itself admits fewer.

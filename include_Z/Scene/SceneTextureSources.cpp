@@ -9,6 +9,7 @@ namespace {
 
 SceneTextureSources gSources;
 SceneTextureSources::PictureSource gGalleryPictures = nullptr;
+SceneTextureSources::PictureSource gAvatarPictures = nullptr;
 
 }  // namespace
 
@@ -47,6 +48,14 @@ const Texture* SceneTextureSources::GalleryTexture(int id) {
 
 void SceneTextureSources::SetGalleryPictures(PictureSource source) {
     gGalleryPictures = source;
+}
+
+const Texture* SceneTextureSources::AvatarTexture(int id) {
+    return gAvatarPictures != nullptr ? gAvatarPictures(id) : nullptr;
+}
+
+void SceneTextureSources::SetAvatarPictures(PictureSource source) {
+    gAvatarPictures = source;
 }
 
 int SceneTextureSources::SceneState() {

@@ -3,9 +3,9 @@
 // the player slots' HUD portraits, palettes, super-flash cards and death cards, the fight's
 // super-flash values, the cutscene player's story pictures (include_Z/Modes/StoryAssets.h) and
 // the scene state. Installed by Scene::Init for the scene's lifetime. Gallery pictures come
-// from the art gallery screen while it is up (it installs their source); avatar and news
-// pictures belong to screens that hold none yet: those batches are not drawn. Main thread
-// only.
+// from the art gallery screen while it is up (it installs their source); avatar pictures from
+// the avatar list above the scene (the game installs its lookup); news pictures belong to a
+// screen that holds none yet: those batches are not drawn. Main thread only.
 
 #include "ui/views/DodovRenderer.h"
 
@@ -22,6 +22,7 @@ public:
     const Texture* DeathTexture(int slot) override;
     const Texture* StoryTexture(int id) override;
     const Texture* GalleryTexture(int id) override;
+    const Texture* AvatarTexture(int id) override;
     int SceneState() override;
 
     // `scene` stays owned by the caller, who uninstalls before destroying it; uninstalling a
@@ -31,6 +32,8 @@ public:
     // The screen above the scene that serves gallery pictures by id; null serves none.
     using PictureSource = const Texture* (*)(int id);
     static void SetGalleryPictures(PictureSource source);
+    // The avatar list's lookup by avatar id; null serves none.
+    static void SetAvatarPictures(PictureSource source);
 
 private:
     Scene* mScene = nullptr;

@@ -67,7 +67,9 @@ LobbyInfo& LobbyHelper_STEAM::AccessLobbyInfo() {
 
 int LobbyHelper_STEAM::GetRankedSeed() {
     std::string text;
-    if (!HasValidLobby() || !mLobbyInfo.GetMetadataString("RandSeed", text)) {
+    // Read afresh: a member that joined after the owner wrote the seed has seen no data update.
+    if (!HasValidLobby() || !GetLobbyInfo(&mLobbyInfo) ||
+        !mLobbyInfo.GetMetadataString("RandSeed", text)) {
         return kDefaultSeed;
     }
     long long seed = 0;

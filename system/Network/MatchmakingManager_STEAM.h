@@ -48,6 +48,8 @@ public:
     MatchmakingManager_STEAM& operator=(const MatchmakingManager_STEAM&) = delete;
 
     void SetNotifyFlag(NetworkCommon::eNetworkNotice* target) { mNotice = target; }
+    // The ping thread's service from now on (null: pings over the platform's channel 0 only).
+    void SetPingService(PingService* pings) { mUsers.SetPingService(pings); }
     // The online manager's error text; failures write a key (a string literal) into it.
     void SetErrorText(const char** errorText) { mErrorText = errorText; }
 
@@ -92,6 +94,13 @@ public:
     Result PrepareUnrankedRoom(OptionsContainer options);
     Result SearchUnrankedRooms(OptionsContainer options);
     int GetNumUnrankedRoomsFound() const { return 0; }
+    // Room `index` of an unranked search; false (nothing written) for a room not found, which on
+    // this platform is every room.
+    bool GetUnrankedRoomInfo(int /*index*/, std::string* /*language*/, std::string* /*level*/,
+                             std::string* /*region*/, std::string* /*ownerName*/,
+                             uint64_t* /*ownerId*/) const {
+        return false;
+    }
     Result JoinRoomByInvite() { return NetworkCommon::NETWORK_RESULT_FAILED; }
     Result JoinLobbyByInvite();
     void* CreateInvite() { return nullptr; }

@@ -29,6 +29,8 @@ public:
     UserManager_STEAM(const UserManager_STEAM&) = delete;
     UserManager_STEAM& operator=(const UserManager_STEAM&) = delete;
 
+    // The ping thread's service from now on (null: channel 0 only).
+    void SetPingService(PingService* service) { mService = service; }
     // Per frame: the user set, the received packets, then the ping step of every other user.
     void Update();
     void UpdateUsers();

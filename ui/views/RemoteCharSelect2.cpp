@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/PlatformNetwork.h"
+#include "platform/SteamCallback.h"
 #include "system/LogManager.h"
 #include "system/ZRNG.h"
 
@@ -60,7 +61,28 @@ uint32_t SdlClock() {
     return SDL_GetTicks();
 }
 
+// The platform's socket reports go to the one process-wide link.
+class SocketStatusRegistration final {
+public:
+    SocketStatusRegistration() { mCallback.Register(this, &SocketStatusRegistration::OnReport); }
+
+private:
+    void OnReport(SocketStatusCallback_t* report) { theRCS2.OnSocketStatusCallback(report); }
+    CCallback<SocketStatusRegistration, SocketStatusCallback_t> mCallback;
+};
+
+SocketStatusRegistration gSocketStatusRegistration;
+
 }  // namespace
+
+RemoteCharSelect2::RollbackSession& RemoteCharSelect2::RollbackSession::Get() {
+    static RollbackSession fallback;
+    return Seam<RollbackSession>::Get(fallback);
+}
+
+uint32_t RemoteCharSelect2::Now() const {
+    return (mClock != nullptr ? mClock : &SdlClock)();
+}
 
 bool RemoteCharSelect2::PlayerBlock::operator==(const PlayerBlock& o) const {
     return state == o.state && resetFlag == o.resetFlag && characterIndex == o.characterIndex &&
@@ -109,7 +131,7 @@ void RemoteCharSelect2::Init(const CSteamID& opponent, bool iAmPlayer1) {
 }
 
 void RemoteCharSelect2::Tick() {
-    const uint32_t now = (mClock != nullptr ? mClock : &SdlClock)();
+    const uint32_t now = Now();
     const uint32_t elapsed = mHaveLastTick ? now - mLastTick : 0;
     mLastTick = now;
     mHaveLastTick = true;
@@ -144,6 +166,7 @@ void RemoteCharSelect2::Tick() {
         HangUp(false, true);
         return;
     }
+    CheckSockets();
     if (!mSnoozing) {
         mSendTimer += elapsed;
         if (mSendTimer > kSendIntervalMs) {
@@ -160,14 +183,60 @@ void RemoteCharSelect2::Tick() {
     }
 }
 
-void RemoteCharSelect2::Receive(const uint8_t* packet) {
+void RemoteCharSelect2::EncodePacket(const Packet& p, uint8_t* packet) {
+    std::memset(packet, 0, kPacketBytes);
+    Put32(packet + 0, p.sequence);
+    Put32(packet + 4, p.ack);
+    Put32(packet + 8, p.session);
+    packet[12] = 0;
+    packet[13] = p.doneSending ? 1 : 0;
+    packet[14] = p.hangUp ? 1 : 0;
+    const SyncData& mine = p.record;
+    packet[16] = mine.status;
+    Put32(packet + 20, mine.selectState);
+    for (int m = 0; m < 3; ++m) {
+        WriteBlock(packet + 24 + m * 36, mine.team[m]);
+    }
+    Put32(packet + 132, static_cast<uint32_t>(mine.worldIndex));
+    Put32(packet + 136, static_cast<uint32_t>(mine.selectValue));
+    packet[140] = mine.selectFlag;
+    packet[141] = mine.selectDone;
+    packet[142] = static_cast<uint8_t>(mine.eofChoice);
+}
+
+bool RemoteCharSelect2::DecodePacket(const uint8_t* packet, size_t size, Packet* out) {
+    if (size != kPacketBytes) {
+        return false;
+    }
+    const bool swap = packet[12] != 0;
+    out->sequence = Get32(packet + 0, swap);
+    out->ack = Get32(packet + 4, swap);
+    out->session = Get32(packet + 8, swap);
+    out->doneSending = packet[13] != 0;
+    out->hangUp = packet[14] != 0;
+    SyncData& theirs = out->record;
+    theirs.status = packet[16];
+    theirs.selectState = Get32(packet + 20, swap);
+    for (int m = 0; m < 3; ++m) {
+        theirs.team[m] = ReadBlock(packet + 24 + m * 36, swap);
+    }
+    theirs.worldIndex = static_cast<int32_t>(Get32(packet + 132, swap));
+    theirs.selectValue = static_cast<int32_t>(Get32(packet + 136, swap));
+    theirs.selectFlag = packet[140];
+    theirs.selectDone = packet[141];
+    theirs.eofChoice = static_cast<int8_t>(packet[142]);
+    return true;
+}
+
+void RemoteCharSelect2::Receive(const uint8_t* data) {
+    Packet packet;
+    DecodePacket(data, kPacketBytes, &packet);
     const bool hadFirst = mFirstPacketReceived;
     mTimeoutCount = 0;
     mFirstPacketReceived = true;
-    const bool swap = packet[12] != 0;
-    const uint32_t seq = Get32(packet + 0, swap);
-    const uint32_t ack = Get32(packet + 4, swap);
-    const uint32_t session = Get32(packet + 8, swap);
+    const uint32_t seq = packet.sequence;
+    const uint32_t ack = packet.ack;
+    const uint32_t session = packet.session;
     if (mTheirSessionId == 0) {
         if (std::find(mOldSessionIds.begin(), mOldSessionIds.end(), session) !=
             mOldSessionIds.end()) {
@@ -196,29 +265,19 @@ void RemoteCharSelect2::Receive(const uint8_t* packet) {
     }
     mLastRecvSeq = seq;
     mTheirAck = ack;
-    const bool done = packet[13] != 0;
+    const bool done = packet.doneSending;
     if (done && !mTheyAreDoneSending) {
         gLogManager.Log("RCS:: They are done sending\n");
     }
     mTheyAreDoneSending = done;
-    SyncData& theirs = mTheirState;
-    theirs.status = packet[16];
-    theirs.selectState = Get32(packet + 20, swap);
-    for (int m = 0; m < 3; ++m) {
-        theirs.team[m] = ReadBlock(packet + 24 + m * 36, swap);
-    }
-    theirs.worldIndex = static_cast<int32_t>(Get32(packet + 132, swap));
-    theirs.selectValue = static_cast<int32_t>(Get32(packet + 136, swap));
-    theirs.selectFlag = packet[140];
-    theirs.selectDone = packet[141];
-    theirs.eofChoice = static_cast<int8_t>(packet[142]);
+    mTheirState = packet.record;
     if (!done && mSnoozing) {
         mMyState = SyncData();
         mDoneSending = false;
         mSnoozing = false;
     }
     // A hang-up flag in a session's first packet belongs to the previous session.
-    if (packet[14] != 0 && hadFirst) {
+    if (packet.hangUp && hadFirst) {
         gLogManager.Log("Recv'ed a Hangup Packet from the other side. Killing the Socket!\n");
         KillSocket();
     }
@@ -226,23 +285,15 @@ void RemoteCharSelect2::Receive(const uint8_t* packet) {
 
 void RemoteCharSelect2::Send() {
     ++mSendSeq;
-    uint8_t packet[kPacketBytes] = {};
-    Put32(packet + 0, mSendSeq);
-    Put32(packet + 4, mLastRecvSeq);
-    Put32(packet + 8, mMySessionId);
-    packet[12] = 0;
-    packet[13] = mDoneSending ? 1 : 0;
-    packet[14] = mHangUpFlag ? 1 : 0;
-    packet[16] = mMyState.status;
-    Put32(packet + 20, mMyState.selectState);
-    for (int m = 0; m < 3; ++m) {
-        WriteBlock(packet + 24 + m * 36, mMyState.team[m]);
-    }
-    Put32(packet + 132, static_cast<uint32_t>(mMyState.worldIndex));
-    Put32(packet + 136, static_cast<uint32_t>(mMyState.selectValue));
-    packet[140] = mMyState.selectFlag;
-    packet[141] = mMyState.selectDone;
-    packet[142] = static_cast<uint8_t>(mMyState.eofChoice);
+    Packet fields;
+    fields.sequence = mSendSeq;
+    fields.ack = mLastRecvSeq;
+    fields.session = mMySessionId;
+    fields.doneSending = mDoneSending;
+    fields.hangUp = mHangUpFlag;
+    fields.record = mMyState;
+    uint8_t packet[kPacketBytes];
+    EncodePacket(fields, packet);
     ISteamNetworking* net = SteamNetworking();
     if (net == nullptr) {
         return;
@@ -285,8 +336,149 @@ void RemoteCharSelect2::DoneSending() {
 }
 
 void RemoteCharSelect2::GetSteamSockets(unsigned& listenSocket, unsigned& connectSocket) const {
-    listenSocket = ~0u;
-    connectSocket = ~0u;
+    listenSocket = mListenSocket;
+    connectSocket = mConnectionSocket;
+}
+
+void RemoteCharSelect2::CreateSteamSockets(const CSteamID& opponent) {
+    ISteamNetworking* net = SteamNetworking();
+    if (net == nullptr) {
+        return;
+    }
+    // Sockets of an earlier match would stay open and answer for the wrong opponent.
+    KillSteamSockets();
+    mConnectionSocket =
+        net->CreateP2PConnectionSocket(opponent, kSocketVirtualPort, kSocketTimeoutSeconds, true);
+    mListenSocket = net->CreateListenSocket(kSocketVirtualPort, 0, 0, true);
+    // The platform names a failed socket 0; the link's "none" is all bits set.
+    if (mConnectionSocket == k_HSNetSocketInvalid) {
+        mConnectionSocket = kNoSocket;
+    }
+    if (mListenSocket == k_HSNetSocketInvalid) {
+        mListenSocket = kNoSocket;
+    }
+    mListenSocketConnected = false;
+    mConnectionSocketConnected = false;
+    mBadNetworking = false;
+    mSocketsCreatedTime = Now();
+}
+
+void RemoteCharSelect2::KillSteamSockets() {
+    ISteamNetworking* net = SteamNetworking();
+    if (mConnectionSocket != kNoSocket) {
+        if (net != nullptr) {
+            net->DestroySocket(mConnectionSocket, false);
+        }
+        mConnectionSocket = kNoSocket;
+    }
+    if (mListenSocket != kNoSocket) {
+        if (net != nullptr) {
+            net->DestroyListenSocket(mListenSocket, false);
+        }
+        mListenSocket = kNoSocket;
+    }
+}
+
+void RemoteCharSelect2::SteamSocketDisconnected() {
+    gLogManager.Log("RCS2: Steam socket disconnected!\n");
+    mBadNetworking = true;
+    RollbackSession& session = RollbackSession::Get();
+    if (session.Exists()) {
+        session.SetP2PConnectionMode(true);
+    }
+    KillSteamSockets();
+}
+
+void RemoteCharSelect2::CheckSockets() {
+    if (mConnectionSocket == kNoSocket || mListenSocket == kNoSocket || mBadNetworking ||
+        (mListenSocketConnected && mConnectionSocketConnected) ||
+        Now() - mSocketsCreatedTime <= kSocketCheckMs) {
+        return;
+    }
+    ISteamNetworking* net = SteamNetworking();
+    if (net == nullptr) {
+        return;
+    }
+    uint32 size = 0;
+    SNetSocket_t accepted = k_HSNetSocketInvalid;
+    net->IsDataAvailable(mListenSocket, &size, &accepted);
+    if (net->GetSocketConnectionType(mConnectionSocket) ==
+            k_ESNetSocketConnectionTypeNotConnected ||
+        net->GetSocketConnectionType(accepted) == k_ESNetSocketConnectionTypeNotConnected) {
+        gLogManager.Log("RCS:: INSANITY CHECK! SOCKET DISCONNECTING!\n");
+        SteamSocketDisconnected();
+    }
+}
+
+void RemoteCharSelect2::OnSocketStatusCallback(SocketStatusCallback_t* report) {
+    gLogManager.Log(
+        "RCS2: OnSocketStatusCallback: outSocket: %u, listenSocket: %u, SteamID: %llu, state: "
+        "%d\n",
+        report->m_hSocket, report->m_hListenSocket,
+        static_cast<unsigned long long>(report->m_steamIDRemote.ConvertToUint64()),
+        report->m_eSNetSocketState);
+    const int state = report->m_eSNetSocketState;
+    // A connection socket's reports name no listen socket (0), which is never ours.
+    const bool ours = (mListenSocket != kNoSocket && report->m_hListenSocket == mListenSocket) ||
+                      (mConnectionSocket != kNoSocket && report->m_hSocket == mConnectionSocket);
+    if (mListenSocket != kNoSocket && report->m_hListenSocket == mListenSocket) {
+        if (state == k_ESNetSocketStateConnected) {
+            mListenSocketConnected = true;
+        }
+    } else if (mConnectionSocket != kNoSocket && report->m_hSocket == mConnectionSocket) {
+        if (state == k_ESNetSocketStateConnected) {
+            mConnectionSocketConnected = true;
+        }
+    }
+    if (ours && state > 22) {
+        if (mSocketInitiated) {
+            gLogManager.Log("RCS2: OnSocketStatusCallback, got disconnect status %d\n", state);
+            mBadNetworking = true;
+            RollbackSession& session = RollbackSession::Get();
+            if (session.Exists()) {
+                session.SetP2PConnectionMode(true);
+            }
+            KillSteamSockets();
+        } else {
+            gLogManager.Log("RCS2: KillCheck FAILED on %d. I wonder if the match goes on...\n",
+                            state);
+        }
+    }
+    if (state == k_ESNetSocketStateInitiated) {
+        mSocketInitiated = true;
+    }
+}
+
+bool RemoteCharSelect2::IsUsingBadNetworking() const {
+    RollbackSession& session = RollbackSession::Get();
+    if (session.Exists()) {
+        return session.IsUsingP2PConnectionMode();
+    }
+    return mBadNetworking;
+}
+
+bool RemoteCharSelect2::IsUsingP2PPacketRelay() const {
+    if (!mBadNetworking) {
+        return false;
+    }
+    ISteamNetworking* net = SteamNetworking();
+    P2PSessionState_t state;
+    if (net == nullptr || !net->GetP2PSessionState(CSteamID(mOpponentId), &state)) {
+        return false;
+    }
+    return state.m_bUsingRelay != 0;
+}
+
+void RemoteCharSelect2::CloseLink() {
+    ISteamNetworking* net = SteamNetworking();
+    if (net == nullptr) {
+        return;
+    }
+    net->CloseP2PChannelWithUser(CSteamID(mOpponentId), kChannel);
+    mOpponentId = 0;
+    KillSteamSockets();
+    mLinkLive = false;
+    mSocketInitiated = false;
 }
 
 void RemoteCharSelect2::HangUp(bool skipClosingPackets, bool) {
@@ -303,21 +495,11 @@ void RemoteCharSelect2::HangUp(bool skipClosingPackets, bool) {
             gLogManager.Log("RCS:: KILL PACKETS:%u\n", mSendSeq);
         }
     }
-    ISteamNetworking* net = SteamNetworking();
-    if (net != nullptr) {
-        net->CloseP2PChannelWithUser(CSteamID(mOpponentId), kChannel);
-        mOpponentId = 0;
-        mLinkLive = false;
-    }
+    CloseLink();
 }
 
 void RemoteCharSelect2::KillSocket() {
     gLogManager.Log("RCS:: Killing Socket\n");
     mHungUp = true;
-    ISteamNetworking* net = SteamNetworking();
-    if (net != nullptr) {
-        net->CloseP2PChannelWithUser(CSteamID(mOpponentId), kChannel);
-        mOpponentId = 0;
-        mLinkLive = false;
-    }
+    CloseLink();
 }

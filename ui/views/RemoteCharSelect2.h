@@ -6,12 +6,19 @@
 // seen from the other side and a random session id; stale, foreign, mis-sized, out-of-order and
 // too-new packets are dropped one by one. When both sides are done sending and in step the link
 // snoozes; 540 ticks without a packet from the opponent hang it up. Nothing is allocated per
-// packet. One global, theRCS2; tests may make more. Main thread only.
+// packet. The link also holds a pair of platform sockets to the opponent, opened ahead of the
+// match: their loss (a disconnect report once the connection was initiated, or no connection a
+// minute after they were made) moves the rollback session to plain peer-to-peer packets, its
+// fallback connection mode, and the HUD's connection bars show it. One global, theRCS2, which
+// receives the platform's socket-status reports; tests may make more. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "platform/ISteamNetworking.h"
 #include "platform/SteamTypes.h"
+#include "system/Seam.h"
 
 class RemoteCharSelect2 final {
 public:
@@ -19,6 +26,24 @@ public:
     static constexpr int kPacketBytes = 144;
     static constexpr uint32_t kTimeoutTicks = 540;
     static constexpr uint32_t kSendIntervalMs = 165;
+    static constexpr int kSocketVirtualPort = 2;
+    static constexpr int kSocketTimeoutSeconds = 300;
+    // Milliseconds after which sockets that never both connected count as lost.
+    static constexpr uint32_t kSocketCheckMs = 60000;
+    static constexpr uint32_t kNoSocket = 0xFFFFFFFFu;
+
+    // The rollback session as the link sees it: whether one runs, and its fallback connection
+    // mode (plain peer-to-peer packets instead of the link's sockets). The game installs it;
+    // the default has no session.
+    class RollbackSession {
+    public:
+        static RollbackSession& Get();
+        using Installation = Seam<RollbackSession>::Installation;
+        virtual ~RollbackSession() = default;
+        virtual bool Exists() { return false; }
+        virtual void SetP2PConnectionMode(bool /*on*/) {}
+        virtual bool IsUsingP2PConnectionMode() { return false; }
+    };
 
     // One team slot as the link carries it; the link copies it without interpretation.
     struct PlayerBlock {
@@ -46,6 +71,21 @@ public:
         bool operator!=(const SyncData& o) const { return !(*this == o); }
     };
 
+    // One packet's fields as the wire carries them.
+    struct Packet {
+        uint32_t sequence = 0;
+        uint32_t ack = 0;
+        uint32_t session = 0;
+        bool doneSending = false;
+        bool hangUp = false;
+        SyncData record;
+    };
+    // The 144-byte wire form (byte-order flag 0, reserved bytes zero).
+    static void EncodePacket(const Packet& packet, uint8_t* out);
+    // Reads a packet of exactly kPacketBytes, byte-swapped when its byte-order flag says so;
+    // false for any other size. The record's fields are the sender's, unchecked.
+    static bool DecodePacket(const uint8_t* data, size_t size, Packet* out);
+
     // Starts a link session with the opponent (this side is player 1 unless told otherwise).
     void Init(const CSteamID& opponent, bool iAmPlayer1);
     // Once per frame: receives, counts the time-out, sends when due, snoozes when in step.
@@ -62,9 +102,19 @@ public:
     void KillSocket();
     // The link's two platform sockets; all bits set while there are none.
     void GetSteamSockets(unsigned& listenSocket, unsigned& connectSocket) const;
-    // The link's quality as the HUD's connection bars show it.
-    bool IsUsingBadNetworking() const { return mBadNetworking; }
-    bool IsUsingP2PPacketRelay() const { return mUsingPacketRelay; }
+    // Opens a connection socket to the opponent and a listen socket, both on virtual port 2.
+    void CreateSteamSockets(const CSteamID& opponent);
+    // Destroys both sockets without telling the other end.
+    void KillSteamSockets();
+    // The sockets are lost: the rollback session falls back to peer-to-peer packets.
+    void SteamSocketDisconnected();
+    void OnSocketStatusCallback(SocketStatusCallback_t* report);
+    // The link's quality as the HUD's connection bars show it: bad once the session (or, without
+    // one, the link) fell back from the sockets; through a relay when the platform says so.
+    bool IsUsingBadNetworking() const;
+    bool IsUsingP2PPacketRelay() const;
+    // The status byte of the opponent's last record; 0 before one arrived.
+    uint8_t TheirStatus() const { return mFirstPacketReceived ? mTheirState.status : 0; }
     // The millisecond clock the send timer reads (SDL's by default); for tests.
     void SetClock(uint32_t (*clock)()) { mClock = clock; }
     // Connected: at least one packet from the opponent and live.
@@ -74,10 +124,21 @@ public:
     bool mLinkLive = false;             // started and not hung up
     bool mHungUp = false;               // hung up or killed since the last Init
     bool mBadNetworking = false;
-    bool mUsingPacketRelay = false;
+    unsigned mConnectionSocket = kNoSocket;
+    unsigned mListenSocket = kNoSocket;
+    bool mListenSocketConnected = false;
+    bool mConnectionSocketConnected = false;
+    // A socket report with the initiated state has been seen.
+    bool mSocketInitiated = false;
+    uint32_t mSocketsCreatedTime = 0;
 
 private:
     void Send();
+    uint32_t Now() const;
+    // The minute-long check of sockets that never both connected.
+    void CheckSockets();
+    // Closes channel 2 and the sockets and leaves the link idle.
+    void CloseLink();
     // Applies one received packet of kPacketBytes.
     void Receive(const uint8_t* packet);
 

@@ -89,6 +89,10 @@ int UISceneQueries::RoundEndReason() const {
     return 0;
 }
 
+LobbyRoomServices* UISceneQueries::LobbyServices() {
+    return nullptr;
+}
+
 UISceneQueries& UISceneQueries::NoScene() {
     static NoSceneQueries noScene;
     return noScene;

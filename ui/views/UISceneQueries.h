@@ -15,6 +15,7 @@
 class CharSelect;
 struct ChallengeData;
 class StoryModeHelper;
+class LobbyRoomServices;
 struct HudState;
 class OptionsContainer;
 class WorldList;
@@ -135,6 +136,9 @@ public:
     // Starts the fight file `fileName` (under "temp/") of a table of contents' node as a fight
     // of `fightType` from character select. Without a scene: nothing happens.
     virtual void StartTocFight(const std::string& fileName, int fightType);
+    // What the social lobby screen needs of the online services (system/Network/LobbyRoomPorts.h);
+    // null without a scene or online manager (the screen then shows an empty lobby).
+    virtual LobbyRoomServices* LobbyServices();
 
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;

@@ -18,6 +18,7 @@
 #include "ui/views/UIHelpHandler.h"
 #include "ui/views/UIHudHandler.h"
 #include "ui/views/UIHudHooks.h"
+#include "ui/views/UILobbyHandler.h"
 #include "ui/views/UIMainMenuHandler.h"
 #include "ui/views/UIMovelistHandler.h"
 #include "ui/views/UINewsFeedPopupHandler.h"
@@ -135,6 +136,8 @@ const Screen kScreens[] = {
      [](const UIScreenContext& c, Dodov::View* v) {
          return std::make_unique<UITrainingTOCHandler>(c, v, true);
      }},
+    // The social lobby screen, on its own scene (not the main menu's view of the same name).
+    {"Lobby", MakeScreen<UILobbyHandler>},
 };
 
 // The scene's calls to the HUD's life-bar fragments.

@@ -72,3 +72,102 @@ TEST_F(PeerLinks, ForgedAndStalePacketsAreDropped) {
     EXPECT_EQ(after, before);
     EXPECT_TRUE(links[1].IsConnected());
 }
+
+namespace {
+
+// A rollback session that records the switch to its fallback connection mode.
+class FakeSession final : public RemoteCharSelect2::RollbackSession {
+public:
+    bool Exists() override { return exists; }
+    void SetP2PConnectionMode(bool on) override { fallback = on; }
+    bool IsUsingP2PConnectionMode() override { return fallback; }
+    bool exists = true;
+    bool fallback = false;
+};
+
+SocketStatusCallback_t Report(unsigned socket, unsigned listen, int state) {
+    SocketStatusCallback_t report;
+    report.m_hSocket = socket;
+    report.m_hListenSocket = listen;
+    report.m_eSNetSocketState = state;
+    return report;
+}
+
+}  // namespace
+
+TEST_F(PeerLinks, ASocketLostAfterItConnectedMovesTheSessionToPeerToPeerPackets) {
+    FakeSession session;
+    RemoteCharSelect2::RollbackSession::Installation install(&session);
+    Use(0);
+    links[0].CreateSteamSockets(CSteamID(kBob));
+    unsigned listen = 0;
+    unsigned connect = 0;
+    links[0].GetSteamSockets(listen, connect);
+    ASSERT_NE(listen, RemoteCharSelect2::kNoSocket);
+    ASSERT_NE(connect, RemoteCharSelect2::kNoSocket);
+    EXPECT_FALSE(links[0].IsUsingBadNetworking());
+
+    // A disconnect before the connection was initiated is not believed.
+    SocketStatusCallback_t report = Report(connect, 0, k_ESNetSocketStateRemoteEndDisconnected);
+    links[0].OnSocketStatusCallback(&report);
+    EXPECT_FALSE(session.fallback);
+    unsigned still = 0;
+    links[0].GetSteamSockets(listen, still);
+    EXPECT_EQ(still, connect);
+
+    // Reports about other sockets change nothing either.
+    report = Report(connect + 100, 0, k_ESNetSocketStateInitiated);
+    links[0].OnSocketStatusCallback(&report);
+    report = Report(connect + 100, 0, k_ESNetSocketStateConnectionBroken);
+    links[0].OnSocketStatusCallback(&report);
+    EXPECT_FALSE(session.fallback);
+
+    report = Report(connect, 0, k_ESNetSocketStateConnectionBroken);
+    links[0].OnSocketStatusCallback(&report);
+    EXPECT_TRUE(session.fallback);
+    EXPECT_TRUE(links[0].IsUsingBadNetworking());
+    // Loopback peers talk directly: no relay.
+    EXPECT_FALSE(links[0].IsUsingP2PPacketRelay());
+    links[0].GetSteamSockets(listen, connect);
+    EXPECT_EQ(listen, RemoteCharSelect2::kNoSocket);
+    EXPECT_EQ(connect, RemoteCharSelect2::kNoSocket);
+    // The link itself goes on.
+    EXPECT_TRUE(links[0].mLinkLive);
+
+    // Without a session the link's own flag answers.
+    session.exists = false;
+    EXPECT_TRUE(links[0].IsUsingBadNetworking());
+}
+
+TEST_F(PeerLinks, SocketsThatNeverConnectCountAsLostAfterAMinute) {
+    FakeSession session;
+    RemoteCharSelect2::RollbackSession::Installation install(&session);
+    // Only Alice opens sockets: Bob has no listen socket for hers to reach.
+    Use(0);
+    links[0].CreateSteamSockets(CSteamID(kBob));
+    const uint32_t start = Now();
+    // Each frame is 17 ms; the sockets are lost in the first frame past the minute.
+    while (Now() + 17 - start <= RemoteCharSelect2::kSocketCheckMs) {
+        Tick();
+        ASSERT_FALSE(session.fallback) << Now() - start;
+    }
+    Tick();
+    EXPECT_TRUE(session.fallback);
+    unsigned listen = 0;
+    unsigned connect = 0;
+    links[0].GetSteamSockets(listen, connect);
+    EXPECT_EQ(connect, RemoteCharSelect2::kNoSocket);
+    EXPECT_TRUE(links[0].IsConnected());
+}
+
+TEST_F(PeerLinks, AHangUpClosesTheSockets) {
+    Use(0);
+    links[0].CreateSteamSockets(CSteamID(kBob));
+    links[0].HangUp(true, true);
+    unsigned listen = 0;
+    unsigned connect = 0;
+    links[0].GetSteamSockets(listen, connect);
+    EXPECT_EQ(listen, RemoteCharSelect2::kNoSocket);
+    EXPECT_EQ(connect, RemoteCharSelect2::kNoSocket);
+    EXPECT_TRUE(links[0].mHungUp);
+}

@@ -1,0 +1,223 @@
+// Three games in three processes run the lobby screen's logic over their real social lobby
+// helpers on a platform service on a loopback port chosen at run time: the host creates the
+// lobby through the room (its presets and settings), the two others find it and join, everybody
+// readies, the host's "SRTC" starts every member's countdown, the host pairs two members at 5
+// ("MINF") and sends the third to watch ("SPEC"), and its "STRT" sends the paired two into their
+// match while the third is launched as a spectator. Each game keeps its own lobby clock, moved on
+// a fixed step per pump round; every wait pumps the platform's callbacks until an event.
+#include "system/Network/LobbyRoom.h"
+
+#include <gtest/gtest.h>
+
+#include "system/Network/SocialLobbyHelper_STEAM.h"
+#include "system/OptionsContainer.h"
+#include "tests/common/TempDir.h"
+#include "tests/system/Network/LobbyTestSupport.h"
+
+using lobbytest::ChildGame;
+using lobbytest::IdOf;
+using lobbytest::MemberData;
+using lobbytest::PlatformdProcess;
+
+namespace {
+
+constexpr uint32_t kAccounts[] = {7301, 7302, 7303};
+constexpr double kStepSeconds = 0.05;
+
+// The room's services over this process's real helper; the clock moves only with Step.
+class Services final : public LobbyRoomServices {
+public:
+    Services(SocialLobbyHelper_STEAM* helper, uint32_t account)
+        : mHelper(helper), mAccount(account) {}
+    LobbyHelper* SocialLobbyHelper() override { return mHelper; }
+    double ClockSeconds() override { return clock; }
+    uint32_t GeneratorSeed() override { return 4242; }
+    uint64_t SelfPlatformId() override { return IdOf(mAccount); }
+    OptionsContainer& GameOptions() override { return options; }
+    bool BannedFromOnline() override { return false; }
+    bool PrepareLobby(OptionsContainer& lobbyOptions, int size, int privateSize) override {
+        return mHelper->CreateLobby(lobbyOptions, size, privateSize);
+    }
+    bool JoinedByInvite() override { return false; }
+    void ForgetInvite() override {}
+    void EndLobbyTask(bool) override { mHelper->LeaveCurrentLobby(); }
+    std::string LobbyHostName() override { return ""; }
+
+    double clock = 100.0;
+    OptionsContainer options;
+
+private:
+    SocialLobbyHelper_STEAM* mHelper;
+    uint32_t mAccount;
+};
+
+class QuietView final : public LobbyRoomView {
+public:
+    void Play(const char*) override {}
+    void SendMsgToOptions(int, int) override {}
+    void SendMsgToMainMenu(int, int) override {}
+    void MajorAssetsChanged() override {}
+    void AssetsChanged() override {}
+    void CountdownDigits(int32_t, int32_t, int32_t, int32_t) override {}
+    void ShowPingConfirm(const PingConfirm&) override {}
+    void UpdatePingConfirm(const PingConfirm&) override {}
+    void HidePingConfirm() override {}
+    void ShowSpecConfirm() override { ++specShown; }
+    void ShowCrownConfirm() override {}
+    void HideConfirms() override {}
+    void ShowCreationWait() override {}
+    void HideCreationWait() override {}
+    void OpenLobbyMenu(bool) override {}
+    void Leaving(bool toMatch) override { leftToMatch = leftToMatch || toMatch; }
+    void ForceBoxesIn() override {}
+
+    int specShown = 0;
+    bool leftToMatch = false;
+};
+
+struct Game : lobbytest::GameOf<SocialLobbyHelper_STEAM> {
+    explicit Game(uint32_t account) : services(&helper, account), room(&services, &view) {
+        room.Enter();
+    }
+    // Pump rounds with the room's frame and clock, until `done`.
+    bool Run(const std::function<bool()>& done) {
+        return Pump([&] {
+            services.clock += kStepSeconds;
+            room.Update();
+            return done();
+        });
+    }
+    int InGameCount() {
+        int count = 0;
+        for (uint32_t account : kAccounts) {
+            count += MemberData(helper, account, "InGame") == "true" ? 1 : 0;
+        }
+        return count;
+    }
+
+    Services services;
+    QuietView view;
+    LobbyRoom room;
+};
+
+// Until the paired two are in their match (every member sees their "InGame"); then each game
+// marks itself done and stays until all three are, so nobody leaves while another still looks.
+std::string Finish(Game* game) {
+    if (!game->Run([&] { return game->InGameCount() == 2; })) {
+        return "the paired members never went into their match";
+    }
+    if (game->room.InGame() == (game->room.SpectateLaunch() || game->view.specShown > 0)) {
+        return "neither paired nor spectating";
+    }
+    if (game->room.InGame() != game->view.leftToMatch) {
+        return "a paired member's screen did not leave for the match";
+    }
+    game->helper.SetUserMetadataString("Done", "true");
+    // A member who is gone has left after being done; the others' data may show later.
+    const auto allDone = [&] {
+        for (int i = 0; i < game->helper.GetNumPlayersInLobby(); ++i) {
+            const UserId* member = game->helper.GetPlayerInfoByIndex(i);
+            std::string done;
+            if (member == nullptr || !member->GetPerUserMetadata("Done", done) || done != "true") {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!game->Pump(allDone)) {
+        return "the others never finished";
+    }
+    return "";
+}
+
+std::string RunHost() {
+    Game game(kAccounts[0]);
+    LobbyRoom& room = game.room;
+    room.Lobby().lobbySize = 4;
+    room.Lobby().lobbyType = LOBBY_TYPE_ALL_PLAY;
+    room.Lobby().nameNumber = 2;
+    game.services.options.SetOptionString("OPT_STR_LOBBY_SETTING_REGION", "EU");
+    game.services.options.SetOptionString("OPT_STR_LOBBY_SETTING_SKILL", "Pro");
+    room.StartLobby();
+    if (!game.Run([&] { return room.CreationStage() == LobbyRoom::kIdle; }) ||
+        game.helper.GetCurrentStatus() != LOBBY_STATUS_IN_LOBBY || !room.Lobby().isHost) {
+        return "the room did not create its lobby";
+    }
+    int32_t preset = 0;
+    if (!game.services.options.GetOptionInt("OPT_INT_LOBBY_OPTION_SIZE", &preset) || preset != 4) {
+        return "the size preset";
+    }
+    if (!game.Run([&] { return room.Lobby().playerCount == 3; })) {
+        return "the others never joined";
+    }
+    room.SetReady();
+    if (!game.Run([&] { return room.Countdown().IsRunning(); })) {
+        return "the host's countdown never started";
+    }
+    // Paired at 5: the "MINF" gives two members their opponents.
+    if (!game.Run([&] { return room.InGame() || room.Countdown().Second() <= 4; })) {
+        return "the countdown did not run";
+    }
+    return Finish(&game);
+}
+
+std::string RunMember(uint32_t account) {
+    Game game(account);
+    OptionsContainer search;
+    search.SetOptionInt("LobbyType_TrainingOrNot", LOBBY_TYPE_ALL_PLAY);
+    search.SetOptionInt("LobbySize", 0);  // any size
+    search.SetOptionInt("LobbySkill", 1);
+    search.SetOptionString("LobbyMySkill", "Pro");
+    search.SetOptionString("LobbyRegion", "Any");
+    search.SetOptionString("LobbyMyRegion", "EU");
+    int index = -1;
+    for (int attempt = 0; attempt < 200 && index < 0; ++attempt) {
+        game.helper.SearchForLobby(search);
+        if (!game.Pump([&] {
+                return game.helper.IsLobbyListReady() || game.helper.DidLobbySearchFail();
+            })) {
+            return "the search never ended";
+        }
+        for (int i = 0; i < game.helper.GetNumLobbiesInList() && index < 0; ++i) {
+            LobbyInfo* info = nullptr;
+            std::string owner;
+            if (game.helper.GetLobbyInfoByIndex(i, &info) &&
+                info->GetMetadataString("OwnerID", owner) &&
+                owner == std::to_string(IdOf(kAccounts[0]))) {
+                index = i;
+            }
+        }
+        game.helper.FinishSearch();
+    }
+    if (index < 0 || !game.helper.JoinLobbyBySearchIndex(index) ||
+        !game.Pump([&] { return game.helper.GetCurrentStatus() == LOBBY_STATUS_IN_LOBBY; })) {
+        return "could not join the host's lobby";
+    }
+    game.room.Lobby().lobbySize = 4;
+    if (!game.Run([&] {
+            return game.room.Lobby().selfIndex >= 0 && game.room.Lobby().playerCount == 3;
+        })) {
+        return "never saw itself among three";
+    }
+    game.room.SetReady();
+    if (!game.Run([&] { return game.room.Countdown().IsRunning() || game.room.InGame(); })) {
+        return "the host's countdown never reached this member";
+    }
+    return Finish(&game);
+}
+
+TEST(LobbyRoomOnService, ThreeGamesReadyCountDownAndStart) {
+    TempDir dir;
+    PlatformdProcess service(dir.file("service"));
+    ASSERT_NE(service.Port(), 0) << "platformd did not start";
+    ChildGame host(service.Address(), kAccounts[0], "Ayla", dir.file("host"), RunHost);
+    ChildGame second(service.Address(), kAccounts[1], "Brisk", dir.file("second"),
+                     [] { return RunMember(kAccounts[1]); });
+    ChildGame third(service.Address(), kAccounts[2], "Cato", dir.file("third"),
+                    [] { return RunMember(kAccounts[2]); });
+    EXPECT_EQ(host.Finish(), "");
+    EXPECT_EQ(second.Finish(), "");
+    EXPECT_EQ(third.Finish(), "");
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// The social lobby screen on a real UI context with the game's own lobby scene, pictures and text
+// table: three members in a lobby (this player hosting, one guest ready with a good ping, one with
+// a poor one), the screen started from the game's view table, its boxes drawn from the lobby's
+// members, the host's countdown digits, and the screen leaving for good. Checked by pixels and by
+// the members' lobby data.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Character/ZInput.h"
+#include "qz/gl.h"
+#include "system/Network/LobbyRoom.h"
+#include "tests/common/FramebufferCapture.h"
+#include "tests/common/GLTestContext.h"
+#include "tests/system/Network/LobbyRoomFakes.h"
+#include "ui/views/Localizer.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/VantorelleScreens.h"
+#include "ui/views/VantorelleUI.h"
+
+namespace {
+
+const std::string kContent = std::string(VT_BINARY_DIR) + "/content/packages/ui-win/";
+
+std::string BuiltContent(const std::string& path) {
+    std::ifstream in(kContent + path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << path;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The scene's answer for the lobby screen: services over a lobby of three.
+class LobbyGame final : public UISceneQueries {
+public:
+    explicit LobbyGame(LobbyRoomServices* services) : mServices(services) {}
+    LobbyRoomServices* LobbyServices() override { return mServices; }
+
+private:
+    LobbyRoomServices* mServices;
+};
+
+class Frame {
+public:
+    Frame() {
+        qz::gl::GenFramebuffers(1, &mFbo);
+        qz::gl::BindFramebuffer(GL_FRAMEBUFFER, mFbo);
+        qz::gl::GenRenderbuffers(2, mBuffers);
+        qz::gl::BindRenderbuffer(GL_RENDERBUFFER, mBuffers[0]);
+        qz::gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1280, 720);
+        qz::gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                        mBuffers[0]);
+        qz::gl::BindRenderbuffer(GL_RENDERBUFFER, mBuffers[1]);
+        qz::gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 1280, 720);
+        qz::gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                        mBuffers[1]);
+        qz::gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                        mBuffers[1]);
+        glViewport(0, 0, 1280, 720);
+    }
+    ~Frame() {
+        qz::gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        qz::gl::DeleteRenderbuffers(2, mBuffers);
+        qz::gl::DeleteFramebuffers(1, &mFbo);
+    }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+
+    CapturedPixels Draw(VantorelleUI* ui) {
+        glClearColor(0, 0, 0, 1);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        ui->SubmitDrawCommands(nullptr);
+        ui->SubmitDrawCommands(nullptr);
+        return ReadFramebuffer(0, 0, 1280, 720);
+    }
+
+private:
+    GLuint mFbo = 0;
+    GLuint mBuffers[2] = {};
+};
+
+std::map<std::string, std::string> LobbyFiles() {
+    std::map<std::string, std::string> files = {
+        {"temp/UI/Win/Lobby.gbs", BuiltContent("temp/UI/Win/Lobby.gbs")},
+        {"localization/en_loc.json", BuiltContent("localization/en_loc.json")},
+        {"temp/UI/Win/Fonts/Menu_0.dds", BuiltContent("temp/UI/Win/Fonts/Menu_0.dds")}};
+    for (const auto& entry :
+         std::filesystem::directory_iterator(kContent + "temp/UI/Win/Textures/Online")) {
+        const std::string name = "temp/UI/Win/Textures/Online/" + entry.path().filename().string();
+        files[name] = BuiltContent(name);
+    }
+    return files;
+}
+
+bool Near(uint32_t rgb, uint32_t want, int tolerance) {
+    for (int shift : {0, 8, 16}) {
+        const int a = static_cast<int>((rgb >> shift) & 0xFF);
+        const int b = static_cast<int>((want >> shift) & 0xFF);
+        if (std::abs(a - b) > tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(UILobbyHandlerGL, ThreeMembersInTheirBoxesAndTheCountdown) {
+    GLTestContext context(1280, 720, LobbyFiles());
+    Localizer localizer;
+    localizer.LoadLocalization();
+    VantorelleScreens::Register();
+    {
+        // This player (member 0) hosts; the room's own lobby helper is the party's first.
+        lobbyfake::Party party(3);
+        party.users[1]->pingMs = 45.0f;
+        party.users[1]->jitterMs = 3.0f;
+        party.users[2]->pingMs = 240.0f;
+        party.users[2]->jitterMs = 1.0f;
+        party.users[2]->wifi = true;
+        party.users[1]->data["IsReady"] = "true";
+        party.users[1]->data["WINS"] = "3";
+        party.users[1]->data["PLAYS"] = "5";
+        party.viewer = party.users[0]->GetPlatformId();
+        party.at(0).lobby.peers = nullptr;
+        party.at(0).lobby.echo = true;
+        LobbyGame game(&party.at(0).services);
+
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Lobby");
+        ASSERT_NE(ui.GetActiveScene("Lobby.gbs"), nullptr);
+        // The main menu hands over the lobby it created: four places, all play.
+        LobbyOption created;
+        created.lobbySize = 4;
+        created.lobbyType = LOBBY_TYPE_ALL_PLAY;
+        created.nameNumber = 1;
+        ui.SendDataToView("Lobby", &created);
+        Frame frame;
+        ZInput inputs[2];
+        for (int i = 0; i < 60; ++i) {
+            ui.Update(inputs, true);
+        }
+        const CapturedPixels shown = frame.Draw(&ui);
+        WritePng(TestOutputPath("Lobby"), shown);
+
+        // Four places: three members' boxes and an empty fourth place are in (their panels'
+        // inner colour); nothing stands in a fifth place (the lobby's background).
+        const uint32_t panel = 0x1C2230;
+        EXPECT_TRUE(Near(shown.RGB(40 + 300, 150 + 110), panel, 6));
+        EXPECT_TRUE(Near(shown.RGB(680 + 300, 150 + 110), panel, 6));
+        EXPECT_TRUE(Near(shown.RGB(40 + 300, 290 + 110), panel, 6));
+        EXPECT_TRUE(Near(shown.RGB(680 + 300, 290 + 110), panel, 6));
+        EXPECT_FALSE(Near(shown.RGB(40 + 300, 430 + 110), panel, 6));
+        // The guest's good ping lights green, the far one's red (right light of each box).
+        const int lightY = 12 + 12;
+        const uint32_t greenOn = 0x40E060;
+        const uint32_t redOn = 0xF04040;
+        bool green = false;
+        bool red = false;
+        for (int box : {1, 2}) {
+            const int x = (box % 2 == 0 ? 40 : 680) + 492 + 14;
+            const int y = (box / 2 == 0 ? 150 : 290) + lightY;
+            green = green || Near(shown.RGB(x, y), greenOn, 8);
+            red = red || Near(shown.RGB(x, y), redOn, 8);
+        }
+        EXPECT_TRUE(green);
+        EXPECT_TRUE(red);
+
+        // Readying this player starts the host's countdown; its digits show 10 after a frame.
+        ui.SendMsgToView("Lobby", MakeUIMessage<UIMSG_LOBBY_UPDATE>(UILobbyUpdate{23, 0}), true);
+        for (int i = 0; i < 3; ++i) {
+            party.at(0).lobby.dataDirty = true;
+            ui.Update(inputs, true);
+        }
+        EXPECT_EQ(party.Data(0, "IsReady"), "true");
+        EXPECT_EQ(party.Data(0, "Counting"), "true");
+        party.clock += 0.5;
+        for (int i = 0; i < 30; ++i) {
+            ui.Update(inputs, true);
+        }
+        const CapturedPixels counting = frame.Draw(&ui);
+        WritePng(TestOutputPath("Lobby_countdown"), counting);
+        // The "1" of the tens digit is drawn in white in its cell.
+        int white = 0;
+        for (int y = 68; y < 132; ++y) {
+            for (int x = 592; x < 640; ++x) {
+                white += counting.RGB(x, y) == 0xFFFFFFu ? 1 : 0;
+            }
+        }
+        EXPECT_GT(white, 100);
+
+        // Leaving for good: the screen plays its leave animation and removes itself.
+        ui.SendMsgToView("Lobby", MakeUIMessage<UIMSG_COMMAND>(std::string("1")), true);
+        for (int i = 0; i < 30; ++i) {
+            ui.Update(inputs, true);
+        }
+        EXPECT_EQ(party.at(0).services.ended, 1);
+        EXPECT_EQ(ui.GetActiveView("Lobby"), nullptr);
+        ui.DeinitViews();
+    }
+    VantorelleScreens::Unregister();
+}
+
+}  // namespace

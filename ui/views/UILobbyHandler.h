@@ -1,0 +1,33 @@
+#pragma once
+// The social lobby screen "Lobby" (view "Lobby" of its own scene "Lobby.gbs", drawn over the main
+// menu it opens from). It stays on the handler stack for the life of a lobby, also while its
+// members play: the logic is LobbyRoom (system/Network/LobbyRoom.h), what it shows is
+// LobbyScreenView; this handler binds the two to the UI manager's calls and messages. The lobby's
+// option menus report to it with UI message 6 {code, value}. Main thread only.
+
+#include <memory>
+
+#include "ui/views/UIHandler.h"
+
+struct UILobbyHandlerPrivate;
+
+class UILobbyHandler final : public UIHandler {
+public:
+    static constexpr const char* kSceneFile = "Lobby.gbs";
+
+    UILobbyHandler(const UIScreenContext& context, Dodov::View* view);
+    ~UILobbyHandler() override;
+
+    void Init() override;
+    void Deinit() override;
+    void UpdatePassive(ZInput* input) override;
+    void PassMsg(UIMessage message) override;
+    void OnAnimationEnded(void* sender, uint32_t animationId) override;
+    // The main menu's lobby record (a LobbyOption, or null).
+    void SendData(const void* data) override;
+
+private:
+    void DoInit(Dodov::Scene* scene);
+
+    std::shared_ptr<UILobbyHandlerPrivate> mPrivate;
+};
