@@ -34,6 +34,7 @@
 #include "include_Z/Scene/SceneFightState.h"
 #include "include_Z/Scene/ScenePauseInfo.h"
 #include "include_Z/Scene/SceneReplays.h"
+#include "include_Z/Scene/SceneStoryRuns.h"
 #include "include_Z/Scene/SceneTypes.h"
 #include "include_Z/Scene/SceneUIQueries.h"
 #include "include_Z/Scene/SceneWorldHost.h"
@@ -519,6 +520,7 @@ public:
     std::string mTrainingFrameDataText;
     // The survival run across fights.
     SurvivalModeState mSurvival;
+    SceneStoryRuns mStoryRuns;
     // --- challenges
     using ChallengeData = ::ChallengeData;
     using ChalCharaInfo = ::ChalCharaInfo;

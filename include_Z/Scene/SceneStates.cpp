@@ -375,7 +375,28 @@ void Scene::TrainingMode_Update() {
     }
 }
 
-void Scene::GenericWhereTo_Update() {}
+void Scene::GenericWhereTo_Update() {
+    // A story or arcade run that goes on to its credits plays them here; the other ways into
+    // this state re-initialise the screen below them themselves.
+    const StoryModeHelper* helper = mStoryRuns.Helper().get();
+    if (!mStateJustEntered || helper == nullptr ||
+        (mFightType != FIGHT_TYPE_STORY && mFightType != FIGHT_TYPE_ARCADE)) {
+        return;
+    }
+    if (helper->getCurrentNode().type == StoryModeHelper::kNodeCredits) {
+        mStoryRuns.Helper()->SetStoryNodeStatus(helper->GetCurrentTimeline(),
+                                                helper->GetCurrentPosition(),
+                                                StoryModeHelper::kNodeCompleted);
+        // The run is over: the next one starts from a new team.
+        mStoryRuns.DropHelper();
+        mUI.AddView("CreditsNormal");
+        return;
+    }
+    ZOutputFunc("GenericWhereTo: the run's node %s %d is not played here\n",
+                helper->GetCurrentTimeline().c_str(), helper->GetCurrentPosition());
+    mStoryRuns.DropHelper();
+    SetSceneState(SCENE_EXIT_TO_MM, true);
+}
 
 void Scene::ExitToMM_Update() {
     if (!mStateJustEntered) {

@@ -114,6 +114,17 @@ bool SceneUIQueries::LocalIsPlayer2() const {
 
 void SceneUIQueries::FillComputerTeam() {
     CharSelect& select = mScene->mCharSelect;
+    // An arcade run fights the opponents its table's current node names.
+    if (mScene->mFightType == Scene::FIGHT_TYPE_ARCADE && !mScene->mSurvival.active) {
+        const CharSelect::InfoStruct* point = select.GetInfo(0, 0);
+        const std::string file = mScene->mStoryRuns.ArcadeNodeFightFile(
+            point != nullptr && point->mCharacterFile != nullptr ? point->mCharacterFile->mListName
+                                                                 : std::string());
+        if (!file.empty()) {
+            mScene->LoadFightInfoFromFile(file);
+            return;
+        }
+    }
     for (int member = 0; member < CharSelect::kSlotsPerSide; ++member) {
         const CharSelect::InfoStruct* own = select.GetInfo(0, member);
         CharSelect::InfoStruct* computer = select.GetInfo(1, member);
