@@ -389,7 +389,7 @@ void Scene::GenericWhereTo_Update() {
                                                 StoryModeHelper::kNodeCompleted);
         // The run is over: the next one starts from a new team.
         mStoryRuns.DropHelper();
-        mUI.AddView("CreditsNormal");
+        mUI.ScheduleAddView("CreditsNormal");
         return;
     }
     ZOutputFunc("GenericWhereTo: the run's node %s %d is not played here\n",
