@@ -98,6 +98,16 @@ void Scene::ArcadeFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
             const ArcadeRunProgress::Won result = ArcadeRunProgress::NodeWon(helper, team);
             if (result.storyCompleted) {
                 UnlockGameContent(2);
+                std::vector<AchieveTrophyManager::RosterEntry> roster;
+                for (int i = 0; i < mCharSelect.GetNumCharacters(); ++i) {
+                    const CharSelect::SelectData* c =
+                        mCharSelect.GetCharacterFileFromCharacterIndex(i);
+                    if (c != nullptr) {
+                        roster.push_back({c->mListName, mCharSelect.GetDisplayIndexFromRealIndex(i),
+                                          c->mSelectable});
+                    }
+                }
+                AchieveTrophyManager::SetRoster(roster);
                 AchieveTrophyManager::UnlockTrophy(0);
                 for (int i = 0; i < mCharSelect.GetNumCharacters(); ++i) {
                     const CharSelect::SelectData* c =

@@ -1,13 +1,14 @@
-// An achievement earned in a fight, end to end: a trial of Dummies is won with no platform
-// service reachable; once the trial's end-of-fight choice is made the achievement is granted and
-// kept in the save file; the game stops, and the next start, with a real service running
-// (platformd), sends it; a new session reads it back from the service's stats.
+// An achievement earned in a fight, end to end: in a versus fight of Dummies whose hurt state is
+// a burst, player 1's first burst earns "the first burst" with no platform service reachable;
+// the grant is kept in the save file; the game stops, and the next start, with a real service
+// running (platformd), sends it; a new session reads it back from the service's stats.
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "include_Z/Character/ZInput.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Modes/AchieveTrophyManager.h"
 #include "include_Z/Modes/TrophyManager.h"
@@ -15,7 +16,6 @@
 #include "include_Z/Scene/Scene.h"
 #include "platform/ISteamUserStats.h"
 #include "platform/steam_api.h"
-#include "system/GameOptions.h"
 #include "system/SaveData.h"
 #include "tests/common/TempDir.h"
 #include "tests/include_Z/Modes/PlatformServiceChild.h"
@@ -27,8 +27,8 @@ using namespace FighterSlots;
 namespace {
 
 constexpr int kDoPose = 135;
-// Granted for a won lesson, trial or challenge.
-constexpr const char* kTrialAchievement = "ACHIEVEMENT_VANTORELLE";
+constexpr int kFirstBurst = 12;
+constexpr const char* kFirstBurstName = "ACHIEVEMENT_BREAKING_THE_CYCLE";
 
 class FightAchievementServiceTest : public PlatformFixture {
 protected:
@@ -66,14 +66,24 @@ protected:
     TempDir mServiceData;
 };
 
-TEST_F(FightAchievementServiceTest, AWonTrialsAchievementIsKeptAndReachesALaterService) {
+TEST_F(FightAchievementServiceTest, AFirstBurstInAFightIsKeptAndReachesALaterService) {
     StartGame("127.0.0.1:1");
     SteamAPI_RunCallbacks();
+    // No burst so far in this save (a missing mark counts as one that happened).
+    theSaveData.Set("Bursted", "N");
     {
         DummyFight f;
+        f.files.WriteCharacter("temp/Burster.foit", DummySource("Burst").c_str());
         f.scene.mNumRoundsSetting = 1;
-        f.Load({0, 3});
-        f.scene.mFightType = Scene::FIGHT_TYPE_TRIALS;
+        f.Load({0, 3}, "temp/Burster.foit");
+        f.RunToFight();
+        EXPECT_FALSE(AchieveTrophyManager::GetTrophyAchieved(kFirstBurst));
+        f.Step(DummyFight::Pressed(ZInput::kFierce));
+        for (int i = 0; i < 5; ++i) {
+            f.Step();
+        }
+        EXPECT_TRUE(AchieveTrophyManager::GetTrophyAchieved(kFirstBurst));
+        // The match goes on to its end, which writes the counters back and saves.
         for (int i = 0; i < 5000 && f.scene.mSceneState == Scene::SCENE_FIGHT; ++i) {
             if (f.scene.mFight.mMatchState == Scene::MATCH_STATE_FIGHT) {
                 f.At(3).SetSlot(LIFEBAR, 0.0f);
@@ -84,24 +94,16 @@ TEST_F(FightAchievementServiceTest, AWonTrialsAchievementIsKeptAndReachesALaterS
             }
             f.Step();
         }
-        ASSERT_EQ(f.scene.mSceneState, Scene::SCENE_TRAINING_FIGHT_END);
-        f.Step();
-        EXPECT_FALSE(AchieveTrophyManager::GetTrophyAchieved(1)) << "not before the choice";
-        GameOptions::Set(&f.scene.mGameOptions, "OPT_STR_RESTARTCHOICE0", "Again");
-        for (int i = 0; i < 300 && f.scene.mSceneState == Scene::SCENE_TRAINING_FIGHT_END; ++i) {
-            f.Step();
-        }
-        EXPECT_EQ(f.scene.mSceneState, Scene::SCENE_FIGHT);
-        EXPECT_TRUE(AchieveTrophyManager::GetTrophyAchieved(1));
+        EXPECT_NE(f.scene.mSceneState, Scene::SCENE_FIGHT);
     }
-    EXPECT_EQ(TrophySystem_STEAM::UnsentIds(), std::vector<int>{1});
+    EXPECT_EQ(TrophySystem_STEAM::UnsentIds(), std::vector<int>{kFirstBurst});
     StopGame();
 
     // The next start reaches a service: the kept unlock goes out.
     PlatformService service(mServiceData.path());
     ASSERT_FALSE(service.Address().empty());
     StartGame(service.Address());
-    EXPECT_EQ(TrophySystem_STEAM::UnsentIds(), std::vector<int>{1});
+    EXPECT_EQ(TrophySystem_STEAM::UnsentIds(), std::vector<int>{kFirstBurst});
     ASSERT_TRUE(PumpUntil([] { return TrophySystem_STEAM::UnsentIds().empty(); }))
         << "the service never confirmed the store";
     StopGame();
@@ -112,7 +114,7 @@ TEST_F(FightAchievementServiceTest, AWonTrialsAchievementIsKeptAndReachesALaterS
     ASSERT_NE(stats, nullptr);
     ASSERT_TRUE(stats->RequestCurrentStats());
     bool achieved = false;
-    ASSERT_TRUE(PumpUntil([&] { return stats->GetAchievement(kTrialAchievement, &achieved); }));
+    ASSERT_TRUE(PumpUntil([&] { return stats->GetAchievement(kFirstBurstName, &achieved); }));
     EXPECT_TRUE(achieved);
 }
 
