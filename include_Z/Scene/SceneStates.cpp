@@ -156,6 +156,15 @@ void Scene::Update(bool runFrame, ZInput* inputs) {
         case SCENE_TRAINING_FIGHT_END:
             TrainingFightEnd_Update(runFrame, inputs);
             break;
+        case SCENE_STORY_FIGHT_END:
+            mStoryRuns.ChapterFightEnd(
+                this, inputs, [this, inputs]() { Fight_Update(true, inputs); },
+                [this]() {
+                    mZSpriteList.clear();
+                    RestartPlayers(false, nullptr, false);
+                    StartAIForRound(true);
+                });
+            break;
         case SCENE_ONLINE_FIGHT_END:
             OnlineFightEnd_Update(runFrame, inputs);
             break;
@@ -203,6 +212,10 @@ void Scene::Render() {
             break;
         case SCENE_TRAINING_FIGHT_END:
             TrainingFightEnd_Render();
+            debugRenderables = false;
+            break;
+        case SCENE_STORY_FIGHT_END:
+            mStoryRuns.DrawChapterEnd(mCameras[0].get(), [this]() { Fight_Render(); });
             debugRenderables = false;
             break;
         case SCENE_BETWEEN_ROUNDS:

@@ -1,10 +1,15 @@
 #include "include_Z/Scene/SceneStoryRuns.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Modes/ArcadeRunProgress.h"
+#include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundEffect.h"
+#include "render/Color32BGRA.h"
+#include "render/DebugDraw.h"
+#include "render/Rect.h"
 #include "system/GameOptions.h"
 #include "system/OptionsContainer.h"
 #include "system/SaveData.h"
@@ -151,4 +156,156 @@ bool SceneStoryRuns::MarkChallengeBeaten(int index) {
     marks[static_cast<size_t>(index)] = '1';
     theSaveData.Set("ChallengeBeaten", marks);
     return true;
+}
+
+void SceneStoryRuns::BuildChapterEndMenu(bool won) {
+    menu.tryAgainIndex = -1;
+    menu.continueIndex = -1;
+    menu.hearAboutIndex = -1;
+    menu.saveQuitIndex = -1;
+    menu.nextNode = {"", -1};
+    menu.otherStoryNode = {"", -1};
+    if (!won) {
+        menu.tryAgainIndex = 0;
+        menu.saveQuitIndex = 1;
+        menu.optionCount = 2;
+        return;
+    }
+    if (mHelper != nullptr) {
+        const std::string timeline = mHelper->GetCurrentTimeline();
+        std::vector<StoryModeHelper::nodeIdentifier> opened;
+        mHelper->getWouldBeUnlockedNodes(&opened, timeline, mHelper->GetCurrentPosition());
+        for (const StoryModeHelper::nodeIdentifier& id : opened) {
+            StoryModeHelper::nodeIdentifier& slot =
+                id.timelineName == timeline ? menu.nextNode : menu.otherStoryNode;
+            if (slot.position == -1 || id.position < slot.position) {
+                slot = id;
+            }
+        }
+    }
+    int index = 0;
+    if (menu.nextNode.position != -1) {
+        menu.continueIndex = index++;
+    }
+    if (menu.otherStoryNode.position != -1) {
+        menu.hearAboutIndex = index++;
+    }
+    menu.saveQuitIndex = index++;
+    menu.optionCount = index;
+}
+
+std::string SceneStoryRuns::ChapterEndBanner() const {
+    if (menu.hearAboutIndex == -1) {
+        return "What Now, Big Shot?";
+    }
+    std::string name = menu.otherStoryNode.timelineName;
+    if (!name.empty()) {
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    }
+    return "Unlocked " + name + "'s story!";
+}
+
+std::vector<std::string> SceneStoryRuns::ChapterEndEntries() const {
+    std::vector<std::string> entries(static_cast<size_t>(std::max(menu.optionCount, 0)));
+    const auto put = [&entries](int index, const std::string& text) {
+        if (index >= 0 && static_cast<size_t>(index) < entries.size()) {
+            entries[static_cast<size_t>(index)] = text;
+        }
+    };
+    put(menu.tryAgainIndex, "Try Again?");
+    put(menu.continueIndex, "Continue the Tale!");
+    put(menu.hearAboutIndex, "Hear about " + menu.otherStoryNode.timelineName + "!");
+    put(menu.saveQuitIndex, "Save and Quit!");
+    return entries;
+}
+
+void SceneStoryRuns::ChapterFightEnd(Scene* scene, const ZInput* inputs,
+                                     const std::function<void()>& fightFrame,
+                                     const std::function<void()>& restart) {
+    const int32_t outcome = scene->mFight.mRoundResult;
+    const bool won = outcome == 1 || outcome == 4;
+    if (scene->mStateJustEntered) {
+        ResetMenu();
+        menu.chapterWon = won;
+        BuildChapterEndMenu(won);
+    } else if (outcome != 0) {
+        fightFrame();
+    }
+    if (inputs != nullptr && !menu.confirmed[0]) {
+        MoveCursor(0, inputs[0]);
+    }
+    if (!menu.confirmed[0] || !FadeStep(true, scene->mWorlds.mRandomWorld)) {
+        return;
+    }
+    const int chosen = menu.cursor[0];
+    const auto markWon = [this]() {
+        if (menu.chapterWon && mHelper != nullptr) {
+            mHelper->SetStoryNodeStatus(mHelper->GetCurrentTimeline(),
+                                        mHelper->GetCurrentPosition(),
+                                        StoryModeHelper::kNodeCompleted);
+        }
+    };
+    const auto goOnWith = [this](const StoryModeHelper::nodeIdentifier& node) {
+        if (mHelper != nullptr) {
+            mHelper->SetCurrentNode(node.timelineName, node.position);
+            mHelper->SetContinuing(true);
+        }
+    };
+    if (chosen == menu.tryAgainIndex) {
+        restart();
+        menu.keepMusic = true;
+        scene->SetSceneState(Scene::SCENE_FIGHT, false);
+        return;
+    }
+    if (chosen == menu.saveQuitIndex) {
+        markWon();
+    } else if (chosen == menu.continueIndex) {
+        markWon();
+        goOnWith(menu.nextNode);
+    } else if (chosen == menu.hearAboutIndex) {
+        markWon();
+        goOnWith(menu.otherStoryNode);
+    } else {
+        if (!menu.keepMusic) {
+            SoundEffect::StopMusic();
+        }
+        return;
+    }
+    scene->mHud.sceneLoaded = false;
+    scene->mUI.ScheduleRemoveView(1, true);
+    scene->mSpecialMatchConditions.reset();
+    scene->mSceneState = Scene::SCENE_STORY_MODE;
+    scene->mStateJustEntered = false;
+    if (!menu.keepMusic) {
+        SoundEffect::StopMusic();
+    }
+}
+
+void SceneStoryRuns::DrawChapterEnd(Camera* camera,
+                                    const std::function<void()>& fightRender) const {
+    fightRender();
+    DebugDraw::DrawScreenFade(menu.fade, Color32BGRA(0, 0, 0, 255), 1);
+    const Rect<float> screen{0.0f, 1.0f, 0.0f, 1.0f};
+    const Color32BGRA dim = Color32BGRA::FromArgb(0x3f000000u);
+    DebugDraw::DrawScreenRect(screen, dim);
+    DebugDraw::DrawScreenRect(screen, dim);
+    const std::string banner = ChapterEndBanner();
+    const Color32BGRA green(0, 255, 0, 255);
+    const Color32BGRA cyan(0, 255, 255, 255);
+    const Color32BGRA blue(0, 0, 255, 255);
+    DebugDraw::PrintDropShadow(banner.c_str(), 644, 274, green, 0, 2);
+    DebugDraw::Print(banner.c_str(), 643, 273, green, 0, 2);
+    DebugDraw::Print(banner.c_str(), 642, 272, cyan, 0, 2);
+    DebugDraw::Print(banner.c_str(), 641, 271, cyan, 0, 2);
+    DebugDraw::Print(banner.c_str(), 640, 270, blue, 0, 2);
+    // The entries under the banner; the highlighted one whole, the others faded (gone once
+    // chosen).
+    const std::vector<std::string> entries = ChapterEndEntries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const bool highlighted = static_cast<int>(i) == menu.cursor[0];
+        const uint8_t alpha = highlighted ? 255 : (menu.confirmed[0] ? 0 : 0x7f);
+        DebugDraw::Print(entries[i].c_str(), 640, 340 + 40 * static_cast<int>(i),
+                         Color32BGRA(255, 255, 255, alpha), 0, 2);
+    }
+    DebugDraw::UpdateRenderables(camera);
 }

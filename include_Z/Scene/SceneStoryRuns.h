@@ -8,12 +8,16 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "include_Z/Modes/StoryModeHelper.h"
 
+class Camera;
 class OptionsContainer;
+class Scene;
 struct ZInput;
 
 class SceneStoryRuns final {
@@ -42,6 +46,8 @@ public:
         int closingFrames = 0;
         // A choice that leaves the state was carried out; an unknown word is carried out once.
         bool choiceCarriedOut = false;
+        // The story chapter's fight was won (its entry frame's outcome).
+        bool chapterWon = false;
     };
 
     // The run's table; null when no run goes on.
@@ -74,6 +80,24 @@ public:
     // was done already, both players' choices become "ToMain" (a real choice already confirmed
     // stands) and true is returned.
     bool TakeShortcut(OptionsContainer* options, bool pauseOpen, bool invite, int32_t outcome);
+
+    // The story chapter's own end menu over the finished fight, driven by player 1's fight input:
+    // after a loss "Try Again?" and "Save and Quit!"; after a win "Continue the Tale!" (the next
+    // node of the chapter), "Hear about <name>!" (a node of another story it opened) and "Save
+    // and Quit!". The won node is marked completed by every way out but "Try Again?", and every
+    // way out but that one leads to the story mode screen. `fightFrame` runs one fight frame;
+    // `restart` restarts the match in place.
+    void ChapterFightEnd(Scene* scene, const ZInput* inputs,
+                         const std::function<void()>& fightFrame,
+                         const std::function<void()>& restart);
+    // Builds the chapter end's menu from the run's table (first frame).
+    void BuildChapterEndMenu(bool won);
+    // The banner over the chapter end's menu.
+    std::string ChapterEndBanner() const;
+    // The entries' texts in menu order.
+    std::vector<std::string> ChapterEndEntries() const;
+    // Draws the chapter end over the fight `fightRender` draws.
+    void DrawChapterEnd(Camera* camera, const std::function<void()>& fightRender) const;
 
     // Marks challenge `index` (0-254) beaten in "ChallengeBeaten": a value of any other length
     // than 255 is first replaced by 255 '0's. False, with nothing written, for an index outside.

@@ -122,6 +122,16 @@ void SceneUIQueries::FillComputerTeam() {
                                                                  : std::string());
         if (!file.empty()) {
             mScene->LoadFightInfoFromFile(file);
+            // As many opponents as the player has: those the file does not name are drawn.
+            for (int member = 0; member < CharSelect::kSlotsPerSide; ++member) {
+                if (select.GetInfo(0, member)->mState != 0 &&
+                    select.GetInfo(1, member)->mState == 0) {
+                    int side = 1;
+                    int slot = member;
+                    int character = -1;
+                    mScene->MakeRandomCharacter(select.GetTeams(), side, slot, character);
+                }
+            }
             return;
         }
     }

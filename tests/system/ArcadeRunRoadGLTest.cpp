@@ -13,6 +13,7 @@
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Modes/ArcadeRunProgress.h"
 #include "include_Z/Scene/Scene.h"
+#include "platform/PlatformTestApi.h"
 #include "system/DataSignatures.h"
 #include "system/GameOptions.h"
 #include "system/GameState.h"
@@ -89,6 +90,22 @@ public:
     Scene* scene = nullptr;
 };
 
+// The saves and the platform's cloud copies of this test, in its own folder, so no other game
+// test running beside it holds them.
+class OwnSaves final {
+public:
+    explicit OwnSaves(const std::string& folder) {
+        SaveData::SetSaveRootOverride(folder + "/SaveData");
+        PlatformTest::SetRemoteStorageRoot(folder + "/Cloud");
+    }
+    ~OwnSaves() {
+        SaveData::SetSaveRootOverride("");
+        PlatformTest::SetRemoteStorageRoot("");
+    }
+    OwnSaves(const OwnSaves&) = delete;
+    OwnSaves& operator=(const OwnSaves&) = delete;
+};
+
 std::string Progress() {
     return theSaveData.Get(ArcadeRunProgress::ProgressKey("Brasca"));
 }
@@ -98,6 +115,7 @@ std::string Progress() {
 TEST(ArcadeRunRoadGL, ThreeFightsWithARestartGoOnWhereTheRunStopped) {
     TempDir user;
     ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
+    OwnSaves saves(user.path());
     thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
     FakeFrameClock clock;
     {

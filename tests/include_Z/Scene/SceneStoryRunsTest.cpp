@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -289,3 +290,106 @@ TEST(SceneStoryRunsMenu, TheFadeTakesSixtyFourFramesAndKeepsMusicOnlyForTheFirst
 }
 
 }  // namespace
+
+namespace {
+
+// A story table of two chapters written into the Dummy fight's files: Anna's second node opens
+// her third and Boris's first.
+void WriteStoryTable(DummyFight* f) {
+    const auto node = [](int pos, const std::string& condition) {
+        return "StoryNode\nNodeType Fight\nFileName f" + std::to_string(pos) + "\nTimeLinePos " +
+               std::to_string(pos) + "\nDisplayText A fight\nPreviewImg p\n" +
+               (condition.empty() ? "" : "UnlockCondition " + condition + "\n");
+    };
+    f->files.dir.write("temp/storymode/toc.ini", "File: Anna.stm\nFile: boris.stm\n");
+    f->files.dir.write("temp/storymode/Anna.stm", "CharName Anna\n" + node(1, "") +
+                                                      node(2, "Anna 1") + node(3, "Anna 2") +
+                                                      node(4, "Anna 3") + "StoryNode\n");
+    f->files.dir.write("temp/storymode/boris.stm",
+                       "CharName boris\n" + node(1, "Anna 2") + "StoryNode\n");
+}
+
+ZInput Confirm() {
+    ZInput input(ZInput::kDirNeutral, false);
+    input.FillInPK();
+    input.SetButton(ZInput::kJab, ZInput::kPressed);
+    input.SetButton(8, ZInput::kUp);
+    return input;
+}
+
+}  // namespace
+
+TEST_F(SceneStoryRunsTest, AStoryChaptersEndOffersWhatTheWonNodeOpens) {
+    const struct {
+        int winner;
+        int presses;  // downs before the confirmation
+        std::vector<std::string> entries;
+        std::string banner;
+        int state;
+        StoryModeHelper::nodeIdentifier current;
+        bool completed;
+    } cases[] = {
+        {0,
+         0,
+         {"Continue the Tale!", "Hear about boris!", "Save and Quit!"},
+         "Unlocked Boris's story!",
+         Scene::SCENE_STORY_MODE,
+         {"Anna", 3},
+         true},
+        {0,
+         1,
+         {"Continue the Tale!", "Hear about boris!", "Save and Quit!"},
+         "Unlocked Boris's story!",
+         Scene::SCENE_STORY_MODE,
+         {"boris", 1},
+         true},
+        {0,
+         2,
+         {"Continue the Tale!", "Hear about boris!", "Save and Quit!"},
+         "Unlocked Boris's story!",
+         Scene::SCENE_STORY_MODE,
+         {"Anna", 2},
+         true},
+        {1,
+         1,
+         {"Try Again?", "Save and Quit!"},
+         "What Now, Big Shot?",
+         Scene::SCENE_STORY_MODE,
+         {"Anna", 2},
+         false},
+        {1,
+         0,
+         {"Try Again?", "Save and Quit!"},
+         "What Now, Big Shot?",
+         Scene::SCENE_FIGHT,
+         {"Anna", 2},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.winner * 10 + c.presses);
+        DummyFight f;
+        WriteStoryTable(&f);
+        auto helper = std::make_shared<StoryModeHelper>();
+        helper->LoadStoryMode();
+        ASSERT_EQ(helper->GetTimelines().size(), 2u) << f.files.dir.read("temp/storymode/toc.ini");
+        helper->SetStoryNodeStatus("Anna", 1, StoryModeHelper::kNodeCompleted);
+        helper->SetCurrentNode("Anna", 2);
+        f.scene.mStoryRuns.SetHelper(helper);
+        FightTo(&f, c.winner, 3);
+        ASSERT_EQ(f.scene.mSceneState, Scene::SCENE_STORY_FIGHT_END);
+        f.Step();
+        EXPECT_EQ(f.scene.mStoryRuns.ChapterEndEntries(), c.entries);
+        EXPECT_EQ(f.scene.mStoryRuns.ChapterEndBanner(), c.banner);
+        for (int i = 0; i < c.presses; ++i) {
+            f.Step(Dir(ZInput::kDirNeutral));
+            f.Step(Dir(ZInput::kDirDown));
+        }
+        f.Step(Confirm());
+        const int steps = StepsUntilLeft(&f, Scene::SCENE_STORY_FIGHT_END, 300);
+        EXPECT_GE(steps, 64);
+        EXPECT_EQ(f.scene.mSceneState, c.state);
+        EXPECT_EQ(helper->GetCurrentTimeline(), c.current.timelineName);
+        EXPECT_EQ(helper->GetCurrentPosition(), c.current.position);
+        EXPECT_EQ(helper->CheckUnlock("Anna", 2) == StoryModeHelper::kNodeCompleted, c.completed);
+    }
+}
