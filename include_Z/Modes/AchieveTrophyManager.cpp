@@ -1,11 +1,14 @@
 #include "include_Z/Modes/AchieveTrophyManager.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "include_Z/Character/SpriteState.h"
+#include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Modes/TrophyManager.h"
 #include "system/DJB2Hash.h"
 #include "system/SaveData.h"
@@ -79,6 +82,7 @@ const Hashes& H() {
 AchieveTrophyManager::FightConditions gConditions;
 AchieveTrophyManager::Counters gCounters;
 std::array<bool, AchieveTrophyManager::kNumTrophyFlags> gAchieved{};
+std::vector<AchieveTrophyManager::RosterEntry> gRoster;
 // Per combo: the transformations seen and whether the combo already counted.
 std::array<bool, 7> gVuzadiTransform{};
 bool gVuzadiComboCompleted = false;
@@ -166,15 +170,96 @@ void AchieveTrophyManager::SetSaveVars() {
     theSaveData.Set("Bursted", c.hasBursted ? "Y" : "N");
 }
 
+void AchieveTrophyManager::SetRoster(const std::vector<RosterEntry>& roster) {
+    gRoster = roster;
+}
+
 void AchieveTrophyManager::UnlockTrophy(int id) {
     if (id < 0 || id >= kNumTrophyFlags || gAchieved[static_cast<size_t>(id)]) {
         return;
     }
-    gAchieved[static_cast<size_t>(id)] = true;
-    ZOutputFunc("Achievement %d earned\n", id);
-    if (TrophyManager::instance != nullptr) {
-        TrophyManager::instance->UnlockTrophy(id);
+    const auto grant = [](int granted, bool setFlag) {
+        if (setFlag) {
+            gAchieved[static_cast<size_t>(granted)] = true;
+        }
+        ZOutputFunc("Achievement %d earned\n", granted);
+        if (TrophyManager::instance != nullptr) {
+            TrophyManager::instance->UnlockTrophy(granted);
+        }
+    };
+    const auto ones = [](const std::string& text) {
+        return static_cast<int>(std::count(text.begin(), text.end(), '1'));
+    };
+    // The per-character stories and the guest ending are sent every time they are asked for.
+    if (id > 51 || id == 16) {
+        grant(id, false);
+        return;
     }
+    switch (id) {
+        case 0: {
+            // Every story of the first fourteen places on the select screen completed.
+            int considered = 0;
+            int complete = 0;
+            for (const RosterEntry& c : gRoster) {
+                if (c.shownAt < 0 || c.shownAt > 13) {
+                    continue;
+                }
+                ++considered;
+                complete += theSaveData.Get("Story" + c.name) == "C" ? 1 : 0;
+            }
+            if (!gConditions.spectating && TrophyManager::instance != nullptr) {
+                TrophyManager::instance->UpdateTrophy(0, complete, considered, false);
+            }
+            if (complete == considered) {
+                grant(0, true);
+            }
+            return;
+        }
+        case 1: {
+            StoryModeHelper lessons;
+            lessons.LoadTrainingMode(false);
+            lessons.CheckAllNodesForUnlock();
+            lessons.CheckAllSpecialsForUnlock();
+            lessons.readTutorialSaveData();
+            if (lessons.checkTutorialSaveDataForProgression()) {
+                grant(1, true);
+            }
+            if (!gAchieved[18] && lessons.CheckAllSpecialsForUnlock()) {
+                grant(18, true);
+            }
+            return;
+        }
+        case 3: {
+            if (gConditions.spectating) {
+                return;
+            }
+            int assists = 0;
+            for (const RosterEntry& c : gRoster) {
+                assists += c.selectable ? ones(theSaveData.Get(c.name + "Assist")) : 0;
+            }
+            const auto matches = [](const char* key) {
+                return std::atoi(theSaveData.Get(key).c_str());
+            };
+            if (assists > 29 && matches("TeamSingle") > 9 && matches("TeamDouble") > 9 &&
+                matches("TeamTriple") > 9) {
+                grant(3, true);
+            }
+            return;
+        }
+        case 13:
+            // Counted from the palettes chosen at match load, which this build does not record.
+            ZOutputFunc("Unlock Trophy # %d is not evaluated in this build\n", id);
+            return;
+        default:
+            break;
+    }
+    const bool exists = id == 2 || (id >= 4 && id <= 12) || id == 14 || id == 15 ||
+                        (id >= 19 && id <= 21) || id == 23 || id == 24 || (id >= 34 && id <= 42);
+    if (!exists) {
+        ZOutputFunc("Unlock Trophy # %d is invalid\n", id);
+        return;
+    }
+    grant(id, true);
 }
 
 bool AchieveTrophyManager::GetTrophyAchieved(int id) {

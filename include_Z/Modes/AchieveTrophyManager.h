@@ -7,15 +7,17 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "include_Z/Character/SlotValueHolder.h"
 
 class SpriteState;
 
-// TODO: least form of the achievement conditions: the fight checks (CheckTags, CheckBurst,
-// CheckHits) with their counting conditions and counters, the counters' save keys and the ids
-// earned; a grant reaches the platform back end through TrophyManager. Not yet: the match-load,
-// match-end, HUD and stage checks and the evaluated ids (0, 1, 3, 13).
+// Built: the fight checks (CheckTags, CheckBurst, CheckHits) with their counting conditions and
+// counters, the counters' save keys, the ids earned, and the ids evaluated from the save data
+// when asked for (0 every story of the roster, 1 the lessons, 3 assists and team sizes); a grant
+// reaches the platform back end through TrophyManager. Not in this build: the match-load,
+// match-end, HUD and stage checks, and id 13 (it logs).
 class AchieveTrophyManager final {
 public:
     static constexpr int kNumTrophyFlags = 96;
@@ -65,7 +67,18 @@ public:
     // Every counter and earned id as at the process's start.
     static void ResetAll();
 
-    // -1 is ignored; an id already earned in this process is not granted again.
+    // The character-select list as the evaluated ids read it: each entry's name, its place on
+    // the select screen (-1 when not shown) and whether it is selectable. The scene sets it.
+    struct RosterEntry {
+        std::string name;
+        int shownAt = -1;
+        bool selectable = false;
+    };
+    static void SetRoster(const std::vector<RosterEntry>& roster);
+
+    // -1 is ignored; an id already earned in this process is not granted again. Ids 0, 1 and 3
+    // are granted only when the save data shows their goal reached; 16 and 52-66 are sent every
+    // time; an id without an achievement is logged.
     static void UnlockTrophy(int id);
     static bool GetTrophyAchieved(int id);
 

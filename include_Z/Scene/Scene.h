@@ -42,6 +42,7 @@
 #include "include_Z/Scene/SceneRandomPicks.h"
 #include "include_Z/Scene/SceneReplays.h"
 #include "include_Z/Scene/SceneSaveStateBuffers.h"
+#include "include_Z/Scene/SceneStoryRuns.h"
 #include "include_Z/Scene/SceneSurvival.h"
 #include "include_Z/Scene/SceneTypes.h"
 #include "include_Z/Scene/SceneUIQueries.h"
@@ -424,6 +425,8 @@ public:
     std::string mTrainingFrameDataText;
     // The survival run across fights and its steps.
     SceneSurvival mSurvival{this};
+    // The story, arcade and survival run of the mode being played, and its end-of-fight menus.
+    SceneStoryRuns mStoryRuns;
     // The current challenge and its steps.
     using ChallengeData = ::ChallengeData;
     using ChalCharaInfo = ::ChalCharaInfo;

@@ -191,6 +191,18 @@ void Scene::UnlockGameContent(int what) {
         }
         return;
     }
+    if (what == 1) {
+        // The tutorials' own progression: every lesson the table permits completed.
+        StoryModeHelper lessons;
+        lessons.LoadTrainingMode(false);
+        lessons.CheckAllNodesForUnlock();
+        lessons.CheckAllSpecialsForUnlock();
+        lessons.readTutorialSaveData();
+        if (lessons.checkTutorialSaveDataForProgression()) {
+            theSaveData.Set("Study_Hall", "U");
+        }
+        return;
+    }
     if (what != 2) {
         return;
     }

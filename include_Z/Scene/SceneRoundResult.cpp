@@ -550,7 +550,10 @@ void Scene::EndMatch(bool requested) {
         }
     }
     SceneState_Enum next = SCENE_QUICK_RESTART;
-    if (mFightType == FIGHT_TYPE_STORY || mFightType == FIGHT_TYPE_ARCADE) {
+    if (mFightType == 3) {
+        // A story chapter's own fight: its end menu is the chapter's.
+        next = SCENE_STORY_FIGHT_END;
+    } else if (mFightType == FIGHT_TYPE_STORY || mFightType == FIGHT_TYPE_ARCADE) {
         next = SCENE_ARCADE_FIGHT_END;
     } else if (mFightType == FIGHT_TYPE_TRIALS) {
         next = SCENE_TRAINING_FIGHT_END;

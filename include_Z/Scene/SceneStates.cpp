@@ -154,6 +154,15 @@ void Scene::Update(bool runFrame, ZInput* inputs) {
         case SCENE_TRAINING_FIGHT_END:
             TrainingFightEnd_Update(runFrame, inputs);
             break;
+        case SCENE_STORY_FIGHT_END:
+            mStoryRuns.ChapterFightEnd(
+                this, inputs, [this, inputs]() { Fight_Update(true, inputs); },
+                [this]() {
+                    mZSpriteList.clear();
+                    RestartPlayers(false, nullptr, false);
+                    mComputer.StartAIForRound(true);
+                });
+            break;
         case SCENE_ONLINE_FIGHT_END:
             OnlineFightEnd_Update(runFrame, inputs);
             break;
@@ -201,6 +210,10 @@ void Scene::Render() {
             break;
         case SCENE_TRAINING_FIGHT_END:
             TrainingFightEnd_Render();
+            debugRenderables = false;
+            break;
+        case SCENE_STORY_FIGHT_END:
+            mStoryRuns.DrawChapterEnd(mCameras[0].get(), [this]() { Fight_Render(); });
             debugRenderables = false;
             break;
         case SCENE_BETWEEN_ROUNDS:
@@ -388,7 +401,28 @@ void Scene::TrainingMode_Update() {
     }
 }
 
-void Scene::GenericWhereTo_Update() {}
+void Scene::GenericWhereTo_Update() {
+    // A story or arcade run that goes on to its credits plays them here; the other ways into
+    // this state re-initialise the screen below them themselves.
+    const StoryModeHelper* helper = mStoryRuns.Helper().get();
+    if (!mStateJustEntered || helper == nullptr ||
+        (mFightType != FIGHT_TYPE_STORY && mFightType != FIGHT_TYPE_ARCADE)) {
+        return;
+    }
+    if (helper->getCurrentNode().type == StoryModeHelper::kNodeCredits) {
+        mStoryRuns.Helper()->SetStoryNodeStatus(helper->GetCurrentTimeline(),
+                                                helper->GetCurrentPosition(),
+                                                StoryModeHelper::kNodeCompleted);
+        // The run is over: the next one starts from a new team.
+        mStoryRuns.DropHelper();
+        mUI.ScheduleAddView("CreditsNormal");
+        return;
+    }
+    ZOutputFunc("GenericWhereTo: the run's node %s %d is not played here\n",
+                helper->GetCurrentTimeline().c_str(), helper->GetCurrentPosition());
+    mStoryRuns.DropHelper();
+    SetSceneState(SCENE_EXIT_TO_MM, true);
+}
 
 void Scene::ExitToMM_Update() {
     if (!mStateJustEntered) {

@@ -122,6 +122,28 @@ bool SceneUIQueries::LocalIsPlayer2() const {
 
 void SceneUIQueries::FillComputerTeam() {
     CharSelect& select = mScene->mCharSelect;
+    // An arcade run fights the opponents its table's current node names.
+    if (mScene->mFightType == Scene::FIGHT_TYPE_ARCADE && !mScene->mSurvival.active) {
+        const CharSelect::InfoStruct* point = select.GetInfo(0, 0);
+        const std::string file = mScene->mStoryRuns.ArcadeNodeFightFile(
+            point != nullptr && point->mCharacterFile != nullptr ? point->mCharacterFile->mListName
+                                                                 : std::string());
+        if (!file.empty()) {
+            mScene->LoadFightInfoFromFile(file);
+            // As many opponents as the player has: those the file does not name are drawn.
+            for (int member = 0; member < CharSelect::kSlotsPerSide; ++member) {
+                if (select.GetInfo(0, member)->mState != 0 &&
+                    select.GetInfo(1, member)->mState == 0) {
+                    int side = 1;
+                    int slot = member;
+                    int character = -1;
+                    mScene->mRandomChoice.MakeRandomCharacter(select.GetTeams(), side, slot,
+                                                              character);
+                }
+            }
+            return;
+        }
+    }
     for (int member = 0; member < CharSelect::kSlotsPerSide; ++member) {
         const CharSelect::InfoStruct* own = select.GetInfo(0, member);
         CharSelect::InfoStruct* computer = select.GetInfo(1, member);

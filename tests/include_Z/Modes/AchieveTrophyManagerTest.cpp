@@ -170,3 +170,65 @@ TEST_F(AchieveTrophyManagerTest, CountersGoThroughTheSaveData) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ids evaluated from the save data when asked for. theSaveData needs no file here: the
+// marks are set and read in memory.
+class AchieveTrophyEvaluatedTest : public ::testing::Test {
+protected:
+    void SetUp() override { AchieveTrophyManager::ResetAll(); }
+    void TearDown() override {
+        AchieveTrophyManager::ResetAll();
+        AchieveTrophyManager::SetRoster({});
+        for (const char* key : {"StoryAnna", "StoryBoris", "StoryCleo", "AnnaAssist", "BorisAssist",
+                                "TeamSingle", "TeamDouble", "TeamTriple"}) {
+            theSaveData.Set(key, "");
+        }
+    }
+};
+
+TEST_F(AchieveTrophyEvaluatedTest, EveryStoryOfTheFirstFourteenPlacesGrantsTheirAchievement) {
+    // Cleo is not shown on the select screen and does not count.
+    AchieveTrophyManager::SetRoster({{"Anna", 0, true}, {"Boris", 13, true}, {"Cleo", -1, true}});
+    theSaveData.Set("StoryAnna", "C");
+    AchieveTrophyManager::UnlockTrophy(0);
+    EXPECT_FALSE(AchieveTrophyManager::GetTrophyAchieved(0)) << "one story still to go";
+    theSaveData.Set("StoryBoris", "C");
+    AchieveTrophyManager::UnlockTrophy(0);
+    EXPECT_TRUE(AchieveTrophyManager::GetTrophyAchieved(0));
+}
+
+TEST_F(AchieveTrophyEvaluatedTest, AnEnsembleCastNeedsThirtyAssistsAndTenMatchesOfEachSize) {
+    AchieveTrophyManager::SetRoster({{"Anna", 0, true}, {"Boris", 1, false}});
+    theSaveData.Set("AnnaAssist", std::string(29, '1') + "0");
+    // Boris is not selectable: his marks do not count.
+    theSaveData.Set("BorisAssist", "1111");
+    for (const char* key : {"TeamSingle", "TeamDouble", "TeamTriple"}) {
+        theSaveData.Set(key, "10");
+    }
+    AchieveTrophyManager::UnlockTrophy(3);
+    EXPECT_FALSE(AchieveTrophyManager::GetTrophyAchieved(3));
+    theSaveData.Set("AnnaAssist", std::string(30, '1'));
+    theSaveData.Set("TeamDouble", "9");
+    AchieveTrophyManager::UnlockTrophy(3);
+    EXPECT_FALSE(AchieveTrophyManager::GetTrophyAchieved(3));
+    theSaveData.Set("TeamDouble", "10");
+    AchieveTrophyManager::UnlockTrophy(3);
+    EXPECT_TRUE(AchieveTrophyManager::GetTrophyAchieved(3));
+}
+
+TEST_F(AchieveTrophyEvaluatedTest, StoryAndGuestEndingsSetNoFlagAndIdsWithoutAchievementsNothing) {
+    for (int id : {16, 52, 66}) {
+        AchieveTrophyManager::UnlockTrophy(id);
+        EXPECT_FALSE(AchieveTrophyManager::GetTrophyAchieved(id)) << id;
+    }
+    for (int id : {17, 22, 25, 43, 51}) {
+        AchieveTrophyManager::UnlockTrophy(id);
+        EXPECT_FALSE(AchieveTrophyManager::GetTrophyAchieved(id)) << id;
+    }
+    AchieveTrophyManager::UnlockTrophy(14);
+    EXPECT_TRUE(AchieveTrophyManager::GetTrophyAchieved(14));
+}
+
+}  // namespace

@@ -141,12 +141,18 @@ TEST(UICharSelectHandler, ArcadeAgainstTheComputer) {
     EXPECT_EQ(road.Match(0).characterName, "Brasca");
     EXPECT_EQ(road.Match(0).colour, 3);
     EXPECT_EQ(road.Match(1).characterName, "Lioth");
-    // The computer's side: as many members, characters of the list, none twice.
+    // The computer's side: as many members, characters of the list, none twice; the point is
+    // the opponent the arcade table's first node for Brasca names, on that node's stage.
     EXPECT_TRUE(road.Match(3).takesPart);
     EXPECT_TRUE(road.Match(4).takesPart);
     EXPECT_FALSE(road.Match(5).takesPart);
     EXPECT_NE(road.Match(3).characterName, road.Match(4).characterName);
-    EXPECT_TRUE(road.scene.mWorlds.mRandomWorld);
+    EXPECT_TRUE(road.scene.mWorldChosenByFightFile);
+    ASSERT_NE(road.scene.mStoryRuns.Helper(), nullptr);
+    EXPECT_EQ(road.scene.mStoryRuns.Helper()->GetCurrentTimeline(), "Brasca");
+    EXPECT_EQ(road.scene.mStoryRuns.Helper()->GetCurrentPosition(), 1);
+    EXPECT_EQ(road.scene.mStoryRuns.Helper()->getCurrentNode().fileName,
+              "arcade/random/fights/brasca_1.fgt");
 }
 
 TEST(UICharSelectHandler, SelectAtTheFirstStepGoesBackWithoutAFight) {

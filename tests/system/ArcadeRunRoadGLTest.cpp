@@ -1,0 +1,176 @@
+// An arcade run in the real game: from the title into arcade, Brasca against the computer. The
+// first fight is lost and the loss menu's first entry fights it again; then two fights are won,
+// each going on to the run's next opponent with the run's progress saved. The game is shut down
+// and started again (a new Init in the same process): the run goes on at its third fight, whose
+// win ends the run with its completion mark and its credits. Each fight is decided by the test
+// taking the losing side's life once the fight is under way; the player plays it with keys.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Character/SpriteData.h"
+#include "include_Z/Fighter/ZSprite.h"
+#include "include_Z/Modes/ArcadeRunProgress.h"
+#include "include_Z/Scene/Scene.h"
+#include "platform/PlatformTestApi.h"
+#include "system/DataSignatures.h"
+#include "system/GameOptions.h"
+#include "system/GameState.h"
+#include "system/InputManager.h"
+#include "system/PermissionMgr.h"
+#include "system/SaveData.h"
+#include "tests/common/FramebufferCapture.h"
+#include "tests/common/TempDir.h"
+#include "tests/platform/PlatformFixture.h"
+#include "tests/system/FakeFrameClock.h"
+#include "tests/system/GameRoad.h"
+
+namespace {
+
+constexpr int kReturn = 13;
+constexpr int kUp = 38;
+constexpr int kLeft = 37;
+constexpr int kRight = 39;
+constexpr int kJab = 65;  // player 1's light punch
+constexpr int kLifebar = 64;
+
+class ArcadeRoad {
+public:
+    ArcadeRoad(FakeFrameClock* clock) : road(clock, 12) {}
+
+    // From start-up into arcade's character select.
+    void ToArcadeSelect() {
+        scene = GameState::pScene;
+        road.ToMainMenu();
+        ASSERT_TRUE(road.OnStack("MainMenu")) << road.Stack();
+        // One short round a match.
+        scene->mGameOptions.SetOptionInt("OPT_INT_NUM_ROUNDS", 1);
+        scene->mGameOptions.SetOptionInt("OPT_INT_NUM_ROUNDS_TEAMS", 1);
+        scene->mOptionAppliers.ApplyAllGameOptions();
+        // The carousel opens on single player; arcade is two entries above the default.
+        road.Press(kReturn, 30);
+        road.Press(kUp);
+        road.Press(kUp);
+        road.Press(kReturn, 30);
+        ASSERT_TRUE(
+            road.FramesUntil([&] { return scene->mSceneState == Scene::SCENE_CHAR_SELECT; }, 120))
+            << road.Stack() << " state " << scene->mSceneState;
+        ASSERT_EQ(scene->mFightType, Scene::FIGHT_TYPE_ARCADE);
+    }
+    // A team of one, Brasca, then a random stage; true once the fight is under way.
+    void PickBrascaAndFight() {
+        road.Frames(30);
+        for (int key : {kLeft, kJab, kLeft, kJab, kJab}) {
+            road.Press(key);
+        }
+        ASSERT_TRUE(road.FramesUntil([&] { return scene->mSceneState == Scene::SCENE_FIGHT; }, 900))
+            << road.Stack() << " state " << scene->mSceneState;
+        ASSERT_TRUE(road.FramesUntil([&] { return scene->mFight.mMatchState == 7; }, 900));
+    }
+    std::string Opponent() const {
+        const ZSprite* s = scene->GetPlayerByNum(3);
+        return s != nullptr && s->mData != nullptr ? s->mData->getNameString() : "";
+    }
+    // Player 1 walks in and jabs; then the side that is to lose is knocked out.
+    void Decide(bool player1Wins) {
+        GameState::pInput->OnKeyDown(kRight, false);
+        road.Frames(60);
+        road.Press(kJab, 10);
+        GameState::pInput->OnKeyUp(kRight, false);
+        ZSprite* loser = scene->GetPlayerByNum(player1Wins ? 3 : 0);
+        ASSERT_NE(loser, nullptr);
+        loser->SetSlot(kLifebar, 0.0f);
+        ASSERT_TRUE(road.FramesUntil(
+            [&] { return scene->mSceneState == Scene::SCENE_ARCADE_FIGHT_END; }, 1500))
+            << road.Stack() << " state " << scene->mSceneState;
+    }
+
+    GameRoad road;
+    Scene* scene = nullptr;
+};
+
+// The saves and the platform's cloud copies of this test, in its own folder, so no other game
+// test running beside it holds them.
+class OwnSaves final {
+public:
+    explicit OwnSaves(const std::string& folder) {
+        SaveData::SetSaveRootOverride(folder + "/SaveData");
+        PlatformTest::SetRemoteStorageRoot(folder + "/Cloud");
+    }
+    ~OwnSaves() {
+        SaveData::SetSaveRootOverride("");
+        PlatformTest::SetRemoteStorageRoot("");
+    }
+    OwnSaves(const OwnSaves&) = delete;
+    OwnSaves& operator=(const OwnSaves&) = delete;
+};
+
+std::string Progress() {
+    return theSaveData.Get(ArcadeRunProgress::ProgressKey("Brasca"));
+}
+
+}  // namespace
+
+TEST(ArcadeRunRoadGL, ThreeFightsWithARestartGoOnWhereTheRunStopped) {
+    TempDir user;
+    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
+    OwnSaves saves(user.path());
+    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
+    FakeFrameClock clock;
+    {
+        ASSERT_TRUE(GameState::Init(""));
+        ArcadeRoad a(&clock);
+        ASSERT_NO_FATAL_FAILURE(a.ToArcadeSelect());
+        ASSERT_NO_FATAL_FAILURE(a.PickBrascaAndFight());
+        EXPECT_EQ(a.Opponent(), "Lioth");
+
+        // Lost: the loss menu comes up over the finished fight; its first entry fights again.
+        ASSERT_NO_FATAL_FAILURE(a.Decide(false));
+        ASSERT_TRUE(a.road.FramesUntilOnStack("StoryLossRestart", 300)) << a.road.Stack();
+        a.road.Frames(40);
+        WritePng(TestOutputPath("endfight-arcade-loss"), ReadWindowPixels(0, 0, 1280, 720));
+        EXPECT_EQ(Progress(), "");
+        a.road.Press(kJab);
+        ASSERT_TRUE(
+            a.road.FramesUntil([&] { return a.scene->mSceneState == Scene::SCENE_FIGHT; }, 300))
+            << a.road.Stack() << " state " << a.scene->mSceneState;
+        EXPECT_FALSE(a.road.OnStack("StoryLossRestart")) << a.road.Stack();
+        ASSERT_TRUE(a.road.FramesUntil([&] { return a.scene->mFight.mMatchState == 7; }, 900));
+        EXPECT_EQ(a.Opponent(), "Lioth");
+
+        // Won twice: each win is saved and the next opponent follows the character select.
+        const char* const next[] = {"Maelis", "Teodra"};
+        for (int fight = 0; fight < 2; ++fight) {
+            SCOPED_TRACE(fight);
+            ASSERT_NO_FATAL_FAILURE(a.Decide(true));
+            a.road.Frames(2);
+            EXPECT_EQ(Progress(), fight == 0 ? "1" : "1 2");
+            ASSERT_TRUE(a.road.FramesUntil(
+                [&] { return a.scene->mSceneState == Scene::SCENE_CHAR_SELECT; }, 400))
+                << a.road.Stack() << " state " << a.scene->mSceneState;
+            if (fight == 0) {
+                ASSERT_NO_FATAL_FAILURE(a.PickBrascaAndFight());
+                EXPECT_EQ(a.Opponent(), next[fight]);
+            }
+        }
+        GameState::ShutdownRequest = false;
+        GameState::DeInit();
+    }
+
+    // A new start: the run's third fight, then its end.
+    ASSERT_TRUE(GameState::Init(""));
+    ArcadeRoad a(&clock);
+    EXPECT_EQ(Progress(), "1 2");
+    ASSERT_NO_FATAL_FAILURE(a.ToArcadeSelect());
+    ASSERT_NO_FATAL_FAILURE(a.PickBrascaAndFight());
+    EXPECT_EQ(a.Opponent(), "Teodra");
+    ASSERT_NO_FATAL_FAILURE(a.Decide(true));
+    a.road.Frames(2);
+    EXPECT_EQ(theSaveData.Get("ArcadeBrasca"), "C");
+    EXPECT_EQ(Progress(), "");
+    EXPECT_TRUE(a.road.FramesUntilOnStack("Credits", 400))
+        << a.road.Stack() << " state " << a.scene->mSceneState;
+    GameState::ShutdownRequest = false;
+    GameState::DeInit();
+}
