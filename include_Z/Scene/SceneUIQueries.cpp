@@ -12,6 +12,7 @@
 #include "system/DJB2Hash.h"
 #include "system/GameOptionTargets.h"
 #include "system/LogManager.h"
+#include "system/Network/NetworkLobbyServices.h"
 #include "system/SaveData.h"
 
 #include "morvane/poison_clock.h"
@@ -58,9 +59,8 @@ bool SceneUIQueries::HasInvite() const {
     return mScene->mAcceptingInvite;
 }
 
-void SceneUIQueries::SetShutdownRequest(bool shutDown, int reason, bool flag) {
-    gLogManager.Log("SetShutdownRequest(%d, %d, %d): no online task to end", shutDown ? 1 : 0,
-                    reason, flag ? 1 : 0);
+void SceneUIQueries::SetShutdownRequest(bool shutDown, int screensToRemove, bool reinit) {
+    mScene->mNetworkManager.SetShutdownRequest(shutDown, screensToRemove, reinit);
 }
 
 HudState& SceneUIQueries::Hud() {
@@ -241,7 +241,11 @@ void SceneUIQueries::AbortMatch() {
 std::string SceneUIQueries::OnlinePlayerName(int side) const {
     const int local = mScene->mNetworkManager.mConnection.iAmPlayer2 ? 1 : 0;
     if (side != local) {
-        return std::string();
+        std::string opponent;
+        if (side == 1 - local) {
+            mScene->mNetworkManager.Matchmaking().GetOpponentGamerName(&opponent);
+        }
+        return opponent;
     }
     ISteamFriends* friends = SteamFriends();
     const char* name = friends != nullptr ? friends->GetPersonaName() : nullptr;
@@ -278,10 +282,20 @@ std::vector<std::string> SceneUIQueries::TeamCharacterNames(int side, int* point
 }
 
 std::shared_ptr<StoryModeHelper> SceneUIQueries::StoryHelper() {
-    if (mStoryHelper == nullptr) {
-        mStoryHelper = std::make_shared<StoryModeHelper>();
+    // One helper for the tables of contents and the run they start: the end of a fight reads the
+    // node the screen chose from it.
+    if (mScene->mStoryRuns.Helper() == nullptr) {
+        mScene->mStoryRuns.SetHelper(std::make_shared<StoryModeHelper>());
     }
-    return mStoryHelper;
+    return mScene->mStoryRuns.Helper();
+}
+
+LobbyRoomServices* SceneUIQueries::LobbyServices() {
+    if (mLobbyServices == nullptr) {
+        mLobbyServices =
+            std::make_unique<NetworkLobbyServices>(&mScene->mNetworkManager, &mScene->mGameOptions);
+    }
+    return mLobbyServices.get();
 }
 
 void SceneUIQueries::StartTocFight(const std::string& fileName, int fightType) {

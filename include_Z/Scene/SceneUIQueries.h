@@ -2,9 +2,10 @@
 // The game scene's answers to the UI manager and the screens (ui/views/UISceneQueries.h), read
 // from and written to the scene that owns them; a state change goes through
 // Scene::SetSceneState. Main thread only.
-// TODO: least form: the online services have no task to shut down yet, so a shutdown request
-// is only logged; it goes to them once they exist.
 
+#include <memory>
+
+#include "system/Network/NetworkLobbyServices.h"
 #include "ui/views/UISceneQueries.h"
 
 class Scene;
@@ -46,16 +47,18 @@ public:
     void PlayMenuSound(const std::string& name) override;
     void UnlockPaletteCode() override;
     void AbortMatch() override;
-    // The online manager holds no opponent name yet, so the opponent's tag stays "".
+    // This machine's player by the platform's persona name, the opponent by the name matchmaking
+    // learnt ("" until it knows one).
     std::string OnlinePlayerName(int side) const override;
     int RoundEndReason() const override;
     bool StartChallenge(const ChallengeData& challenge) override;
     std::vector<std::string> TeamCharacterNames(int side, int* point) const override;
     std::shared_ptr<StoryModeHelper> StoryHelper() override;
     void StartTocFight(const std::string& fileName, int fightType) override;
+    LobbyRoomServices* LobbyServices() override;
 
 private:
     Scene* mScene;
     // Made on first use; lives as long as the scene's answers.
-    std::shared_ptr<StoryModeHelper> mStoryHelper;
+    std::unique_ptr<NetworkLobbyServices> mLobbyServices;
 };

@@ -104,7 +104,7 @@ TEST(SceneUIQueries, ThePauseMenuAbortsTheMatch) {
 }
 
 // The HUD's online name tags: this machine's player carries the platform's persona name on the
-// side it plays; the opponent's name is not known to the online layer, so its tag stays empty.
+// side it plays; the opponent's tag is empty until matchmaking has learnt their name.
 class SceneUIQueriesNames : public PlatformFixture {};
 
 TEST_F(SceneUIQueriesNames, OnlineNameTagsNameThisMachinesPlayerOnItsSide) {
@@ -118,6 +118,11 @@ TEST_F(SceneUIQueriesNames, OnlineNameTagsNameThisMachinesPlayerOnItsSide) {
     EXPECT_EQ(game.OnlinePlayerName(1), "");
     scene.mNetworkManager.mConnection.iAmPlayer2 = true;
     EXPECT_EQ(game.OnlinePlayerName(0), "");
+    EXPECT_EQ(game.OnlinePlayerName(1), "Tester");
+    EXPECT_EQ(game.OnlinePlayerName(2), "");
+    // The opponent is named once matchmaking has learnt their name.
+    scene.mNetworkManager.Matchmaking().SetOpponentName("Rival");
+    EXPECT_EQ(game.OnlinePlayerName(0), "Rival");
     EXPECT_EQ(game.OnlinePlayerName(1), "Tester");
     EXPECT_EQ(game.OnlinePlayerName(2), "");
     EXPECT_EQ(UISceneQueries::NoScene().OnlinePlayerName(0), "");
