@@ -188,6 +188,7 @@ private:
     uint8_t mButtons[kNumButtons] = {};
     uint8_t mChargeTime[2] = {};
     bool mNotDir = false;
-    uint8_t mSpare[kValueBytes - kSerializedSize] = {};
+    // Zero bytes that fill the values out to whole moves; copied with them, never read alone.
+    [[maybe_unused]] uint8_t mSpare[kValueBytes - kSerializedSize] = {};
     std::unique_ptr<SlotOpChain> mSlotOpChain;
 };
