@@ -15,10 +15,10 @@
 
 #include "include_Z/Modes/StoryModeHelper.h"
 
-class Camera;
+struct Camera;
 class OptionsContainer;
 class Scene;
-struct ZInput;
+class ZInput;
 
 class SceneStoryRuns final {
 public:

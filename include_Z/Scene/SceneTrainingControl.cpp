@@ -39,7 +39,6 @@ constexpr int kFrameDataShowFrames = 90;
 constexpr int kComboEndedFrames = 25;
 constexpr int kArmorHits = 123;
 constexpr int kDummyTeamSlot150 = 150;
-constexpr int kPlayerThree = 3;
 
 // Flash colours as 0xAARRGGBB, the way the practice record keeps them.
 constexpr uint32_t kFlashRed = 0xbfff0000u;
