@@ -286,8 +286,7 @@ protected:
     }
     UserId& Self() { return *mGame.owner.FindUser(SteamUser()->GetSteamID()); }
 
-    TempDir mServiceDir;
-    lobbytest::PlatformdProcess mService{mServiceDir.path()};
+    PlatformServiceProcess mService;
     ScopedEnv mAddress{"VANTORELLE_PLATFORM", mService.Address().c_str()};
     lobbytest::GameOf<SocialLobbyHelper_STEAM> mGame;
 };

@@ -17,7 +17,6 @@
 using lobbytest::ChildGame;
 using lobbytest::IdOf;
 using lobbytest::MemberData;
-using lobbytest::PlatformdProcess;
 
 namespace {
 
@@ -208,7 +207,7 @@ std::string RunMember(uint32_t account) {
 
 TEST(LobbyRoomOnService, ThreeGamesReadyCountDownAndStart) {
     TempDir dir;
-    PlatformdProcess service(dir.file("service"));
+    PlatformServiceProcess service;
     ASSERT_NE(service.Port(), 0) << "platformd did not start";
     ChildGame host(service.Address(), kAccounts[0], "Ayla", dir.file("host"), RunHost);
     ChildGame second(service.Address(), kAccounts[1], "Brisk", dir.file("second"),

@@ -31,6 +31,7 @@
 #include "system/Network/LobbyHelperOwner.h"
 #include "system/Network/LobbyHelper_STEAM.h"
 #include "system/Network/UserId.h"
+#include "tests/system/Network/PlatformServiceProcess.h"
 
 namespace lobbytest {
 
@@ -208,58 +209,6 @@ struct GameOf {
     LobbyHelperHooks::Installation install{&hooks};
     TestOwner owner;
     Helper helper{&owner};
-};
-
-// build/bin/platformd on a loopback port chosen at run time, its database in `dataDir`. Stopped
-// (SIGTERM, then waited for) when this object goes.
-class PlatformdProcess final {
-public:
-    explicit PlatformdProcess(const std::string& dataDir) {
-        int out[2];
-        if (pipe(out) != 0) {
-            return;
-        }
-        mPid = fork();
-        if (mPid == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            const std::string binary = std::string(VT_BINARY_DIR) + "/bin/platformd";
-            execl(binary.c_str(), binary.c_str(), "--listen", "127.0.0.1:0", "--data",
-                  dataDir.c_str(), "--http", "off", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        // "platformd: listening on 127.0.0.1:PORT"
-        std::string line;
-        char c = 0;
-        pollfd p{out[0], POLLIN, 0};
-        while (line.find('\n') == std::string::npos && poll(&p, 1, 60000) > 0 &&
-               read(out[0], &c, 1) == 1) {
-            line += c;
-        }
-        close(out[0]);
-        const size_t colon = line.rfind(':');
-        if (line.rfind("platformd: listening on ", 0) == 0 && colon != std::string::npos) {
-            mPort = static_cast<uint16_t>(std::atoi(line.c_str() + colon + 1));
-        }
-    }
-    ~PlatformdProcess() {
-        if (mPid > 0) {
-            kill(mPid, SIGTERM);
-            int status = 0;
-            waitpid(mPid, &status, 0);
-        }
-    }
-    PlatformdProcess(const PlatformdProcess&) = delete;
-    PlatformdProcess& operator=(const PlatformdProcess&) = delete;
-
-    uint16_t Port() const { return mPort; }
-    std::string Address() const { return "127.0.0.1:" + std::to_string(mPort); }
-
-private:
-    pid_t mPid = -1;
-    uint16_t mPort = 0;
 };
 
 // A game process: signs in as `account` / `name` against `address` with its user folder in

@@ -13,7 +13,6 @@
 using lobbytest::ChildGame;
 using lobbytest::IdOf;
 using lobbytest::MemberData;
-using lobbytest::PlatformdProcess;
 
 namespace {
 
@@ -135,7 +134,7 @@ std::string RunGuest() {
 
 TEST(RankedLobbyHelper_STEAM, TwoPlayersMeetInARankedRoomOverARealService) {
     TempDir dir;
-    PlatformdProcess service(dir.file("service"));
+    PlatformServiceProcess service;
     ASSERT_NE(service.Port(), 0) << "platformd did not start";
     ChildGame host(service.Address(), kHost, "Ayla", dir.file("host"), RunHost);
     ChildGame guest(service.Address(), kGuest, "Brisk", dir.file("guest"), RunGuest);

@@ -18,7 +18,6 @@
 using lobbytest::ChildGame;
 using lobbytest::IdOf;
 using lobbytest::MemberData;
-using lobbytest::PlatformdProcess;
 using lobbytest::PumpUntil;
 using lobbytest::TestHooks;
 using lobbytest::TestOwner;
@@ -396,7 +395,7 @@ std::string RunSpectator() {
 
 TEST(SocialLobbyHelper_STEAM, HostGuestAndSpectatorMeetOverARealService) {
     TempDir dir;
-    PlatformdProcess service(dir.file("service"));
+    PlatformServiceProcess service;
     ASSERT_NE(service.Port(), 0) << "platformd did not start";
     ChildGame host(service.Address(), kHost, "Ayla", dir.file("host"), RunHost);
     ChildGame guest(service.Address(), kGuest, "Brisk", dir.file("guest"), RunGuest);
