@@ -53,7 +53,6 @@ protected:
     }
 
     TempDir mSaves;
-    TempDir mServiceData;
 };
 
 TEST_F(TrophySystemServiceTest, AnUnlockWithoutAServiceIsSentByALaterRun) {
@@ -68,8 +67,8 @@ TEST_F(TrophySystemServiceTest, AnUnlockWithoutAServiceIsSentByALaterRun) {
     StopGame();
 
     // The next run: the unlock is still waiting in the save file.
-    PlatformService service(mServiceData.path());
-    ASSERT_FALSE(service.Address().empty());
+    PlatformServiceProcess service;
+    ASSERT_NE(service.Port(), 0);
     StartGame(service.Address());
     EXPECT_EQ(TrophySystem_STEAM::UnsentIds(), std::vector<int>{12});
     ASSERT_TRUE(PumpUntil([] { return TrophySystem_STEAM::UnsentIds().empty(); }))

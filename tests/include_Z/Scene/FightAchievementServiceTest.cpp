@@ -63,7 +63,6 @@ protected:
     }
 
     TempDir mSaves;
-    TempDir mServiceData;
 };
 
 TEST_F(FightAchievementServiceTest, AFirstBurstInAFightIsKeptAndReachesALaterService) {
@@ -100,8 +99,8 @@ TEST_F(FightAchievementServiceTest, AFirstBurstInAFightIsKeptAndReachesALaterSer
     StopGame();
 
     // The next start reaches a service: the kept unlock goes out.
-    PlatformService service(mServiceData.path());
-    ASSERT_FALSE(service.Address().empty());
+    PlatformServiceProcess service;
+    ASSERT_NE(service.Port(), 0);
     StartGame(service.Address());
     EXPECT_EQ(TrophySystem_STEAM::UnsentIds(), std::vector<int>{kFirstBurst});
     ASSERT_TRUE(PumpUntil([] { return TrophySystem_STEAM::UnsentIds().empty(); }))
