@@ -20,6 +20,23 @@ function(vt_content_copy package source entry)
   set(content_${package} ${content_${package}} ${output} PARENT_SCOPE)
 endfunction()
 
+# Builds the UI scenes data/content/ui/<scene>.json into ui-win's temp/UI/Win/<scene>.gbs with the
+# baked fonts (font_work, ui_fonts: call it after the fonts are set up).
+function(vt_ui_scenes)
+  foreach(scene ${ARGN})
+    set(output ${content_root}/ui-win/temp/UI/Win/${scene}.gbs)
+    add_custom_command(OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win
+      COMMAND gbsbuild --fonts ${font_work} ${content_dir}/ui/${scene}.json ${output}
+      DEPENDS ${content_dir}/ui/${scene}.json ${CMAKE_SOURCE_DIR}/tools/gbsbuild/SceneBuilder.cpp
+              ${ui_fonts}
+      COMMENT "Building ${scene}.gbs"
+      VERBATIM)
+    list(APPEND content_ui-win ${output})
+  endforeach()
+  set(content_ui-win ${content_ui-win} PARENT_SCOPE)
+endfunction()
+
 # The roster, in character-select order; the character list (tables/char_ruvur.txt) names the same.
 set(roster Brasca Lioth Vesk Maelis Gordak Teodra)
 
@@ -278,18 +295,8 @@ list(APPEND content_ui-win ${font_pages}/Menu_JP_0.dds ${font_pages}/Menu_JP_1.d
 list(APPEND ui_fonts ${font_work}/Menu_JP.json)
 
 # UI scenes and the localisation tables, one per locale.
-foreach(scene FlyingText Help Main FrontCredits AttractMode Charselect Options InGame PrePostHud
-              ButtonConfig PauseMenu)
-  set(output ${content_root}/ui-win/temp/UI/Win/${scene}.gbs)
-  add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win
-    COMMAND gbsbuild --fonts ${font_work} ${content_dir}/ui/${scene}.json ${output}
-    DEPENDS ${content_dir}/ui/${scene}.json ${CMAKE_SOURCE_DIR}/tools/gbsbuild/SceneBuilder.cpp
-            ${ui_fonts}
-    COMMENT "Building ${scene}.gbs"
-    VERBATIM)
-  list(APPEND content_ui-win ${output})
-endforeach()
+vt_ui_scenes(FlyingText Help Main FrontCredits AttractMode Charselect Options InGame PrePostHud
+             ButtonConfig PauseMenu)
 # The title, start-up and main-menu screens: their pictures drawn by picgen (the attract mode's
 # shots show the sample fighters' own poses on the yard), their music synthesised, and the main
 # menu's sub-screen files copied.
@@ -403,17 +410,7 @@ vt_content_copy(ui ${content_dir}/ui/hud/comboSayings.ini temp/UI/Common/InGame/
 # The cutscene player's dialogue scene and the sample story: its scene, its backdrop (the yard),
 # the speakers' portraits drawn by picgen, and its script; the art gallery's and the credits'
 # scenes beside them.
-foreach(scene CutsceneCommon StoryYard ArtGallery Credits)
-  set(output ${content_root}/ui-win/temp/UI/Win/${scene}.gbs)
-  add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win
-    COMMAND gbsbuild --fonts ${font_work} ${content_dir}/ui/${scene}.json ${output}
-    DEPENDS ${content_dir}/ui/${scene}.json ${CMAKE_SOURCE_DIR}/tools/gbsbuild/SceneBuilder.cpp
-            ${ui_fonts}
-    COMMENT "Building ${scene}.gbs"
-    VERBATIM)
-  list(APPEND content_ui-win ${output})
-endforeach()
+vt_ui_scenes(CutsceneCommon StoryYard ArtGallery Credits)
 set(output ${ui_textures}/Story/yard01.dds)
 add_custom_command(OUTPUT ${output}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ui_textures}/Story

@@ -8,17 +8,7 @@ file(GLOB movelist_files CONFIGURE_DEPENDS RELATIVE ${content_dir}/ui/movelists
 foreach(file ${movelist_files})
   vt_content_copy(ui ${content_dir}/ui/movelists/${file} temp/UI/Common/Options/${file})
 endforeach()
-foreach(scene Challenges Movelist TableOfContents)
-  set(output ${content_root}/ui-win/temp/UI/Win/${scene}.gbs)
-  add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win
-    COMMAND gbsbuild --fonts ${font_work} ${content_dir}/ui/${scene}.json ${output}
-    DEPENDS ${content_dir}/ui/${scene}.json ${CMAKE_SOURCE_DIR}/tools/gbsbuild/SceneBuilder.cpp
-            ${ui_fonts}
-    COMMENT "Building ${scene}.gbs"
-    VERBATIM)
-  list(APPEND content_ui-win ${output})
-endforeach()
+vt_ui_scenes(Challenges Movelist TableOfContents)
 # The lessons' objective scripts, beside the computer opponent's scripts they require.
 file(GLOB tutorial_scripts CONFIGURE_DEPENDS RELATIVE ${content_dir}/ai/Tutorials
      ${content_dir}/ai/Tutorials/*.lua)

@@ -2,15 +2,7 @@
 # pictures (boxes, ping lights, VS, countdown digits, crown, ready mark) drawn by picgen;
 # data/content/ui/lobby/ mirrors the UI folder (Textures/Online/...). Included from Content.cmake.
 
-set(output ${content_root}/ui-win/temp/UI/Win/Lobby.gbs)
-add_custom_command(OUTPUT ${output}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win
-  COMMAND gbsbuild --fonts ${font_work} ${content_dir}/ui/Lobby.json ${output}
-  DEPENDS ${content_dir}/ui/Lobby.json ${CMAKE_SOURCE_DIR}/tools/gbsbuild/SceneBuilder.cpp
-          ${ui_fonts}
-  COMMENT "Building Lobby.gbs"
-  VERBATIM)
-list(APPEND content_ui-win ${output})
+vt_ui_scenes(Lobby)
 
 file(GLOB_RECURSE lobby_pictures CONFIGURE_DEPENDS RELATIVE ${content_dir}/ui/lobby
      ${content_dir}/ui/lobby/*.pic)

@@ -3,17 +3,7 @@
 # story text. Included from Content.cmake after the story's first scene and portraits, whose
 # variables it uses (story_portraits, portrait_sources, ui_textures, font_work, ui_fonts).
 
-foreach(scene StoryHarbor StoryFoundry)
-  set(output ${content_root}/ui-win/temp/UI/Win/${scene}.gbs)
-  add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win
-    COMMAND gbsbuild --fonts ${font_work} ${content_dir}/ui/${scene}.json ${output}
-    DEPENDS ${content_dir}/ui/${scene}.json ${CMAKE_SOURCE_DIR}/tools/gbsbuild/SceneBuilder.cpp
-            ${ui_fonts}
-    COMMENT "Building ${scene}.gbs"
-    VERBATIM)
-  list(APPEND content_ui-win ${output})
-endforeach()
+vt_ui_scenes(StoryHarbor StoryFoundry)
 
 # Backdrop name and its picture source.
 foreach(backdrop "harbor01 ${content_dir}/stage/harbor.pic"
