@@ -775,6 +775,30 @@ bool StageSeeds(const std::string& root) {
     return ok;
 }
 
+// News feeds, the first byte picking the locale: the service's form with one item, the packaged
+// form with its per-language texts, and values of the wrong types.
+bool NewsFeedSeeds(const std::string& root) {
+    SeedFolder folder(root, "news_feed");
+    const std::string texts[] = {
+        std::string(1, '\0') +
+            R"({"data": {"version": 1, "name": "Vantorelle news", "newsItems": [{"platform": "NA",
+            "sku": "NA", "bannerImage01": "yard_dusk", "popupImage01": "yard_dusk",
+            "bannerHeaderText": "A NEW SEASON", "bannerBodyText": "Six fighters.",
+            "popupHeaderText": "A new season", "popupBodyText": "Play the story.",
+            "link": "https://example.invalid/news", "storeId": "12345"}]}})",
+        std::string(1, '\5') +
+            R"({"name": "packaged", "version": 1, "newsItems": [{"bannerImage01": "stripe",
+            "bannerHeaderLangCodeToText": {"en": "NEWS", "ja": "ニュース", "pt-br": "NOTÍCIAS"},
+            "bannerBodyAlign": "left", "popupHeaderAlign": "center"}]})",
+        std::string(1, '\1') + R"({"data": {"version": "one", "newsItems": {"0": 1}}})",
+    };
+    bool ok = true;
+    for (const std::string& text : texts) {
+        ok = folder.Add(Bytes(text.begin(), text.end())) && ok;
+    }
+    return ok;
+}
+
 // Fight descriptions: a replay side file from the recorder's writer and a story fight file.
 bool FightFileSeeds(const std::string& root) {
     SeedFolder folder(root, "fight_file");
@@ -883,7 +907,7 @@ int main(int argc, char** argv) {
         CompressedImageSeeds(root, scratch.Path()) && SceneSeeds(root) && LocTableSeeds(root) &&
         QzSeeds(root) && StageSeeds(root) && SoundTableSeeds(root, scratch.Path()) &&
         AddAll(root, "ping_packet", fuzz::PingPacketSeeds()) &&
-        AddAll(root, "peer_link_packet", fuzz::PeerLinkSeeds());
+        AddAll(root, "peer_link_packet", fuzz::PeerLinkSeeds()) && NewsFeedSeeds(root);
     const bool fightFiles = FightFileSeeds(root);
     if (!ok || !fightFiles) {
         std::fprintf(stderr, "fuzz_seeds: a seed could not be written under %s\n", root.c_str());
