@@ -170,7 +170,7 @@ std::string RunMember(uint32_t account) {
     search.SetOptionString("LobbyRegion", "Any");
     search.SetOptionString("LobbyMyRegion", "EU");
     int index = -1;
-    for (int attempt = 0; attempt < 200 && index < 0; ++attempt) {
+    for (const lobbytest::Patience patience; patience.More() && index < 0;) {
         game.helper.SearchForLobby(search);
         if (!game.Pump([&] {
                 return game.helper.IsLobbyListReady() || game.helper.DidLobbySearchFail();
