@@ -278,10 +278,12 @@ std::vector<std::string> SceneUIQueries::TeamCharacterNames(int side, int* point
 }
 
 std::shared_ptr<StoryModeHelper> SceneUIQueries::StoryHelper() {
-    if (mStoryHelper == nullptr) {
-        mStoryHelper = std::make_shared<StoryModeHelper>();
+    // The tables of contents and the scene's runs share one helper: the node a table starts is
+    // the one the end of its fight records.
+    if (mScene->mStoryRuns.Helper() == nullptr) {
+        mScene->mStoryRuns.SetHelper(std::make_shared<StoryModeHelper>());
     }
-    return mStoryHelper;
+    return mScene->mStoryRuns.Helper();
 }
 
 void SceneUIQueries::StartTocFight(const std::string& fileName, int fightType) {

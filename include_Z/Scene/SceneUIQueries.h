@@ -56,6 +56,4 @@ public:
 
 private:
     Scene* mScene;
-    // Made on first use; lives as long as the scene's answers.
-    std::shared_ptr<StoryModeHelper> mStoryHelper;
 };
