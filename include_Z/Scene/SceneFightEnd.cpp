@@ -62,6 +62,7 @@ void ResetMatchAfterFightEnd(Scene* scene) {
     fight.mRoundResult = 0;
     fight.mNextRoundEndValue = 0;
     fight.mForcedRoundResult = 0;
+    scene->mPendingMatchEnd = 0;
     fight.mRoundsWon = {{0, 0}};
     fight.mRoundNumber = 0;
     fight.mPerfect = {{true, true}};

@@ -81,6 +81,11 @@ bool Scene::IsUpdateRollback() const {
     return ShellRollbackHooks::Get().GGPOIsRollback();
 }
 
+namespace {
+// The match-end code a lesson's "end mission" request leaves pending.
+constexpr int32_t kMissionEndCode = 4;
+}  // namespace
+
 void Scene::CheckMatchControlConditions(bool& freeze) {
     const bool endGameOption = EndGameOptionSet();
     if (mSceneState != SCENE_FIGHT && !endGameOption) {
@@ -211,6 +216,17 @@ void Scene::CheckMatchControlConditions(bool& freeze) {
             mFight.mMatchStateFrames < 45.0f || static_cast<int>(mFight.mMatchStateFrames) % 2 == 0;
     }
 
+    // A lesson's script ends the mission once its objectives are done: side 1 has won the lesson
+    // and the match ends into the training end state, which records the win.
+    if (mPendingMatchEnd == kMissionEndCode && mSceneState == SCENE_FIGHT) {
+        mPendingMatchEnd = 0;
+        if (mFightType == FIGHT_TYPE_TRIALS && mFight.mRoundResult == ROUND_RESULT_NONE) {
+            mFight.mRoundResult = ROUND_RESULT_P1_KO;
+            mFight.mRoundsWon[0] = mRoundsToWin;
+            EndMatch(true);
+            return;
+        }
+    }
     if ((mFight.mMatchState == MATCH_STATE_FINISHED && mFight.mMatchStateFrames <= 0.0f) ||
         mPauseInfo.endGameRequested || endGameOption) {
         const bool requested = mPauseInfo.endGameRequested || endGameOption;

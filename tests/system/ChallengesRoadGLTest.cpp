@@ -10,11 +10,13 @@
 
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Fighter/ZSprite.h"
+#include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/DataSignatures.h"
 #include "system/GameState.h"
 #include "system/InputManager.h"
 #include "system/PermissionMgr.h"
+#include "system/SaveData.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/TempDir.h"
 #include "tests/platform/PlatformFixture.h"
@@ -196,6 +198,22 @@ TEST_F(TrainingRoad, TheFirstTutorialStartsFromItsTableOfContents) {
     mRoad.Frames(10);
     EXPECT_TRUE(struck(2));
     WritePng(TestOutputPath("tutorial-game"), ReadWindowPixels(0, 0, 1280, 720));
+
+    // All three done: the script ends the mission, the fight ends into the lesson's end menu and
+    // the win is recorded once a choice is made there (that nothing is recorded before the
+    // choice is shown headless, in SceneStoryRunsTest).
+    ASSERT_TRUE(mRoad.FramesUntil(
+        [&] { return scene->mSceneState == Scene::SCENE_TRAINING_FIGHT_END; }, 120))
+        << mRoad.Stack() << " state " << scene->mSceneState;
+    ASSERT_TRUE(
+        mRoad.FramesUntil([&] { return mRoad.UI().IsHandlerInStack("TrainingRestart"); }, 600))
+        << mRoad.Stack();
+    mRoad.Frames(60);
+    mRoad.Press(kLightPunch);
+    ASSERT_TRUE(mRoad.FramesUntil(
+        [&] { return scene->mSceneState != Scene::SCENE_TRAINING_FIGHT_END; }, 600))
+        << mRoad.Stack();
+    EXPECT_EQ(theSaveData.Get(StoryModeHelper::TutorialSaveKey("Basics", 1)), "C");
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "include_Z/Character/ZInput.h"
+#include "include_Z/Fighter/AIControllerHost.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Modes/ArcadeRunProgress.h"
+#include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Scene/SceneStoryRuns.h"
 #include "platform/steam_api.h"
@@ -233,6 +235,41 @@ TEST_F(SceneStoryRunsTest, AWonChallengeIsMarkedBeatenOnceItsChoiceIsMade) {
     expected[3] = '1';
     ReloadSave();
     EXPECT_EQ(theSaveData.Get("ChallengeBeaten"), expected);
+}
+
+TEST_F(SceneStoryRunsTest, ALessonsEndMissionRequestEndsTheFightAndRecordsTheWin) {
+    auto lessons = std::make_shared<StoryModeHelper>();
+    {
+        SampleTables tables;
+        lessons->LoadTrainingMode(false);
+    }
+    lessons->SetCurrentNode("Basics", 1);
+    DummyFight f;
+    f.scene.mStoryRuns.SetHelper(lessons);
+    f.scene.mNumRoundsSetting = 1;
+    f.Load({0, 3});
+    f.scene.mFightType = Scene::FIGHT_TYPE_TRIALS;
+    for (int i = 0; i < 600 && f.scene.mFight.mMatchState != Scene::MATCH_STATE_FIGHT; ++i) {
+        f.Step();
+    }
+    ASSERT_EQ(f.scene.mFight.mMatchState, Scene::MATCH_STATE_FIGHT);
+    for (int i = 0; i < 30; ++i) {
+        f.Step();
+    }
+    EXPECT_EQ(f.scene.mSceneState, Scene::SCENE_FIGHT) << "nobody is down: the fight goes on";
+    // What the script's ui.endmission() asks of the fight's host.
+    AIControllerHost::Get().SetPendingMatchEnd(4);
+    f.Step();
+    ASSERT_EQ(f.scene.mSceneState, Scene::SCENE_TRAINING_FIGHT_END);
+    EXPECT_EQ(f.scene.mFight.mRoundResult, Scene::ROUND_RESULT_P1_KO);
+    EXPECT_EQ(theSaveData.Get(StoryModeHelper::TutorialSaveKey("Basics", 1)), "");
+    GameOptions::Set(&f.scene.mGameOptions, "OPT_STR_RESTARTCHOICE0", "Again");
+    StepsUntilLeft(&f, Scene::SCENE_TRAINING_FIGHT_END, 300);
+    EXPECT_EQ(f.scene.mSceneState, Scene::SCENE_FIGHT);
+    EXPECT_EQ(f.scene.mPendingMatchEnd, 0);
+    ReloadSave();
+    EXPECT_EQ(theSaveData.Get(StoryModeHelper::TutorialSaveKey("Basics", 1)), "C");
+    EXPECT_EQ(theSaveData.Get(StoryModeHelper::TutorialSaveKey("Basics", 2)), "");
 }
 
 TEST_F(SceneStoryRunsTest, ChallengeMarksTakeOnlyIndexesInTheirRange) {

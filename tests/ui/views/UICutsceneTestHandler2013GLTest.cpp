@@ -7,13 +7,16 @@
 #include <initializer_list>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Controls/Controller.h"
 #include "include_Z/Modes/StoryAssets.h"
+#include "include_Z/Modes/StoryModeHelper.h"
 #include "system/InputManager.h"
 #include "system/OptionsContainer.h"
 #include "system/ShellSoundHooks.h"
@@ -26,6 +29,7 @@
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UICutsceneTestHandler2013.h"
 #include "ui/views/UISceneQueries.h"
+#include "ui/views/UITocHandlerBase.h"
 #include "ui/views/VantorelleScreens.h"
 #include "ui/views/VantorelleUI.h"
 
@@ -222,6 +226,81 @@ TEST(UICutsceneTestHandler2013GL, TheHarborChapterShowsItsBackdropAndThreeSpeake
     WritePng(TestOutputPath("cutscene-harbor"), maelis);
     EXPECT_GT(CountColour(maelis, 870, 80, 1190, 470, 0x402878u), 1000);
     EXPECT_EQ(CountColour(maelis, 870, 80, 1190, 470, 0xF0E020u), 0);
+    ui.DeinitViews();
+}
+
+// A story table's scene node: the cutscene plays its script over the table; once skipped, the
+// table comes back hidden and starts the fight the seen scene opened.
+class StoryRun final : public UISceneQueries {
+public:
+    int SceneState() const override { return state; }
+    void SetSceneState(int next, bool) override { state = next; }
+    int FightType() const override { return fightType; }
+    void SetFightType(int type) override { fightType = type; }
+    OptionsContainer* GameOptions() override { return &options; }
+    std::shared_ptr<StoryModeHelper> StoryHelper() override { return helper; }
+    void StartTocFight(const std::string& file, int type) override {
+        tocFights.push_back(file + " " + std::to_string(type));
+    }
+    OptionsContainer options;
+    int state = SCENE_MAIN_MENU;
+    int fightType = FIGHT_TYPE_NONE;
+    std::shared_ptr<StoryModeHelper> helper = std::make_shared<StoryModeHelper>();
+    std::vector<std::string> tocFights;
+};
+
+TEST(UICutsceneTestHandler2013GL, AStoryTablesSceneNodePlaysItsCutsceneThenTheStoryGoesOn) {
+    CutsceneWorld world({"ui-win", "ui", "ui-storyart", "characters-ruvur", "levels"});
+    StoryRun game;
+    game.options.SetOptionString("OPT_STR_STORY_AUTOPLAY", "Off");
+    game.helper->LoadStoryMode();
+    VantorelleUI ui;
+    ui.Init(&game);
+    ZInput inputs[2];
+    for (ZInput& input : inputs) {
+        input = ZInput(8, false);
+        for (int b = 0; b < ZInput::kNumButtons; ++b) {
+            input.SetButton(b, ZInput::kUp);
+        }
+    }
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            world.shell.input.SampleInputs();
+            ui.Update(inputs, true);
+        }
+    };
+    ui.AddView("StoryMode_TOC");
+    frames(30);
+    auto* toc = dynamic_cast<UITocHandlerBase*>(ui.GetActiveView("StoryMode_TOC"));
+    ASSERT_NE(toc, nullptr);
+    ASSERT_TRUE(toc->GridBuilt());
+    // Only Brasca's opening scene is open in the first column; the cursor stands on it.
+    ASSERT_NE(toc->Layout().CursorNodeId(), nullptr);
+    EXPECT_EQ(*toc->Layout().CursorNodeId(), (StoryModeHelper::nodeIdentifier{"Brasca", 1}));
+    inputs[0].SetButton(ZInput::kJab, ZInput::kPressed);
+    frames(1);
+    inputs[0].SetButton(ZInput::kJab, ZInput::kUp);
+    frames(120);
+    auto* cutscene =
+        dynamic_cast<UICutsceneTestHandler2013*>(ui.GetActiveView("CutsceneGeneral2013"));
+    ASSERT_NE(cutscene, nullptr) << ui.GetAllUIHandlerNames();
+    EXPECT_EQ(cutscene->Script().sceneName, "StoryYard");
+    EXPECT_TRUE(game.tocFights.empty());
+    EXPECT_EQ(game.helper->CheckUnlock("Brasca", 1), StoryModeHelper::kNodeCompleted);
+    EXPECT_EQ(game.helper->GetCurrentPosition(), 2);
+    WritePng(TestOutputPath("story-toc-scene"), DrawUi(&ui));
+
+    world.shell.input.OnKeyDown(13, false);  // Start skips the rest
+    frames(1);
+    world.shell.input.OnKeyUp(13, false);
+    frames(60);
+    EXPECT_EQ(ui.GetActiveView("CutsceneGeneral2013"), nullptr);
+    ASSERT_EQ(game.tocFights.size(), 1u) << ui.GetAllUIHandlerNames();
+    EXPECT_EQ(game.tocFights[0],
+              "storymode/fights/brasca_1.fgt " + std::to_string(UISceneQueries::FIGHT_TYPE_STORY));
+    EXPECT_EQ(game.helper->GetCurrentTimeline(), "Brasca");
+    EXPECT_EQ(game.helper->GetCurrentPosition(), 2);
+    EXPECT_FALSE(game.helper->IsContinuing());
     ui.DeinitViews();
 }
 
