@@ -18,6 +18,9 @@ public:
     enum Button : int { A = 0, B, X, Y, Back, Guide, Start, LS, RS, LB, RB, Up, Down, Left, Right };
 
     VirtualPads() {
+        // SDL drops joystick events while none of the process's windows has the input focus; GL
+        // tests share one X display, where another test's window may hold it.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0)
             << SDL_GetError();
     }

@@ -82,11 +82,8 @@ TEST(ControllerAssignmentGL, SidesChosenConfirmedAndLeft) {
         key(39);
         key(39);
         EXPECT_EQ(ControllerAssignment::Get().KeyboardSide(0), 1);
-        // The pad's presses reach the input through SDL's joystick events: press until it has
-        // armed and stepped (two presses when every event is in), with a bound.
-        for (int press = 0; press < 8 && ControllerAssignment::Get().PadSide(0) != 0; ++press) {
-            button(VirtualPads::Left);
-        }
+        button(VirtualPads::Left);
+        button(VirtualPads::Left);
         EXPECT_EQ(ControllerAssignment::Get().PadSide(0), 0);
         frames(12);
         const CapturedPixels shown = DrawUi(&ui);
