@@ -57,11 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(size == LobbyMessages::kKickBytes && type == LobbyMessages::kKick);
         FUZZ_CHECK(SameBytes(data, kick.Encode(), NoPadding));
     }
-    SpectateInfo_STEAM spec;
-    if (SpectateInfo_STEAM::Decode(data, size, &spec)) {
+    SpectateInfo_STEAM watch;
+    if (SpectateInfo_STEAM::Decode(data, size, &watch)) {
         FUZZ_CHECK(size == LobbyMessages::kSpectateInfoBytes &&
                    type == LobbyMessages::kSpectateInfo && data[32] <= 1);
-        FUZZ_CHECK(SameBytes(data, spec.Encode(), SpecPadding));
+        FUZZ_CHECK(SameBytes(data, watch.Encode(), SpecPadding));
     }
     SpectatorCharSelect_STEAM table;
     if (SpectatorCharSelect_STEAM::Decode(data, size, &table)) {

@@ -62,13 +62,13 @@ void LobbyHelper_STEAM::SendSpectateInfoToLobby(UserId& spectator, UserId& playe
     if (!IsHostOfLobby()) {
         return;
     }
-    SpectateInfo_STEAM spec;
-    spec.seed = seed;
-    spec.spectator = spectator.GetPlatformId();
-    spec.player1 = player1.GetPlatformId();
-    spec.player2 = player2.GetPlatformId();
-    spec.watchesPlayer1 = watchesPlayer1;
-    const auto bytes = spec.Encode();
+    SpectateInfo_STEAM watch;
+    watch.seed = seed;
+    watch.spectator = spectator.GetPlatformId();
+    watch.player1 = player1.GetPlatformId();
+    watch.player2 = player2.GetPlatformId();
+    watch.watchesPlayer1 = watchesPlayer1;
+    const auto bytes = watch.Encode();
     SendMessageToLobby(bytes.data(), static_cast<int>(bytes.size()));
 }
 

@@ -110,9 +110,9 @@ void LobbyRoom::HandleMessage(const LobbyChatMessage& message, bool* stop) {
             TakeQuarterSync(sync);
         }
     } else if (type == LobbyMessages::kSpectateInfo) {
-        SpectateInfo_STEAM spec;
-        if (!SpectateInfo_STEAM::Decode(data, size, &spec) ||
-            spec.spectator != mServices->SelfPlatformId()) {
+        SpectateInfo_STEAM watch;
+        if (!SpectateInfo_STEAM::Decode(data, size, &watch) ||
+            watch.spectator != mServices->SelfPlatformId()) {
             ZOutputFunc("LobbyRoom: dropped a \"SPEC\" that does not name this player\n");
         } else {
             ZOutputFunc("Showing Spectate warning.\n");

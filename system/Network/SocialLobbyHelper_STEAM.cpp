@@ -290,23 +290,23 @@ bool SocialLobbyHelper_STEAM::HandleChatMessage(LobbyChatMessage_STEAM* message)
         return true;
     }
     if (type == LobbyMessages::kSpectateInfo) {
-        SpectateInfo_STEAM spec;
+        SpectateInfo_STEAM watch;
         if (!IsFromHost(*message, "\"SPEC\"")) {
             return true;
         }
-        if (!SpectateInfo_STEAM::Decode(data, bytes, &spec)) {
+        if (!SpectateInfo_STEAM::Decode(data, bytes, &watch)) {
             LogDropped("\"SPEC\"", "not of its 36 bytes or its side not 0 or 1");
             return true;
         }
-        if (spec.spectator == spec.player1 || spec.spectator == spec.player2 ||
-            spec.player1 == spec.player2 || !IsMemberOfCurrentLobby(CSteamID(spec.spectator)) ||
-            !IsMemberOfCurrentLobby(CSteamID(spec.player1)) ||
-            !IsMemberOfCurrentLobby(CSteamID(spec.player2))) {
+        if (watch.spectator == watch.player1 || watch.spectator == watch.player2 ||
+            watch.player1 == watch.player2 || !IsMemberOfCurrentLobby(CSteamID(watch.spectator)) ||
+            !IsMemberOfCurrentLobby(CSteamID(watch.player1)) ||
+            !IsMemberOfCurrentLobby(CSteamID(watch.player2))) {
             LogDropped("\"SPEC\"", "its spectator and players are not three members");
             return true;
         }
         // The spectator's lobby screen reads it too.
-        return !HandleSpectateInfo(&spec);
+        return !HandleSpectateInfo(&watch);
     }
     return false;
 }
@@ -361,31 +361,31 @@ void SocialLobbyHelper_STEAM::HandleKickMsg(const LobbyKick_STEAM* kick) {
     hooks.SendOptionCodeToView("MainMenu_New", kKickedOptionCode);
 }
 
-bool SocialLobbyHelper_STEAM::HandleSpectateInfo(const SpectateInfo_STEAM* spec) {
+bool SocialLobbyHelper_STEAM::HandleSpectateInfo(const SpectateInfo_STEAM* watch) {
     ZOutputFunc("Got spectate info...\n");
     const CSteamID self = SelfId();
-    if (CSteamID(spec->spectator) == self) {
+    if (CSteamID(watch->spectator) == self) {
         ZOutputFunc("We are spectating!\n");
         mCurrentOpponent = CSteamID();
-        mSpectateTarget = CSteamID(spec->watchesPlayer1 ? spec->player1 : spec->player2);
-        mSpecP1 = CSteamID(spec->player1);
-        mSpecP2 = CSteamID(spec->player2);
+        mSpectateTarget = CSteamID(watch->watchesPlayer1 ? watch->player1 : watch->player2);
+        mSpecP1 = CSteamID(watch->player1);
+        mSpecP2 = CSteamID(watch->player2);
         mSpectatorInfoReceived = false;
         mSpectatorWorldIndex = -1;
         mIsPlayerOne = true;
-        mMatchSeed = spec->seed;
+        mMatchSeed = watch->seed;
         ZOutputFunc("Setting Spec seed of: %d\n", mMatchSeed);
         mHostName.clear();
         mOpponentName.clear();
         UpdateSpectatorNames();
         return true;
     }
-    if (CSteamID(spec->player1) == self && spec->watchesPlayer1) {
+    if (CSteamID(watch->player1) == self && watch->watchesPlayer1) {
         ZOutputFunc("Someone else is spectating to P1!\n");
-        mSpectators.push_back(CSteamID(spec->spectator));
-    } else if (CSteamID(spec->player2) == self && !spec->watchesPlayer1) {
+        mSpectators.push_back(CSteamID(watch->spectator));
+    } else if (CSteamID(watch->player2) == self && !watch->watchesPlayer1) {
         ZOutputFunc("Someone else is spectating to P2!\n");
-        mSpectators.push_back(CSteamID(spec->spectator));
+        mSpectators.push_back(CSteamID(watch->spectator));
     } else {
         ZOutputFunc("That is some weird spectate info!\n");
     }

@@ -43,7 +43,7 @@ public:
     void HandleKickMsg(const LobbyKick_STEAM* kick);
     void HandleMatchInfo(const MatchInfo_STEAM* info);
     // True when this player is the spectator named.
-    bool HandleSpectateInfo(const SpectateInfo_STEAM* spec);
+    bool HandleSpectateInfo(const SpectateInfo_STEAM* watch);
 
     // "steam://joinlobby/<app>/<lobby>/<user>", at most 99 bytes.
     static std::string FormatLobbyLink(uint32_t app, uint64_t lobby, uint64_t user);

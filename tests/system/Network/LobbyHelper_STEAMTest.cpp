@@ -118,13 +118,13 @@ TEST_F(LobbyHelperOffline, WithoutThePlatformShutdownChangesNothing) {
 TEST_F(LobbyHelperOffline, SpectatorTableComesOnlyFromTheTargetAndOnlyOnce) {
     const CSteamID player1(IdOf(501));
     const CSteamID player2(IdOf(502));
-    SpectateInfo_STEAM spec;
-    spec.spectator = Self().ConvertToUint64();
-    spec.player1 = player1.ConvertToUint64();
-    spec.player2 = player2.ConvertToUint64();
-    spec.watchesPlayer1 = false;
-    spec.seed = 99;
-    EXPECT_TRUE(mHelper.HandleSpectateInfo(&spec));
+    SpectateInfo_STEAM watch;
+    watch.spectator = Self().ConvertToUint64();
+    watch.player1 = player1.ConvertToUint64();
+    watch.player2 = player2.ConvertToUint64();
+    watch.watchesPlayer1 = false;
+    watch.seed = 99;
+    EXPECT_TRUE(mHelper.HandleSpectateInfo(&watch));
     EXPECT_TRUE(mHelper.IsSpectating());
     EXPECT_EQ(mHelper.GetSpectateTarget(), player2);
     EXPECT_EQ(mHelper.GetMatchSeed(), 99);
@@ -216,16 +216,16 @@ TEST_F(LobbyHelperOffline, HostMessagesNamingThisPlayerSetTheMatchUp) {
 
     // Spectate info for other players: the watched player 1 lists its spectator; a side that
     // does not match this player is ignored.
-    SpectateInfo_STEAM spec;
-    spec.spectator = IdOf(603);
-    spec.player1 = Self().ConvertToUint64();
-    spec.player2 = host.ConvertToUint64();
-    spec.watchesPlayer1 = false;
-    EXPECT_FALSE(mHelper.HandleSpectateInfo(&spec));
+    SpectateInfo_STEAM watch;
+    watch.spectator = IdOf(603);
+    watch.player1 = Self().ConvertToUint64();
+    watch.player2 = host.ConvertToUint64();
+    watch.watchesPlayer1 = false;
+    EXPECT_FALSE(mHelper.HandleSpectateInfo(&watch));
     EXPECT_EQ(mHelper.GetNumSpectators(), 0);
-    spec.watchesPlayer1 = true;
-    EXPECT_FALSE(mHelper.HandleSpectateInfo(&spec));
-    EXPECT_FALSE(mHelper.HandleSpectateInfo(&spec));
+    watch.watchesPlayer1 = true;
+    EXPECT_FALSE(mHelper.HandleSpectateInfo(&watch));
+    EXPECT_FALSE(mHelper.HandleSpectateInfo(&watch));
     EXPECT_EQ(mHelper.GetNumSpectators(), 2);
 }
 

@@ -20,10 +20,10 @@ TEST(LobbyMessages, TypesAreTheFourCharactersFirstLowest) {
     EXPECT_EQ(LobbyMessages::kMatchInfo, 0x464E494Du);
     EXPECT_EQ(LobbyMessageBase::makeType('K', 'I', 'C', 'K'), 0x4B43494Bu);
     uint32_t type = 0;
-    const uint8_t spec[] = {'S', 'P', 'E', 'C'};
-    ASSERT_TRUE(LobbyMessageBase::ReadType(spec, sizeof spec, &type));
+    const uint8_t watch[] = {'S', 'P', 'E', 'C'};
+    ASSERT_TRUE(LobbyMessageBase::ReadType(watch, sizeof watch, &type));
     EXPECT_EQ(type, LobbyMessages::kSpectateInfo);
-    EXPECT_FALSE(LobbyMessageBase::ReadType(spec, 3, &type));
+    EXPECT_FALSE(LobbyMessageBase::ReadType(watch, 3, &type));
 }
 
 TEST(LobbyMessages, HostMessagesHaveTheirLittleEndianLayout) {
@@ -43,13 +43,13 @@ TEST(LobbyMessages, HostMessagesHaveTheirLittleEndianLayout) {
     const std::vector<uint8_t> expectedKick = {'K', 'I', 'C', 'K', 1, 2, 3, 4, 5, 6, 7, 8};
     EXPECT_EQ(Bytes(kickBytes.data(), kickBytes.size()), expectedKick);
 
-    SpectateInfo_STEAM spec;
-    spec.seed = 0x01020304;
-    spec.spectator = 0x11;
-    spec.player1 = 0x22;
-    spec.player2 = 0x33;
-    spec.watchesPlayer1 = true;
-    const auto specBytes = spec.Encode();
+    SpectateInfo_STEAM watch;
+    watch.seed = 0x01020304;
+    watch.spectator = 0x11;
+    watch.player1 = 0x22;
+    watch.player2 = 0x33;
+    watch.watchesPlayer1 = true;
+    const auto specBytes = watch.Encode();
     std::vector<uint8_t> expectedSpec(36, 0);
     const uint8_t head[] = {'S', 'P', 'E', 'C', 4, 3, 2, 1};
     std::copy(head, head + 8, expectedSpec.begin());
@@ -69,7 +69,7 @@ TEST(LobbyMessages, HostMessagesHaveTheirLittleEndianLayout) {
     EXPECT_EQ(kickBack.target, kick.target);
     SpectateInfo_STEAM specBack;
     ASSERT_TRUE(SpectateInfo_STEAM::Decode(specBytes.data(), specBytes.size(), &specBack));
-    EXPECT_EQ(specBack.seed, spec.seed);
+    EXPECT_EQ(specBack.seed, watch.seed);
     EXPECT_EQ(specBack.spectator, 0x11u);
     EXPECT_EQ(specBack.player1, 0x22u);
     EXPECT_EQ(specBack.player2, 0x33u);
@@ -119,8 +119,8 @@ TEST(LobbyMessages, DecodersRefuseAnythingButTheirExactMessage) {
     const auto minf = info.Encode();
     LobbyKick_STEAM kick;
     const auto kickBytes = kick.Encode();
-    SpectateInfo_STEAM spec;
-    auto specBytes = spec.Encode();
+    SpectateInfo_STEAM watch;
+    auto specBytes = watch.Encode();
     SpectatorCharSelect_STEAM table;
     const auto spcs = table.Encode();
     std::vector<uint8_t> longer(spcs.begin(), spcs.end());
@@ -143,7 +143,7 @@ TEST(LobbyMessages, DecodersRefuseAnythingButTheirExactMessage) {
         {"SPEC side 2",
          [&] {
              specBytes[32] = 2;
-             return SpectateInfo_STEAM::Decode(specBytes.data(), specBytes.size(), &spec);
+             return SpectateInfo_STEAM::Decode(specBytes.data(), specBytes.size(), &watch);
          }},
         {"SPCS 439 bytes",
          [&] { return SpectatorCharSelect_STEAM::Decode(spcs.data(), 439, &table); }},

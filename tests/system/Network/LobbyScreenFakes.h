@@ -218,13 +218,13 @@ public:
         }
         for (Lobby* peer : *peers) {
             if (peer->self == &spectator) {
-                SpectateInfo_STEAM spec;
-                spec.seed = seed;
-                spec.spectator = spectator.GetPlatformId();
-                spec.player1 = p1.GetPlatformId();
-                spec.player2 = p2.GetPlatformId();
-                spec.watchesPlayer1 = watchesP1;
-                const auto bytes = spec.Encode();
+                SpectateInfo_STEAM watch;
+                watch.seed = seed;
+                watch.spectator = spectator.GetPlatformId();
+                watch.player1 = p1.GetPlatformId();
+                watch.player2 = p2.GetPlatformId();
+                watch.watchesPlayer1 = watchesP1;
+                const auto bytes = watch.Encode();
                 peer->Deliver(std::string(bytes.begin(), bytes.end()), self);
                 peer->spectating = true;
             }

@@ -207,14 +207,14 @@ std::string RunHost() {
     if (!game.Pump([&] { return helper.GetNumSpectators() == 1; })) {
         return "the watched host never listed its spectator";
     }
-    std::vector<uint8_t> spec = {'S', 'P', 'E', 'C', 0x09, 0x03, 0, 0};
-    Append64(&spec, IdOf(kSpectator));
-    Append64(&spec, IdOf(kHost));
-    Append64(&spec, IdOf(kGuest));
-    const ChatTap::Entry* specEcho = game.tap.Find("SPEC");
-    if (specEcho == nullptr || specEcho->bytes.size() != 36 ||
-        !std::equal(spec.begin(), spec.end(), specEcho->bytes.begin()) ||
-        specEcho->bytes[32] != 1) {
+    std::vector<uint8_t> watch = {'S', 'P', 'E', 'C', 0x09, 0x03, 0, 0};
+    Append64(&watch, IdOf(kSpectator));
+    Append64(&watch, IdOf(kHost));
+    Append64(&watch, IdOf(kGuest));
+    const ChatTap::Entry* watchEcho = game.tap.Find("SPEC");
+    if (watchEcho == nullptr || watchEcho->bytes.size() != 36 ||
+        !std::equal(watch.begin(), watch.end(), watchEcho->bytes.begin()) ||
+        watchEcho->bytes[32] != 1) {
         return "the \"SPEC\" echo differs from its layout";
     }
 
