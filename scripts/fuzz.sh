@@ -42,8 +42,11 @@ else
   done
 fi
 
+# Line tables are enough for a finding's stack; full debug information would triple the size.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVANTORELLE_FUZZ=ON \
-  -DVANTORELLE_TESTS=OFF -DVANTORELLE_BENCH=OFF >/dev/null
+  -DVANTORELLE_TESTS=OFF -DVANTORELLE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" >/dev/null
 build_targets=(fuzz_seeds)
 for t in "${targets[@]}"; do build_targets+=("fuzz_$t"); done
 cmake --build build-fuzz -j "${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${build_targets[@]}"
