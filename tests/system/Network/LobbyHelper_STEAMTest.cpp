@@ -128,6 +128,8 @@ TEST_F(LobbyHelperOffline, SpectatorTableComesOnlyFromTheTargetAndOnlyOnce) {
     EXPECT_TRUE(mHelper.IsSpectating());
     EXPECT_EQ(mHelper.GetSpectateTarget(), player2);
     EXPECT_EQ(mHelper.GetMatchSeed(), 99);
+    // Neither player's "InGame" can be read: the match cannot be followed.
+    EXPECT_FALSE(mHelper.CheckSpectatingValid());
 
     SpectatorCharSelect_STEAM table;
     table.table[0][0].mState = 5;
