@@ -354,6 +354,24 @@ TEST_F(LobbyHelperOnService, TheCreatorsLobbyCarriesItsDataAndLink) {
     helper.AccessLobbyInfo();
     EXPECT_EQ(helper.GetLobbyType(), LOBBY_TYPE_QUARTERS);
     EXPECT_EQ(helper.GetRankedSeed(), 42);  // a social lobby carries no seed
+    // Values are decimal text; one that is not a number, or not a lobby type, changes nothing.
+    struct Case {
+        const char* seed;
+        int expectedSeed;
+        const char* type;
+        LobbyType expectedType;
+    };
+    const Case cases[] = {{"0123", 123, "1", LOBBY_TYPE_ALL_PLAY},
+                          {"12x", 42, "7", LOBBY_TYPE_ALL_PLAY},
+                          {"-5", -5, "3", LOBBY_TYPE_TRAINING},
+                          {"99999999999", 42, "-1", LOBBY_TYPE_TRAINING}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(helper.SetStringOnLobbyMetadata("RandSeed", c.seed));
+        ASSERT_TRUE(helper.SetStringOnLobbyMetadata("LobbyType_TrainingOrNot", c.type));
+        helper.AccessLobbyInfo();
+        EXPECT_EQ(helper.GetRankedSeed(), c.expectedSeed) << c.seed;
+        EXPECT_EQ(helper.GetLobbyType(), c.expectedType) << c.type;
+    }
     // This platform's application id is 0, so there is no link to copy.
     EXPECT_FALSE(helper.CopyLobbyLinkToClipboard());
     EXPECT_TRUE(mGame.hooks.clipboard.empty());
