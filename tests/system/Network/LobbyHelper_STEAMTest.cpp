@@ -385,3 +385,29 @@ TEST_F(LobbyHelperOnService, TheCreatorsLobbyCarriesItsDataAndLink) {
     EXPECT_FALSE(helper.GetLobbyId().IsValid());
     EXPECT_FALSE(helper.SetStringOnLobbyMetadata("Note", "x"));
 }
+
+namespace {
+
+// Waits for the answer of one lobby-list request of its own.
+class ListWaiter final {
+public:
+    void OnList(LobbyMatchList_t*, bool) { done = true; }
+    CCallResult<ListWaiter, LobbyMatchList_t> result;
+    bool done = false;
+};
+
+}  // namespace
+
+TEST_F(LobbyHelperOnService, AnEntryAnswerAfterShutdownIsIgnored) {
+    SocialLobbyHelper_STEAM& helper = mGame.helper;
+    mGame.hooks.viewMessages.clear();
+    ASSERT_TRUE(helper.JoinLobby(kSomeLobby));
+    helper.Shutdown();
+    // The service answers in order: once a later request is answered, so is the entry.
+    ListWaiter waiter;
+    waiter.result.Set(SteamMatchmaking()->RequestLobbyList(), &waiter, &ListWaiter::OnList);
+    ASSERT_TRUE(lobbytest::PumpUntil([&] { return waiter.done; }));
+    EXPECT_EQ(helper.GetCurrentStatus(), LOBBY_STATUS_IDLE);
+    EXPECT_TRUE(mGame.hooks.viewMessages.empty());
+    EXPECT_TRUE(mGame.owner.errors.empty());
+}
