@@ -128,6 +128,8 @@ TEST_F(LobbyHelperOffline, SpectatorTableComesOnlyFromTheTargetAndOnlyOnce) {
     EXPECT_TRUE(mHelper.IsSpectating());
     EXPECT_EQ(mHelper.GetSpectateTarget(), player2);
     EXPECT_EQ(mHelper.GetMatchSeed(), 99);
+    // Neither player's "InGame" can be read: the match cannot be followed.
+    EXPECT_FALSE(mHelper.CheckSpectatingValid());
 
     SpectatorCharSelect_STEAM table;
     table.table[0][0].mState = 5;
@@ -351,6 +353,24 @@ TEST_F(LobbyHelperOnService, TheCreatorsLobbyCarriesItsDataAndLink) {
     helper.AccessLobbyInfo();
     EXPECT_EQ(helper.GetLobbyType(), LOBBY_TYPE_QUARTERS);
     EXPECT_EQ(helper.GetRankedSeed(), 42);  // a social lobby carries no seed
+    // Values are decimal text; one that is not a number, or not a lobby type, changes nothing.
+    struct Case {
+        const char* seed;
+        int expectedSeed;
+        const char* type;
+        LobbyType expectedType;
+    };
+    const Case cases[] = {{"0123", 123, "1", LOBBY_TYPE_ALL_PLAY},
+                          {"12x", 42, "7", LOBBY_TYPE_ALL_PLAY},
+                          {"-5", -5, "3", LOBBY_TYPE_TRAINING},
+                          {"99999999999", 42, "-1", LOBBY_TYPE_TRAINING}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(helper.SetStringOnLobbyMetadata("RandSeed", c.seed));
+        ASSERT_TRUE(helper.SetStringOnLobbyMetadata("LobbyType_TrainingOrNot", c.type));
+        helper.AccessLobbyInfo();
+        EXPECT_EQ(helper.GetRankedSeed(), c.expectedSeed) << c.seed;
+        EXPECT_EQ(helper.GetLobbyType(), c.expectedType) << c.type;
+    }
     // This platform's application id is 0, so there is no link to copy.
     EXPECT_FALSE(helper.CopyLobbyLinkToClipboard());
     EXPECT_TRUE(mGame.hooks.clipboard.empty());
@@ -363,4 +383,30 @@ TEST_F(LobbyHelperOnService, TheCreatorsLobbyCarriesItsDataAndLink) {
     EXPECT_EQ(mGame.owner.errors.back(), "ERROR_ROOM_CREATE");
     EXPECT_FALSE(helper.GetLobbyId().IsValid());
     EXPECT_FALSE(helper.SetStringOnLobbyMetadata("Note", "x"));
+}
+
+namespace {
+
+// Waits for the answer of one lobby-list request of its own.
+class ListWaiter final {
+public:
+    void OnList(LobbyMatchList_t*, bool) { done = true; }
+    CCallResult<ListWaiter, LobbyMatchList_t> result;
+    bool done = false;
+};
+
+}  // namespace
+
+TEST_F(LobbyHelperOnService, AnEntryAnswerAfterShutdownIsIgnored) {
+    SocialLobbyHelper_STEAM& helper = mGame.helper;
+    mGame.hooks.viewMessages.clear();
+    ASSERT_TRUE(helper.JoinLobby(kSomeLobby));
+    helper.Shutdown();
+    // The service answers in order: once a later request is answered, so is the entry.
+    ListWaiter waiter;
+    waiter.result.Set(SteamMatchmaking()->RequestLobbyList(), &waiter, &ListWaiter::OnList);
+    ASSERT_TRUE(lobbytest::PumpUntil([&] { return waiter.done; }));
+    EXPECT_EQ(helper.GetCurrentStatus(), LOBBY_STATUS_IDLE);
+    EXPECT_TRUE(mGame.hooks.viewMessages.empty());
+    EXPECT_TRUE(mGame.owner.errors.empty());
 }

@@ -201,6 +201,10 @@ std::string RunHost() {
         })) {
         return "\"OPPONENT\" was not written";
     }
+    if (!helper.UpdateHost()) {
+        return "the owner could not rewrite its data";
+    }
+    helper.SetUserMetadataString("InGame", "true");
 
     helper.SendSpectateInfoToLobby(game.User(kSpectator), game.User(kHost), game.User(kGuest), true,
                                    kSeed);
@@ -318,6 +322,18 @@ std::string RunGuest() {
         })) {
         return "\"OPPONENT\" was not written";
     }
+    bool opponentListed = false;
+    for (int i = 0; i < helper.GetNumPlayersInLobby(); ++i) {
+        const UserId* member = helper.GetPlayerInfoByIndex(i);
+        const UserId* named = helper.GetOpponentByIndex(i);
+        if (member != nullptr && member->GetPlatformId() == IdOf(kGuest)) {
+            opponentListed = named != nullptr && named->GetPlatformId() == IdOf(kHost);
+        }
+    }
+    if (!opponentListed || helper.UpdateHost()) {
+        return "the guest's listed opponent, or a guest rewrote the owner's data";
+    }
+    helper.SetUserMetadataString("InGame", "true");
     // The spectator watches player 1: the guest (player 2) lists nobody.
     if (!game.Pump([&] { return game.tap.Find("SPEC") != nullptr; }) ||
         helper.GetNumSpectators() != 0) {
@@ -353,6 +369,10 @@ std::string RunSpectator() {
     }
     if (helper.WasMatchInfoReceived()) {
         return "the guest's forged \"MINF\" was taken";
+    }
+    // Both players mark themselves in game before the host sends "SPEC".
+    if (!game.Pump([&] { return helper.CheckSpectatingValid(); })) {
+        return "the watched match never counted as in game";
     }
     // Queued for the lobby screen: the guest's own code and the "SPEC" naming this member; the
     // forged "MINF", the two-byte message and the host's "MINF" are not.
