@@ -97,7 +97,7 @@ struct Pedestals {
             r,
             [renderer](int* x, int* y, int* w, int* h) { renderer->GetViewportRect(x, y, w, h); },
             [this] { return buttonConfigOpen; });
-        drawer->FillCache(select, [this](const std::string& path, bool* found) {
+        drawer->FillCache(select, [](const std::string& path, bool* found) {
             const std::map<std::string, std::string> files = AllFiles();
             const auto it = files.find(path);
             *found = it != files.end();
