@@ -368,6 +368,7 @@ foreach(menu options voiceSettings_nonJP videoOptionsSTEAM exitgame exampleconfi
              pausemenu pausemenuvs pausemenutr)
   vt_content_copy(ui ${content_dir}/ui/options/${menu}.ini temp/UI/Common/Options/${menu}.ini)
 endforeach()
+vt_content_copy(ui ${content_dir}/ui/options/betaswitch.ini temp/UI/Common/Options/betaswitch.ini)
 # The character-select screen's own pictures, drawn by picgen; data/content/ui/charselect/ mirrors
 # the UI folder (Textures/...), where the UI renderer opens them.
 file(GLOB_RECURSE charselect_pictures CONFIGURE_DEPENDS RELATIVE ${content_dir}/ui/charselect

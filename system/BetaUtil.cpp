@@ -1,9 +1,11 @@
 #include "system/BetaUtil.h"
 
 #include "include_Z/Modes/TrophyManager.h"
+#include "include_Z/Scene/Scene.h"
 #include "system/GameState.h"
 #include "system/GameStateFiles.h"
 #include "system/ProcessUtil.h"
+#include "ui/views/UIMessageData.h"
 
 namespace BetaUtil {
 
@@ -23,8 +25,11 @@ void SetBetaEnabled(bool enable) {
         ProcessUtil::RelaunchQZProcess(enable ? "-beta" : "", enable ? "" : "-beta");
         return;
     }
-    // TODO: with a scene, send UI message 60 to the view "Global" (its beta marker) once the UI
-    // manager offers VantorelleUI::SendMsgToView.
+    // The global overlay shows or hides its beta marker; during command-line processing there
+    // is no scene yet, and the overlay reads the mode when it starts.
+    if (GameState::pScene != nullptr) {
+        GameState::pScene->mUI.SendMsgToView("Global", MakeUIMessage<UIMSG_BETA_CHANGED>(), true);
+    }
     if (enable) {
         // The beta build awards no achievements.
         if (TrophyManager::instance != nullptr) {
@@ -34,8 +39,10 @@ void SetBetaEnabled(bool enable) {
     }
 }
 
-// TODO: open the confirmation screen "BetaSwitch" with VantorelleUI::AddView once the UI manager
-// offers it; character select reads "OPT_STR_BETASWITCH_NO_SAVE" when it closes.
-void PromptBetaSwitch() {}
+void PromptBetaSwitch() {
+    if (GameState::pScene != nullptr) {
+        GameState::pScene->mUI.AddView("BetaSwitch");
+    }
+}
 
 }  // namespace BetaUtil

@@ -50,6 +50,10 @@ void GameStateScreenShell::SetBetaEnabled(bool beta) {
     BetaUtil::SetBetaEnabled(beta);
 }
 
+void GameStateScreenShell::PromptBetaSwitch() {
+    BetaUtil::PromptBetaSwitch();
+}
+
 bool GameStateScreenShell::HasArtGallery() {
     return GameState::HasArtGalleryPackage();
 }

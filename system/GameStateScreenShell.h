@@ -14,6 +14,7 @@ public:
     void QuitGame() override;
     bool BetaActive() override;
     void SetBetaEnabled(bool beta) override;
+    void PromptBetaSwitch() override;
     bool HasArtGallery() override;
     bool ReplaysEnabled() override;
     bool MenuWrapDisabled() override;

@@ -32,6 +32,8 @@ bool ScreenShell::BetaActive() {
 
 void ScreenShell::SetBetaEnabled(bool) {}
 
+void ScreenShell::PromptBetaSwitch() {}
+
 bool ScreenShell::HasArtGallery() {
     return false;
 }

@@ -34,6 +34,10 @@ public:
     virtual bool BetaActive();
     // Switches between the beta and release data (relaunches).
     virtual void SetBetaEnabled(bool beta);
+    // Asks the player to confirm switching to the beta build: opens the "BetaSwitch" dialog,
+    // whose answer lands in the option "OPT_STR_BETASWITCH_NO_SAVE". A shell without a window
+    // opens nothing.
+    virtual void PromptBetaSwitch();
     virtual bool HasArtGallery();
     virtual bool ReplaysEnabled();
     // "-nomenuwrap".

@@ -10,6 +10,7 @@
 #include "ui/views/CharSelectScreenSetup.h"
 #include "ui/views/CharSelectScreenView.h"
 #include "ui/views/Localizer.h"
+#include "ui/views/ScreenShell.h"
 #include "ui/views/UIMessageData.h"
 #include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleUI.h"
@@ -21,6 +22,7 @@ struct UICharSelectPrivate {
     bool sceneHeld = false;
     bool leaving = false;
     bool dialogOpen = false;
+    bool betaPromptOpen = false;
     std::unique_ptr<CharSelectSession> session;
     std::unique_ptr<CharSelectScreenView> view;
     std::shared_ptr<ui_draw_characters> drawer;
@@ -30,6 +32,8 @@ namespace {
 
 constexpr const char* kConfirmDialog = "CharSelectConfirm";
 constexpr const char* kConfirmOption = "OPT_STR_CONFIRM_CHARSELECT";
+constexpr const char* kBetaPrompt = "BetaSwitch";
+constexpr const char* kBetaOption = "OPT_STR_BETASWITCH_NO_SAVE";
 
 std::string Localise(const std::string& key) {
     return Localizer::Instance() != nullptr ? Localizer::Instance()->GetString(key) : key;
@@ -96,6 +100,7 @@ void UICharSelectHandler::Update(ZInput* input) {
         return;
     }
     VantorelleUI& ui = Context().UI();
+    BetaPrompt(false);
     CharSelectSession::Outcome outcome =
         p.session->Frame({{CharSelectSession::PadOf(input[0]), CharSelectSession::PadOf(input[1])}},
                          ui.GetActiveView("ButtonConfig"));
@@ -112,6 +117,8 @@ void UICharSelectHandler::Update(ZInput* input) {
             ui.AddView(cue.name);
         } else if (cue.name == kConfirmDialog) {
             Confirm(true);
+        } else if (cue.name == kBetaPrompt) {
+            BetaPrompt(true);
         }
     }
     Confirm(false);
@@ -151,6 +158,30 @@ void UICharSelectHandler::Confirm(bool ask) {
         std::string answer;
         options->GetOptionString(kConfirmOption, &answer);
         teams.ConfirmAnswered(local, answer == "Yes");
+    }
+}
+
+// A fighter of the beta build was picked offline: the shell asks whether to switch (which
+// relaunches the game); the answer is read once the dialog has gone.
+void UICharSelectHandler::BetaPrompt(bool ask) {
+    UICharSelectPrivate& p = *mPrivate;
+    OptionsContainer* options = Context().Game().GameOptions();
+    VantorelleUI& ui = Context().UI();
+    if (ask) {
+        if (options != nullptr) {
+            options->SetOptionString(kBetaOption, "No");
+            ScreenShell::Get().PromptBetaSwitch();
+        }
+        p.betaPromptOpen = ui.GetActiveView(kBetaPrompt) != nullptr;
+        return;
+    }
+    if (p.betaPromptOpen && ui.GetActiveView(kBetaPrompt) == nullptr) {
+        p.betaPromptOpen = false;
+        std::string answer;
+        options->GetOptionString(kBetaOption, &answer);
+        if (answer == "Yes") {
+            ScreenShell::Get().SetBetaEnabled(true);
+        }
     }
 }
 

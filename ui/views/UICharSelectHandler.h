@@ -3,8 +3,9 @@
 // CharSelectSession on the scene's selection data and stage list with both players' menu input,
 // shows it through CharSelectScreenView, exchanges the local player's state with the opponent
 // online (the peer link theRCS2, with the overlay's countdown and the team confirmation dialog
-// "CharSelectConfirm"), and hands over: to match loading with the teams and the stage in the
-// scene's data, or back to the screen below. Main thread only.
+// "CharSelectConfirm"), offers the beta build for its fighters ("BetaSwitch"), and hands over: to
+// match loading with the teams and the stage in the scene's data, or back to the screen below. Main
+// thread only.
 
 #include <memory>
 
@@ -30,6 +31,8 @@ private:
     void Start();
     // Opens the team confirmation dialog (`ask`), or takes its answer once it has closed.
     void Confirm(bool ask);
+    // Opens the beta-switch prompt (`ask`), or takes its answer once it has closed.
+    void BetaPrompt(bool ask);
     void Leave(bool toFight);
 
     std::shared_ptr<UICharSelectPrivate> mPrivate;

@@ -89,6 +89,7 @@ const Screen kScreens[] = {
      OptionScreen<OptionMenuEngine::OMT_DIALOG>("exitgame.ini", "ExitGameConfirm")},
     {"TestConfirm",
      OptionScreen<OptionMenuEngine::OMT_DIALOG>("exampleconfirm.ini", "TestConfirm")},
+    {"BetaSwitch", OptionScreen<OptionMenuEngine::OMT_DIALOG>("betaswitch.ini", "BetaSwitch")},
     // The pause menu of a fight (its menu file follows the fight type).
     {"GameOptionsPause",
      OptionScreen<OptionMenuEngine::OMT_PAUSE>("pausemenu.ini", "GameOptionsPause")},

@@ -17,11 +17,14 @@
 
 class CharSelectFixture {
 public:
-    explicit CharSelectFixture(int characters = 4, int palettes = 4) {
+    // `flags`: the characters' select flags (a test may make them beta-only, say).
+    explicit CharSelectFixture(int characters = 4, int palettes = 4,
+                               uint8_t flags = TestCharacter::kShownAndSelectable) {
         std::vector<TestCharacter> list;
         for (int i = 0; i < characters; ++i) {
             TestCharacter c;
             c.listName = std::string(1, static_cast<char>('A' + i)) + "ster";
+            c.flags = flags;
             c.palettes = palettes;
             c.assists = {{"Shot", 11, 1, {}}, {"Rush", 22, 2, {}}};
             list.push_back(c);

@@ -101,6 +101,41 @@ TEST(CharSelectTeams, QuickColourCombinationNamesThePalette) {
     }
 }
 
+// A fighter of the beta build: offline the pick asks to switch builds, online it is refused, and
+// in the beta build it is picked as any other.
+TEST(CharSelectTeams, ABetaFighterAsksForTheBetaBuildOfflineAndIsRefusedOnline) {
+    struct Case {
+        bool online;
+        bool betaMode;
+        const char* cue;  // the cue the pick gives; empty: the fighter is picked
+    };
+    const Case cases[] = {
+        {false, false, "BetaSwitch"}, {true, false, "ui.nope"}, {false, true, ""}};
+    for (const Case& c : cases) {
+        CharSelectFixture fixture(
+            4, 4, TestCharacter::kShownAndSelectable | CharacterSelectInfo::kBetaOnly);
+        Driver d(&fixture);
+        CharSelectTeams::Setup setup = fixture.TeamsSetup();
+        setup.online = c.online;
+        setup.betaMode = c.betaMode;
+        d.teams = std::make_unique<CharSelectTeams>(setup);
+        d.teams->StartFresh(0);
+        d.Settle(0);
+        d.ChooseSize(0, 1);
+        d.teams->TakeCues();
+        d.PickWithButtons(0, 0, {ZInput::kJab});
+        bool cued = false;
+        for (const CharSelectTeams::Cue& cue : d.teams->TakeCues()) {
+            cued = cued || cue.name == c.cue;
+        }
+        const bool picked = d.Slot(0, 0).mState != SLOT_PICK_FIGHTER;
+        EXPECT_EQ(picked, *c.cue == '\0') << c.online << c.betaMode;
+        if (*c.cue != '\0') {
+            EXPECT_TRUE(cued) << c.cue;
+        }
+    }
+}
+
 TEST(CharSelectTeams, TheSameCharacterNeverWearsTheSamePaletteTwice) {
     struct Case {
         std::vector<int> locked;  // palettes locked in the save data

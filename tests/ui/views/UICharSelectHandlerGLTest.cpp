@@ -19,11 +19,13 @@
 #include "qz/gl.h"
 #include "qz/renderer.h"
 #include "render/Renderer.h"
+#include "system/OptionsContainer.h"
 #include "tests/common/DdsPicture.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/common/QzFiles.h"
 #include "tests/ui/views/CharSelectFixture.h"
+#include "tests/ui/views/ScreenGLSupport.h"
 #include "ui/runtime/Control.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
@@ -142,11 +144,17 @@ std::vector<uint32_t> ColoursAlong(const CapturedPixels& px, int y, int x0, int 
 // The game as the screen asks it: local versus on the test's characters and stage list.
 class TestGame final : public UISceneQueries {
 public:
-    TestGame(CharSelect* select, WorldList* worlds) : mSelect(select), mWorlds(worlds) {}
+    TestGame(CharSelect* select, WorldList* worlds) : mSelect(select), mWorlds(worlds) {
+        // A loaded container (an empty one takes no values).
+        options.SetOptionString("OPT_STR_OPTIONSSTATUS", "Nothing");
+    }
     int SceneState() const override { return SCENE_CHAR_SELECT; }
     int FightType() const override { return 0; }
     CharSelect* CharacterSelectData() override { return mSelect; }
     WorldList* StageList() override { return mWorlds; }
+    OptionsContainer* GameOptions() override { return &options; }
+
+    OptionsContainer options;
 
 private:
     CharSelect* mSelect;
@@ -259,6 +267,85 @@ TEST(UICharSelectHandlerGL, BothCursorsOnTheGridAndTheirFightersOnThePedestals) 
             }
         }
         EXPECT_TRUE(seen);
+        ui.DeinitViews();
+    }
+    VantorelleScreens::Unregister();
+}
+
+// A fighter only the beta build has, picked offline: the shell's beta prompt opens over the
+// grid; "Yes" switches to the beta build once the dialog has gone.
+TEST(UICharSelectHandlerGL, ABetaFighterOpensTheBetaPromptAndYesSwitches) {
+    CharacterListFiles characters;
+    std::vector<TestCharacter> list(2);
+    list[0].listName = "Brasca";
+    list[1].listName = "Lioth";
+    for (TestCharacter& c : list) {
+        c.flags |= CharacterSelectInfo::kBetaOnly;
+    }
+    characters.AddListed(list);
+    CharSelect select;
+    select.Init(CharacterListFiles::kListPath);
+    WorldList worlds;
+    WorldList::WorldFileInfo yard;
+    yard.name = "Yard";
+    worlds.mWorldList.push_back(yard);
+
+    std::map<std::string, std::string> files = ScreenFiles();
+    for (const auto& file : BuiltPackages({"ui"})) {
+        files.insert(file);
+    }
+    GLTestContext gl(1280, 720, files);
+    Localizer localizer;
+    localizer.LoadLocalization();
+    VantorelleScreens::Register();
+    {
+        VantorelleUI ui;
+        struct BetaShell final : KeyShell {
+            void PromptBetaSwitch() override { ui->AddView("BetaSwitch"); }
+            void SetBetaEnabled(bool beta) override { switched.push_back(beta); }
+            VantorelleUI* ui = nullptr;
+            std::vector<bool> switched;
+        } shell;
+        shell.ui = &ui;
+        const ScreenShell::Installation installed{&shell};
+        TestGame game(&select, &worlds);
+        ui.Init(&game);
+        ui.AddView("CharSelectBackground");
+        ScriptPad pad;
+        const auto frames = [&](int count, int dir = ZInput::kDirNeutral,
+                                std::vector<int> buttons = {}) {
+            for (int i = 0; i < count; ++i) {
+                shell.input.SampleInputs();
+                ZInput inputs[2] = {pad.Next(i == 0 ? dir : ZInput::kDirNeutral,
+                                             i == 0 ? buttons : std::vector<int>{}),
+                                    ZInput(ZInput::kDirNeutral, false)};
+                ui.Update(inputs, true);
+            }
+        };
+        const auto press = [&](int key) {
+            shell.input.OnKeyDown(key, false);
+            frames(2);
+            shell.input.OnKeyUp(key, false);
+            frames(3);
+        };
+        frames(4);
+        frames(4, ZInput::kDirBack);  // a team of one
+        frames(4, ZInput::kDirNeutral, {ZInput::kJab});
+        frames(4, ZInput::kDirBack);                      // onto Brasca
+        frames(30, ZInput::kDirNeutral, {ZInput::kJab});  // picked: the prompt
+        ASSERT_NE(ui.GetActiveView("BetaSwitch"), nullptr);
+        EXPECT_TRUE(shell.switched.empty());
+        Frame target;
+        target.Draw(&ui);  // the dialog's scene textures load on its first drawing
+        const CapturedPixels asked = target.Draw(&ui);
+        WritePng(TestOutputPath("charselect-beta-prompt"), asked);
+        EXPECT_GT(CountColour(asked, 310, 236, 970, 292, 0xE0C040u), 50);  // the question
+
+        press(37);   // the dialog starts on "No": left to "Yes"
+        press('A');  // accept
+        frames(5);
+        EXPECT_EQ(ui.GetActiveView("BetaSwitch"), nullptr);
+        EXPECT_EQ(shell.switched, std::vector<bool>{true});
         ui.DeinitViews();
     }
     VantorelleScreens::Unregister();
