@@ -168,10 +168,10 @@ bool Bluish(uint32_t c) {
     return (c & 0xFF) > 0xC0 && (c >> 16) < 0x60;
 }
 
-}  // namespace
-
-TEST(UICharSelectHandlerGL, BothCursorsOnTheGridAndTheirFightersOnThePedestals) {
-    CharacterListFiles characters;
+// The two fighters of ScreenFiles with two palettes each and `extraFlags` among their select
+// flags, and the yard as the one stage.
+void ListBrascaAndLioth(uint8_t extraFlags, CharacterListFiles* characters, CharSelect* select,
+                        WorldList* worlds) {
     std::vector<TestCharacter> list(2);
     list[0].listName = "Brasca";
     list[1].listName = "Lioth";
@@ -179,15 +179,23 @@ TEST(UICharSelectHandlerGL, BothCursorsOnTheGridAndTheirFightersOnThePedestals) 
         const std::string base = ui_draw_characters::BaseName(c.listName);
         c.paletteNames = {base + "_a.tga", base + "_b.tga"};
         c.palettes = 2;
+        c.flags |= extraFlags;
     }
-    characters.AddListed(list);
-    CharSelect select;
-    select.Init(CharacterListFiles::kListPath);
-    WorldList worlds;
+    characters->AddListed(list);
+    select->Init(CharacterListFiles::kListPath);
     WorldList::WorldFileInfo yard;
     yard.name = "Yard";
     yard.pictureName = "yard";
-    worlds.mWorldList.push_back(yard);
+    worlds->mWorldList.push_back(yard);
+}
+
+}  // namespace
+
+TEST(UICharSelectHandlerGL, BothCursorsOnTheGridAndTheirFightersOnThePedestals) {
+    CharacterListFiles characters;
+    CharSelect select;
+    WorldList worlds;
+    ListBrascaAndLioth(0, &characters, &select, &worlds);
 
     GLTestContext gl(1280, 720, ScreenFiles());
     gl.renderer().init_3d_renderer();
@@ -276,19 +284,9 @@ TEST(UICharSelectHandlerGL, BothCursorsOnTheGridAndTheirFightersOnThePedestals) 
 // grid; "Yes" switches to the beta build once the dialog has gone.
 TEST(UICharSelectHandlerGL, ABetaFighterOpensTheBetaPromptAndYesSwitches) {
     CharacterListFiles characters;
-    std::vector<TestCharacter> list(2);
-    list[0].listName = "Brasca";
-    list[1].listName = "Lioth";
-    for (TestCharacter& c : list) {
-        c.flags |= CharacterSelectInfo::kBetaOnly;
-    }
-    characters.AddListed(list);
     CharSelect select;
-    select.Init(CharacterListFiles::kListPath);
     WorldList worlds;
-    WorldList::WorldFileInfo yard;
-    yard.name = "Yard";
-    worlds.mWorldList.push_back(yard);
+    ListBrascaAndLioth(CharacterSelectInfo::kBetaOnly, &characters, &select, &worlds);
 
     std::map<std::string, std::string> files = ScreenFiles();
     for (const auto& file : BuiltPackages({"ui"})) {
