@@ -67,6 +67,7 @@ public:
     void ShowCreationWait() override {}
     void HideCreationWait() override {}
     void OpenLobbyMenu(bool) override {}
+    void OpenDialog(const char*) override {}
     void Leaving(bool toMatch) override { leftToMatch = leftToMatch || toMatch; }
     void ForceBoxesIn() override {}
 
