@@ -1,22 +1,27 @@
 // The social lobby screen on a real UI context with the game's own lobby scene, pictures and text
-// table: three members in a lobby (this player hosting, one guest ready with a good ping, one with
-// a poor one), the screen started from the game's view table, its boxes drawn from the lobby's
-// members, the host's countdown digits, and the screen leaving for good. Checked by pixels and by
+// table: three members in a lobby (this player hosting, one guest ready with a good ping and a
+// microphone, one with a poor one), the screen started from the game's view table, its boxes
+// drawn from the lobby's members with their avatar pictures, the box cursor moved by the lobby's
+// menus, the host's countdown digits, and the screen leaving for good. Checked by pixels and by
 // the members' lobby data.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "include_Z/Character/ZInput.h"
 #include "qz/gl.h"
+#include "render/Texture.h"
 #include "system/Network/LobbyRoom.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/system/Network/LobbyRoomFakes.h"
+#include "ui/views/DodovRenderer.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleScreens.h"
@@ -40,6 +45,41 @@ public:
 
 private:
     LobbyRoomServices* mServices;
+};
+
+// Avatar pictures as the avatar list would serve them: a flat face of the member's colour.
+class Avatars final : public DodovRenderer::TextureSources {
+public:
+    static constexpr uint32_t kColors[] = {0x3070E0, 0x40B070, 0xC060C0};
+
+    Avatars() {
+        for (const uint32_t color : kColors) {
+            std::vector<uint8_t> pixels(64 * 64 * 4);
+            for (int y = 0; y < 64; ++y) {
+                for (int x = 0; x < 64; ++x) {
+                    const bool face = (x - 32) * (x - 32) + (y - 28) * (y - 28) < 18 * 18;
+                    const uint32_t rgb = face ? color : 0x202020;
+                    uint8_t* p = &pixels[static_cast<size_t>(y * 64 + x) * 4];
+                    p[0] = static_cast<uint8_t>(rgb >> 16);
+                    p[1] = static_cast<uint8_t>(rgb >> 8);
+                    p[2] = static_cast<uint8_t>(rgb);
+                    p[3] = 255;
+                }
+            }
+            mTextures.push_back(std::make_unique<Texture>());
+            EXPECT_TRUE(mTextures.back()->InitFromBMP(pixels.data(), 64, 64, 4));
+        }
+        DodovRenderer::SetTextureSources(this);
+    }
+    ~Avatars() override { DodovRenderer::SetTextureSources(nullptr); }
+    const Texture* AvatarTexture(int id) override {
+        return id >= 1 && id <= static_cast<int>(mTextures.size())
+                   ? mTextures[static_cast<size_t>(id - 1)].get()
+                   : nullptr;
+    }
+
+private:
+    std::vector<std::unique_ptr<Texture>> mTextures;
 };
 
 class Frame {
@@ -122,6 +162,12 @@ TEST(UILobbyHandlerGL, ThreeMembersInTheirBoxesAndTheCountdown) {
         party.users[1]->data["IsReady"] = "true";
         party.users[1]->data["WINS"] = "3";
         party.users[1]->data["PLAYS"] = "5";
+        party.users[1]->data["hasMic"] = "true";
+        party.users[0]->data["hasMic"] = "true";
+        Avatars avatars;
+        for (int i = 0; i < 3; ++i) {
+            party.users[static_cast<size_t>(i)]->SetAvatarTextureIndex(i + 1);
+        }
         party.viewer = party.users[0]->GetPlatformId();
         party.at(0).lobby.peers = nullptr;
         party.at(0).lobby.echo = true;
@@ -142,8 +188,32 @@ TEST(UILobbyHandlerGL, ThreeMembersInTheirBoxesAndTheCountdown) {
         for (int i = 0; i < 60; ++i) {
             ui.Update(inputs, true);
         }
+        // The lobby's menus move the box cursor onto the guest's box, right of this player's.
+        for (const int move : {12, 12}) {
+            ui.SendMsgToView("Lobby", MakeUIMessage<UIMSG_LOBBY_UPDATE>(UILobbyUpdate{9, move}),
+                             true);
+        }
+        for (int i = 0; i < 20; ++i) {
+            ui.Update(inputs, true);
+        }
         const CapturedPixels shown = frame.Draw(&ui);
         WritePng(TestOutputPath("Lobby"), shown);
+
+        // Each member's avatar in its box (the face's centre), the cursor's frame around the
+        // guest's box and the microphones of this player and the guest, not of the third.
+        const int boxX[] = {40, 680, 40};
+        const int boxY[] = {150, 150, 290};
+        for (int box = 0; box < 3; ++box) {
+            EXPECT_TRUE(Near(shown.RGB(boxX[box] + 12 + 48, boxY[box] + 12 + 42),
+                             Avatars::kColors[box], 8))
+                << "avatar of box " << box + 1;
+        }
+        EXPECT_TRUE(Near(shown.RGB(680 - 6 + 2, 150 + 40), 0xF0C030, 8)) << "cursor frame";
+        EXPECT_FALSE(Near(shown.RGB(40 - 6 + 2, 150 + 40), 0xF0C030, 8)) << "cursor left box 1";
+        const uint32_t mic = 0xE0E8F0;
+        EXPECT_TRUE(Near(shown.RGB(40 + 458 + 16, 150 + 48 + 8), mic, 8));
+        EXPECT_TRUE(Near(shown.RGB(680 + 458 + 16, 150 + 48 + 8), mic, 8));
+        EXPECT_FALSE(Near(shown.RGB(40 + 458 + 16, 290 + 48 + 8), mic, 8));
 
         // Four places: three members' boxes and an empty fourth place are in (their panels'
         // inner colour); nothing stands in a fifth place (the lobby's background).
