@@ -613,6 +613,30 @@ bool LobbyRoom::CopyLobbyLink() {
     return helper != nullptr && helper->CopyLobbyLinkToClipboard();
 }
 
+LobbyRoom::SpectatorStep LobbyRoom::UpdateSpectator() {
+    LobbyHelper* helper = Helper();
+    if (mInGame || helper == nullptr || !helper->IsSpectating()) {
+        return SpectatorStep::kNone;
+    }
+    if (helper->WasSpectatorCharSelectInfoReceived()) {
+        ZOutputFunc("I am spectating, about to try to launch the game!\n");
+        if (helper->CheckSpectatingValid()) {
+            return SpectatorStep::kLaunch;
+        }
+        ZOutputFunc("I failed to verify the targets were in game!\n");
+        CancelSpectating();
+        return SpectatorStep::kCancelled;
+    }
+    if (helper->WasSpectatorGameInProgressMsgReceived() && mSpectateLaunch) {
+        ZOutputFunc(
+            "Got game-started message while I'm still showing spectator screen...quitting that "
+            "screen and spectator mode!\n");
+        CancelSpectating();
+        return SpectatorStep::kCancelled;
+    }
+    return SpectatorStep::kNone;
+}
+
 void LobbyRoom::CancelSpectating() {
     mView->HideConfirms();
     if (LobbyHelper* helper = Helper()) {

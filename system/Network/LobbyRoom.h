@@ -141,6 +141,12 @@ public:
     double ClockBase() const { return mClockBase; }
     // A "SPEC" naming this player arrived: the spectator path of the screen's update.
     void ClearSpectateLaunch() { mSpectateLaunch = false; }
+    // The spectator's part of the frame, while this player spectates and is not in a match:
+    // kLaunch once the watched fight's data arrived and the helper finds the players in their
+    // game (the screen then sets that fight up, BeginExit(true)s and loads it); data it does not
+    // accept, or the players' game starting while the notice is still up, undo the launch.
+    enum class SpectatorStep { kNone, kLaunch, kCancelled };
+    SpectatorStep UpdateSpectator();
     // A spectator launch that cannot happen: the notice goes, the match information is reset and
     // the lock lifted.
     void CancelSpectating();

@@ -2,7 +2,6 @@
 
 #include "include_Z/Controls/Controller.h"
 #include "system/InputManager.h"
-#include "system/Network/LobbyHelper.h"
 #include "system/Network/LobbyRoom.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Scene.h"
@@ -113,23 +112,13 @@ void UILobbyHandler::UpdatePassive(ZInput*) {
 
 void UILobbyHandler::UpdateSpectatorLaunch() {
     LobbyRoom& room = mPrivate->room;
-    LobbyHelper* helper = room.Helper();
-    if (room.InGame() || helper == nullptr || !helper->IsSpectating()) {
+    if (room.UpdateSpectator() != LobbyRoom::SpectatorStep::kLaunch) {
         return;
     }
-    if (helper->WasSpectatorCharSelectInfoReceived()) {
-        ZOutputFunc("I am spectating, about to try to launch the game!\n");
-        if (helper->CheckSpectatingValid() && Context().Game().SetSpectatedFight(helper)) {
-            room.BeginExit(true);
-            Context().Game().SetSceneState(UISceneQueries::SCENE_LOADING_FIGHT, false);
-        } else {
-            ZOutputFunc("I failed to verify the targets were in game!\n");
-            room.CancelSpectating();
-        }
-    } else if (helper->WasSpectatorGameInProgressMsgReceived() && room.SpectateLaunch()) {
-        ZOutputFunc(
-            "Got game-started message while I'm still showing spectator screen...quitting that "
-            "screen and spectator mode!\n");
+    if (Context().Game().SetSpectatedFight(room.Helper())) {
+        room.BeginExit(true);
+        Context().Game().SetSceneState(UISceneQueries::SCENE_LOADING_FIGHT, false);
+    } else {
         room.CancelSpectating();
     }
 }

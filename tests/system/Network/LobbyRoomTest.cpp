@@ -527,4 +527,46 @@ TEST(LobbyRoom, PingRefreshOnceASecondAndTheInfoPageEveryFour) {
     EXPECT_FALSE(room.Lobby().players[3].dirty) << "no member in the fourth place";
 }
 
+// The spectator the host named: nothing until the watched fight's data arrives; data the helper
+// does not accept undoes the launch; accepted data launches, and a game started while the notice
+// is still up ends spectating. Ctrl+C's link goes through the helper.
+TEST(LobbyRoom, SpectatorLaunchAndItsUndoing) {
+    using Step = LobbyRoom::SpectatorStep;
+    Party party(3);
+    party.Frame();
+    lobbyfake::Lobby& watcher = party.at(2).lobby;
+    const auto spec = [&] {
+        party.at(0).lobby.SendSpectateInfoToLobby(*party.users[2], *party.users[0],
+                                                  *party.users[1], true, 5);
+        party.Frame();
+    };
+    EXPECT_EQ(party.room(2).UpdateSpectator(), Step::kNone) << "not spectating";
+    spec();
+    ASSERT_TRUE(party.room(2).SpectateLaunch());
+    EXPECT_TRUE(party.at(2).view.specShown);
+    EXPECT_EQ(party.room(2).UpdateSpectator(), Step::kNone) << "no fight data yet";
+
+    watcher.spectatorInfo = true;
+    const int resets = watcher.matchInfoResets;
+    EXPECT_EQ(party.room(2).UpdateSpectator(), Step::kCancelled);
+    EXPECT_FALSE(party.room(2).SpectateLaunch());
+    EXPECT_FALSE(party.at(2).view.specShown);
+    EXPECT_EQ(watcher.matchInfoResets, resets + 1);
+
+    watcher.spectatingValid = true;
+    EXPECT_EQ(party.room(2).UpdateSpectator(), Step::kLaunch);
+    party.room(2).BeginExit(true);
+    EXPECT_EQ(party.room(2).UpdateSpectator(), Step::kNone) << "in the match already";
+    party.room(2).ReInit();
+
+    watcher.spectatorInfo = false;
+    spec();
+    watcher.gameInProgress = true;
+    EXPECT_EQ(party.room(2).UpdateSpectator(), Step::kCancelled);
+    EXPECT_FALSE(party.room(2).SpectateLaunch());
+
+    EXPECT_TRUE(party.room(2).CopyLobbyLink());
+    EXPECT_EQ(watcher.linkCopies, 1);
+}
+
 }  // namespace

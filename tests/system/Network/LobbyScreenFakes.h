@@ -238,7 +238,8 @@ public:
     void SendCharSelectInfoToSpectators(const LobbyCharSelectInfo (*)[3], int) override {}
     bool GetSpectatorCharSelectInfo(int, int, LobbyCharSelectInfo&) override { return false; }
     bool GetSpectatorWorldIndex(int&) override { return false; }
-    bool WasSpectatorCharSelectInfoReceived() const override { return false; }
+    bool WasSpectatorCharSelectInfoReceived() const override { return spectatorInfo; }
+    bool WasSpectatorGameInProgressMsgReceived() const override { return gameInProgress; }
     int GetNumSpectators() const override { return 0; }
     bool CopyLobbyLinkToClipboard() override { return ++linkCopies > 0; }
 
@@ -268,6 +269,8 @@ public:
     std::unique_ptr<Message> current;
     std::vector<SentPair> pairs;
     std::vector<SentSpectate> spectates;
+    bool spectatorInfo = false;
+    bool gameInProgress = false;
     std::vector<uint64_t> kicked;
     std::vector<Created> created;
     Info info;
