@@ -75,6 +75,7 @@ void LobbyScreenView::Bind(Dodov::View* view, LobbyRoom* room) {
     mRoom = room;
     mBoxIn.fill(false);
     mMicShown.fill(false);
+    mShownSlot.fill(-1);
     mLeaving = false;
     mPlayerSelectAnim = mFramesUpAnim = mFramesDownAnim = -1;
     mCursor.Reset();
@@ -194,6 +195,7 @@ void LobbyScreenView::ClearBox(int box) {
     }
     mFistShown[static_cast<size_t>(box)] = mCrownMark[static_cast<size_t>(box)] = false;
     mMicShown[static_cast<size_t>(box)] = false;
+    mShownSlot[static_cast<size_t>(box)] = -1;
     DrawAvatar(box, 0);
     SpriteTexture(mView, BoxName(n, "_Light_Off"), std::string(kOnline) + "ping_light_off01.png");
     SpriteTexture(mView, BoxName(n, "_Light_On"), std::string(kOnline) + "ping_light_off01.png");
@@ -215,9 +217,13 @@ void LobbyScreenView::DrawBox(int box, bool force) {
         return;
     }
     LobbyPlayer& player = mRoom->Lobby().players[static_cast<size_t>(slot)];
-    if (!player.dirty && !force) {
+    // A box that now shows another member (the grid scrolled, the order changed) takes that
+    // member's lights whatever its record says about them.
+    const bool otherMember = mShownSlot[static_cast<size_t>(box)] != slot;
+    if (!player.dirty && !force && !otherMember) {
         return;
     }
+    mShownSlot[static_cast<size_t>(box)] = slot;
     SetLabel(n, "_Name", player.name, true);
     std::string inGame;
     const bool playing = player.member != nullptr &&
@@ -266,7 +272,7 @@ void LobbyScreenView::DrawBox(int box, bool force) {
         if (second != nullptr) {
             second->SetReallyRawText("");
         }
-        if (player.pingValid) {
+        if (player.pingValid || otherMember) {
             player.pingValid = false;
             ViewAnimations::Play(mView, BoxName(n, "_Ping_Light").c_str());
             const PingLook look = LookFor(player.ping, player.jitter);

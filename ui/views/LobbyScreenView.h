@@ -100,5 +100,7 @@ private:
     std::array<bool, kBoxes> mFistShown{};
     std::array<bool, kBoxes> mCrownMark{};
     std::array<bool, kBoxes> mMicShown{};
+    // The member slot each box was last drawn for (-1 empty).
+    std::array<int, kBoxes> mShownSlot{};
     std::array<bool, 4> mVSShown{};
 };

@@ -147,6 +147,9 @@ void UILobbyHandler::OnAnimationEnded(void*, uint32_t animationId) {
     LobbyRoom& room = mPrivate->room;
     if (ViewAnimations::Is(mPrivate->lobbyInAnim, animationId)) {
         mPrivate->lobbyInAnim = -1;
+        if (room.Lobby().lobbySize > LobbyScreenView::kVisibleBoxes) {
+            ViewAnimations::Play(mView, "Lobby_Scrollbar_In");
+        }
         ViewAnimations::SwitchMusic("temp/music/menu_intro", "temp/music/menu_loop", "LOBBY");
     }
     mPrivate->view.ScrollEnded(animationId);
@@ -156,5 +159,7 @@ void UILobbyHandler::OnAnimationEnded(void*, uint32_t animationId) {
 }
 
 void UILobbyHandler::SendData(const void* data) {
+    const int oldSize = mPrivate->room.Lobby().lobbySize;
     mPrivate->room.SendData(static_cast<const LobbyOption*>(data));
+    mPrivate->view.LobbySizeChanged(oldSize);
 }

@@ -536,8 +536,8 @@ TEST(LobbyRoom, SpectatorLaunchAndItsUndoing) {
     party.Frame();
     lobbyfake::Lobby& watcher = party.at(2).lobby;
     const auto spec = [&] {
-        party.at(0).lobby.SendSpectateInfoToLobby(*party.users[2], *party.users[0],
-                                                  *party.users[1], true, 5);
+        party.at(0).lobby.SendSpectateInfoToLobby(*party.users[2], *party.users[0], *party.users[1],
+                                                  true, 5);
         party.Frame();
     };
     EXPECT_EQ(party.room(2).UpdateSpectator(), Step::kNone) << "not spectating";

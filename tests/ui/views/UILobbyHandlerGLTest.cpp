@@ -21,6 +21,9 @@
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/system/Network/LobbyRoomFakes.h"
+#include "ui/runtime/Label.h"
+#include "ui/runtime/Scene.h"
+#include "ui/runtime/View.h"
 #include "ui/views/DodovRenderer.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/UISceneQueries.h"
@@ -204,8 +207,8 @@ TEST(UILobbyHandlerGL, ThreeMembersInTheirBoxesAndTheCountdown) {
         const int boxX[] = {40, 680, 40};
         const int boxY[] = {150, 150, 290};
         for (int box = 0; box < 3; ++box) {
-            EXPECT_TRUE(Near(shown.RGB(boxX[box] + 12 + 48, boxY[box] + 12 + 42),
-                             Avatars::kColors[box], 8))
+            EXPECT_TRUE(
+                Near(shown.RGB(boxX[box] + 12 + 48, boxY[box] + 12 + 42), Avatars::kColors[box], 8))
                 << "avatar of box " << box + 1;
         }
         EXPECT_TRUE(Near(shown.RGB(680 - 6 + 2, 150 + 40), 0xF0C030, 8)) << "cursor frame";
@@ -268,6 +271,85 @@ TEST(UILobbyHandlerGL, ThreeMembersInTheirBoxesAndTheCountdown) {
         }
         EXPECT_EQ(party.at(0).services.ended, 1);
         EXPECT_EQ(ui.GetActiveView("Lobby"), nullptr);
+        ui.DeinitViews();
+    }
+    VantorelleScreens::Unregister();
+}
+
+std::string LabelText(Dodov::View* view, const char* name) {
+    const auto* label = dynamic_cast<const Dodov::Label*>(view->GetControl(name));
+    return label != nullptr ? label->GetText().CStr() : "(none)";
+}
+
+// Eight members in an eight-place lobby: the cursor goes down past the third row, the grid
+// scrolls one row (its first box shows the third member), the scroll knob reaches the bottom of
+// its travel, and coming back up scrolls back.
+TEST(UILobbyHandlerGL, TheCursorScrollsAnEightPlaceLobby) {
+    GLTestContext context(1280, 720, LobbyFiles());
+    Localizer localizer;
+    localizer.LoadLocalization();
+    VantorelleScreens::Register();
+    {
+        lobbyfake::Party party(8);
+        party.viewer = party.users[0]->GetPlatformId();
+        party.at(0).lobby.peers = nullptr;
+        party.at(0).lobby.echo = true;
+        LobbyGame game(&party.at(0).services);
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Lobby");
+        LobbyOption created;
+        created.lobbySize = 8;
+        created.lobbyType = LOBBY_TYPE_ALL_PLAY;
+        created.nameNumber = 2;
+        ui.SendDataToView("Lobby", &created);
+        ZInput inputs[2];
+        const auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                ui.Update(inputs, true);
+            }
+        };
+        frames(60);
+        Dodov::Scene* scene = ui.GetActiveScene("Lobby.gbs");
+        ASSERT_NE(scene, nullptr);
+        Dodov::View* view = scene->GetView("Lobby");
+        ASSERT_NE(view, nullptr);
+        const Dodov::Control* knob = view->GetControl("Scrollknob");
+        ASSERT_NE(knob, nullptr);
+        const float top = knob->GetPosition().y;
+        EXPECT_EQ(LabelText(view, "P1_Name"), "Player1");
+
+        const auto move = [&](int value) {
+            ui.SendMsgToView("Lobby", MakeUIMessage<UIMSG_LOBBY_UPDATE>(UILobbyUpdate{9, value}),
+                             true);
+            frames(15);
+        };
+        for (const int value : {12, 14, 14, 14}) {
+            move(value);
+        }
+        Frame frame;
+        const CapturedPixels scrolled = frame.Draw(&ui);
+        WritePng(TestOutputPath("Lobby_scrolled"), scrolled);
+        EXPECT_EQ(LabelText(view, "P1_Name"), "Player3") << "one row scrolled";
+        // The first box took its new member's lights: a good ping, green.
+        EXPECT_TRUE(Near(scrolled.RGB(40 + 492 + 14, 150 + 24), 0x40E060, 8));
+        EXPECT_EQ(LabelText(view, "P5_Name"), "Player7");
+        EXPECT_EQ(LabelText(view, "P6_Name"), "Player8");
+        // The knob at the bottom of its travel: the track's 360 less twice its height.
+        EXPECT_FLOAT_EQ(knob->GetPosition().y, top + 360.0f - 2.0f * knob->GetSize().y);
+        // The scroll bar is in for more than six places; the cursor's frame is around the fifth
+        // box on screen (bottom left).
+        EXPECT_TRUE(Near(scrolled.RGB(1257, 300), 0x5A6478, 8)) << "scroll bar";
+        EXPECT_TRUE(
+            Near(scrolled.RGB(1257, static_cast<int>(knob->GetPosition().y) + 20), 0xF0C030, 8))
+            << "scroll knob";
+        EXPECT_TRUE(Near(scrolled.RGB(40 - 6 + 2, 430 + 40), 0xF0C030, 8));
+
+        for (const int value : {13, 13, 13}) {
+            move(value);
+        }
+        EXPECT_EQ(LabelText(view, "P1_Name"), "Player1") << "scrolled back";
+        EXPECT_FLOAT_EQ(knob->GetPosition().y, top);
         ui.DeinitViews();
     }
     VantorelleScreens::Unregister();
