@@ -449,6 +449,18 @@ void LobbyScreenView::Leaving(bool toMatch) {
         return;
     }
     mLeaving = !toMatch;
+    if (toMatch) {
+        // The lobby's own menus close for the match; the main menu and a ping confirmation
+        // still up hear that the lobby left for one.
+        for (const char* name : kOptionViews) {
+            mContext->UI().RemoveView(name);
+        }
+        for (const char* name :
+             {"MainMenu_New", "LobbyCreate", "LobbyWait", "LobbyWaitHost", "PingConfirm"}) {
+            mContext->UI().SendMsgToView(
+                name, MakeUIMessage<UIMSG_LOBBY_UPDATE>(UILobbyUpdate{15, 0}), false);
+        }
+    }
     if (mPlayerSelectAnim >= 0 || mCursor.OnGrid()) {
         ViewAnimations::Stop(mView, &mPlayerSelectAnim);
         ViewAnimations::Play(mView, "Player_Select_Off");
