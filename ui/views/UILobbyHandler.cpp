@@ -135,6 +135,9 @@ void UILobbyHandler::PassMsg(UIMessage message) {
         const int oldSize = mPrivate->room.Lobby().lobbySize;
         if (update->kind == 9) {
             view.CursorMove(update->value);
+        } else if (update->kind == 31) {
+            // The host's member menu kicks the member under the box cursor.
+            mPrivate->room.OptionCode(31, view.Cursor().current);
         } else if (!mPrivate->room.OptionCode(update->kind, update->value)) {
             view.Redraw();
         } else if (update->kind == 17 || update->kind == 18) {
