@@ -345,6 +345,11 @@ TEST(UILobbyHandlerGL, TheCursorScrollsAnEightPlaceLobby) {
             << "scroll knob";
         EXPECT_TRUE(Near(scrolled.RGB(40 - 6 + 2, 430 + 40), 0xF0C030, 8));
 
+        // The host's member menu kicks the member under the cursor, whatever value it sends.
+        ui.SendMsgToView("Lobby", MakeUIMessage<UIMSG_LOBBY_UPDATE>(UILobbyUpdate{31, 0}), true);
+        EXPECT_EQ(party.at(0).lobby.kicked,
+                  (std::vector<uint64_t>{party.users[6]->GetPlatformId()}));
+
         for (const int value : {13, 13, 13}) {
             move(value);
         }
