@@ -17,15 +17,18 @@
 #include "include_Z/Character/ZInput.h"
 #include "qz/gl.h"
 #include "render/Texture.h"
+#include "system/InputManager.h"
 #include "system/Network/LobbyRoom.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
+#include "tests/common/TempDir.h"
 #include "tests/system/Network/LobbyRoomFakes.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/DodovRenderer.h"
 #include "ui/views/Localizer.h"
+#include "ui/views/ScreenShell.h"
 #include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleScreens.h"
 #include "ui/views/VantorelleUI.h"
@@ -45,6 +48,8 @@ class LobbyGame final : public UISceneQueries {
 public:
     explicit LobbyGame(LobbyRoomServices* services) : mServices(services) {}
     LobbyRoomServices* LobbyServices() override { return mServices; }
+    void SetFightType(int type) override { fightType = type; }
+    int fightType = -1;
 
 private:
     LobbyRoomServices* mServices;
@@ -355,6 +360,56 @@ TEST(UILobbyHandlerGL, TheCursorScrollsAnEightPlaceLobby) {
         }
         EXPECT_EQ(LabelText(view, "P1_Name"), "Player1") << "scrolled back";
         EXPECT_FLOAT_EQ(knob->GetPosition().y, top);
+        ui.DeinitViews();
+    }
+    VantorelleScreens::Unregister();
+}
+
+// A shell whose input manager takes the test's key presses.
+class KeyShell final : public ScreenShell {
+public:
+    explicit KeyShell(const std::string& dir) : input(InputManager::MappingDirs{dir, dir}) {}
+    const InputManager* Input() override { return &input; }
+    InputManager input;
+    ScreenShell::Installation installed{this};
+};
+
+// Ctrl+C (either Control) copies the lobby's link; C alone does not.
+TEST(UILobbyHandlerGL, ControlCCopiesTheLobbyLink) {
+    GLTestContext context(1280, 720, LobbyFiles());
+    Localizer localizer;
+    localizer.LoadLocalization();
+    TempDir dirs;
+    KeyShell shell(dirs.path());
+    VantorelleScreens::Register();
+    {
+        lobbyfake::Party party(2);
+        party.viewer = party.users[0]->GetPlatformId();
+        party.at(0).lobby.peers = nullptr;
+        LobbyGame game(&party.at(0).services);
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Lobby");
+        ZInput inputs[2];
+        const auto press = [&](std::vector<int> keys) {
+            for (const int key : keys) {
+                shell.input.OnKeyDown(key, false);
+                shell.input.SampleInputs();
+            }
+            ui.Update(inputs, true);
+            for (const int key : keys) {
+                shell.input.OnKeyUp(key, false);
+            }
+            shell.input.SampleInputs();
+            ui.Update(inputs, true);
+        };
+        press({0x43});
+        EXPECT_EQ(party.at(0).lobby.linkCopies, 0) << "C alone";
+        press({0x11, 0x43});
+        EXPECT_EQ(party.at(0).lobby.linkCopies, 1);
+        press({0xA3, 0x43});
+        EXPECT_EQ(party.at(0).lobby.linkCopies, 2);
+        EXPECT_EQ(game.fightType, UISceneQueries::FIGHT_TYPE_NONE) << "the lobby sets up no fight";
         ui.DeinitViews();
     }
     VantorelleScreens::Unregister();
