@@ -535,13 +535,13 @@ TEST(LobbyRoom, SpectatorLaunchAndItsUndoing) {
     Party party(3);
     party.Frame();
     lobbyfake::Lobby& watcher = party.at(2).lobby;
-    const auto spec = [&] {
+    const auto nameSpectator = [&] {
         party.at(0).lobby.SendSpectateInfoToLobby(*party.users[2], *party.users[0], *party.users[1],
                                                   true, 5);
         party.Frame();
     };
     EXPECT_EQ(party.room(2).UpdateSpectator(), Step::kNone) << "not spectating";
-    spec();
+    nameSpectator();
     ASSERT_TRUE(party.room(2).SpectateLaunch());
     EXPECT_TRUE(party.at(2).view.specShown);
     EXPECT_EQ(party.room(2).UpdateSpectator(), Step::kNone) << "no fight data yet";
@@ -560,7 +560,7 @@ TEST(LobbyRoom, SpectatorLaunchAndItsUndoing) {
     party.room(2).ReInit();
 
     watcher.spectatorInfo = false;
-    spec();
+    nameSpectator();
     watcher.gameInProgress = true;
     EXPECT_EQ(party.room(2).UpdateSpectator(), Step::kCancelled);
     EXPECT_FALSE(party.room(2).SpectateLaunch());
