@@ -1,6 +1,7 @@
 #include "ui/views/LobbyScreenView.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "system/Network/LobbyHelper.h"
@@ -8,6 +9,8 @@
 #include "system/Network/LobbyPlayer.h"
 #include "system/Network/LobbyRoom.h"
 #include "system/Network/UserId.h"
+#include "system/ShellSceneHooks.h"
+#include "system/ShellSystemHooks.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Sprite.h"
@@ -556,6 +559,24 @@ bool LobbyScreenView::ScrollEnded(uint32_t animationId) {
 void LobbyScreenView::UpdateBox(bool scrolled) {
     if (mView == nullptr) {
         return;
+    }
+    if (mCursor.OnGrid() && !scrolled && mRoom != nullptr &&
+        ShellSceneHooks::Get().CopiesImportantTextToClipboard()) {
+        // For players who read the screen through other tools: the box under the cursor as
+        // text, with the important-text clipboard on.
+        const LobbyOption& lobby = mRoom->Lobby();
+        std::string text = "(blank box)";
+        const int position = mCursor.current;
+        const int slot = position < kBoxes ? mRoom->BoxSlots()[static_cast<size_t>(position)] : -1;
+        if (position < lobby.playerCount && slot >= 0 && slot < kBoxes) {
+            ZOutputFunc("Current box pos %d\n", position);
+            const LobbyPlayer& player = lobby.players[static_cast<size_t>(slot)];
+            char line[160];
+            std::snprintf(line, sizeof line, "%s : %d/%d wins : ping %d", player.name.c_str(),
+                          player.wins, player.plays, player.ping);
+            text = line;
+        }
+        ShellSystemHooks::Get().CopyImportantTextToClipboard(text.c_str());
     }
     if (mPlayerSelectAnim >= 0) {
         ViewAnimations::Stop(mView, &mPlayerSelectAnim);

@@ -19,6 +19,8 @@
 #include "render/Texture.h"
 #include "system/InputManager.h"
 #include "system/Network/LobbyRoom.h"
+#include "system/ShellSceneHooks.h"
+#include "system/ShellSystemHooks.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/common/TempDir.h"
@@ -88,6 +90,16 @@ public:
 
 private:
     std::vector<std::unique_ptr<Texture>> mTextures;
+};
+
+// The important-text clipboard switched on, and what it was given.
+class ClipboardOn final : public ShellSceneHooks, public ShellSystemHooks {
+public:
+    bool CopiesImportantTextToClipboard() override { return true; }
+    void CopyImportantTextToClipboard(const char* text) override { copied.emplace_back(text); }
+    std::vector<std::string> copied;
+    ShellSceneHooks::Installation scene{this};
+    ShellSystemHooks::Installation system{this};
 };
 
 class Frame {
@@ -196,7 +208,9 @@ TEST(UILobbyHandlerGL, ThreeMembersInTheirBoxesAndTheCountdown) {
         for (int i = 0; i < 60; ++i) {
             ui.Update(inputs, true);
         }
-        // The lobby's menus move the box cursor onto the guest's box, right of this player's.
+        // The lobby's menus move the box cursor onto the guest's box, right of this player's;
+        // with the important-text clipboard on, each box under it is copied as text.
+        ClipboardOn clipboard;
         for (const int move : {12, 12}) {
             ui.SendMsgToView("Lobby", MakeUIMessage<UIMSG_LOBBY_UPDATE>(UILobbyUpdate{9, move}),
                              true);
@@ -206,6 +220,11 @@ TEST(UILobbyHandlerGL, ThreeMembersInTheirBoxesAndTheCountdown) {
         }
         const CapturedPixels shown = frame.Draw(&ui);
         WritePng(TestOutputPath("Lobby"), shown);
+        EXPECT_EQ(clipboard.copied, (std::vector<std::string>{"Player1 : 0/0 wins : ping 0",
+                                                              "Player2 : 0/5 wins : ping 45"}));
+        // Down to the empty fourth place.
+        ui.SendMsgToView("Lobby", MakeUIMessage<UIMSG_LOBBY_UPDATE>(UILobbyUpdate{9, 14}), true);
+        EXPECT_EQ(clipboard.copied.back(), "(blank box)");
 
         // Each member's avatar in its box (the face's centre), the cursor's frame around the
         // guest's box and the microphones of this player and the guest, not of the third.
