@@ -12,6 +12,8 @@
 #include "system/DJB2Hash.h"
 #include "system/GameOptionTargets.h"
 #include "system/LogManager.h"
+#include "system/Network/LobbyHelper.h"
+#include "system/Network/LobbyMessages.h"
 #include "system/Network/NetworkLobbyServices.h"
 #include "system/SaveData.h"
 
@@ -296,6 +298,44 @@ LobbyRoomServices* SceneUIQueries::LobbyServices() {
             std::make_unique<NetworkLobbyServices>(&mScene->mNetworkManager, &mScene->mGameOptions);
     }
     return mLobbyServices.get();
+}
+
+void SceneUIQueries::LoadAnnouncerVoices() {
+    mScene->mAnnouncer.LoadCorrectAnnouncerSoundSetIfNeeded();
+}
+
+bool SceneUIQueries::SetSpectatedFight(LobbyHelper* helper) {
+    if (helper == nullptr) {
+        return false;
+    }
+    // Two sides of three, as the spectator data carries them; slots it leaves out stay default.
+    CharSelect::Team teams[2] = {};
+    for (int side = 0; side < 2; ++side) {
+        for (int member = 0; member < CharSelect::kSlotsPerSide; ++member) {
+            LobbyCharSelectInfo info;
+            if (!helper->GetSpectatorCharSelectInfo(side, member, info)) {
+                continue;
+            }
+            CharSelect::InfoStruct& slot = teams[side][member];
+            slot.mState = static_cast<int>(info.mState);
+            slot.mResetFlag = info.mResetFlag;
+            slot.mCharacterIndex = info.mCharacterIndex;
+            slot.mRandomFlag = info.mRandomFlag;
+            slot.mColor = info.mColor;
+            slot.mCharacterFile = static_cast<const CharSelect::SelectData*>(info.mCharacterFile);
+            slot.mAssistIndex = info.mAssistIndex;
+            slot.mAssistValue = info.mAssistValue;
+            slot.mVoiceChoice = info.mVoiceChoice;
+            slot.mFirstOfCharacter = info.mFirstOfCharacter;
+        }
+    }
+    mScene->mCharSelect.SetInfo(teams);
+    int world = -1;
+    if (helper->GetSpectatorWorldIndex(world)) {
+        mScene->mWorlds.SetWorldIndex(world);
+    }
+    mScene->mFightType = Scene::FIGHT_TYPE_ONLINE;
+    return true;
 }
 
 void SceneUIQueries::StartTocFight(const std::string& fileName, int fightType) {

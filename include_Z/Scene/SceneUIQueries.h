@@ -56,6 +56,8 @@ public:
     std::shared_ptr<StoryModeHelper> StoryHelper() override;
     void StartTocFight(const std::string& fileName, int fightType) override;
     LobbyRoomServices* LobbyServices() override;
+    void LoadAnnouncerVoices() override;
+    bool SetSpectatedFight(LobbyHelper* helper) override;
 
 private:
     Scene* mScene;

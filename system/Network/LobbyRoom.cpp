@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "system/Network/LobbyHelper.h"
@@ -23,6 +24,8 @@ constexpr size_t kMaxNewcomers = 32;
 // Member pings beyond this are redrawn by the once-a-second refresh only.
 constexpr int32_t kSteadyPingLow = 1;
 constexpr int32_t kSteadyPingHigh = 900;
+constexpr double kInfoPageSeconds = 4.0;
+constexpr double kPingRefreshSeconds = 1.0;
 
 // Member data numbers are decimal; anything else reads as 0.
 int32_t ParseDecimal(const std::string& text) {
@@ -560,4 +563,85 @@ void LobbyRoom::UpdateCrownDelay() {
     SortAssets();
     mView->AssetsChanged();
     CheckReady();
+}
+
+void LobbyRoom::RefreshPings(bool scrolling) {
+    const double now = mServices->ClockSeconds();
+    if (mInfoPageAt < 0.0) {
+        mInfoPageAt = mPingRefreshAt = now;
+    }
+    bool markAll = false;
+    if (now - mInfoPageAt >= kInfoPageSeconds) {
+        mInfoPage = 1 - mInfoPage;
+        mInfoPageAt = mPingRefreshAt = now;
+        markAll = true;
+    } else if (now - mPingRefreshAt < kPingRefreshSeconds) {
+        return;
+    } else {
+        mPingRefreshAt = now;
+    }
+    LobbyHelper* helper = Helper();
+    if (scrolling || helper == nullptr) {
+        return;
+    }
+    for (int slot = 0; slot < std::min<int>(mLobby.lobbySize, kShown); ++slot) {
+        const UserId* member = helper->GetPlayerInfoByIndex(slot);
+        if (member == nullptr) {
+            continue;
+        }
+        LobbyPlayer& player = mLobby.players[slot];
+        const int32_t ping = static_cast<int32_t>(member->GetPingTime());
+        const int32_t jitter = static_cast<int32_t>(member->GetJitter());
+        if (ping != player.ping || jitter != player.jitter) {
+            player.dirty = true;
+            if (std::string(LobbyPingText::ColorForPing(ping, jitter)) !=
+                LobbyPingText::ColorForPing(player.ping, player.jitter)) {
+                player.pingValid = true;
+            }
+            player.ping = ping;
+            player.onWifi = member->IsOnWifi();
+            player.jitter = jitter;
+        } else if (markAll) {
+            player.dirty = true;
+        }
+    }
+    mView->AssetsChanged();
+}
+
+bool LobbyRoom::CopyLobbyLink() {
+    LobbyHelper* helper = Helper();
+    return helper != nullptr && helper->CopyLobbyLinkToClipboard();
+}
+
+LobbyRoom::SpectatorStep LobbyRoom::UpdateSpectator() {
+    LobbyHelper* helper = Helper();
+    if (mInGame || helper == nullptr || !helper->IsSpectating()) {
+        return SpectatorStep::kNone;
+    }
+    if (helper->WasSpectatorCharSelectInfoReceived()) {
+        ZOutputFunc("I am spectating, about to try to launch the game!\n");
+        if (helper->CheckSpectatingValid()) {
+            return SpectatorStep::kLaunch;
+        }
+        ZOutputFunc("I failed to verify the targets were in game!\n");
+        CancelSpectating();
+        return SpectatorStep::kCancelled;
+    }
+    if (helper->WasSpectatorGameInProgressMsgReceived() && mSpectateLaunch) {
+        ZOutputFunc(
+            "Got game-started message while I'm still showing spectator screen...quitting that "
+            "screen and spectator mode!\n");
+        CancelSpectating();
+        return SpectatorStep::kCancelled;
+    }
+    return SpectatorStep::kNone;
+}
+
+void LobbyRoom::CancelSpectating() {
+    mView->HideConfirms();
+    if (LobbyHelper* helper = Helper()) {
+        helper->ResetMatchInfo();
+    }
+    Unlock();
+    mSpectateLaunch = false;
 }

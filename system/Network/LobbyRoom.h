@@ -111,6 +111,16 @@ public:
     // Lobby clock now, seconds.
     double LobbyClock();
 
+    // The ping refresh, once a frame outside fights (`scrolling`: a scroll animation runs, and
+    // the boxes are not to be touched). Every 4 s the other members' first line flips between
+    // location (page 1) and record (page 0) and every box is drawn again; otherwise, once a
+    // second, each slot takes its member's ping and jitter, a change marks the slot dirty, and a
+    // change of colour lights it again (pingValid). Times on the services' clock.
+    void RefreshPings(bool scrolling);
+    int32_t InfoPage() const { return mInfoPage; }
+    // Ctrl+C: the lobby's link to the clipboard (false without a lobby or a platform).
+    bool CopyLobbyLink();
+
     LobbyOption& Lobby() { return mLobby; }
     const LobbyOption& Lobby() const { return mLobby; }
     const LobbyCountdown& Countdown() const { return mCountdown; }
@@ -131,9 +141,19 @@ public:
     double ClockBase() const { return mClockBase; }
     // A "SPEC" naming this player arrived: the spectator path of the screen's update.
     void ClearSpectateLaunch() { mSpectateLaunch = false; }
+    // The spectator's part of the frame, while this player spectates and is not in a match:
+    // kLaunch once the watched fight's data arrived and the helper finds the players in their
+    // game (the screen then sets that fight up, BeginExit(true)s and loads it); data it does not
+    // accept, or the players' game starting while the notice is still up, undo the launch.
+    enum class SpectatorStep { kNone, kLaunch, kCancelled };
+    SpectatorStep UpdateSpectator();
+    // A spectator launch that cannot happen: the notice goes, the match information is reset and
+    // the lock lifted.
+    void CancelSpectating();
+    // The social lobby helper now (null when there is none).
+    LobbyHelper* Helper() { return mServices->SocialLobbyHelper(); }
 
 private:
-    LobbyHelper* Helper() { return mServices->SocialLobbyHelper(); }
     LobbySlotMask Eligible();
     UserId* SelfMember();
     UserId* SelfOpponent();
@@ -158,6 +178,9 @@ private:
     double mClockStart = 0.0;
     double mClockBase = 0.0;
     double mCrownTimerStart = 0.0;
+    double mPingRefreshAt = -1.0;
+    double mInfoPageAt = -1.0;
+    int32_t mInfoPage = 1;
     int32_t mCreationStage = kIdle;
     bool mClockStarted = false;
     bool mCrownTimerRunning = false;

@@ -436,7 +436,9 @@ bool LobbyRoom::ApplySetting(int code, int value) {
                     mLobby.privateSize = std::min(mLobby.privateSize, 2);
                     mView->SendMsgToOptions(7, mLobby.privateSize);
                 } else {
-                    mLobby.lobbySize = mLobby.privateSize;
+                    // More places kept for friends than the lobby has: the lobby grows to them.
+                    mView->OpenDialog("MorePrivate");
+                    mLobby.lobbySize = std::max(mLobby.privateSize, 2);
                     mView->SendMsgToOptions(6, mLobby.lobbySize - 2);
                 }
             }

@@ -71,6 +71,8 @@ public:
     virtual void ShowCreationWait() = 0;
     virtual void HideCreationWait() = 0;
     virtual void OpenLobbyMenu(bool host) = 0;
+    // A notice with an OK button ("MorePrivate", "NoSteamFriends").
+    virtual void OpenDialog(const char* name) = 0;
     // The screen plays its leave animation: into a match, or out of the lobby for good.
     virtual void Leaving(bool toMatch) = 0;
     // The member refresh saw this player for the first time: every box comes in.

@@ -32,11 +32,12 @@
 #include "tests/Libraries/ggpo/src/source/NetMatch.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
 #include "tests/platform/PlatformFixture.h"
+#include "tests/system/OnlineFightPeer.h"
 
 namespace {
 
 // Confirmed on both sides before the match stops: past the round start, well into the fight.
-constexpr int kTarget = 1500;
+constexpr int kTarget = onlinefight::kFrames;
 constexpr int kMaxTicks = 12000;
 constexpr uint32_t kDelayMs = 100;
 constexpr uint32_t kLossPercent = 10;
@@ -50,29 +51,7 @@ struct Report {
     int32_t failed = 0;  // a call the player relies on failed
 };
 
-// The checksum of every frame up to kTarget as last saved, that is once confirmed.
-using Checksums = std::array<int32_t, kTarget + 1>;
-
-Checksums gChecksums;
-
-bool SaveAndKeepChecksum(unsigned char** buffer, int* length, int* checksum, int frame) {
-    const bool saved = GameState::gcreateSaveState(buffer, length, checksum, frame);
-    if (saved && frame >= 0 && frame <= kTarget) {
-        gChecksums[static_cast<size_t>(frame)] = *checksum;
-    }
-    return saved;
-}
-
-int gRollbacks = 0;
-
-bool CountRollbacksAndHandle(GGPOEvent* event) {
-    gRollbacks += event != nullptr && event->code == GGPO_EVENTCODE_ROLLBACK_START ? 1 : 0;
-    return GameState::gTESTggpoOnEvent(event);
-}
-
-bool SessionRollsBack() {
-    return GameState::GGPOIsRollback();
-}
+using Checksums = onlinefight::Checksums;
 
 bool ReadAll(int fd, void* data, size_t bytes) {
     return read(fd, data, bytes) == static_cast<ssize_t>(bytes);
@@ -106,86 +85,26 @@ int PlayerProcess(int side, int commands, int reports) {
         report.failed = 1;
     }
 
-    HeadlessFight f;
-    f.files.rollbackQuery = &SessionRollsBack;
-    f.Step();
-    // The sound choices' sequence starts where the two sides agreed too; left alone it starts
-    // from each process's clock.
-    SoundChooser::SetCurrentRandomSeed(HeadlessFight::kSeed);
-    GameState::pScene = &f.scene;
-    gChecksums.fill(-1);
-    GGPOSessionCallbacks callbacks{};
-    callbacks.start_game = &GameState::gTESTggpoBegin;
-    callbacks.save_state = &SaveAndKeepChecksum;
-    callbacks.load_state = &GameState::gloadSaveState;
-    callbacks.log_state = &GameState::gGGPOLogGameState;
-    callbacks.free_state = &GameState::gfreeSaveStateBuffer;
-    callbacks.advance_frame = &GameState::gTESTggpoAdvance;
-    callbacks.on_event = &CountRollbacksAndHandle;
-    GGPOPlayerHandle local = nullptr;
-    bool started =
-        ggpo_start_session(&GameState::ggpo, &callbacks, "Vantorelle", 2, ZInput::kSerializedSize,
-                           7000, 0xFFFFFFFFu) == GGPO_ERRORCODE_SUCCESS;
-    if (started) {
-        GGPOPlayer me{};
-        me.size = sizeof me;
-        me.type = GGPO_PLAYER_LOCAL;
-        me.player_num = side + 1;
-        GGPOPlayer them{};
-        them.size = sizeof them;
-        them.type = GGPO_PLAYER_REMOTE;
-        them.player_num = 2 - side;
-        std::snprintf(them.ip_address, sizeof them.ip_address, "%llu",
-                      static_cast<unsigned long long>(opponent));
-        them.socket = 0xFFFFFFFFu;
-        GGPOPlayerHandle remote = nullptr;
-        started = ggpo_add_player(GameState::ggpo, &me, &local) == GGPO_ERRORCODE_SUCCESS &&
-                  ggpo_add_player(GameState::ggpo, &them, &remote) == GGPO_ERRORCODE_SUCCESS &&
-                  ggpo_set_frame_delay(GameState::ggpo, local, 2) == GGPO_ERRORCODE_SUCCESS &&
-                  // Lockstep never leaves a side silent for long; no timeout needed.
-                  ggpo_set_disconnect_timeout(GameState::ggpo, 0) == GGPO_ERRORCODE_SUCCESS;
-    }
-    report.failed |= started ? 0 : 1;
-    GameState::inputBufSize = ZInput::kSerializedSize;
-    GameState::GGPOState = 5;
-
-    for (char run = 0; ReadAll(commands, &run, 1) && run != 0;) {
-        HostCapture::Now() += netmatch::kFrameMs;
-        if (started) {
-            ggpo_idle(GameState::ggpo, 0);
-            unsigned char bytes[ZInput::kSerializedSize] = {};
-            unsigned char* cursor = bytes;
-            ScriptedInput(side, GameState::GGPOGetCurrentFrame()).Serialize(cursor);
-            // Refused while too far ahead of the opponent: that frame waits.
-            if (ggpo_add_local_input(GameState::ggpo, local, bytes, ZInput::kSerializedSize) ==
-                GGPO_ERRORCODE_SUCCESS) {
-                unsigned char both[2 * ZInput::kSerializedSize] = {};
-                if (ggpo_synchronize_input(GameState::ggpo, both, sizeof both, nullptr) ==
-                    GGPO_ERRORCODE_SUCCESS) {
-                    ZInput inputs[2];
-                    cursor = both;
-                    for (ZInput& input : inputs) {
-                        ZInput received;
-                        received.Deserialize(cursor);
-                        received.CopyTo(&input, true);
-                    }
-                    f.scene.Update(true, inputs);
-                    ggpo_advance_frame(GameState::ggpo);
-                    report.fought += f.scene.mFight.mMatchState == Scene::MATCH_STATE_FIGHT ? 1 : 0;
-                }
+    Checksums checksums;
+    {
+        onlinefight::Peer peer(side, opponent);
+        report.failed |= peer.Started() ? 0 : 1;
+        for (char run = 0; ReadAll(commands, &run, 1) && run != 0;) {
+            HostCapture::Now() += netmatch::kFrameMs;
+            if (peer.Started()) {
+                peer.Step();
+                report.confirmed = peer.Confirmed();
+                report.rollbacks = peer.Rollbacks();
+                report.fought = peer.Fought();
             }
-            report.confirmed = GameState::GGPOGetLastConfirmedFrame();
-            report.rollbacks = gRollbacks;
+            if (!WriteAll(reports, &report, sizeof report)) {
+                return 1;
+            }
         }
-        if (!WriteAll(reports, &report, sizeof report)) {
-            return 1;
-        }
+        checksums = peer.FrameChecksums();
     }
-    GameState::DeInitGGPO();
-    GameState::pScene = nullptr;
-    GameState::GGPOState = 1;
     PlatformTest::Reset();
-    return WriteAll(reports, gChecksums.data(), sizeof gChecksums) ? 0 : 1;
+    return WriteAll(reports, checksums.data(), sizeof checksums) ? 0 : 1;
 }
 
 // A loopback UDP socket on a free port, non-blocking.

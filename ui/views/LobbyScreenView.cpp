@@ -1,16 +1,22 @@
 #include "ui/views/LobbyScreenView.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "system/Network/LobbyHelper.h"
 #include "system/Network/LobbyPingText.h"
+#include "system/Network/LobbyPlayer.h"
 #include "system/Network/LobbyRoom.h"
 #include "system/Network/UserId.h"
+#include "system/ShellSceneHooks.h"
+#include "system/ShellSystemHooks.h"
+#include "system/ZOutput.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Sprite.h"
 #include "ui/runtime/View.h"
 #include "ui/views/Localizer.h"
+#include "ui/views/UIAvatar.h"
 #include "ui/views/UIMessageData.h"
 #include "ui/views/UIScreenContext.h"
 #include "ui/views/VantorelleUI.h"
@@ -21,6 +27,11 @@ namespace {
 constexpr const char* kOnline = "Textures/Online/";
 constexpr uint32_t kGrey = 0xFF777777u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr const char* kNoAvatar = "Textures/Online/avatar_none01.png";
+// The render flag of a program texture from the avatar list (UIAvatar).
+constexpr Dodov::RenderFlags kAvatarFlag = 0x10;
+// The knob's travel: the track less twice the knob.
+constexpr float kKnobTrack = 360.0f;
 // The lobby's option menus, in the order they are told.
 const char* const kOptionViews[] = {"LobbyCreate", "LobbyWait", "LobbyWaitHost"};
 
@@ -28,7 +39,7 @@ std::string BoxName(int n, const char* suffix) {
     return "P" + std::to_string(n) + suffix;
 }
 
-void Texture(Dodov::View* view, const std::string& control, const std::string& texture) {
+void SpriteTexture(Dodov::View* view, const std::string& control, const std::string& texture) {
     if (auto* sprite = dynamic_cast<Dodov::Sprite*>(view->GetControl(control.c_str()))) {
         sprite->SetTexture(texture.c_str(), 0, 0);
     }
@@ -66,7 +77,21 @@ void LobbyScreenView::Bind(Dodov::View* view, LobbyRoom* room) {
     mView = view;
     mRoom = room;
     mBoxIn.fill(false);
+    mMicShown.fill(false);
+    mShownSlot.fill(-1);
     mLeaving = false;
+    mPlayerSelectAnim = mFramesUpAnim = mFramesDownAnim = -1;
+    mCursor.Reset();
+    if (mView == nullptr) {
+        return;
+    }
+    if (Dodov::Control* knob = mView->GetControl("Scrollknob")) {
+        mKnobTopY = static_cast<float>(static_cast<int>(knob->GetPosition().y));
+        mKnobRange = kKnobTrack - 2.0f * static_cast<float>(static_cast<int>(knob->GetSize().y));
+    }
+    for (int n = 1; n <= kBoxes; ++n) {
+        SpriteTexture(mView, BoxName(n, "_Avatar"), kNoAvatar);
+    }
 }
 
 void LobbyScreenView::Play(const char* animation) {
@@ -168,28 +193,40 @@ void LobbyScreenView::ClearBox(int box) {
     if (mCrownMark[static_cast<size_t>(box)]) {
         ViewAnimations::Play(mView, BoxName(n, "_Crown_Off").c_str());
     }
+    if (mMicShown[static_cast<size_t>(box)]) {
+        ViewAnimations::Play(mView, BoxName(n, "_Mic_Off").c_str());
+    }
     mFistShown[static_cast<size_t>(box)] = mCrownMark[static_cast<size_t>(box)] = false;
-    Texture(mView, BoxName(n, "_Light_Off"), std::string(kOnline) + "ping_light_off01.png");
-    Texture(mView, BoxName(n, "_Light_On"), std::string(kOnline) + "ping_light_off01.png");
+    mMicShown[static_cast<size_t>(box)] = false;
+    mShownSlot[static_cast<size_t>(box)] = -1;
+    DrawAvatar(box, 0);
+    SpriteTexture(mView, BoxName(n, "_Light_Off"), std::string(kOnline) + "ping_light_off01.png");
+    SpriteTexture(mView, BoxName(n, "_Light_On"), std::string(kOnline) + "ping_light_off01.png");
 }
 
 void LobbyScreenView::DrawBox(int box, bool force) {
     const LobbyOption& lobby = mRoom->Lobby();
     const int n = box + 1;
-    if (box >= kVisibleBoxes || box >= lobby.lobbySize) {
+    // The box shows the lobby position of its place in the scrolled grid.
+    const int position = box + 2 * mCursor.rowOffset;
+    if (box >= kVisibleBoxes || position >= lobby.lobbySize || position >= kBoxes) {
         BoxOut(box);
         return;
     }
     BoxIn(box);
-    const int slot = mRoom->BoxSlots()[static_cast<size_t>(box)];
+    const int slot = mRoom->BoxSlots()[static_cast<size_t>(position)];
     if (slot < 0 || slot >= LobbyOption::kShownSlots) {
         ClearBox(box);
         return;
     }
     LobbyPlayer& player = mRoom->Lobby().players[static_cast<size_t>(slot)];
-    if (!player.dirty && !force) {
+    // A box that now shows another member (the grid scrolled, the order changed) takes that
+    // member's lights whatever its record says about them.
+    const bool otherMember = mShownSlot[static_cast<size_t>(box)] != slot;
+    if (!player.dirty && !force && !otherMember) {
         return;
     }
+    mShownSlot[static_cast<size_t>(box)] = slot;
     SetLabel(n, "_Name", player.name, true);
     std::string inGame;
     const bool playing = player.member != nullptr &&
@@ -223,11 +260,13 @@ void LobbyScreenView::DrawBox(int box, bool force) {
         if (pingText != nullptr) {
             pingText->SetReallyRawText("");
         }
-        Texture(mView, BoxName(n, "_Light_Off"), std::string(kOnline) + "ping_light_off01.png");
-        Texture(mView, BoxName(n, "_Light_On"), std::string(kOnline) + "ping_light_off01.png");
+        SpriteTexture(mView, BoxName(n, "_Light_Off"),
+                      std::string(kOnline) + "ping_light_off01.png");
+        SpriteTexture(mView, BoxName(n, "_Light_On"),
+                      std::string(kOnline) + "ping_light_off01.png");
     } else {
         if (first != nullptr) {
-            if (mInfoPage == 1) {
+            if (mRoom->InfoPage() == 1) {
                 first->SetText(player.location.c_str());
             } else {
                 Formatted(first, key, args);
@@ -236,12 +275,12 @@ void LobbyScreenView::DrawBox(int box, bool force) {
         if (second != nullptr) {
             second->SetReallyRawText("");
         }
-        if (player.pingValid) {
+        if (player.pingValid || otherMember) {
             player.pingValid = false;
             ViewAnimations::Play(mView, BoxName(n, "_Ping_Light").c_str());
             const PingLook look = LookFor(player.ping, player.jitter);
-            Texture(mView, BoxName(n, "_Light_Off"), std::string(kOnline) + look.off);
-            Texture(mView, BoxName(n, "_Light_On"), std::string(kOnline) + look.on);
+            SpriteTexture(mView, BoxName(n, "_Light_Off"), std::string(kOnline) + look.off);
+            SpriteTexture(mView, BoxName(n, "_Light_On"), std::string(kOnline) + look.on);
             if (pingText != nullptr) {
                 pingText->SetColor(look.color);
             }
@@ -251,7 +290,18 @@ void LobbyScreenView::DrawBox(int box, bool force) {
                 LobbyPingText::BoxText(player.ping, player.jitter, player.onWifi).c_str());
         }
     }
+    DrawIcons(box, player, king);
+    DrawAvatar(box, player.avatarIndex);
+    player.dirty = false;
+}
+
+void LobbyScreenView::DrawIcons(int box, const LobbyPlayer& player, bool king) {
+    const int n = box + 1;
     const size_t b = static_cast<size_t>(box);
+    if (player.hasMic != mMicShown[b]) {
+        ViewAnimations::Play(mView, BoxName(n, player.hasMic ? "_Mic_On" : "_Mic_Off").c_str());
+        mMicShown[b] = player.hasMic;
+    }
     if (player.ready != mFistShown[b]) {
         ViewAnimations::Play(mView, BoxName(n, player.ready ? "_Fist_On" : "_Fist_Off").c_str());
         mFistShown[b] = player.ready;
@@ -260,17 +310,36 @@ void LobbyScreenView::DrawBox(int box, bool force) {
         ViewAnimations::Play(mView, BoxName(n, king ? "_Crown_On" : "_Crown_Off").c_str());
         mCrownMark[b] = king;
     }
-    player.dirty = false;
+}
+
+void LobbyScreenView::DrawAvatar(int box, int32_t avatar) {
+    auto* sprite =
+        dynamic_cast<Dodov::Sprite*>(mView->GetControl(BoxName(box + 1, "_Avatar").c_str()));
+    if (sprite == nullptr) {
+        return;
+    }
+    // Ids from 1 name the avatar list's textures; anything else shows the empty picture.
+    if (avatar <= 0) {
+        if (sprite->GetExternalID() != 0) {
+            sprite->SetTexture(kNoAvatar, 0, 0);
+        }
+    } else if (sprite->GetExternalID() != static_cast<unsigned>(avatar)) {
+        sprite->SetTexture(0u, kAvatarFlag, static_cast<unsigned>(avatar));
+    }
 }
 
 void LobbyScreenView::DrawVS() {
     const LobbyOption& lobby = mRoom->Lobby();
     const int arrows = mRoom->IsQuarters() ? 1 : 3;
     for (int a = 1; a <= 4; ++a) {
-        const int left = mRoom->BoxSlots()[static_cast<size_t>(2 * (a - 1))];
-        const int right = mRoom->BoxSlots()[static_cast<size_t>(2 * (a - 1) + 1)];
+        const int position = 2 * (a - 1 + mCursor.rowOffset);
+        const bool inside = a <= arrows && position + 1 < kBoxes;
+        const int left = inside ? mRoom->BoxSlots()[static_cast<size_t>(position)] : -1;
+        const int right = inside ? mRoom->BoxSlots()[static_cast<size_t>(position + 1)] : -1;
+        // While a scroll runs the arrows are down; they come back when it ends.
+        const bool scrolling = Scrolling();
         bool shown = false;
-        if (a <= arrows && left >= 0 && right >= 0) {
+        if (!scrolling && left >= 0 && left < kBoxes && right >= 0 && right < kBoxes) {
             const LobbyPlayer& p1 = lobby.players[static_cast<size_t>(left)];
             const LobbyPlayer& p2 = lobby.players[static_cast<size_t>(right)];
             const bool paired =
@@ -294,10 +363,10 @@ void LobbyScreenView::CountdownDigits(int32_t beforeTens, int32_t beforeOnes, in
     const auto digit = [](int32_t d, const char* side) {
         return std::string(kOnline) + "0" + std::to_string(std::clamp(d, 0, 9)) + side;
     };
-    Texture(mView, "01_Left", digit(beforeTens, "_Left.png"));
-    Texture(mView, "01_Right", digit(beforeOnes, "_Right.png"));
-    Texture(mView, "02_Left", digit(afterTens, "_Left.png"));
-    Texture(mView, "02_Right", digit(afterOnes, "_Right.png"));
+    SpriteTexture(mView, "01_Left", digit(beforeTens, "_Left.png"));
+    SpriteTexture(mView, "01_Right", digit(beforeOnes, "_Right.png"));
+    SpriteTexture(mView, "02_Left", digit(afterTens, "_Left.png"));
+    SpriteTexture(mView, "02_Right", digit(afterOnes, "_Right.png"));
 }
 
 void LobbyScreenView::SendPingTexts(const PingConfirm& confirm) {
@@ -374,11 +443,31 @@ void LobbyScreenView::OpenLobbyMenu(bool host) {
     mContext->UI().AddView(host ? "LobbyWaitHost" : "LobbyWait");
 }
 
+void LobbyScreenView::OpenDialog(const char* name) {
+    mContext->UI().AddDialog(name, false);
+}
+
 void LobbyScreenView::Leaving(bool toMatch) {
     if (mView == nullptr) {
         return;
     }
     mLeaving = !toMatch;
+    if (toMatch) {
+        // The lobby's own menus close for the match; the main menu and a ping confirmation
+        // still up hear that the lobby left for one.
+        for (const char* name : kOptionViews) {
+            mContext->UI().RemoveView(name);
+        }
+        for (const char* name :
+             {"MainMenu_New", "LobbyCreate", "LobbyWait", "LobbyWaitHost", "PingConfirm"}) {
+            mContext->UI().SendMsgToView(
+                name, MakeUIMessage<UIMSG_LOBBY_UPDATE>(UILobbyUpdate{15, 0}), false);
+        }
+    }
+    if (mPlayerSelectAnim >= 0 || mCursor.OnGrid()) {
+        ViewAnimations::Stop(mView, &mPlayerSelectAnim);
+        ViewAnimations::Play(mView, "Player_Select_Off");
+    }
     mLobbyOutAnim = ViewAnimations::Play(mView, "Lobby_Out");
     ViewAnimations::Play(mView, "Numbers_Off");
     for (int box = 0; box < kBoxes; ++box) {
@@ -392,6 +481,146 @@ void LobbyScreenView::Leaving(bool toMatch) {
             ViewAnimations::Play(mView, ("VS_Arrow_0" + std::to_string(a + 1) + "_Off").c_str());
         }
     }
+    if (Dodov::Control* knob = mView->GetControl("Scrollknob")) {
+        knob->SetPosition(VectorMath::Vector2{knob->GetPosition().x, mKnobTopY});
+    }
+    if (mRoom != nullptr && mRoom->Lobby().lobbySize > 5) {
+        ViewAnimations::Play(mView, "Lobby_Scrollbar_Out");
+    }
+    if (!toMatch) {
+        // The next lobby starts with a fresh grid and fresh avatar pictures.
+        mCursor.Reset();
+        UIAvatar::Clear();
+    }
+}
+
+void LobbyScreenView::CursorMove(int move) {
+    if (mView == nullptr || mRoom == nullptr) {
+        return;
+    }
+    LobbyOption& lobby = mRoom->Lobby();
+    if (move == LobbyBoxCursor::kSelect) {
+        if (mRoom->TooLateToChange() || mRoom->TooLateToSetReady()) {
+            return;
+        }
+        const int position = mCursor.current;
+        const bool own = position >= 0 && position < lobby.playerCount && position < kBoxes &&
+                         mRoom->BoxSlots()[static_cast<size_t>(position)] == lobby.selfIndex;
+        if (own) {
+            mContext->UI().SendMsgToView(
+                "Lobby", MakeUIMessage<UIMSG_LOBBY_UPDATE>(UILobbyUpdate{23, 0}), false);
+        } else if (lobby.isHost) {
+            mContext->UI().AddView("LobbyPickedHost");
+        }
+        return;
+    }
+    const LobbyBoxCursor::Result result = mCursor.Apply(move, lobby.lobbySize);
+    ZOutputFunc("LastBox:%d CurrentBox:%d BoxOffset:%d\n", mCursor.last + 1, mCursor.current + 1,
+                mCursor.rowOffset);
+    if (result.scroll != 0) {
+        // The grid shows other positions now: every box is drawn again under the scroll.
+        int64_t* anim = result.scroll > 0 ? &mFramesUpAnim : &mFramesDownAnim;
+        *anim = ViewAnimations::Play(mView,
+                                     result.scroll > 0 ? "Lobby_Frames_Up" : "Lobby_Frames_Down");
+        if (*anim < 0) {
+            *anim = 0;  // no animation to wait for: the scroll ends at once below
+        }
+        DrawVS();
+        MajorAssetsChanged();
+        for (int box = 0; box < kBoxes; ++box) {
+            DrawBox(box, true);
+        }
+        if (*anim == 0) {
+            ScrollEnded(0);
+            return;
+        }
+    }
+    if (result.moved || result.scroll != 0) {
+        UpdateBox(result.scroll != 0);
+    }
+}
+
+bool LobbyScreenView::ScrollEnded(uint32_t animationId) {
+    int64_t* ended = nullptr;
+    for (int64_t* anim : {&mFramesUpAnim, &mFramesDownAnim}) {
+        if (*anim >= 0 && (animationId == 0 || ViewAnimations::Is(*anim, animationId))) {
+            ended = anim;
+        }
+    }
+    if (ended == nullptr) {
+        return false;
+    }
+    *ended = -1;
+    DrawVS();
+    UpdateBox(false);
+    return true;
+}
+
+void LobbyScreenView::UpdateBox(bool scrolled) {
+    if (mView == nullptr) {
+        return;
+    }
+    if (mCursor.OnGrid() && !scrolled && mRoom != nullptr &&
+        ShellSceneHooks::Get().CopiesImportantTextToClipboard()) {
+        // For players who read the screen through other tools: the box under the cursor as
+        // text, with the important-text clipboard on.
+        const LobbyOption& lobby = mRoom->Lobby();
+        std::string text = "(blank box)";
+        const int position = mCursor.current;
+        const int slot = position < kBoxes ? mRoom->BoxSlots()[static_cast<size_t>(position)] : -1;
+        if (position < lobby.playerCount && slot >= 0 && slot < kBoxes) {
+            ZOutputFunc("Current box pos %d\n", position);
+            const LobbyPlayer& player = lobby.players[static_cast<size_t>(slot)];
+            char line[160];
+            std::snprintf(line, sizeof line, "%s : %d/%d wins : ping %d", player.name.c_str(),
+                          player.wins, player.plays, player.ping);
+            text = line;
+        }
+        ShellSystemHooks::Get().CopyImportantTextToClipboard(text.c_str());
+    }
+    if (mPlayerSelectAnim >= 0) {
+        ViewAnimations::Stop(mView, &mPlayerSelectAnim);
+    }
+    if (scrolled) {
+        // Drawn again where the scroll leaves it.
+        ViewAnimations::Play(mView, "Player_Select_Off");
+    } else if (!mCursor.OnGrid()) {
+        ViewAnimations::Play(mView, "Player_Select_Off");
+        SendMsgToOptions(3, mCursor.current);
+    } else {
+        const std::string name = "Player_Select_0" + std::to_string(mCursor.ScreenNumber());
+        mPlayerSelectAnim = ViewAnimations::Play(mView, name.c_str());
+    }
+    UpdateScrollbar();
+}
+
+void LobbyScreenView::UpdateScrollbar() {
+    Dodov::Control* knob = mView->GetControl("Scrollknob");
+    if (knob == nullptr || mRoom == nullptr) {
+        return;
+    }
+    const float y =
+        LobbyBoxCursor::KnobY(mKnobTopY, mKnobRange, mCursor.current, mRoom->Lobby().lobbySize);
+    knob->SetPosition(VectorMath::Vector2{knob->GetPosition().x, y});
+}
+
+void LobbyScreenView::LobbySizeChanged(int oldSize) {
+    if (mView == nullptr || mRoom == nullptr) {
+        return;
+    }
+    const int size = mRoom->Lobby().lobbySize;
+    if (mCursor.OnGrid() || mCursor.rowOffset != 0) {
+        ViewAnimations::Stop(mView, &mPlayerSelectAnim);
+        ViewAnimations::Play(mView, "Player_Select_Off");
+    }
+    mCursor.Reset();
+    if (oldSize <= kVisibleBoxes && size > kVisibleBoxes) {
+        ViewAnimations::Play(mView, "Lobby_Scrollbar_In");
+    } else if (oldSize > kVisibleBoxes && size <= kVisibleBoxes) {
+        ViewAnimations::Play(mView, "Lobby_Scrollbar_Out");
+    }
+    UpdateScrollbar();
+    Redraw();
 }
 
 void LobbyScreenView::ForceBoxesIn() {

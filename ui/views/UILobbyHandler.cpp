@@ -1,14 +1,39 @@
 #include "ui/views/UILobbyHandler.h"
 
+#include "include_Z/Controls/Controller.h"
+#include "system/InputManager.h"
 #include "system/Network/LobbyRoom.h"
+#include "system/ZOutput.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/LobbyNoServices.h"
 #include "ui/views/LobbyScreenView.h"
+#include "ui/views/ScreenShell.h"
 #include "ui/views/UIMessageData.h"
 #include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
+
+namespace {
+
+// Key ids of the copy shortcut: C with Control, left or right Control.
+constexpr int kKeyC = 0x43;
+constexpr int kControlKeys[] = {0x11, 0xA2, 0xA3};
+
+bool CopyShortcutPressed() {
+    const InputManager* keys = ScreenShell::Get().Input();
+    if (keys == nullptr || !keys->GetRawKeyWasPressed(kKeyC)) {
+        return false;
+    }
+    for (int key : kControlKeys) {
+        if (keys->GetRawKeyIsDown(key) || keys->GetRawKeyWasPressed(key)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 struct UILobbyHandlerPrivate {
     explicit UILobbyHandlerPrivate(const UIScreenContext* context, LobbyRoomServices* game)
@@ -16,7 +41,7 @@ struct UILobbyHandlerPrivate {
     LobbyNoServices none;
     LobbyScreenView view;
     LobbyRoom room;
-    double infoFlipAt = 0.0;
+    int64_t lobbyInAnim = -1;
 };
 
 UILobbyHandler::UILobbyHandler(const UIScreenContext& context, Dodov::View* view)
@@ -28,7 +53,16 @@ UILobbyHandler::UILobbyHandler(const UIScreenContext& context, Dodov::View* view
 UILobbyHandler::~UILobbyHandler() = default;
 
 void UILobbyHandler::Init() {
+    ZOutputFunc("*** Entered lobby\n");
+    Context().Game().LoadAnnouncerVoices();
     mPrivate->room.Enter();
+    // The lobby is one player's: the second pad is free and no fight is set up.
+    Controller::UnAssignPlayer(1);
+    Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_NONE);
+    Controller::SetRemoteMultiP2Mode(false);
+    if (Context().Game().TakeLeaveLobbyAfterMatch() || mPrivate->room.Kicked()) {
+        Context().UI().ScheduleRemoveView(1, true);
+    }
     Dodov::Scene* scene = nullptr;
     if (Context().UI().AddScene(kSceneFile, &scene, true, 90) && scene != nullptr) {
         DoInit(scene);
@@ -45,7 +79,7 @@ void UILobbyHandler::DoInit(Dodov::Scene* scene) {
     mView->mDrawPass = 1;
     mPrivate->view.Bind(mView, &mPrivate->room);
     mPrivate->room.ReInit();
-    ViewAnimations::Play(mView, "Lobby_In");
+    mPrivate->lobbyInAnim = ViewAnimations::Play(mView, "Lobby_In");
     mPrivate->view.Redraw();
 }
 
@@ -62,19 +96,35 @@ void UILobbyHandler::Deinit() {
 void UILobbyHandler::UpdatePassive(ZInput*) {
     LobbyRoom& room = mPrivate->room;
     room.Update();
-    // Other members' first line turns between location and record every four seconds.
-    const double now = room.LobbyClock();
-    if (now >= mPrivate->infoFlipAt && !room.InGame()) {
-        mPrivate->infoFlipAt = now + 4.0;
-        mPrivate->view.SetInfoPage(static_cast<int>(now / 4.0) % 2 == 0 ? 1 : 0);
-        for (int slot = 0; slot < LobbyOption::kShownSlots; ++slot) {
-            room.Lobby().players[slot].dirty = true;
-        }
-        mPrivate->view.Redraw();
+    if (!room.InGame() && CopyShortcutPressed()) {
+        room.CopyLobbyLink();
+    }
+    UpdateSpectatorLaunch();
+    const int state = Context().Game().SceneState();
+    if (state >= UISceneQueries::SCENE_CHAR_SELECT &&
+        state <= UISceneQueries::SCENE_QUICK_RESTART) {
+        return;
+    }
+    if (!room.InGame()) {
+        room.RefreshPings(mPrivate->view.Scrolling());
+    }
+}
+
+void UILobbyHandler::UpdateSpectatorLaunch() {
+    LobbyRoom& room = mPrivate->room;
+    if (room.UpdateSpectator() != LobbyRoom::SpectatorStep::kLaunch) {
+        return;
+    }
+    if (Context().Game().SetSpectatedFight(room.Helper())) {
+        room.BeginExit(true);
+        Context().Game().SetSceneState(UISceneQueries::SCENE_LOADING_FIGHT, false);
+    } else {
+        room.CancelSpectating();
     }
 }
 
 void UILobbyHandler::PassMsg(UIMessage message) {
+    LobbyScreenView& view = mPrivate->view;
     if (const auto* scene = UIMessageData<Dodov::Scene>(message)) {
         DoInit(const_cast<Dodov::Scene*>(scene));
     } else if (const auto* command = UIMessageData<std::string>(message)) {
@@ -82,19 +132,37 @@ void UILobbyHandler::PassMsg(UIMessage message) {
             mPrivate->room.BeginExit(false);
         }
     } else if (const auto* update = UIMessageData<UILobbyUpdate>(message)) {
-        if (!mPrivate->room.OptionCode(update->kind, update->value)) {
-            mPrivate->view.Redraw();
+        const int oldSize = mPrivate->room.Lobby().lobbySize;
+        if (update->kind == 9) {
+            view.CursorMove(update->value);
+        } else if (update->kind == 31) {
+            // The host's member menu kicks the member under the box cursor.
+            mPrivate->room.OptionCode(31, view.Cursor().current);
+        } else if (!mPrivate->room.OptionCode(update->kind, update->value)) {
+            view.Redraw();
+        } else if (update->kind == 17 || update->kind == 18) {
+            view.LobbySizeChanged(oldSize);
         }
     }
 }
 
 void UILobbyHandler::OnAnimationEnded(void*, uint32_t animationId) {
     LobbyRoom& room = mPrivate->room;
+    if (ViewAnimations::Is(mPrivate->lobbyInAnim, animationId)) {
+        mPrivate->lobbyInAnim = -1;
+        if (room.Lobby().lobbySize > LobbyScreenView::kVisibleBoxes) {
+            ViewAnimations::Play(mView, "Lobby_Scrollbar_In");
+        }
+        ViewAnimations::SwitchMusic("temp/music/menu_intro", "temp/music/menu_loop", "LOBBY");
+    }
+    mPrivate->view.ScrollEnded(animationId);
     if (ViewAnimations::Is(mPrivate->view.LobbyOutAnim(), animationId) && room.ExitFinished()) {
         Context().UI().ScheduleRemoveView(room.Kicked() || room.JoinFailed() ? 2 : 1, true);
     }
 }
 
 void UILobbyHandler::SendData(const void* data) {
+    const int oldSize = mPrivate->room.Lobby().lobbySize;
     mPrivate->room.SendData(static_cast<const LobbyOption*>(data));
+    mPrivate->view.LobbySizeChanged(oldSize);
 }

@@ -28,6 +28,9 @@ public:
 
 private:
     void DoInit(Dodov::Scene* scene);
+    // A spectator's launch into the watched fight once the spectator data arrived (undone when
+    // the players are not in their game), or its end when their game started without it.
+    void UpdateSpectatorLaunch();
 
     std::shared_ptr<UILobbyHandlerPrivate> mPrivate;
 };

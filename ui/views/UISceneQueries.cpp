@@ -93,6 +93,16 @@ LobbyRoomServices* UISceneQueries::LobbyServices() {
     return nullptr;
 }
 
+void UISceneQueries::LoadAnnouncerVoices() {}
+
+bool UISceneQueries::TakeLeaveLobbyAfterMatch() {
+    return false;
+}
+
+bool UISceneQueries::SetSpectatedFight(LobbyHelper*) {
+    return false;
+}
+
 UISceneQueries& UISceneQueries::NoScene() {
     static NoSceneQueries noScene;
     return noScene;

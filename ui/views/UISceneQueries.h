@@ -15,6 +15,7 @@
 class CharSelect;
 struct ChallengeData;
 class StoryModeHelper;
+class LobbyHelper;
 class LobbyRoomServices;
 struct HudState;
 class OptionsContainer;
@@ -139,6 +140,15 @@ public:
     // What the social lobby screen needs of the online services (system/Network/LobbyRoomPorts.h);
     // null without a scene or online manager (the screen then shows an empty lobby).
     virtual LobbyRoomServices* LobbyServices();
+    // The social lobby screen comes in: the announcer's voice set the game wants is loaded
+    // (nothing without a scene).
+    virtual void LoadAnnouncerVoices();
+    // Takes the post-match choice "leave the lobby after the match" (both choices cleared when
+    // taken); false without a scene or when no such choice stands.
+    virtual bool TakeLeaveLobbyAfterMatch();
+    // A spectator's launch: the two teams and the stage the lobby's spectator data carry become
+    // the next fight's, as an online fight. False (nothing changed) without a scene.
+    virtual bool SetSpectatedFight(LobbyHelper* helper);
 
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;

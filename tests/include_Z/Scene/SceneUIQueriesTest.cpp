@@ -7,6 +7,7 @@
 #include "include_Z/Scene/Scene.h"
 #include "platform/steam_api.h"
 #include "tests/platform/PlatformFixture.h"
+#include "tests/system/Network/LobbyScreenFakes.h"
 #include "ui/views/UIScreenContext.h"
 
 TEST(SceneUIQueries, AStateChangeFromAScreenRunsTheScenesSwitch) {
@@ -136,4 +137,31 @@ TEST(SceneUIQueries, TheRoundEndReasonIsTheScenesOwnAtOnce) {
     scene.mFight.mRoundResult = Scene::ROUND_RESULT_P2_KO;
     EXPECT_EQ(game.RoundEndReason(), 5);
     EXPECT_EQ(UISceneQueries::NoScene().RoundEndReason(), 0);
+}
+
+// A spectator's launch: the teams the lobby's spectator data carries become character select's,
+// slots it leaves out keep their defaults, and the fight is an online one.
+TEST(SceneUIQueries, ASpectatorsLaunchTakesTheWatchedTeams) {
+    Scene scene;
+    const UIScreenContext context = scene.mUI.ScreenContext();
+    lobbyfake::Lobby lobby;
+    lobby.spectatorInfo = true;
+    LobbyCharSelectInfo point;
+    point.mState = 8;
+    point.mCharacterIndex = 3;
+    point.mColor = 2;
+    point.mAssistIndex = 1;
+    lobby.spectatorTable[{1, 0}] = point;
+    point.mCharacterIndex = 5;
+    lobby.spectatorTable[{0, 2}] = point;
+    ASSERT_TRUE(context.Game().SetSpectatedFight(&lobby));
+    EXPECT_EQ(scene.mCharSelect.GetInfo(1, 0)->mCharacterIndex, 3);
+    EXPECT_EQ(scene.mCharSelect.GetInfo(1, 0)->mColor, 2);
+    EXPECT_EQ(scene.mCharSelect.GetInfo(1, 0)->mAssistIndex, 1);
+    EXPECT_EQ(scene.mCharSelect.GetInfo(0, 2)->mCharacterIndex, 5);
+    EXPECT_EQ(scene.mCharSelect.GetInfo(0, 0)->mCharacterIndex, 0) << "not in the data";
+    EXPECT_EQ(scene.mCharSelect.GetInfo(0, 0)->mAssistIndex, -1);
+    EXPECT_EQ(scene.mFightType, Scene::FIGHT_TYPE_ONLINE);
+    EXPECT_FALSE(context.Game().SetSpectatedFight(nullptr));
+    EXPECT_FALSE(UISceneQueries::NoScene().SetSpectatedFight(&lobby));
 }

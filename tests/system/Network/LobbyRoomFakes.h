@@ -73,6 +73,7 @@ public:
     void OpenLobbyMenu(bool host) override {
         menus.push_back(host ? "LobbyWaitHost" : "LobbyWait");
     }
+    void OpenDialog(const char* name) override { dialogs.emplace_back(name); }
     void Leaving(bool toMatch) override { leaving.push_back(toMatch); }
     void ForceBoxesIn() override { ++boxesIn; }
 
@@ -93,6 +94,7 @@ public:
     std::vector<Pair> options;
     std::vector<Pair> mainMenu;
     std::vector<std::string> menus;
+    std::vector<std::string> dialogs;
     std::vector<bool> leaving;
     std::array<int32_t, 4> digits{};
     PingConfirm confirm;

@@ -3,16 +3,22 @@
 // lobby through the room (its presets and settings), the two others find it and join, everybody
 // readies, the host's "SRTC" starts every member's countdown, the host pairs two members at 5
 // ("MINF") and sends the third to watch ("SPEC"), and its "STRT" sends the paired two into their
-// match while the third is launched as a spectator. Each game keeps its own lobby clock, moved on
-// a fixed step per pump round; every wait pumps the platform's callbacks until an event.
+// match while the third waits as the named spectator. The paired two fight the sample fight over
+// UDP between their processes through the game's rollback glue until both confirmed the same
+// frames; then they come back to the lobby, and everybody sees them back. Each game keeps its own
+// lobby clock, moved on a fixed step per pump round; every wait pumps the platform's callbacks
+// until an event.
 #include "system/Network/LobbyRoom.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "system/Network/SocialLobbyHelper_STEAM.h"
 #include "system/OptionsContainer.h"
 #include "tests/common/TempDir.h"
 #include "tests/system/Network/LobbyTestSupport.h"
+#include "tests/system/OnlineFightPeer.h"
 
 using lobbytest::ChildGame;
 using lobbytest::IdOf;
@@ -67,6 +73,7 @@ public:
     void ShowCreationWait() override {}
     void HideCreationWait() override {}
     void OpenLobbyMenu(bool) override {}
+    void OpenDialog(const char*) override {}
     void Leaving(bool toMatch) override { leftToMatch = leftToMatch || toMatch; }
     void ForceBoxesIn() override {}
 
@@ -99,8 +106,87 @@ struct Game : lobbytest::GameOf<SocialLobbyHelper_STEAM> {
     LobbyRoom room;
 };
 
-// Until the paired two are in their match (every member sees their "InGame"); then each game
-// marks itself done and stays until all three are, so nobody leaves while another still looks.
+// A digest of the fight's checksums up to the last kept frame; "" when a frame was never saved.
+std::string Digest(const onlinefight::Checksums& checksums) {
+    uint64_t hash = 1469598103934665603ull;
+    for (const int32_t sum : checksums) {
+        if (sum == -1) {
+            return "";
+        }
+        hash = (hash ^ static_cast<uint32_t>(sum)) * 1099511628211ull;
+    }
+    return std::to_string(hash);
+}
+
+// The paired member's match: a rollback session to the opponent the host paired it with, over
+// the UDP addresses the lobby gave both games, fought until both have confirmed every kept frame;
+// then its digest is published in the lobby and must equal the opponent's.
+std::string FightTheMatch(Game* game) {
+    const LobbyOption& lobby = game->room.Lobby();
+    if (lobby.selfIndex < 0) {
+        return "in a match without a place in the lobby";
+    }
+    const UserId* opponent =
+        game->helper.GetOpponentByIndex(lobby.players[lobby.selfIndex].memberIndex);
+    if (opponent == nullptr) {
+        return "in a match without an opponent";
+    }
+    const uint64_t self = game->services.SelfPlatformId();
+    const uint64_t them = opponent->GetPlatformId();
+    const auto frame = [game] {
+        LobbyHelper_STEAM::StaticFrameBegin(true);
+        SteamAPI_RunCallbacks();
+        game->helper.Update();
+        // The lobby screen keeps running under the match, as it does in the game.
+        game->room.Update();
+    };
+    std::string mine;
+    {
+        onlinefight::Peer peer(self < them ? 0 : 1, them);
+        if (!peer.Started()) {
+            return "the rollback session did not start";
+        }
+        for (const lobbytest::Patience patience; patience.More() && !peer.KeptFramesFinal();) {
+            frame();
+            if (!peer.Step()) {
+                lobbytest::WaitForService();
+            }
+        }
+        if (!peer.KeptFramesFinal()) {
+            return "the match stopped at confirmed frame " + std::to_string(peer.Confirmed());
+        }
+        if (peer.Fought() == 0) {
+            return "the round was never fought";
+        }
+        mine = Digest(peer.FrameChecksums());
+        if (mine.empty()) {
+            const onlinefight::Checksums& sums = peer.FrameChecksums();
+            const auto missing = std::find(sums.begin(), sums.end(), -1) - sums.begin();
+            return "frame " + std::to_string(missing) + " of the match was never saved";
+        }
+        game->helper.SetUserMetadataString("FightSum", mine.c_str());
+        // The session keeps answering until the opponent has confirmed its frames too.
+        const uint32_t account = static_cast<uint32_t>(them & 0xFFFFFFFFu);
+        if (!game->Pump([&] {
+                peer.Idle();
+                game->room.Update();
+                return !MemberData(game->helper, account, "FightSum").empty();
+            })) {
+            return "the opponent never finished the match";
+        }
+        if (MemberData(game->helper, account, "FightSum") != mine) {
+            return "the two sides saw different matches";
+        }
+    }
+    // Back from the match: the screen is shown again and re-initialises.
+    game->room.ReInit();
+    return "";
+}
+
+// Until the paired two are in their match (every member sees their "InGame"); the paired two
+// fight it while the third waits as the spectator the host named; then everybody is back in the
+// lobby (nobody "InGame"), and each game marks itself done and stays until all three are, so
+// nobody leaves while another still looks.
 std::string Finish(Game* game) {
     if (!game->Run([&] { return game->InGameCount() == 2; })) {
         return "the paired members never went into their match";
@@ -110,6 +196,21 @@ std::string Finish(Game* game) {
     }
     if (game->room.InGame() != game->view.leftToMatch) {
         return "a paired member's screen did not leave for the match";
+    }
+    if (game->room.InGame()) {
+        const std::string fought = FightTheMatch(game);
+        if (!fought.empty()) {
+            return fought;
+        }
+        if (game->room.InGame()) {
+            return "the screen still counts itself in the match";
+        }
+    }
+    if (!game->Run([&] { return game->InGameCount() == 0; })) {
+        return "the paired members never came back to the lobby";
+    }
+    if (game->room.Lobby().playerCount != 3) {
+        return "the lobby lost a member over the match";
     }
     game->helper.SetUserMetadataString("Done", "true");
     // A member who is gone has left after being done; the others' data may show later.

@@ -436,6 +436,7 @@ TEST(LobbyRoom, OptionCodesFromTheLobbyMenus) {
     EXPECT_TRUE(room.OptionCode(18, 6));
     EXPECT_EQ(room.Lobby().lobbySize, 6);
     EXPECT_EQ(view.options.back(), (lobbyfake::View::Pair{6, 4}));
+    EXPECT_EQ(view.dialogs, (std::vector<std::string>{"MorePrivate"}));
     room.Lobby().lobbyType = LOBBY_TYPE_TRAINING;
     EXPECT_TRUE(room.OptionCode(17, 0));
     EXPECT_EQ(room.Lobby().privateSize, 2);
@@ -470,6 +471,102 @@ TEST(LobbyRoom, OptionCodesFromTheLobbyMenus) {
     EXPECT_TRUE(party.room(1).Kicked());
     EXPECT_EQ(party.at(1).services.ended, 0);
     EXPECT_EQ(view.leaving, (std::vector<bool>{false}));
+}
+
+// The refresh takes pings once a second and no more often, lights a box again only when the
+// colour changes, flips the info page every four seconds with every box drawn again, and leaves
+// the boxes alone while a scroll runs.
+TEST(LobbyRoom, PingRefreshOnceASecondAndTheInfoPageEveryFour) {
+    Party party(3);
+    party.Frame();
+    LobbyRoom& room = party.room(0);
+    LobbyPlayer& guest = room.Lobby().players[1];
+    LobbyPlayer& far = room.Lobby().players[2];
+    ASSERT_EQ(guest.ping, 40);
+    const auto clean = [&] {
+        for (LobbyPlayer& p : room.Lobby().players) {
+            p.dirty = p.pingValid = false;
+        }
+    };
+    room.RefreshPings(false);  // starts the timers
+    clean();
+
+    party.users[1]->pingMs = 60.0f;   // still green
+    party.users[2]->pingMs = 260.0f;  // green to red
+    party.clock += 0.5;
+    room.RefreshPings(false);
+    EXPECT_EQ(guest.ping, 40) << "half a second: not yet";
+    party.clock += 0.6;
+    const int drawn = party.at(0).view.assets;
+    room.RefreshPings(false);
+    EXPECT_EQ(guest.ping, 60);
+    EXPECT_TRUE(guest.dirty);
+    EXPECT_FALSE(guest.pingValid) << "same colour: the lights stay";
+    EXPECT_EQ(far.ping, 260);
+    EXPECT_TRUE(far.pingValid);
+    EXPECT_EQ(party.at(0).view.assets, drawn + 1);
+    clean();
+
+    // A scroll runs: the second passes without touching the boxes.
+    party.users[1]->pingMs = 80.0f;
+    party.clock += 1.1;
+    room.RefreshPings(true);
+    EXPECT_EQ(guest.ping, 60);
+    EXPECT_FALSE(guest.dirty);
+
+    // At four seconds the page flips and every member's box is drawn again.
+    EXPECT_EQ(room.InfoPage(), 1);
+    party.users[1]->pingMs = 60.0f;
+    party.clock += 1.5;
+    room.RefreshPings(false);
+    EXPECT_EQ(room.InfoPage(), 1) << "3.7 s";
+    party.clock += 0.5;
+    room.RefreshPings(false);
+    EXPECT_EQ(room.InfoPage(), 0);
+    EXPECT_TRUE(guest.dirty && far.dirty && room.Lobby().players[0].dirty);
+    EXPECT_FALSE(room.Lobby().players[3].dirty) << "no member in the fourth place";
+}
+
+// The spectator the host named: nothing until the watched fight's data arrives; data the helper
+// does not accept undoes the launch; accepted data launches, and a game started while the notice
+// is still up ends spectating. Ctrl+C's link goes through the helper.
+TEST(LobbyRoom, SpectatorLaunchAndItsUndoing) {
+    using Step = LobbyRoom::SpectatorStep;
+    Party party(3);
+    party.Frame();
+    lobbyfake::Lobby& watcher = party.at(2).lobby;
+    const auto nameSpectator = [&] {
+        party.at(0).lobby.SendSpectateInfoToLobby(*party.users[2], *party.users[0], *party.users[1],
+                                                  true, 5);
+        party.Frame();
+    };
+    EXPECT_EQ(party.room(2).UpdateSpectator(), Step::kNone) << "not spectating";
+    nameSpectator();
+    ASSERT_TRUE(party.room(2).SpectateLaunch());
+    EXPECT_TRUE(party.at(2).view.specShown);
+    EXPECT_EQ(party.room(2).UpdateSpectator(), Step::kNone) << "no fight data yet";
+
+    watcher.spectatorInfo = true;
+    const int resets = watcher.matchInfoResets;
+    EXPECT_EQ(party.room(2).UpdateSpectator(), Step::kCancelled);
+    EXPECT_FALSE(party.room(2).SpectateLaunch());
+    EXPECT_FALSE(party.at(2).view.specShown);
+    EXPECT_EQ(watcher.matchInfoResets, resets + 1);
+
+    watcher.spectatingValid = true;
+    EXPECT_EQ(party.room(2).UpdateSpectator(), Step::kLaunch);
+    party.room(2).BeginExit(true);
+    EXPECT_EQ(party.room(2).UpdateSpectator(), Step::kNone) << "in the match already";
+    party.room(2).ReInit();
+
+    watcher.spectatorInfo = false;
+    nameSpectator();
+    watcher.gameInProgress = true;
+    EXPECT_EQ(party.room(2).UpdateSpectator(), Step::kCancelled);
+    EXPECT_FALSE(party.room(2).SpectateLaunch());
+
+    EXPECT_TRUE(party.room(2).CopyLobbyLink());
+    EXPECT_EQ(watcher.linkCopies, 1);
 }
 
 }  // namespace

@@ -236,9 +236,20 @@ public:
     bool IsSpectating() const override { return spectating; }
     void SetMatchmakingMode(MatchmakingMode mode) override { this->mode = mode; }
     void SendCharSelectInfoToSpectators(const LobbyCharSelectInfo (*)[3], int) override {}
-    bool GetSpectatorCharSelectInfo(int, int, LobbyCharSelectInfo&) override { return false; }
-    bool GetSpectatorWorldIndex(int&) override { return false; }
-    bool WasSpectatorCharSelectInfoReceived() const override { return false; }
+    bool GetSpectatorCharSelectInfo(int side, int member, LobbyCharSelectInfo& out) override {
+        const auto found = spectatorTable.find({side, member});
+        if (found == spectatorTable.end()) {
+            return false;
+        }
+        out = found->second;
+        return true;
+    }
+    bool GetSpectatorWorldIndex(int& out) override {
+        out = spectatorWorld;
+        return spectatorInfo;
+    }
+    bool WasSpectatorCharSelectInfoReceived() const override { return spectatorInfo; }
+    bool WasSpectatorGameInProgressMsgReceived() const override { return gameInProgress; }
     int GetNumSpectators() const override { return 0; }
     bool CopyLobbyLinkToClipboard() override { return ++linkCopies > 0; }
 
@@ -268,6 +279,11 @@ public:
     std::unique_ptr<Message> current;
     std::vector<SentPair> pairs;
     std::vector<SentSpectate> spectates;
+    bool spectatorInfo = false;
+    bool gameInProgress = false;
+    // The watched fight's teams by {side, member}, and its stage.
+    std::map<std::pair<int, int>, LobbyCharSelectInfo> spectatorTable;
+    int spectatorWorld = -1;
     std::vector<uint64_t> kicked;
     std::vector<Created> created;
     Info info;

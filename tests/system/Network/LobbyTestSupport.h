@@ -170,10 +170,17 @@ private:
     std::chrono::steady_clock::time_point mEnd;
 };
 
+// Waits at most 1 ms for the platform service to have something for this game.
+inline void WaitForService() {
+    if (ServiceClient* service = PlatformRuntime::Get().Service()) {
+        service->Wait(1);
+    }
+}
+
 // Pumps the platform's callbacks (and `step`, once a round) until `done` holds; false after a
-// bound of rounds far beyond what loopback needs. Each round waits at most 1 ms for the service.
+// time far beyond what loopback needs (Patience). Each round waits at most 1 ms for the service.
 inline bool PumpUntil(const std::function<bool()>& done, const std::function<void()>& step = {}) {
-    for (int i = 0; i < 60000; ++i) {
+    for (const Patience patience; patience.More();) {
         LobbyHelper_STEAM::StaticFrameBegin(true);
         SteamAPI_RunCallbacks();
         if (step) {
@@ -182,9 +189,7 @@ inline bool PumpUntil(const std::function<bool()>& done, const std::function<voi
         if (done()) {
             return true;
         }
-        if (ServiceClient* service = PlatformRuntime::Get().Service()) {
-            service->Wait(1);
-        }
+        WaitForService();
     }
     return false;
 }

@@ -1,23 +1,36 @@
 // The social lobby screen on a real UI context with the game's own lobby scene, pictures and text
-// table: three members in a lobby (this player hosting, one guest ready with a good ping, one with
-// a poor one), the screen started from the game's view table, its boxes drawn from the lobby's
-// members, the host's countdown digits, and the screen leaving for good. Checked by pixels and by
+// table: three members in a lobby (this player hosting, one guest ready with a good ping and a
+// microphone, one with a poor one), the screen started from the game's view table, its boxes
+// drawn from the lobby's members with their avatar pictures, the box cursor moved by the lobby's
+// menus, the host's countdown digits, and the screen leaving for good. Checked by pixels and by
 // the members' lobby data.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "include_Z/Character/ZInput.h"
 #include "qz/gl.h"
+#include "render/Texture.h"
+#include "system/InputManager.h"
 #include "system/Network/LobbyRoom.h"
+#include "system/ShellSceneHooks.h"
+#include "system/ShellSystemHooks.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
+#include "tests/common/TempDir.h"
 #include "tests/system/Network/LobbyRoomFakes.h"
+#include "ui/runtime/Label.h"
+#include "ui/runtime/Scene.h"
+#include "ui/runtime/View.h"
+#include "ui/views/DodovRenderer.h"
 #include "ui/views/Localizer.h"
+#include "ui/views/ScreenShell.h"
 #include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleScreens.h"
 #include "ui/views/VantorelleUI.h"
@@ -37,9 +50,56 @@ class LobbyGame final : public UISceneQueries {
 public:
     explicit LobbyGame(LobbyRoomServices* services) : mServices(services) {}
     LobbyRoomServices* LobbyServices() override { return mServices; }
+    void SetFightType(int type) override { fightType = type; }
+    int fightType = -1;
 
 private:
     LobbyRoomServices* mServices;
+};
+
+// Avatar pictures as the avatar list would serve them: a flat face of the member's colour.
+class Avatars final : public DodovRenderer::TextureSources {
+public:
+    static constexpr uint32_t kColors[] = {0x3070E0, 0x40B070, 0xC060C0};
+
+    Avatars() {
+        for (const uint32_t color : kColors) {
+            std::vector<uint8_t> pixels(64 * 64 * 4);
+            for (int y = 0; y < 64; ++y) {
+                for (int x = 0; x < 64; ++x) {
+                    const bool face = (x - 32) * (x - 32) + (y - 28) * (y - 28) < 18 * 18;
+                    const uint32_t rgb = face ? color : 0x202020;
+                    uint8_t* p = &pixels[static_cast<size_t>(y * 64 + x) * 4];
+                    p[0] = static_cast<uint8_t>(rgb >> 16);
+                    p[1] = static_cast<uint8_t>(rgb >> 8);
+                    p[2] = static_cast<uint8_t>(rgb);
+                    p[3] = 255;
+                }
+            }
+            mTextures.push_back(std::make_unique<Texture>());
+            EXPECT_TRUE(mTextures.back()->InitFromBMP(pixels.data(), 64, 64, 4));
+        }
+        DodovRenderer::SetTextureSources(this);
+    }
+    ~Avatars() override { DodovRenderer::SetTextureSources(nullptr); }
+    const Texture* AvatarTexture(int id) override {
+        return id >= 1 && id <= static_cast<int>(mTextures.size())
+                   ? mTextures[static_cast<size_t>(id - 1)].get()
+                   : nullptr;
+    }
+
+private:
+    std::vector<std::unique_ptr<Texture>> mTextures;
+};
+
+// The important-text clipboard switched on, and what it was given.
+class ClipboardOn final : public ShellSceneHooks, public ShellSystemHooks {
+public:
+    bool CopiesImportantTextToClipboard() override { return true; }
+    void CopyImportantTextToClipboard(const char* text) override { copied.emplace_back(text); }
+    std::vector<std::string> copied;
+    ShellSceneHooks::Installation scene{this};
+    ShellSystemHooks::Installation system{this};
 };
 
 class Frame {
@@ -122,6 +182,12 @@ TEST(UILobbyHandlerGL, ThreeMembersInTheirBoxesAndTheCountdown) {
         party.users[1]->data["IsReady"] = "true";
         party.users[1]->data["WINS"] = "3";
         party.users[1]->data["PLAYS"] = "5";
+        party.users[1]->data["hasMic"] = "true";
+        party.users[0]->data["hasMic"] = "true";
+        Avatars avatars;
+        for (int i = 0; i < 3; ++i) {
+            party.users[static_cast<size_t>(i)]->SetAvatarTextureIndex(i + 1);
+        }
         party.viewer = party.users[0]->GetPlatformId();
         party.at(0).lobby.peers = nullptr;
         party.at(0).lobby.echo = true;
@@ -142,8 +208,39 @@ TEST(UILobbyHandlerGL, ThreeMembersInTheirBoxesAndTheCountdown) {
         for (int i = 0; i < 60; ++i) {
             ui.Update(inputs, true);
         }
+        // The lobby's menus move the box cursor onto the guest's box, right of this player's;
+        // with the important-text clipboard on, each box under it is copied as text.
+        ClipboardOn clipboard;
+        for (const int move : {12, 12}) {
+            ui.SendMsgToView("Lobby", MakeUIMessage<UIMSG_LOBBY_UPDATE>(UILobbyUpdate{9, move}),
+                             true);
+        }
+        for (int i = 0; i < 20; ++i) {
+            ui.Update(inputs, true);
+        }
         const CapturedPixels shown = frame.Draw(&ui);
         WritePng(TestOutputPath("Lobby"), shown);
+        EXPECT_EQ(clipboard.copied, (std::vector<std::string>{"Player1 : 0/0 wins : ping 0",
+                                                              "Player2 : 0/5 wins : ping 45"}));
+        // Down to the empty fourth place.
+        ui.SendMsgToView("Lobby", MakeUIMessage<UIMSG_LOBBY_UPDATE>(UILobbyUpdate{9, 14}), true);
+        EXPECT_EQ(clipboard.copied.back(), "(blank box)");
+
+        // Each member's avatar in its box (the face's centre), the cursor's frame around the
+        // guest's box and the microphones of this player and the guest, not of the third.
+        const int boxX[] = {40, 680, 40};
+        const int boxY[] = {150, 150, 290};
+        for (int box = 0; box < 3; ++box) {
+            EXPECT_TRUE(
+                Near(shown.RGB(boxX[box] + 12 + 48, boxY[box] + 12 + 42), Avatars::kColors[box], 8))
+                << "avatar of box " << box + 1;
+        }
+        EXPECT_TRUE(Near(shown.RGB(680 - 6 + 2, 150 + 40), 0xF0C030, 8)) << "cursor frame";
+        EXPECT_FALSE(Near(shown.RGB(40 - 6 + 2, 150 + 40), 0xF0C030, 8)) << "cursor left box 1";
+        const uint32_t mic = 0xE0E8F0;
+        EXPECT_TRUE(Near(shown.RGB(40 + 458 + 16, 150 + 48 + 8), mic, 8));
+        EXPECT_TRUE(Near(shown.RGB(680 + 458 + 16, 150 + 48 + 8), mic, 8));
+        EXPECT_FALSE(Near(shown.RGB(40 + 458 + 16, 290 + 48 + 8), mic, 8));
 
         // Four places: three members' boxes and an empty fourth place are in (their panels'
         // inner colour); nothing stands in a fifth place (the lobby's background).
@@ -198,6 +295,140 @@ TEST(UILobbyHandlerGL, ThreeMembersInTheirBoxesAndTheCountdown) {
         }
         EXPECT_EQ(party.at(0).services.ended, 1);
         EXPECT_EQ(ui.GetActiveView("Lobby"), nullptr);
+        ui.DeinitViews();
+    }
+    VantorelleScreens::Unregister();
+}
+
+std::string LabelText(Dodov::View* view, const char* name) {
+    const auto* label = dynamic_cast<const Dodov::Label*>(view->GetControl(name));
+    return label != nullptr ? label->GetText().CStr() : "(none)";
+}
+
+// Eight members in an eight-place lobby: the cursor goes down past the third row, the grid
+// scrolls one row (its first box shows the third member), the scroll knob reaches the bottom of
+// its travel, and coming back up scrolls back.
+TEST(UILobbyHandlerGL, TheCursorScrollsAnEightPlaceLobby) {
+    GLTestContext context(1280, 720, LobbyFiles());
+    Localizer localizer;
+    localizer.LoadLocalization();
+    VantorelleScreens::Register();
+    {
+        lobbyfake::Party party(8);
+        party.viewer = party.users[0]->GetPlatformId();
+        party.at(0).lobby.peers = nullptr;
+        party.at(0).lobby.echo = true;
+        LobbyGame game(&party.at(0).services);
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Lobby");
+        LobbyOption created;
+        created.lobbySize = 8;
+        created.lobbyType = LOBBY_TYPE_ALL_PLAY;
+        created.nameNumber = 2;
+        ui.SendDataToView("Lobby", &created);
+        ZInput inputs[2];
+        const auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                ui.Update(inputs, true);
+            }
+        };
+        frames(60);
+        Dodov::Scene* scene = ui.GetActiveScene("Lobby.gbs");
+        ASSERT_NE(scene, nullptr);
+        Dodov::View* view = scene->GetView("Lobby");
+        ASSERT_NE(view, nullptr);
+        const Dodov::Control* knob = view->GetControl("Scrollknob");
+        ASSERT_NE(knob, nullptr);
+        const float top = knob->GetPosition().y;
+        EXPECT_EQ(LabelText(view, "P1_Name"), "Player1");
+
+        const auto move = [&](int value) {
+            ui.SendMsgToView("Lobby", MakeUIMessage<UIMSG_LOBBY_UPDATE>(UILobbyUpdate{9, value}),
+                             true);
+            frames(15);
+        };
+        for (const int value : {12, 14, 14, 14}) {
+            move(value);
+        }
+        Frame frame;
+        const CapturedPixels scrolled = frame.Draw(&ui);
+        WritePng(TestOutputPath("Lobby_scrolled"), scrolled);
+        EXPECT_EQ(LabelText(view, "P1_Name"), "Player3") << "one row scrolled";
+        // The first box took its new member's lights: a good ping, green.
+        EXPECT_TRUE(Near(scrolled.RGB(40 + 492 + 14, 150 + 24), 0x40E060, 8));
+        EXPECT_EQ(LabelText(view, "P5_Name"), "Player7");
+        EXPECT_EQ(LabelText(view, "P6_Name"), "Player8");
+        // The knob at the bottom of its travel: the track's 360 less twice its height.
+        EXPECT_FLOAT_EQ(knob->GetPosition().y, top + 360.0f - 2.0f * knob->GetSize().y);
+        // The scroll bar is in for more than six places; the cursor's frame is around the fifth
+        // box on screen (bottom left).
+        EXPECT_TRUE(Near(scrolled.RGB(1257, 300), 0x5A6478, 8)) << "scroll bar";
+        EXPECT_TRUE(
+            Near(scrolled.RGB(1257, static_cast<int>(knob->GetPosition().y) + 20), 0xF0C030, 8))
+            << "scroll knob";
+        EXPECT_TRUE(Near(scrolled.RGB(40 - 6 + 2, 430 + 40), 0xF0C030, 8));
+
+        // The host's member menu kicks the member under the cursor, whatever value it sends.
+        ui.SendMsgToView("Lobby", MakeUIMessage<UIMSG_LOBBY_UPDATE>(UILobbyUpdate{31, 0}), true);
+        EXPECT_EQ(party.at(0).lobby.kicked,
+                  (std::vector<uint64_t>{party.users[6]->GetPlatformId()}));
+
+        for (const int value : {13, 13, 13}) {
+            move(value);
+        }
+        EXPECT_EQ(LabelText(view, "P1_Name"), "Player1") << "scrolled back";
+        EXPECT_FLOAT_EQ(knob->GetPosition().y, top);
+        ui.DeinitViews();
+    }
+    VantorelleScreens::Unregister();
+}
+
+// A shell whose input manager takes the test's key presses.
+class KeyShell final : public ScreenShell {
+public:
+    explicit KeyShell(const std::string& dir) : input(InputManager::MappingDirs{dir, dir}) {}
+    const InputManager* Input() override { return &input; }
+    InputManager input;
+    ScreenShell::Installation installed{this};
+};
+
+// Ctrl+C (either Control) copies the lobby's link; C alone does not.
+TEST(UILobbyHandlerGL, ControlCCopiesTheLobbyLink) {
+    GLTestContext context(1280, 720, LobbyFiles());
+    Localizer localizer;
+    localizer.LoadLocalization();
+    TempDir dirs;
+    KeyShell shell(dirs.path());
+    VantorelleScreens::Register();
+    {
+        lobbyfake::Party party(2);
+        party.viewer = party.users[0]->GetPlatformId();
+        party.at(0).lobby.peers = nullptr;
+        LobbyGame game(&party.at(0).services);
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Lobby");
+        ZInput inputs[2];
+        const auto press = [&](std::vector<int> keys) {
+            for (const int key : keys) {
+                shell.input.OnKeyDown(key, false);
+                shell.input.SampleInputs();
+            }
+            ui.Update(inputs, true);
+            for (const int key : keys) {
+                shell.input.OnKeyUp(key, false);
+            }
+            shell.input.SampleInputs();
+            ui.Update(inputs, true);
+        };
+        press({0x43});
+        EXPECT_EQ(party.at(0).lobby.linkCopies, 0) << "C alone";
+        press({0x11, 0x43});
+        EXPECT_EQ(party.at(0).lobby.linkCopies, 1);
+        press({0xA3, 0x43});
+        EXPECT_EQ(party.at(0).lobby.linkCopies, 2);
+        EXPECT_EQ(game.fightType, UISceneQueries::FIGHT_TYPE_NONE) << "the lobby sets up no fight";
         ui.DeinitViews();
     }
     VantorelleScreens::Unregister();

@@ -1,0 +1,167 @@
+#pragma once
+// One side of a two-player online fight of the sample content through the game's rollback glue
+// (GameState's GGPO callbacks), GoogleTest-free: the session to `opponent`, a platform user
+// reached over the platform's UDP layer, one scripted frame per Step, and the checksum of every
+// frame up to kFrames as last saved (that is, once confirmed). The rollback glue is process-wide:
+// one peer per process at a time. Main thread only.
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+#include "Libraries/ggpo/src/source/ggpo.h"
+#include "include_Z/Character/ZInput.h"
+#include "include_Z/Scene/Scene.h"
+#include "include_Z/Sound/SoundChooser.h"
+#include "system/GameState.h"
+#include "system/GameStateGGPO.h"
+#include "tests/include_Z/Scene/HeadlessFight.h"
+
+namespace onlinefight {
+
+// Checksums are kept up to this frame.
+constexpr int kFrames = 1500;
+using Checksums = std::array<int32_t, kFrames + 1>;
+
+inline Checksums& SavedChecksums() {
+    static Checksums checksums;
+    return checksums;
+}
+
+inline int& RollbackCount() {
+    static int rollbacks = 0;
+    return rollbacks;
+}
+
+inline bool SaveAndKeepChecksum(unsigned char** buffer, int* length, int* checksum, int frame) {
+    const bool saved = GameState::gcreateSaveState(buffer, length, checksum, frame);
+    if (saved && frame >= 0 && frame <= kFrames) {
+        SavedChecksums()[static_cast<size_t>(frame)] = *checksum;
+    }
+    return saved;
+}
+
+inline bool CountRollbacksAndHandle(GGPOEvent* event) {
+    RollbackCount() += event != nullptr && event->code == GGPO_EVENTCODE_ROLLBACK_START ? 1 : 0;
+    return GameState::gTESTggpoOnEvent(event);
+}
+
+inline bool SessionRollsBack() {
+    return GameState::GGPOIsRollback();
+}
+
+class Peer final {
+public:
+    // Side 0 plays player 1. `disconnectMs` 0: the opponent is never given up on.
+    Peer(int side, uint64_t opponent, int disconnectMs = 0) : mSide(side) {
+        fight.files.rollbackQuery = &SessionRollsBack;
+        fight.Step();
+        // The sound choices' sequence starts where the two sides agreed too; left alone it
+        // starts from each process's clock.
+        SoundChooser::SetCurrentRandomSeed(HeadlessFight::kSeed);
+        GameState::pScene = &fight.scene;
+        SavedChecksums().fill(-1);
+        RollbackCount() = 0;
+        GGPOSessionCallbacks callbacks{};
+        callbacks.start_game = &GameState::gTESTggpoBegin;
+        callbacks.save_state = &SaveAndKeepChecksum;
+        callbacks.load_state = &GameState::gloadSaveState;
+        callbacks.log_state = &GameState::gGGPOLogGameState;
+        callbacks.free_state = &GameState::gfreeSaveStateBuffer;
+        callbacks.advance_frame = &GameState::gTESTggpoAdvance;
+        callbacks.on_event = &CountRollbacksAndHandle;
+        mStarted = ggpo_start_session(&GameState::ggpo, &callbacks, "Vantorelle", 2,
+                                      ZInput::kSerializedSize, 7000,
+                                      0xFFFFFFFFu) == GGPO_ERRORCODE_SUCCESS;
+        if (mStarted) {
+            GGPOPlayer me{};
+            me.size = sizeof me;
+            me.type = GGPO_PLAYER_LOCAL;
+            me.player_num = side + 1;
+            GGPOPlayer them{};
+            them.size = sizeof them;
+            them.type = GGPO_PLAYER_REMOTE;
+            them.player_num = 2 - side;
+            std::snprintf(them.ip_address, sizeof them.ip_address, "%llu",
+                          static_cast<unsigned long long>(opponent));
+            them.socket = 0xFFFFFFFFu;
+            GGPOPlayerHandle remote = nullptr;
+            mStarted = ggpo_add_player(GameState::ggpo, &me, &mLocal) == GGPO_ERRORCODE_SUCCESS &&
+                       ggpo_add_player(GameState::ggpo, &them, &remote) == GGPO_ERRORCODE_SUCCESS &&
+                       ggpo_set_frame_delay(GameState::ggpo, mLocal, 2) == GGPO_ERRORCODE_SUCCESS &&
+                       ggpo_set_disconnect_timeout(GameState::ggpo, disconnectMs) ==
+                           GGPO_ERRORCODE_SUCCESS;
+        }
+        GameState::inputBufSize = ZInput::kSerializedSize;
+        GameState::GGPOState = 5;
+    }
+    ~Peer() {
+        GameState::DeInitGGPO();
+        GameState::pScene = nullptr;
+        GameState::GGPOState = 1;
+    }
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+    bool Started() const { return mStarted; }
+
+    // The session's idle work, then one frame when the session takes this side's input (it
+    // refuses while too far ahead of the opponent); true when a frame was simulated.
+    bool Step() {
+        if (!mStarted) {
+            return false;
+        }
+        ggpo_idle(GameState::ggpo, 0);
+        unsigned char bytes[ZInput::kSerializedSize] = {};
+        unsigned char* cursor = bytes;
+        ScriptedInput(mSide, GameState::GGPOGetCurrentFrame()).Serialize(cursor);
+        bool simulated = false;
+        if (ggpo_add_local_input(GameState::ggpo, mLocal, bytes, ZInput::kSerializedSize) ==
+            GGPO_ERRORCODE_SUCCESS) {
+            unsigned char both[2 * ZInput::kSerializedSize] = {};
+            if (ggpo_synchronize_input(GameState::ggpo, both, sizeof both, nullptr) ==
+                GGPO_ERRORCODE_SUCCESS) {
+                ZInput inputs[2];
+                cursor = both;
+                for (ZInput& input : inputs) {
+                    ZInput received;
+                    received.Deserialize(cursor);
+                    received.CopyTo(&input, true);
+                }
+                fight.scene.Update(true, inputs);
+                ggpo_advance_frame(GameState::ggpo);
+                mFought += fight.scene.mFight.mMatchState == Scene::MATCH_STATE_FIGHT ? 1 : 0;
+                simulated = true;
+            }
+        }
+        return simulated;
+    }
+
+    // The session's idle work only: it keeps sending and answering without a new frame.
+    void Idle() {
+        if (mStarted) {
+            ggpo_idle(GameState::ggpo, 0);
+        }
+    }
+
+    int Confirmed() const { return GameState::GGPOGetLastConfirmedFrame(); }
+    // Both sides' inputs are known up to kFrames and this side has simulated past it (with the
+    // input delay, confirmation runs ahead of the simulated frame).
+    bool KeptFramesFinal() const {
+        return Confirmed() >= kFrames && GameState::GGPOGetCurrentFrame() > kFrames;
+    }
+    // Frames simulated in the fought round, re-simulations included.
+    int Fought() const { return mFought; }
+    int Rollbacks() const { return RollbackCount(); }
+    const Checksums& FrameChecksums() const { return SavedChecksums(); }
+
+    HeadlessFight fight;
+
+private:
+    int mSide;
+    bool mStarted = false;
+    GGPOPlayerHandle mLocal = nullptr;
+    int mFought = 0;
+};
+
+}  // namespace onlinefight
