@@ -5,22 +5,11 @@
 ZInputRingBuffer::ZInputRingBuffer(unsigned long n, const ZInput& fill)
     : mInputs(n, fill), mMayHoldConditions(fill.GetSlotOpChain() != nullptr) {}
 
-ZInputRingBuffer& ZInputRingBuffer::operator=(const ZInputRingBuffer& other) {
+ZInputRingBuffer& ZInputRingBuffer::AssignWhole(const ZInputRingBuffer& other) {
     if (this == &other) {
         return *this;
     }
-    if (mMayHoldConditions || other.mMayHoldConditions || mInputs.size() != other.mInputs.size()) {
-        mInputs = other.mInputs;
-    } else {
-        // Through local pointers: the copies could otherwise reach the vectors' own members,
-        // which would be read again for every input.
-        ZInput* to = mInputs.data();
-        const ZInput* from = other.mInputs.data();
-        const size_t count = mInputs.size();
-        for (size_t i = 0; i < count; ++i) {
-            to[i].CopyValuesFrom(from[i]);
-        }
-    }
+    mInputs = other.mInputs;
     mNewest = other.mNewest;
     mMayHoldConditions = other.mMayHoldConditions;
     return *this;
@@ -62,20 +51,6 @@ const ZInput* ZInputRingBuffer::GetNth(int n) const {
     const size_t length = mInputs.size();
     const size_t back = static_cast<size_t>(n) % length;
     return &mInputs[(length + static_cast<size_t>(mNewest) - back) % length];
-}
-
-void ZInputRingBuffer::SerializeOldestFirst(size_t first, size_t count, unsigned char* out) const {
-    const size_t length = mInputs.size();
-    if (first >= length) {
-        return;
-    }
-    // The oldest input is the one after the newest; stepping with a wrap, not a division, as
-    // savestate checksums read every history every frame.
-    size_t at = (static_cast<size_t>(mNewest) + 1 + first) % length;
-    for (size_t i = 0; i < count && first + i < length; ++i) {
-        mInputs[at].Serialize(out);
-        at = at + 1 == length ? 0 : at + 1;
-    }
 }
 
 const ZInput* ZInputRingBuffer::GetNthNoWrap(int n) const {

@@ -17,8 +17,24 @@ public:
     ZInputRingBuffer(const ZInputRingBuffer& other) = default;
     ZInputRingBuffer(ZInputRingBuffer&& other) noexcept = default;
     ZInputRingBuffer& operator=(ZInputRingBuffer&& other) noexcept = default;
-    // A history of the same length is copied in place, value by value.
-    ZInputRingBuffer& operator=(const ZInputRingBuffer& other);
+    // A history of the same length is copied in place, value by value; that case (every
+    // savestate's, both ways, for every object) is inlined.
+    ZInputRingBuffer& operator=(const ZInputRingBuffer& other) {
+        if (mMayHoldConditions || other.mMayHoldConditions ||
+            mInputs.size() != other.mInputs.size() || this == &other) {
+            return AssignWhole(other);
+        }
+        // Through local pointers: the copies could otherwise reach the vectors' own members,
+        // which would be read again for every input.
+        ZInput* to = mInputs.data();
+        const ZInput* from = other.mInputs.data();
+        const size_t count = mInputs.size();
+        for (size_t i = 0; i < count; ++i) {
+            to[i].CopyValuesFrom(from[i]);
+        }
+        mNewest = other.mNewest;
+        return *this;
+    }
 
     // Length n, every input a copy of `fill`, newest index 0.
     void ResizeAndFill(unsigned long n, const ZInput& fill);
@@ -36,9 +52,25 @@ public:
     const ZInput* GetNthNoWrap(int n) const;
     // `count` inputs from the `first` oldest on (first + count at most the length), oldest
     // first, in the network form: count * ZInput::kSerializedSize bytes at `out`.
-    void SerializeOldestFirst(size_t first, size_t count, unsigned char* out) const;
+    void SerializeOldestFirst(size_t first, size_t count, unsigned char* out) const {
+        const size_t length = mInputs.size();
+        if (first >= length) {
+            return;
+        }
+        // The oldest input is the one after the newest; stepping with a wrap, not a division,
+        // as savestate checksums read every history every frame.
+        const ZInput* inputs = mInputs.data();
+        size_t at = (static_cast<size_t>(mNewest) + 1 + first) % length;
+        for (size_t i = 0; i < count && first + i < length; ++i) {
+            inputs[at].Serialize(out);
+            at = at + 1 == length ? 0 : at + 1;
+        }
+    }
 
 private:
+    // Every other assignment: the inputs copied as the vector copies them.
+    ZInputRingBuffer& AssignWhole(const ZInputRingBuffer& other);
+
     std::vector<ZInput> mInputs;
     int mNewest = 0;
     // Some input may hold a condition (false: none does).

@@ -165,9 +165,7 @@ void ZSprite::AddSavestateRestContent(Fletcher32* content) const {
     auto number = [](const SpriteState* state) {
         return state != nullptr ? static_cast<int32_t>(state->mNumber) : int32_t{-1};
     };
-    constexpr size_t kInputsPerPiece = 64;
     constexpr size_t kReferenceBytes = 9 * sizeof(int32_t);
-    unsigned char piece[kReferenceBytes + kInputsPerPiece * ZInput::kSerializedSize];
     const int32_t references[9] = {number(mState),
                                    present(mData),
                                    present(mCurrentHit),
@@ -177,15 +175,21 @@ void ZSprite::AddSavestateRestContent(Fletcher32* content) const {
                                    present(mLastAttackerData),
                                    number(mSpawningState),
                                    static_cast<int32_t>(mInputHistory.Size())};
-    std::memcpy(piece, references, kReferenceBytes);
-    size_t used = kReferenceBytes;
-    for (size_t first = 0; first < mInputHistory.Size(); first += kInputsPerPiece) {
-        const size_t count = std::min(kInputsPerPiece, mInputHistory.Size() - first);
-        mInputHistory.SerializeOldestFirst(first, count, piece + used);
-        content->Add(piece, used + count * ZInput::kSerializedSize);
-        used = 0;
+    const size_t inputs = mInputHistory.Size();
+    const size_t inputBytes = inputs * ZInput::kSerializedSize;
+    if (kReferenceBytes + inputBytes <= Fletcher32::kMaxWrittenInPlace) {
+        // Written straight into the sum's gathered bytes (every one of them).
+        uint8_t* at = content->GatherSpace(kReferenceBytes + inputBytes);
+        std::memcpy(at, references, kReferenceBytes);
+        mInputHistory.SerializeOldestFirst(0, inputs, at + kReferenceBytes);
+        return;
     }
-    if (used > 0) {
-        content->Add(piece, used);
+    constexpr size_t kInputsPerPiece = 64;
+    unsigned char piece[kInputsPerPiece * ZInput::kSerializedSize];
+    content->Add(references, kReferenceBytes);
+    for (size_t first = 0; first < inputs; first += kInputsPerPiece) {
+        const size_t count = std::min(kInputsPerPiece, inputs - first);
+        mInputHistory.SerializeOldestFirst(first, count, piece);
+        content->Add(piece, count * ZInput::kSerializedSize);
     }
 }

@@ -420,20 +420,14 @@ void Fletcher32::SumGathered() {
     mGathered = 0;
 }
 
-void Fletcher32::Add(const void* bytes, size_t count) {
-    // An empty piece may come with no address at all (an empty vector's data).
-    if (count == 0) {
+void Fletcher32::AddLong(const void* bytes, size_t count) {
+    SumGathered();
+    if (count >= kDirectBytes) {
+        AddBytes(&mSums, static_cast<const uint8_t*>(bytes), nullptr, count);
         return;
     }
-    if (count >= kDirectBytes || count > kGatherBytes - mGathered) {
-        SumGathered();
-        if (count >= kDirectBytes) {
-            AddBytes(&mSums, static_cast<const uint8_t*>(bytes), nullptr, count);
-            return;
-        }
-    }
-    std::memcpy(mGather.data() + mGathered, bytes, count);
-    mGathered += count;
+    std::memcpy(mGather.data(), bytes, count);
+    mGathered = count;
 }
 
 void Fletcher32::AddCopy(void* to, const void* bytes, size_t count) {

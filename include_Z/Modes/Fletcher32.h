@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 class Fletcher32 final {
 public:
@@ -16,8 +17,32 @@ public:
     static constexpr int kLanes = 8;
 
     // Short pieces are gathered and summed together: a piece's cost is mostly in its start and
-    // end, so many small values cost little more than their bytes.
-    void Add(const void* bytes, size_t count);
+    // end, so many small values cost little more than their bytes. The gathering is inlined: a
+    // value of a known size becomes a few moves.
+    void Add(const void* bytes, size_t count) {
+        if (count < kDirectBytes && count <= kGatherBytes - mGathered) {
+            // An empty piece may come with no address at all (an empty vector's data).
+            if (count > 0) {
+                std::memcpy(mGather.data() + mGathered, bytes, count);
+                mGathered += count;
+            }
+            return;
+        }
+        AddLong(bytes, count);
+    }
+    // The most a piece written in place (GatherSpace) may hold.
+    static constexpr size_t kMaxWrittenInPlace = 2048;
+    // Room for the next `count` bytes (at most kMaxWrittenInPlace): the caller writes every one of
+    // them there before anything else is added, and they count as if given to Add. Saves
+    // assembling a piece elsewhere only to have it copied.
+    uint8_t* GatherSpace(size_t count) {
+        if (count > kGatherBytes - mGathered) {
+            SumGathered();
+        }
+        uint8_t* at = mGather.data() + mGathered;
+        mGathered += count;
+        return at;
+    }
     // Adds `count` bytes and copies them to `to` in the same pass (the ranges must not overlap).
     void AddCopy(void* to, const void* bytes, size_t count);
     // One piece of AddCopies: `count` bytes at `from`, copied to `to`.
@@ -66,8 +91,11 @@ public:
     };
 
 private:
-    static constexpr size_t kGatherBytes = 2048;
+    static constexpr size_t kGatherBytes = kMaxWrittenInPlace;
     static constexpr size_t kDirectBytes = 256;
+
+    // Add of a piece that is summed at once or does not fit the gathered ones.
+    void AddLong(const void* bytes, size_t count);
 
     // With `copy` set, the bytes are also written there.
     static void AddBytes(Sums* sums, const uint8_t* bytes, uint8_t* copy, size_t count);

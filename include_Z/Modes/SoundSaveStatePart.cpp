@@ -1,6 +1,5 @@
 #include "include_Z/Modes/SoundSaveStatePart.h"
 
-#include <array>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -11,17 +10,19 @@
 
 namespace {
 
-// Values packed one after another, as their bytes; flags as one byte 0 or 1.
+// Values packed one after another, as their bytes; flags as one byte 0 or 1. Written straight
+// into the sum's gathered bytes: exactly kChannelContentBytes of them for a channel.
+constexpr size_t kChannelContentBytes = 71;
+
 struct ContentRecord {
-    std::array<uint8_t, 96> bytes;
+    uint8_t* bytes;
     size_t used = 0;
 
     template <class T>
     void Put(const T& value) {
         static_assert(std::is_trivially_copyable<T>::value, "packed as bytes");
-        static_assert(sizeof(T) <= sizeof(bytes), "fits the record");
-        VT_ASSERT(used + sizeof(T) <= bytes.size(), used);
-        std::memcpy(bytes.data() + used, &value, sizeof(T));
+        VT_ASSERT(used + sizeof(T) <= kChannelContentBytes, used);
+        std::memcpy(bytes + used, &value, sizeof(T));
         used += sizeof(T);
     }
     void Flag(bool on) { Put(static_cast<uint8_t>(on ? 1 : 0)); }
@@ -55,7 +56,7 @@ void SoundSaveStatePart::AddContent(Fletcher32* sum) const {
     sum->Add(head, sizeof head);
     for (const SoundEffect::ChannelState& c : info.channelStates) {
         // One channel's values packed in order and summed at once.
-        ContentRecord r;
+        ContentRecord r{sum->GatherSpace(kChannelContentBytes)};
         r.Flag(c.isScreenSound);
         r.Put(c.channel);
         r.Flag(c.isVO);
@@ -80,7 +81,7 @@ void SoundSaveStatePart::AddContent(Fletcher32* sum) const {
         r.Flag(c.isPrimary);
         r.Put(c.soundKind);
         r.Put(c.positionX);
-        sum->Add(r.bytes.data(), r.used);
+        VT_ASSERT_EQ(r.used, kChannelContentBytes);
     }
     const uint32_t chosen = static_cast<uint32_t>(info.lastChosen.size());
     sum->Add(&chosen, sizeof chosen);

@@ -43,17 +43,22 @@ void SoundEffect::SaveInfoTo(SaveStateInfo* info) {
     info->soundFrameNumber = _gSoundFrameNumber;
     info->soundPlayNumberInFrame = _gSoundPlayNumberInFrame;
     info->soundRandomSeed = SoundChooser::GetCurrentRandomSeed();
-    // Every channel's state in one pass (the list keeps its room, so a reused record allocates
-    // nothing); channels the lists lack stay default.
-    info->channelStates.clear();
+    // Every channel's state in one pass, written in place (a reused record allocates nothing).
+    std::vector<ChannelState>& states = info->channelStates;
+    states.resize(kNumSaveStateChannels);
+    size_t n = 0;
     for (int list = 0; list < kNumChannelLists; ++list) {
         for (const ChannelInfo& channel : *AllChannelLists()[list]) {
-            if (info->channelStates.size() < static_cast<size_t>(kNumSaveStateChannels)) {
-                info->channelStates.push_back(channel.desired);
+            if (n < states.size()) {
+                states[n++] = channel.desired;
             }
         }
     }
-    info->channelStates.resize(kNumSaveStateChannels);
+    // Channels the lists lack are default.
+    static const ChannelState kDefault{};
+    for (; n < states.size(); ++n) {
+        states[n] = kDefault;
+    }
     ForEachSavedChooser([info](const SoundChooser& chooser) {
         info->lastChosen.push_back(chooser.lastChosen);
         return true;

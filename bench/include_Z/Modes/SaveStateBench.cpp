@@ -68,6 +68,30 @@ void BM_Fletcher32CopyAndSumLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_Fletcher32CopyAndSumLoop)->ArgsProduct({{0, 1, 2}, {4 << 10, 256 << 10}});
 
+// A savestate's pieces as the objects give them: 1220-byte blocks copied to a place 8 bytes into
+// a cache line (the argument: 0 aligned, 8 as the objects lie), 100 of them in one call.
+void BM_Fletcher32CopiesOfBlocks(benchmark::State& state) {
+    constexpr size_t kBlock = 1220;
+    constexpr size_t kStride = 1376;
+    constexpr size_t kCount = 100;
+    const size_t offset = static_cast<size_t>(state.range(0));
+    const std::vector<uint8_t> bytes(kStride * kCount + 64, 0x5A);
+    std::vector<uint8_t> copy(kStride * kCount + 128);
+    uint8_t* base = copy.data() + (64 - reinterpret_cast<uintptr_t>(copy.data()) % 64) + offset;
+    std::vector<Fletcher32::CopyPiece> pieces;
+    for (size_t i = 0; i < kCount; ++i) {
+        pieces.push_back({base + i * kStride, bytes.data() + 8 + i * kStride, kBlock});
+    }
+    for (auto _ : state) {
+        Fletcher32 sum;
+        sum.AddCopies(pieces.data(), pieces.size());
+        benchmark::DoNotOptimize(sum.Result());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBlock * kCount));
+}
+BENCHMARK(BM_Fletcher32CopiesOfBlocks)->Arg(0)->Arg(8);
+
 void BM_MemcpyBaseline(benchmark::State& state) {
     const std::vector<uint8_t> bytes(static_cast<size_t>(state.range(0)), 0x5A);
     std::vector<uint8_t> copy(bytes.size());

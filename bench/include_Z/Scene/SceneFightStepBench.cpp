@@ -133,6 +133,15 @@ void BM_SavestateSaveAndLoad(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(2 * SavedBytes(f.scene, length)));
+    // The input histories the savestate copies besides the objects (not in the bytes above).
+    size_t inputs = 0;
+    size_t longest = 0;
+    for (unsigned i = 0; i < f.scene.mZSpriteList.size(); ++i) {
+        inputs += f.scene.mZSpriteList[i].mInputHistory.Size();
+        longest = std::max(longest, f.scene.mZSpriteList[i].mInputHistory.Size());
+    }
+    state.counters["history_inputs"] = static_cast<double>(inputs);
+    state.counters["longest_history"] = static_cast<double>(longest);
 }
 BENCHMARK(BM_SavestateSaveAndLoad)->Unit(benchmark::kMicrosecond);
 
