@@ -7,35 +7,31 @@
 
 namespace {
 
-SceneTextureSources gSources;
 SceneTextureSources::PictureSource gGalleryPictures = nullptr;
 SceneTextureSources::PictureSource gAvatarPictures = nullptr;
 
 }  // namespace
 
 const Texture* SceneTextureSources::HUDPortrait(int slot, int index) {
-    return mScene != nullptr ? mScene->GetHUDPortraitTextureByPlayerNum(slot, index) : nullptr;
+    return mScene->GetHUDPortraitTextureByPlayerNum(slot, index);
 }
 
 const Texture* SceneTextureSources::Palette(int slot) {
-    return mScene != nullptr ? mScene->GetPaletteTextureByPlayerNum(slot) : nullptr;
+    return mScene->GetPaletteTextureByPlayerNum(slot);
 }
 
 const Texture* SceneTextureSources::SuperflashCard(int slot) {
-    return mScene != nullptr ? mScene->GetSuperflashCardTextureByPlayerNum(slot) : nullptr;
+    return mScene->GetSuperflashCardTextureByPlayerNum(slot);
 }
 
 Vector3 SceneTextureSources::SuperflashValues() {
-    if (mScene == nullptr) {
-        return Vector3();
-    }
     return Vector3{mScene->Effect(Scene::FX_SUPER_FLASH_DARKEN),
                    mScene->Effect(Scene::FX_SUPER_SHADOW_AMOUNT),
                    mScene->Effect(Scene::FX_SUPER_FLASH_LENGTH)};
 }
 
 const Texture* SceneTextureSources::DeathTexture(int slot) {
-    return mScene != nullptr ? mScene->GetDeathCardTextureByPlayerNum(slot) : nullptr;
+    return mScene->GetDeathCardTextureByPlayerNum(slot);
 }
 
 const Texture* SceneTextureSources::StoryTexture(int id) {
@@ -59,18 +55,5 @@ void SceneTextureSources::SetAvatarPictures(PictureSource source) {
 }
 
 int SceneTextureSources::SceneState() {
-    return mScene != nullptr ? mScene->mSceneState : 0;
-}
-
-void SceneTextureSources::Install(Scene* scene) {
-    gSources.mScene = scene;
-    DodovRenderer::SetTextureSources(&gSources);
-}
-
-void SceneTextureSources::Uninstall(const Scene* scene) {
-    if (gSources.mScene != scene) {
-        return;
-    }
-    DodovRenderer::SetTextureSources(nullptr);
-    gSources.mScene = nullptr;
+    return mScene->mSceneState;
 }

@@ -2,7 +2,8 @@
 // The textures the scene serves the UI's render back end by id (DodovRenderer::TextureSources):
 // the player slots' HUD portraits, palettes, super-flash cards and death cards, the fight's
 // super-flash values, the cutscene player's story pictures (include_Z/Modes/StoryAssets.h) and
-// the scene state. Installed by Scene::Init for the scene's lifetime. Gallery pictures come
+// the scene state. The scene's seams (SceneSeams) install one from Scene::Init for the scene's
+// lifetime. Gallery pictures come
 // from the art gallery screen while it is up (it installs their source); avatar pictures from
 // the avatar list above the scene (the game installs its lookup); news pictures belong to a
 // screen that holds none yet: those batches are not drawn. Main thread only.
@@ -13,7 +14,8 @@ class Scene;
 
 class SceneTextureSources final : public DodovRenderer::TextureSources {
 public:
-    explicit SceneTextureSources(Scene* scene = nullptr) : mScene(scene) {}
+    // `scene` outlives this object.
+    explicit SceneTextureSources(Scene* scene) : mScene(scene) {}
 
     const Texture* HUDPortrait(int slot, int index) override;
     const Texture* Palette(int slot) override;
@@ -25,10 +27,6 @@ public:
     const Texture* AvatarTexture(int id) override;
     int SceneState() override;
 
-    // `scene` stays owned by the caller, who uninstalls before destroying it; uninstalling a
-    // scene that is not the installed one does nothing.
-    static void Install(Scene* scene);
-    static void Uninstall(const Scene* scene);
     // The screen above the scene that serves gallery pictures by id; null serves none.
     using PictureSource = const Texture* (*)(int id);
     static void SetGalleryPictures(PictureSource source);
@@ -36,5 +34,5 @@ public:
     static void SetAvatarPictures(PictureSource source);
 
 private:
-    Scene* mScene = nullptr;
+    Scene* mScene;
 };
