@@ -2,15 +2,9 @@
 
 #include "include_Z/Modes/StoryAssets.h"
 #include "include_Z/Scene/Scene.h"
+#include "ui/views/ScreenPictures.h"
 
 #include "morvane/poison_clock.h"
-
-namespace {
-
-SceneTextureSources::PictureSource gGalleryPictures = nullptr;
-SceneTextureSources::PictureSource gAvatarPictures = nullptr;
-
-}  // namespace
 
 const Texture* SceneTextureSources::HUDPortrait(int slot, int index) {
     return mScene->GetHUDPortraitTextureByPlayerNum(slot, index);
@@ -39,19 +33,11 @@ const Texture* SceneTextureSources::StoryTexture(int id) {
 }
 
 const Texture* SceneTextureSources::GalleryTexture(int id) {
-    return gGalleryPictures != nullptr ? gGalleryPictures(id) : nullptr;
-}
-
-void SceneTextureSources::SetGalleryPictures(PictureSource source) {
-    gGalleryPictures = source;
+    return GalleryPictures::Get().Picture(id);
 }
 
 const Texture* SceneTextureSources::AvatarTexture(int id) {
-    return gAvatarPictures != nullptr ? gAvatarPictures(id) : nullptr;
-}
-
-void SceneTextureSources::SetAvatarPictures(PictureSource source) {
-    gAvatarPictures = source;
+    return AvatarPictures::Get().Picture(id);
 }
 
 int SceneTextureSources::SceneState() {

@@ -16,9 +16,9 @@
 #include "system/ShellDataHooks.h"
 #include "system/ZOutput.h"
 #include "ui/views/Localizer.h"
+#include "ui/views/ScreenPictures.h"
 
 bool DodovRenderer::_bSKIPLoadingThings = false;
-DodovRenderer::NewsTextureFn DodovRenderer::sNewsTextures = nullptr;
 uint32_t DodovRenderer::s_maxVertices = DodovRenderer::kInitialVertices;
 
 namespace sp = shader_params;
@@ -300,7 +300,7 @@ bool DodovRenderer::Choose(const Dodov::DrawBatch& batch, Renderable** drawable)
         texture = GetTexture(id).get();
         which = kDefault;
     } else if ((flags & 0x80) && sources.NewsTexture(id) == nullptr) {
-        texture = sNewsTextures != nullptr ? sNewsTextures(id) : nullptr;
+        texture = NewsPictures::Get().Picture(id);
         which = kDefault;
     } else if (flags & 0x02) {
         texture = sources.HUDPortrait(id - 1, 0);

@@ -43,6 +43,7 @@ public:
         virtual const Texture* StoryTexture(int /*id*/) { return nullptr; }
         virtual const Texture* GalleryTexture(int /*id*/) { return nullptr; }
         virtual const Texture* AvatarTexture(int /*id*/) { return nullptr; }
+        // News pictures (render flag 128); without one, the news banner's (NewsPictures).
         virtual const Texture* NewsTexture(int /*id*/) { return nullptr; }
         // The game scene's state; 0 is the splash screen.
         virtual int SceneState() { return 0; }
@@ -90,10 +91,6 @@ public:
     // While set, no UI texture or sound loads and no UI sound plays.
     static void SetSKIPLoadingThings(bool skip);
     static bool GetSKIPLoadingThings() { return _bSKIPLoadingThings; }
-    // News pictures (render flag 128) come from the main menu's news banner when the installed
-    // sources have none; null removes it.
-    using NewsTextureFn = const Texture* (*)(int id);
-    static void SetNewsTextures(NewsTextureFn source) { sNewsTextures = source; }
 
     unsigned VertexCapacity() const { return static_cast<unsigned>(mVertices.size()); }
     unsigned VerticesUsed() const { return mUsed; }
@@ -117,5 +114,4 @@ private:
     StencilState mStencil = STENCIL_OFF;
 
     static bool _bSKIPLoadingThings;
-    static NewsTextureFn sNewsTextures;
 };
