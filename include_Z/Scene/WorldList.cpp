@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "render/TiledSprite.h"
 #include "system/DJB2Hash.h"
@@ -129,7 +128,7 @@ void WorldList::LoadWorld(bool bSkipFadeOut) {
     mScreenEdgeBox.right = mWorld->mStageSize.x;
     TiledSprite::_theWorld = &mWorld->GetStageLights();
     mFighterHost = std::make_unique<WorldFighterHost>(*mWorld);
-    ZSprite::_theWorld = mFighterHost.get();
+    mFighterHostInstalled.emplace(mFighterHost.get());
     if (mLastLoadedWorldIndex != mWorldIndex) {
         mPrevLoadedWorldIndex = mLastLoadedWorldIndex;
         mLastLoadedWorldIndex = mWorldIndex;
@@ -141,9 +140,7 @@ void WorldList::UnloadWorld() {
     if (mWorld) {
         SoundEffect::UnloadMusic();
         // The fight objects forget the stage before it goes.
-        if (ZSprite::_theWorld == mFighterHost.get()) {
-            ZSprite::_theWorld = nullptr;
-        }
+        mFighterHostInstalled.reset();
         mFighterHost.reset();
         mWorld.reset();
         TiledSprite::_theWorld = nullptr;

@@ -4,6 +4,7 @@
 // loaded, and the loaded stage itself. Main thread only.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,9 @@ public:
     bool mRandomWorld = true;
     bool mWorldFromFile = false;
     std::unique_ptr<World> mWorld;
-    // The fight objects' view of mWorld, installed in ZSprite::_theWorld while it is loaded.
+    // The fight objects' view of mWorld, installed while it is loaded.
     std::unique_ptr<WorldFighterHost> mFighterHost;
+    std::optional<FighterWorldHost::Installation> mFighterHostInstalled;
     // {top, bottom, left, right}; a stage load sets it to the whole stage.
     int_rect_struct mScreenEdgeBox;
 

@@ -66,8 +66,7 @@ END
 // The stage as the fighter sees it: its lights go into the lights the sprites read.
 class SampleStage final : public FighterWorldHost {
 public:
-    explicit SampleStage(StageLights* lights) : mLights(lights) { ZSprite::_theWorld = this; }
-    ~SampleStage() { ZSprite::_theWorld = nullptr; }
+    explicit SampleStage(StageLights* lights) : mLights(lights) {}
     float GetFloorShadowFadeDist() const override { return 0.0f; }
     int GetFloorShadowYPos() const override { return floorLine; }
     bool AddPtLight(const PtLight& light) override {
@@ -84,6 +83,7 @@ public:
 
 private:
     StageLights* mLights;
+    const Installation mInstallation{this};
 };
 
 struct Workers {
