@@ -6,7 +6,6 @@
 #include <cctype>
 
 #include "include_Z/Sound/SoundEffect.h"
-#include "render/TiledSprite.h"
 #include "system/DJB2Hash.h"
 #include "system/LineByLineReader.h"
 #include "system/LogManager.h"
@@ -126,7 +125,7 @@ void WorldList::LoadWorld(bool bSkipFadeOut) {
     mScreenEdgeBox.bottom = 0;
     mScreenEdgeBox.left = 0;
     mScreenEdgeBox.right = mWorld->mStageSize.x;
-    TiledSprite::_theWorld = &mWorld->GetStageLights();
+    mLightsInstalled.emplace(&mWorld->GetStageLights());
     mFighterHost = std::make_unique<WorldFighterHost>(*mWorld);
     mFighterHostInstalled.emplace(mFighterHost.get());
     if (mLastLoadedWorldIndex != mWorldIndex) {
@@ -142,8 +141,8 @@ void WorldList::UnloadWorld() {
         // The fight objects forget the stage before it goes.
         mFighterHostInstalled.reset();
         mFighterHost.reset();
+        mLightsInstalled.reset();
         mWorld.reset();
-        TiledSprite::_theWorld = nullptr;
     }
     gLogManager.Log("Unloading world : DONE\n");
 }

@@ -10,6 +10,7 @@
 
 #include "include_Z/Fighter/WorldFighterHost.h"
 #include "include_Z/World/World.h"
+#include "render/StageLights.h"
 #include "system/ZRNG.h"
 #include "system/int_rect_struct.h"
 
@@ -66,6 +67,8 @@ public:
     // The fight objects' view of mWorld, installed while it is loaded.
     std::unique_ptr<WorldFighterHost> mFighterHost;
     std::optional<FighterWorldHost::Installation> mFighterHostInstalled;
+    // The sprites' lights are mWorld's while it is loaded.
+    std::optional<StageLights::Installation> mLightsInstalled;
     // {top, bottom, left, right}; a stage load sets it to the whole stage.
     int_rect_struct mScreenEdgeBox;
 

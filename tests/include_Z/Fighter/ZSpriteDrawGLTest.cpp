@@ -182,7 +182,7 @@ TEST(ZSpriteDrawGL, SampleFighterWithPaletteLightShadowAndTrail) {
     lights.ambient = Vector3{0.5f, 0.5f, 0.5f};
     SampleStage stage(&lights);
     stage.floorLine = 212;
-    TiledSprite::_theWorld = &lights;
+    const StageLights::Installation lightsInstalled(&lights);
     ZSprite::NUM_SUPER_SHADOWS = 5;
     ZSprite::SUPER_SHADOW_SPACING = 8;
 
@@ -238,7 +238,6 @@ TEST(ZSpriteDrawGL, SampleFighterWithPaletteLightShadowAndTrail) {
     WritePng(TestOutputPath("ZSpriteDrawGL"), frameBuffer);
     const auto at = [&](int x, int y) { return frameBuffer.RGB(x, kHeight - 1 - y); };
 
-    TiledSprite::_theWorld = nullptr;
     ZSprite::NUM_SUPER_SHADOWS = 1;
     ZSprite::SUPER_SHADOW_SPACING = 14;
     Palette::ClearPaletteEffects();
