@@ -1,5 +1,7 @@
 #include "morvane/host.h"
 
+#include "morvane/assert.h"
+
 namespace mv {
 namespace {
 
@@ -24,8 +26,14 @@ void host::end_loading() {}
 
 void host::found_package_entry(const std::string&, int) {}
 
-void host::install(host* installed) {
+host::installation::installation(host* installed) : mInstalled(installed), mPrevious(gInstalled) {
     gInstalled = installed;
+}
+
+host::installation::~installation() {
+    // Installations end in reverse order of their start.
+    VT_ASSERT_EQ(static_cast<const void*>(gInstalled), static_cast<const void*>(mInstalled));
+    gInstalled = mPrevious;
 }
 
 host& host::get() {

@@ -1,9 +1,11 @@
 #pragma once
 // What the engine library takes from the program around it: opening and reading files on disk,
 // the loading indicator around blocking reads, and the report of each entry of a package being
-// mounted. The program installs its host at start-up and installs null before destroying it;
-// without one the engine library works on its own: plain stdio opens and reads, no loading
-// indicator, nobody told of package entries. Main thread only.
+// mounted. The program installs its host at start-up through an installation, which puts back the
+// host installed before when it goes (installations end in reverse order of their start; another
+// order asserts). Without one the engine library works on its own: plain stdio opens and reads,
+// no loading indicator, nobody told of package entries. The one seam shape of system/Seam.h,
+// kept here because the engine library sits below it. Main thread only.
 
 #include <cstddef>
 #include <cstdio>
@@ -23,10 +25,22 @@ public:
     // Each entry of a package being mounted, in entry order.
     virtual void found_package_entry(const std::string& name, int size);
 
-    // `installed` stays owned by the caller; null restores the stand-alone behaviour.
-    static void install(host* installed);
-    // The installed host, else the stand-alone one.
+    // The installed host, else the stand-alone one; never null.
     static host& get();
+
+    // Installs `installed` (owned by the caller; null: the stand-alone host) for this object's
+    // lifetime.
+    class installation final {
+    public:
+        explicit installation(host* installed);
+        ~installation();
+        installation(const installation&) = delete;
+        installation& operator=(const installation&) = delete;
+
+    private:
+        host* mInstalled;
+        host* mPrevious;
+    };
 
 protected:
     ~host() = default;

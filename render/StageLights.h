@@ -1,11 +1,14 @@
 #pragma once
 // The lights a stage offers the sprites drawn in front of it: an ambient colour, up to four
 // directional lights (two vectors each) and up to eight point lights of the current frame. The
-// stage fills one and points TiledSprite::_theWorld at it while it is loaded. Main thread.
+// loaded stage's lights are a seam of the system/Seam.h shape: the stage list installs the stage's
+// record while it is loaded. Without one the sprites are lit white and unlit otherwise, and the
+// 3D background, which belongs to a stage, draws nothing. Main thread.
 
 #include <cstdint>
 
 #include "render/Vectors.h"
+#include "system/Seam.h"
 
 struct StageLights {
     struct PointLight {
@@ -23,4 +26,10 @@ struct StageLights {
     int32_t numDirLights = 0;
     PointLight ptLights[kMaxPtLights];
     int32_t numPtLights = 0;
+
+    // The loaded stage's lights, else a white ambient and no lights; never null.
+    static const StageLights& Current();
+    // A stage's lights are installed.
+    static bool IsInstalled() { return Seam<const StageLights>::IsInstalled(); }
+    using Installation = Seam<const StageLights>::Installation;
 };

@@ -15,8 +15,6 @@
 
 namespace sp = shader_params;
 
-const StageLights* TiledSprite::_theWorld = nullptr;
-
 namespace {
 
 boost::shared_ptr<qz::sprite_map>& TrueColorSprites() {
@@ -225,29 +223,26 @@ void TiledSprite::UpdateRenderable(RenderGroup* group) {
         r.SetEffectTexture(sp::gChowderTexture, chowderTexture);
     }
 
-    Vector3 ambient{1.0f, 1.0f, 1.0f};
+    const StageLights& stage = StageLights::Current();
+    Vector3 ambient = stage.ambient;
     Vector3 dirLights[8];
     Vector3 ptLights[8];
     float invRadii[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    if (_theWorld != nullptr) {
-        const StageLights& stage = *_theWorld;
-        ambient = stage.ambient;
-        const int dirCount = std::min(std::max(stage.numDirLights, 0), StageLights::kMaxDirLights);
-        for (int i = 0; i < dirCount; ++i) {
-            dirLights[2 * i] = stage.dirLights[i][0];
-            dirLights[2 * i + 1] = stage.dirLights[i][1];
+    const int dirCount = std::min(std::max(stage.numDirLights, 0), StageLights::kMaxDirLights);
+    for (int i = 0; i < dirCount; ++i) {
+        dirLights[2 * i] = stage.dirLights[i][0];
+        dirLights[2 * i + 1] = stage.dirLights[i][1];
+    }
+    LightAndDistForSorting nearest[4];
+    NearestPointLights(stage, nearest);
+    for (int j = 0; j < 4; ++j) {
+        if (nearest[j].index < 0) {
+            continue;
         }
-        LightAndDistForSorting nearest[4];
-        NearestPointLights(stage, nearest);
-        for (int j = 0; j < 4; ++j) {
-            if (nearest[j].index < 0) {
-                continue;
-            }
-            const StageLights::PointLight& l = stage.ptLights[nearest[j].index];
-            ptLights[2 * j] = l.colour;
-            ptLights[2 * j + 1] = l.position;
-            invRadii[j] = 1.0f / l.radius;
-        }
+        const StageLights::PointLight& l = stage.ptLights[nearest[j].index];
+        ptLights[2 * j] = l.colour;
+        ptLights[2 * j + 1] = l.position;
+        invRadii[j] = 1.0f / l.radius;
     }
     r.SetEffectVector3(sp::gAmbientColor, &ambient);
     if (group->camera != nullptr) {

@@ -109,9 +109,6 @@ public:
     // Exists while fx32Id is non-zero (when it could be made).
     boost::shared_ptr<TrueColorSprite> trueColorSprite;
 
-    // The current stage's lights; null outside fights.
-    static const StageLights* _theWorld;
-
 private:
     bool InitWithNewTexture(int width, int height, int bytesPerPixel, int pool,
                             const char* technique);

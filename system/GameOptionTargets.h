@@ -2,13 +2,14 @@
 // The process-wide values the game option appliers set and read, which live in the shell's
 // driver above the scene: the rollback input delay, the video mode in use and the wanted one, the
 // display's modes, the minimise rule, whether the command line fixed the resolution, and the
-// vsync rule. The scene's appliers reach them through Get(); the driver installs its own targets
-// for the game's life (GameStateOptionTargets) with an Installed guard. Without one the default
-// object answers from its own plain values, which tests read and set. Main thread only.
+// vsync rule. A seam of the system/Seam.h shape: the scene's appliers reach them through Get(); the
+// driver installs its own targets for the game's life (GameStateOptionTargets). Without them the
+// default object answers from its own plain values, which tests read and set. Main thread only.
 
 #include <cstdint>
 #include <vector>
 
+#include "system/Seam.h"
 #include "system/VideoModeInfo.h"
 
 class GameOptionTargets {
@@ -34,20 +35,9 @@ public:
     virtual bool ResolutionFromCommandLine() const { return mResolutionFromCommandLine; }
     virtual bool ShouldVSync() const { return mVSync; }
 
-    // The installed targets, else the default object.
+    // The installed targets, else the default object; never null.
     static GameOptionTargets& Get();
-
-    // Installs `targets` (not owned) for its own life, restoring the previous ones after.
-    class Installed final {
-    public:
-        explicit Installed(GameOptionTargets* targets);
-        ~Installed();
-        Installed(const Installed&) = delete;
-        Installed& operator=(const Installed&) = delete;
-
-    private:
-        GameOptionTargets* mPrevious;
-    };
+    using Installation = Seam<GameOptionTargets>::Installation;
 
     // The default object's values (the installed targets keep theirs elsewhere).
     int mGGPODelay = 2;

@@ -1,5 +1,7 @@
 #include "system/GameStateEngineHost.h"
 
+#include <optional>
+
 #include "render/Renderer.h"
 #include "system/File/FileIO.h"
 #include "system/GameState.h"
@@ -7,7 +9,10 @@
 #include "ui/views/Localizer.h"
 
 namespace {
+
 GameStateEngineHost gHost;
+std::optional<mv::host::installation> gInstallation;
+
 }  // namespace
 
 FILE* GameStateEngineHost::open_file(const char* path, const char* mode) {
@@ -38,9 +43,11 @@ void GameStateEngineHost::found_package_entry(const std::string& name, int size)
 }
 
 void GameStateEngineHost::Install() {
-    mv::host::install(&gHost);
+    if (!gInstallation) {
+        gInstallation.emplace(&gHost);
+    }
 }
 
 void GameStateEngineHost::Uninstall() {
-    mv::host::install(nullptr);
+    gInstallation.reset();
 }

@@ -19,7 +19,8 @@ public:
     void end_loading() override;
     void found_package_entry(const std::string& name, int size) override;
 
-    // Installs the process's one shell host; Uninstall puts the engine library back on its own.
+    // Installs the process's one shell host (again: nothing more); Uninstall puts back the host
+    // installed before it.
     static void Install();
     static void Uninstall();
 };

@@ -3,7 +3,6 @@
 #include "Libraries/ggpo/src/source/ggpo.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Scene/SceneOnlineHooks.h"
-#include "include_Z/Scene/SceneTextureSources.h"
 #include "system/ClipboardOutput.h"
 #include "system/GameState.h"
 #include "system/GameStateGGPO.h"
@@ -11,6 +10,7 @@
 #include "system/Network/MatchmakingHooks.h"
 #include "system/SystemHelper.h"
 #include "ui/views/RemoteCharSelect2.h"
+#include "ui/views/ScreenPictures.h"
 #include "ui/views/UIAvatar.h"
 
 namespace {
@@ -76,10 +76,8 @@ struct GameStateOnlineHooks::Installed {
           onlineInstall(&online),
           lobbyInstall(&lobby),
           matchmakingInstall(&matchmaking),
-          sessionInstall(&session) {
-        SceneTextureSources::SetAvatarPictures(&AvatarPicture);
-    }
-    ~Installed() { SceneTextureSources::SetAvatarPictures(nullptr); }
+          sessionInstall(&session),
+          avatarsInstall(&avatars) {}
 
     SceneOnlineHooks online;
     GameLobbyHooks lobby;
@@ -89,6 +87,8 @@ struct GameStateOnlineHooks::Installed {
     LobbyHelperHooks::Installation lobbyInstall;
     MatchmakingHooks::Installation matchmakingInstall;
     RemoteCharSelect2::RollbackSession::Installation sessionInstall;
+    AvatarPictures avatars{&AvatarPicture};
+    AvatarPictures::Installation avatarsInstall;
 };
 
 GameStateOnlineHooks::GameStateOnlineHooks(Scene* scene)

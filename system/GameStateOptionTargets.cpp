@@ -1,6 +1,6 @@
 #include "system/GameStateOptionTargets.h"
 
-#include <memory>
+#include <optional>
 
 #include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
@@ -10,7 +10,7 @@
 namespace {
 
 GameStateOptionTargets gTargets;
-std::unique_ptr<GameOptionTargets::Installed> gInstalled;
+std::optional<GameOptionTargets::Installation> gInstallation;
 
 }  // namespace
 
@@ -55,7 +55,7 @@ bool GameStateOptionTargets::ShouldVSync() const {
 }
 
 void GameStateOptionTargets::Install() {
-    if (!gInstalled) {
-        gInstalled = std::make_unique<GameOptionTargets::Installed>(&gTargets);
+    if (!gInstallation) {
+        gInstallation.emplace(&gTargets);
     }
 }

@@ -1,5 +1,7 @@
 #include "system/GameStateTypingQueries.h"
 
+#include <optional>
+
 #include "include_Z/Scene/Scene.h"
 #include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
@@ -8,6 +10,7 @@
 namespace {
 
 GameStateTypingQueries gQueries;
+std::optional<TypingOfTheVants::SceneQueries::Installation> gInstallation;
 
 }  // namespace
 
@@ -49,9 +52,11 @@ void GameStateTypingQueries::SwitchOn() {
 }
 
 void GameStateTypingQueries::Install() {
-    TypingOfTheVants::Install(&gQueries);
+    if (!gInstallation) {
+        gInstallation.emplace(&gQueries);
+    }
 }
 
 void GameStateTypingQueries::Uninstall() {
-    TypingOfTheVants::Install(nullptr);
+    gInstallation.reset();
 }

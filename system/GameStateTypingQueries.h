@@ -18,6 +18,8 @@ public:
     bool WasRawKeyPressed(int key) const override;
     void SwitchOn() override;
 
+    // Installs the process's one instance (again: nothing more); Uninstall puts back what the
+    // mode answered before.
     static void Install();
     static void Uninstall();
 };

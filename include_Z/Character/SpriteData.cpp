@@ -5,14 +5,13 @@
 
 #include "include_Z/Character/Animation.h"
 #include "include_Z/Character/SlotOpChain.h"
+#include "include_Z/Character/SpriteDataSoundFiles.h"
 #include "include_Z/Character/SpriteState.h"
 #include "include_Z/Character/ZMotion.h"
-#include "morvane/input_file.h"
 #include "render/CompressedImage.h"
 #include "system/ChunkReader.h"
 #include "system/DJB2Hash.h"
 #include "system/LoadingAnimationScoped.h"
-#include "system/ShellDataHooks.h"
 #include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
@@ -38,18 +37,6 @@ constexpr DefaultSlot kDefaultSlots[] = {
     {160, 1.0f}, {161, 1.0f}, {54, 1.0f},  {55, 1.0f}, {57, 0.0f},  {117, 0.75f},
 };
 
-bool DefaultOpener(const std::string& gamePath, ChunkReader* reader) {
-    const boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(gamePath);
-    if (!file) {
-        return false;
-    }
-    reader->Open(file->open_read(0));
-    return reader->FileExists();
-}
-
-SpriteData::FileOpener sOpener = &DefaultOpener;
-SpriteData::SoundTableReader sSoundTableReader = nullptr;
-
 template <class T>
 bool ReadValue(ChunkReader& reader, T* value) {
     return reader.Read(value, sizeof(T)) == sizeof(T);
@@ -72,14 +59,6 @@ bool Fail(std::string* error, const char* what) {
 }
 
 }  // namespace
-
-void SpriteData::SetFileOpener(FileOpener opener) {
-    sOpener = opener != nullptr ? opener : &DefaultOpener;
-}
-
-void SpriteData::SetSoundTableReader(SoundTableReader reader) {
-    sSoundTableReader = reader;
-}
 
 SpriteData::SpriteData() {
     standardInits(false);
@@ -380,23 +359,24 @@ void SpriteData::ReadSoundFXFile(const std::string& name, int voiceSet) {
     }
     ZOutputFunc("ReadSoundFX:  Foit file name is %s\n", name.c_str());
     ZOutputFunc("Fixed-up sound file name is %s\n", names.second.c_str());
-    if (sSoundTableReader == nullptr) {
+    SpriteDataSoundFiles& files = SpriteDataSoundFiles::Get();
+    if (!files.ReadsSoundTables()) {
         return;
     }
     ChunkReader reader(kSoundReaderBuffer);
     bool found = false;
     if (!names.first.empty()) {
         ZOutputFunc("Looking for alt sound file %s\n", names.first.c_str());
-        found = sOpener(names.first, &reader);
+        found = files.Open(names.first, &reader);
         if (!found) {
             ZOutputFunc("File %s doesn't exist, opening base sound file %s instead!\n",
                         names.first.c_str(), names.second.c_str());
         }
     }
-    if (!found && !sOpener(names.second, &reader)) {
+    if (!found && !files.Open(names.second, &reader)) {
         return;
     }
-    mSoundTable = sSoundTableReader(reader);
+    mSoundTable = files.ReadSoundTable(reader);
     if (!mSoundTable) {
         ZOutputFunc("SpriteData::ReadSoundFXFile: damaged sound file %s; no sounds\n",
                     (found ? names.first : names.second).c_str());

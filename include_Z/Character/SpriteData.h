@@ -60,15 +60,6 @@ public:
         uint8_t displayIndex = 0;
     };
 
-    // Opens `reader` at the first byte of a game file; false when the file is found nowhere.
-    // The default asks the shell (ShellDataHooks::BindFile).
-    using FileOpener = bool (*)(const std::string& gamePath, ChunkReader* reader);
-    static void SetFileOpener(FileOpener opener);
-    // Reads a sound file into a new table, null when it is damaged. Installed by the sound layer
-    // (SoundTable::InstallReader); without one, definitions keep no sounds.
-    using SoundTableReader = std::shared_ptr<SoundTable> (*)(ChunkReader& reader);
-    static void SetSoundTableReader(SoundTableReader reader);
-
     using StateList = std::vector<std::unique_ptr<SpriteState>>;
     using ChildList = std::vector<std::unique_ptr<SpriteData>>;
 
@@ -91,7 +82,8 @@ public:
     // False with `error` set when this definition or a child needs more than a fight object
     // keeps; `juggleHashes` gathers the distinct juggle-limit hashes of the whole file.
     bool CheckFightLimits(std::vector<uint32_t>* juggleHashes, std::string* error) const;
-    // Chooses and reads the sound file for `name` and the voice set (Part of loading).
+    // Chooses and reads the sound file for `name` and the voice set (Part of loading), through
+    // SpriteDataSoundFiles.
     void ReadSoundFXFile(const std::string& name, int voiceSet);
     // The alternate and base sound-file names for a character file name and voice set; the
     // alternate is empty when the base is read directly, both empty for no sounds.

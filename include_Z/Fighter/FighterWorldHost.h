@@ -1,11 +1,14 @@
 #pragma once
 // The loaded stage as fight objects see it: its floor-shadow values and per-frame point lights
-// while they are drawn, and its floor, width and barriers while they move. The scene installs an
-// adapter over its stage (WorldFighterHost) in ZSprite::_theWorld for the stage's lifetime and
-// clears it before the stage goes. Main thread only.
+// while they are drawn, and its floor, width and barriers while they move. A seam of the
+// system/Seam.h shape: the scene's stage list installs an adapter over its stage
+// (WorldFighterHost) for the stage's lifetime. Without one there is no stage: no floor-shadow
+// fade, no lights taken, and the geometry below; movement asks IsInstalled, since a fight
+// without a stage has no stage walls and no barriers at all. Main thread only.
 
 #include <cstdint>
 
+#include "system/Seam.h"
 #include "system/float_point_struct.h"
 #include "system/int_rect_struct.h"
 
@@ -21,11 +24,12 @@ public:
     };
 
     // Distance over which floor shadows fade out.
-    virtual float GetFloorShadowFadeDist() const = 0;
+    virtual float GetFloorShadowFadeDist() const { return 0.0f; }
     // The floor line floor shadows are cast onto.
-    virtual int GetFloorShadowYPos() const = 0;
-    // Adds a light for the current frame; false when the stage's frame lights are full.
-    virtual bool AddPtLight(const PtLight& light) = 0;
+    virtual int GetFloorShadowYPos() const { return 0; }
+    // Adds a light for the current frame; false when the stage's frame lights are full (or there
+    // is no stage).
+    virtual bool AddPtLight(const PtLight& /*light*/) { return false; }
 
     // Movement. A host that gives no geometry stands for a stage with its floor line at 0 and
     // nothing else: no width and no barriers.
@@ -41,6 +45,12 @@ public:
                                uint16_t* /*barrier*/) const {
         return -1.0f;
     }
+
+    // The installed stage, else no stage; never null.
+    static FighterWorldHost& Get();
+    // A stage is installed.
+    static bool IsInstalled() { return Seam<FighterWorldHost>::IsInstalled(); }
+    using Installation = Seam<FighterWorldHost>::Installation;
 
 protected:
     ~FighterWorldHost() = default;

@@ -1,8 +1,8 @@
 #pragma once
 // The fight objects' view of a loaded stage (World): its shadow values and frame lights, its
-// floor line, width and barriers. The scene makes one over its stage and installs it in
-// ZSprite::_theWorld while the stage is loaded. The stage stays owned by the scene and must
-// outlive the adapter. Main thread only.
+// floor line, width and barriers. The scene's stage list makes one over its stage and installs it
+// (FighterWorldHost::Installation) while the stage is loaded. The stage stays owned by the scene
+// and must outlive the adapter. Main thread only.
 
 #include "include_Z/Fighter/FighterWorldHost.h"
 

@@ -40,7 +40,6 @@ class PairedTiledSprite;
 struct RenderGroup;
 struct Vector3;
 class Texture;
-class FighterWorldHost;
 
 class ZSprite final : public SlotValueOwner, public ZSpritePlainState {
 public:
@@ -372,9 +371,6 @@ public:
     // unless extra super shadows are switched off.
     static int32_t NUM_SUPER_SHADOWS;
     static int32_t SUPER_SHADOW_SPACING;
-    // The loaded stage as fighters see it (drawing, and the walls, floor and barriers of
-    // movement); none outside a fight.
-    static FighterWorldHost* _theWorld;
 
     // The floor shadow of the current pictures (also for a hidden definition).
     void RenderFloorShadow(TiledSprite* paletteSprite, TiledSpriteRenderList_struct& list,

@@ -90,7 +90,7 @@ void ZSprite::UpdateScreenEdgeSlots() {
         static const uint32_t kSpecialWall = DJB2Hash("SnappedOut_SpecialWallCheck");
         if (IsOwnLeader() && CurrentStateHasTag(kSpecialWall)) {
             // 97 world units: the margin at which a screen edge counts as the stage's edge.
-            const int W = _theWorld != nullptr ? _theWorld->GetStageWidth() : 0;
+            const int W = FighterWorldHost::Get().GetStageWidth();
             if (lr > 0.0f && (RL >= W - 97 || v.specialWall)) {
                 lr += 0.5f;
             } else if (lr < 0.0f && (LL <= 97 || v.specialWall)) {
@@ -134,10 +134,11 @@ void ZSprite::ChangePositionImmediate(float_point_struct delta) {
         mFloorBarrier = 0;
     }
     const FighterSceneQueries& scene = FighterSceneQueries::Get();
-    const FighterWorldHost* world = _theWorld;
+    const FighterWorldHost& world = FighterWorldHost::Get();
+    const bool onStage = FighterWorldHost::IsInstalled();
     const int w = SlotInt(SOLIDWALLS);
     // Outside a fight there are no walls.
-    if (w != 0 && mThrower == kNone && FighterSceneQueries::IsInstalled() && world != nullptr) {
+    if (w != 0 && mThrower == kNone && FighterSceneQueries::IsInstalled() && onStage) {
         const Edges e = BodyEdges(*this);
         const float L = static_cast<float>(e.left), R = static_cast<float>(e.right);
         const float sign = FacingRight() ? 1.0f : -1.0f;
@@ -156,7 +157,7 @@ void ZSprite::ChangePositionImmediate(float_point_struct delta) {
                 SetSlot(WALLSTOPDELTA, Slot(WALLSTOPDELTA) + sign * over);
             }
         } else if (w < 0) {
-            const float W = static_cast<float>(world->GetStageWidth());
+            const float W = static_cast<float>(world.GetStageWidth());
             if (R + dx >= W) {
                 dx -= R + dx - W;
             }
@@ -167,20 +168,19 @@ void ZSprite::ChangePositionImmediate(float_point_struct delta) {
     }
     if (mThrower != kNone) {
         // A held object goes where its thrower puts it; only the barrier under it is refreshed.
-        if (world != nullptr) {
-            const float F = static_cast<float>(world->GetFloorY());
+        if (onStage) {
+            const float F = static_cast<float>(world.GetFloorY());
             uint16_t index = 0;
-            const float t = world->RayBoxHitTop({x, std::max(F, y + G)}, {0.0f, -1.1f}, &index);
+            const float t = world.RayBoxHitTop({x, std::max(F, y + G)}, {0.0f, -1.1f}, &index);
             mFloorBarrier = t >= 0.0f && t <= 1.0f ? index : 0;
         }
-    } else if (SlotInt(SOLIDFLOOR) != 0 && world != nullptr) {
-        const float F = static_cast<float>(world->GetFloorY());
-        if (mFloorBarrier != 0 &&
-            y + G > static_cast<float>(world->GetBarrier(mFloorBarrier).top)) {
+    } else if (SlotInt(SOLIDFLOOR) != 0 && onStage) {
+        const float F = static_cast<float>(world.GetFloorY());
+        if (mFloorBarrier != 0 && y + G > static_cast<float>(world.GetBarrier(mFloorBarrier).top)) {
             mFloorBarrier = 0;
         }
         if (dx != 0.0f && mFloorBarrier != 0) {
-            const int_rect_struct b = world->GetBarrier(mFloorBarrier);
+            const int_rect_struct b = world.GetBarrier(mFloorBarrier);
             const float n = x + dx;
             float edge = 0.0f;
             bool off = false;
@@ -205,7 +205,7 @@ void ZSprite::ChangePositionImmediate(float_point_struct delta) {
                 dy = 0.0f;
             } else {
                 uint16_t index = 0;
-                const float t = world->RayBoxHitTop({x, std::max(F, y + G)}, {dx, dy}, &index);
+                const float t = world.RayBoxHitTop({x, std::max(F, y + G)}, {dx, dy}, &index);
                 if (t >= 0.0f && t <= 1.0f) {
                     mFloorBarrier = index;
                     dx *= t;
@@ -217,7 +217,7 @@ void ZSprite::ChangePositionImmediate(float_point_struct delta) {
             dy = F - (y + G);
             if (mFloorBarrier == 0) {
                 uint16_t index = 0;
-                const float t = world->RayBoxHitTop({x, F}, {0.0f, -2.0f}, &index);
+                const float t = world.RayBoxHitTop({x, F}, {0.0f, -2.0f}, &index);
                 if (t >= 0.0f && t <= 1.0f) {
                     mFloorBarrier = index;
                 }

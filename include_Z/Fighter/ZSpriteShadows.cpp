@@ -21,7 +21,6 @@ using namespace FighterSlots;
 
 int32_t ZSprite::NUM_SUPER_SHADOWS = 1;
 int32_t ZSprite::SUPER_SHADOW_SPACING = 14;
-FighterWorldHost* ZSprite::_theWorld = nullptr;
 
 namespace {
 constexpr int kSlotSuperShadows = 72;
@@ -83,10 +82,9 @@ void ZSprite::RenderFloorShadow(TiledSprite* paletteSprite, TiledSpriteRenderLis
     request.atlas = atlas;
     request.atlasTexture = atlas != nullptr ? atlas->GetGPUTexture() : nullptr;
     request.technique = mData->IsHidden() ? "FloorShadowNoCutoff" : "FloorShadow";
-    if (_theWorld != nullptr) {
-        request.floorShadowFadeDist = _theWorld->GetFloorShadowFadeDist();
-        request.floorShadowYPos = _theWorld->GetFloorShadowYPos();
-    }
+    const FighterWorldHost& world = FighterWorldHost::Get();
+    request.floorShadowFadeDist = world.GetFloorShadowFadeDist();
+    request.floorShadowYPos = world.GetFloorShadowYPos();
     if (upper != nullptr) {
         upper->MakeVertexList(request);
     }
@@ -196,7 +194,7 @@ void ZSprite::RenderSuperShadows(TiledSprite* paletteSprite, TiledSpriteRenderLi
 void ZSprite::AddLightsToWorld() const {
     const float intensity = Slot(LIGHTI);
     const float radius = Slot(LIGHTRAD);
-    if (_theWorld == nullptr || !(intensity > 0.0f) || !(radius > 0.0f)) {
+    if (!(intensity > 0.0f) || !(radius > 0.0f)) {
         return;
     }
     FighterWorldHost::PtLight light;
@@ -219,7 +217,7 @@ void ZSprite::AddLightsToWorld() const {
     light.pos[1] = static_cast<float>(y);
     light.pos[2] = Slot(kSlotLightZ);
     light.neverCull = false;
-    _theWorld->AddPtLight(light);
+    FighterWorldHost::Get().AddPtLight(light);
 }
 
 void ZSprite::getSuperShadowPaletteData(uint32_t& hi, uint32_t& lo) const {

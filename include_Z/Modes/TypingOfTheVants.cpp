@@ -22,8 +22,11 @@ constexpr int kSceneFight = 4;
 constexpr int kMatchRunning = 7;
 constexpr float kMeterPerFrame = 1.0f / 3.0f;
 
-TypingOfTheVants::SceneQueries* gQueries = nullptr;
-TypingOfTheVants::FightHooks* gHooks = nullptr;
+class NotStarted final : public TypingOfTheVants::SceneQueries {};
+class NoFight final : public TypingOfTheVants::FightHooks {};
+
+NotStarted gNotStarted;
+NoFight gNoFight;
 
 // The word list's own generator; its clock seed makes each run's order differ.
 ZRNG& DictionaryGenerator() {
@@ -78,12 +81,12 @@ std::string ReadWordListFile() {
 
 }  // namespace
 
-void TypingOfTheVants::Install(SceneQueries* queries) {
-    gQueries = queries;
+TypingOfTheVants::SceneQueries& TypingOfTheVants::SceneQueries::Get() {
+    return Seam<SceneQueries>::Get(gNotStarted);
 }
 
-void TypingOfTheVants::InstallFightHooks(FightHooks* hooks) {
-    gHooks = hooks;
+TypingOfTheVants::FightHooks& TypingOfTheVants::FightHooks::Get() {
+    return Seam<FightHooks>::Get(gNoFight);
 }
 
 TypingOfTheVants* TypingOfTheVants::GetInstance() {
@@ -155,11 +158,8 @@ void TypingOfTheVants::DeInit() {
 
 void TypingOfTheVants::GetCharsTyped(int& typed, int& second) const {
     second = -1;
-    if (gQueries == nullptr) {
-        typed = -1;
-        return;
-    }
-    const auto pressed = [](int key) { return gQueries->WasRawKeyPressed(key); };
+    const SceneQueries& queries = SceneQueries::Get();
+    const auto pressed = [&queries](int key) { return queries.WasRawKeyPressed(key); };
     typed = 0;
     for (int key = 'A'; key <= 'Z'; ++key) {
         if (pressed(key)) {
@@ -202,17 +202,15 @@ bool TypingOfTheVants::UpdateActivationCode() {
             ++position;
             advanced = true;
             const bool complete = position == static_cast<int>(code.size());
-            if (gHooks != nullptr) {
-                gHooks->PlayAnnouncer(complete        ? "HeavyHit"
-                                      : position <= 5 ? "WhiffedHit"
-                                                      : "LightHit");
-            }
-            if (complete && i == 0 && gQueries != nullptr) {
-                gQueries->SwitchOn();
+            FightHooks::Get().PlayAnnouncer(complete        ? "HeavyHit"
+                                            : position <= 5 ? "WhiffedHit"
+                                                            : "LightHit");
+            if (complete && i == 0) {
+                SceneQueries::Get().SwitchOn();
             } else if (complete && i == 1) {
                 mAlternateMusic = true;
             }
-        } else if (gQueries == nullptr || !gQueries->IsSwitchOn()) {
+        } else if (!SceneQueries::Get().IsSwitchOn()) {
             position = 0;
         }
     }
@@ -220,10 +218,9 @@ bool TypingOfTheVants::UpdateActivationCode() {
 }
 
 bool TypingOfTheVants::IsEnabled() const {
-    const SceneQueries* q = gQueries;
-    return q != nullptr && q->IsSwitchOn() && q->HasScene() && !q->IsOnlineMatch() &&
-           !q->HasTrainingOptions() && q->GetSceneState() == kSceneFight &&
-           q->GetMatchState() == kMatchRunning && !q->IsPaused();
+    const SceneQueries& q = SceneQueries::Get();
+    return q.IsSwitchOn() && q.HasScene() && !q.IsOnlineMatch() && !q.HasTrainingOptions() &&
+           q.GetSceneState() == kSceneFight && q.GetMatchState() == kMatchRunning && !q.IsPaused();
 }
 
 bool TypingOfTheVants::IsEnteringAWord() const {
@@ -258,9 +255,7 @@ void TypingOfTheVants::StartWord(const std::string* word, int playerNum) {
     mPhaseActive = true;
     mWordCompleted[static_cast<size_t>(OwnerSide())] = false;
     mNoWrongKey[static_cast<size_t>(OwnerSide())] = true;
-    if (gHooks != nullptr) {
-        gHooks->CopyWordToClipboard(mCurrentWordText);
-    }
+    FightHooks::Get().CopyWordToClipboard(mCurrentWordText);
     ZOutputFunc("TotV:  Word picked: \"%s\"\n", mCurrentWordText.c_str());
 }
 
@@ -292,10 +287,8 @@ void TypingOfTheVants::EndWordPhase() {
     if (WordFinished()) {
         ZOutputFunc("Congratulations!\n");
         mWordCompleted[side] = true;
-        if (gHooks != nullptr) {
-            gHooks->RaisePointCheckFrames(mOwnerPlayerNum == 1 ? 3 : 0,
-                                          mNoWrongKey[side] ? 0.8f : 0.5f);
-        }
+        FightHooks::Get().RaisePointCheckFrames(mOwnerPlayerNum == 1 ? 3 : 0,
+                                                mNoWrongKey[side] ? 0.8f : 0.5f);
     } else {
         mWordCompleted[side] = false;
         mNoWrongKey[side] = false;
@@ -312,13 +305,15 @@ void TypingOfTheVants::Update(bool& advance) {
         return;
     }
     ++mActiveFrames;
-    if (gHooks != nullptr) {
-        const FightHooks::Flash flash = gHooks->GetSuperFlash();
+    // Without a fight's side a word started by hand keeps its pace: no flash starts or ends it.
+    if (FightHooks::IsInstalled()) {
+        FightHooks& fight = FightHooks::Get();
+        const FightHooks::Flash flash = fight.GetSuperFlash();
         const bool running = flash.exists && flash.superFlash != 0.0f;
         const bool ending =
             running && (flash.snappingOut || flash.superFlash == -4.0f || flash.superFlash == 4.0f);
-        if (!running && !gHooks->AnySuperShadows()) {
-            gHooks->AddPointMeter(gHooks->AnyPointInHitstun() ? 0.0f : kMeterPerFrame);
+        if (!running && !fight.AnySuperShadows()) {
+            fight.AddPointMeter(fight.AnyPointInHitstun() ? 0.0f : kMeterPerFrame);
         }
         if (ending || !running) {
             if (mPhaseActive) {
@@ -358,8 +353,8 @@ void TypingOfTheVants::Type() {
     if (mTickCounter > mTimeLimit) {
         mTickPeriod = 0;
         mTimeLimit = 0;
-        if (!WordFinished() && gHooks != nullptr) {
-            gHooks->CreateTypingSpark(kSparkTimeout, 0.0f);
+        if (!WordFinished()) {
+            FightHooks::Get().CreateTypingSpark(kSparkTimeout, 0.0f);
         }
         return;
     }
@@ -386,9 +381,7 @@ void TypingOfTheVants::Type() {
         accepted = true;
     }
     if (!accepted) {
-        if (gHooks != nullptr) {
-            gHooks->CreateTypingSpark(kSparkWrongKey, 0.0f);
-        }
+        FightHooks::Get().CreateTypingSpark(kSparkWrongKey, 0.0f);
         mNoWrongKey[side] = false;
         return;
     }
@@ -399,9 +392,7 @@ void TypingOfTheVants::Type() {
         strength = mNoWrongKey[side] ? 4.0f : 3.0f;
         mWordCompleted[side] = true;
     }
-    if (gHooks != nullptr) {
-        gHooks->CreateTypingSpark(kSparkTyped, strength);
-    }
+    FightHooks::Get().CreateTypingSpark(kSparkTyped, strength);
     if (finished) {
         ZOutputFunc("TotV:  %c typed, \"%s\" finished!\n", typed, word.c_str());
         mTickPeriod = 0;
@@ -455,9 +446,7 @@ void TypingOfTheVants::Render() {
         }
     }
     mHud = hud;
-    if (gHooks != nullptr) {
-        gHooks->SendHudRecord(mHud);
-    }
+    FightHooks::Get().SendHudRecord(mHud);
 }
 
 bool TypingOfTheVants::GetDamageMultFor(bool isSuper, bool computerAttacker, int attackerPlayerNum,

@@ -7,33 +7,40 @@
 // asks the stage loader to flip the alternate stage music.
 //
 // The mode's switch and the scene's state come through SceneQueries, which the shell's driver
-// installs (without it the mode is off); the fight's side (super flash, meter, sparks, the HUD
-// record) through FightHooks, which the scene installs. Created on first use, never destroyed.
-// Main thread only.
+// installs (without it the mode is off and no key is down); the fight's side (super flash, meter,
+// sparks, the HUD record) through FightHooks, which the scene installs (without it no super flash
+// starts or ends a word, and nothing reaches the fight). Both are seams of the system/Seam.h
+// shape. Created on first use, never destroyed. Main thread only.
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "system/Seam.h"
 #include "system/ZRNG.h"
 
 class TypingOfTheVants final {
 public:
+    // The defaults are those of a game that has not started: switch off, no scene.
     class SceneQueries {
     public:
         // GameState::TheTypingOfTheVantsEnabled: on for the rest of the process once set.
-        virtual bool IsSwitchOn() const = 0;
-        virtual bool HasScene() const = 0;
-        virtual bool IsOnlineMatch() const = 0;
-        virtual bool HasTrainingOptions() const = 0;
-        virtual int GetSceneState() const = 0;
-        virtual int GetMatchState() const = 0;
-        virtual bool IsPaused() const = 0;
+        virtual bool IsSwitchOn() const { return false; }
+        virtual bool HasScene() const { return false; }
+        virtual bool IsOnlineMatch() const { return false; }
+        virtual bool HasTrainingOptions() const { return false; }
+        virtual int GetSceneState() const { return 0; }
+        virtual int GetMatchState() const { return 0; }
+        virtual bool IsPaused() const { return false; }
         // Whether the raw keyboard key `key` (Windows-style code) was pressed this frame.
         virtual bool WasRawKeyPressed(int /*key*/) const { return false; }
         // GameState::EnableTheTypingOfTheVants(true).
         virtual void SwitchOn() {}
+
+        // The installed answers, else those of a game not started; never null.
+        static SceneQueries& Get();
+        using Installation = Seam<SceneQueries>::Installation;
 
     protected:
         ~SceneQueries() = default;
@@ -57,7 +64,8 @@ public:
     // The typing sparks.
     enum SparkKind { kSparkTyped = 0, kSparkWrongKey = 1, kSparkTimeout = 2 };
 
-    // The fight's side of the mode.
+    // The fight's side of the mode. The defaults are those of no fight: no flash, no shadows, no
+    // point in hitstun, and the requests change nothing.
     class FightHooks {
     public:
         // The character whose super flash freezes the fight, if any.
@@ -72,20 +80,26 @@ public:
             // Its PLAYERNUM slot.
             int32_t playerNum = 0;
         };
-        virtual Flash GetSuperFlash() const = 0;
+        virtual Flash GetSuperFlash() const { return Flash(); }
         // Any character has its SUPERSHADOWS slot set.
-        virtual bool AnySuperShadows() const = 0;
+        virtual bool AnySuperShadows() const { return false; }
         // Any character with ISPOINT set is in a state carrying "Hitstun".
-        virtual bool AnyPointInHitstun() const = 0;
+        virtual bool AnyPointInHitstun() const { return false; }
         // Adds `amount` to SUPERBAR of each point (team slots 0 and 3) not in a "Zovodad" state.
-        virtual void AddPointMeter(float amount) = 0;
+        virtual void AddPointMeter(float /*amount*/) {}
         // Raises CHECKFRAMES of the point in `teamSlot` (0 or 3) to at least `atLeast`.
-        virtual void RaisePointCheckFrames(int teamSlot, float atLeast) = 0;
-        virtual void CreateTypingSpark(SparkKind kind, float strength) = 0;
-        virtual void CopyWordToClipboard(const std::string& word) = 0;
-        virtual void SendHudRecord(const HudRecord& record) = 0;
+        virtual void RaisePointCheckFrames(int /*teamSlot*/, float /*atLeast*/) {}
+        virtual void CreateTypingSpark(SparkKind /*kind*/, float /*strength*/) {}
+        virtual void CopyWordToClipboard(const std::string& /*word*/) {}
+        virtual void SendHudRecord(const HudRecord& /*record*/) {}
         // The announcer's menu sound `event` (volume arguments 0 and 128).
-        virtual void PlayAnnouncer(const char* event) = 0;
+        virtual void PlayAnnouncer(const char* /*event*/) {}
+
+        // The installed answers, else those of no fight; never null.
+        static FightHooks& Get();
+        // A fight's side is installed: only then do super flashes start and end words.
+        static bool IsInstalled() { return Seam<FightHooks>::IsInstalled(); }
+        using Installation = Seam<FightHooks>::Installation;
 
     protected:
         ~FightHooks() = default;
@@ -97,9 +111,6 @@ public:
     static constexpr const char* kWordListPath = "temp/wordlist.ini";
     static constexpr const char* kBuiltInWord = "I love this job";
 
-    // `queries` and `hooks` stay owned by the caller, who installs null before destroying them.
-    static void Install(SceneQueries* queries);
-    static void InstallFightHooks(FightHooks* hooks);
     static TypingOfTheVants* GetInstance();
 
     // Once per object: loads the word list (through the game's files), appends the built-in
@@ -130,7 +141,7 @@ public:
     bool WantFreezeTimerThisFrame() const { return mActiveFrames % 3 == 0; }
     // Round start: no current word, no phase, counters at zero; the list and its place stay.
     void Restart();
-    // The typed character this frame (0 none, -1 without key input); `second` is always -1.
+    // The typed character this frame (0 none); `second` is always -1.
     void GetCharsTyped(int& typed, int& second) const;
     // Reshuffles the list and starts at its first word.
     void RestartDictionary();

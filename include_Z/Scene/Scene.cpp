@@ -6,8 +6,6 @@
 #include "include_Z/Modes/TrophyManager.h"
 #include "include_Z/Modes/TypingOfTheVants.h"
 #include "include_Z/Scene/SceneSeams.h"
-#include "include_Z/Scene/SceneTextureSources.h"
-#include "include_Z/Scene/SceneUISoundServices.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "render/AtlasOptimizer.h"
 #include "render/DebugDraw.h"
@@ -77,8 +75,6 @@ Scene::~Scene() {
     } catch (const std::exception& e) {
         ZOutputFunc("Scene shutdown failed: %s\n", e.what());
     }
-    SceneUISoundServices::Uninstall(this);
-    SceneTextureSources::Uninstall(this);
     mSeams.reset();
     if (ZSpriteListManager::Current() == &mZSpriteList) {
         ZSpriteListManager::Install(nullptr);
@@ -106,8 +102,7 @@ bool Scene::Init(std::string& configName) {
     // Without audio output the sound layer stays silent; the game goes on.
     SoundEffect::Init();
     mSeams->InstallSoundHooks();
-    SceneUISoundServices::Install(this);
-    SceneTextureSources::Install(this);
+    mSeams->InstallUISources();
     // The UI's sound back end plays on the same device.
     mUI.SetSoundDevice(SoundEffect::GetDevice());
     mUI.Init(&mUIQueries);

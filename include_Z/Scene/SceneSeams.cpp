@@ -1,11 +1,14 @@
 #include "include_Z/Scene/SceneSeams.h"
 
-#include "include_Z/Modes/TypingOfTheVants.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Scene/SceneAIHost.h"
 #include "include_Z/Scene/SceneModesHost.h"
 #include "include_Z/Scene/SceneSoundHooks.h"
+#include "include_Z/Scene/SceneTextureSources.h"
 #include "include_Z/Scene/SceneTypingHooks.h"
+#include "include_Z/Scene/SceneUISoundServices.h"
+#include "ui/views/DodovRenderer.h"
+#include "ui/views/DodovSoundSystem.h"
 
 #include "morvane/poison_clock.h"
 
@@ -25,6 +28,16 @@ uint32_t SceneSlotOpQueries::GetCurrentWorldNameHash() const {
     return mScene->mWorlds.GetCurrentWorldNameHash();
 }
 
+struct SceneSeams::UISources {
+    explicit UISources(Scene* scene)
+        : textures(scene), sounds(scene), texturesInstalled(&textures), soundsInstalled(&sounds) {}
+
+    SceneTextureSources textures;
+    SceneUISoundServices sounds;
+    DodovRenderer::TextureSources::Installation texturesInstalled;
+    DodovSoundSystem::GameServices::Installation soundsInstalled;
+};
+
 // The members' initialisers run in declaration order: the hosts exist before they are installed.
 SceneSeams::SceneSeams(Scene* scene)
     : mScene(scene),
@@ -37,13 +50,10 @@ SceneSeams::SceneSeams(Scene* scene)
       mSlotOps(&mSlotOpQueries),
       mModes(mModesHost.get()),
       mAI(mAIHost.get()),
-      mScriptUI(mAIHost.get()) {
-    TypingOfTheVants::InstallFightHooks(mTypingHooks.get());
-}
+      mScriptUI(mAIHost.get()),
+      mTyping(mTypingHooks.get()) {}
 
-SceneSeams::~SceneSeams() {
-    TypingOfTheVants::InstallFightHooks(nullptr);
-}
+SceneSeams::~SceneSeams() = default;
 
 void SceneSeams::InstallSoundHooks() {
     if (mSound) {
@@ -51,4 +61,10 @@ void SceneSeams::InstallSoundHooks() {
     }
     mSoundHooks = std::make_unique<SceneSoundHooks>(mScene);
     mSound.emplace(mSoundHooks.get());
+}
+
+void SceneSeams::InstallUISources() {
+    if (!mUISources) {
+        mUISources = std::make_unique<UISources>(mScene);
+    }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The answers the scene gives the libraries below it, and their installations (system/Seam.h):
 // the fight's globals, the fight objects' and the slot-op language's scene queries, the game modes'
-// answers to scripts, the computer opponent's and the scripts' `ui` table's host, and, once the
-// sound device is up, the sound layer's hooks. The scene owns one for its lifetime; each
+// answers to scripts, the computer opponent's and the scripts' `ui` table's host, the typing
+// mode's fight side, and, once the sound device is up, the sound layer's hooks and the UI's render
+// and sound back ends' sources. The scene owns one for its lifetime; each
 // installation puts back what was installed before when the scene goes. Main thread only.
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/LuaBindingModesHost.h"
 #include "include_Z/Fighter/ScriptUIHost.h"
+#include "include_Z/Modes/TypingOfTheVants.h"
 #include "include_Z/Sound/SoundHooks.h"
 
 class Scene;
@@ -45,10 +47,16 @@ public:
 
     // Installs the sound layer's hooks; once (later calls change nothing).
     void InstallSoundHooks();
+    // Installs the scene's textures for the UI's render back end and its services for the UI's
+    // sound back end; once (later calls change nothing).
+    void InstallUISources();
 
     SceneModesHost& ModesHost() { return *mModesHost; }
 
 private:
+    // The UI back ends' sources and their installations (SceneSeams.cpp).
+    struct UISources;
+
     Scene* mScene;
     std::unique_ptr<SceneModesHost> mModesHost;
     std::unique_ptr<SceneAIHost> mAIHost;
@@ -62,5 +70,7 @@ private:
     LuaBindingModesHost::Installation mModes;
     AIControllerHost::Installation mAI;
     ScriptUIHost::Installation mScriptUI;
+    TypingOfTheVants::FightHooks::Installation mTyping;
     std::optional<SoundHooks::Installation> mSound;
+    std::unique_ptr<UISources> mUISources;
 };

@@ -2,40 +2,30 @@
 
 #include "include_Z/Modes/StoryAssets.h"
 #include "include_Z/Scene/Scene.h"
+#include "ui/views/ScreenPictures.h"
 
 #include "morvane/poison_clock.h"
 
-namespace {
-
-SceneTextureSources gSources;
-SceneTextureSources::PictureSource gGalleryPictures = nullptr;
-SceneTextureSources::PictureSource gAvatarPictures = nullptr;
-
-}  // namespace
-
 const Texture* SceneTextureSources::HUDPortrait(int slot, int index) {
-    return mScene != nullptr ? mScene->GetHUDPortraitTextureByPlayerNum(slot, index) : nullptr;
+    return mScene->GetHUDPortraitTextureByPlayerNum(slot, index);
 }
 
 const Texture* SceneTextureSources::Palette(int slot) {
-    return mScene != nullptr ? mScene->GetPaletteTextureByPlayerNum(slot) : nullptr;
+    return mScene->GetPaletteTextureByPlayerNum(slot);
 }
 
 const Texture* SceneTextureSources::SuperflashCard(int slot) {
-    return mScene != nullptr ? mScene->GetSuperflashCardTextureByPlayerNum(slot) : nullptr;
+    return mScene->GetSuperflashCardTextureByPlayerNum(slot);
 }
 
 Vector3 SceneTextureSources::SuperflashValues() {
-    if (mScene == nullptr) {
-        return Vector3();
-    }
     return Vector3{mScene->Effect(Scene::FX_SUPER_FLASH_DARKEN),
                    mScene->Effect(Scene::FX_SUPER_SHADOW_AMOUNT),
                    mScene->Effect(Scene::FX_SUPER_FLASH_LENGTH)};
 }
 
 const Texture* SceneTextureSources::DeathTexture(int slot) {
-    return mScene != nullptr ? mScene->GetDeathCardTextureByPlayerNum(slot) : nullptr;
+    return mScene->GetDeathCardTextureByPlayerNum(slot);
 }
 
 const Texture* SceneTextureSources::StoryTexture(int id) {
@@ -43,34 +33,13 @@ const Texture* SceneTextureSources::StoryTexture(int id) {
 }
 
 const Texture* SceneTextureSources::GalleryTexture(int id) {
-    return gGalleryPictures != nullptr ? gGalleryPictures(id) : nullptr;
-}
-
-void SceneTextureSources::SetGalleryPictures(PictureSource source) {
-    gGalleryPictures = source;
+    return GalleryPictures::Get().Picture(id);
 }
 
 const Texture* SceneTextureSources::AvatarTexture(int id) {
-    return gAvatarPictures != nullptr ? gAvatarPictures(id) : nullptr;
-}
-
-void SceneTextureSources::SetAvatarPictures(PictureSource source) {
-    gAvatarPictures = source;
+    return AvatarPictures::Get().Picture(id);
 }
 
 int SceneTextureSources::SceneState() {
-    return mScene != nullptr ? mScene->mSceneState : 0;
-}
-
-void SceneTextureSources::Install(Scene* scene) {
-    gSources.mScene = scene;
-    DodovRenderer::SetTextureSources(&gSources);
-}
-
-void SceneTextureSources::Uninstall(const Scene* scene) {
-    if (gSources.mScene != scene) {
-        return;
-    }
-    DodovRenderer::SetTextureSources(nullptr);
-    gSources.mScene = nullptr;
+    return mScene->mSceneState;
 }

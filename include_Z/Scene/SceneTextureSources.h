@@ -2,10 +2,10 @@
 // The textures the scene serves the UI's render back end by id (DodovRenderer::TextureSources):
 // the player slots' HUD portraits, palettes, super-flash cards and death cards, the fight's
 // super-flash values, the cutscene player's story pictures (include_Z/Modes/StoryAssets.h) and
-// the scene state. Installed by Scene::Init for the scene's lifetime. Gallery pictures come
-// from the art gallery screen while it is up (it installs their source); avatar pictures from
-// the avatar list above the scene (the game installs its lookup); news pictures belong to a
-// screen that holds none yet: those batches are not drawn. Main thread only.
+// the scene state. The scene's seams (SceneSeams) install one from Scene::Init for the scene's
+// lifetime. Gallery and avatar pictures are those the screens above the scene install
+// (ui/views/ScreenPictures.h); news pictures the renderer takes from the news banner itself.
+// Main thread only.
 
 #include "ui/views/DodovRenderer.h"
 
@@ -13,7 +13,8 @@ class Scene;
 
 class SceneTextureSources final : public DodovRenderer::TextureSources {
 public:
-    explicit SceneTextureSources(Scene* scene = nullptr) : mScene(scene) {}
+    // `scene` outlives this object.
+    explicit SceneTextureSources(Scene* scene) : mScene(scene) {}
 
     const Texture* HUDPortrait(int slot, int index) override;
     const Texture* Palette(int slot) override;
@@ -25,16 +26,6 @@ public:
     const Texture* AvatarTexture(int id) override;
     int SceneState() override;
 
-    // `scene` stays owned by the caller, who uninstalls before destroying it; uninstalling a
-    // scene that is not the installed one does nothing.
-    static void Install(Scene* scene);
-    static void Uninstall(const Scene* scene);
-    // The screen above the scene that serves gallery pictures by id; null serves none.
-    using PictureSource = const Texture* (*)(int id);
-    static void SetGalleryPictures(PictureSource source);
-    // The avatar list's lookup by avatar id; null serves none.
-    static void SetAvatarPictures(PictureSource source);
-
 private:
-    Scene* mScene = nullptr;
+    Scene* mScene;
 };

@@ -11,16 +11,7 @@
 
 #include "morvane/poison_clock.h"
 
-namespace {
-
-SceneUISoundServices gServices;
-
-}  // namespace
-
 bool SceneUISoundServices::PlayEvent(uint32_t event, int pan, float slotValue, float /*volume*/) {
-    if (mScene == nullptr) {
-        return false;
-    }
     const SpriteData* sparks = mScene->GetHitsparkSpriteData();
     if (sparks == nullptr || mScene->GetHitSparkZSprite() == nullptr) {
         return false;
@@ -47,8 +38,7 @@ bool SceneUISoundServices::PlayEvent(uint32_t event, int pan, float slotValue, f
 
 bool SceneUISoundServices::UseJapaneseVoice(const std::string& character) {
     ShellSceneHooks& shell = ShellSceneHooks::Get();
-    if (mScene == nullptr || !shell.JPCharacterVoicesExist() ||
-        !shell.JPVoiceExistsForCharacter(character)) {
+    if (!shell.JPCharacterVoicesExist() || !shell.JPVoiceExistsForCharacter(character)) {
         return false;
     }
     std::string key = "OPT_STR_CHARVOICE_" + character + "_NONJP";
@@ -56,17 +46,4 @@ bool SceneUISoundServices::UseJapaneseVoice(const std::string& character) {
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     std::string choice;
     return !mScene->mGameOptions.GetOptionString(key, &choice) || choice == "Japanese";
-}
-
-void SceneUISoundServices::Install(Scene* scene) {
-    gServices.mScene = scene;
-    DodovSoundSystem::SetGameServices(&gServices);
-}
-
-void SceneUISoundServices::Uninstall(const Scene* scene) {
-    if (gServices.mScene != scene) {
-        return;
-    }
-    DodovSoundSystem::SetGameServices(nullptr);
-    gServices.mScene = nullptr;
 }

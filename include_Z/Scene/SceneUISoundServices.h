@@ -1,8 +1,8 @@
 #pragma once
 // What the game offers the UI's sound back end (DodovSoundSystem::GameServices): description-file
 // sounds play their sound event of the hit-spark sprite's tables through the fight's channels,
-// and a character's confirmation voice is the Japanese one where the option says so. Installed
-// by Scene::Init for the scene's lifetime. Main thread only.
+// and a character's confirmation voice is the Japanese one where the option says so. The scene's
+// seams (SceneSeams) install one from Scene::Init for the scene's lifetime. Main thread only.
 
 #include <cstdint>
 #include <string>
@@ -13,16 +13,12 @@ class Scene;
 
 class SceneUISoundServices final : public DodovSoundSystem::GameServices {
 public:
-    explicit SceneUISoundServices(Scene* scene = nullptr) : mScene(scene) {}
+    // `scene` outlives this object.
+    explicit SceneUISoundServices(Scene* scene) : mScene(scene) {}
 
     bool PlayEvent(uint32_t event, int pan, float slotValue, float volume) override;
     bool UseJapaneseVoice(const std::string& character) override;
 
-    // `scene` stays owned by the caller, who uninstalls before destroying it; uninstalling a
-    // scene that is not the installed one does nothing.
-    static void Install(Scene* scene);
-    static void Uninstall(const Scene* scene);
-
 private:
-    Scene* mScene = nullptr;
+    Scene* mScene;
 };

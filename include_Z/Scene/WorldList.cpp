@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Sound/SoundEffect.h"
-#include "render/TiledSprite.h"
 #include "system/DJB2Hash.h"
 #include "system/LineByLineReader.h"
 #include "system/LogManager.h"
@@ -127,9 +125,9 @@ void WorldList::LoadWorld(bool bSkipFadeOut) {
     mScreenEdgeBox.bottom = 0;
     mScreenEdgeBox.left = 0;
     mScreenEdgeBox.right = mWorld->mStageSize.x;
-    TiledSprite::_theWorld = &mWorld->GetStageLights();
+    mLightsInstalled.emplace(&mWorld->GetStageLights());
     mFighterHost = std::make_unique<WorldFighterHost>(*mWorld);
-    ZSprite::_theWorld = mFighterHost.get();
+    mFighterHostInstalled.emplace(mFighterHost.get());
     if (mLastLoadedWorldIndex != mWorldIndex) {
         mPrevLoadedWorldIndex = mLastLoadedWorldIndex;
         mLastLoadedWorldIndex = mWorldIndex;
@@ -141,12 +139,10 @@ void WorldList::UnloadWorld() {
     if (mWorld) {
         SoundEffect::UnloadMusic();
         // The fight objects forget the stage before it goes.
-        if (ZSprite::_theWorld == mFighterHost.get()) {
-            ZSprite::_theWorld = nullptr;
-        }
+        mFighterHostInstalled.reset();
         mFighterHost.reset();
+        mLightsInstalled.reset();
         mWorld.reset();
-        TiledSprite::_theWorld = nullptr;
     }
     gLogManager.Log("Unloading world : DONE\n");
 }

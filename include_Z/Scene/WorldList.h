@@ -4,11 +4,13 @@
 // loaded, and the loaded stage itself. Main thread only.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "include_Z/Fighter/WorldFighterHost.h"
 #include "include_Z/World/World.h"
+#include "render/StageLights.h"
 #include "system/ZRNG.h"
 #include "system/int_rect_struct.h"
 
@@ -62,8 +64,11 @@ public:
     bool mRandomWorld = true;
     bool mWorldFromFile = false;
     std::unique_ptr<World> mWorld;
-    // The fight objects' view of mWorld, installed in ZSprite::_theWorld while it is loaded.
+    // The fight objects' view of mWorld, installed while it is loaded.
     std::unique_ptr<WorldFighterHost> mFighterHost;
+    std::optional<FighterWorldHost::Installation> mFighterHostInstalled;
+    // The sprites' lights are mWorld's while it is loaded.
+    std::optional<StageLights::Installation> mLightsInstalled;
     // {top, bottom, left, right}; a stage load sets it to the whole stage.
     int_rect_struct mScreenEdgeBox;
 

@@ -1,6 +1,8 @@
 #include "include_Z/Sound/SoundTable.h"
 
-#include "include_Z/Character/SpriteData.h"
+#include <optional>
+
+#include "include_Z/Sound/SoundTableFiles.h"
 #include "system/ChunkReader.h"
 
 #include "morvane/poison_clock.h"
@@ -38,5 +40,10 @@ std::shared_ptr<SoundTable> SoundTable::Read(ChunkReader& reader) {
 }
 
 void SoundTable::InstallReader() {
-    SpriteData::SetSoundTableReader(&SoundTable::Read);
+    class ProcessReader final : public SoundTableFiles {};
+    static ProcessReader reader;
+    static std::optional<SpriteDataSoundFiles::Installation> installation;
+    if (!installation) {
+        installation.emplace(&reader);
+    }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A character's sound table as read from its sound file: sound-event hashes to sound tables,
 // then the character's sounds. The character definition holds it by shared pointer (copies share
-// it until one reads its own); the sound layer reads it through the reader it installs in the
-// character data at start-up. Main thread only.
+// it until one reads its own); the sound layer reads it through the reader it installs for the
+// character data at start-up (SoundTableFiles). Main thread only.
 
 #include <cstdint>
 #include <map>
@@ -21,7 +21,8 @@ public:
     bool ReadFromFile(ChunkReader& reader);
     // A table read from `reader`, or null when it is damaged.
     static std::shared_ptr<SoundTable> Read(ChunkReader& reader);
-    // Lets character definitions read their sound files with Read.
+    // Lets character definitions read their sound files with Read, for the rest of the process
+    // (again: nothing more).
     static void InstallReader();
 
     std::map<uint32_t, SoundEffect> mSounds;

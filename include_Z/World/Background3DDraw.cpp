@@ -11,7 +11,6 @@
 #include "render/Matrix44.h"
 #include "render/Renderer.h"
 #include "render/StageLights.h"
-#include "render/TiledSprite.h"
 
 #include "morvane/poison_clock.h"
 
@@ -69,8 +68,7 @@ void Background3D::SetPassState(Background3DRenderPass pass) {
 }
 
 void Background3D::SubmitDrawCommands(Camera* camera) {
-    const StageLights* stage = TiledSprite::_theWorld;
-    if (stage == nullptr || !mRenderer) {
+    if (!StageLights::IsInstalled() || !mRenderer) {
         return;
     }
     qz::renderer& r = *mRenderer;
@@ -101,11 +99,12 @@ void Background3D::SubmitDrawCommands(Camera* camera) {
     view.m[14] = s * -eye.y + c * -eye.z;
     qz::set_world_to_view_transform(r, view);
 
+    const StageLights& stage = StageLights::Current();
     qz::lights lights;
     lights.ambient[0] = lights.ambient[1] = lights.ambient[2] = 1.0f;
-    lights.count = stage->numPtLights >= 1 ? 1 : 0;
-    if (stage->numPtLights >= 1) {
-        const StageLights::PointLight& light = stage->ptLights[0];
+    lights.count = stage.numPtLights >= 1 ? 1 : 0;
+    if (stage.numPtLights >= 1) {
+        const StageLights::PointLight& light = stage.ptLights[0];
         lights.color[0] = light.colour.x * light.radius;
         lights.color[1] = light.colour.y * light.radius;
         lights.color[2] = light.colour.z * light.radius;

@@ -1,6 +1,7 @@
 #include "morvane/host.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,15 +39,6 @@ public:
     std::string redirect;
     std::vector<std::string> events;
     int depth = 0;
-};
-
-// Installs a host for one test and puts the stand-alone one back.
-class InstalledHost final {
-public:
-    explicit InstalledHost(mv::host* installed) { mv::host::install(installed); }
-    ~InstalledHost() { mv::host::install(nullptr); }
-    InstalledHost(const InstalledHost&) = delete;
-    InstalledHost& operator=(const InstalledHost&) = delete;
 };
 
 std::string ReadAll(const boost::shared_ptr<mv::binary_reader>& reader) {
@@ -87,7 +79,7 @@ TEST(Host, InstalledHostServesOpensReadsLoadingAndPackageEntries) {
     TempDir dir;
     RecordingHost recording;
     recording.redirect = dir.write("real.bin", "served");
-    const InstalledHost installed(&recording);
+    const mv::host::installation installed(&recording);
 
     auto file = mv::fopen("asked/for.bin", "rb");
     char buffer[8] = {};
@@ -112,13 +104,37 @@ TEST(Host, InstalledHostServesOpensReadsLoadingAndPackageEntries) {
 TEST(Host, LoadingScopeEndsOnTheHostThatBegan) {
     RecordingHost first;
     RecordingHost second;
-    mv::host::install(&first);
+    std::optional<mv::host::installation> installed(std::in_place, &first);
     {
+        // Declared before the guard, so the guard ends while `second` is installed.
+        std::optional<mv::host::installation> over;
         const mv::loading_scope loading;
         EXPECT_EQ(first.depth, 1);
-        mv::host::install(&second);
+        over.emplace(&second);
     }
-    mv::host::install(nullptr);
+    installed.reset();
     EXPECT_EQ(first.depth, 0);
     EXPECT_EQ(second.depth, 0);
+}
+
+TEST(Host, InstallationsPutBackTheHostBeforeThem) {
+    mv::host& standAlone = mv::host::get();
+    RecordingHost first;
+    RecordingHost second;
+    {
+        const mv::host::installation outer(&first);
+        EXPECT_EQ(&mv::host::get(), &first);
+        {
+            const mv::host::installation inner(&second);
+            EXPECT_EQ(&mv::host::get(), &second);
+            {
+                // A null installation stands the stand-alone host in for its lifetime.
+                const mv::host::installation none(nullptr);
+                EXPECT_EQ(&mv::host::get(), &standAlone);
+            }
+            EXPECT_EQ(&mv::host::get(), &second);
+        }
+        EXPECT_EQ(&mv::host::get(), &first);
+    }
+    EXPECT_EQ(&mv::host::get(), &standAlone);
 }

@@ -16,15 +16,18 @@
 #include "system/ShellDataHooks.h"
 #include "system/ZOutput.h"
 #include "ui/views/Localizer.h"
+#include "ui/views/ScreenPictures.h"
 
 bool DodovRenderer::_bSKIPLoadingThings = false;
-DodovRenderer::TextureSources* DodovRenderer::sSources = nullptr;
-DodovRenderer::NewsTextureFn DodovRenderer::sNewsTextures = nullptr;
 uint32_t DodovRenderer::s_maxVertices = DodovRenderer::kInitialVertices;
 
 namespace sp = shader_params;
 
 namespace {
+
+class ServesNone final : public DodovRenderer::TextureSources {};
+
+ServesNone gServesNone;
 
 // Drawables in this order; the last one writes mask shapes into the stencil.
 const char* const kTechniques[] = {"Default",
@@ -143,7 +146,7 @@ void DodovRenderer::OnLoadTexture(int id, const char* path) {
     if (entry || path == nullptr) {
         return;
     }
-    const int state = sSources != nullptr ? sSources->SceneState() : 0;
+    const int state = TextureSources::Get().SceneState();
     if (IsTitleTexture(path) && state != 0) {
         ZOutputFunc("SKIPPING LOADING \"%s\" (scenestate %d)\n", path, state);
         return;
@@ -278,6 +281,10 @@ void DodovRenderer::SetStencilState(StencilState state) {
     }
 }
 
+DodovRenderer::TextureSources& DodovRenderer::TextureSources::Get() {
+    return Seam<TextureSources>::Get(gServesNone);
+}
+
 bool DodovRenderer::Choose(const Dodov::DrawBatch& batch, Renderable** drawable) {
     const Texture* texture = nullptr;
     int which = kDefault;
@@ -285,44 +292,45 @@ bool DodovRenderer::Choose(const Dodov::DrawBatch& batch, Renderable** drawable)
     float bias = 1.0f;
     const int id = static_cast<int>(batch.texture);
     const Dodov::RenderFlags flags = batch.renderFlags;
-    TextureSources* sources = sSources;
+    TextureSources& sources = TextureSources::Get();
     if (batch.texture == kNoTexture) {
         which = kUntextured;
         bias = 0.0f;
     } else if (flags == 0) {
         texture = GetTexture(id).get();
         which = kDefault;
-    } else if ((flags & 0x80) && (sources == nullptr || sources->NewsTexture(id) == nullptr)) {
-        texture = sNewsTextures != nullptr ? sNewsTextures(id) : nullptr;
+    } else if ((flags & 0x80) && sources.NewsTexture(id) == nullptr) {
+        texture = NewsPictures::Get().Picture(id);
         which = kDefault;
-    } else if (sources == nullptr) {
-        return false;
     } else if (flags & 0x02) {
-        texture = sources->HUDPortrait(id - 1, 0);
+        texture = sources.HUDPortrait(id - 1, 0);
         which = kPalettized;
     } else if (flags & 0x04) {
-        texture = sources->SuperflashCard(id - 1);
+        texture = sources.SuperflashCard(id - 1);
         which = kSuperflash;
     } else if (flags & 0x40) {
         if (id >= 1 && id <= 7) {
-            texture = sources->DeathTexture(id - 1);
+            texture = sources.DeathTexture(id - 1);
             which = kDeathPortrait;
-        } else {
-            texture = sources->DeathTexture(0);
+        } else if (TextureSources::IsInstalled()) {
+            // Drawn with or without the card's picture, but only while a game serves cards.
+            texture = sources.DeathTexture(0);
             which = kDeathBackground;
             setBias = false;
+        } else {
+            return false;
         }
     } else if (flags & 0x08) {
-        texture = sources->StoryTexture(id);
+        texture = sources.StoryTexture(id);
         which = kPictures;
     } else if (flags & 0x20) {
-        texture = sources->GalleryTexture(id);
+        texture = sources.GalleryTexture(id);
         which = kPictures;
     } else if (flags & 0x10) {
-        texture = sources->AvatarTexture(id);
+        texture = sources.AvatarTexture(id);
         which = kAvatars;
     } else if (flags & 0x80) {
-        texture = sources->NewsTexture(id);
+        texture = sources.NewsTexture(id);
         which = kDefault;
     } else {
         return false;
@@ -345,15 +353,15 @@ bool DodovRenderer::Choose(const Dodov::DrawBatch& batch, Renderable** drawable)
             if (which == kPalettized) {
                 uv.x = static_cast<float>(texture->GetWidth());
                 uv.y = static_cast<float>(texture->GetHeight());
-                d->SetEffectTexture(sp::gPaletteTexture, sources->Palette(id - 1));
-                d->SetEffectTexture(sp::gDiffuseTexture2, sources->HUDPortrait(id - 1, 1));
-                d->SetEffectTexture(sp::gDiffuseTexture3, sources->HUDPortrait(id - 1, 2));
+                d->SetEffectTexture(sp::gPaletteTexture, sources.Palette(id - 1));
+                d->SetEffectTexture(sp::gDiffuseTexture2, sources.HUDPortrait(id - 1, 1));
+                d->SetEffectTexture(sp::gDiffuseTexture3, sources.HUDPortrait(id - 1, 2));
             }
             d->SetEffectVector2(sp::gDodovUVBias, &uv);
         }
     }
     if (which == kSuperflash) {
-        const Vector3 v = sources->SuperflashValues();
+        const Vector3 v = sources.SuperflashValues();
         Vector3 effect;
         effect.x = (1.0f - v.x) * v.y;
         effect.y = v.x;

@@ -17,6 +17,7 @@
 #include <boost/weak_ptr.hpp>
 
 #include "render/Vectors.h"
+#include "system/Seam.h"
 #include "ui/runtime/IRenderer.h"
 
 class Renderable;
@@ -28,10 +29,10 @@ class binary_reader;
 class DodovRenderer final : public Dodov::IRenderer {
 public:
     // Textures other parts of the game serve by id while the UI draws; all borrowed for one draw.
-    // The defaults have none, so batches naming them are not drawn.
+    // A seam of the system/Seam.h shape: the scene installs its sources for its lifetime. The
+    // defaults serve none, so batches naming them are not drawn, and say the splash screen.
     class TextureSources {
     public:
-        virtual ~TextureSources() = default;
         // Portrait picture 0..2 of a player slot (0..5), and that slot's palette.
         virtual const Texture* HUDPortrait(int /*slot*/, int /*index*/) { return nullptr; }
         virtual const Texture* Palette(int /*slot*/) { return nullptr; }
@@ -42,9 +43,19 @@ public:
         virtual const Texture* StoryTexture(int /*id*/) { return nullptr; }
         virtual const Texture* GalleryTexture(int /*id*/) { return nullptr; }
         virtual const Texture* AvatarTexture(int /*id*/) { return nullptr; }
+        // News pictures (render flag 128); without one, the news banner's (NewsPictures).
         virtual const Texture* NewsTexture(int /*id*/) { return nullptr; }
         // The game scene's state; 0 is the splash screen.
         virtual int SceneState() { return 0; }
+
+        // The installed sources, else those that serve none; never null.
+        static TextureSources& Get();
+        // Sources are installed: only then is the death card's background (no picture) drawn.
+        static bool IsInstalled() { return Seam<TextureSources>::IsInstalled(); }
+        using Installation = Seam<TextureSources>::Installation;
+
+    protected:
+        ~TextureSources() = default;
     };
 
     static constexpr unsigned kInitialVertices = 10500;
@@ -80,11 +91,6 @@ public:
     // While set, no UI texture or sound loads and no UI sound plays.
     static void SetSKIPLoadingThings(bool skip);
     static bool GetSKIPLoadingThings() { return _bSKIPLoadingThings; }
-    static void SetTextureSources(TextureSources* sources) { sSources = sources; }
-    // News pictures (render flag 128) come from the main menu's news banner when the installed
-    // sources have none; null removes it.
-    using NewsTextureFn = const Texture* (*)(int id);
-    static void SetNewsTextures(NewsTextureFn source) { sNewsTextures = source; }
 
     unsigned VertexCapacity() const { return static_cast<unsigned>(mVertices.size()); }
     unsigned VerticesUsed() const { return mUsed; }
@@ -108,6 +114,4 @@ private:
     StencilState mStencil = STENCIL_OFF;
 
     static bool _bSKIPLoadingThings;
-    static TextureSources* sSources;
-    static NewsTextureFn sNewsTextures;
 };

@@ -18,9 +18,11 @@
 #include "system/ZOutput.h"
 #include "ui/views/DodovRenderer.h"
 
-DodovSoundSystem::GameServices* DodovSoundSystem::sServices = nullptr;
-
 namespace {
+
+class OffersNothing final : public DodovSoundSystem::GameServices {};
+
+OffersNothing gOffersNothing;
 
 constexpr int kVoicesPerList = 8;
 constexpr float kCentred = 0.70710677f;
@@ -56,6 +58,10 @@ bool EndsWith(const std::string& text, const char* end) {
 }
 
 }  // namespace
+
+DodovSoundSystem::GameServices& DodovSoundSystem::GameServices::Get() {
+    return Seam<GameServices>::Get(gOffersNothing);
+}
 
 DodovSoundSystem::DodovSoundSystem() = default;
 
@@ -168,11 +174,10 @@ void DodovSoundSystem::OnLoadSound(unsigned id, const char* name) {
     }
     std::string used = name;
     const size_t prefix = sizeof kConfirmPrefix - 1;
-    if (sServices != nullptr && used.compare(0, prefix, kConfirmPrefix) == 0 &&
-        used.find(".txt") == std::string::npos) {
+    if (used.compare(0, prefix, kConfirmPrefix) == 0 && used.find(".txt") == std::string::npos) {
         const std::string rest = used.substr(prefix);
         const std::string character = rest.substr(0, rest.find('.'));
-        if (sServices->UseJapaneseVoice(character)) {
+        if (GameServices::Get().UseJapaneseVoice(character)) {
             used = "UISound/JP_chars/charconfirm." + rest;
         }
     }
@@ -265,9 +270,7 @@ void DodovSoundSystem::OnPlaySound(unsigned id, float volume) {
         return;
     }
     if (entry->eventSound) {
-        if (sServices != nullptr) {
-            sServices->PlayEvent(entry->event, entry->pan, entry->slotValue, scale);
-        }
+        GameServices::Get().PlayEvent(entry->event, entry->pan, entry->slotValue, scale);
         return;
     }
     if (!entry->sound) {

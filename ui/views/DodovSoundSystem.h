@@ -12,6 +12,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "system/Seam.h"
 #include "ui/runtime/ISoundSystem.h"
 
 namespace mv {
@@ -33,10 +34,10 @@ public:
         uint32_t nameHash = 0;  // hash of the name the WAV sound was loaded under
     };
 
-    // What the game offers this back end beyond the audio device; the defaults offer nothing.
+    // What the game offers this back end beyond the audio device. A seam of the system/Seam.h
+    // shape: the scene installs its services for its lifetime; the defaults offer nothing.
     class GameServices {
     public:
-        virtual ~GameServices() = default;
         // Plays a hit-spark sound event; false when the fight's sprite or the event is missing.
         virtual bool PlayEvent(uint32_t /*event*/, int /*pan*/, float /*slotValue*/,
                                float /*volume*/) {
@@ -44,6 +45,13 @@ public:
         }
         // The character's confirmation voice is to be the Japanese one.
         virtual bool UseJapaneseVoice(const std::string& /*character*/) { return false; }
+
+        // The installed services, else those that offer nothing; never null.
+        static GameServices& Get();
+        using Installation = Seam<GameServices>::Installation;
+
+    protected:
+        ~GameServices() = default;
     };
 
     DodovSoundSystem();
@@ -51,7 +59,6 @@ public:
 
     // The audio device the voices play on; none (the default) plays nothing.
     void SetDevice(const boost::shared_ptr<mv::sfx::device>& device) { mDevice = device; }
-    static void SetGameServices(GameServices* services) { sServices = services; }
 
     // With a device: empties the sound map and makes the voices.
     void Init();
@@ -87,6 +94,4 @@ private:
     int mNextStereo = 0;
     float mVolume = 0.8f;
     boost::shared_ptr<mv::sfx::device> mDevice;
-
-    static GameServices* sServices;
 };

@@ -6,7 +6,6 @@
 #include <boost/shared_ptr.hpp>
 
 #include "include_Z/Scene/CharSelect.h"
-#include "include_Z/Scene/SceneTextureSources.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
@@ -82,12 +81,9 @@ UIGalleryHandler::UIGalleryHandler(const UIScreenContext& context, Dodov::View* 
     : UIHandler(context, view),
       mPrivate(std::make_shared<UIGalleryPrivate>(GalleryCatalog::Progress(), &gViewed)) {
     SetName("ArtGallery");
-    SceneTextureSources::SetGalleryPictures(&UIGalleryHandler::GetGalleryTexByID);
 }
 
-UIGalleryHandler::~UIGalleryHandler() {
-    SceneTextureSources::SetGalleryPictures(nullptr);
-}
+UIGalleryHandler::~UIGalleryHandler() = default;
 
 void UIGalleryHandler::Init() {
     UIGalleryPrivate& p = *mPrivate;

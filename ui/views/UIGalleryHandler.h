@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/views/ScreenPictures.h"
 #include "ui/views/UIHandler.h"
 
 class Texture;
@@ -88,6 +89,9 @@ private:
     std::array<bool, 4> mAttackHeld{};
     std::array<int, 4> mDirRepeat{};
     std::array<int, 4> mAttackRepeat{};
+    // The renderer draws the gallery's pictures while the gallery is up.
+    GalleryPictures mPictures{&UIGalleryHandler::GetGalleryTexByID};
+    GalleryPictures::Installation mPicturesInstalled{&mPictures};
     Dodov::View* mPosterView = nullptr;
     Dodov::View* mGalleryView = nullptr;
     Dodov::View* mViewerView = nullptr;

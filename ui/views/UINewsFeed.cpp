@@ -1,5 +1,7 @@
 #include "ui/views/UINewsFeed.h"
 
+#include <optional>
+
 #include <boost/shared_ptr.hpp>
 
 #include "morvane/binary_reader.h"
@@ -11,6 +13,7 @@
 #include "ui/runtime/Sprite.h"
 #include "ui/runtime/View.h"
 #include "ui/views/DodovRenderer.h"
+#include "ui/views/ScreenPictures.h"
 #include "ui/views/UINewsFeedPopupHandler.h"
 #include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
@@ -18,6 +21,16 @@
 #include "web/NewsManager.h"
 
 namespace {
+
+// The banner's pictures are a static table (GetTexByID answers only between a banner's Init and
+// DeInit), so one installation serves every banner for the rest of the process.
+void InstallNewsPictures() {
+    static NewsPictures pictures(&UINewsFeed::GetTexByID);
+    static std::optional<NewsPictures::Installation> installation;
+    if (!installation) {
+        installation.emplace(&pictures);
+    }
+}
 
 std::vector<std::shared_ptr<Texture>> sBannerTextures;
 std::vector<std::shared_ptr<Texture>> sPopupTextures;
@@ -112,7 +125,7 @@ void UINewsFeed::Init(Dodov::View* view) {
     mLayerSprites.assign(3, nullptr);
     SizeSlots(&sBannerTextures);
     SizeSlots(&sPopupTextures);
-    DodovRenderer::SetNewsTextures(&UINewsFeed::GetTexByID);
+    InstallNewsPictures();
     for (int i = 0; i < 3; ++i) {
         mLayerSprites[i] = dynamic_cast<Dodov::Sprite*>(view->GetControl(kLayerNames[i]));
         if (mLayerSprites[i] == nullptr) {

@@ -46,8 +46,8 @@ struct Workers {
 
 // The stage lights the sprites see while it lives.
 struct StageScope {
-    explicit StageScope(StageLights* lights) { TiledSprite::_theWorld = lights; }
-    ~StageScope() { TiledSprite::_theWorld = nullptr; }
+    explicit StageScope(const StageLights* lights) : installed(lights) {}
+    const StageLights::Installation installed;
 };
 
 // Draws the squares side by side with table 0 of `palette` and `technique` (the outline

@@ -48,8 +48,7 @@ public:
 // The typing mode switched on in a running offline fight, for the fixture's life.
 class TypingModeOn final : public TypingOfTheVants::SceneQueries {
 public:
-    TypingModeOn() { TypingOfTheVants::Install(this); }
-    ~TypingModeOn() { TypingOfTheVants::Install(nullptr); }
+    TypingModeOn() = default;
     TypingModeOn(const TypingModeOn&) = delete;
     TypingModeOn& operator=(const TypingModeOn&) = delete;
 
@@ -60,4 +59,7 @@ public:
     int GetSceneState() const override { return 4; }
     int GetMatchState() const override { return 7; }
     bool IsPaused() const override { return false; }
+
+private:
+    const Installation mInstallation{this};
 };

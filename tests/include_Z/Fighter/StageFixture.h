@@ -13,12 +13,11 @@ public:
         world.mStageSize = {2000, 720};
         world.mBottom = 0;
         world.mBarriers = {{0, -1, -1000000, 1002000}, {50, 40, 0, 100}};
-        ZSprite::_theWorld = &host;
     }
-    ~StageFixture() { ZSprite::_theWorld = nullptr; }
     StageFixture(const StageFixture&) = delete;
     StageFixture& operator=(const StageFixture&) = delete;
 
     World world;
     WorldFighterHost host{world};
+    const FighterWorldHost::Installation installed{&host};
 };

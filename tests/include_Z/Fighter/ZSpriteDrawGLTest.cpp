@@ -66,8 +66,7 @@ END
 // The stage as the fighter sees it: its lights go into the lights the sprites read.
 class SampleStage final : public FighterWorldHost {
 public:
-    explicit SampleStage(StageLights* lights) : mLights(lights) { ZSprite::_theWorld = this; }
-    ~SampleStage() { ZSprite::_theWorld = nullptr; }
+    explicit SampleStage(StageLights* lights) : mLights(lights) {}
     float GetFloorShadowFadeDist() const override { return 0.0f; }
     int GetFloorShadowYPos() const override { return floorLine; }
     bool AddPtLight(const PtLight& light) override {
@@ -84,6 +83,7 @@ public:
 
 private:
     StageLights* mLights;
+    const Installation mInstallation{this};
 };
 
 struct Workers {
@@ -182,7 +182,7 @@ TEST(ZSpriteDrawGL, SampleFighterWithPaletteLightShadowAndTrail) {
     lights.ambient = Vector3{0.5f, 0.5f, 0.5f};
     SampleStage stage(&lights);
     stage.floorLine = 212;
-    TiledSprite::_theWorld = &lights;
+    const StageLights::Installation lightsInstalled(&lights);
     ZSprite::NUM_SUPER_SHADOWS = 5;
     ZSprite::SUPER_SHADOW_SPACING = 8;
 
@@ -238,7 +238,6 @@ TEST(ZSpriteDrawGL, SampleFighterWithPaletteLightShadowAndTrail) {
     WritePng(TestOutputPath("ZSpriteDrawGL"), frameBuffer);
     const auto at = [&](int x, int y) { return frameBuffer.RGB(x, kHeight - 1 - y); };
 
-    TiledSprite::_theWorld = nullptr;
     ZSprite::NUM_SUPER_SHADOWS = 1;
     ZSprite::SUPER_SHADOW_SPACING = 14;
     Palette::ClearPaletteEffects();

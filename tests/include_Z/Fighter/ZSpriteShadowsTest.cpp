@@ -52,8 +52,7 @@ START Stand
 
 class RecordingWorld final : public FighterWorldHost {
 public:
-    RecordingWorld() { ZSprite::_theWorld = this; }
-    ~RecordingWorld() { ZSprite::_theWorld = nullptr; }
+    RecordingWorld() = default;
     float GetFloorShadowFadeDist() const override { return -400.0f; }
     int GetFloorShadowYPos() const override { return 0; }
     bool AddPtLight(const PtLight& light) override {
@@ -61,6 +60,9 @@ public:
         return true;
     }
     std::vector<PtLight> lights;
+
+private:
+    const Installation mInstallation{this};
 };
 
 TEST(ZSpriteShadows, TrailOpacityEasesOutBelowHalfFade) {

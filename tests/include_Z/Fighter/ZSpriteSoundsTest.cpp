@@ -11,6 +11,7 @@
 #include "include_Z/Sound/OneSound.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "include_Z/Sound/SoundTable.h"
+#include "include_Z/Sound/SoundTableFiles.h"
 #include "system/ChunkReader.h"
 #include "tests/include_Z/Fighter/CombatFixture.h"
 #include "tools/sfxsynth/SoundBankWriter.h"
@@ -90,18 +91,15 @@ TEST(ZSprite, SuperPainCryOfAThrowIsPlayedInEveryPathOfTheFrame) {
     ASSERT_TRUE(SoundBankWriter::Build(bank, &bytes, &error)) << error;
     fight.dir.write("Pain.snd-wav", bytes);
     // Sound files are read from the test's folder by their plain path, for this test only.
-    struct SoundFilesFromPaths {
-        SoundFilesFromPaths() {
-            SpriteData::SetFileOpener([](const std::string& path, ChunkReader* r) {
-                r->Open(path);
-                return r->FileExists();
-            });
-            SoundTable::InstallReader();
+    class SoundFilesFromPaths final : public SoundTableFiles {
+    public:
+        bool Open(const std::string& path, ChunkReader* r) override {
+            r->Open(path);
+            return r->FileExists();
         }
-        ~SoundFilesFromPaths() {
-            SpriteData::SetFileOpener(nullptr);
-            SpriteData::SetSoundTableReader(nullptr);
-        }
+
+    private:
+        const Installation mInstallation{this};
     } sounds;
     fight.Load(kPainSource, "Pain");
     ChunkReader reader;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,15 +36,16 @@ public:
 class TypingOfTheVantsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TypingOfTheVants::Install(&mScene);
+        mInstalled.emplace(&mScene);
         mMode->Restart();
     }
     void TearDown() override {
         mMode->Restart();
-        TypingOfTheVants::Install(nullptr);
+        mInstalled.reset();
     }
 
     FakeTypingScene mScene;
+    std::optional<TypingOfTheVants::SceneQueries::Installation> mInstalled;
     TypingOfTheVants* mMode = TypingOfTheVants::GetInstance();
     const std::string mWord = "rollback";
 };
@@ -90,7 +92,8 @@ TEST_F(TypingOfTheVantsTest, OnlyARunningWordClaimsKeys) {
     mMode->StartWord(&mWord);
     mMode->Restart();
     EXPECT_FALSE(mMode->IsEnteringAWord());
-    TypingOfTheVants::Install(nullptr);
+    // The answers of a game not started: the mode is off.
+    const TypingOfTheVants::SceneQueries::Installation none(nullptr);
     mMode->StartWord(&mWord);
     EXPECT_FALSE(mMode->IsEnabled());
     EXPECT_FALSE(mMode->IsEnteringAWord());
@@ -158,10 +161,10 @@ class TypingOfTheVantsWordTest : public TypingOfTheVantsTest {
 protected:
     void SetUp() override {
         TypingOfTheVantsTest::SetUp();
-        TypingOfTheVants::InstallFightHooks(&mFight);
+        mFightInstalled.emplace(&mFight);
     }
     void TearDown() override {
-        TypingOfTheVants::InstallFightHooks(nullptr);
+        mFightInstalled.reset();
         mMode->SetWordListText("");
         TypingOfTheVantsTest::TearDown();
     }
@@ -183,6 +186,7 @@ protected:
     }
 
     FakeTypingFight mFight;
+    std::optional<TypingOfTheVants::FightHooks::Installation> mFightInstalled;
 };
 
 }  // namespace

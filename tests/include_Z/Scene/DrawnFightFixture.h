@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,11 +93,11 @@ public:
         scene->mCameras[0]->aspectRatio = static_cast<float>(kWidth) / kHeight;
         scene->mCameras[0]->LookAtRect(view);
         lights.ambient = Vector3{1.0f, 1.0f, 1.0f};
-        TiledSprite::_theWorld = &lights;
+        lightsInstalled.emplace(&lights);
         ready = true;
     }
     ~DrawnFightFixture() {
-        TiledSprite::_theWorld = nullptr;
+        lightsInstalled.reset();
         scene.reset();
         DebugDraw::StaticDeInit();
     }
@@ -119,6 +120,7 @@ public:
     ZSprite* p1 = nullptr;
     ZSprite* p2 = nullptr;
     StageLights lights;
+    std::optional<StageLights::Installation> lightsInstalled;
     bool ready = false;
 };
 

@@ -7,7 +7,12 @@
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/SlotOpCompiler.h"
 #include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Modes/TypingOfTheVants.h"
+#include "include_Z/Sound/SoundHooks.h"
+#include "tests/include_Z/Scene/HeadlessFight.h"
 #include "tests/include_Z/Scene/SceneFightFixture.h"
+#include "ui/views/DodovRenderer.h"
+#include "ui/views/DodovSoundSystem.h"
 
 namespace {
 
@@ -53,4 +58,40 @@ TEST(SceneSeams, SlotOpsInASceneFightReadTheFightsTeams) {
     fight.reset();
     EXPECT_FALSE(Seam<SlotOpSceneQueries>::IsInstalled());
     EXPECT_EQ(SlotOpSceneQueries::Get().GetNumCharactersOnTeam(0), 0);
+}
+
+// The seams a scene installs from Init (its textures for the UI's render back end, its services
+// for the UI's sound back end, the sound layer's hooks) and from its construction (the typing
+// mode's fight side) answer for that scene while it lives; once it goes, each answers with its
+// default object again.
+TEST(SceneSeams, AnInitialisedScenesAnswersLastAsLongAsTheScene) {
+    struct Case {
+        const char* name;
+        bool (*installed)();
+    };
+    const Case cases[] = {
+        {"texture sources", [] { return Seam<DodovRenderer::TextureSources>::IsInstalled(); }},
+        {"UI sound services", [] { return Seam<DodovSoundSystem::GameServices>::IsInstalled(); }},
+        {"sound hooks", [] { return Seam<SoundHooks>::IsInstalled(); }},
+        {"typing fight side", [] { return TypingOfTheVants::FightHooks::IsInstalled(); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.installed()) << c.name;
+    }
+    EXPECT_EQ(DodovRenderer::TextureSources::Get().SceneState(), 0);
+
+    auto fight = std::make_unique<HeadlessFight>();
+    ASSERT_TRUE(fight->files.Found());
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.installed()) << c.name;
+    }
+    fight->scene.mSceneState = Scene::SCENE_FIGHT;
+    EXPECT_EQ(DodovRenderer::TextureSources::Get().SceneState(), Scene::SCENE_FIGHT);
+
+    fight.reset();
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.installed()) << c.name;
+    }
+    EXPECT_EQ(DodovRenderer::TextureSources::Get().SceneState(), 0);
+    EXPECT_EQ(DodovRenderer::TextureSources::Get().SuperflashCard(0), nullptr);
 }

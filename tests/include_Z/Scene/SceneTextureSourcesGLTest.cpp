@@ -64,7 +64,7 @@ TEST(SceneTextureSourcesGL, SuperflashCardBatchDrawsTheSlotsCard) {
     DodovRenderer renderer;
 
     EXPECT_EQ(DrawCardAndProbe(&renderer), 0x000000u);
-    SceneTextureSources::Install(scene.get());
+    SceneTextureSources sources(scene.get());
+    const DodovRenderer::TextureSources::Installation installed(&sources);
     EXPECT_EQ(DrawCardAndProbe(&renderer), 0xFF0000u);
-    SceneTextureSources::Uninstall(scene.get());
 }

@@ -153,23 +153,24 @@ TEST(SceneTrainingControlGL, TypingModeDimsTheFightAndShowsItsTimerBars) {
     drawn.scene->mFightType = Scene::FIGHT_TYPE_LOCAL_VERSUS;
     RunningFight running;
     FlashingFight flashing;
-    TypingOfTheVants::Install(&running);
-    TypingOfTheVants::InstallFightHooks(&flashing);
     TypingOfTheVants* typing = TypingOfTheVants::GetInstance();
-    typing->Restart();
-    typing->SetWordListText("swift keys\n");
-    // The flash brings up a word; a quarter of its time gone, the bars are still green.
-    bool advance = true;
-    typing->Update(advance);
-    ASSERT_NE(typing->GetCurrentWord(), nullptr);
-    for (int i = 1; i < typing->GetTimeLimit() / 4; ++i) {
+    CapturedPixels frame;
+    {
+        const TypingOfTheVants::SceneQueries::Installation queries(&running);
+        const TypingOfTheVants::FightHooks::Installation fight(&flashing);
+        typing->Restart();
+        typing->SetWordListText("swift keys\n");
+        // The flash brings up a word; a quarter of its time gone, the bars are still green.
+        bool advance = true;
         typing->Update(advance);
+        ASSERT_NE(typing->GetCurrentWord(), nullptr);
+        for (int i = 1; i < typing->GetTimeLimit() / 4; ++i) {
+            typing->Update(advance);
+        }
+        frame = drawn.Draw("SceneTrainingControlGL_typing");
+        EXPECT_TRUE(flashing.hud.visible);
+        EXPECT_EQ(flashing.hud.phase, TypingOfTheVants::kPhaseTyping);
     }
-    const CapturedPixels frame = drawn.Draw("SceneTrainingControlGL_typing");
-    EXPECT_TRUE(flashing.hud.visible);
-    EXPECT_EQ(flashing.hud.phase, TypingOfTheVants::kPhaseTyping);
-    TypingOfTheVants::InstallFightHooks(nullptr);
-    TypingOfTheVants::Install(nullptr);
     typing->Restart();
     typing->SetWordListText("");
 

@@ -196,10 +196,10 @@ TEST_F(WorldListFixture, LoadingTracksTheLastTwoStagesAndTheScreenEdges) {
     list.SetWorldIndex(0);
     list.LoadWorld(true);
     ASSERT_TRUE(list.mWorld);
-    EXPECT_EQ(TiledSprite::_theWorld, &list.mWorld->GetStageLights());
+    EXPECT_EQ(&StageLights::Current(), &list.mWorld->GetStageLights());
     // The fight objects see the loaded stage.
-    ASSERT_NE(ZSprite::_theWorld, nullptr);
-    EXPECT_EQ(ZSprite::_theWorld->GetStageWidth(), 1000);
+    ASSERT_TRUE(FighterWorldHost::IsInstalled());
+    EXPECT_EQ(FighterWorldHost::Get().GetStageWidth(), 1000);
     EXPECT_EQ(list.mScreenEdgeBox.top, 600);
     EXPECT_EQ(list.mScreenEdgeBox.right, 1000);
     list.SetWorldIndex(1);
@@ -210,8 +210,8 @@ TEST_F(WorldListFixture, LoadingTracksTheLastTwoStagesAndTheScreenEdges) {
     // A quick restart on the same stage keeps the previous one.
     list.UnloadWorld();
     EXPECT_FALSE(list.mWorld);
-    EXPECT_EQ(TiledSprite::_theWorld, nullptr);
-    EXPECT_EQ(ZSprite::_theWorld, nullptr);
+    EXPECT_FALSE(StageLights::IsInstalled());
+    EXPECT_FALSE(FighterWorldHost::IsInstalled());
     list.LoadWorld(true);
     EXPECT_EQ(list.mPrevLoadedWorldIndex, 0);
     // The random slot loads a stage picked now; with nothing unlocked, the first one.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -313,7 +314,7 @@ TEST(Background3DGL, DrawsOpaqueThenMultipliedObjectsOverTheStage) {
     BackgroundWorld w(files);
     const auto bg = w.Create(1280, 720, 0);
     StageLights stage;
-    TiledSprite::_theWorld = &stage;
+    std::optional<StageLights::Installation> lit(std::in_place, &stage);
 
     Camera camera;
     camera.aspectRatio = 1280.0f / 720.0f;
@@ -327,7 +328,7 @@ TEST(Background3DGL, DrawsOpaqueThenMultipliedObjectsOverTheStage) {
     bg->SetViewToClip(camera.GetViewToClip());
     bg->SetSuperFlashValues(Vector3{0, 0, 0});
     bg->SubmitDrawCommands(&camera);
-    TiledSprite::_theWorld = nullptr;
+    lit.reset();
 
     int vx = 0, vy = 0, vw = 0, vh = 0;
     w.gl.renderer().GetViewportRect(&vx, &vy, &vw, &vh);
@@ -385,7 +386,7 @@ TEST(Background3DGL, StageShakeMovesTheSkinnedCrowd) {
     const auto& crowd =
         boost::static_pointer_cast<Background3D>(stage.mBackground)->objects().at("Crowd");
     ASSERT_TRUE(crowd.skeleton);
-    TiledSprite::_theWorld = &stage.GetStageLights();
+    const StageLights::Installation lit(&stage.GetStageLights());
     Camera camera;
     camera.aspectRatio = 1280.0f / 720.0f;
     camera.LookAtRect(Rect<float>{0.0f, 1280.0f, 0.0f, 720.0f});
@@ -419,7 +420,6 @@ TEST(Background3DGL, StageShakeMovesTheSkinnedCrowd) {
         stage.Update();
     }
     EXPECT_EQ(row(), "RRBB");
-    TiledSprite::_theWorld = nullptr;
 }
 
 TEST(Background3DGL, FlatStagePictureFillsTheStage) {
@@ -475,7 +475,7 @@ TEST(Background3DGL, StageTexturesComeReplacedFromTheStagesSubfolder) {
     stage.LoadWorld("Test", true);
     ASSERT_TRUE(stage.mBackground);
     StageLights lights;
-    TiledSprite::_theWorld = &lights;
+    std::optional<StageLights::Installation> lit(std::in_place, &lights);
     camera.LookAtRect(Rect<float>{0.0f, 1280.0f, 0.0f, 720.0f});
     const boost::shared_ptr<qz::renderer>& r = w.gl.renderer().GetQzRenderer();
     int vx = 0, vy = 0, vw = 0, vh = 0;
@@ -495,7 +495,7 @@ TEST(Background3DGL, StageTexturesComeReplacedFromTheStagesSubfolder) {
     WritePng(TestOutputPath("stage_replaced_texture"), ReadFramebuffer(vx, vy, vw, vh));
     stage.ChangeAndReloadReplacementTextures();
     EXPECT_EQ(wallColour(), 0x00FF00u);
-    TiledSprite::_theWorld = nullptr;
+    lit.reset();
     // The renderer reads texture names as asked for once the stage has loaded.
     EXPECT_EQ(World::PossiblyReplaceLevelElementName("Wall"), "Wall");
 }

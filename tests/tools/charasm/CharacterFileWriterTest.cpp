@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Character/SpriteState.h"
 #include "include_Z/Sound/SoundTable.h"
+#include "include_Z/Sound/SoundTableFiles.h"
 #include "morvane/sfx/sound.h"
 #include "morvane/sfx/wave.h"
 #include "render/CompressedImage.h"
@@ -33,11 +35,18 @@ std::unique_ptr<SpriteData> LoadBytes(const TempDir& dir, const std::string& byt
 // Game paths resolve into the current test's folder; the names asked for are recorded.
 std::string gSoundFolder;
 std::vector<std::string> gAsked;
-bool FolderOpener(const std::string& gamePath, ChunkReader* reader) {
-    gAsked.push_back(gamePath);
-    reader->Open(gSoundFolder + "/" + gamePath);
-    return reader->FileExists();
-}
+// Sound files read from gSoundFolder, each game path asked for recorded in gAsked.
+class FolderSoundFiles final : public SoundTableFiles {
+public:
+    bool Open(const std::string& gamePath, ChunkReader* reader) override {
+        gAsked.push_back(gamePath);
+        reader->Open(gSoundFolder + "/" + gamePath);
+        return reader->FileExists();
+    }
+
+private:
+    const Installation mInstallation{this};
+};
 
 template <class T>
 void Put(std::string* bytes, T value) {
@@ -139,8 +148,7 @@ TEST(CharacterFileWriter, CopiesShareStatesAndKeepTheirOwnChainsAndSounds) {
     // A copy reading its own sounds leaves the source's table alone; the copy keeps the
     // frames alive after its source is gone.
     gSoundFolder = character.Dir().path();
-    SpriteData::SetFileOpener(&FolderOpener);
-    SoundTable::InstallReader();
+    std::optional<FolderSoundFiles> folderFiles(std::in_place);
     character.Dir().write("temp/Torvia.snd-wav", SoundFile(DJB2Hash("Breath", 5381u)));
     source->ReadSoundFXFile("temp/Torvia.foit", 0);
     ASSERT_NE(source->GetSoundTable(), nullptr);
@@ -157,7 +165,7 @@ TEST(CharacterFileWriter, CopiesShareStatesAndKeepTheirOwnChainsAndSounds) {
     const AniFrameList* frames = copy->GetFrames();
     source.reset();
     EXPECT_EQ(frames->size(), 2u);
-    SpriteData::SetFileOpener(nullptr);
+    folderFiles.reset();
 }
 
 TEST(CharacterFileWriter, SoundFilesFollowTheVoiceSet) {
@@ -174,8 +182,7 @@ TEST(CharacterFileWriter, SoundFilesFollowTheVoiceSet) {
     };
     TempDir dir;
     gSoundFolder = dir.path();
-    SpriteData::SetFileOpener(&FolderOpener);
-    SoundTable::InstallReader();
+    std::optional<FolderSoundFiles> folderFiles(std::in_place);
     for (const Case& c : cases) {
         gAsked.clear();
         SpriteData data;
@@ -195,7 +202,7 @@ TEST(CharacterFileWriter, SoundFilesFollowTheVoiceSet) {
     dir.write("temp/Torvia_alt2.snd-wav_jpvoice", SoundFile(42).substr(0, 20));
     data.ReadSoundFXFile("temp/Torvia.foit", -3);
     EXPECT_EQ(data.GetSoundTable(), nullptr);
-    SpriteData::SetFileOpener(nullptr);
+    folderFiles.reset();
 }
 
 TEST(CharacterFileWriter, SentinelBytesAreClearedOnlyInsideTheArtBlock) {

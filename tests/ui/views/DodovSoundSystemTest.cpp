@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -95,14 +96,14 @@ TEST(DodovSoundSystem, LoadsWavesAndDescriptionsInsideTheUiFolder) {
     game.files["temp/UI/Win/UISound/JP_chars/charconfirm.Aiko.wav"] = Wav();
     game.files["temp/secret.wav"] = Wav();
     JapaneseFor services;
-    DodovSoundSystem::SetGameServices(&services);
+    std::optional<DodovSoundSystem::GameServices::Installation> installed(std::in_place, &services);
     DodovSoundSystem sound;
     sound.OnLoadSound(1, "UISound/move.txt");
     sound.OnLoadSound(2, "UISound/a.wav");
     sound.OnLoadSound(3, "UISound/charconfirm.Aiko.wav");  // the Japanese file is read
     sound.OnLoadSound(4, "../secret.wav");
     sound.OnLoadSound(5, "UISound/none.wav");
-    DodovSoundSystem::SetGameServices(nullptr);
+    installed.reset();
 
     ASSERT_NE(sound.GetEntry(1), nullptr);
     EXPECT_TRUE(sound.GetEntry(1)->eventSound);

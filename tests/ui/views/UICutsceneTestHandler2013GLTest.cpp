@@ -67,7 +67,6 @@ public:
                                                                           "ui-storyart"})
         : context(1280, 720, BuiltPackages(packages)) {
         localizer.LoadLocalization();
-        DodovRenderer::SetTextureSources(&sources);
         using Map = Controller::map_struct;
         Controller::AssignKeyToPlayer({0, 1});
         Map* keys = Controller::GetKeyboardLayout(0);
@@ -80,16 +79,14 @@ public:
         }
         VantorelleScreens::Register();
     }
-    ~CutsceneWorld() {
-        VantorelleScreens::Unregister();
-        DodovRenderer::SetTextureSources(nullptr);
-    }
+    ~CutsceneWorld() { VantorelleScreens::Unregister(); }
 
     GLTestContext context;
     Localizer localizer;
     KeyShell shell;
     ScreenShell::Installation installed{&shell};
     StorySources sources;
+    const DodovRenderer::TextureSources::Installation sourcesInstalled{&sources};
 };
 
 TEST(UICutsceneTestHandler2013GL, TheSampleStoryShowsItsLinesAndStartSkips) {

@@ -64,7 +64,6 @@ public:
     Screen() : mContext(1280, 720, BuiltContent()) {
         mLocalizer.LoadLocalization();
         VantorelleScreens::Register();
-        DodovRenderer::SetTextureSources(&mSources);
         for (ZInput& input : mInputs) {
             input = ZInput(8, false);
             for (int b = 0; b < ZInput::kNumButtons; ++b) {
@@ -72,10 +71,7 @@ public:
             }
         }
     }
-    ~Screen() {
-        DodovRenderer::SetTextureSources(nullptr);
-        VantorelleScreens::Unregister();
-    }
+    ~Screen() { VantorelleScreens::Unregister(); }
     void Frames(VantorelleUI* ui, int count) {
         for (int i = 0; i < count; ++i) {
             ui->Update(mInputs, true);
@@ -104,6 +100,7 @@ private:
     GLTestContext mContext;
     Localizer mLocalizer;
     GallerySources mSources;
+    const DodovRenderer::TextureSources::Installation mSourcesInstalled{&mSources};
     ZInput mInputs[2];
 };
 
