@@ -79,9 +79,7 @@ public:
             mTextures.push_back(std::make_unique<Texture>());
             EXPECT_TRUE(mTextures.back()->InitFromBMP(pixels.data(), 64, 64, 4));
         }
-        DodovRenderer::SetTextureSources(this);
     }
-    ~Avatars() override { DodovRenderer::SetTextureSources(nullptr); }
     const Texture* AvatarTexture(int id) override {
         return id >= 1 && id <= static_cast<int>(mTextures.size())
                    ? mTextures[static_cast<size_t>(id - 1)].get()
@@ -90,6 +88,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<Texture>> mTextures;
+    const DodovRenderer::TextureSources::Installation mInstalled{this};
 };
 
 // The important-text clipboard switched on, and what it was given.
