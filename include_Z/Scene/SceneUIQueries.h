@@ -53,6 +53,7 @@ public:
     std::vector<std::string> TeamCharacterNames(int side, int* point) const override;
     std::shared_ptr<StoryModeHelper> StoryHelper() override;
     void StartTocFight(const std::string& fileName, int fightType) override;
+    NetworkManager* OnlineManager() override;
 
 private:
     Scene* mScene;
