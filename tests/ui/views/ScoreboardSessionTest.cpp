@@ -1,7 +1,7 @@
 // The leaderboard screen's logic against a real platform service (build/bin/platformd on a
 // loopback port): forty players' wins paged twelve at a time, the last short page, "center me"
-// starting at the player's own row, a friends list of the player alone, leaving before and during a request,
-// and no service at all.
+// starting at the player's own row, a friends list of the player alone, leaving before and during a
+// request, and no service at all.
 
 #include "ui/views/ScoreboardSession.h"
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "system/Network/ScoreboardManager_STEAM.h"
-#include "tests/system/Network/PlatformServiceProcess.h"
+#include "tests/ui/views/WinsBoardPlayers.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr uint32_t kFirstAccount = 7001;
 constexpr int kViewer = 19;  // the player watching, 20th by wins
 
 std::string PlayerName(int index) {
-    return "Player" + std::to_string(index + 1);
+    return WinsBoardPlayerName(index);
 }
 
 struct OnlineFake {
@@ -54,36 +54,11 @@ std::vector<int> Ranks(const UIListEntries& rows) {
 
 class ScoreboardSessionService : public ::testing::Test {
 protected:
-    // Player `index` posts 100 - index wins (rank index + 1) on the session now logged on.
-    static void PostWins(int index) {
-        ScoreboardManager_STEAM boards;
-        ASSERT_TRUE(PlatformSession::PumpUntil([&] { return boards.IsBoardFound(0); }));
-        ASSERT_EQ(boards.PostScore(ScoreboardManager_STEAM::LEADERBOARD_WINS, 100 - index,
-                                   nullptr, nullptr),
-                  0);
-        // Requests on one connection are served in order: a page read after the post makes
-        // sure it has landed.
-        ASSERT_EQ(boards.RequestScoreboard(1, 12, 0), 0);
-        ASSERT_TRUE(PlatformSession::PumpUntil([&] {
-            return boards.GetStatus() == ScoreboardManager_STEAM::SCOREBOARD_STATUS_DONE;
-        }));
-    }
-
     void SetUp() override {
         service = std::make_unique<PlatformServiceProcess>();
         ASSERT_NE(service->Port(), 0);
-        for (int i = 0; i < kPlayers; ++i) {
-            if (i != kViewer) {
-                TempDir playerDir;
-                PlatformSession player(service->Address(), kFirstAccount + i,
-                                       PlayerName(i).c_str(), playerDir.path());
-                PostWins(i);
-            }
-        }
-        viewer = std::make_unique<PlatformSession>(service->Address(), kFirstAccount + kViewer,
-                                                   PlayerName(kViewer).c_str(), dir.path());
-        ASSERT_NE(PlatformRuntime::Get().Service(), nullptr) << "no service for the viewer";
-        PostWins(kViewer);
+        viewer = FillWinsBoard(*service, kFirstAccount, kPlayers, kViewer, dir.path());
+        ASSERT_NE(viewer, nullptr);
         boards = std::make_unique<ScoreboardManager_STEAM>();
         boards->SetErrorText(&error);
         // A find the platform could not start yet is resumed, as the screen does.
