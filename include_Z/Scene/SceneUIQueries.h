@@ -56,6 +56,7 @@ public:
     std::shared_ptr<StoryModeHelper> StoryHelper() override;
     void StartTocFight(const std::string& fileName, int fightType) override;
     LobbyRoomServices* LobbyServices() override;
+    NetworkManager* OnlineManager() override;
 
 private:
     Scene* mScene;

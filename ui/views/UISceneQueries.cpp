@@ -93,6 +93,10 @@ LobbyRoomServices* UISceneQueries::LobbyServices() {
     return nullptr;
 }
 
+NetworkManager* UISceneQueries::OnlineManager() {
+    return nullptr;
+}
+
 UISceneQueries& UISceneQueries::NoScene() {
     static NoSceneQueries noScene;
     return noScene;

@@ -16,6 +16,7 @@ class CharSelect;
 struct ChallengeData;
 class StoryModeHelper;
 class LobbyRoomServices;
+class NetworkManager;
 struct HudState;
 class OptionsContainer;
 class WorldList;
@@ -139,6 +140,9 @@ public:
     // What the social lobby screen needs of the online services (system/Network/LobbyRoomPorts.h);
     // null without a scene or online manager (the screen then shows an empty lobby).
     virtual LobbyRoomServices* LobbyServices();
+    // The game's online manager (the leaderboard screen drives its leaderboard manager); null
+    // without a scene.
+    virtual NetworkManager* OnlineManager();
 
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;

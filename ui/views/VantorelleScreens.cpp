@@ -18,11 +18,13 @@
 #include "ui/views/UIHelpHandler.h"
 #include "ui/views/UIHudHandler.h"
 #include "ui/views/UIHudHooks.h"
+#include "ui/views/UILeaderboardDisplayHandler.h"
 #include "ui/views/UILobbyHandler.h"
 #include "ui/views/UIMainMenuHandler.h"
 #include "ui/views/UIMovelistHandler.h"
 #include "ui/views/UINewsFeedPopupHandler.h"
 #include "ui/views/UIOptionsHandler.h"
+#include "ui/views/UIScoreboardHandler.h"
 #include "ui/views/UIStartupHandler.h"
 #include "ui/views/UIStoryModeTOCHandler.h"
 #include "ui/views/UITrainingTOCHandler.h"
@@ -138,6 +140,9 @@ const Screen kScreens[] = {
      }},
     // The social lobby screen, on its own scene (not the main menu's view of the same name).
     {"Lobby", MakeScreen<UILobbyHandler>},
+    // The leaderboard screen (the online loader) and the table it opens above itself.
+    {"Scoreboard", MakeScreen<UIScoreboardHandler>},
+    {"LeaderboardDisplay", MakeScreen<UILeaderboardDisplayHandler>},
 };
 
 // The scene's calls to the HUD's life-bar fragments.
