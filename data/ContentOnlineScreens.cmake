@@ -1,5 +1,5 @@
 # The online screens' UI scenes: the online loader pop-up (GenericLoader.gbs, view
-# "OnlineLoader") and the leaderboard table (Leaderboard.gbs, view "LeaderboardDisplay"), built by
+# "OnlineLoader") and the leaderboard and room lists (Leaderboard.gbs, view "FullScreenOptions"), built by
 # gbsbuild. Their texts are data/content/ui/loc/<locale>/OnlineScreens.json. Included from
 # Content.cmake.
 
@@ -13,4 +13,9 @@ foreach(scene GenericLoader Leaderboard)
     COMMENT "Building ${scene}.gbs"
     VERBATIM)
   list(APPEND content_ui-win ${output})
+endforeach()
+
+# The leaderboard list's filter and details dialogs.
+foreach(menu filterleaderboard opponentinfoSTEAM)
+  vt_content_copy(ui ${content_dir}/ui/options/${menu}.ini temp/UI/Common/Options/${menu}.ini)
 endforeach()

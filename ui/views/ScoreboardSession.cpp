@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/ISteamFriends.h"
+#include "platform/steam_api.h"
 #include "system/Network/ScoreboardManager_STEAM.h"
 #include "system/ZOutput.h"
 
@@ -30,6 +32,7 @@ void ScoreboardSession::Activated(ScoreboardOutput* out) {
     if (mBoards->InitializeConnection() != 0) {
         out->label = "Error Initializing Connection";
         mLoading = false;
+        mConnectionFailed = true;
         return;
     }
     mBoards->InitializeScoreboard();
@@ -51,6 +54,7 @@ void ScoreboardSession::Request(const UIScoreboardRequest& request, ScoreboardOu
     out->banner = "Please Wait... Retrieving Leaderboard";
     mList.entries.clear();
     mCursor = 0;
+    mNameWaitFrames = 0;
     const unsigned start = static_cast<unsigned>(std::max(1, request.firstRank));
     int result = 0;
     const char* failed = nullptr;
@@ -81,6 +85,8 @@ void ScoreboardSession::Request(const UIScoreboardRequest& request, ScoreboardOu
         out->label = "Error Requesting Scoreboard";
         StopLoading(out);
         out->banner = "";
+        // The list waits, locked, for rows: an empty page lets the player leave it.
+        out->rows = mList;
         ZOutputFunc("%s", failed);
     }
 }
@@ -116,6 +122,8 @@ void ScoreboardSession::Update(bool busy, ScoreboardOutput* out) {
     if (result != 0 && result != 1 && mState == STATE_RETRIEVING) {
         mState = STATE_IDLE;
         StopLoading(out);
+        // No rows will come for the locked list: it gets what was read (nothing).
+        out->rows = mList;
         if (result == 3) {
             ZOutputFunc("Got a failed Result\n");
             if (!mErrorShown) {
@@ -178,6 +186,15 @@ void ScoreboardSession::ReadPage(ScoreboardOutput* out) {
         if (result == ScoreboardManager_STEAM::NETWORK_RESULT_NO_ENTRY) {
             break;
         }
+        // A player met for the first time has no name yet: it is asked for, and the row waits
+        // for it a while (a name that never comes leaves the row without one).
+        ISteamFriends* friends = SteamFriends();
+        if (name.empty() && friends != nullptr && mNameWaitFrames < kNameWaitFrames &&
+            friends->RequestUserInformation(CSteamID(user), true)) {
+            ++mNameWaitFrames;
+            mState = STATE_RETRIEVING;
+            return;
+        }
         UIListEntry entry;
         entry.name = name;
         entry.userId = user;
@@ -192,6 +209,7 @@ void ScoreboardSession::ReadPage(ScoreboardOutput* out) {
     out->rows = mList;
     out->banner = "";
     mCursor = 0;
+    mNameWaitFrames = 0;
 }
 
 void ScoreboardSession::Exit(ScoreboardOutput* out) {

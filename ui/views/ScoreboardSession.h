@@ -38,6 +38,8 @@ public:
     enum Type { TYPE_FRIENDS = 0, TYPE_GLOBAL = 2, TYPE_AROUND_ME = 4 };
     static constexpr int kErrorFrames = 300;
     static constexpr int kFriendsLength = 100;
+    // Frames a page waits for the names of players not met before.
+    static constexpr int kNameWaitFrames = 120;
 
     ScoreboardSession(ScoreboardManager_STEAM* boards, ScoreboardOnline online);
 
@@ -51,6 +53,8 @@ public:
 
     State GetState() const { return mState; }
     bool ShuttingDown() const { return mShuttingDown; }
+    // No connection at the start: no list opened, so the loader itself is left with Back.
+    bool ConnectionFailed() const { return mConnectionFailed; }
 
 private:
     void ReadPage(ScoreboardOutput* out);
@@ -66,6 +70,8 @@ private:
     int mRequestType = 0;
     int mRequestMode = 0;
     bool mShuttingDown = false;
+    bool mConnectionFailed = false;
+    int mNameWaitFrames = 0;
     bool mErrorShown = false;
     int mShutdownTimer = -1;
 };

@@ -1,11 +1,14 @@
 #include "ui/views/UIScoreboardHandler.h"
 
+#include "include_Z/Controls/Controller.h"
+#include "system/InputManager.h"
 #include "system/Network/NetworkManager.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/ScoreboardSession.h"
+#include "ui/views/ScreenShell.h"
 #include "ui/views/UIMessageData.h"
 #include "ui/views/UISceneQueries.h"
 #include "ui/views/UIScreenContext.h"
@@ -15,6 +18,21 @@
 namespace {
 constexpr const char* kView = "OnlineLoader";
 constexpr const char* kDisplay = "LeaderboardDisplay";
+constexpr int kEscapeKey = 27;
+
+bool CancelPressed() {
+    const InputManager* input = ScreenShell::Get().Input();
+    if (input == nullptr) {
+        return false;
+    }
+    for (int player = 0; player < 2; ++player) {
+        if (Controller::AnyCancelButtonPressed(input, player) ||
+            Controller::AnyCancelKeyPressed(input, player)) {
+            return true;
+        }
+    }
+    return input->GetRawKeyWasPressed(kEscapeKey);
+}
 }  // namespace
 
 struct UIScoreboardPrivate {
@@ -105,7 +123,16 @@ void UIScoreboardHandler::OnAnimationEnded(void*, uint32_t animationId) {
 }
 
 void UIScoreboardHandler::Update(ZInput*) {
-    if (!mPrivate->alive || !mPrivate->session) {
+    if (!mPrivate->alive) {
+        return;
+    }
+    // Without a connection no list was opened above the loader: Back leaves from here.
+    if ((!mPrivate->session || mPrivate->session->ConnectionFailed()) && !mPrivate->busy &&
+        CancelPressed()) {
+        Deinit();
+        return;
+    }
+    if (!mPrivate->session) {
         return;
     }
     ScoreboardOutput out;

@@ -55,6 +55,9 @@ void OptionMenuEngine::ChangeSelection(int m, int delta, bool wrapRequested) {
     if (menu.Locked || menu.Options.empty()) {
         return;
     }
+    if (mKind == OMT_LEADERBOARD && delta != 0 && PageLeaderboard(m, delta)) {
+        return;
+    }
     const int n = static_cast<int>(menu.Options.size());
     const bool wrap = wrapRequested && !mHost->MenuWrapDisabled();
     const int steps = delta == 0 ? 1 : std::abs(delta);
