@@ -203,6 +203,7 @@ TEST(ScoreboardSession, WithoutAServiceTheLoaderSaysSoAndNoMenuOpens) {
     EXPECT_EQ(out.label, "Error Initializing Connection");
     EXPECT_FALSE(out.openDisplay);
     EXPECT_EQ(online.takeOvers, 0);
+    EXPECT_TRUE(session.ConnectionFailed()) << "the loader itself is left with Back";
     // A request the manager cannot serve (no board found) takes the loader and banner down.
     ScoreboardOutput asked;
     session.Request({2, 2, 1, 12}, &asked);
@@ -210,6 +211,9 @@ TEST(ScoreboardSession, WithoutAServiceTheLoaderSaysSoAndNoMenuOpens) {
     EXPECT_TRUE(asked.hideLoading);
     EXPECT_EQ(asked.banner, "");
     EXPECT_EQ(session.GetState(), ScoreboardSession::STATE_RETRIEVING);
+    // The list waiting for that page gets an empty one, so the player can leave it.
+    ASSERT_TRUE(asked.rows.has_value());
+    EXPECT_TRUE(asked.rows->entries.empty());
 }
 
 }  // namespace
