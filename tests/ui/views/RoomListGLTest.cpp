@@ -7,6 +7,7 @@
 // service starts (so no thread is copied) and talk to the test only through pipes; every wait is
 // on an event with a generous bound.
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -136,9 +137,10 @@ TEST(RoomListGL, RoomsHostedByOtherGamesAreListedAndTheChosenOneJoined) {
     int control[2];
     int ready[2];
     int ports[2];
-    ASSERT_EQ(pipe(control), 0);
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(ports), 0);
+    // Close-on-exec: the service started later must not hold the hosts' control pipe open.
+    ASSERT_EQ(pipe2(control, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(ports, O_CLOEXEC), 0);
     std::vector<pid_t> hosts;
     for (int i = 0; i < static_cast<int>(kRooms.size()); ++i) {
         const pid_t pid = fork();
