@@ -38,8 +38,8 @@ public:
     enum Type { TYPE_FRIENDS = 0, TYPE_GLOBAL = 2, TYPE_AROUND_ME = 4 };
     static constexpr int kErrorFrames = 300;
     static constexpr int kFriendsLength = 100;
-    // Frames a page waits for the names of players not met before.
-    static constexpr int kNameWaitFrames = 120;
+    // Frames (10 s of play) a page waits for the names of players not met before.
+    static constexpr int kNameWaitFrames = 600;
 
     ScoreboardSession(ScoreboardManager_STEAM* boards, ScoreboardOnline online);
 

@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/ISteamFriends.h"
 #include "platform/impl/PlatformRuntime.h"
+#include "platform/steam_api.h"
 #include "system/Network/ScoreboardManager_STEAM.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
 
@@ -29,6 +31,20 @@ inline bool PostWinsNow(int index) {
         [&] { return boards.GetStatus() == ScoreboardManager_STEAM::SCOREBOARD_STATUS_DONE; });
 }
 
+// Asks the service for the names of the board's players until all are known, so that a screen
+// reading the board finds them (a name first met waits for the service's answer).
+inline bool KnowWinsBoardNames(uint32_t first, int players) {
+    for (int i = 0; i < players; ++i) {
+        const CSteamID user(first + static_cast<uint32_t>(i), CSteamID::kUserInstance,
+                            k_EUniversePublic, k_EAccountTypeIndividual);
+        if (!PlatformSession::PumpUntil(
+                [&] { return !SteamFriends()->RequestUserInformation(user, true); })) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Fills the board; the viewer's session, logged on, or null when a step failed.
 inline std::unique_ptr<PlatformSession> FillWinsBoard(const PlatformServiceProcess& service,
                                                       uint32_t first, int players, int viewer,
@@ -46,7 +62,8 @@ inline std::unique_ptr<PlatformSession> FillWinsBoard(const PlatformServiceProce
     }
     auto session = std::make_unique<PlatformSession>(
         service.Address(), first + viewer, WinsBoardPlayerName(viewer).c_str(), viewerDir);
-    if (PlatformRuntime::Get().Service() == nullptr || !PostWinsNow(viewer)) {
+    if (PlatformRuntime::Get().Service() == nullptr || !PostWinsNow(viewer) ||
+        !KnowWinsBoardNames(first, players)) {
         return nullptr;
     }
     return session;
