@@ -1,15 +1,18 @@
 // The leaderboard screen on a real UI context with the build's UI content, over the online
 // manager's leaderboard manager and a real platform service whose wins board holds forty players:
 // opened from the game's view table, the loader hands over to the option engine's leaderboard
-// list, Down past the twelfth row pages on with the cursor kept on its rank, the filter dialog's
-// "around me" answer brings the player's own rows, and Back closes the list and the loader once the
-// online manager has shut down. Checked by the list's entries and by pixels of the marked row.
+// list, Down past the twelfth row pages on with the cursor kept on its rank, Start opens the
+// filter dialog, whose "around me" answer brings the player's own rows, and Back closes the list
+// and the loader once the online manager has shut down. Checked by the list's entries and by pixels
+// of the marked row.
 
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "include_Z/Character/ZInput.h"
+#include "platform/ISteamUser.h"
+#include "platform/steam_api.h"
 #include "system/GameOptions.h"
 #include "system/Network/NetworkManager.h"
 #include "system/OptionsContainer.h"
@@ -30,6 +33,9 @@ constexpr int kPlayers = 40;
 constexpr int kViewer = 19;
 constexpr int kEscape = 27;
 constexpr int kDown = 40;
+constexpr int kRight = 39;
+constexpr int kStart = 13;
+constexpr int kAccept = 'A';
 
 class BoardGame final : public UISceneQueries {
 public:
@@ -117,10 +123,26 @@ TEST(UIScoreboardHandlerGL, PagesFortyPlayersCentersOnThePlayerAndClosesWithBack
         EXPECT_EQ(List(ui)->Selection, 3);
         EXPECT_EQ(List(ui)->Options[11].text, WinsBoardPlayerName(kViewer)) << "rank 20 is ours";
 
-        // The filter dialog's "around me" answer (left in the game options) asks for the
-        // player's own rows.
-        GameOptions::Set(&game.options, "OPT_STR_LBFILTER", "LBCenterMe");
-        ASSERT_TRUE(until([&] { return RankAt(ui, 0) == "20"; }));
+        // Start (Return) opens the filter dialog over the list; its third choice, "around me",
+        // asks for the player's own rows.
+        press(kStart);
+        ASSERT_TRUE(until([&] { return ui.GetActiveView("FilterLeaderboard") != nullptr; }))
+            << ui.GetAllUIHandlerNames();
+        frames(30);
+        const auto* filter =
+            dynamic_cast<const UIOptionsHandler*>(ui.GetActiveView("FilterLeaderboard"));
+        ASSERT_NE(filter, nullptr);
+        const Option& choice = filter->Engine().Menus().at(0).Options.at(0);
+        // A dialog opens on its last choice; Right steps round through the others.
+        EXPECT_EQ(choice.CurrentChoice(), "LBCenterMe");
+        press(kRight);
+        EXPECT_EQ(choice.CurrentChoice(), "LBFilterAll");
+        press(kRight);
+        press(kRight);
+        EXPECT_EQ(choice.CurrentChoice(), "LBCenterMe");
+        press(kAccept);
+        ASSERT_TRUE(until([&] { return RankAt(ui, 0) == "20"; })) << ui.GetAllUIHandlerNames();
+        EXPECT_EQ(ui.GetActiveView("FilterLeaderboard"), nullptr);
         EXPECT_EQ(List(ui)->Options[0].text, WinsBoardPlayerName(kViewer));
         EXPECT_EQ(RankAt(ui, 1), "21");
         EXPECT_EQ(GameOptions::GetAsString(game.options, "OPT_STR_FILTERTYPE", ""), "all");
@@ -131,6 +153,23 @@ TEST(UIScoreboardHandlerGL, PagesFortyPlayersCentersOnThePlayerAndClosesWithBack
         // The marked first row (the player's) in gold, the second in the plain row colour.
         EXPECT_GT(CountNear(shown, 240, 152, 1040, 184, 0xE0C040u, 8), 5000);
         EXPECT_EQ(CountNear(shown, 240, 192, 1040, 224, 0xE0C040u, 8), 0);
+
+        // Accept on the player's row names it and opens the details dialog; its "profile"
+        // answer is taken by the list (the profile opens in the platform's overlay).
+        press(kAccept);
+        ASSERT_TRUE(until([&] { return ui.GetActiveView("ViewOpponent") != nullptr; }))
+            << ui.GetAllUIHandlerNames();
+        EXPECT_EQ(GameOptions::GetAsString(game.options, "OPT_STR_GAMERTAG", ""),
+                  WinsBoardPlayerName(kViewer));
+        EXPECT_EQ(GameOptions::GetAsString(game.options, "OPT_STR_ID", ""),
+                  std::to_string(SteamUser()->GetSteamID().ConvertToUint64()));
+        frames(30);
+        press(kRight);
+        press(kAccept);
+        ASSERT_TRUE(until([&] { return ui.GetActiveView("ViewOpponent") == nullptr; }));
+        frames(5);
+        EXPECT_EQ(GameOptions::GetAsString(game.options, "OPT_STR_SHOWDETAILS", "x"), "");
+        ASSERT_NE(List(ui), nullptr);
 
         // Back closes the list and then the loader, once the online manager has shut down.
         press(kEscape);
