@@ -1,7 +1,7 @@
 # The online screens' UI scenes: the online loader pop-up (GenericLoader.gbs, view
-# "OnlineLoader") and the leaderboard and room lists (Leaderboard.gbs, view "FullScreenOptions"), built by
-# gbsbuild. Their texts are data/content/ui/loc/<locale>/OnlineScreens.json. Included from
-# Content.cmake.
+# "OnlineLoader") and the leaderboard and room lists (Leaderboard.gbs, view
+# "FullScreenOptions"), built by gbsbuild. Their texts are
+# data/content/ui/loc/<locale>/OnlineScreens.json. Included from Content.cmake.
 
 foreach(scene GenericLoader Leaderboard)
   set(output ${content_root}/ui-win/temp/UI/Win/${scene}.gbs)
