@@ -73,6 +73,8 @@ public:
     virtual void ActivateGameOverlayToWebPage(const char* url,
                                               EActivateGameOverlayToWebPageMode mode) = 0;
     virtual void ActivateGameOverlayToStore(AppId_t app, EOverlayToStoreFlag flag) = 0;
+    // A page about one user ("steamid": the profile).
+    virtual void ActivateGameOverlayToUser(const char* dialog, CSteamID user) = 0;
 
 protected:
     ~ISteamFriends() = default;

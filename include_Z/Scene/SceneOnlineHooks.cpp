@@ -4,6 +4,7 @@
 #include "include_Z/Scene/Scene.h"
 #include "system/ZOutput.h"
 #include "ui/views/RemoteCharSelect2.h"
+#include "ui/views/UIListEntries.h"
 #include "ui/views/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
@@ -61,10 +62,18 @@ void SceneOnlineHooks::SendScoreState(int state) {
 }
 
 void SceneOnlineHooks::ShowRoomList(const std::vector<RoomEntry>& rooms) {
-    // No room list screen takes entries yet; the rooms are traced for the player's log.
+    // The room's index in the search is its sort position: joining asks for it by that.
+    UIListEntries rows;
     for (const RoomEntry& room : rooms) {
         ZOutputFunc("Room list entry %d: %s\n", room.index, room.name.c_str());
+        UIListEntry row;
+        row.name = room.name;
+        row.userId = room.userId;
+        row.rank = room.index;
+        row.columns = room.columns;
+        rows.entries.push_back(std::move(row));
     }
+    mScene->mUI.SendMsgToView("RoomList", MakeUIMessage<UIMSG_ROOM_ENTRIES>(rows), true);
 }
 
 void SceneOnlineHooks::ScheduleRemoveView(int count, bool reinit) {

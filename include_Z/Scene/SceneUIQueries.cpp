@@ -345,3 +345,7 @@ void SceneUIQueries::StartTocFight(const std::string& fileName, int fightType) {
     Scene::SetSkipCharacterSelectLoadingAssetsThisTime(true);
     mScene->SetSceneState(Scene::SCENE_CHAR_SELECT, true);
 }
+
+NetworkManager* SceneUIQueries::OnlineManager() {
+    return &mScene->mNetworkManager;
+}

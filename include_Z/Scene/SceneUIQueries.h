@@ -58,6 +58,7 @@ public:
     LobbyRoomServices* LobbyServices() override;
     void LoadAnnouncerVoices() override;
     bool SetSpectatedFight(LobbyHelper* helper) override;
+    NetworkManager* OnlineManager() override;
 
 private:
     Scene* mScene;

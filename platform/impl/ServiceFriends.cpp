@@ -147,6 +147,11 @@ void ServiceFriends::ActivateGameOverlay(const char* dialog) {
          "\" dialog stays closed");
 }
 
+void ServiceFriends::ActivateGameOverlayToUser(const char* dialog, CSteamID user) {
+    mLog(std::string("overlay: no overlay on this platform; the \"") + (dialog ? dialog : "") +
+         "\" page of user " + std::to_string(user.ConvertToUint64()) + " stays closed");
+}
+
 void ServiceFriends::ActivateGameOverlayInviteDialog(CSteamID lobby) {
     mLog("overlay: no overlay on this platform; no invite dialog for lobby " +
          std::to_string(lobby.ConvertToUint64()));

@@ -32,6 +32,7 @@ public:
     void SetPlayedWith(CSteamID user) override;
     void SetInGameVoiceSpeaking(CSteamID user, bool speaking) override;
     void ActivateGameOverlay(const char* dialog) override;
+    void ActivateGameOverlayToUser(const char* dialog, CSteamID user) override;
     void ActivateGameOverlayInviteDialog(CSteamID lobby) override;
     void ActivateGameOverlayToWebPage(const char* url,
                                       EActivateGameOverlayToWebPageMode mode) override;

@@ -2,8 +2,8 @@
 // display: GameState::Init with the build's signed packages, then frames on a fake clock with
 // key presses through the input manager, as SDL's key events would make them. The start-up
 // credits are skipped, the attract mode cut, the title left with a press, and then every entry
-// of the main menu's carousel is scrolled to and chosen. Checked by the screens on the UI stack
-// and the animations their views play.
+// of the main menu's carousel is scrolled to, chosen and left. Checked by the screens on the UI
+// stack and the animations their views play.
 
 #include <string>
 
@@ -91,6 +91,15 @@ TEST(TitleRoadGL, StartUpToTheMenuAndThroughEveryCarouselEntry) {
             road.Press(kReturn);
             road.Frames(30);
             const std::string file = MainMenuCarousel::SubscreenFile(action);
+            if (action == "ACT_LEADERBOARD") {
+                // The leaderboard screen opens; with no platform service its loader says so
+                // and Back leaves it.
+                EXPECT_TRUE(road.OnStack("Scoreboard")) << road.Stack();
+                road.Press(kEscape);
+                EXPECT_TRUE(road.FramesUntil([&] { return !road.OnStack("Scoreboard"); }, 60))
+                    << road.Stack();
+                road.Frames(10);
+            }
             if (!file.empty()) {
                 EXPECT_EQ(menu->MenuMode(), 1);
                 EXPECT_GT(menu->Subscreen().Options().size(), 1u);
@@ -99,7 +108,7 @@ TEST(TitleRoadGL, StartUpToTheMenuAndThroughEveryCarouselEntry) {
                 EXPECT_TRUE(road.Playing("Main.gbs", "MainMenu_New", "SubMenuOutro"));
                 road.Frames(30);
             }
-            // Screens this build lacks leave the player on the menu.
+            // Every screen left (and those this build lacks) leaves the player on the menu.
             EXPECT_EQ(menu->MenuMode(), 0);
             EXPECT_EQ(road.Menu(), menu);
             EXPECT_FALSE(GameState::ShutdownRequest);

@@ -185,12 +185,16 @@ void UIMainMenuHandler::RunSpecial(const std::string& word) {
         StartMode(MainMenuActions::kFightArcade);
         return;
     }
-    // The online searches, the scoreboard and the story chapter each open a screen this build
-    // does not have yet.
-    const char* screen = word == "ACT_LEADERBOARD"      ? "Scoreboard"
-                         : word == "ACT_EXTRAS_WISPETH" ? "StoryMode"
-                                                        : "OnlineLoader";
-    Available(screen);
+    if (word == "ACT_LEADERBOARD") {
+        if (Available("Scoreboard")) {
+            Context().UI().AddView("Scoreboard");
+            Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_SCOREBOARD);
+        }
+        return;
+    }
+    // The online searches and the story chapter each open a screen this build does not have
+    // yet.
+    Available(word == "ACT_EXTRAS_WISPETH" ? "StoryMode" : "OnlineLoader");
 }
 
 void UIMainMenuHandler::OpenAchievements() {

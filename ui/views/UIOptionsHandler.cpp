@@ -5,6 +5,7 @@
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/ScreenShell.h"
+#include "ui/views/UIListEntries.h"
 #include "ui/views/UIMessageData.h"
 #include "ui/views/UIScreenContext.h"
 #include "ui/views/VantorelleUI.h"
@@ -34,6 +35,18 @@ void UIOptionsHandler::Init() {
 void UIOptionsHandler::PassMsg(UIMessage message) {
     if (message.id == UIMSG_SCENE_LOADED && message.data != nullptr && !mSceneFound) {
         FindView(const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message)));
+    } else if (message.id == UIMSG_LEADERBOARD_ENTRIES) {
+        if (const UIListEntries* rows = UIMessageData<UIListEntries>(message)) {
+            mEngine.ReceiveLeaderboardRows(*rows);
+        }
+    } else if (message.id == UIMSG_ROOM_ENTRIES) {
+        if (const UIListEntries* rows = UIMessageData<UIListEntries>(message)) {
+            mEngine.ReceiveRoomRows(*rows);
+        }
+    } else if (message.id == UIMSG_SCOREBOARDREQUEST) {
+        if (const UIScoreboardRequest* request = UIMessageData<UIScoreboardRequest>(message)) {
+            mEngine.ReceiveScoreboardRequest(*request);
+        }
     }
 }
 

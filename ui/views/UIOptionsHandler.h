@@ -94,6 +94,12 @@ private:
     MenuInput ReadInput(int controller) override;
     bool ReturningToMainMenu() const override;
     void AbortMatch() override;
+    // The lists' requests, details and joining (UIOptionsHandlerLists.cpp).
+    void SendScoreboardRequest(const UIScoreboardRequest& request) override;
+    void SendScoreboardUpdate() override;
+    bool CanViewLeaderboards() const override;
+    void OpenUserProfile(uint64_t userId) override;
+    void JoinRoom(int index) override;
 
     // ButtonConfigCapture::Presenter, over the overlay view "QuicksetControls"
     // (UIOptionsHandlerButtonConfig.cpp).

@@ -341,6 +341,7 @@ OptionMenuHost::MenuInput UIOptionsHandler::ReadInput(int controller) {
     in.down = Controller::GamePadDownPressed(input, controller);
     in.left = Controller::GamePadLeftPressed(input, controller);
     in.right = Controller::GamePadRightPressed(input, controller);
+    in.start = Controller::StartPressed(input, controller);
     return in;
 }
 

@@ -103,6 +103,10 @@ bool UISceneQueries::SetSpectatedFight(LobbyHelper*) {
     return false;
 }
 
+NetworkManager* UISceneQueries::OnlineManager() {
+    return nullptr;
+}
+
 UISceneQueries& UISceneQueries::NoScene() {
     static NoSceneQueries noScene;
     return noScene;

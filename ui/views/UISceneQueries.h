@@ -17,6 +17,7 @@ struct ChallengeData;
 class StoryModeHelper;
 class LobbyHelper;
 class LobbyRoomServices;
+class NetworkManager;
 struct HudState;
 class OptionsContainer;
 class WorldList;
@@ -149,6 +150,9 @@ public:
     // A spectator's launch: the two teams and the stage the lobby's spectator data carry become
     // the next fight's, as an online fight. False (nothing changed) without a scene.
     virtual bool SetSpectatedFight(LobbyHelper* helper);
+    // The game's online manager (the leaderboard screen drives its leaderboard manager); null
+    // without a scene.
+    virtual NetworkManager* OnlineManager();
 
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;

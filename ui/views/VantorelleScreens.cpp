@@ -23,6 +23,8 @@
 #include "ui/views/UIMovelistHandler.h"
 #include "ui/views/UINewsFeedPopupHandler.h"
 #include "ui/views/UIOptionsHandler.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/UIScoreboardHandler.h"
 #include "ui/views/UIStartupHandler.h"
 #include "ui/views/UIStoryModeTOCHandler.h"
 #include "ui/views/UITrainingTOCHandler.h"
@@ -139,6 +141,23 @@ const Screen kScreens[] = {
      }},
     // The social lobby screen, on its own scene (not the main menu's view of the same name).
     {"Lobby", MakeScreen<UILobbyHandler>},
+    // The leaderboard screen (the online loader) and the list it opens above itself, with the
+    // list's filter (only over the leaderboard screen) and details dialogs; the room list of an
+    // unranked search.
+    {"Scoreboard", MakeScreen<UIScoreboardHandler>},
+    {"LeaderboardDisplay",
+     OptionScreen<OptionMenuEngine::OMT_LEADERBOARD>("", "LeaderboardDisplay")},
+    {"FilterLeaderboard",
+     [](const UIScreenContext& c, Dodov::View*) -> std::unique_ptr<UIHandler> {
+         if (c.Game().FightType() != UISceneQueries::FIGHT_TYPE_SCOREBOARD) {
+             return nullptr;
+         }
+         return std::make_unique<UIOptionsHandler>(c, OptionMenuEngine::OMT_DIALOG,
+                                                   "filterleaderboard.ini", "FilterLeaderboard");
+     }},
+    {"ViewOpponent",
+     OptionScreen<OptionMenuEngine::OMT_DIALOG>("opponentinfoSTEAM.ini", "ViewOpponent")},
+    {"RoomList", OptionScreen<OptionMenuEngine::OMT_ROOM_LIST>("", "RoomList")},
 };
 
 // The scene's calls to the HUD's life-bar fragments.

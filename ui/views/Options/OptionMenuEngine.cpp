@@ -7,6 +7,7 @@
 #include "system/OptionsContainer.h"
 #include "system/ZOutput.h"
 #include "ui/views/Options/OptionMenuFile.h"
+#include "ui/views/UIMessage.h"
 
 namespace {
 
@@ -94,7 +95,15 @@ void OptionMenuEngine::Init() {
             break;
         case OMT_LEADERBOARD:
         case OMT_ROOM_LIST:
+            // The lists have a scene of their own (with the leaderboard screen's loader).
+            mSceneFile = "Leaderboard.gbs";
             mViewName = "FullScreenOptions";
+            if (mKind == OMT_LEADERBOARD) {
+                GameOptions::Set(mHost->GameOptions(), "OPT_STR_LBFILTER", "");
+                GameOptions::Set(mHost->GameOptions(), "OPT_STR_SHOWDETAILS", "");
+            } else {
+                GameOptions::Set(mHost->GameOptions(), "OPT_STR_JOINUR", "");
+            }
             AddMenus(1, 12);
             mMenus[0].Locked = true;
             mFirstPlayer = MenuOwner();
@@ -192,6 +201,18 @@ void OptionMenuEngine::OnActivated() {
     mHost->SetViewLabel("Player1Label", mFirstPlayer != 0 && !twoColumns ? "Player 2" : "Player 1",
                         false);
     mHost->SetViewLabel("Player2Label", "Player 2", false);
+    // Column and help texts of the lists (views without them skip them).
+    if (mKind == OMT_ROOM_LIST) {
+        const char* const kHeaders[] = {"OwnerTitle", "RoomLevelTitle", "RegionTitle",
+                                        "LanguageTitle"};
+        for (int h = 0; h < 4; ++h) {
+            mHost->SetViewLabel("HeaderTxt" + std::to_string(h + 1), kHeaders[h], false);
+        }
+        mHost->SetViewLabel("HelpTxt2", "JoinHelp1", false);
+    } else if (mKind == OMT_LEADERBOARD) {
+        mHost->SetViewLabel("HelpTxt1", "LBHelp2", false);
+        mHost->SetViewLabel("HelpTxt2", "LBHelp1", false);
+    }
 }
 
 void OptionMenuEngine::OnActivationEnded() {
@@ -230,6 +251,15 @@ void OptionMenuEngine::OnAnimationEnded(uint32_t id) {
                     static_cast<int32_t>(mHost->PlayViewAnimation(MenuAnimation(m, "MenuUpOn")));
                 menu.DownArrowAnimId =
                     static_cast<int32_t>(mHost->PlayViewAnimation(MenuAnimation(m, "MenuDownOn")));
+            }
+            if (mKind == OMT_LEADERBOARD) {
+                // The columns take their places and the first page (everyone from the top) is
+                // asked for.
+                mHost->PlayViewAnimation("3_Col_Align");
+                for (int h = 1; h <= 4; ++h) {
+                    mHost->SetViewLabel("HeaderTxt" + std::to_string(h), "", true);
+                }
+                SendLeaderboardRequest(m, {2, 2, 1, 12}, 2);
             }
         } else if (menu.OutroAnimId != -1 && ended == menu.OutroAnimId) {
             mStepState[static_cast<size_t>(m)] = 0;

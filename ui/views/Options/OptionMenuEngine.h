@@ -17,6 +17,9 @@
 #include "ui/views/Options/PlayerMenuData.h"
 #include "ui/views/Options/VideoResInfo.h"
 
+struct UIListEntries;
+struct UIScoreboardRequest;
+
 class OptionMenuEngine final {
 public:
     enum OptionMenuType : int32_t {
@@ -115,6 +118,21 @@ public:
     // Local player menus: m while FirstPlayer + m < min(FirstPlayer + NumMenus, 2).
     int MenusInRange() const;
 
+    // The leaderboard and room lists (OptionMenuEngineLists.cpp). Rows arrive from the
+    // leaderboard screen or the online manager and are shown one update later.
+    void ReceiveLeaderboardRows(const UIListEntries& rows);
+    void ReceiveRoomRows(const UIListEntries& rows);
+    void ReceiveScoreboardRequest(const UIScoreboardRequest& request);
+    void ParseLeaderboardData(int count);
+    void ParseRoomData(int count);
+    // Page requests: everyone (or around the player) and friends; the rank is raised to 1.
+    void SendScoreboardMessage(int menu, int rank, int extra);
+    void SendScoreboardFriendMessage(int menu, int rank, int extra);
+    // "ParseLeaderboard", "ParseRoom" or empty.
+    const std::string& PendingListParse() const { return mPendingListParse; }
+    // The kind of the first request another screen sent here; -1 before one.
+    int RequestMarker() const { return mRequestMarker; }
+
 private:
     int PlayerOf(int menu) const { return mFirstPlayer + menu; }
     void AddMenus(int count, int rows);
@@ -128,6 +146,13 @@ private:
     void CarryOut(int menu, const std::string& word);
     void ApplyVideo(int menu);
     void RunCloseAction();
+    // Lists: the per-frame steps before the common input (true: the update ends there), the
+    // actions of a list row, and the paging a move past the loaded rows asks for (true: the
+    // move became a request).
+    bool UpdateLists();
+    bool DoListAction(int menu, const std::string& action);
+    bool PageLeaderboard(int menu, int delta);
+    void SendLeaderboardRequest(int menu, const UIScoreboardRequest& request, int kindStored);
 
     OptionMenuHost* mHost;
     int32_t mKind;
@@ -158,4 +183,9 @@ private:
     std::array<int, 2> mDirectionHold{};
     std::array<int, 2> mAcceptHold{};
     int mChooseNextDepth = 0;
+    std::string mPendingListParse;
+    int mRequestMarker = -1;
+    // The leaderboard's friend list: its entry count and the page shown.
+    int mFriendCount = 0;
+    int mFriendPage = 0;
 };

@@ -39,6 +39,9 @@ void OptionMenuEngine::DoMenuAction(int m, std::string action) {
         }
         action = current->keyword;
     }
+    if (DoListAction(m, action)) {
+        return;
+    }
     OptionsContainer* options = mHost->GameOptions();
     if (action == "ACT_BACK") {
         if (menu.MenuStack.empty()) {

@@ -55,8 +55,12 @@ void OptionMenuEngine::ChangeSelection(int m, int delta, bool wrapRequested) {
     if (menu.Locked || menu.Options.empty()) {
         return;
     }
+    if (mKind == OMT_LEADERBOARD && delta != 0 && PageLeaderboard(m, delta)) {
+        return;
+    }
     const int n = static_cast<int>(menu.Options.size());
-    const bool wrap = wrapRequested && !mHost->MenuWrapDisabled();
+    // The leaderboard pages or stops at its ends instead of wrapping.
+    const bool wrap = wrapRequested && !mHost->MenuWrapDisabled() && mKind != OMT_LEADERBOARD;
     const int steps = delta == 0 ? 1 : std::abs(delta);
     const int start = menu.Selection;
     for (int step = 0; step < steps; ++step) {

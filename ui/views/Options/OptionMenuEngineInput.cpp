@@ -61,6 +61,9 @@ void OptionMenuEngine::Update() {
     if (mSuspended || mEndGameRequested) {
         return;
     }
+    if (UpdateLists()) {
+        return;
+    }
     for (int m = 0; m < range && !mFinished; ++m) {
         UpdateMenuInput(m);
     }
@@ -73,6 +76,11 @@ void OptionMenuEngine::UpdateMenuInput(int m) {
         return;
     }
     const OptionMenuHost::MenuInput input = mHost->ReadInput(PlayerOf(m));
+    if (mKind == OMT_LEADERBOARD && input.start && !input.cancel && !menu.Closed && !menu.Closing &&
+        !menu.Locked) {
+        mHost->AddView("FilterLeaderboard");
+        return;
+    }
     std::string word = "nothing";
     bool accept = false;
     if (!mAcceptLatch[i]) {

@@ -15,6 +15,7 @@
 #include "ui/views/Options/VideoModeOptions.h"
 
 class OptionsContainer;
+struct UIScoreboardRequest;
 
 class OptionMenuHost {
 public:
@@ -26,6 +27,7 @@ public:
         bool down = false;
         bool left = false;
         bool right = false;
+        bool start = false;
     };
 
     virtual ~OptionMenuHost() = default;
@@ -105,4 +107,15 @@ public:
 
     // The running match is abandoned (its match state becomes "aborted").
     virtual void AbortMatch() = 0;
+
+    // The leaderboard and room lists; hosts without them do nothing. A request and the update
+    // go to the first screen named "Scoreboard".
+    virtual void SendScoreboardRequest(const UIScoreboardRequest& /*request*/) {}
+    virtual void SendScoreboardUpdate() {}
+    // Whether the platform lets this user look at leaderboards.
+    virtual bool CanViewLeaderboards() const { return true; }
+    // The platform overlay's profile page of a user whose id was checked valid.
+    virtual void OpenUserProfile(uint64_t /*userId*/) {}
+    // Joins room `index` of the online manager's last unranked search.
+    virtual void JoinRoom(int /*index*/) {}
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/views/Options/Option.h"
+#include "ui/views/UIListEntries.h"
 
 struct PlayerMenuData {
     // (cursor index, menu file) of each menu below the current one, the nearest last.
@@ -27,8 +28,13 @@ struct PlayerMenuData {
     int32_t DownArrowAnimId = -1;
     int32_t TransitionAnimId = -1;
     int32_t MessageBoxAnimId = -1;
+    // Leaderboard lists: the board's entry count as the first row of the page gave it (a full
+    // page reads one more than it shows) and the filter of the last filter request.
     int32_t LeaderboardTotal = 0;
-    int32_t LeaderboardFilter = 0;
+    int32_t LeaderboardFilter = 2;
+    // Lists: the rows received and not yet shown, and the kind of the last request sent.
+    std::vector<UIListEntry> ListRows;
+    int32_t ListRequestKind = 2;
     bool HasConfirm = false;
     bool Busy = true;
     bool Closing = false;

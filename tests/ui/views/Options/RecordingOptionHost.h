@@ -10,6 +10,7 @@
 
 #include "system/OptionsContainer.h"
 #include "ui/views/Options/OptionMenuHost.h"
+#include "ui/views/UIMessage.h"
 
 class RecordingOptionHost final : public OptionMenuHost {
 public:
@@ -123,6 +124,14 @@ public:
     VideoModeOptions::CurrentMode CurrentVideoMode() const override { return current; }
     MenuInput ReadInput(int controller) override { return input[controller == 0 ? 0 : 1]; }
     bool ReturningToMainMenu() const override { return unspooling; }
+    void SendScoreboardRequest(const UIScoreboardRequest& r) override {
+        Log("scoreboard {" + std::to_string(r.filter) + "," + std::to_string(r.kind) + "," +
+            std::to_string(r.firstRank) + "," + std::to_string(r.rows) + "}");
+    }
+    void SendScoreboardUpdate() override { ++scoreboardUpdates; }
+    bool CanViewLeaderboards() const override { return leaderboardsAllowed; }
+    void OpenUserProfile(uint64_t id) override { Log("profile " + std::to_string(id)); }
+    void JoinRoom(int index) override { Log("joinroom " + std::to_string(index)); }
 
     // Entries of the log that begin with `prefix`.
     std::vector<std::string> Calls(const std::string& prefix) const {
@@ -164,6 +173,8 @@ public:
     bool videoModeWorks = true;
     bool unspooling = false;
     uint32_t nextId = 100;
+    int scoreboardUpdates = 0;
+    bool leaderboardsAllowed = true;
 
 private:
     static std::string Row(int menu, int row) {

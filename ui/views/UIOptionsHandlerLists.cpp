@@ -1,0 +1,38 @@
+// The option screen's side of the leaderboard and room lists: requests and updates to the
+// leaderboard screen, the platform's profile page, and joining a room through the online manager.
+#include "platform/ISteamFriends.h"
+#include "platform/steam_api.h"
+#include "system/Network/NetworkManager.h"
+#include "system/SystemHelper.h"
+#include "system/ZOutput.h"
+#include "ui/views/UIMessageData.h"
+#include "ui/views/UIOptionsHandler.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/UIScreenContext.h"
+#include "ui/views/VantorelleUI.h"
+
+void UIOptionsHandler::SendScoreboardRequest(const UIScoreboardRequest& request) {
+    Context().UI().SendMsgToView("Scoreboard", MakeUIMessage<UIMSG_SCOREBOARDREQUEST>(request),
+                                 true);
+}
+
+void UIOptionsHandler::SendScoreboardUpdate() {
+    Context().UI().SendMsgToView("Scoreboard", MakeUIMessage<UIMSG_SCOREBOARD_UPDATE>(), true);
+}
+
+bool UIOptionsHandler::CanViewLeaderboards() const {
+    return theSystemHelper.VerifyCanViewLeaderboards();
+}
+
+void UIOptionsHandler::OpenUserProfile(uint64_t userId) {
+    if (ISteamFriends* friends = SteamFriends()) {
+        friends->ActivateGameOverlayToUser("steamid", CSteamID(userId));
+    }
+}
+
+void UIOptionsHandler::JoinRoom(int index) {
+    NetworkManager* online = Context().Game().OnlineManager();
+    if (online == nullptr || !online->JoinRoom(index, false)) {
+        ZOutputFunc("Room list: joining room %d was refused\n", index);
+    }
+}

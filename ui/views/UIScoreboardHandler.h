@@ -1,0 +1,30 @@
+#pragma once
+// The leaderboard screen's invisible controller ("Scoreboard"): shows the online loader (view
+// "OnlineLoader" of "GenericLoader.gbs") while the platform works, runs ScoreboardSession over
+// the online manager's leaderboard manager and hands the rows to the "LeaderboardDisplay" table
+// above it; status and errors go to the "Global" overlay's staying banner. Main thread only.
+
+#include <memory>
+
+#include "ui/views/UIHandler.h"
+
+struct UIScoreboardPrivate;
+
+class UIScoreboardHandler final : public UIHandler {
+public:
+    static constexpr const char* kSceneFile = "GenericLoader.gbs";
+
+    UIScoreboardHandler(const UIScreenContext& context, Dodov::View* view);
+    ~UIScoreboardHandler() override;
+
+    void OnAnimationEnded(void* sender, uint32_t animationId) override;
+    void Update(ZInput* input) override;
+    void Init() override;
+    void Deinit() override;
+    void PassMsg(UIMessage message) override;
+
+private:
+    void DoInit(Dodov::Scene* scene);
+
+    std::shared_ptr<UIScoreboardPrivate> mPrivate;
+};
