@@ -453,6 +453,15 @@ public:
     // (neither in re-simulated frames).
     void SetAchievementConditions();
     void CheckPointAchievements();
+    // The character list as the evaluated achievements read it.
+    void SetAchievementRoster();
+    // The match load's achievement checks: counters loaded, team sizes, assists and palettes.
+    void CheckMatchLoadAchievements();
+    // A character of `slot` was just knocked out (the guest character's horn finishes).
+    void CheckKnockOutAchievements(int slot);
+    // A knock-out by a super that ends the match, and a won match's winner.
+    void CheckSuperFinishAchievement(const ZSprite* loser);
+    void CheckMatchWonAchievements(int winner);
     // Each point's state at the last achievement check; none before the first.
     std::array<const SpriteState*, 2> mAchievementPreviousStates{};
 

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "include_Z/Fighter/ZSprite.h"
+#include "include_Z/Modes/AchieveTrophyManager.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "render/TiledSprite.h"
 #include "system/DJB2Hash.h"
@@ -223,8 +224,6 @@ void WorldList::PickRandomWorld(ZRNG* rng, bool recordVisit) {
     }
     SetWorldIndex(choice);
     if (recordVisit && mWorldIndex < GetWorldListSize()) {
-        WorldFileInfo& entry = mWorldList[static_cast<size_t>(mWorldIndex)];
-        const int counted = entry.countsAs >= 0 ? entry.countsAs : mWorldIndex;
-        mWorldList[static_cast<size_t>(counted)].visited = true;
+        AchieveTrophyManager::CheckWorldSelection(mWorldIndex, &mWorldList);
     }
 }
