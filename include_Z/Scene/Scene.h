@@ -307,6 +307,16 @@ private:
     void TrainingFightEnd_Update(bool runFrame, ZInput* inputs);
     void TrainingFightEnd_Render();
     void OnlineFightEnd_Update(bool runFrame, ZInput* inputs);
+    // SCENE_QUICK_RESTART with its menu requested, after an online match.
+    void EnterOnlineRematchMenu();
+    // The last rematch menu's players agreed to play the same match again (nobody left).
+    bool EndOfFightRematch() const;
+    // The match's result in the social lobby's member data, once per visit of the rematch menu.
+    void RecordStats();
+    // Online: this side's player number (0 the room host) and the choice exchange of one
+    // player's index over the peer link.
+    int OnlinePlayerNumber() const;
+    void ExchangeChoiceOverPeerLink(int player);
     // What every end-of-fight state does for now: from the frame after its entry, while the
     // match's result stands, one fight step a frame with the run flag true.
     void KeepFinishedFightRunning(ZInput* inputs);
