@@ -98,6 +98,8 @@ std::vector<AchieveTrophyManager::RosterEntry> gRoster;
 std::array<bool, 7> gVuzadiTransform{};
 bool gVuzadiComboCompleted = false;
 bool gAllWorldsVisitedOnRandom = false;
+// Per team slot: the combo a teammate's knock-out caught this character in; -1 none.
+std::array<int, 6> gComboMarkers{{-1, -1, -1, -1, -1, -1}};
 // The guest character's horn finishes (0..25), loaded once per process.
 int gRuziveCount = 0;
 bool gRuziveInited = false;
@@ -147,6 +149,7 @@ void AchieveTrophyManager::ResetAll() {
     gVuzadiTransform.fill(false);
     gVuzadiComboCompleted = false;
     gAllWorldsVisitedOnRandom = false;
+    gComboMarkers.fill(-1);
     gRuziveCount = 0;
     gRuziveInited = false;
     gBannerSink = nullptr;
@@ -752,4 +755,34 @@ void AchieveTrophyManager::CheckWorldSelectionOf(int stageIndex, std::vector<Sta
     ZOutputFunc("Unlocking 'World Warrior Princess'!\n");
     gAllWorldsVisitedOnRandom = true;
     UnlockTrophy(14);
+}
+
+void AchieveTrophyManager::ResetComboMarkers() {
+    gComboMarkers.fill(-1);
+}
+
+void AchieveTrophyManager::CheckHappyBirthdayOf(const std::array<SlotCombo, 6>& slots, int slot) {
+    const FightConditions& c = gConditions;
+    if (slot < 0 || slot >= 6 || c.fightType == kFightTypeTrials ||
+        c.fightType == kFightTypePractice || c.paused) {
+        return;
+    }
+    const int side = slot / 3;
+    if ((c.usingAI && side == 0) ||
+        (c.matchState != kMatchStateFight && c.matchState != kMatchStateRoundOver)) {
+        return;
+    }
+    const SlotCombo& down = slots[static_cast<size_t>(slot)];
+    const int marker = gComboMarkers[static_cast<size_t>(slot)];
+    // Online only the opponent's characters count: the local player's own knock-outs do not.
+    const bool ownSide = c.online && side == (c.roomHost ? 0 : 1);
+    if (marker != -1 && marker == down.comboId && !c.replayPlayback && !c.onlineTraining &&
+        !c.spectating && !ownSide) {
+        UnlockTrophy(15);
+    }
+    for (int k = side * 3; k < side * 3 + 3; ++k) {
+        const SlotCombo& mate = slots[static_cast<size_t>(k)];
+        gComboMarkers[static_cast<size_t>(k)] =
+            k != slot && mate.present && mate.comboHits > 0 ? mate.comboId : -1;
+    }
 }

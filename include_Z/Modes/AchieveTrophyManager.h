@@ -14,13 +14,15 @@
 
 class SpriteState;
 
-// The fight checks (CheckTags, CheckBurst, CheckHits) with their counting conditions, the
-// match-load checks (team sizes, assists, palettes), the match-end checks (a super finish, the
-// guest character's horn finishes, the fan-club challenge), the HUD's (combo quips, the combo
-// counter's number) and the stage's (every eligible stage drawn at random); the counters' save
-// keys, the ids earned, and the ids evaluated from the save data when asked for (0 every story of
-// the roster, 1 the lessons, 3 assists and team sizes, 13 palettes). A grant or a progress report
-// reaches the platform back end through TrophyManager.
+// The fight checks (CheckTags, CheckBurst, CheckHits) with their counting conditions; the
+// match-load checks (team sizes, assists, palettes); the match-end checks (two of a team knocked
+// out by one combo, a super finish, the guest character's horn finishes, the fan-club
+// challenge); the HUD's (combo quips, the combo counter's number) and the stage's (every
+// eligible stage drawn at random); the counters' save keys, the ids earned, and the ids
+// evaluated from the save data when asked for (0 every story of the roster, 1 the lessons, 3
+// assists and team sizes, 13 palettes). A grant or a progress report reaches the platform back
+// end through TrophyManager. The combo markers of the team check are not part of savestates:
+// the scene runs the match-end checks only in frames a rollback does not re-simulate.
 class AchieveTrophyManager final {
 public:
     static constexpr int kNumTrophyFlags = 96;
@@ -110,7 +112,18 @@ public:
     static void CheckAssistSelection(const std::string& name, int assistIndex, int side);
     static void CheckPaletteSelection(const std::string& name, int paletteIndex, int side);
 
-    // --- Match end. The name hash of the character whose super finished the match.
+    // --- Match end. Two characters of one team knocked out by the same combo: what the check
+    // reads of each of the six team slots, and the slot just knocked out. The combo markers are
+    // cleared at each round start (ResetComboMarkers).
+    struct SlotCombo {
+        bool present = false;
+        // Grows whenever a combo against the character ends.
+        int comboId = 0;
+        int comboHits = 0;
+    };
+    static void CheckHappyBirthdayOf(const std::array<SlotCombo, 6>& slots, int slot);
+    static void ResetComboMarkers();
+    // The name hash of the character whose super finished the match.
     static void OpponentSuperedToDeath(uint32_t nameHash);
     // A won match's winner (its name hash and whether its state carries "Autograph").
     static void CheckRirurFanClubTrophyOf(uint32_t winnerName, bool autograph, int teamSize);

@@ -467,7 +467,8 @@ public:
     void SetAchievementRoster();
     // The match load's achievement checks: counters loaded, team sizes, assists and palettes.
     void CheckMatchLoadAchievements();
-    // A character of `slot` was just knocked out (the guest character's horn finishes).
+    // A character of `slot` was just knocked out (two of a team in one combo, the guest
+    // character's horn finishes).
     void CheckKnockOutAchievements(int slot);
     // A knock-out by a super that ends the match, and a won match's winner.
     void CheckSuperFinishAchievement(const ZSprite* loser);

@@ -1,6 +1,7 @@
 // The scene's calls into the achievement checks outside the fight frame's own (CheckTags,
 // CheckBurst, CheckHits): the match load's, the knock-outs', the match end's. None runs in a frame
 // a rollback re-simulates, so a grant or a counter never counts twice.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,13 @@ void Scene::CheckKnockOutAchievements(int slot) {
     if (down == nullptr || IsUpdateRollback()) {
         return;
     }
+    std::array<AchieveTrophyManager::SlotCombo, 6> combos{};
+    for (int k = 0; k < kNumSlots; ++k) {
+        if (const ZSprite* c = GetCharacter(k)) {
+            combos[static_cast<size_t>(k)] = {true, c->mComboId, c->mComboHits};
+        }
+    }
+    AchieveTrophyManager::CheckHappyBirthdayOf(combos, slot);
     const ZSprite* leader = down->GetLeader();
     if (leader != nullptr && leader != down) {
         return;

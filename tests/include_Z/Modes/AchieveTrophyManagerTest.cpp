@@ -1,6 +1,7 @@
 #include "include_Z/Modes/AchieveTrophyManager.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -395,6 +396,65 @@ TEST_F(AchieveTrophyMatchChecksTest, EveryEligibleStageDrawnAtRandomEarnsWorldWa
     EXPECT_TRUE(stages[0].visited);
     EXPECT_FALSE(stages[3].visited);
     EXPECT_FALSE(stages[2].visited);
+}
+
+TEST_F(AchieveTrophyMatchChecksTest, TwoOfATeamKnockedOutByOneComboEarnHappyBirthday) {
+    using Slots = std::array<AchieveTrophyManager::SlotCombo, 6>;
+    struct Case {
+        const char* name;
+        int fightType;
+        bool usingAI;
+        bool online;
+        bool roomHost;
+        int secondComboId;  // the teammate's combo when it goes down
+        int side;           // the team knocked out (0 or 1)
+        bool earned;
+    } cases[] = {
+        {"side 2, the same combo", 0, false, false, false, 4, 1, true},
+        {"side 1, the same combo", 0, false, false, false, 4, 0, true},
+        {"the combo ended in between", 0, false, false, false, 5, 1, false},
+        {"practice", 8, false, false, false, 4, 1, false},
+        {"the computer's team", 0, true, false, false, 4, 1, true},
+        {"the player's team against the computer", 0, true, false, false, 4, 0, false},
+        {"online, the opponent's team", 1, false, true, true, 4, 1, true},
+        {"online, this side's own team", 1, false, true, true, 4, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AchieveTrophyManager::ResetAll();
+        AchieveTrophyManager::FightConditions cond;
+        cond.fightType = c.fightType;
+        cond.matchState = 7;
+        cond.usingAI = c.usingAI;
+        cond.online = c.online;
+        cond.roomHost = c.roomHost;
+        AchieveTrophyManager::SetFightConditions(cond);
+        const int first = c.side * 3;
+        Slots slots{};
+        for (auto& s : slots) {
+            s.present = true;
+        }
+        // The point goes down while its partner is in the same combo (id 4, 3 hits).
+        slots[static_cast<size_t>(first)] = {true, 2, 9};
+        slots[static_cast<size_t>(first + 1)] = {true, 4, 3};
+        AchieveTrophyManager::CheckHappyBirthdayOf(slots, first);
+        slots[static_cast<size_t>(first + 1)] = {true, c.secondComboId, 5};
+        AchieveTrophyManager::CheckHappyBirthdayOf(slots, first + 1);
+        EXPECT_EQ(AchieveTrophyManager::GetTrophyAchieved(15), c.earned);
+    }
+    // A round start forgets the combo a knock-out caught the partner in.
+    AchieveTrophyManager::ResetAll();
+    AchieveTrophyManager::FightConditions cond;
+    cond.fightType = 0;
+    cond.matchState = 7;
+    AchieveTrophyManager::SetFightConditions(cond);
+    Slots slots{};
+    slots[0] = {true, 2, 9};
+    slots[1] = {true, 4, 3};
+    AchieveTrophyManager::CheckHappyBirthdayOf(slots, 0);
+    AchieveTrophyManager::ResetComboMarkers();
+    AchieveTrophyManager::CheckHappyBirthdayOf(slots, 1);
+    EXPECT_FALSE(AchieveTrophyManager::GetTrophyAchieved(15));
 }
 
 }  // namespace
