@@ -84,6 +84,10 @@ bool GameStateShellHooks::WantBlindHelpSoundsFromSprites() {
     return GameState::WantBlindHelpSoundsFromSprites();
 }
 
+void GameStateShellHooks::RequestGGPOShutdown() {
+    GameState::bGGPODoShutdown = true;
+}
+
 void GameStateShellHooks::DeInitGGPO() {
     GameState::DeInitGGPO();
 }

@@ -32,6 +32,7 @@ public:
     const VideoModeInfo& CurrentVideoModeInfo() override;
     bool WantBlindHelpSoundsFromSprites() override;
     void DeInitGGPO() override;
+    void RequestGGPOShutdown() override;
     bool HasVOPackage() override;
     uint32_t LargestMusicFileSize() override;
     bool GGPOSyncTest() override;

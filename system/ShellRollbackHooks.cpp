@@ -9,6 +9,7 @@ NotStarted gNotStarted;
 }  // namespace
 
 void ShellRollbackHooks::DeInitGGPO() {}
+void ShellRollbackHooks::RequestGGPOShutdown() {}
 
 bool ShellRollbackHooks::GGPOSyncTest() {
     return false;

@@ -11,6 +11,8 @@ class ShellRollbackHooks {
 public:
     // Ends the rollback session, if any.
     virtual void DeInitGGPO();
+    // GameState::bGGPODoShutdown: the frame loop closes the session at its next idle poll.
+    virtual void RequestGGPOShutdown();
     // The scene's frame: GameState::bGGPOSyncTest, and whether the running frame is a rollback
     // re-simulation (GameState::GGPOIsRollback).
     virtual bool GGPOSyncTest();

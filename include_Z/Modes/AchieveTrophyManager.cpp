@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "include_Z/Character/SpriteState.h"
@@ -68,6 +69,16 @@ struct Hashes {
     uint32_t cloneM = DJB2Hash("CloneM");
     uint32_t cloneH = DJB2Hash("CloneH");
     uint32_t burst = DJB2Hash("Burst");
+    uint32_t rirur = DJB2Hash("Rirur");
+    uint32_t verer = DJB2Hash("Verer");
+    uint32_t autograph = DJB2Hash("Autograph");
+    // The owners of the super-finish flags, in the order of their "CharsSupered%i" keys; this
+    // order names saved keys and never changes.
+    std::array<uint32_t, AchieveTrophyManager::kNumSupered> supered{
+        {DJB2Hash("Rirur"), DJB2Hash("Torvia"), DJB2Hash("Mirabonde"), DJB2Hash("Dudever"),
+         DJB2Hash("Quellasin"), DJB2Hash("Brassmoor"), DJB2Hash("RoboTallow"), DJB2Hash("Duzovuv"),
+         DJB2Hash("Nelvra"), DJB2Hash("Wispeth"), DJB2Hash("Brindlecog"), DJB2Hash("MsTallow"),
+         DJB2Hash("Vuzadi"), DJB2Hash("Daraz")}};
     // The seven transformations of a Vuzadi combo, by the tag that marks each.
     std::array<uint32_t, 7> transformations{
         {DJB2Hash("Torvia"), DJB2Hash("Mirabonde"), DJB2Hash("Dudever"), DJB2Hash("Quellasin"),
@@ -86,6 +97,17 @@ std::vector<AchieveTrophyManager::RosterEntry> gRoster;
 // Per combo: the transformations seen and whether the combo already counted.
 std::array<bool, 7> gVuzadiTransform{};
 bool gVuzadiComboCompleted = false;
+bool gAllWorldsVisitedOnRandom = false;
+// Per team slot: the combo a teammate's knock-out caught this character in; -1 none.
+std::array<int, 6> gComboMarkers{{-1, -1, -1, -1, -1, -1}};
+// The guest character's horn finishes (0..25), loaded once per process.
+int gRuziveCount = 0;
+bool gRuziveInited = false;
+std::function<void()> gBannerSink;
+
+constexpr int kRuziveMost = 25;
+constexpr int kFightTypeVersus = 0;
+constexpr int kFightTypeOnline = 1;
 
 bool Has(const SpriteState* state, uint32_t tag) {
     return state != nullptr && state->HasTag(tag);
@@ -126,6 +148,11 @@ void AchieveTrophyManager::ResetAll() {
     gAchieved.fill(false);
     gVuzadiTransform.fill(false);
     gVuzadiComboCompleted = false;
+    gAllWorldsVisitedOnRandom = false;
+    gComboMarkers.fill(-1);
+    gRuziveCount = 0;
+    gRuziveInited = false;
+    gBannerSink = nullptr;
 }
 
 void AchieveTrophyManager::InitSaveVars() {
@@ -146,6 +173,14 @@ void AchieveTrophyManager::InitSaveVars() {
     c.numRevive = ReadInt("VedizurorRevive_STEAM");
     c.numChange = ReadInt("VuzadiChange");
     c.hasBursted = theSaveData.Get("Bursted") != "N";
+    c.numPalEquip = ReadInt("numPaletteEquipped");
+    c.numPoison = ReadInt("VedizurorNumPoison");
+    for (size_t i = 0; i < c.charactersSupered.size(); ++i) {
+        c.charactersSupered[i] = theSaveData.Get("CharsSupered" + std::to_string(i)) == "1";
+    }
+    c.comboQuips = theSaveData.Get("ComboQuips");
+    c.comboQuipsUnlocked =
+        static_cast<int32_t>(std::count(c.comboQuips.begin(), c.comboQuips.end(), '1'));
 }
 
 void AchieveTrophyManager::SetSaveVars() {
@@ -168,6 +203,12 @@ void AchieveTrophyManager::SetSaveVars() {
     WriteInt("VedizurorRevive_STEAM", c.numRevive);
     WriteInt("VuzadiChange", c.numChange);
     theSaveData.Set("Bursted", c.hasBursted ? "Y" : "N");
+    WriteInt("numPaletteEquipped", c.numPalEquip);
+    WriteInt("VedizurorNumPoison", c.numPoison);
+    for (size_t i = 0; i < c.charactersSupered.size(); ++i) {
+        theSaveData.Set("CharsSupered" + std::to_string(i), c.charactersSupered[i] ? "1" : "0");
+    }
+    theSaveData.Set("ComboQuips", c.comboQuips);
 }
 
 void AchieveTrophyManager::SetRoster(const std::vector<RosterEntry>& roster) {
@@ -246,10 +287,24 @@ void AchieveTrophyManager::UnlockTrophy(int id) {
             }
             return;
         }
-        case 13:
-            // Counted from the palettes chosen at match load, which this build does not record.
-            ZOutputFunc("Unlock Trophy # %d is not evaluated in this build\n", id);
+        case 13: {
+            if (gConditions.spectating) {
+                return;
+            }
+            int palettes = 0;
+            for (const RosterEntry& c : gRoster) {
+                palettes += c.selectable ? ones(theSaveData.Get(c.name + "Pals")) : 0;
+            }
+            if (palettes == gCounters.numPalEquip) {
+                return;
+            }
+            if (gCounters.numPalEquip <= 59 && palettes > 59) {
+                grant(13, true);
+            }
+            UpdateTrophy(13, palettes, 60, false);
+            gCounters.numPalEquip = palettes;
             return;
+        }
         default:
             break;
     }
@@ -260,6 +315,13 @@ void AchieveTrophyManager::UnlockTrophy(int id) {
         return;
     }
     grant(id, true);
+}
+
+void AchieveTrophyManager::UpdateTrophy(int id, int current, int goal, bool force) {
+    if (gConditions.spectating || TrophyManager::instance == nullptr) {
+        return;
+    }
+    TrophyManager::instance->UpdateTrophy(id, current, goal, force);
 }
 
 bool AchieveTrophyManager::GetTrophyAchieved(int id) {
@@ -292,6 +354,7 @@ void AchieveTrophyManager::CountEvent(int32_t* counter, int goal, int cap, int i
     if (*counter == goal) {
         UnlockTrophy(id);
     }
+    UpdateTrophy(id, *counter, goal, false);
 }
 
 void AchieveTrophyManager::CheckTagsOf(const SlotValueHolder& character,
@@ -403,6 +466,16 @@ void AchieveTrophyManager::CheckHitsOf(const HitParties& p) {
         if (before < kExtraDamageGoal && c.extraDamageDone >= kExtraDamageGoal) {
             UnlockTrophy(9);
         }
+        // Reported at its first damage and whenever its share of the goal passes a milestone.
+        const auto share = [](uint64_t v) { return static_cast<double>(v) / kExtraDamageGoal; };
+        bool passed = before == 0;
+        for (const double milestone : {0.1, 0.25, 0.5, 0.75, 0.9}) {
+            passed = passed || (share(before) < milestone && share(c.extraDamageDone) >= milestone);
+        }
+        if (passed) {
+            UpdateTrophy(9, static_cast<int>(c.extraDamageDone), static_cast<int>(kExtraDamageGoal),
+                         before == 0);
+        }
     }
     if (name == h.vuzadi || leaderName == h.vuzadi) {
         if (p.defenderComboHits == 0) {
@@ -458,5 +531,258 @@ void AchieveTrophyManager::CheckHitsOf(const HitParties& p) {
                p.defender->GetCurrentValueOf(kPlayerNum) == a.GetCurrentValueOf(kPlayerNum) &&
                p.defender->GetCurrentValueOf(kTeamPos) < 0.0f) {
         CountEvent(&c.numRevive, 40, 41, 10);
+    }
+}
+
+namespace {
+
+// Online, the room host counts side 1 only and the other peer side 2 only (sides 1 and 2).
+bool CountsSide(int side) {
+    const AchieveTrophyManager::FightConditions& c = gConditions;
+    return !c.online || side == (c.roomHost ? 1 : 2);
+}
+
+// The match-load and stage checks: versus and online only, never a replay, an online training
+// match or a spectated one.
+bool SelectionCounts() {
+    const AchieveTrophyManager::FightConditions& c = gConditions;
+    return (c.fightType == kFightTypeVersus || c.fightType == kFightTypeOnline) &&
+           !c.replayPlayback && !c.onlineTraining && !c.spectating;
+}
+
+}  // namespace
+
+int AchieveTrophyManager::SuperIndex(uint32_t nameHash) {
+    const Hashes& h = H();
+    for (size_t i = 0; i < h.supered.size(); ++i) {
+        if (h.supered[i] == nameHash) {
+            return static_cast<int>(i);
+        }
+    }
+    return nameHash == h.verer ? kNumSupered : -1;
+}
+
+void AchieveTrophyManager::CheckTeamSize(const int* teamSizes) {
+    if (teamSizes == nullptr || !SelectionCounts()) {
+        return;
+    }
+    static const char* const kKeys[] = {"TeamSingle", "TeamDouble", "TeamTriple"};
+    for (int side = 0; side < 2; ++side) {
+        const int size = teamSizes[side];
+        if (size < 1 || size > 3 || !CountsSide(side + 1)) {
+            continue;
+        }
+        const char* key = kKeys[size - 1];
+        const int matches = ReadInt(key);
+        if (matches < 10) {
+            WriteInt(key, matches + 1);
+        }
+    }
+}
+
+void AchieveTrophyManager::CheckAssistSelection(const std::string& name, int assistIndex,
+                                                int side) {
+    if (!SelectionCounts() || !CountsSide(side) || assistIndex < 0) {
+        return;
+    }
+    const std::string key = name + "Assist";
+    std::string marks = theSaveData.Get(key);
+    // The text's length is how many assists the character has.
+    if (static_cast<size_t>(assistIndex) >= marks.size()) {
+        return;
+    }
+    marks[static_cast<size_t>(assistIndex)] = '1';
+    theSaveData.Set(key, marks);
+}
+
+void AchieveTrophyManager::CheckPaletteSelection(const std::string& name, int paletteIndex,
+                                                 int side) {
+    if (!SelectionCounts() || !CountsSide(side) || paletteIndex < 0) {
+        return;
+    }
+    const std::string key = name + "Pals";
+    std::string marks = theSaveData.Get(key);
+    if (marks.size() < static_cast<size_t>(paletteIndex) + 1) {
+        marks.resize(static_cast<size_t>(paletteIndex) + 1, '0');
+    }
+    marks[static_cast<size_t>(paletteIndex)] = '1';
+    theSaveData.Set(key, marks);
+}
+
+void AchieveTrophyManager::OpponentSuperedToDeath(uint32_t nameHash) {
+    if (gConditions.spectating) {
+        return;
+    }
+    const int index = SuperIndex(nameHash);
+    // The boss's finishes record nothing: it owns no flag.
+    if (index < 0 || index >= kNumSupered) {
+        return;
+    }
+    std::array<bool, kNumSupered>& flags = gCounters.charactersSupered;
+    const auto count = [&flags]() {
+        return static_cast<int>(std::count(flags.begin(), flags.end(), true));
+    };
+    const int before = count();
+    flags[static_cast<size_t>(index)] = true;
+    const int after = count();
+    if (after == kNumSupered) {
+        UnlockTrophy(24);
+    }
+    if (after > before) {
+        UpdateTrophy(24, after, kNumSupered, false);
+    }
+}
+
+void AchieveTrophyManager::CheckRirurFanClubTrophyOf(uint32_t winnerName, bool autograph,
+                                                     int teamSize) {
+    const FightConditions& c = gConditions;
+    if (teamSize <= 1 && c.challengeActive && c.fightType == kFightTypeTrials &&
+        c.challengeName == "Challenge15" && winnerName == H().rirur && autograph) {
+        UnlockTrophy(40);
+    }
+}
+
+void AchieveTrophyManager::InitRuziveCount() {
+    if (gRuziveInited) {
+        return;
+    }
+    gRuziveInited = true;
+    gRuziveCount = 0;
+    const std::string text = theSaveData.Get("RuziveCount");
+    if (text.empty()) {
+        return;
+    }
+    gRuziveCount =
+        std::clamp(static_cast<int>(std::strtol(text.c_str(), nullptr, 10)), 0, kRuziveMost);
+    if (gRuziveCount > 24) {
+        UnlockRuzive(false);
+    }
+}
+
+void AchieveTrophyManager::CheckRuziveCountOf(bool attackerHornblast, int attackerPlayerNum,
+                                              bool sideAllDown) {
+    if (gConditions.betaMode || !attackerHornblast || !Counts(attackerPlayerNum)) {
+        return;
+    }
+    bool grew = false;
+    if (gRuziveCount < 24) {
+        ++gRuziveCount;
+        grew = true;
+    } else if (sideAllDown && gRuziveCount < kRuziveMost) {
+        ++gRuziveCount;
+        grew = true;
+    }
+    if (grew) {
+        WriteInt("RuziveCount", gRuziveCount);
+        theSaveData.Save();
+        ZOutputFunc("Ruzive count %d\n", gRuziveCount);
+    }
+    if (gRuziveCount > 24) {
+        UnlockRuzive(true);
+    }
+}
+
+int AchieveTrophyManager::GetRuziveCount() {
+    return gRuziveCount;
+}
+
+void AchieveTrophyManager::UnlockRuzive(bool banner) {
+    if (theSaveData.Get("Brassmoor_Pal26") != "U") {
+        theSaveData.Set("Brassmoor_Pal26", "U");
+        theSaveData.Save();
+    }
+    if (banner && gBannerSink != nullptr) {
+        gBannerSink();
+    }
+}
+
+void AchieveTrophyManager::SetBannerSink(std::function<void()> sink) {
+    gBannerSink = std::move(sink);
+}
+
+void AchieveTrophyManager::CheckComboQuip(int quipIndex, int /*unused*/) {
+    const FightConditions& c = gConditions;
+    std::string& quips = gCounters.comboQuips;
+    if (c.replayPlayback || c.onlineTraining || c.spectating || quipIndex < 0 ||
+        static_cast<size_t>(quipIndex) >= quips.size() ||
+        quips[static_cast<size_t>(quipIndex)] == '1') {
+        return;
+    }
+    quips[static_cast<size_t>(quipIndex)] = '1';
+    gCounters.comboQuipsUnlocked = std::min(gCounters.comboQuipsUnlocked + 1, 51);
+    if (gCounters.comboQuipsUnlocked == 50) {
+        UnlockTrophy(2);
+    }
+    UpdateTrophy(2, gCounters.comboQuipsUnlocked, 50, false);
+}
+
+void AchieveTrophyManager::CheckFundedTrophy(int value) {
+    if (value == 829 && !gConditions.spectating) {
+        UnlockTrophy(42);
+    }
+}
+
+void AchieveTrophyManager::CheckWorldSelectionOf(int stageIndex, std::vector<StageMark>* stages) {
+    if (stages == nullptr || !SelectionCounts() || stageIndex < 0 ||
+        static_cast<size_t>(stageIndex) >= stages->size()) {
+        return;
+    }
+    std::vector<StageMark>& list = *stages;
+    size_t picked = static_cast<size_t>(stageIndex);
+    const int target = list[picked].countsAs;
+    if (target >= 0 && static_cast<size_t>(target) < list.size()) {
+        picked = static_cast<size_t>(target);
+    }
+    if (list[picked].visited) {
+        return;
+    }
+    list[picked].visited = true;
+    for (const StageMark& stage : list) {
+        if (theSaveData.Get(stage.name) != "U" || stage.excludeFromRandom) {
+            ZOutputFunc("World %s is being ignored for World Warrior Princess.\n",
+                        stage.name.c_str());
+            continue;
+        }
+        if (stage.countsAs < 0 && !stage.visited) {
+            ZOutputFunc("Have not visited all worlds on Random yet...\n");
+            return;
+        }
+    }
+    if (gAllWorldsVisitedOnRandom) {
+        ZOutputFunc("Have not visited all worlds on Random yet...\n");
+        return;
+    }
+    ZOutputFunc("Unlocking 'World Warrior Princess'!\n");
+    gAllWorldsVisitedOnRandom = true;
+    UnlockTrophy(14);
+}
+
+void AchieveTrophyManager::ResetComboMarkers() {
+    gComboMarkers.fill(-1);
+}
+
+void AchieveTrophyManager::CheckHappyBirthdayOf(const std::array<SlotCombo, 6>& slots, int slot) {
+    const FightConditions& c = gConditions;
+    if (slot < 0 || slot >= 6 || c.fightType == kFightTypeTrials ||
+        c.fightType == kFightTypePractice || c.paused) {
+        return;
+    }
+    const int side = slot / 3;
+    if ((c.usingAI && side == 0) ||
+        (c.matchState != kMatchStateFight && c.matchState != kMatchStateRoundOver)) {
+        return;
+    }
+    const SlotCombo& down = slots[static_cast<size_t>(slot)];
+    const int marker = gComboMarkers[static_cast<size_t>(slot)];
+    // Online only the opponent's characters count: the local player's own knock-outs do not.
+    const bool ownSide = c.online && side == (c.roomHost ? 0 : 1);
+    if (marker != -1 && marker == down.comboId && !c.replayPlayback && !c.onlineTraining &&
+        !c.spectating && !ownSide) {
+        UnlockTrophy(15);
+    }
+    for (int k = side * 3; k < side * 3 + 3; ++k) {
+        const SlotCombo& mate = slots[static_cast<size_t>(k)];
+        gComboMarkers[static_cast<size_t>(k)] =
+            k != slot && mate.present && mate.comboHits > 0 ? mate.comboId : -1;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,15 @@
 
 class SpriteState;
 
-// Built: the fight checks (CheckTags, CheckBurst, CheckHits) with their counting conditions and
-// counters, the counters' save keys, the ids earned, and the ids evaluated from the save data
-// when asked for (0 every story of the roster, 1 the lessons, 3 assists and team sizes); a grant
-// reaches the platform back end through TrophyManager. Not in this build: the match-load,
-// match-end, HUD and stage checks, and id 13 (it logs).
+// The fight checks (CheckTags, CheckBurst, CheckHits) with their counting conditions; the
+// match-load checks (team sizes, assists, palettes); the match-end checks (two of a team knocked
+// out by one combo, a super finish, the guest character's horn finishes, the fan-club
+// challenge); the HUD's (combo quips, the combo counter's number) and the stage's (every
+// eligible stage drawn at random); the counters' save keys, the ids earned, and the ids
+// evaluated from the save data when asked for (0 every story of the roster, 1 the lessons, 3
+// assists and team sizes, 13 palettes). A grant or a progress report reaches the platform back
+// end through TrophyManager. The combo markers of the team check are not part of savestates:
+// the scene runs the match-end checks only in frames a rollback does not re-simulate.
 class AchieveTrophyManager final {
 public:
     static constexpr int kNumTrophyFlags = 96;
@@ -36,6 +41,11 @@ public:
         bool roomHost = false;
         // The frame is not drawn (the frame counters do not count it).
         bool frameSkipped = false;
+        // Beta mode: the guest character's finishes do not count.
+        bool betaMode = false;
+        // A challenge is active, and its name.
+        bool challengeActive = false;
+        std::string challengeName;
     };
 
     // The counters of the fight checks, as stored under their save keys.
@@ -56,7 +66,19 @@ public:
         int32_t numRevive = 0;
         int32_t numChange = 0;
         bool hasBursted = false;
+        // The last palette-mark total reported (id 13).
+        int32_t numPalEquip = 0;
+        // Read and written back unchanged.
+        int32_t numPoison = 0;
+        // One flag per playable character whose super finished an opponent (SuperIndex).
+        std::array<bool, 14> charactersSupered{};
+        std::string comboQuips;
+        int32_t comboQuipsUnlocked = 0;
     };
+    static constexpr int kNumSupered = 14;
+    // The place of a character's flag among charactersSupered (and its "CharsSupered%i" key) by
+    // its name hash: 0..13 the playable characters, 14 the boss (no flag), -1 anyone else.
+    static int SuperIndex(uint32_t nameHash);
 
     static void SetFightConditions(const FightConditions& conditions);
     // Loads the counters from the main save data (at match load); SetSaveVars writes them back
@@ -81,6 +103,66 @@ public:
     // time; an id without an achievement is logged.
     static void UnlockTrophy(int id);
     static bool GetTrophyAchieved(int id);
+    // A progress report; dropped while spectating an online match.
+    static void UpdateTrophy(int id, int current, int goal, bool force);
+
+    // --- Match load. Both sides' team sizes (1..3); fight types 0 and 1 only.
+    static void CheckTeamSize(const int* teamSizes);
+    // The assist or palette index chosen for a character of `side` (1 or 2).
+    static void CheckAssistSelection(const std::string& name, int assistIndex, int side);
+    static void CheckPaletteSelection(const std::string& name, int paletteIndex, int side);
+
+    // --- Match end. Two characters of one team knocked out by the same combo: what the check
+    // reads of each of the six team slots, and the slot just knocked out. The combo markers are
+    // cleared at each round start (ResetComboMarkers).
+    struct SlotCombo {
+        bool present = false;
+        // Grows whenever a combo against the character ends.
+        int comboId = 0;
+        int comboHits = 0;
+    };
+    static void CheckHappyBirthdayOf(const std::array<SlotCombo, 6>& slots, int slot);
+    static void ResetComboMarkers();
+    // The name hash of the character whose super finished the match.
+    static void OpponentSuperedToDeath(uint32_t nameHash);
+    // A won match's winner (its name hash and whether its state carries "Autograph").
+    static void CheckRirurFanClubTrophyOf(uint32_t winnerName, bool autograph, int teamSize);
+    // The guest character's count: loaded once per process (character select), grown by
+    // finishes with a "Hornblast" state. `attackerPlayerNum` is the finisher's side (1 or 2);
+    // `sideAllDown` whether every character of the knocked-out side is at or below 0 life.
+    static void InitRuziveCount();
+    static void CheckRuziveCountOf(bool attackerHornblast, int attackerPlayerNum, bool sideAllDown);
+    static int GetRuziveCount();
+    // Unlocks the guest's palette; `banner` asks for the banner (SetBannerSink).
+    static void UnlockRuzive(bool banner);
+    // Where the banner of a palette unlock goes (the UI's "Global" view); none by default.
+    static void SetBannerSink(std::function<void()> sink);
+
+    // --- HUD.
+    static void CheckComboQuip(int quipIndex, int);
+    static void CheckFundedTrophy(int value);
+
+    // --- Stages. One entry of the stage list as the stage check reads and marks it.
+    struct StageMark {
+        std::string name;
+        int countsAs = -1;
+        bool excludeFromRandom = false;
+        bool visited = false;
+    };
+    // A stage drawn at random; marks its visit (or that of the stage it counts as).
+    static void CheckWorldSelectionOf(int stageIndex, std::vector<StageMark>* stages);
+    template <class Entry>
+    static void CheckWorldSelection(int stageIndex, std::vector<Entry>* stages) {
+        std::vector<StageMark> marks;
+        marks.reserve(stages->size());
+        for (const Entry& e : *stages) {
+            marks.push_back({e.name, e.countsAs, e.excludeFromRandom, e.visited});
+        }
+        CheckWorldSelectionOf(stageIndex, &marks);
+        for (size_t i = 0; i < marks.size(); ++i) {
+            (*stages)[i].visited = marks[i].visited;
+        }
+    }
 
     // Once per fight frame for each side's point, with the state it was in at the previous call.
     template <class Sprite>

@@ -83,6 +83,14 @@ EndOfFightChoices::Effects EndOfFightChoices::Take(int player, const std::string
     return effects;
 }
 
+void EndOfFightChoices::Force(int player, int32_t choice) {
+    if (player < 0 || player > 1) {
+        return;
+    }
+    mCursor[static_cast<size_t>(player)] = choice;
+    mMade[static_cast<size_t>(player)] = true;
+}
+
 EndOfFightChoices::Result EndOfFightChoices::Resolve() const {
     const int32_t c0 = mCursor[0];
     const int32_t c1 = mCursor[1];

@@ -47,6 +47,8 @@ public:
     // decides for both.
     Effects Take(int player, const std::string& word, const Facts& facts);
     bool BothMade() const { return mMade[0] && mMade[1]; }
+    // Makes `player`'s choice `choice` (a choice forced on the players: the opponent gone).
+    void Force(int player, int32_t choice);
 
     struct Result {
         EoFChoice result = kAgain;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "include_Z/Character/SpriteData.h"
+#include "include_Z/Modes/AchieveTrophyManager.h"
 #include "include_Z/Modes/TrophyManager.h"
 #include "include_Z/Modes/TypingOfTheVants.h"
 #include "include_Z/Scene/SceneSeams.h"
@@ -64,6 +65,8 @@ Scene::Scene() {
 
 Scene::~Scene() {
     AtlasOptimizer::StopImageCopyThreads();
+    // The palette banner goes through this scene's UI manager.
+    AchieveTrophyManager::SetBannerSink(nullptr);
     // Nothing of the shutdown may escape: the game is ending either way.
     try {
         SoundEffect::StopMusic();

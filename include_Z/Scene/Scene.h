@@ -307,6 +307,16 @@ private:
     void TrainingFightEnd_Update(bool runFrame, ZInput* inputs);
     void TrainingFightEnd_Render();
     void OnlineFightEnd_Update(bool runFrame, ZInput* inputs);
+    // SCENE_QUICK_RESTART with its menu requested, after an online match.
+    void EnterOnlineRematchMenu();
+    // The last rematch menu's players agreed to play the same match again (nobody left).
+    bool EndOfFightRematch() const;
+    // The match's result in the social lobby's member data, once per visit of the rematch menu.
+    void RecordStats();
+    // Online: this side's player number (0 the room host) and the choice exchange of one
+    // player's index over the peer link.
+    int OnlinePlayerNumber() const;
+    void ExchangeChoiceOverPeerLink(int player);
     // What every end-of-fight state does for now: from the frame after its entry, while the
     // match's result stands, one fight step a frame with the run flag true.
     void KeepFinishedFightRunning(ZInput* inputs);
@@ -453,6 +463,16 @@ public:
     // (neither in re-simulated frames).
     void SetAchievementConditions();
     void CheckPointAchievements();
+    // The character list as the evaluated achievements read it.
+    void SetAchievementRoster();
+    // The match load's achievement checks: counters loaded, team sizes, assists and palettes.
+    void CheckMatchLoadAchievements();
+    // A character of `slot` was just knocked out (two of a team in one combo, the guest
+    // character's horn finishes).
+    void CheckKnockOutAchievements(int slot);
+    // A knock-out by a super that ends the match, and a won match's winner.
+    void CheckSuperFinishAchievement(const ZSprite* loser);
+    void CheckMatchWonAchievements(int winner);
     // Each point's state at the last achievement check; none before the first.
     std::array<const SpriteState*, 2> mAchievementPreviousStates{};
 

@@ -399,16 +399,6 @@ void Scene::TrainingFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
     }
 }
 
-void Scene::OnlineFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
-    if (mKeptOutcomeSet) {
-        // A rollback marked the match as disconnected after it had been decided.
-        mFight.mRoundResult = mKeptMatchOutcome;
-        mKeptOutcomeSet = false;
-        mKeptMatchOutcome = 0;
-    }
-    KeepFinishedFightRunning(inputs);
-}
-
 void Scene::TrainingFightEnd_Render() {
     Fight_Render();
     DebugDraw::UpdateRenderables(mCameras[0].get());

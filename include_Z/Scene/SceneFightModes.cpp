@@ -140,6 +140,9 @@ void Scene::SetAchievementConditions() {
     c.online = IsOnlineFight();
     c.roomHost = !mNetworkManager.mConnection.iAmPlayer2;
     c.frameSkipped = IsCurrentFrameSkipped();
+    c.betaMode = mWorlds.GetBetaMode();
+    c.challengeActive = mChallenge.mActive;
+    c.challengeName = mChallenge.mData.name;
     AchieveTrophyManager::SetFightConditions(c);
 }
 

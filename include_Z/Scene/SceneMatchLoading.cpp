@@ -168,6 +168,7 @@ void Scene::LoadMatchFromSlots(bool runFrame) {
         LoadHUDArtForSlot(slot);
     }
     CreatePaletteTextures();
+    CheckMatchLoadAchievements();
 
     RoundsInput rounds;
     rounds.fightType = mFightType;

@@ -9,6 +9,7 @@
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Modes/AchieveTrophyManager.h"
 #include "include_Z/Modes/TypingOfTheVants.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Scene/SpecialMatchConditions.h"
@@ -105,6 +106,9 @@ int Scene::RoundLengthTicks() const {
 }
 
 void Scene::RoundSetUp() {
+    if (!IsUpdateRollback()) {
+        AchieveTrophyManager::ResetComboMarkers();
+    }
     mFight.mTimerHeld = false;
     mFight.mTimerTicksRun = 0;
     mFight.mRoundResult = ROUND_RESULT_NONE;

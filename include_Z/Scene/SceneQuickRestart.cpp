@@ -1,9 +1,16 @@
-// The rematch menu after an offline match (local versus, quick match, practice and the other
+// The rematch menu after a match (local versus, online, quick match, practice and the other
 // fights whose end leads to SCENE_QUICK_RESTART): the finished fight keeps running behind the
 // end-of-fight menu ("QuickRestart", or "TrainingRestart" after a trial); each player's menu
 // writes a choice word into the game options; once both are chosen and the menu has closed, the
 // picture and music fade out over 64 frames and the agreed result is carried out: the same match
-// again (a random stage draws a new one), the character select, the replay, or the main menu.
+// again (a random stage draws a new one), the character select, the replay, the lobby or the
+// main menu.
+//
+// Online, each side's menu chooses for its own player only: the choice travels to the opponent
+// in this side's peer-link record (its end-of-fight byte, with player 1's new random stage), and
+// the opponent's arrives in theirs and is written into the opponent's choice word, so both sides
+// resolve the same pair. A link that goes quiet sends both players to the main menu; a silent
+// opponent runs out the end-of-fight timer (45 s ranked, 90 s otherwise).
 //
 // The menu's state lives in this file rather than in the scene: only one scene runs the state at
 // a time, and the entry frame resets it. The choices are mirrored into the scene's end-of-fight
@@ -15,7 +22,9 @@
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Modes/AchieveTrophyManager.h"
 #include "include_Z/Modes/EndOfFightChoices.h"
+#include "include_Z/Modes/LobbyMatchStats.h"
 #include "include_Z/Scene/Scene.h"
+#include "include_Z/Scene/SceneRandomPicks.h"
 #include "include_Z/Scene/TeamOrderCarry.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "render/Color32BGRA.h"
@@ -24,8 +33,11 @@
 #include "render/TiledSpriteRenderList_struct.h"
 #include "system/DJB2Hash.h"
 #include "system/GameOptions.h"
+#include "system/Network/SocialLobbyHelper_STEAM.h"
 #include "system/SaveData.h"
+#include "system/ShellRollbackHooks.h"
 #include "system/ZOutput.h"
+#include "ui/views/RemoteCharSelect2.h"
 #include "ui/views/UIMessageData.h"
 #include "ui/views/VantorelleUI.h"
 
@@ -40,6 +52,9 @@ constexpr float kFadeMost = 1.1f;
 constexpr int kMenuCloseFrames = 12;
 // As many as the match loader makes.
 constexpr int kQuickRestartRenderListSprites = 240;
+// Frames an online player has to choose.
+constexpr int kRankedChoiceFrames = 2700;
+constexpr int kChoiceFrames = 5400;
 
 struct QuickRestartMenu {
     EndOfFightChoices choices;
@@ -49,9 +64,17 @@ struct QuickRestartMenu {
     // Both chosen and "Chosen" written; the menu views are closing.
     bool settled = false;
     int closingFrames = 0;
+    // Online: the menu is told once of the opponent's choice or of the link's loss, and once of
+    // the timer running out.
+    bool needSendMessage = true;
+    bool needSendTimerMessage = true;
+    int timerFrames = 0;
+    bool statsRecorded = false;
 };
 
 QuickRestartMenu gMenu;
+// The last resolution's rematch flag: nobody chose to leave.
+bool gRematch = false;
 
 std::string ChoiceKey(int player) {
     return "OPT_STR_RESTARTCHOICE" + std::to_string(player);
@@ -74,11 +97,31 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
             // The match end already wrote this fight's replay (SettleMatchEndWrites).
             ZOutputFunc("QuickRestart: this match's replay is saved\n");
         }
+        if (IsOnlineFight()) {
+            // Nothing chosen yet, as the opponent reads it.
+            theRCS2.UpdateMyState(RemoteCharSelect2::SyncData());
+            if (OnlinePlayerNumber() == 0 && mWorlds.mRandomWorld) {
+                // Player 1 draws the next random stage and sends it with its choice.
+                mWorlds.PickRandomWorld(&SceneRandomPicks::GetGlobalRNGForOfflineThings(), false);
+            }
+            gMenu.timerFrames = mNetworkManager.mMatchKind == NetworkManager::MATCH_RANKED
+                                    ? kRankedChoiceFrames
+                                    : kChoiceFrames;
+            mUI.SendMsgToView("Global", MakeUIMessage<UIMSG_TIMER>(UITimerMessage{"TimerEOF", 0}),
+                              false);
+            if (mFight.mRoundResult != 7) {
+                mUI.SendMsgToView(
+                    "Global",
+                    MakeUIMessage<UIMSG_TIMER>(UITimerMessage{"TimerEOF", gMenu.timerFrames}),
+                    false);
+            }
+        }
     }
+    const bool online = IsOnlineFight();
 
     // Leaving was asked for elsewhere: both players go to the main menu.
     if (!mUI.IsHandlerInStack("GameOptionsPause") && !gMenu.shortcutDone) {
-        bool leave = mFight.mRoundResult == 7 || mReplays.IsReplayPlayback() ||
+        bool leave = mAcceptingInvite || mFight.mRoundResult == 7 || mReplays.IsReplayPlayback() ||
                      text("OPT_STR_EXITGAME_NO_SAVE") == "Yes";
         for (const char* key :
              {"OPT_STR_LEADEROARDSQUIT_NO_SAVE", "OPT_STR_ACHIEVEMENTSQUIT_NO_SAVE"}) {
@@ -115,14 +158,34 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
         Fight_Update(true, inputs);
     }
 
+    if (online && !gMenu.settled) {
+        if (gMenu.timerFrames <= 0) {
+            if (gMenu.needSendTimerMessage) {
+                gMenu.needSendTimerMessage = false;
+                mUI.SendMsg(MakeUIMessage<UIMSG_REMOTE_CHOICE>(std::string("EOFTimeUp")));
+                // The menu engine settles nothing itself: whoever has not chosen leaves.
+                for (int p = 0; p < 2; ++p) {
+                    if (!gMenu.choices.mMade[static_cast<size_t>(p)]) {
+                        GameOptions::Set(options, ChoiceKey(p), "ToMain");
+                    }
+                }
+            }
+        } else if (!IsCurrentFrameSkipped()) {
+            --gMenu.timerFrames;
+        }
+    }
+
     if (!gMenu.settled) {
         EndOfFightChoices::Facts facts;
-        facts.eachPlayerChooses = mFightType == FIGHT_TYPE_LOCAL_VERSUS;
+        facts.eachPlayerChooses = mFightType == FIGHT_TYPE_LOCAL_VERSUS || online;
         for (int p = 0; p < 2; ++p) {
             const EndOfFightChoices::Effects effects =
                 gMenu.choices.Take(p, text(ChoiceKey(p)), facts);
             if (effects.saveReplay) {
                 mReplays.SaveInputRecordToNextReplay();
+            }
+            if (online && !mAcceptingInvite && mFight.mRoundResult != 7) {
+                ExchangeChoiceOverPeerLink(p);
             }
         }
         mFightEndMenuValues = gMenu.choices.mCursor;
@@ -137,6 +200,11 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
         const std::string command = "endmatchchoicemade";
         mUI.SendMsgToView(menuView, MakeUIMessage<UIMSG_COMMAND>(command), true);
         mUI.SendMsgToView("HUD", MakeUIMessage<UIMSG_COMMAND>(command), true);
+        if (online) {
+            mUI.SendMsgToView("Global", MakeUIMessage<UIMSG_TIMER>(UITimerMessage{"TimerEOF", 0}),
+                              false);
+            RecordStats();
+        }
     }
     // The option menu stays up after its players have chosen: once its columns have played
     // their closing animations it is taken down, and the fade runs over the fight alone.
@@ -166,6 +234,7 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
 
     const EndOfFightChoices::Result result = gMenu.choices.Resolve();
     const bool toMain = gMenu.choices.AnyChose(EndOfFightChoices::kToMain);
+    gRematch = result.rematch;
     ZOutputFunc("QuickRestart: choices %d and %d give %s\n", gMenu.choices.mCursor[0],
                 gMenu.choices.mCursor[1],
                 EndOfFightChoices::EoFChoiceNumToString(result.result).c_str());
@@ -196,15 +265,30 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
         return above < 0 ? 1 : above + 1;
     };
 
-    if (toMain) {
-        // Straight to the main menu: the menu screen lies under the fight's screens.
+    if (online && (toMain || result.result == EndOfFightChoices::kToLobby)) {
+        // Leaving the match ends the online task, the link and the session; a lobby's task goes
+        // on while the lobby has members.
+        if (toMain || NumInLobby() == 0) {
+            mNetworkManager.SetShutdownRequest(true, 0, false);
+        }
+        ZOutputFunc(toMain ? "HangUp call from: Scene Disconnect 2\n"
+                           : "HangUp call from: Scene Disconnect 3\n");
+        theRCS2.HangUp(false, true);
+        ShellRollbackHooks::Get().RequestGGPOShutdown();
+    } else if (online && result.result != EndOfFightChoices::kAgain) {
+        ShellRollbackHooks::Get().RequestGGPOShutdown();
+    }
+    if (toMain || result.result == EndOfFightChoices::kToLobby) {
+        // Straight to the main menu (a lobby's screen stays on top of it): the menu screen lies
+        // under the fight's screens.
         mTrainingModeOptions.trainingActive = false;
         mTrainingModeOptions.sparringMode = false;
         mHud.sceneLoaded = false;
         mUI.ScheduleRemoveView(screensThroughHud(), true);
         mUI.DeferredMsgToView<UIMSG_TIMER>("Global", UITimerMessage{"TimerEOF", 0}, false);
+        mUI.DeferredMsgToView<UIMSG_TIMER>("Global", UITimerMessage{"TimerCharSelect", 0}, false);
         SoundEffect::StopMusic();
-        SetSceneState(SCENE_EXIT_TO_MM, true);
+        SetSceneState(toMain ? SCENE_EXIT_TO_MM : SCENE_MAIN_MENU, true);
         return;
     }
     switch (result.result) {
@@ -226,16 +310,25 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
     }
 
     // The same match again.
+    if (online) {
+        ZOutputFunc("Done Sending Packets!\n");
+        theRCS2.DoneSending();
+    }
     mAnnouncer.PlayMenuAnnouncerSFX(DJB2Hash("Announcer", 5381), DJB2Hash("MatchAgain", 5381), 128);
     mUI.SendMsgToView("HUD", MakeUIMessage<UIMSG_CLEAR_WIN_DISPLAY>(), true);
-    if (mFightType == FIGHT_TYPE_LOCAL_VERSUS) {
+    if (mFightType == FIGHT_TYPE_LOCAL_VERSUS || online) {
         mReplays.StartInputRecording();
     }
     if (!IsOnlineSpectating()) {
         AchieveTrophyManager::UnlockTrophy(3);
     }
     if (randomStage) {
-        mWorlds.PickRandomWorld(nullptr, true);
+        if (online) {
+            // Both sides fight on the stage player 1 drew when the menu opened.
+            AchieveTrophyManager::CheckWorldSelection(mWorlds.GetWorldIndex(), &mWorlds.mWorldList);
+        } else {
+            mWorlds.PickRandomWorld(nullptr, true);
+        }
         mWorlds.LoadWorld(true);
         if (Renderer::Get() != nullptr) {
             mSpriteRenderList = std::make_unique<TiledSpriteRenderList_struct>(
@@ -254,8 +347,83 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
     if (!gMenu.keepMusic) {
         SoundEffect::StopMusic();
     }
-    mReplays.CaptureInputRecordingRandomSeeds();
     SetSceneState(SCENE_FIGHT, false);
+    if (online || ShellRollbackHooks::Get().GGPOSyncTest()) {
+        // The session seeds the fight and takes the replay's seeds itself.
+        ShellRollbackHooks::Get().PrepareGGPOMatch();
+    } else {
+        mReplays.CaptureInputRecordingRandomSeeds();
+    }
+}
+
+bool Scene::EndOfFightRematch() const {
+    return gRematch;
+}
+
+int Scene::OnlinePlayerNumber() const {
+    return mNetworkManager.mConnection.iAmPlayer2 ? 1 : 0;
+}
+
+void Scene::ExchangeChoiceOverPeerLink(int player) {
+    const bool down = !theRCS2.mFirstPacketReceived || !theRCS2.mLinkLive;
+    if (down) {
+        if (!theRCS2.mHungUp) {
+            ZOutputFunc("HangUp call from: Scene Disconnect 1\n");
+            theRCS2.HangUp(false, true);
+        }
+        if (gMenu.needSendMessage) {
+            gMenu.needSendMessage = false;
+            const std::string word = NumInLobby() > 0 ? "ToLobby" : "ToMain";
+            mUI.SendMsg(MakeUIMessage<UIMSG_REMOTE_CHOICE>(word));
+        }
+    }
+    const int me = OnlinePlayerNumber();
+    const bool randomStage = mWorlds.mRandomWorld;
+    if (player == me) {
+        RemoteCharSelect2::SyncData mine;
+        mine.eofChoice = static_cast<int8_t>(gMenu.choices.mCursor[static_cast<size_t>(player)]);
+        if (me == 0 && randomStage) {
+            mine.worldIndex = mWorlds.GetWorldIndex();
+        }
+        if (!down) {
+            theRCS2.UpdateMyState(mine);
+        }
+        return;
+    }
+    if (down) {
+        gMenu.choices.Force(0, EndOfFightChoices::kToMain);
+        gMenu.choices.Force(1, EndOfFightChoices::kToMain);
+        return;
+    }
+    RemoteCharSelect2::SyncData theirs;
+    theRCS2.GetRemoteState(&theirs);
+    if (me == 1 && randomStage && theirs.worldIndex >= 0 && mWorlds.GetWorldListSize() > 0) {
+        mWorlds.SetWorldIndex(std::min(theirs.worldIndex, mWorlds.GetWorldListSize() - 1));
+    }
+    ZOutputFunc("From Them, we Got %d and stage %d \n", theirs.eofChoice, theirs.worldIndex);
+    if (gMenu.needSendMessage && theirs.eofChoice != EndOfFightChoices::kNone) {
+        gMenu.needSendMessage = false;
+        const std::string word = EndOfFightChoices::EoFChoiceNumToString(theirs.eofChoice);
+        mUI.SendMsg(MakeUIMessage<UIMSG_REMOTE_CHOICE>(word));
+        // The menu shows it; the choice itself is taken from the opponent's choice word.
+        GameOptions::Set(&mGameOptions, ChoiceKey(player), word);
+    }
+}
+
+void Scene::RecordStats() {
+    if (gMenu.statsRecorded) {
+        return;
+    }
+    gMenu.statsRecorded = true;
+    LobbyMatchStats::Match match;
+    match.outcome = mFight.mRoundResult;
+    match.playerNumber = OnlinePlayerNumber();
+    match.spectating = IsOnlineSpectating();
+    match.onlineFight = IsOnlineFight();
+    match.matchmakingMode = mNetworkManager.Matchmaking().GetMatchmakingMode();
+    if (LobbyMatchStats::Record(mNetworkManager.GetSocialLobbyHelper(), match)) {
+        ZOutputFunc("Lobby statistics of this match recorded\n");
+    }
 }
 
 void Scene::QuickRestart_Render() {

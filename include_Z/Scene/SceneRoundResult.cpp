@@ -142,6 +142,7 @@ void Scene::CheckMatchControlConditions(bool& freeze) {
             death = true;
             pointDeath = pointDeath || s->Slot(ISPOINT) > 0.0f || Effect(FX_TEMBREL_COUNTER) > 0.0f;
             firstDead = firstDead < 0 ? slot : firstDead;
+            CheckKnockOutAchievements(slot);
         }
     }
 
@@ -457,6 +458,7 @@ void Scene::StartSuperFinish(const ZSprite* loser) {
         }
     }
     Effect(FX_SUPER_FINISH_FRAMES) = kSuperFinishFrames;
+    CheckSuperFinishAchievement(loser);
 }
 
 void Scene::AnnounceHealth() {
@@ -546,6 +548,9 @@ void Scene::EndMatch(bool requested) {
         winner = 1;
     } else {
         decided = false;
+    }
+    if (decided) {
+        CheckMatchWonAchievements(winner);
     }
     // The round is counted: the HUD hides the players' round data.
     mUI.SendMsg(MakeUIMessage<UIMSG_HIDE_PLAYER_DATA>());

@@ -5,6 +5,7 @@
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Fighter/AIController.h"
+#include "include_Z/Modes/AchieveTrophyManager.h"
 #include "include_Z/Modes/TrophyManager.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundEffect.h"
@@ -83,6 +84,8 @@ void Scene::ForgetHasInvite() {
 
 void Scene::Update(bool runFrame, ZInput* inputs) {
     SoundEffect::AdvanceSoundFrame();
+    // The checks outside the fight step (stages drawn at random, the HUD's) read them too.
+    SetAchievementConditions();
     if (!IsOnlineFight()) {
         mInLobby = false;
     } else if (NumInLobby() > 0) {
@@ -322,6 +325,12 @@ void Scene::CharSelect_Update() {
     }
     ZOutputFunc("Cleaning up Fight Objects\n");
     CleanupFightObjects();
+    AchieveTrophyManager::SetBannerSink([this]() {
+        mUI.SendMsgToView("Global",
+                          MakeUIMessage<UIMSG_BANNER>(UIMessagePair{"Banner1", "PaletteUnlocked"}),
+                          false);
+    });
+    AchieveTrophyManager::InitRuziveCount();
     // The announcer voice may have been changed in the options since the last fight.
     mAnnouncer.LoadCorrectAnnouncerSoundSetIfNeeded();
     mUsingAI = false;

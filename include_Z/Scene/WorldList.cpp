@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "include_Z/Modes/AchieveTrophyManager.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "system/DJB2Hash.h"
 #include "system/LineByLineReader.h"
@@ -219,8 +220,6 @@ void WorldList::PickRandomWorld(ZRNG* rng, bool recordVisit) {
     }
     SetWorldIndex(choice);
     if (recordVisit && mWorldIndex < GetWorldListSize()) {
-        WorldFileInfo& entry = mWorldList[static_cast<size_t>(mWorldIndex)];
-        const int counted = entry.countsAs >= 0 ? entry.countsAs : mWorldIndex;
-        mWorldList[static_cast<size_t>(counted)].visited = true;
+        AchieveTrophyManager::CheckWorldSelection(mWorldIndex, &mWorldList);
     }
 }

@@ -54,6 +54,7 @@ public:
     bool GetWorldFromFileFlag() const { return mWorldFromFile; }
     // Whether beta mode is allowed and on; the shell tells the list.
     void SetBetaMode(bool on) { mBetaMode = on; }
+    bool GetBetaMode() const { return mBetaMode; }
     // What each new stage is given of the scene (cameras, settings, fighters).
     void SetSceneLinks(const WorldSceneLinks& links) { mLinks = links; }
 

@@ -77,7 +77,10 @@ SyncRun RunUnderSyncTest(HeadlessFight& f, int frames) {
     GameState::inputBufSize = ZInput::kSerializedSize;
     GameState::GGPOState = 5;
 
-    for (int frame = 0; frame < frames && GameState::ggpo != nullptr; ++frame) {
+    // The frame loop ends the session once the scene asks it to (the online end of fight does).
+    for (int frame = 0;
+         frame < frames && GameState::ggpo != nullptr && !f.files.sessionShutdownRequested;
+         ++frame) {
         if (ggpo_idle(GameState::ggpo, 0) != GGPO_ERRORCODE_SUCCESS) {
             ADD_FAILURE() << "idle failed at frame " << frame;
             break;

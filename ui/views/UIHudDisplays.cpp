@@ -10,6 +10,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "include_Z/Modes/AchieveTrophyManager.h"
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
 #include "system/ShellDataHooks.h"
@@ -401,6 +402,7 @@ void UIHudHandler::UpdateCombo(const HudFacts& facts) {
         if (step.ended) {
             int index = -1;
             const std::string quip = mSayings.Quip(step.finalCount, &index);
+            AchieveTrophyManager::CheckComboQuip(index, 0);
             for (const char* label : {"_Combo_Label", "_Combo_Label Backer"}) {
                 if (Dodov::Label* l = LabelOf(mComboView, prefix + label)) {
                     l->SetText(quip.c_str());
@@ -414,6 +416,13 @@ void UIHudHandler::UpdateCombo(const HudFacts& facts) {
         if (step.started) {
             ViewAnimations::Play(mComboView, (prefix + "_Combo_ShowAnim").c_str());
             ViewAnimations::Play(mView, (prefix + "_Combo_ShowAnim").c_str());
+        }
+        if (step.redraw[0] || step.redraw[1] || step.redraw[2]) {
+            // The number the three digits show (units, tens, hundreds; -1 is a blank digit).
+            const std::array<int, 3>& shown = mCombo[s].Shown();
+            const int value =
+                std::max(shown[2], 0) * 100 + std::max(shown[1], 0) * 10 + std::max(shown[0], 0);
+            AchieveTrophyManager::CheckFundedTrophy(value);
         }
         for (int p = 0; p < 3; ++p) {
             if (!step.redraw[static_cast<size_t>(p)]) {

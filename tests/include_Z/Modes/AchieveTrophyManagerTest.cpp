@@ -1,6 +1,10 @@
 #include "include_Z/Modes/AchieveTrophyManager.h"
 
+#include <algorithm>
+#include <array>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -229,6 +233,228 @@ TEST_F(AchieveTrophyEvaluatedTest, StoryAndGuestEndingsSetNoFlagAndIdsWithoutAch
     }
     AchieveTrophyManager::UnlockTrophy(14);
     EXPECT_TRUE(AchieveTrophyManager::GetTrophyAchieved(14));
+}
+
+// The match-end, HUD and stage checks, on the conditions of a versus fight.
+class AchieveTrophyMatchChecksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AchieveTrophyManager::ResetAll();
+        AchieveTrophyManager::FightConditions c;
+        c.fightType = 0;
+        c.matchState = 7;
+        AchieveTrophyManager::SetFightConditions(c);
+    }
+    void TearDown() override {
+        AchieveTrophyManager::ResetAll();
+        for (const char* key : {"RuziveCount", "Brassmoor_Pal26", "ComboQuips", "Yard", "Harbor",
+                                "Foundry", "Dock"}) {
+            theSaveData.Set(key, "");
+        }
+    }
+};
+
+TEST_F(AchieveTrophyMatchChecksTest, SuperFinishesOfAllFourteenEarnTheirAchievementOnce) {
+    const char* const fourteen[] = {"Rirur",      "Torvia",     "Mirabonde", "Dudever", "Quellasin",
+                                    "Brassmoor",  "RoboTallow", "Duzovuv",   "Nelvra",  "Wispeth",
+                                    "Brindlecog", "MsTallow",   "Vuzadi",    "Daraz"};
+    std::set<int> indexes;
+    for (const char* name : fourteen) {
+        indexes.insert(AchieveTrophyManager::SuperIndex(DJB2Hash(name)));
+    }
+    EXPECT_EQ(indexes.size(), 14u);
+    EXPECT_EQ(*indexes.begin(), 0);
+    EXPECT_EQ(*indexes.rbegin(), 13);
+    EXPECT_EQ(AchieveTrophyManager::SuperIndex(DJB2Hash("Verer")), 14);
+    EXPECT_EQ(AchieveTrophyManager::SuperIndex(DJB2Hash("Dummy")), -1);
+
+    // The boss and strangers record nothing; a repeat changes nothing.
+    for (const char* name : {"Verer", "Dummy", "Rirur", "Rirur"}) {
+        AchieveTrophyManager::OpponentSuperedToDeath(DJB2Hash(name));
+    }
+    const auto& flags = AchieveTrophyManager::GetCounters().charactersSupered;
+    EXPECT_EQ(std::count(flags.begin(), flags.end(), true), 1);
+    for (const char* name : fourteen) {
+        EXPECT_FALSE(AchieveTrophyManager::GetTrophyAchieved(24)) << name;
+        AchieveTrophyManager::OpponentSuperedToDeath(DJB2Hash(name));
+    }
+    EXPECT_TRUE(AchieveTrophyManager::GetTrophyAchieved(24));
+    // Kept as "CharsSupered%i" marks and read back.
+    AchieveTrophyManager::SetSaveVars();
+    EXPECT_EQ(theSaveData.Get("CharsSupered13"), "1");
+    AchieveTrophyManager::ResetAll();
+    AchieveTrophyManager::InitSaveVars();
+    EXPECT_EQ(std::count(flags.begin(), flags.end(), true), 14);
+    for (int i = 0; i < 14; ++i) {
+        theSaveData.Set("CharsSupered" + std::to_string(i), "");
+    }
+}
+
+TEST_F(AchieveTrophyMatchChecksTest,
+       HornFinishesCountToTwentyFourThenOnlyWholeTeamsUnlockThePalette) {
+    struct Case {
+        const char* name;
+        const char* stored;
+        bool hornblast;
+        int attacker;
+        bool usingAI;
+        bool sideAllDown;
+        int count;
+        const char* palette;
+    } cases[] = {
+        {"first horn finish", "", true, 1, false, false, 1, ""},
+        {"not a horn state", "3", false, 1, false, false, 3, ""},
+        {"the computer's finish", "3", true, 2, true, false, 3, ""},
+        {"the 24th", "23", true, 1, false, false, 24, ""},
+        {"at 24 a single knock-out", "24", true, 1, false, false, 24, ""},
+        {"at 24 the whole team", "24", true, 1, false, true, 25, "U"},
+        {"a stored count beyond the range", "99", true, 1, false, true, 25, "U"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AchieveTrophyManager::ResetAll();
+        AchieveTrophyManager::FightConditions cond;
+        cond.fightType = 0;
+        cond.matchState = 7;
+        cond.usingAI = c.usingAI;
+        AchieveTrophyManager::SetFightConditions(cond);
+        theSaveData.Set("RuziveCount", c.stored);
+        theSaveData.Set("Brassmoor_Pal26", "");
+        int banners = 0;
+        AchieveTrophyManager::SetBannerSink([&banners]() { ++banners; });
+        AchieveTrophyManager::InitRuziveCount();
+        // Loaded once per process: a second call does not read the save again.
+        theSaveData.Set("RuziveCount", "0");
+        AchieveTrophyManager::InitRuziveCount();
+        AchieveTrophyManager::CheckRuziveCountOf(c.hornblast, c.attacker, c.sideAllDown);
+        EXPECT_EQ(AchieveTrophyManager::GetRuziveCount(), c.count);
+        EXPECT_EQ(theSaveData.Get("Brassmoor_Pal26"), c.palette);
+        EXPECT_EQ(banners, std::string(c.palette).empty() ? 0 : 1);
+    }
+}
+
+TEST_F(AchieveTrophyMatchChecksTest, ComboQuipsAndTheComboCounterNumber) {
+    theSaveData.Set("ComboQuips", std::string(49, '1') + "00");
+    AchieveTrophyManager::InitSaveVars();
+    struct Case {
+        int quip;
+        int seen;  // quips seen afterwards
+        bool earned;
+    } cases[] = {
+        {-1, 49, false}, {51, 49, false}, {0, 49, false}, {49, 50, true}, {50, 51, true},
+    };
+    for (const Case& c : cases) {
+        AchieveTrophyManager::CheckComboQuip(c.quip, 0);
+        EXPECT_EQ(AchieveTrophyManager::GetCounters().comboQuipsUnlocked, c.seen) << c.quip;
+        EXPECT_EQ(AchieveTrophyManager::GetTrophyAchieved(2), c.earned) << c.quip;
+    }
+    AchieveTrophyManager::SetSaveVars();
+    EXPECT_EQ(theSaveData.Get("ComboQuips"), std::string(51, '1'));
+
+    for (const int value : {828, 830, 8290}) {
+        AchieveTrophyManager::CheckFundedTrophy(value);
+        EXPECT_FALSE(AchieveTrophyManager::GetTrophyAchieved(42)) << value;
+    }
+    AchieveTrophyManager::FightConditions watching;
+    watching.fightType = 1;
+    watching.spectating = true;
+    AchieveTrophyManager::SetFightConditions(watching);
+    AchieveTrophyManager::CheckFundedTrophy(829);
+    EXPECT_FALSE(AchieveTrophyManager::GetTrophyAchieved(42)) << "spectating";
+    AchieveTrophyManager::SetFightConditions(AchieveTrophyManager::FightConditions());
+    AchieveTrophyManager::CheckFundedTrophy(829);
+    EXPECT_TRUE(AchieveTrophyManager::GetTrophyAchieved(42));
+}
+
+TEST_F(AchieveTrophyMatchChecksTest, EveryEligibleStageDrawnAtRandomEarnsWorldWarriorPrincess) {
+    using Mark = AchieveTrophyManager::StageMark;
+    // Dock counts as Yard; Foundry is excluded from random; Cellar is not unlocked.
+    std::vector<Mark> stages = {
+        {"Yard", -1, false, false}, {"Harbor", -1, false, false}, {"Foundry", -1, true, false},
+        {"Dock", 0, false, false},  {"Cellar", -1, false, false},
+    };
+    for (const char* unlocked : {"Yard", "Harbor", "Foundry", "Dock"}) {
+        theSaveData.Set(unlocked, "U");
+    }
+    struct Case {
+        int drawn;
+        int fightType;
+        bool earned;
+    } cases[] = {
+        {3, 0, false},  // Dock marks Yard
+        {9, 0, false},  // outside the list
+        {1, 4, false},  // arcade: not counted
+        {1, 0, true},   // Harbor: every eligible stage seen
+    };
+    for (const Case& c : cases) {
+        AchieveTrophyManager::FightConditions cond;
+        cond.fightType = c.fightType;
+        AchieveTrophyManager::SetFightConditions(cond);
+        AchieveTrophyManager::CheckWorldSelectionOf(c.drawn, &stages);
+        EXPECT_EQ(AchieveTrophyManager::GetTrophyAchieved(14), c.earned) << c.drawn;
+    }
+    EXPECT_TRUE(stages[0].visited);
+    EXPECT_FALSE(stages[3].visited);
+    EXPECT_FALSE(stages[2].visited);
+}
+
+TEST_F(AchieveTrophyMatchChecksTest, TwoOfATeamKnockedOutByOneComboEarnHappyBirthday) {
+    using Slots = std::array<AchieveTrophyManager::SlotCombo, 6>;
+    struct Case {
+        const char* name;
+        int fightType;
+        bool usingAI;
+        bool online;
+        bool roomHost;
+        int secondComboId;  // the teammate's combo when it goes down
+        int side;           // the team knocked out (0 or 1)
+        bool earned;
+    } cases[] = {
+        {"side 2, the same combo", 0, false, false, false, 4, 1, true},
+        {"side 1, the same combo", 0, false, false, false, 4, 0, true},
+        {"the combo ended in between", 0, false, false, false, 5, 1, false},
+        {"practice", 8, false, false, false, 4, 1, false},
+        {"the computer's team", 0, true, false, false, 4, 1, true},
+        {"the player's team against the computer", 0, true, false, false, 4, 0, false},
+        {"online, the opponent's team", 1, false, true, true, 4, 1, true},
+        {"online, this side's own team", 1, false, true, true, 4, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AchieveTrophyManager::ResetAll();
+        AchieveTrophyManager::FightConditions cond;
+        cond.fightType = c.fightType;
+        cond.matchState = 7;
+        cond.usingAI = c.usingAI;
+        cond.online = c.online;
+        cond.roomHost = c.roomHost;
+        AchieveTrophyManager::SetFightConditions(cond);
+        const int first = c.side * 3;
+        Slots slots{};
+        for (auto& s : slots) {
+            s.present = true;
+        }
+        // The point goes down while its partner is in the same combo (id 4, 3 hits).
+        slots[static_cast<size_t>(first)] = {true, 2, 9};
+        slots[static_cast<size_t>(first + 1)] = {true, 4, 3};
+        AchieveTrophyManager::CheckHappyBirthdayOf(slots, first);
+        slots[static_cast<size_t>(first + 1)] = {true, c.secondComboId, 5};
+        AchieveTrophyManager::CheckHappyBirthdayOf(slots, first + 1);
+        EXPECT_EQ(AchieveTrophyManager::GetTrophyAchieved(15), c.earned);
+    }
+    // A round start forgets the combo a knock-out caught the partner in.
+    AchieveTrophyManager::ResetAll();
+    AchieveTrophyManager::FightConditions cond;
+    cond.fightType = 0;
+    cond.matchState = 7;
+    AchieveTrophyManager::SetFightConditions(cond);
+    Slots slots{};
+    slots[0] = {true, 2, 9};
+    slots[1] = {true, 4, 3};
+    AchieveTrophyManager::CheckHappyBirthdayOf(slots, 0);
+    AchieveTrophyManager::ResetComboMarkers();
+    AchieveTrophyManager::CheckHappyBirthdayOf(slots, 1);
+    EXPECT_FALSE(AchieveTrophyManager::GetTrophyAchieved(15));
 }
 
 }  // namespace

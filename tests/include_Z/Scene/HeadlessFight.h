@@ -36,12 +36,15 @@ public:
         return mContent.Bind(gamePath);
     }
     bool GGPOIsRollback() override { return rollbackQuery != nullptr ? rollbackQuery() : rollback; }
+    // The scene asked the frame loop to close the rollback session (the online end of fight).
+    void RequestGGPOShutdown() override { sessionShutdownRequested = true; }
 
     bool Found() const { return mContent.Found(); }
     // Whether the frame is re-simulated: the session's answer when a query is set, else the
     // flag a test sets around its own re-simulation.
     bool (*rollbackQuery)() = nullptr;
     bool rollback = false;
+    bool sessionShutdownRequested = false;
     // How often each game path was asked for.
     std::map<std::string, int> binds;
 

@@ -87,7 +87,8 @@ TEST(SceneFightEnd, EndOfFightStatesKeepTheFinishedFightRunning) {
         {Scene::SCENE_QUICK_RESTART, Scene::ROUND_RESULT_P1_KO, 30},
         {Scene::SCENE_ARCADE_FIGHT_END, Scene::ROUND_RESULT_P1_KO, 30},
         {Scene::SCENE_TRAINING_FIGHT_END, Scene::ROUND_RESULT_P2_TIMEOUT, 30},
-        {Scene::SCENE_ONLINE_FIGHT_END, Scene::ROUND_RESULT_DISCONNECT, 30},
+        // With nothing to post it waits for a button (a disconnect would leave for the menu).
+        {Scene::SCENE_ONLINE_FIGHT_END, Scene::ROUND_RESULT_P1_KO, 30},
         // A match ended from the pause menu has no result: the fight stands still.
         {Scene::SCENE_QUICK_RESTART, Scene::ROUND_RESULT_NONE, 0},
     };

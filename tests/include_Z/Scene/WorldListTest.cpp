@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "include_Z/Fighter/ZSprite.h"
+#include "include_Z/Modes/AchieveTrophyManager.h"
 #include "render/TiledSprite.h"
 #include "system/DJB2Hash.h"
 #include "system/SaveData.h"
@@ -33,9 +34,14 @@ protected:
     void SetUp() override {
         SaveData::SetSaveRootOverride(saves.path());
         theSaveData.Initialize();
+        // Stages drawn at random count their visits in versus.
+        AchieveTrophyManager::FightConditions versus;
+        versus.fightType = 0;
+        AchieveTrophyManager::SetFightConditions(versus);
     }
     void TearDown() override {
         list.UnloadWorld();
+        AchieveTrophyManager::ResetAll();
         SaveData::SetSaveRootOverride("");
     }
     void Read(const std::string& text) {

@@ -170,7 +170,7 @@ public:
     LobbyInfo& AccessLobbyInfo() override { return info; }
     int GetNumPlayersInLobby() override { return static_cast<int>(members.size()); }
     int GetRankedSeed() override { return 0; }
-    LobbyType GetLobbyType() const override { return LOBBY_TYPE_ANY; }
+    LobbyType GetLobbyType() const override { return type; }
     void SetLobbyType(LobbyType) override {}
     UserId* GetPlayerInfoByIndex(int index) override {
         return index >= 0 && index < static_cast<int>(members.size())
@@ -289,6 +289,7 @@ public:
     Info info;
     std::string error;
     MatchmakingMode mode = MATCHMAKING_MODE_NONE;
+    LobbyType type = LOBBY_TYPE_ANY;
     int gamesStarted = 0, shutdowns = 0, leaves = 0, pingAlls = 0, hostUpdates = 0;
     int matchInfoResets = 0, inviteOverlays = 0, linkCopies = 0;
 };
