@@ -1,10 +1,12 @@
 // The scene's state machine: the state switch, the frame's update and draw dispatchers and the
 // handlers of the scene's own states.
 #include <cstdint>
+#include <memory>
 
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Fighter/AIController.h"
+#include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Modes/TrophyManager.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundEffect.h"
@@ -390,8 +392,20 @@ void Scene::BetweenRounds_Update(bool runFrame, ZInput* inputs) {
 }
 
 void Scene::StoryMode_Update() {
-    if (mStateJustEntered) {
-        CleanupFightObjects();
+    if (!mStateJustEntered) {
+        return;
+    }
+    if (mStoryRuns.Helper() == nullptr) {
+        mStoryRuns.SetHelper(std::make_shared<StoryModeHelper>());
+    }
+    mStoryRuns.Helper()->LoadStoryMode();
+    mStoryRuns.Helper()->CheckAllNodesForUnlock();
+    CleanupFightObjects();
+    // Story mode is its table of contents: entered from character select it opens the screen,
+    // which goes in once the screen it replaces has left; the screen itself and a return to it
+    // re-enter the state with the screen already there.
+    if (!mUI.IsHandlerInStack("StoryMode_TOC")) {
+        mUI.ScheduleAddView("StoryMode_TOC");
     }
 }
 

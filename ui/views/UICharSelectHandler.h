@@ -4,7 +4,8 @@
 // shows it through CharSelectScreenView, exchanges the local player's state with the opponent
 // online (the peer link theRCS2, with the overlay's countdown and the team confirmation dialog
 // "CharSelectConfirm"), and hands over: to match loading with the teams and the stage in the
-// scene's data, or back to the screen below. Main thread only.
+// scene's data, to the story's table of contents (story mode, the chosen fighter's story as the
+// current one), or back to the screen below. Main thread only.
 
 #include <memory>
 
@@ -30,7 +31,7 @@ private:
     void Start();
     // Opens the team confirmation dialog (`ask`), or takes its answer once it has closed.
     void Confirm(bool ask);
-    void Leave(bool toFight);
+    void Leave(int outcome);
 
     std::shared_ptr<UICharSelectPrivate> mPrivate;
 };

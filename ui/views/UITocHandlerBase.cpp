@@ -194,7 +194,20 @@ void UITocHandlerBase::Update(ZInput* input) {
         mTimelinesDrawn = true;
         const auto& columns = mLayout.Columns();
         if (mKind == TocLayout::Kind::Story) {
-            mLayout.SetCursor(0, columns.empty() ? 0 : static_cast<int>(columns[0].size()) - 1);
+            // On the last shown node of the current story (the fighter chosen at character
+            // select, or the story played last), else of the leftmost column.
+            int column = 0;
+            for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+                if (!columns[static_cast<size_t>(c)].empty() &&
+                    columns[static_cast<size_t>(c)][0].timelineName ==
+                        helper->GetCurrentTimeline()) {
+                    column = c;
+                }
+            }
+            mLayout.SetCursor(
+                column, columns.empty()
+                            ? 0
+                            : static_cast<int>(columns[static_cast<size_t>(column)].size()) - 1);
         } else {
             // Back on the node played last, when it was played.
             const TocLayout::Node* last = nullptr;
