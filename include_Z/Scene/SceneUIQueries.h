@@ -56,6 +56,8 @@ public:
     std::shared_ptr<StoryModeHelper> StoryHelper() override;
     void StartTocFight(const std::string& fileName, int fightType) override;
     LobbyRoomServices* LobbyServices() override;
+    bool TakeLastChallengeResult(int* index, int* result) override;
+    void UnlockAchievement(int id) override;
 
 private:
     Scene* mScene;

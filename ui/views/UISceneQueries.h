@@ -139,6 +139,13 @@ public:
     // What the social lobby screen needs of the online services (system/Network/LobbyRoomPorts.h);
     // null without a scene or online manager (the screen then shows an empty lobby).
     virtual LobbyRoomServices* LobbyServices();
+    // The last challenge fight's end, taken over once: true with the challenge's index and its
+    // result (0 cleared, 1 failed) when one is kept, which is then forgotten. Without a scene or
+    // a result: false, and *index -1 and *result 2.
+    virtual bool TakeLastChallengeResult(int* index, int* result);
+    // Reports achievement `id` as earned (the achievements ignore a repeat). Without a scene:
+    // nothing.
+    virtual void UnlockAchievement(int id);
 
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;

@@ -5,6 +5,8 @@
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Modes/StoryModeHelper.h"
 #include "system/SaveData.h"
+#include "system/ShellSceneHooks.h"
+#include "system/ShellSystemHooks.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
@@ -23,6 +25,13 @@ constexpr int kNodeCells = 48;
 constexpr int kIconCells = 8;
 constexpr unsigned kCompletedColour = 0xFF30A050u;
 constexpr unsigned kUnlockedColour = 0xFFC08030u;
+constexpr const char* kTutorialsMusic = "temp/music/qz02_dnb_loop";
+constexpr const char* kTrialsMusic = "temp/music/qz06_dnb_loop";
+constexpr const char* kTutorialsHost = "Textures/Tutorials/esmerine01.png";
+constexpr const char* kTrialsHost = "Textures/Tutorials/esmerine07.png";
+constexpr const char* kTutorialsHeader = "Textures/Tutorials/tutorials_header01.png";
+constexpr const char* kTrialsHeader = "Textures/Tutorials/trials_header01.png";
+constexpr int kTrialsAchievement = 19;
 
 Dodov::Sprite* Cell(Dodov::View* view, const std::string& name) {
     return dynamic_cast<Dodov::Sprite*>(view->GetControl(name.c_str()));
@@ -35,6 +44,12 @@ std::string NodeCell(int index) {
 void Move(Dodov::Control* control, float x, float y) {
     if (control != nullptr) {
         control->SetPosition(VectorMath::Vector2{x, y});
+    }
+}
+
+void SetPicture(Dodov::View* view, const char* name, const char* texture) {
+    if (auto* sprite = dynamic_cast<Dodov::Sprite*>(view->GetControl(name))) {
+        sprite->SetTexture(texture, 0, 0);
     }
 }
 
@@ -86,6 +101,12 @@ void UITocHandlerBase::PassMsg(UIMessage message) {
     // A run that goes on starts its node at once, unseen.
     mUpdateDisabled = !mContinueMode;
     mLayout.SetContinueMode(mContinueMode);
+    // The training menu's music, from its start unless it is already the music loaded (a lesson
+    // in between unloads it with its stage).
+    if (mKind == TocLayout::Kind::Training && !mContinueMode) {
+        const char* music = mTrials ? kTrialsMusic : kTutorialsMusic;
+        ViewAnimations::SwitchMusic(music, music, "TRAININGTOC");
+    }
 }
 
 void UITocHandlerBase::OnAnimationEnded(void*, uint32_t id) {
@@ -98,6 +119,10 @@ void UITocHandlerBase::OnAnimationEnded(void*, uint32_t id) {
                                        ? UISceneQueries::SCENE_STORY_MODE
                                        : UISceneQueries::SCENE_TRAINING_MODE,
                                    true);
+    if (mKind == TocLayout::Kind::Training) {
+        SetPicture(mView, "MsEsmerine", mTrials ? kTrialsHost : kTutorialsHost);
+        SetPicture(mView, "Header", mTrials ? kTrialsHeader : kTutorialsHeader);
+    }
     if (!mContinueMode) {
         ViewAnimations::Play(mView, mKind == TocLayout::Kind::Story ? "DoPreview" : "Intro");
     }
@@ -106,6 +131,9 @@ void UITocHandlerBase::OnAnimationEnded(void*, uint32_t id) {
 void UITocHandlerBase::BuildGrid(StoryModeHelper* helper) {
     mKind == TocLayout::Kind::Story ? helper->LoadStoryMode() : helper->LoadTrainingMode(mTrials);
     if (mKind == TocLayout::Kind::Training) {
+        // The saved marks land on nodes the status table holds, which the first pass fills; the
+        // second opens what the marks complete.
+        helper->CheckAllNodesForUnlock();
         helper->readTutorialSaveData();
     }
     helper->CheckAllNodesForUnlock();
@@ -144,6 +172,19 @@ void UITocHandlerBase::BuildGrid(StoryModeHelper* helper) {
             ++cell;
         }
     }
+    // Trials: every trial of the first columns done earns the trials' achievement.
+    if (mTrials && TocLayout::LeadingColumnsComplete(
+                       mLayout.Columns(), TocLayout::kTrialColumnsForAchievement,
+                       [helper](const TocLayout::Node& id) {
+                           const int32_t type =
+                               helper->getStoryNode(id.timelineName, id.position).type;
+                           return (type == StoryModeHelper::kNodeFight ||
+                                   type == StoryModeHelper::kNodeScene) &&
+                                  helper->CheckUnlock(id.timelineName, id.position) ==
+                                      StoryModeHelper::kNodeCompleted;
+                       })) {
+        Context().Game().UnlockAchievement(kTrialsAchievement);
+    }
 }
 
 void UITocHandlerBase::Place() {
@@ -178,6 +219,17 @@ void UITocHandlerBase::Place() {
         SetLabel(mView, "InfoDisplay", node.displayText);
         SetLabel(mView, "TutTitle", node.displayName);
         SetLabel(mView, "ChapterTitle", helper->getTimelineByCharacter(id->timelineName).name);
+        if (mKind == TocLayout::Kind::Training &&
+            ShellSceneHooks::Get().CopiesImportantTextToClipboard()) {
+            // With clipboard output on, the focused node's chapter, title and description.
+            std::string text;
+            for (const char* name : {"ChapterTitle", "TutTitle", "InfoDisplay"}) {
+                const auto* label = dynamic_cast<const Dodov::Label*>(mView->GetControl(name));
+                text += (text.empty() ? "" : "\n") +
+                        std::string(label != nullptr ? label->GetText().CStr() : "");
+            }
+            ShellSystemHooks::Get().CopyImportantTextToClipboard(text.c_str());
+        }
     }
 }
 
@@ -258,7 +310,8 @@ void UITocHandlerBase::Update(ZInput* input) {
                                },
                                &column, &node);
         if (found) {
-            if (mKind == TocLayout::Kind::Training) {
+            if (mKind == TocLayout::Kind::Training &&
+                ShellSceneHooks::Get().CopiesImportantTextToClipboard()) {
                 mLayout.SetCursor(column, node);
             }
             StartNode(helper.get());
