@@ -310,8 +310,7 @@ void UITocHandlerBase::Update(ZInput* input) {
                                },
                                &column, &node);
         if (found) {
-            if (mKind == TocLayout::Kind::Training &&
-                ShellSceneHooks::Get().CopiesImportantTextToClipboard()) {
+            if (mKind == TocLayout::Kind::Training) {
                 mLayout.SetCursor(column, node);
             }
             StartNode(helper.get());

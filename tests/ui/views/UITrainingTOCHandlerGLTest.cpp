@@ -39,8 +39,12 @@ class Game final : public UISceneQueries {
 public:
     std::shared_ptr<StoryModeHelper> StoryHelper() override { return helper; }
     void UnlockAchievement(int id) override { achievements.push_back(id); }
+    void StartTocFight(const std::string& file, int type) override {
+        fights.push_back(file + " " + std::to_string(type));
+    }
     std::shared_ptr<StoryModeHelper> helper = std::make_shared<StoryModeHelper>();
     std::vector<int> achievements;
+    std::vector<std::string> fights;
 };
 
 // Clipboard output switched on; what the screens copy is kept.
@@ -185,6 +189,26 @@ TEST_F(TrainingScreens, TheFocusedNodesTextsGoToTheClipboardWhenClipboardOutputI
     clipboard.on = false;
     Tap(&ui, ZInput::kDirUp);
     EXPECT_EQ(clipboard.copied.size(), copies);
+    ui.DeinitViews();
+}
+
+TEST_F(TrainingScreens, GoingOnAfterALessonStartsTheNextOneUnseenAndSilently) {
+    // The first lesson just won: the end of its fight asks to go on.
+    theSaveData.Set("Basics1", "C");
+    SoundEffect::UnloadMusic();
+    Game game;
+    game.helper->SetCurrentNode("Basics", 1);
+    game.helper->SetContinuing(true);
+    VantorelleUI ui;
+    ui.Init(&game);
+    ui.AddView("TrainingMode_TOC_New");
+    Frames(&ui, 2);
+    EXPECT_EQ(game.fights, std::vector<std::string>{"training/tutorials/blocking.fgt 7"});
+    EXPECT_FALSE(game.helper->IsContinuing());
+    EXPECT_EQ(game.helper->GetCurrentPosition(), 2);
+    // No music was started for a screen that is never seen.
+    EXPECT_TRUE(SoundEffect::LoadMusic("temp/music/qz02_dnb_loop", "temp/music/qz02_dnb_loop"));
+    SoundEffect::UnloadMusic();
     ui.DeinitViews();
 }
 
