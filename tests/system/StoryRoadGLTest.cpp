@@ -114,6 +114,25 @@ TEST_F(StoryRoad, StoryOpensItsTableOfContentsOnTheChosenFighterAndItsSceneStart
     EXPECT_EQ(helper->getStoryNode("Lioth", 1).fileName, "chapter1.txt");
     EXPECT_EQ(helper->CheckUnlock("Lioth", 1), StoryModeHelper::kNodeCompleted);
     EXPECT_EQ(scene->mFightType, Scene::FIGHT_TYPE_STORY);
+
+    // Start skips the scene; the story goes on to its fight, Lioth against Vesk, with nothing
+    // to choose on the way.
+    mRoad.Frames(60);
+    mRoad.Press(kReturn);
+    bool chose = false;
+    ASSERT_TRUE(mRoad.FramesUntil(
+        [&] {
+            chose = chose || mRoad.OnStack("CharSelectBackground");
+            return scene->mSceneState == Scene::SCENE_FIGHT;
+        },
+        900))
+        << mRoad.Stack() << " state " << scene->mSceneState;
+    EXPECT_FALSE(chose);
+    EXPECT_EQ(helper->GetCurrentPosition(), 2);
+    const ZSprite* opponent = scene->GetPlayerByNum(3);
+    ASSERT_NE(opponent, nullptr);
+    ASSERT_NE(opponent->mData, nullptr);
+    EXPECT_EQ(opponent->mData->getNameString(), "Vesk");
 }
 
 TEST_F(StoryRoad, AFightNodeOfTheTableStartsItsFight) {
