@@ -416,8 +416,8 @@ void Scene::TrainingMode_Update() {
 }
 
 void Scene::GenericWhereTo_Update() {
-    // A story or arcade run that goes on to its credits plays them here; the other ways into
-    // this state re-initialise the screen below them themselves.
+    // A story or arcade run that goes on to its credits, or a story to its next scene, plays
+    // them here; the other ways into this state re-initialise the screen below them themselves.
     const StoryModeHelper* helper = mStoryRuns.Helper().get();
     if (!mStateJustEntered || helper == nullptr ||
         (mFightType != FIGHT_TYPE_STORY && mFightType != FIGHT_TYPE_ARCADE)) {
@@ -430,6 +430,14 @@ void Scene::GenericWhereTo_Update() {
         // The run is over: the next one starts from a new team.
         mStoryRuns.DropHelper();
         mUI.ScheduleAddView("CreditsNormal");
+        return;
+    }
+    if (helper->getCurrentNode().type == StoryModeHelper::kNodeNewScene) {
+        // A story's scene after its fight: the table of contents below it goes on afterwards.
+        const StoryModeHelper::storyNode node = helper->getCurrentNode();
+        mStoryRuns.Helper()->CompleteSceneNode(helper->GetCurrentTimeline(),
+                                               helper->GetCurrentPosition());
+        mUI.SetNextScene("CutsceneCommon.gbs", "CutsceneGeneral2013", "story/" + node.fileName);
         return;
     }
     ZOutputFunc("GenericWhereTo: the run's node %s %d is not played here\n",

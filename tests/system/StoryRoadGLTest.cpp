@@ -15,6 +15,7 @@
 #include "include_Z/Scene/Scene.h"
 #include "system/DataSignatures.h"
 #include "system/GameState.h"
+#include "system/InputManager.h"
 #include "system/PermissionMgr.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/TempDir.h"
@@ -35,6 +36,7 @@ constexpr int kDown = 40;
 constexpr int kLeft = 37;
 constexpr int kRight = 39;
 constexpr int kJab = 'A';
+constexpr int kLifebar = 64;
 
 class StoryRoad : public ::testing::Test {
 protected:
@@ -135,7 +137,7 @@ TEST_F(StoryRoad, StoryOpensItsTableOfContentsOnTheChosenFighterAndItsSceneStart
     EXPECT_EQ(opponent->mData->getNameString(), "Vesk");
 }
 
-TEST_F(StoryRoad, AFightNodeOfTheTableStartsItsFight) {
+TEST_F(StoryRoad, AFightNodeOfTheTableStartsItsFightAndItsWinTheNextScene) {
     // Brasca's first chapter was seen earlier in this run of the game: her fight node is shown
     // after it, and the cursor opens on it.
     Scene* scene = GameState::pScene;
@@ -162,6 +164,25 @@ TEST_F(StoryRoad, AFightNodeOfTheTableStartsItsFight) {
     ASSERT_NE(opponent, nullptr);
     ASSERT_NE(opponent->mData, nullptr);
     EXPECT_EQ(opponent->mData->getNameString(), "Lioth");
+
+    // Won: Brasca walks in and jabs, and the test, standing at match point, takes Lioth's life;
+    // the story goes on to its next chapter's scene.
+    ASSERT_TRUE(mRoad.FramesUntil([&] { return scene->mFight.mMatchState == 7; }, 900));
+    GameState::pInput->OnKeyDown(kRight, false);
+    mRoad.Frames(60);
+    mRoad.Press(kJab, 10);
+    GameState::pInput->OnKeyUp(kRight, false);
+    ZSprite* lioth = scene->GetPlayerByNum(3);
+    ASSERT_NE(lioth, nullptr);
+    scene->mFight.mRoundsWon[0] = scene->mRoundsToWin - 1;
+    lioth->SetSlot(kLifebar, 0.0f);
+    ASSERT_TRUE(mRoad.FramesUntilOnStack("CutsceneGeneral2013", 1500))
+        << mRoad.Stack() << " state " << scene->mSceneState << " match "
+        << scene->mFight.mMatchState;
+    EXPECT_EQ(helper->CheckUnlock("Brasca", 2), StoryModeHelper::kNodeCompleted);
+    EXPECT_EQ(helper->CheckUnlock("Brasca", 3), StoryModeHelper::kNodeCompleted);
+    EXPECT_EQ(helper->GetCurrentPosition(), 4);
+    EXPECT_TRUE(helper->IsContinuing());
 }
 
 }  // namespace

@@ -394,7 +394,7 @@ void UITocHandlerBase::StartNode(StoryModeHelper* helper) {
                                                           ? UISceneQueries::FIGHT_TYPE_STORY
                                                           : UISceneQueries::FIGHT_TYPE_TRIALS);
     } else if (node.type == StoryModeHelper::kNodeNewScene && mKind == TocLayout::Kind::Story) {
-        PlayStoryScene(helper, *id, node.fileName, node.lastNode);
+        PlayStoryScene(helper, *id, node.fileName);
     } else {
         ZOutputFunc("The node %s %d is neither a fight nor a story scene; nothing starts\n",
                     id->timelineName.c_str(), id->position);
@@ -404,23 +404,10 @@ void UITocHandlerBase::StartNode(StoryModeHelper* helper) {
 }
 
 void UITocHandlerBase::PlayStoryScene(StoryModeHelper* helper, const TocLayout::Node& id,
-                                      const std::string& fileName, bool lastNode) {
-    // The scene counts as seen once it is chosen (a skip ends it as well). When that opens
-    // exactly one node, the table comes back hidden after the scene and starts that node.
-    std::vector<StoryModeHelper::nodeIdentifier> wouldOpen;
-    helper->getWouldBeUnlockedNodes(&wouldOpen, id.timelineName, id.position);
-    std::vector<StoryModeHelper::nodeIdentifier> opened;
-    for (const StoryModeHelper::nodeIdentifier& next : wouldOpen) {
-        const int32_t status = helper->CheckUnlock(next.timelineName, next.position);
-        if (status != StoryModeHelper::kNodeUnlocked && status != StoryModeHelper::kNodeCompleted) {
-            opened.push_back(next);
-        }
-    }
-    helper->SetStoryNodeStatus(id.timelineName, id.position, StoryModeHelper::kNodeCompleted);
-    if (opened.size() == 1 && !lastNode) {
-        helper->SetCurrentNode(opened[0].timelineName, opened[0].position);
-        helper->SetContinuing(true);
-    }
+                                      const std::string& fileName) {
+    // When the scene opens exactly one node, the table comes back hidden after it and starts
+    // that node.
+    helper->CompleteSceneNode(id.timelineName, id.position);
     Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_STORY);
     Context().UI().SetNextScene("CutsceneCommon.gbs", "CutsceneGeneral2013", "story/" + fileName);
 }

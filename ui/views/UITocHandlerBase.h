@@ -40,7 +40,7 @@ private:
     void StartNode(StoryModeHelper* helper);
     // A story "NewScene" node: marks it seen, readies the run to go on and opens its cutscene.
     void PlayStoryScene(StoryModeHelper* helper, const TocLayout::Node& id,
-                        const std::string& fileName, bool lastNode);
+                        const std::string& fileName);
     void Step(const ZInput* input);
 
     TocLayout::Kind mKind;
