@@ -1,7 +1,8 @@
 // Story mode in the real game, from the title with key presses through the input manager: the
 // single-player screen's Story entry, character select for one fighter, then the story's table of
-// contents on screen with the chosen fighter's story under the cursor; its first node starts the
-// chapter's cutscene, and a fight node of another story starts that fight.
+// contents on screen with the chosen fighter's story under the cursor. Its opening scene plays
+// and the story goes on to the chapter's fight; a fight node starts its fight, whose win plays
+// the next chapter's scene; a lost fight's way to the main menu leaves the table behind.
 
 #include <functional>
 #include <memory>
@@ -183,6 +184,39 @@ TEST_F(StoryRoad, AFightNodeOfTheTableStartsItsFightAndItsWinTheNextScene) {
     EXPECT_EQ(helper->CheckUnlock("Brasca", 3), StoryModeHelper::kNodeCompleted);
     EXPECT_EQ(helper->GetCurrentPosition(), 4);
     EXPECT_TRUE(helper->IsContinuing());
+}
+
+TEST_F(StoryRoad, ALostStoryFightsWayToTheMainMenuLeavesTheTableOfContents) {
+    Scene* scene = GameState::pScene;
+    ASSERT_NO_FATAL_FAILURE(ToStoryTable(kLeft, [scene] {
+        if (scene->mStoryRuns.Helper() == nullptr) {
+            scene->mStoryRuns.SetHelper(std::make_shared<StoryModeHelper>());
+        }
+        scene->mStoryRuns.Helper()->LoadStoryMode();
+        scene->mStoryRuns.Helper()->SetStoryNodeStatus("Brasca", 1,
+                                                       StoryModeHelper::kNodeCompleted);
+    }));
+    mRoad.Press(kJab);
+    ASSERT_TRUE(mRoad.FramesUntil([&] { return scene->mFight.mMatchState == 7; }, 1500));
+    GameState::pInput->OnKeyDown(kRight, false);
+    mRoad.Frames(60);
+    mRoad.Press(kJab, 10);
+    GameState::pInput->OnKeyUp(kRight, false);
+    // Lost at match point; the loss menu's third entry goes to the main menu.
+    scene->mFight.mRoundsWon[1] = scene->mRoundsToWin - 1;
+    scene->GetPlayerByNum(0)->SetSlot(kLifebar, 0.0f);
+    ASSERT_TRUE(mRoad.FramesUntilOnStack("StoryLossRestart", 1500)) << mRoad.Stack();
+    mRoad.Frames(40);
+    mRoad.Hold(kDown);
+    mRoad.Frames(10);
+    mRoad.Hold(kDown);
+    mRoad.Frames(10);
+    mRoad.Press(kJab);
+    mRoad.FramesUntil([&] { return !mRoad.OnStack("StoryLossRestart"); }, 300);
+    mRoad.Frames(120);
+    EXPECT_EQ(scene->mSceneState, Scene::SCENE_MAIN_MENU) << mRoad.Stack();
+    EXPECT_FALSE(mRoad.OnStack("StoryMode_TOC")) << mRoad.Stack();
+    EXPECT_TRUE(mRoad.OnStack("MainMenu")) << mRoad.Stack();
 }
 
 }  // namespace

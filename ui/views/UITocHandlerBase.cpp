@@ -72,6 +72,13 @@ UITocHandlerBase::UITocHandlerBase(const UIScreenContext& context, Dodov::View* 
 UITocHandlerBase::~UITocHandlerBase() = default;
 
 void UITocHandlerBase::Init() {
+    // Re-entered as the game unwinds to the main menu (a fight's end chose it): not shown, and
+    // it leaves on its next update (a removal asked for from inside a removal would be lost).
+    mLeaving = Context().Game().SceneState() == UISceneQueries::SCENE_EXIT_TO_MM;
+    if (mLeaving) {
+        mUpdateDisabled = true;
+        return;
+    }
     mReleased = false;
     mTimelinesDrawn = false;
     mUpdateDisabled = true;
@@ -234,6 +241,11 @@ void UITocHandlerBase::Place() {
 }
 
 void UITocHandlerBase::Update(ZInput* input) {
+    if (mLeaving) {
+        mLeaving = false;
+        Context().UI().ScheduleRemoveView(1, true);
+        return;
+    }
     if (mUpdateDisabled || mView == nullptr) {
         return;
     }

@@ -53,6 +53,7 @@ private:
     bool mDirectionHeld = true;
     bool mContinueMode = false;
     bool mReleased = true;
+    bool mLeaving = false;
     int mLastStartedColumn = 0;
     int mLastStartedNode = 0;
 };
