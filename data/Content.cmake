@@ -531,6 +531,7 @@ include(${data_dir}/ContentChallenges.cmake)
 include(${data_dir}/shaders/Shaders.cmake)
 include(${data_dir}/ContentLobby.cmake)
 include(${data_dir}/ContentOnlineScreens.cmake)
+include(${data_dir}/ContentTraining.cmake)
 
 # An output whose rule is gone must not stay behind to be packed.
 set(content_all "")

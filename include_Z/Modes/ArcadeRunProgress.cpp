@@ -76,9 +76,12 @@ ArcadeRunProgress::Won ArcadeRunProgress::NodeWon(StoryModeHelper* helper,
         }
         won.runCompleted = true;
     }
-    if (won.runCompleted) {
+    // The stored run is an arcade run's: a story's timeline of the same name keeps none, so a
+    // won story fight never moves that fighter's arcade run on.
+    const bool arcadeRun = helper->GetLoadedTable() != StoryModeHelper::kTableStory;
+    if (arcadeRun && won.runCompleted) {
         theSaveData.Set(ProgressKey(timeline), "");
-    } else {
+    } else if (arcadeRun) {
         std::vector<int32_t> stored = StoredPositions(timeline);
         if (std::find(stored.begin(), stored.end(), position) == stored.end()) {
             stored.push_back(position);

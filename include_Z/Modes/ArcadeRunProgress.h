@@ -28,9 +28,9 @@ public:
         bool runCompleted = false;
         bool storyCompleted = false;
     };
-    // Player 1 won the helper's current node: marks it completed, stores the progress (or the
-    // completion marks) and saves; `team` names player 1's fighters for the arcade marks. The
-    // next node becomes current (continuing flag set) when there is one.
+    // Player 1 won the helper's current node: marks it completed, stores an arcade run's progress
+    // (not a story's) or the completion marks, and saves; `team` names player 1's fighters for
+    // the arcade marks. The next node becomes current (continuing flag set) when there is one.
     static Won NodeWon(StoryModeHelper* helper, const std::vector<std::string>& team);
 
     // The positions stored as won for `timeline`, ascending; malformed entries are skipped.

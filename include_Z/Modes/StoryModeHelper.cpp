@@ -450,6 +450,26 @@ std::string StoryModeHelper::TutorialSaveKey(const std::string& name, int32_t po
     return name + std::to_string(position);
 }
 
+bool StoryModeHelper::CompleteSceneNode(const std::string& name, int32_t position) {
+    std::vector<nodeIdentifier> wouldOpen;
+    getWouldBeUnlockedNodes(&wouldOpen, name, position);
+    std::vector<nodeIdentifier> opened;
+    for (const nodeIdentifier& next : wouldOpen) {
+        const int32_t status = CheckUnlock(next.timelineName, next.position);
+        if (status != kNodeUnlocked && status != kNodeCompleted) {
+            opened.push_back(next);
+        }
+    }
+    const bool lastNode = getStoryNode(name, position).lastNode;
+    SetStoryNodeStatus(name, position, kNodeCompleted);
+    if (opened.size() != 1 || lastNode) {
+        return false;
+    }
+    SetCurrentNode(opened[0].timelineName, opened[0].position);
+    SetContinuing(true);
+    return true;
+}
+
 void StoryModeHelper::readTutorialSaveData() {
     for (auto& timeline : mNodeStatus) {
         for (auto& node : timeline.second) {

@@ -110,6 +110,10 @@ public:
     // Appends the nodes that completing (name, position) would unlock; returns how many.
     int32_t getWouldBeUnlockedNodes(std::vector<nodeIdentifier>* list, const std::string& name,
                                     int32_t position);
+    // A story scene node is played: it counts as completed (a skip ends it as well), and when
+    // that opens exactly one node and it was not the last of its timeline, the opened node
+    // becomes current and the run goes on to it (continuing set). True when it goes on.
+    bool CompleteSceneNode(const std::string& name, int32_t position);
     void readTutorialSaveData();
     bool checkTutorialSaveDataForProgression();
     bool CheckAllSpecialsForUnlock();

@@ -37,6 +37,13 @@ public:
     bool mPlayerPicksTeam = false;
     // The challenge's forbidden tags were given to the fighters (once per challenge; saved).
     bool mLockedTagsApplied = false;
+    // The last challenge fight's end, kept for the challenge menu, which takes it over once:
+    // its result (kResultCleared, kResultFailed or kResultNone) and the challenge's index.
+    static constexpr int kResultCleared = 0;
+    static constexpr int kResultFailed = 1;
+    static constexpr int kResultNone = 2;
+    int mLastResult = kResultNone;
+    int mLastIndex = -1;
 
 private:
     Scene* mScene;

@@ -323,11 +323,16 @@ void Scene::TrainingFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
             theSaveData.Set(StoryModeHelper::TutorialSaveKey(timeline, position), "C");
         } else if (challenge) {
             SceneStoryRuns::MarkChallengeBeaten(mChallenge.mData.challengeIndex);
+            mChallenge.mLastResult = SceneChallenge::kResultCleared;
+            mChallenge.mLastIndex = mChallenge.mData.challengeIndex;
         }
         UnlockGameContent(1);
         AchieveTrophyManager::UnlockTrophy(1);
         AchieveTrophyManager::SetSaveVars();
         theSaveData.Save();
+    } else if (challenge) {
+        mChallenge.mLastResult = SceneChallenge::kResultFailed;
+        mChallenge.mLastIndex = mChallenge.mData.challengeIndex;
     }
     const bool wasChallenge = challenge;
     ResetMatchAfterFightEnd(this);

@@ -1,11 +1,13 @@
 // The scene's state machine: the state switch, the frame's update and draw dispatchers and the
 // handlers of the scene's own states.
 #include <cstdint>
+#include <memory>
 
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Fighter/AIController.h"
 #include "include_Z/Modes/AchieveTrophyManager.h"
+#include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Modes/TrophyManager.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundEffect.h"
@@ -399,8 +401,20 @@ void Scene::BetweenRounds_Update(bool runFrame, ZInput* inputs) {
 }
 
 void Scene::StoryMode_Update() {
-    if (mStateJustEntered) {
-        CleanupFightObjects();
+    if (!mStateJustEntered) {
+        return;
+    }
+    if (mStoryRuns.Helper() == nullptr) {
+        mStoryRuns.SetHelper(std::make_shared<StoryModeHelper>());
+    }
+    mStoryRuns.Helper()->LoadStoryMode();
+    mStoryRuns.Helper()->CheckAllNodesForUnlock();
+    CleanupFightObjects();
+    // Story mode is its table of contents: entered from character select it opens the screen,
+    // which goes in once the screen it replaces has left; the screen itself and a return to it
+    // re-enter the state with the screen already there.
+    if (!mUI.IsHandlerInStack("StoryMode_TOC")) {
+        mUI.ScheduleAddView("StoryMode_TOC");
     }
 }
 
@@ -411,8 +425,8 @@ void Scene::TrainingMode_Update() {
 }
 
 void Scene::GenericWhereTo_Update() {
-    // A story or arcade run that goes on to its credits plays them here; the other ways into
-    // this state re-initialise the screen below them themselves.
+    // A story or arcade run that goes on to its credits, or a story to its next scene, plays
+    // them here; the other ways into this state re-initialise the screen below them themselves.
     const StoryModeHelper* helper = mStoryRuns.Helper().get();
     if (!mStateJustEntered || helper == nullptr ||
         (mFightType != FIGHT_TYPE_STORY && mFightType != FIGHT_TYPE_ARCADE)) {
@@ -425,6 +439,14 @@ void Scene::GenericWhereTo_Update() {
         // The run is over: the next one starts from a new team.
         mStoryRuns.DropHelper();
         mUI.ScheduleAddView("CreditsNormal");
+        return;
+    }
+    if (helper->getCurrentNode().type == StoryModeHelper::kNodeNewScene) {
+        // A story's scene after its fight: the table of contents below it goes on afterwards.
+        const StoryModeHelper::storyNode node = helper->getCurrentNode();
+        mStoryRuns.Helper()->CompleteSceneNode(helper->GetCurrentTimeline(),
+                                               helper->GetCurrentPosition());
+        mUI.SetNextScene("CutsceneCommon.gbs", "CutsceneGeneral2013", "story/" + node.fileName);
         return;
     }
     ZOutputFunc("GenericWhereTo: the run's node %s %d is not played here\n",

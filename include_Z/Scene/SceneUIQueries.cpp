@@ -6,6 +6,7 @@
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
+#include "include_Z/Modes/AchieveTrophyManager.h"
 #include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Scene/Scene.h"
 #include "platform/steam_api.h"
@@ -348,4 +349,17 @@ void SceneUIQueries::StartTocFight(const std::string& fileName, int fightType) {
 
 NetworkManager* SceneUIQueries::OnlineManager() {
     return &mScene->mNetworkManager;
+}
+
+bool SceneUIQueries::TakeLastChallengeResult(int* index, int* result) {
+    SceneChallenge& challenge = mScene->mChallenge;
+    *index = challenge.mLastIndex;
+    *result = challenge.mLastResult;
+    challenge.mLastIndex = -1;
+    challenge.mLastResult = SceneChallenge::kResultNone;
+    return *result != SceneChallenge::kResultNone && *index >= 0;
+}
+
+void SceneUIQueries::UnlockAchievement(int id) {
+    AchieveTrophyManager::UnlockTrophy(id);
 }

@@ -59,6 +59,8 @@ public:
     void LoadAnnouncerVoices() override;
     bool SetSpectatedFight(LobbyHelper* helper) override;
     NetworkManager* OnlineManager() override;
+    bool TakeLastChallengeResult(int* index, int* result) override;
+    void UnlockAchievement(int id) override;
 
 private:
     Scene* mScene;

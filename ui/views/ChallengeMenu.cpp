@@ -80,6 +80,18 @@ std::string ChallengeMenu::BeatenFlags(const std::string& saved) const {
     return flags;
 }
 
+bool ChallengeMenu::AllCleared() const {
+    if (mChallenges.empty() || mChallenges.size() > kFlagCount) {
+        return false;
+    }
+    for (const ChallengeData& c : mChallenges) {
+        if (c.menuState != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void ChallengeMenu::TakeLastResult(int index, int result) {
     if (index < 0 || index >= static_cast<int>(mChallenges.size())) {
         return;

@@ -42,6 +42,8 @@ public:
     // The value to save: `saved` (or 255 "0" when it has another length) with each challenge's
     // flag; empty when the list is empty or too long to be kept.
     std::string BeatenFlags(const std::string& saved) const;
+    // Every challenge of a list that the flags can hold (1..255 of them) is cleared.
+    bool AllCleared() const;
     // A failed last attempt at a challenge never cleared shows as failed; the menu opens on the
     // last challenge fought. Indices outside the list are ignored.
     void TakeLastResult(int index, int result);

@@ -237,6 +237,10 @@ CharSelectSession::Outcome CharSelectSession::Frame(std::array<Pad, 2> pads,
     if (mStorySetupPending && mTeams->MemberInProgress(0) == 3 &&
         mTeams->GetPlayer(0).state == CS_DONE) {
         mStorySetupPending = false;
+        if (type == kFightTypeStory) {
+            // The story's nodes name their own opponents and stages.
+            return Outcome::kToStory;
+        }
         if (mSetup.fillComputerTeam) {
             mSetup.fillComputerTeam();
         }

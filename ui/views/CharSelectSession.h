@@ -5,7 +5,8 @@
 // and team saving once every team is complete, and the outcome: back to the previous screen or
 // on to the fight. Online, the local player's state is published each frame and the opponent's
 // record applied to the other side (OurState, ApplyTheirState). The teams and the stage end up in
-// the scene's CharSelect and WorldList; the screen hands over from there. Main thread only.
+// the scene's CharSelect and WorldList; the screen hands over from there. Story picks only side
+// 1's fighter, whose story the table of contents then offers. Main thread only.
 
 #include <array>
 #include <functional>
@@ -63,6 +64,7 @@ public:
         kNone,
         kBackOut,  // leave for the previous screen
         kToFight,  // teams and stage are set: load the match
+        kToStory,  // story: side 1's fighter is chosen; the story's table of contents takes over
     };
 
     explicit CharSelectSession(const Setup& setup);

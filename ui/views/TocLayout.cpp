@@ -202,3 +202,18 @@ bool TocLayout::NextToPlay(const std::vector<std::vector<Node>>& columns, int co
     *nextNode = bestNode;
     return true;
 }
+
+bool TocLayout::LeadingColumnsComplete(const std::vector<std::vector<Node>>& columns, int count,
+                                       const std::function<bool(const Node&)>& completedFight) {
+    if (count < 0 || static_cast<int>(columns.size()) < count) {
+        return false;
+    }
+    for (int c = 0; c < count; ++c) {
+        for (const Node& node : columns[static_cast<size_t>(c)]) {
+            if (!completedFight(node)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}

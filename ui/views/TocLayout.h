@@ -4,7 +4,7 @@
 // timeline position, 64 x 64 node cells 80 units apart, a row window that follows the cursor
 // and, for the training screen, a window of at most four columns and icons 84 units above the
 // area. Positions are in view units; -1000 hides a cell. Also the search for the next node to
-// play when a run goes on. Pure; main thread only.
+// play when a run goes on, and the trials' completed-columns test. Pure; main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -60,6 +60,14 @@ public:
     static bool NextToPlay(const std::vector<std::vector<Node>>& columns, int column, int node,
                            const std::function<bool(const Node&)>& completed, int* nextColumn,
                            int* nextNode);
+
+    // The trials' all-columns achievement asks for this many columns from the left.
+    static constexpr int kTrialColumnsForAchievement = 14;
+    // Whether each of the first `count` columns is complete: all its nodes are fights or (old)
+    // scenes that `completed` says are done, so a column holding any other node type never is.
+    // False with fewer columns; columns past `count` are not looked at.
+    static bool LeadingColumnsComplete(const std::vector<std::vector<Node>>& columns, int count,
+                                       const std::function<bool(const Node&)>& completedFight);
 
 private:
     void CalcOffsets(const std::vector<Node>& shown);

@@ -28,6 +28,7 @@ namespace {
 constexpr const char* kSceneFile = "Challenges.gbs";
 constexpr const char* kView = "Challenges";
 constexpr const char* kSaveKey = "ChallengeBeaten";
+constexpr int kAllClearedAchievement = 20;
 // The status badge's colour: cleared, failed last time, not cleared.
 constexpr unsigned kStatusColours[] = {0xFF30A050u, 0xFFB03030u, 0xFF606060u};
 
@@ -67,7 +68,15 @@ void UIChallengeMenuHandler::Init() {
         ZOutputFunc("%s\n", problem.c_str());
     }
     mMenu = std::make_unique<ChallengeMenu>(std::move(read.challenges));
-    mMenu->LoadBeaten(theSaveData.Get(kSaveKey));
+    if (mMenu->LoadBeaten(theSaveData.Get(kSaveKey))) {
+        Context().Game().UnlockAchievement(kAllClearedAchievement);
+    }
+    // The menu opens on the challenge fought last, shown as failed after a lost attempt.
+    int lastIndex = -1;
+    int lastResult = 2;
+    if (Context().Game().TakeLastChallengeResult(&lastIndex, &lastResult)) {
+        mMenu->TakeLastResult(lastIndex, lastResult);
+    }
     mStarting = false;
     mReleased = false;
     Context().UI().AddScene(kSceneFile, &mScene);
@@ -150,6 +159,9 @@ void UIChallengeMenuHandler::OnAnimationEnded(void*, uint32_t id) {
         } else {
             const std::string flags = mMenu->BeatenFlags(theSaveData.Get(kSaveKey));
             if (!flags.empty()) {
+                if (mMenu->AllCleared()) {
+                    Context().Game().UnlockAchievement(kAllClearedAchievement);
+                }
                 theSaveData.Set(kSaveKey, flags);
                 theSaveData.Save();
             }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "include_Z/Character/ZInput.h"
+#include "include_Z/Modes/StoryModeHelper.h"
+#include "include_Z/Scene/CharSelect.h"
 #include "render/Renderer.h"
 #include "system/OptionsContainer.h"
 #include "ui/views/CharSelectScreenSetup.h"
@@ -124,7 +126,7 @@ void UICharSelectHandler::Update(ZInput* input) {
     Confirm(false);
     p.view->Sync(*p.session, *Context().Game().StageList(), cues);
     if (outcome != CharSelectSession::Outcome::kNone) {
-        Leave(outcome == CharSelectSession::Outcome::kToFight);
+        Leave(static_cast<int>(outcome));
     }
 }
 
@@ -185,19 +187,31 @@ void UICharSelectHandler::BetaPrompt(bool ask) {
     }
 }
 
-void UICharSelectHandler::Leave(bool toFight) {
+void UICharSelectHandler::Leave(int outcome) {
+    using Outcome = CharSelectSession::Outcome;
     mPrivate->leaving = true;
     mPrivate->view->Stop();
     if (Context().Game().IsOnlineFight()) {
         theRCS2.DoneSending();
     }
+    UISceneQueries& game = Context().Game();
+    const bool toFight = outcome == static_cast<int>(Outcome::kToFight);
     if (toFight) {
-        Context().Game().SetSceneState(UISceneQueries::SCENE_LOADING_FIGHT, false);
-        Context().Game().StartInputRecording();
+        game.SetSceneState(UISceneQueries::SCENE_LOADING_FIGHT, false);
+        game.StartInputRecording();
+    } else if (outcome == static_cast<int>(Outcome::kToStory)) {
+        // The table of contents opens on the chosen fighter's story.
+        const CharSelect::InfoStruct* point = mPrivate->session->Teams().Select().GetInfo(0, 0);
+        const std::shared_ptr<StoryModeHelper> helper = game.StoryHelper();
+        if (helper != nullptr && point != nullptr && point->mCharacterFile != nullptr) {
+            helper->SetContinuing(false);
+            helper->SetCurrentNode(point->mCharacterFile->mListName, StoryModeHelper::kNoPosition);
+        }
+        game.SetSceneState(UISceneQueries::SCENE_STORY_MODE, true);
     } else {
-        Context().Game().ResetGamesWon();
+        game.ResetGamesWon();
     }
-    Context().UI().ScheduleRemoveView(1, !toFight);
+    Context().UI().ScheduleRemoveView(1, outcome == static_cast<int>(Outcome::kBackOut));
 }
 
 void UICharSelectHandler::Deinit() {

@@ -4,7 +4,8 @@
 // shows it through CharSelectScreenView, exchanges the local player's state with the opponent
 // online (the peer link theRCS2, with the overlay's countdown and the team confirmation dialog
 // "CharSelectConfirm"), offers the beta build for its fighters ("BetaSwitch"), and hands over: to
-// match loading with the teams and the stage in the scene's data, or back to the screen below. Main
+// match loading with the teams and the stage in the scene's data, to the story's table of contents
+// (story mode, the chosen fighter's story as the current one), or back to the screen below. Main
 // thread only.
 
 #include <memory>
@@ -33,7 +34,7 @@ private:
     void Confirm(bool ask);
     // Opens the beta-switch prompt (`ask`), or takes its answer once it has closed.
     void BetaPrompt(bool ask);
-    void Leave(bool toFight);
+    void Leave(int outcome);
 
     std::shared_ptr<UICharSelectPrivate> mPrivate;
 };

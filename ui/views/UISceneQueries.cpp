@@ -107,6 +107,14 @@ NetworkManager* UISceneQueries::OnlineManager() {
     return nullptr;
 }
 
+bool UISceneQueries::TakeLastChallengeResult(int* index, int* result) {
+    *index = -1;
+    *result = 2;
+    return false;
+}
+
+void UISceneQueries::UnlockAchievement(int) {}
+
 UISceneQueries& UISceneQueries::NoScene() {
     static NoSceneQueries noScene;
     return noScene;

@@ -153,6 +153,13 @@ public:
     // The game's online manager (the leaderboard screen drives its leaderboard manager); null
     // without a scene.
     virtual NetworkManager* OnlineManager();
+    // The last challenge fight's end, taken over once: true with the challenge's index and its
+    // result (0 cleared, 1 failed) when one is kept, which is then forgotten. Without a scene or
+    // a result: false, and *index -1 and *result 2.
+    virtual bool TakeLastChallengeResult(int* index, int* result);
+    // Reports achievement `id` as earned (the achievements ignore a repeat). Without a scene:
+    // nothing.
+    virtual void UnlockAchievement(int id);
 
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;

@@ -5,6 +5,8 @@
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Modes/StoryModeHelper.h"
 #include "system/SaveData.h"
+#include "system/ShellSceneHooks.h"
+#include "system/ShellSystemHooks.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
@@ -23,6 +25,13 @@ constexpr int kNodeCells = 48;
 constexpr int kIconCells = 8;
 constexpr unsigned kCompletedColour = 0xFF30A050u;
 constexpr unsigned kUnlockedColour = 0xFFC08030u;
+constexpr const char* kTutorialsMusic = "temp/music/qz02_dnb_loop";
+constexpr const char* kTrialsMusic = "temp/music/qz06_dnb_loop";
+constexpr const char* kTutorialsHost = "Textures/Tutorials/esmerine01.png";
+constexpr const char* kTrialsHost = "Textures/Tutorials/esmerine07.png";
+constexpr const char* kTutorialsHeader = "Textures/Tutorials/tutorials_header01.png";
+constexpr const char* kTrialsHeader = "Textures/Tutorials/trials_header01.png";
+constexpr int kTrialsAchievement = 19;
 
 Dodov::Sprite* Cell(Dodov::View* view, const std::string& name) {
     return dynamic_cast<Dodov::Sprite*>(view->GetControl(name.c_str()));
@@ -35,6 +44,12 @@ std::string NodeCell(int index) {
 void Move(Dodov::Control* control, float x, float y) {
     if (control != nullptr) {
         control->SetPosition(VectorMath::Vector2{x, y});
+    }
+}
+
+void SetPicture(Dodov::View* view, const char* name, const char* texture) {
+    if (auto* sprite = dynamic_cast<Dodov::Sprite*>(view->GetControl(name))) {
+        sprite->SetTexture(texture, 0, 0);
     }
 }
 
@@ -57,6 +72,13 @@ UITocHandlerBase::UITocHandlerBase(const UIScreenContext& context, Dodov::View* 
 UITocHandlerBase::~UITocHandlerBase() = default;
 
 void UITocHandlerBase::Init() {
+    // Re-entered as the game unwinds to the main menu (a fight's end chose it): not shown, and
+    // it leaves on its next update (a removal asked for from inside a removal would be lost).
+    mLeaving = Context().Game().SceneState() == UISceneQueries::SCENE_EXIT_TO_MM;
+    if (mLeaving) {
+        mUpdateDisabled = true;
+        return;
+    }
     mReleased = false;
     mTimelinesDrawn = false;
     mUpdateDisabled = true;
@@ -86,6 +108,12 @@ void UITocHandlerBase::PassMsg(UIMessage message) {
     // A run that goes on starts its node at once, unseen.
     mUpdateDisabled = !mContinueMode;
     mLayout.SetContinueMode(mContinueMode);
+    // The training menu's music, from its start unless it is already the music loaded (a lesson
+    // in between unloads it with its stage).
+    if (mKind == TocLayout::Kind::Training && !mContinueMode) {
+        const char* music = mTrials ? kTrialsMusic : kTutorialsMusic;
+        ViewAnimations::SwitchMusic(music, music, "TRAININGTOC");
+    }
 }
 
 void UITocHandlerBase::OnAnimationEnded(void*, uint32_t id) {
@@ -98,6 +126,10 @@ void UITocHandlerBase::OnAnimationEnded(void*, uint32_t id) {
                                        ? UISceneQueries::SCENE_STORY_MODE
                                        : UISceneQueries::SCENE_TRAINING_MODE,
                                    true);
+    if (mKind == TocLayout::Kind::Training) {
+        SetPicture(mView, "MsEsmerine", mTrials ? kTrialsHost : kTutorialsHost);
+        SetPicture(mView, "Header", mTrials ? kTrialsHeader : kTutorialsHeader);
+    }
     if (!mContinueMode) {
         ViewAnimations::Play(mView, mKind == TocLayout::Kind::Story ? "DoPreview" : "Intro");
     }
@@ -106,6 +138,9 @@ void UITocHandlerBase::OnAnimationEnded(void*, uint32_t id) {
 void UITocHandlerBase::BuildGrid(StoryModeHelper* helper) {
     mKind == TocLayout::Kind::Story ? helper->LoadStoryMode() : helper->LoadTrainingMode(mTrials);
     if (mKind == TocLayout::Kind::Training) {
+        // The saved marks land on nodes the status table holds, which the first pass fills; the
+        // second opens what the marks complete.
+        helper->CheckAllNodesForUnlock();
         helper->readTutorialSaveData();
     }
     helper->CheckAllNodesForUnlock();
@@ -144,6 +179,19 @@ void UITocHandlerBase::BuildGrid(StoryModeHelper* helper) {
             ++cell;
         }
     }
+    // Trials: every trial of the first columns done earns the trials' achievement.
+    if (mTrials && TocLayout::LeadingColumnsComplete(
+                       mLayout.Columns(), TocLayout::kTrialColumnsForAchievement,
+                       [helper](const TocLayout::Node& id) {
+                           const int32_t type =
+                               helper->getStoryNode(id.timelineName, id.position).type;
+                           return (type == StoryModeHelper::kNodeFight ||
+                                   type == StoryModeHelper::kNodeScene) &&
+                                  helper->CheckUnlock(id.timelineName, id.position) ==
+                                      StoryModeHelper::kNodeCompleted;
+                       })) {
+        Context().Game().UnlockAchievement(kTrialsAchievement);
+    }
 }
 
 void UITocHandlerBase::Place() {
@@ -178,10 +226,26 @@ void UITocHandlerBase::Place() {
         SetLabel(mView, "InfoDisplay", node.displayText);
         SetLabel(mView, "TutTitle", node.displayName);
         SetLabel(mView, "ChapterTitle", helper->getTimelineByCharacter(id->timelineName).name);
+        if (mKind == TocLayout::Kind::Training &&
+            ShellSceneHooks::Get().CopiesImportantTextToClipboard()) {
+            // With clipboard output on, the focused node's chapter, title and description.
+            std::string text;
+            for (const char* name : {"ChapterTitle", "TutTitle", "InfoDisplay"}) {
+                const auto* label = dynamic_cast<const Dodov::Label*>(mView->GetControl(name));
+                text += (text.empty() ? "" : "\n") +
+                        std::string(label != nullptr ? label->GetText().CStr() : "");
+            }
+            ShellSystemHooks::Get().CopyImportantTextToClipboard(text.c_str());
+        }
     }
 }
 
 void UITocHandlerBase::Update(ZInput* input) {
+    if (mLeaving) {
+        mLeaving = false;
+        Context().UI().ScheduleRemoveView(1, true);
+        return;
+    }
     if (mUpdateDisabled || mView == nullptr) {
         return;
     }
@@ -194,7 +258,20 @@ void UITocHandlerBase::Update(ZInput* input) {
         mTimelinesDrawn = true;
         const auto& columns = mLayout.Columns();
         if (mKind == TocLayout::Kind::Story) {
-            mLayout.SetCursor(0, columns.empty() ? 0 : static_cast<int>(columns[0].size()) - 1);
+            // On the last shown node of the current story (the fighter chosen at character
+            // select, or the story played last), else of the leftmost column.
+            int column = 0;
+            for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+                if (!columns[static_cast<size_t>(c)].empty() &&
+                    columns[static_cast<size_t>(c)][0].timelineName ==
+                        helper->GetCurrentTimeline()) {
+                    column = c;
+                }
+            }
+            mLayout.SetCursor(
+                column, columns.empty()
+                            ? 0
+                            : static_cast<int>(columns[static_cast<size_t>(column)].size()) - 1);
         } else {
             // Back on the node played last, when it was played.
             const TocLayout::Node* last = nullptr;
@@ -329,7 +406,7 @@ void UITocHandlerBase::StartNode(StoryModeHelper* helper) {
                                                           ? UISceneQueries::FIGHT_TYPE_STORY
                                                           : UISceneQueries::FIGHT_TYPE_TRIALS);
     } else if (node.type == StoryModeHelper::kNodeNewScene && mKind == TocLayout::Kind::Story) {
-        PlayStoryScene(helper, *id, node.fileName, node.lastNode);
+        PlayStoryScene(helper, *id, node.fileName);
     } else {
         ZOutputFunc("The node %s %d is neither a fight nor a story scene; nothing starts\n",
                     id->timelineName.c_str(), id->position);
@@ -339,23 +416,10 @@ void UITocHandlerBase::StartNode(StoryModeHelper* helper) {
 }
 
 void UITocHandlerBase::PlayStoryScene(StoryModeHelper* helper, const TocLayout::Node& id,
-                                      const std::string& fileName, bool lastNode) {
-    // The scene counts as seen once it is chosen (a skip ends it as well). When that opens
-    // exactly one node, the table comes back hidden after the scene and starts that node.
-    std::vector<StoryModeHelper::nodeIdentifier> wouldOpen;
-    helper->getWouldBeUnlockedNodes(&wouldOpen, id.timelineName, id.position);
-    std::vector<StoryModeHelper::nodeIdentifier> opened;
-    for (const StoryModeHelper::nodeIdentifier& next : wouldOpen) {
-        const int32_t status = helper->CheckUnlock(next.timelineName, next.position);
-        if (status != StoryModeHelper::kNodeUnlocked && status != StoryModeHelper::kNodeCompleted) {
-            opened.push_back(next);
-        }
-    }
-    helper->SetStoryNodeStatus(id.timelineName, id.position, StoryModeHelper::kNodeCompleted);
-    if (opened.size() == 1 && !lastNode) {
-        helper->SetCurrentNode(opened[0].timelineName, opened[0].position);
-        helper->SetContinuing(true);
-    }
+                                      const std::string& fileName) {
+    // When the scene opens exactly one node, the table comes back hidden after it and starts
+    // that node.
+    helper->CompleteSceneNode(id.timelineName, id.position);
     Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_STORY);
     Context().UI().SetNextScene("CutsceneCommon.gbs", "CutsceneGeneral2013", "story/" + fileName);
 }

@@ -40,7 +40,7 @@ private:
     void StartNode(StoryModeHelper* helper);
     // A story "NewScene" node: marks it seen, readies the run to go on and opens its cutscene.
     void PlayStoryScene(StoryModeHelper* helper, const TocLayout::Node& id,
-                        const std::string& fileName, bool lastNode);
+                        const std::string& fileName);
     void Step(const ZInput* input);
 
     TocLayout::Kind mKind;
@@ -53,6 +53,7 @@ private:
     bool mDirectionHeld = true;
     bool mContinueMode = false;
     bool mReleased = true;
+    bool mLeaving = false;
     int mLastStartedColumn = 0;
     int mLastStartedNode = 0;
 };

@@ -91,6 +91,7 @@ std::string LuaFileOf(const std::string& text) {
 TEST(LessonScripts, EveryLessonsScriptLoadsListsItsObjectivesAndRunsCleanly) {
     std::map<std::string, std::string> scripts;  // game path -> the lesson naming it
     std::string movesModule;
+    std::string trialModule;
     std::map<std::string, std::string> tables;  // language -> its packed text table
     {
         ContentFiles files;
@@ -120,6 +121,7 @@ TEST(LessonScripts, EveryLessonsScriptLoadsListsItsObjectivesAndRunsCleanly) {
             }
         }
         movesModule = ReadAll(files.content.PathOf("temp/AI/Moves.lua"));
+        trialModule = ReadAll(files.content.PathOf("temp/AI/Tutorials/Trial.lua"));
         for (const char* lang : {"en", "de", "es", "it", "fr", "jp", "pt"}) {
             tables[lang] =
                 ReadAll(files.content.PathOf(std::string("localization/") + lang + "_loc.json"));
@@ -134,6 +136,7 @@ TEST(LessonScripts, EveryLessonsScriptLoadsListsItsObjectivesAndRunsCleanly) {
     }
     ASSERT_GE(scripts.size(), 11u);
     ASSERT_FALSE(movesModule.empty());
+    ASSERT_FALSE(trialModule.empty());
 
     const std::string log = GamePaths::GetLogFilePath();
     std::filesystem::create_directories(std::filesystem::path(log).parent_path());
@@ -144,6 +147,7 @@ TEST(LessonScripts, EveryLessonsScriptLoadsListsItsObjectivesAndRunsCleanly) {
         AIScriptFiles files;
         files.files["temp/" + entry.first] = entry.second;
         files.files["temp/AI/Moves.lua"] = movesModule;
+        files.files["temp/AI/Tutorials/Trial.lua"] = trialModule;
         AIHost host;
         Objectives list;
         FightFixture fight;

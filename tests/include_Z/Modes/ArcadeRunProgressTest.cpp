@@ -104,4 +104,18 @@ TEST_F(ArcadeRunProgressTest, StoredProgressIsCheckedBeforeUse) {
     EXPECT_EQ(helper.GetCurrentPosition(), -1);
 }
 
+TEST_F(ArcadeRunProgressTest, AWonStoryFightLeavesTheArcadeRunOfItsFighterAlone) {
+    theSaveData.Set(ArcadeRunProgress::ProgressKey("Brasca"), "1");
+    StoryModeHelper story;
+    story.LoadStoryMode();
+    story.SetCurrentNode("Brasca", 2);
+    const ArcadeRunProgress::Won won = ArcadeRunProgress::NodeWon(&story, {"Brasca"});
+    EXPECT_EQ(story.CheckUnlock("Brasca", 2), StoryModeHelper::kNodeCompleted);
+    EXPECT_EQ(won.next, (StoryModeHelper::nodeIdentifier{"Brasca", 3}));
+    EXPECT_EQ(theSaveData.Get(ArcadeRunProgress::ProgressKey("Brasca")), "1");
+    Restart();
+    ASSERT_TRUE(ArcadeRunProgress::Resume(&helper, "Brasca"));
+    EXPECT_EQ(helper.GetCurrentPosition(), 2);
+}
+
 }  // namespace

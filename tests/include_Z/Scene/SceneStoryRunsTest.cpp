@@ -13,6 +13,7 @@
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Fighter/AIControllerHost.h"
 #include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Modes/AchieveTrophyManager.h"
 #include "include_Z/Modes/ArcadeRunProgress.h"
 #include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Scene/Scene.h"
@@ -235,6 +236,43 @@ TEST_F(SceneStoryRunsTest, AWonChallengeIsMarkedBeatenOnceItsChoiceIsMade) {
     expected[3] = '1';
     ReloadSave();
     EXPECT_EQ(theSaveData.Get("ChallengeBeaten"), expected);
+}
+
+TEST_F(SceneStoryRunsTest, AChallengeFightsEndIsKeptForTheMenuToTakeOnce) {
+    AchieveTrophyManager::ResetAll();
+    // Every challenge but the fourth already beaten.
+    std::string marks(255, '0');
+    marks.replace(0, 12, "111011111111");
+    theSaveData.Set("ChallengeBeaten", marks);
+    int index = 0;
+    int result = 0;
+    // Lost, then won; each end is kept once its choice is made, and taken over once.
+    const int expected[] = {SceneChallenge::kResultFailed, SceneChallenge::kResultCleared};
+    for (int winner : {1, 0}) {
+        SCOPED_TRACE(winner);
+        DummyFight f;
+        f.scene.mChallenge.mActive = true;
+        f.scene.mChallenge.mData.challengeIndex = 3;
+        EXPECT_FALSE(f.scene.mUIQueries.TakeLastChallengeResult(&index, &result));
+        EXPECT_EQ(index, -1);
+        EXPECT_EQ(result, 2);
+        FightTo(&f, winner, Scene::FIGHT_TYPE_TRIALS);
+        ASSERT_EQ(f.scene.mSceneState, Scene::SCENE_TRAINING_FIGHT_END);
+        GameOptions::Set(&f.scene.mGameOptions, "OPT_STR_RESTARTCHOICE0", "Again");
+        StepsUntilLeft(&f, Scene::SCENE_TRAINING_FIGHT_END, 400);
+        ASSERT_TRUE(f.scene.mUIQueries.TakeLastChallengeResult(&index, &result));
+        EXPECT_EQ(index, 3);
+        EXPECT_EQ(result, expected[winner == 1 ? 0 : 1]);
+        EXPECT_FALSE(f.scene.mUIQueries.TakeLastChallengeResult(&index, &result));
+        if (winner == 0) {
+            // The challenge menu reports the all-cleared achievement through the scene.
+            f.scene.mUIQueries.UnlockAchievement(20);
+            EXPECT_TRUE(AchieveTrophyManager::GetTrophyAchieved(20));
+        }
+    }
+    ReloadSave();
+    EXPECT_EQ(theSaveData.Get("ChallengeBeaten").substr(0, 12), std::string(12, '1'));
+    AchieveTrophyManager::ResetAll();
 }
 
 TEST_F(SceneStoryRunsTest, ALessonsEndMissionRequestEndsTheFightAndRecordsTheWin) {

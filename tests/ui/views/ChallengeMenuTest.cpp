@@ -88,7 +88,13 @@ TEST(ChallengeMenu, BeatenFlagsLastResultsAndRemarks) {
     EXPECT_EQ(menu.BeatenFlags(saved), "010" + std::string(252, '1'));
     EXPECT_EQ(ChallengeMenu({}).BeatenFlags(saved), "");
     ChallengeMenu all(Challenges(2));
+    EXPECT_FALSE(all.AllCleared());
     EXPECT_TRUE(all.LoadBeaten(std::string(255, '1')));
+    EXPECT_TRUE(all.AllCleared());
+    all.TakeLastResult(0, 1);  // a failed retry of a cleared challenge leaves it cleared
+    EXPECT_TRUE(all.AllCleared());
+    EXPECT_FALSE(menu.AllCleared());
+    EXPECT_FALSE(ChallengeMenu({}).AllCleared());
 
     int draws = 0;
     const std::vector<int> sequence = {3, 3, 3, 5};

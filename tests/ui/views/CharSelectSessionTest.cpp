@@ -169,6 +169,28 @@ TEST(CharSelectSession, BothPlayersBuildTeamsOfThreeAndTheMatchLoadsThem) {
     EXPECT_EQ(game.scene.GetNumCharactersOnTeam(1), 3);
 }
 
+TEST(CharSelectSession, StoryAsksForOneFighterAndHandsOverToTheStory) {
+    Game game(Scene::FIGHT_TYPE_STORY);
+    ASSERT_TRUE(game.files.Found());
+    // No team size to choose: the first press picks the fighter under the cursor.
+    game.Tap(0, ZInput::kDirBack);
+    for (int i = 0; i < 4 && game.session->Teams().GetPlayer(0).state != CS_DONE; ++i) {
+        game.Tap(0, kN, {ZInput::kJab});
+    }
+    EXPECT_EQ(game.Name(0, 0), "Brasca");
+    EXPECT_EQ(game.Slot(0, 1).mState, SLOT_EMPTY);
+    EXPECT_EQ(game.outcomes.back(), CharSelectSession::Outcome::kNone);
+    int toStory = 0;
+    for (CharSelectSession::Outcome o : game.outcomes) {
+        toStory += o == CharSelectSession::Outcome::kToStory ? 1 : 0;
+    }
+    // Once, with no computer team and no stage to choose: the story's nodes name both.
+    EXPECT_EQ(toStory, 1);
+    EXPECT_EQ(game.Slot(1, 0).mState, SLOT_EMPTY);
+    EXPECT_FALSE(game.session->StageSelectActive());
+    EXPECT_FALSE(game.WentToFight());
+}
+
 TEST(CharSelectSession, ArcadeGivesSideTwoToTheComputer) {
     Game game(Scene::FIGHT_TYPE_ARCADE);
     ASSERT_TRUE(game.files.Found());

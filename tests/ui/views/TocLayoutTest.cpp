@@ -148,4 +148,35 @@ TEST(TocLayout, TheNextNodeToPlayFollowsTheCurrentOneAndWrapsToTheStart) {
     }
 }
 
+TEST(TocLayout, TheTrialsAchievementNeedsEveryNodeOfTheFirstColumnsDone) {
+    // Columns of two nodes each, "T0" to "T14"; `undone` names nodes that do not count as a
+    // completed fight (not done, or not a fight at all).
+    struct Case {
+        int columns;
+        std::vector<Node> undone;
+        bool complete;
+    };
+    const Case cases[] = {
+        {14, {}, true},  {15, {{"T14", 1}}, true},  // a column past the fourteenth is not looked at
+        {13, {}, false}, {14, {{"T13", 1}}, false}, {14, {{"T0", 0}}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::vector<Node>> columns;
+        for (int i = 0; i < c.columns; ++i) {
+            const std::string name = "T" + std::to_string(i);
+            columns.push_back({{name, 0}, {name, 1}});
+        }
+        const bool complete = TocLayout::LeadingColumnsComplete(
+            columns, TocLayout::kTrialColumnsForAchievement, [&c](const Node& n) {
+                for (const Node& undone : c.undone) {
+                    if (undone == n) {
+                        return false;
+                    }
+                }
+                return true;
+            });
+        EXPECT_EQ(complete, c.complete) << c.columns << " columns";
+    }
+}
+
 }  // namespace

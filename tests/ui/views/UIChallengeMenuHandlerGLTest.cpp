@@ -51,7 +51,18 @@ public:
     void StartTocFight(const std::string& file, int type) override {
         tocFights.push_back(file + " " + std::to_string(type));
     }
+    bool TakeLastChallengeResult(int* index, int* result) override {
+        *index = lastIndex;
+        *result = lastResult;
+        lastIndex = -1;
+        lastResult = 2;
+        return *index >= 0;
+    }
+    void UnlockAchievement(int id) override { achievements.push_back(id); }
     std::vector<ChallengeData> started;
+    int lastIndex = -1;
+    int lastResult = 2;
+    std::vector<int> achievements;
     std::shared_ptr<StoryModeHelper> helper = std::make_shared<StoryModeHelper>();
     std::vector<std::string> tocFights;
 
@@ -148,6 +159,46 @@ TEST_F(Screens, ChallengeMenuShowsPagesLeavesAndStartsChallenges) {
         EXPECT_EQ(game.started[0].enemyTeam[0].characterIndex, 4);
         EXPECT_EQ(game.started[0].enemyTeam[1].characterIndex, 2);
         EXPECT_EQ(game.started[0].playerTeam[0].characterIndex, 0);
+        ui.DeinitViews();
+    }
+}
+
+TEST_F(Screens, ChallengeMenuOpensOnTheLastFightsChallengeAndReportsAllCleared) {
+    struct Case {
+        std::string flags;
+        int lastIndex, lastResult;
+        int selected, status;  // the menu's shown challenge and its status
+        std::vector<int> achievements;
+    };
+    const Case cases[] = {
+        // A lost first attempt at the third challenge: it opens there, shown as failed.
+        {"1" + std::string(254, '0'), 2, 1, 2, 1, {}},
+        // Cleared at last: the flags say so, and every challenge is cleared.
+        {std::string(255, '1'), 11, 0, 11, 0, {20}},
+        // No fight since: the first challenge, as the flags say.
+        {std::string(12, '1') + std::string(243, '0'), -1, 2, 0, 0, {20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastIndex);
+        theSaveData.Set("ChallengeBeaten", c.flags);
+        Game game;
+        game.lastIndex = c.lastIndex;
+        game.lastResult = c.lastResult;
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Challenges");
+        auto* menu = dynamic_cast<UIChallengeMenuHandler*>(ui.GetActiveView("Challenges"));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(menu->Menu(), nullptr);
+        EXPECT_EQ(menu->Menu()->Selected(), c.selected);
+        ASSERT_NE(menu->Menu()->Current(), nullptr);
+        EXPECT_EQ(menu->Menu()->Current()->menuState, c.status);
+        EXPECT_EQ(game.achievements, c.achievements);
+        // Taken over once.
+        EXPECT_EQ(game.lastIndex, -1);
+        Frames(&ui, 40);
+        EXPECT_EQ(Text(&ui, "Challenges", "Challenge_Number_TXT"),
+                  std::to_string(c.selected + 1) + "/12");
         ui.DeinitViews();
     }
 }
