@@ -118,6 +118,9 @@ public:
     void ForgetHasInvite();
     bool IsInLobby() const;
     int NumInLobby() const;
+    // A player chose to leave for the main menu after the lobby's match: both choices are
+    // cleared and true is answered, once.
+    bool TakeLeaveLobbyAfterMatch();
     bool IsOnlineTraining() const;
     bool IsQuarters() const;
     bool IsOnlineSpectating() const;

@@ -82,6 +82,15 @@ std::string ChoiceKey(int player) {
 
 }  // namespace
 
+bool Scene::TakeLeaveLobbyAfterMatch() {
+    EndOfFightChoices& choices = gMenu.choices;
+    if (!choices.AnyChose(EndOfFightChoices::kToMain)) {
+        return false;
+    }
+    choices.mCursor = {{EndOfFightChoices::kNone, EndOfFightChoices::kNone}};
+    return true;
+}
+
 void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
     OptionsContainer* options = &mGameOptions;
     const auto text = [options](const std::string& key) {

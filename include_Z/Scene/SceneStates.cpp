@@ -10,6 +10,7 @@
 #include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Modes/TrophyManager.h"
 #include "include_Z/Scene/Scene.h"
+#include "system/Network/SocialLobbyHelper_STEAM.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "render/DebugDraw.h"
 #include "render/Renderer.h"
@@ -62,21 +63,40 @@ void Scene::SetSceneState(SceneState_Enum next, bool justEntered) {
     mStateJustEntered = justEntered;
 }
 
-// TODO: the social lobbies come with the online services; until then nobody is in a lobby.
+// The social lobby the online manager's matchmaking works with; the helper's queries are not
+// const, though asking them changes nothing the scene keeps.
+static SocialLobbyHelper_STEAM* SocialLobby(const Scene& scene) {
+    return const_cast<Scene&>(scene).mNetworkManager.Matchmaking().GetSocialLobbyHelper();
+}
+
+// The lobby's kind and this side's part in it count only in an online fight found through the
+// social lobbies.
+static LobbyHelper* SocialLobbyOfThisFight(const Scene& scene) {
+    Scene& s = const_cast<Scene&>(scene);
+    if (!s.IsOnlineFight() ||
+        s.mNetworkManager.Matchmaking().GetMatchmakingMode() != MATCHMAKING_MODE_SOCIAL) {
+        return nullptr;
+    }
+    return SocialLobby(scene);
+}
+
 int Scene::NumInLobby() const {
-    return 0;
+    return SocialLobby(*this)->GetNumPlayersInLobby();
 }
 bool Scene::IsInLobby() const {
     return NumInLobby() > 0;
 }
 bool Scene::IsOnlineTraining() const {
-    return false;
+    const LobbyHelper* lobby = SocialLobbyOfThisFight(*this);
+    return lobby != nullptr && lobby->GetLobbyType() == LOBBY_TYPE_TRAINING;
 }
 bool Scene::IsQuarters() const {
-    return false;
+    const LobbyHelper* lobby = SocialLobbyOfThisFight(*this);
+    return lobby != nullptr && lobby->GetLobbyType() == LOBBY_TYPE_QUARTERS;
 }
 bool Scene::IsOnlineSpectating() const {
-    return false;
+    const LobbyHelper* lobby = SocialLobbyOfThisFight(*this);
+    return lobby != nullptr && lobby->IsSpectating();
 }
 
 void Scene::ForgetHasInvite() {

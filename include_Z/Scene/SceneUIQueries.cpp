@@ -347,6 +347,10 @@ void SceneUIQueries::StartTocFight(const std::string& fileName, int fightType) {
     mScene->SetSceneState(Scene::SCENE_CHAR_SELECT, true);
 }
 
+bool SceneUIQueries::TakeLeaveLobbyAfterMatch() {
+    return mScene->TakeLeaveLobbyAfterMatch();
+}
+
 NetworkManager* SceneUIQueries::OnlineManager() {
     return &mScene->mNetworkManager;
 }

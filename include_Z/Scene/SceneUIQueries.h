@@ -58,6 +58,7 @@ public:
     LobbyRoomServices* LobbyServices() override;
     void LoadAnnouncerVoices() override;
     bool SetSpectatedFight(LobbyHelper* helper) override;
+    bool TakeLeaveLobbyAfterMatch() override;
     NetworkManager* OnlineManager() override;
     bool TakeLastChallengeResult(int* index, int* result) override;
     void UnlockAchievement(int id) override;
