@@ -529,6 +529,7 @@ include(${data_dir}/ContentChallenges.cmake)
 # Shader files assembled from shared pieces.
 include(${data_dir}/shaders/Shaders.cmake)
 include(${data_dir}/ContentLobby.cmake)
+include(${data_dir}/ContentOnline.cmake)
 
 # An output whose rule is gone must not stay behind to be packed.
 set(content_all "")

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "include_Z/Scene/SceneOnlineScreens.h"
 #include "system/Network/NetworkLobbyServices.h"
 #include "ui/views/UISceneQueries.h"
 
@@ -56,9 +57,11 @@ public:
     std::shared_ptr<StoryModeHelper> StoryHelper() override;
     void StartTocFight(const std::string& fileName, int fightType) override;
     LobbyRoomServices* LobbyServices() override;
+    OnlineScreenPorts* OnlineScreens() override { return &mOnlineScreens; }
 
 private:
     Scene* mScene;
     // Made on first use; lives as long as the scene's answers.
     std::unique_ptr<NetworkLobbyServices> mLobbyServices;
+    SceneOnlineScreens mOnlineScreens{mScene};
 };

@@ -16,6 +16,7 @@ class CharSelect;
 struct ChallengeData;
 class StoryModeHelper;
 class LobbyRoomServices;
+class OnlineScreenPorts;
 struct HudState;
 class OptionsContainer;
 class WorldList;
@@ -139,6 +140,9 @@ public:
     // What the social lobby screen needs of the online services (system/Network/LobbyRoomPorts.h);
     // null without a scene or online manager (the screen then shows an empty lobby).
     virtual LobbyRoomServices* LobbyServices();
+    // What the online confirm, searching, loader and ping screens ask of the online manager
+    // (ui/views/OnlineScreenPorts.h); null without a scene (those screens then start nothing).
+    virtual OnlineScreenPorts* OnlineScreens();
 
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;
