@@ -21,7 +21,7 @@ foreach(picture ${online_pictures})
   list(APPEND content_ui-win ${output})
 endforeach()
 
-foreach(menu pingconfirm pingconfirmlobby lobbycreate lobbywait lobbywaithost lobbytitles
+foreach(menu ranked createunranked joinunranked pingconfirm pingconfirmlobby lobbycreate lobbywait lobbywaithost lobbytitles
              lobbycreateOptionRegion lobbycreateOptionSize lobbycreateOptionPrivateSize
              lobbycreateOptionSkill lobbycreateOptionType)
   vt_content_copy(ui ${content_dir}/ui/options/${menu}.ini temp/UI/Common/Options/${menu}.ini)

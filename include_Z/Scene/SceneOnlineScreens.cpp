@@ -4,6 +4,7 @@
 
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Scene/SceneRandomPicks.h"
+#include "system/GameOptions.h"
 #include "system/Network/NetworkManager.h"
 #include "system/Network/SocialLobbyHelper_STEAM.h"
 #include "system/OptionsContainer.h"
@@ -27,7 +28,15 @@ void SceneOnlineScreens::QueryMyTrueSkill() {
 }
 
 void SceneOnlineScreens::FindRankedMatch() {
-    mScene->mNetworkManager.FindRankedMatch();
+    // The ranked room carries the player's regions (any region until one was chosen); the rating
+    // is already known, so the search starts at once.
+    OptionsContainer options;
+    options.SetOptionString(
+        "Region", GameOptions::GetAsString(mScene->mGameOptions, "OPT_STR_REGION_QM", "Any"));
+    options.SetOptionString(
+        "SearchRegion",
+        GameOptions::GetAsString(mScene->mGameOptions, "OPT_STR_SEARCH_REGION_QM", "Any"));
+    mScene->mNetworkManager.FindRankedMatchWithSkillCheck(options);
 }
 
 void SceneOnlineScreens::PrepareUnrankedRoom(const OptionsContainer& options) {

@@ -188,6 +188,13 @@ const Screen kScreens[] = {
      SearchScreen<UISearchRankedHandler::SEARCH_TASK_SEARCH_ROOMS>()},
     {"Online_JoiningRoomByInvite", SearchScreen<UISearchRankedHandler::SEARCH_TASK_JOIN_INVITE>()},
     {"OnlineLoader", MakeScreen<UIGenericOnlineLoaderHandler>},
+    // The menus before the online searches; the task chosen goes to the main menu.
+    {"Online_CreateUnrankedOptions",
+     OptionScreen<OptionMenuEngine::OMT_MENU>("createunranked.ini", "Online_CreateUnrankedOptions")},
+    {"Online_SearchUnrankedOptions",
+     OptionScreen<OptionMenuEngine::OMT_MENU>("joinunranked.ini", "Online_SearchUnrankedOptions")},
+    {"Online_RankedOptions",
+     OptionScreen<OptionMenuEngine::OMT_MENU>("ranked.ini", "Online_RankedOptions")},
     // The ping confirmation of a found match, and of a lobby match (named "PingConfirm" too).
     {"PingConfirm",
      OptionScreen<OptionMenuEngine::OMT_PING_CONFIRM>("pingconfirm.ini", "PingConfirm")},

@@ -69,7 +69,9 @@ void OptionMenuEngine::DoMenuAction(int m, std::string action) {
                                                           : "ExitGameConfirm");
     } else if (action == "ACT_TOMAIN_CONFIRM") {
         mHost->AddView("EndStory");
-    } else if (action == "ACT_PRACTICE") {
+    } else if (action == "ACT_ONLINE_CREATE_UNRANKED" || action == "ACT_ONLINE_SEARCH_UNRANKED" ||
+               action == "ACT_ONLINE_RANKED" || action == "ACT_PRACTICE") {
+        // The main menu carries out the online task chosen once this menu has closed.
         GameOptions::Set(options, "OPT_STR_MMTODO", action);
         Shutdown(false);
     } else if (action == "ACT_BUTTONCONFIG") {
