@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -56,8 +57,9 @@ constexpr auto kDeadline = std::chrono::seconds(120);
 using Clock = std::chrono::steady_clock;
 
 bool ReadByte(int fd, char* out) {
+    // The test's end closes the pipe, which ends this wait too.
     pollfd wait{fd, POLLIN, 0};
-    if (poll(&wait, 1, 120000) <= 0) {
+    if (poll(&wait, 1, -1) <= 0) {
         return false;
     }
     return read(fd, out, 1) == 1;
@@ -208,12 +210,13 @@ public:
     // Back at the main menu: nothing online above it, no task running.
     bool AtMainMenu() {
         const std::string stack = mRoad->Stack();
-        return Top("MainMenu_New") && stack.find("Online") == std::string::npos &&
+        return Top("MainMenu") && stack.find("Online") == std::string::npos &&
                stack.find("Ping") == std::string::npos && Net().mCurrentTask == 0 &&
                !Net().IsShutdownRequested();
     }
     // From the main menu: Versus, Ranked, the search row: the confirm dialog, its rating shown.
     void ToConfirm() {
+        mRoad->Frames(90);  // the menu's sub-screen comes back first
         UIMainMenuHandler* menu = mRoad->Menu();
         ASSERT_NE(menu, nullptr);
         if (menu->MenuMode() == 0) {
@@ -269,6 +272,8 @@ class OnlineRoadGL : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(mService.Port(), 0);
+        // A rival that has gone must fail the test's checks, not end its process.
+        signal(SIGPIPE, SIG_IGN);
         // The rival's process starts before this one opens its window.
         int control[2];
         int reports[2];
@@ -288,22 +293,12 @@ protected:
     }
     void TearDown() override {
         if (mRival.pid > 0) {
+            // The rival ends on 'Q' or when its pipe closes, after its round (itself bounded).
             WriteByte(mRival.control, 'Q');
             close(mRival.control);
             int status = -1;
-            const auto end = Clock::now() + std::chrono::seconds(30);
-            while (waitpid(mRival.pid, &status, WNOHANG) == 0 && Clock::now() < end) {
-                pollfd wait{mRival.reports, POLLIN, 0};
-                poll(&wait, 1, 100);  // the rival closes its end when it exits
-                char byte = 0;
-                if (read(mRival.reports, &byte, 1) <= 0 && waitpid(mRival.pid, &status, 0) > 0) {
-                    break;
-                }
-            }
-            if (!WIFEXITED(status)) {
-                kill(mRival.pid, SIGKILL);
-                waitpid(mRival.pid, nullptr, 0);
-            }
+            EXPECT_EQ(waitpid(mRival.pid, &status, 0), mRival.pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
             close(mRival.reports);
         }
     }

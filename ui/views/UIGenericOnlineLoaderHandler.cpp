@@ -15,6 +15,8 @@
 namespace {
 constexpr const char* kScene = "GenericLoader.gbs";
 constexpr const char* kView = "OnlineLoader";
+// The main menu's handler (its view is "MainMenu_New").
+constexpr const char* kMainMenu = "MainMenu";
 }  // namespace
 
 UIGenericOnlineLoaderHandler::UIGenericOnlineLoaderHandler(const UIScreenContext& context,
@@ -83,11 +85,11 @@ void UIGenericOnlineLoaderHandler::Update(ZInput* input) {
     }
     const OnlineLoaderStatus::Buttons buttons = OnlineLoaderStatus::ReadButtons(input[0], input[1]);
     if (buttons.cancel) {
-        // Over the main menu every online screen goes (the confirm dialog and the searching
-        // screen under the pop-up would otherwise start the abandoned task again); elsewhere the
-        // pop-up alone.
-        const int screens = Context().UI().NumHandlersFromTopToTarget("MainMenu_New") > 0 ? -1 : 1;
-        Context().Game().SetShutdownRequest(true, screens, true);
+        // Over the main menu every online screen above it goes (the confirm dialog and the
+        // searching screen under the pop-up would otherwise start the abandoned task again);
+        // elsewhere the pop-up alone.
+        const int above = Context().UI().NumHandlersFromTopToTarget(kMainMenu);
+        Context().Game().SetShutdownRequest(true, above > 0 ? above : 1, true);
     }
     if (buttons.attack) {
         if (OnlineScreenPorts* online = Context().Game().OnlineScreens()) {
@@ -104,7 +106,7 @@ void UIGenericOnlineLoaderHandler::Deinit() {
     mView = nullptr;
     mStatusLabel = nullptr;
     if (!mPrivate->status.TakeCancelled()) {
-        Context().UI().SendMsgToView("MainMenu_New",
+        Context().UI().SendMsgToView(kMainMenu,
                                      MakeUIMessage<UIMSG_COMMAND>(std::string("startingmp")), true);
     }
     Context().UI().ReleaseScene(kScene);

@@ -162,8 +162,8 @@ void UIOptionsHandler::SendToLobby(int32_t kind, int32_t value, bool everyLobby)
 }
 
 void UIOptionsHandler::SendToMainMenu(const std::string& text) {
-    Context().UI().SendMsgToView("MainMenu_New", MakeUIMessage<UIMSG_MAIN_MENU_MESSAGE>(text),
-                                 true);
+    // The main menu's handler is named "MainMenu" (its view is "MainMenu_New").
+    Context().UI().SendMsgToView("MainMenu", MakeUIMessage<UIMSG_MAIN_MENU_MESSAGE>(text), true);
 }
 
 void UIOptionsHandler::MenuOpened(int menu) {

@@ -189,8 +189,8 @@ const Screen kScreens[] = {
     {"Online_JoiningRoomByInvite", SearchScreen<UISearchRankedHandler::SEARCH_TASK_JOIN_INVITE>()},
     {"OnlineLoader", MakeScreen<UIGenericOnlineLoaderHandler>},
     // The menus before the online searches; the task chosen goes to the main menu.
-    {"Online_CreateUnrankedOptions",
-     OptionScreen<OptionMenuEngine::OMT_MENU>("createunranked.ini", "Online_CreateUnrankedOptions")},
+    {"Online_CreateUnrankedOptions", OptionScreen<OptionMenuEngine::OMT_MENU>(
+                                         "createunranked.ini", "Online_CreateUnrankedOptions")},
     {"Online_SearchUnrankedOptions",
      OptionScreen<OptionMenuEngine::OMT_MENU>("joinunranked.ini", "Online_SearchUnrankedOptions")},
     {"Online_RankedOptions",
