@@ -259,9 +259,22 @@ public:
         })) << mRoad->Stack()
             << " status " << Net().mCurrentStatus;
     }
+    // Select, again every second while the same screen stays on top with nothing started (a
+    // press in a frame whose screens are being rebuilt reaches none of them).
     bool CancelBackToMainMenu() {
-        mRoad->Press(kSelect);
-        return RealFramesUntil([&] { return AtMainMenu(); });
+        const std::string top = mRoad->Stack();
+        int frames = 0;
+        return RealFramesUntil([&] {
+            if (frames++ % 60 == 0 && mRoad->Stack() == top && !Net().IsShutdownRequested()) {
+                mRoad->Press(kSelect);
+            }
+            return AtMainMenu();
+        });
+    }
+    std::string State() {
+        return mRoad->Stack() + "task " + std::to_string(Net().mCurrentTask) + " status " +
+               std::to_string(Net().mCurrentStatus) + " shutdown " +
+               std::to_string(Net().IsShutdownRequested());
     }
 
 private:
@@ -326,13 +339,13 @@ TEST_F(OnlineRoadGL, RankedThroughConfirmSearchAndPingToCharacterSelectAndSelect
     // 1. Select on the confirm dialog.
     online.ToConfirm();
     WritePng(TestOutputPath("online-road-confirm"), ReadWindowPixels(0, 0, 1280, 720));
-    ASSERT_TRUE(online.CancelBackToMainMenu()) << road.Stack();
+    ASSERT_TRUE(online.CancelBackToMainMenu()) << online.State();
 
     // 2. Select on the loader while the room waits for an opponent.
     online.ToConfirm();
     online.ToWaitingRoom();
     WritePng(TestOutputPath("online-road-searching"), ReadWindowPixels(0, 0, 1280, 720));
-    ASSERT_TRUE(online.CancelBackToMainMenu()) << road.Stack();
+    ASSERT_TRUE(online.CancelBackToMainMenu()) << online.State();
 
     // 3. The rival joins; Select on the ping confirmation declines the match, and Select on the
     // loader's message goes back to the menu.
@@ -346,12 +359,13 @@ TEST_F(OnlineRoadGL, RankedThroughConfirmSearchAndPingToCharacterSelectAndSelect
         const auto* loader = dynamic_cast<const UIGenericOnlineLoaderHandler*>(
             road.UI().GetActiveView("OnlineLoader"));
         return online.Top("OnlineLoader") && loader != nullptr &&
-               loader->StatusLabel() != nullptr && online.Net().mCurrentTask == 0;
+               loader->StatusLabel() != nullptr && online.Net().mCurrentTask == 0 &&
+               !online.Net().IsShutdownRequested();
     })) << road.Stack();
     char outcome = 0;
     ASSERT_TRUE(ReadByte(mRival.reports, &outcome));
     EXPECT_EQ(outcome, 'E');  // declined: the rival's task ended without a match
-    ASSERT_TRUE(online.CancelBackToMainMenu()) << road.Stack();
+    ASSERT_TRUE(online.CancelBackToMainMenu()) << online.State();
 
     // 4. The rival joins again; both accept and the match goes to an online character select.
     online.ToConfirm();

@@ -44,6 +44,7 @@ void UIGenericOnlineLoaderHandler::PassMsg(UIMessage message) {
         mView = view;
         UIHandler::Init();
         scene->ActivateView(kView);
+        mView->mDrawPass = 1;  // over the menus and the searching screen
         return;
     }
     if (message.id > UIMSG_COMMAND) {
@@ -102,6 +103,9 @@ void UIGenericOnlineLoaderHandler::Deinit() {
     UIHandler::Deinit();
     if (mPrivate->uiScene != nullptr) {
         mPrivate->uiScene->DeactivateView(kView);
+    }
+    if (mView != nullptr) {
+        mView->mDrawPass = 0;
     }
     mView = nullptr;
     mStatusLabel = nullptr;

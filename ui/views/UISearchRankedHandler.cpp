@@ -39,6 +39,7 @@ void UISearchRankedHandler::DoInit(Dodov::Scene* scene) {
     mView = view;
     UIHandler::Init();
     scene->ActivateView(kView);
+    mView->mDrawPass = 1;  // over the main menu
 }
 
 void UISearchRankedHandler::OnAnimationEnded(void*, uint32_t animationId) {
@@ -86,6 +87,9 @@ void UISearchRankedHandler::Deinit() {
     UIHandler::Deinit();
     if (mUIScene != nullptr) {
         mUIScene->DeactivateView(kView);
+    }
+    if (mView != nullptr) {
+        mView->mDrawPass = 0;
     }
     mView = nullptr;
 }
