@@ -38,6 +38,8 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
+#include "ui/runtime/Label.h"
+#include "ui/runtime/Scene.h"
 #include "ui/views/MainMenuCarousel.h"
 #include "ui/views/MainMenuSubscreen.h"
 #include "ui/views/RemoteCharSelect2.h"
@@ -162,12 +164,18 @@ int RunRival(const std::string& address, const std::string& dir, int control, in
                 hooks.Answer("accept");
             }
             return hooks.characterSelects > before ||
-                   (answered && !net.IsShutdownRequested() && net.mCurrentTask == 0);
+                   (answered && !net.IsShutdownRequested() && net.mCurrentTask == 0 &&
+                    net.mCurrentStatus == 0);
         });
         const char outcome = !ended ? 'F' : hooks.characterSelects > before ? 'C' : 'E';
         if (!WriteByte(reports, outcome)) {
             return 2;
         }
+        // The match stays up (the link answered) until the test's next word.
+        RivalFrames(&net, [&] {
+            pollfd wait{control, POLLIN, 0};
+            return poll(&wait, 1, 0) > 0;
+        });
         // Ready for the next round: this side's task and room are gone.
         net.SetShutdownRequest(true, 0, false);
         RivalFrames(&net, [&] { return !net.IsShutdownRequested() && net.mCurrentTask == 0; });
@@ -272,8 +280,13 @@ public:
         });
     }
     std::string State() {
-        return mRoad->Stack() + "task " + std::to_string(Net().mCurrentTask) + " status " +
-               std::to_string(Net().mCurrentStatus) + " shutdown " +
+        const auto* loader = dynamic_cast<const UIGenericOnlineLoaderHandler*>(
+            mRoad->UI().GetActiveView("OnlineLoader"));
+        const std::string shown = loader != nullptr && loader->StatusLabel() != nullptr
+                                      ? loader->StatusLabel()->GetText().CStr()
+                                      : "";
+        return mRoad->Stack() + "[" + shown + "] " + "task " + std::to_string(Net().mCurrentTask) +
+               " status " + std::to_string(Net().mCurrentStatus) + " shutdown " +
                std::to_string(Net().IsShutdownRequested());
     }
 
@@ -387,7 +400,13 @@ TEST_F(OnlineRoadGL, RankedThroughConfirmSearchAndPingToCharacterSelectAndSelect
     EXPECT_EQ(GameState::pScene->mFightType, Scene::FIGHT_TYPE_ONLINE);
     ASSERT_TRUE(ReadByte(mRival.reports, &outcome));
     EXPECT_EQ(outcome, 'C');
-    online.RealFrames(30);
+    online.RealFrames(120);
+    // The online screens under character select are no longer drawn.
+    for (const char* view : {"Online_RankedConfirm", "Online_RankedSearch"}) {
+        Dodov::Scene* main = road.UI().GetActiveScene("Main.gbs");
+        EXPECT_TRUE(main == nullptr || main->GetActiveView(view) == nullptr) << view;
+    }
+    EXPECT_TRUE(road.OnStack("CharSelectBackground")) << online.State();
     WritePng(TestOutputPath("online-road-charselect"), ReadWindowPixels(0, 0, 1280, 720));
     GameState::DeInit();
 }

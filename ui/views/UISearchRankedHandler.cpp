@@ -37,6 +37,7 @@ void UISearchRankedHandler::DoInit(Dodov::Scene* scene) {
     }
     mUIScene = scene;
     mView = view;
+    mTaskStarted = false;
     UIHandler::Init();
     scene->ActivateView(kView);
     mView->mDrawPass = 1;  // over the main menu
@@ -44,7 +45,16 @@ void UISearchRankedHandler::DoInit(Dodov::Scene* scene) {
 
 void UISearchRankedHandler::OnAnimationEnded(void*, uint32_t animationId) {
     if (animationId == ViewAnimations::kActivated) {
+        mTaskStarted = true;
         StartTask(mTask, Context().Game().OnlineScreens());
+    }
+}
+
+void UISearchRankedHandler::UpdatePassive(ZInput*) {
+    // The match was found: its character select is drawn without this screen's band over it.
+    if (mInitialised && mTaskStarted &&
+        Context().Game().SceneState() == UISceneQueries::SCENE_CHAR_SELECT) {
+        Deinit();
     }
 }
 

@@ -2,8 +2,9 @@
 // The online searching screen (view "Online_RankedSearch" of "Main.gbs"), shown behind the loader
 // pop-up while match-making runs. It takes no input; once its view has finished appearing it
 // starts the online manager's task for its type: a ranked search, creating or searching an
-// unranked room, or joining the room of an invitation. The online manager removes it when the
-// online work ends. Main thread only.
+// unranked room, or joining the room of an invitation. When the match it found reaches character
+// select the screen takes its view down (it stays on the stack, inactive, like the confirm dialog
+// under it). Main thread only.
 
 #include <cstdint>
 
@@ -24,6 +25,7 @@ public:
     UISearchRankedHandler(const UIScreenContext& context, Dodov::View* view, int32_t task);
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
+    void UpdatePassive(ZInput* input) override;
     void Init() override;
     void Deinit() override;
     void PassMsg(UIMessage message) override;
@@ -37,5 +39,6 @@ private:
     void DoInit(Dodov::Scene* scene);
 
     int32_t mTask;
+    bool mTaskStarted = false;
     Dodov::Scene* mUIScene = nullptr;
 };
