@@ -137,7 +137,7 @@ bool RivalFrames(NetworkManager* net, const std::function<bool()>& done) {
 }
 
 // On each 'S' from the test: a ranked search that joins the player's room and accepts the ping
-// once the link is heard; the outcome goes back as one byte ('C' character select, 'E' the task
+// once the player has; the outcome goes back as one byte ('C' character select, 'E' the task
 // ended without one, 'F' nothing within the deadline). 'Q' ends the process.
 int RunRival(const std::string& address, const std::string& dir, int control, int reports) {
     PlatformSession session(address, 912, "Rival", dir);
@@ -157,14 +157,18 @@ int RunRival(const std::string& address, const std::string& dir, int control, in
         const int before = hooks.characterSelects;
         net.FindRankedMatchWithSkillCheck(options);
         bool answered = false;
+        bool confirming = false;
         const bool ended = RivalFrames(&net, [&] {
+            confirming = confirming || net.mCurrentStatus == NetworkManager::STATUS_CONFIRMING_PING;
+            // The rival accepts after the player has: the side that accepts last counts to
+            // character select first (see the report on the opponent leaving the room).
             if (!answered && net.mCurrentStatus == NetworkManager::STATUS_CONFIRMING_PING &&
-                theRCS2.IsConnected()) {
+                theRCS2.IsConnected() && theRCS2.TheirStatus() == 1) {
                 answered = true;
                 hooks.Answer("accept");
             }
             return hooks.characterSelects > before ||
-                   (answered && !net.IsShutdownRequested() && net.mCurrentTask == 0 &&
+                   (confirming && !net.IsShutdownRequested() && net.mCurrentTask == 0 &&
                     net.mCurrentStatus == 0);
         });
         const char outcome = !ended ? 'F' : hooks.characterSelects > before ? 'C' : 'E';

@@ -37,14 +37,14 @@ void UISearchRankedHandler::DoInit(Dodov::Scene* scene) {
     }
     mUIScene = scene;
     mView = view;
-    mTaskStarted = false;
     UIHandler::Init();
     scene->ActivateView(kView);
     mView->mDrawPass = 1;  // over the main menu
 }
 
 void UISearchRankedHandler::OnAnimationEnded(void*, uint32_t animationId) {
-    if (animationId == ViewAnimations::kActivated) {
+    // Once per screen: built again under a closing pop-up, it must not search a second time.
+    if (animationId == ViewAnimations::kActivated && !mTaskStarted) {
         mTaskStarted = true;
         StartTask(mTask, Context().Game().OnlineScreens());
     }

@@ -39,6 +39,7 @@ private:
     void DoInit(Dodov::Scene* scene);
 
     int32_t mTask;
+    // The task was started; it starts once in the screen's life.
     bool mTaskStarted = false;
     Dodov::Scene* mUIScene = nullptr;
 };
