@@ -530,8 +530,8 @@ include(${data_dir}/ContentChallenges.cmake)
 # Shader files assembled from shared pieces.
 include(${data_dir}/shaders/Shaders.cmake)
 include(${data_dir}/ContentLobby.cmake)
-include(${data_dir}/ContentOnlineScreens.cmake)
 include(${data_dir}/ContentTraining.cmake)
+include(${data_dir}/ContentOnline.cmake)
 
 # An output whose rule is gone must not stay behind to be packed.
 set(content_all "")

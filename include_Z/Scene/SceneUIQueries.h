@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "include_Z/Scene/SceneOnlineScreens.h"
 #include "system/Network/NetworkLobbyServices.h"
 #include "ui/views/UISceneQueries.h"
 
@@ -62,9 +63,11 @@ public:
     NetworkManager* OnlineManager() override;
     bool TakeLastChallengeResult(int* index, int* result) override;
     void UnlockAchievement(int id) override;
+    OnlineScreenPorts* OnlineScreens() override { return &mOnlineScreens; }
 
 private:
     Scene* mScene;
     // Made on first use; lives as long as the scene's answers.
     std::unique_ptr<NetworkLobbyServices> mLobbyServices;
+    SceneOnlineScreens mOnlineScreens{mScene};
 };

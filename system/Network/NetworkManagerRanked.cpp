@@ -72,6 +72,9 @@ bool NetworkManager::PullTrueSkillPoll() {
         mCurrentTask = TASK_RANKED_MATCH;
     } else {
         mCurrentTask = TASK_NONE;
+        // Only the rating was read: the pop-up goes without a match starting, so the main menu
+        // must not hear that one does.
+        Hooks().SendText("OnlineLoader", 5, "onlinecancel");
         Hooks().ScheduleRemoveView(1, true);
     }
     return ok;

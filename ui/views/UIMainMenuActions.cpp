@@ -13,6 +13,8 @@
 #include "ui/runtime/View.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UIMainMenuHandler.h"
+
+#include <cstring>
 #include "ui/views/UIMessageData.h"
 #include "ui/views/UISceneQueries.h"
 #include "ui/views/UIScreenContext.h"
@@ -192,9 +194,15 @@ void UIMainMenuHandler::RunSpecial(const std::string& word) {
         }
         return;
     }
-    // The online searches and the story chapter each open a screen this build does not have
-    // yet.
-    Available(word == "ACT_EXTRAS_WISPETH" ? "StoryMode" : "OnlineLoader");
+    // The online searches ask for a confirmation first; it opens the searching screen, which
+    // starts the online task. The story chapter opens a screen this build does not have yet.
+    const char* screen = word == "ACT_ONLINE_RANKED"            ? "Online_RankedConfirm"
+                         : word == "ACT_ONLINE_CREATE_UNRANKED" ? "Online_CreateUnrankedConfirm"
+                         : word == "ACT_ONLINE_SEARCH_UNRANKED" ? "Online_SearchUnrankedConfirm"
+                                                                : "StoryMode";
+    if (Available(screen) && std::strncmp(screen, "Online_", 7) == 0) {
+        Context().UI().AddView(screen);
+    }
 }
 
 void UIMainMenuHandler::OpenAchievements() {

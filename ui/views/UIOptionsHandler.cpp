@@ -22,6 +22,9 @@ UIOptionsHandler::~UIOptionsHandler() = default;
 void UIOptionsHandler::Init() {
     mSceneFound = false;
     mEngine.Init();
+    if (mEngine.Kind() == OptionMenuEngine::OMT_PING_CONFIRM) {
+        OpenPingDialog();
+    }
     mSuspended = true;
     mSceneRequested = true;
     Dodov::Scene* scene = nullptr;
@@ -35,19 +38,27 @@ void UIOptionsHandler::Init() {
 void UIOptionsHandler::PassMsg(UIMessage message) {
     if (message.id == UIMSG_SCENE_LOADED && message.data != nullptr && !mSceneFound) {
         FindView(const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message)));
-    } else if (message.id == UIMSG_LEADERBOARD_ENTRIES) {
+        return;
+    }
+    if (message.id == UIMSG_LEADERBOARD_ENTRIES) {
         if (const UIListEntries* rows = UIMessageData<UIListEntries>(message)) {
             mEngine.ReceiveLeaderboardRows(*rows);
         }
-    } else if (message.id == UIMSG_ROOM_ENTRIES) {
+        return;
+    }
+    if (message.id == UIMSG_ROOM_ENTRIES) {
         if (const UIListEntries* rows = UIMessageData<UIListEntries>(message)) {
             mEngine.ReceiveRoomRows(*rows);
         }
-    } else if (message.id == UIMSG_SCOREBOARDREQUEST) {
+        return;
+    }
+    if (message.id == UIMSG_SCOREBOARDREQUEST) {
         if (const UIScoreboardRequest* request = UIMessageData<UIScoreboardRequest>(message)) {
             mEngine.ReceiveScoreboardRequest(*request);
         }
+        return;
     }
+    PassOnlineMsg(message);
 }
 
 void UIOptionsHandler::FindView(Dodov::Scene* scene) {
@@ -95,11 +106,21 @@ void UIOptionsHandler::OnAnimationEnded(void*, uint32_t animationId) {
         mSuspended = false;
     } else {
         mEngine.OnAnimationEnded(animationId);
+        // The quality light follows the ping each time another animation of the dialog ends.
+        if (mEngine.Kind() == OptionMenuEngine::OMT_PING_CONFIRM && !mPingColour.empty()) {
+            PlayViewAnimation(mPingColour);
+        }
     }
 }
 
-void UIOptionsHandler::Update(ZInput*) {
+void UIOptionsHandler::Update(ZInput* input) {
     if (mSceneFound && !mEngine.IsFinished()) {
+        if (LeaveLobbyIfGone()) {
+            return;
+        }
+        if (mEngine.Kind() == OptionMenuEngine::OMT_PING_CONFIRM) {
+            PingConfirm_Update(input);
+        }
         if (mEngine.Kind() == OptionMenuEngine::OMT_BUTTON_CONFIG) {
             mButtonConfig.Update(ScreenShell::Get().Input());
         } else {

@@ -16,6 +16,7 @@
 #include "ui/runtime/RemapData.h"
 #include "ui/views/ButtonConfigCapture.h"
 #include "ui/views/ButtonConfigScreen.h"
+#include "ui/views/LobbyOptionSlots.h"
 #include "ui/views/Options/OptionMenuEngine.h"
 #include "ui/views/Options/OptionMenuHost.h"
 #include "ui/views/UIHandler.h"
@@ -26,7 +27,8 @@ class Control;
 
 class UIOptionsHandler final : public UIHandler,
                                private OptionMenuHost,
-                               private ButtonConfigCapture::Presenter {
+                               private ButtonConfigCapture::Presenter,
+                               private LobbyOptionSlots::Port {
 public:
     // `kind` is an OptionMenuEngine::OptionMenuType; `menuFile` the menu file, or the message key
     // of an OK or line dialog; `viewName` the handler's name.
@@ -40,6 +42,30 @@ public:
     void Init() override;
     void Deinit() override;
     void PassMsg(UIMessage message) override;
+
+    // The flags the view table sets right after construction.
+    void SetLobbyCreateMode() { mLobbyCreateMode = true; }
+    void SetLobbyPicker() { mLobbyPicker = true; }
+    void SetLobbyPingMode() { mLobbyPingMode = true; }
+
+    // The social lobby's option screens and the ping confirmation (UIOptionsHandlerOnline.cpp).
+    static constexpr const char* WIFI_STR = "(WIFI)";
+    static std::string GetColorForPingTime(int pingMs, int jitterMs);
+    static std::string GetDelayRecommendedForPingTime(int pingMs);
+    int NumInLobby() const;
+    void LobbyExit();
+    void LobbyDirSet(int direction);
+    void LobbyReadyLock(bool lock);
+    void LobbyReadyForce(bool ready);
+    void LobbyReadyFlip();
+    void LobbyTextClear(bool fromLobby);
+    void LobbyTextSet(int kind, int value, int slot, bool echo);
+    void CheckLobbyTrainingOptions();
+    void PingConfirm_Update(ZInput* input);
+    // The ping dialog's state, for its tests.
+    const std::string& PingColour() const { return mPingColour; }
+    int PingOffsetMs() const { return mPingOffsetMs; }
+    const LobbyOptionSlots& LobbySlots() const { return mLobbySlots; }
 
     const OptionMenuEngine& Engine() const { return mEngine; }
     const ButtonConfigCapture& Capture() const { return mCapture; }
@@ -111,6 +137,30 @@ private:
     void CopyLabelToClipboard(const std::string& label, const std::string& suffix) override;
     void BindingsChanged(int menu, int player) override;
 
+    // The lobby screens' and ping dialog's part of the host (UIOptionsHandlerOnline.cpp).
+    bool LobbyCreateMode() const override { return mLobbyCreateMode; }
+    bool LobbyPingMode() const override { return mLobbyPingMode; }
+    bool LobbyDirection(int menu, int direction) override;
+    void MenuOpened(int menu) override;
+    void Reselected() override { mLobbySlots.Reselected(); }
+    void ApplyInputDelay() override;
+    // LobbyOptionSlots::Port, over the view's labels and the UI manager's messages.
+    bool HasLabel(const std::string& name) const override;
+    void SetLabelKey(const std::string& name, const std::string& key) override;
+    void SetLabelFormatted(const std::string& name, const std::string& formatKey,
+                           int32_t number) override;
+    void SendToLobby(int32_t kind, int32_t value, bool everyLobby) override;
+    void SendToMainMenu(const std::string& text) override;
+    void Unselect() override { mEngine.Unselect(); }
+    // Messages of the lobby, the online manager and the ping dialog; true when taken.
+    bool PassOnlineMsg(const UIMessage& message);
+    void SetPingLabel(const std::string& control, const std::string& text);
+    void LobbyUpdate(int32_t kind, int32_t value);
+    void SetReadyEntries(int mode);
+    void OpenPingDialog();
+    // The lobby was just left: the lobby's screens close once; true in that frame.
+    bool LeaveLobbyIfGone();
+
     Dodov::Control* RowControl(int menu, int row, const std::string& name) const;
     void FindView(Dodov::Scene* scene);
 
@@ -122,6 +172,16 @@ private:
     bool mSceneFound = false;
     bool mSceneRequested = false;
     std::map<std::pair<int, int>, Dodov::RemapDataPtr> mRows;
+    LobbyOptionSlots mLobbySlots{this};
+    bool mLobbyCreateMode = false;
+    bool mLobbyPicker = false;
+    bool mLobbyPingMode = false;
+    bool mExitRequested = false;
+    bool mLeftLobbyHandled = false;
+    int mPingOffsetMs = 0;
+    std::string mPingColour;
+    std::string mHeaderText;
+    std::string mOpponentText;
     // Stand-ins while no scene answers (the screen's own tests): values live for the screen.
     OptionsContainer mOwnGameOptions;
     OptionsContainer mOwnVideoSettings;

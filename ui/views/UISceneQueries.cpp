@@ -134,3 +134,7 @@ std::shared_ptr<StoryModeHelper> UISceneQueries::StoryHelper() {
 }
 
 void UISceneQueries::StartTocFight(const std::string&, int) {}
+
+OnlineScreenPorts* UISceneQueries::OnlineScreens() {
+    return nullptr;
+}

@@ -18,6 +18,7 @@ class StoryModeHelper;
 class LobbyHelper;
 class LobbyRoomServices;
 class NetworkManager;
+class OnlineScreenPorts;
 struct HudState;
 class OptionsContainer;
 class WorldList;
@@ -160,6 +161,9 @@ public:
     // Reports achievement `id` as earned (the achievements ignore a repeat). Without a scene:
     // nothing.
     virtual void UnlockAchievement(int id);
+    // What the online confirm, searching, loader and ping screens ask of the online manager
+    // (ui/views/OnlineScreenPorts.h); null without a scene (those screens then start nothing).
+    virtual OnlineScreenPorts* OnlineScreens();
 
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;

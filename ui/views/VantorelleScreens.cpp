@@ -10,11 +10,13 @@
 #include "ui/views/UIAttractHandler.h"
 #include "ui/views/UIChallengeMenuHandler.h"
 #include "ui/views/UICharSelectHandler.h"
+#include "ui/views/UIConfirmRankedHandler.h"
 #include "ui/views/UIControllerAssignmentHandler.h"
 #include "ui/views/UICreditsHandler2013.h"
 #include "ui/views/UICutsceneTestHandler2013.h"
 #include "ui/views/UIFlyingTextHandler.h"
 #include "ui/views/UIGalleryHandler.h"
+#include "ui/views/UIGenericOnlineLoaderHandler.h"
 #include "ui/views/UIHelpHandler.h"
 #include "ui/views/UIHudHandler.h"
 #include "ui/views/UIHudHooks.h"
@@ -25,6 +27,7 @@
 #include "ui/views/UIOptionsHandler.h"
 #include "ui/views/UISceneQueries.h"
 #include "ui/views/UIScoreboardHandler.h"
+#include "ui/views/UISearchRankedHandler.h"
 #include "ui/views/UIStartupHandler.h"
 #include "ui/views/UIStoryModeTOCHandler.h"
 #include "ui/views/UITrainingTOCHandler.h"
@@ -48,6 +51,42 @@ template <int32_t Kind>
 UIViewTable::Factory OptionScreen(const char* menuFile, const char* name) {
     return [menuFile, name](const UIScreenContext& c, Dodov::View*) {
         return std::make_unique<UIOptionsHandler>(c, Kind, menuFile, name);
+    };
+}
+
+// A row making an option screen of the social lobby or the ping confirmation: its kind, menu file
+// and name, and the flag the screen is made with.
+enum class OnlineFlag { kLobbyCreate, kLobbyPicker, kLobbyPing };
+template <int32_t Kind>
+UIViewTable::Factory OnlineOptionScreen(const char* menuFile, const char* name, OnlineFlag flag) {
+    return [menuFile, name, flag](const UIScreenContext& c, Dodov::View*) {
+        auto screen = std::make_unique<UIOptionsHandler>(c, Kind, menuFile, name);
+        switch (flag) {
+            case OnlineFlag::kLobbyCreate:
+                screen->SetLobbyCreateMode();
+                break;
+            case OnlineFlag::kLobbyPicker:
+                screen->SetLobbyPicker();
+                break;
+            case OnlineFlag::kLobbyPing:
+                screen->SetLobbyPingMode();
+                break;
+        }
+        return screen;
+    };
+}
+
+template <int32_t Type>
+UIViewTable::Factory ConfirmScreen() {
+    return [](const UIScreenContext& c, Dodov::View* v) {
+        return std::make_unique<UIConfirmRankedHandler>(c, v, Type);
+    };
+}
+
+template <int32_t Task>
+UIViewTable::Factory SearchScreen() {
+    return [](const UIScreenContext& c, Dodov::View* v) {
+        return std::make_unique<UISearchRankedHandler>(c, v, Task);
     };
 }
 
@@ -158,6 +197,53 @@ const Screen kScreens[] = {
     {"ViewOpponent",
      OptionScreen<OptionMenuEngine::OMT_DIALOG>("opponentinfoSTEAM.ini", "ViewOpponent")},
     {"RoomList", OptionScreen<OptionMenuEngine::OMT_ROOM_LIST>("", "RoomList")},
+    // The online confirm dialog, the searching screen behind the loader, and the loader pop-up.
+    {"Online_RankedConfirm", ConfirmScreen<OnlineConfirmFlow::CONFIRM_RANKED>()},
+    {"Online_CreateUnrankedConfirm", ConfirmScreen<OnlineConfirmFlow::CONFIRM_CREATE_UNRANKED>()},
+    {"Online_SearchUnrankedConfirm", ConfirmScreen<OnlineConfirmFlow::CONFIRM_SEARCH_UNRANKED>()},
+    {"Online_HandleInvite", ConfirmScreen<OnlineConfirmFlow::CONFIRM_INVITE>()},
+    {"Online_RankedSearch", SearchScreen<UISearchRankedHandler::SEARCH_TASK_RANKED>()},
+    {"Online_CreatingUnrankedRoom", SearchScreen<UISearchRankedHandler::SEARCH_TASK_CREATE_ROOM>()},
+    {"Online_SearchingUnrankedRoom",
+     SearchScreen<UISearchRankedHandler::SEARCH_TASK_SEARCH_ROOMS>()},
+    {"Online_JoiningRoomByInvite", SearchScreen<UISearchRankedHandler::SEARCH_TASK_JOIN_INVITE>()},
+    {"OnlineLoader", MakeScreen<UIGenericOnlineLoaderHandler>},
+    // The menus before the online searches; the task chosen goes to the main menu.
+    {"Online_CreateUnrankedOptions", OptionScreen<OptionMenuEngine::OMT_MENU>(
+                                         "createunranked.ini", "Online_CreateUnrankedOptions")},
+    {"Online_SearchUnrankedOptions",
+     OptionScreen<OptionMenuEngine::OMT_MENU>("joinunranked.ini", "Online_SearchUnrankedOptions")},
+    {"Online_RankedOptions",
+     OptionScreen<OptionMenuEngine::OMT_MENU>("ranked.ini", "Online_RankedOptions")},
+    // The ping confirmation of a found match, and of a lobby match (named "PingConfirm" too).
+    {"PingConfirm",
+     OptionScreen<OptionMenuEngine::OMT_PING_CONFIRM>("pingconfirm.ini", "PingConfirm")},
+    {"PingConfirmLobby", OnlineOptionScreen<OptionMenuEngine::OMT_PING_CONFIRM>(
+                             "pingconfirmlobby.ini", "PingConfirm", OnlineFlag::kLobbyPing)},
+    // The social lobby's creation and waiting menus, and the pickers of its values.
+    {"LobbyCreate", OnlineOptionScreen<OptionMenuEngine::OMT_LOBBY>(
+                        "lobbycreate.ini", "LobbyCreate", OnlineFlag::kLobbyCreate)},
+    {"LobbyWait", OnlineOptionScreen<OptionMenuEngine::OMT_LOBBY>("lobbywait.ini", "LobbyWait",
+                                                                  OnlineFlag::kLobbyCreate)},
+    {"LobbyWaitHost", OnlineOptionScreen<OptionMenuEngine::OMT_LOBBY>(
+                          "lobbywaithost.ini", "LobbyWaitHost", OnlineFlag::kLobbyCreate)},
+    {"LobbyTitles", OnlineOptionScreen<OptionMenuEngine::OMT_LOBBY>(
+                        "lobbytitles.ini", "LobbyTitles", OnlineFlag::kLobbyPicker)},
+    {"LobbyOptionsRegion",
+     OnlineOptionScreen<OptionMenuEngine::OMT_LOBBY>(
+         "lobbycreateOptionRegion.ini", "LobbyOptionsRegion", OnlineFlag::kLobbyPicker)},
+    {"LobbyOptionsSize",
+     OnlineOptionScreen<OptionMenuEngine::OMT_LOBBY>("lobbycreateOptionSize.ini",
+                                                     "LobbyOptionsSize", OnlineFlag::kLobbyPicker)},
+    {"LobbyOptionsPrivateSize",
+     OnlineOptionScreen<OptionMenuEngine::OMT_LOBBY>(
+         "lobbycreateOptionPrivateSize.ini", "LobbyOptionsPrivateSize", OnlineFlag::kLobbyPicker)},
+    {"LobbyOptionsSkill",
+     OnlineOptionScreen<OptionMenuEngine::OMT_LOBBY>(
+         "lobbycreateOptionSkill.ini", "LobbyOptionsSkill", OnlineFlag::kLobbyPicker)},
+    {"LobbyOptionsType",
+     OnlineOptionScreen<OptionMenuEngine::OMT_LOBBY>("lobbycreateOptionType.ini",
+                                                     "LobbyOptionsType", OnlineFlag::kLobbyPicker)},
 };
 
 // The scene's calls to the HUD's life-bar fragments.

@@ -146,8 +146,9 @@ int VantorelleUI::NumHandlersFromTopToTarget(const std::string& name) const {
         return -1;
     }
     int count = 0;
+    // The same match as the presence test above: a handler found by its view's name counts too.
     for (size_t i = mHandlerStack.size(); i-- > 0;) {
-        if (mHandlerStack[i]->GetName() == name) {
+        if (Matches(*mHandlerStack[i], name)) {
             return count;
         }
         ++count;

@@ -67,7 +67,8 @@ void OptionMenuEngine::Init() {
         case OMT_OPTIONS:
         case OMT_VIDEO_OPTIONS:
         case OMT_LOBBY:
-            mViewName = "MediumOptions";
+            mViewName =
+                mKind == OMT_LOBBY && mHost->LobbyCreateMode() ? "LobbyOptions" : "MediumOptions";
             AddMenus(1, 11);
             mFirstPlayer = MenuOwner();
             break;
@@ -245,6 +246,7 @@ void OptionMenuEngine::OnAnimationEnded(uint32_t id) {
             ChangeSelection(m, 0, true);
             menu.IntroAnimId = -1;
             menu.Busy = false;
+            mHost->MenuOpened(m);
             if (static_cast<int>(menu.Options.size()) > menu.VisibleRows &&
                 mKind != OMT_LEADERBOARD) {
                 menu.UpArrowAnimId =

@@ -72,7 +72,9 @@ void OptionMenuEngine::DoMenuAction(int m, std::string action) {
                                                           : "ExitGameConfirm");
     } else if (action == "ACT_TOMAIN_CONFIRM") {
         mHost->AddView("EndStory");
-    } else if (action == "ACT_PRACTICE") {
+    } else if (action == "ACT_ONLINE_CREATE_UNRANKED" || action == "ACT_ONLINE_SEARCH_UNRANKED" ||
+               action == "ACT_ONLINE_RANKED" || action == "ACT_PRACTICE") {
+        // The main menu carries out the online task chosen once this menu has closed.
         GameOptions::Set(options, "OPT_STR_MMTODO", action);
         Shutdown(false);
     } else if (action == "ACT_BUTTONCONFIG") {
@@ -95,6 +97,12 @@ void OptionMenuEngine::DoMenuAction(int m, std::string action) {
     } else if (action == "ACT_MOVELIST_CURRENT") {
         // The pause menu stays under the move list and takes over again when it closes.
         mHost->OpenMoveList(std::string());
+    } else if (action == "ACT_ACCEPTPING" || action == "ACT_REJECTPING") {
+        // Both sides read the answer from the option; the input delay applies either way.
+        GameOptions::Set(options, "OPT_STR_MPCONFIRMPING_NO_SAVE",
+                         action == "ACT_ACCEPTPING" ? "accept" : "reject");
+        mHost->ApplyInputDelay();
+        Shutdown(false);
     } else if (action == "ACT_APPLY_VIDEO_SETTINGS") {
         ApplyVideo(m);
     } else {

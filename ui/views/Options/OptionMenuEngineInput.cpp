@@ -88,9 +88,27 @@ void OptionMenuEngine::UpdateMenuInput(int m) {
             if (mKind <= OMT_DIALOG || mKind == OMT_LEADERBOARD || mKind == OMT_ROOM_LIST ||
                 mKind == OMT_PAUSE || mKind == OMT_LOBBY || mKind == OMT_VIDEO_OPTIONS) {
                 word = "backitup";
+            } else if (mKind == OMT_PING_CONFIRM && !mHost->LobbyPingMode()) {
+                DoMenuAction(m, "ACT_REJECTPING");
+                return;
             }
         }
         accept = input.accept;
+    }
+    if (mKind == OMT_LOBBY && !menu.Locked) {
+        // Lobby menus may hand their presses to the lobby screen instead: a new press is offered
+        // by its code, a direction still held by 0 (taken while the lobby has the presses).
+        const bool anyDirection = input.right || input.left || input.up || input.down;
+        int direction = 0;
+        if (accept) {
+            direction = 10;
+        } else if (anyDirection && mDirectionHold[i] == 0) {
+            direction = input.right ? 12 : input.left ? 11 : input.up ? 13 : 14;
+        }
+        if ((direction != 0 || anyDirection) && mHost->LobbyDirection(m, direction)) {
+            mDirectionHold[i] = anyDirection ? 1 : 0;
+            return;
+        }
     }
     int vertical = 0;
     int horizontal = 0;

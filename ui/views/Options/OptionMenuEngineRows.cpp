@@ -328,6 +328,7 @@ void OptionMenuEngine::Unselect() {
 }
 
 void OptionMenuEngine::Reselect() {
+    mHost->Reselected();
     if (!mMenus.empty() && !mMenus[0].Slots.empty()) {
         ChangeSelection(0, mMenus[0].Selection, true);
     }

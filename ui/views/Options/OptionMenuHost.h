@@ -118,4 +118,19 @@ public:
     virtual void OpenUserProfile(uint64_t /*userId*/) {}
     // Joins room `index` of the online manager's last unranked search.
     virtual void JoinRoom(int /*index*/) {}
+    // The social lobby's option screens and the ping confirmation; a screen that is neither
+    // keeps these answers.
+    // The lobby-creation and waiting screens show their menu in the view "LobbyOptions".
+    virtual bool LobbyCreateMode() const { return false; }
+    // The ping confirmation opened from the lobby (its cancel does not reject the match).
+    virtual bool LobbyPingMode() const { return false; }
+    // A direction code (10 accept, 11 left, 12 right, 13 up, 14 down) of a lobby menu; true when
+    // the lobby screen took it and the menu must not act on it.
+    virtual bool LobbyDirection(int /*menu*/, int /*direction*/) { return false; }
+    // A player menu's rows were built and its cursor placed after its intro.
+    virtual void MenuOpened(int /*menu*/) {}
+    // The cursor came back to the menu's row.
+    virtual void Reselected() {}
+    // Applies the rollback input-delay option.
+    virtual void ApplyInputDelay() {}
 };

@@ -1,0 +1,30 @@
+# The online screens: the UI scenes of the loader pop-up (GenericLoader.gbs, view "OnlineLoader",
+# also the leaderboard screen's loader) and of the leaderboard and room lists (Leaderboard.gbs,
+# view "FullScreenOptions") built by gbsbuild, the pictures of the confirm dialog and the loader
+# drawn by picgen (data/content/ui/online/ mirrors the UI folder, Textures/Online/...), and the
+# menu files of the ping confirmation, the social lobby's option screens and the leaderboard
+# list's filter and details dialogs. The confirm and searching views live in Main.gbs, the ping
+# and lobby option views in Options.gbs. Included from Content.cmake.
+
+vt_ui_scenes(GenericLoader Leaderboard)
+
+file(GLOB_RECURSE online_pictures CONFIGURE_DEPENDS RELATIVE ${content_dir}/ui/online
+     ${content_dir}/ui/online/*.pic)
+foreach(picture ${online_pictures})
+  get_filename_component(folder ${picture} DIRECTORY)
+  get_filename_component(name ${picture} NAME_WE)
+  set(output ${content_root}/ui-win/temp/UI/Win/${folder}/${name}.dds)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win/${folder}
+    COMMAND picgen ${content_dir}/ui/online/${picture} ${output}
+    DEPENDS ${content_dir}/ui/online/${picture} ${CMAKE_SOURCE_DIR}/tools/picgen/PictureWriter.cpp
+    COMMENT "Drawing ${name}.dds"
+    VERBATIM)
+  list(APPEND content_ui-win ${output})
+endforeach()
+
+foreach(menu ranked createunranked joinunranked pingconfirm pingconfirmlobby lobbycreate lobbywait
+             lobbywaithost lobbytitles filterleaderboard opponentinfoSTEAM lobbycreateOptionRegion lobbycreateOptionSize lobbycreateOptionPrivateSize
+             lobbycreateOptionSkill lobbycreateOptionType)
+  vt_content_copy(ui ${content_dir}/ui/options/${menu}.ini temp/UI/Common/Options/${menu}.ini)
+endforeach()

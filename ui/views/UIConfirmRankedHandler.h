@@ -1,0 +1,36 @@
+#pragma once
+// The online confirm dialog (view "Online_RankedConfirm" of "Main.gbs" over the main menu's
+// background "MainMenu_BG"), one handler for four purposes chosen by its type
+// (OnlineConfirmFlow::ConfirmType): a confirming attack button opens the matching searching
+// screen and deinitialises the dialog, which stays on the stack below it; Select removes it. The
+// ranked one shows the player's own rating first. Its logic is OnlineConfirmFlow. Main thread only.
+
+#include <cstdint>
+#include <memory>
+
+#include "ui/views/OnlineConfirmFlow.h"
+#include "ui/views/UIHandler.h"
+
+struct UIConfirmRankedPrivate;
+
+class UIConfirmRankedHandler final : public UIHandler {
+public:
+    UIConfirmRankedHandler(const UIScreenContext& context, Dodov::View* view, int32_t type);
+    ~UIConfirmRankedHandler() override;
+
+    void OnAnimationEnded(void* sender, uint32_t animationId) override;
+    void OnAnimationFirstFrame(void* sender, uint32_t animationId) override;
+    void Update(ZInput* input) override;
+    void Init() override;
+    void Deinit() override;
+    void PassMsg(UIMessage message) override;
+
+    const OnlineConfirmFlow& Flow() const { return mFlow; }
+
+private:
+    void DoInit(Dodov::Scene* scene);
+    void OnBackgroundAnimationEnded(void* sender, uint32_t animationId);
+
+    std::shared_ptr<UIConfirmRankedPrivate> mPrivate;
+    OnlineConfirmFlow mFlow;
+};
