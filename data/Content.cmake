@@ -267,7 +267,9 @@ foreach(font_spec "Menu 24 512 32-126,160-255")
   list(APPEND ui_fonts ${font_work}/${font_name}.json)
 endforeach()
 # The Japanese page, which the UI shows in place of "Menu" under the "jp" locale: Debian's IPA
-# Gothic (fonts-ipafont-gothic), baked with every character the Japanese tables use.
+# Gothic (fonts-ipafont-gothic), baked with every character the Japanese tables use. They fill
+# two text pages, so the glyph pictures are page 2 (datalint fails the build when a scene names a
+# page that is not packed: the count here must follow the tables).
 find_file(VT_IPA_GOTHIC ipag.ttf PATHS /usr/share/fonts/opentype/ipafont-gothic NO_DEFAULT_PATH)
 if(NOT VT_IPA_GOTHIC)
   message(FATAL_ERROR "ipag.ttf not found: run scripts/install-deps.sh (fonts-ipafont-gothic)")
@@ -281,17 +283,19 @@ foreach(table ${jp_tables})
   list(APPEND jp_text_options --text ${table})
 endforeach()
 add_custom_command(OUTPUT ${font_work}/Menu_JP.json ${font_pages}/Menu_JP_0.dds
-                          ${font_pages}/Menu_JP_1.dds
+                          ${font_pages}/Menu_JP_1.dds ${font_pages}/Menu_JP_2.dds
   COMMAND ${CMAKE_COMMAND} -E make_directory ${font_work} ${font_pages}
   COMMAND fontbake --size 22 --page 512 --chars 32-126 ${jp_text_options}
           --image-page ${font_work}/MenuGlyphs.json ${VT_IPA_GOTHIC} Menu_JP ${font_work}
   COMMAND ${CMAKE_COMMAND} -E copy ${font_work}/Menu_JP_0.dds ${font_pages}/Menu_JP_0.dds
-  COMMAND ${CMAKE_COMMAND} -E copy ${font_work}/MenuGlyphs.dds ${font_pages}/Menu_JP_1.dds
+  COMMAND ${CMAKE_COMMAND} -E copy ${font_work}/Menu_JP_1.dds ${font_pages}/Menu_JP_1.dds
+  COMMAND ${CMAKE_COMMAND} -E copy ${font_work}/MenuGlyphs.dds ${font_pages}/Menu_JP_2.dds
   DEPENDS ${VT_IPA_GOTHIC} ${jp_tables} ${CMAKE_SOURCE_DIR}/tools/fontbake/FontBaker.cpp
           ${font_work}/MenuGlyphs.json ${font_work}/MenuGlyphs.dds
   COMMENT "Baking the Menu_JP font"
   VERBATIM)
-list(APPEND content_ui-win ${font_pages}/Menu_JP_0.dds ${font_pages}/Menu_JP_1.dds)
+list(APPEND content_ui-win ${font_pages}/Menu_JP_0.dds ${font_pages}/Menu_JP_1.dds
+     ${font_pages}/Menu_JP_2.dds)
 list(APPEND ui_fonts ${font_work}/Menu_JP.json)
 
 # UI scenes and the localisation tables, one per locale.
