@@ -15,6 +15,7 @@
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Sprite.h"
 #include "ui/runtime/View.h"
+#include "ui/views/LobbyLeftEdge.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/UIAvatar.h"
 #include "ui/views/UIMessageData.h"
@@ -452,6 +453,8 @@ void LobbyScreenView::Leaving(bool toMatch) {
         return;
     }
     mLeaving = !toMatch;
+    // Leaving for good: the lobby's option screens and dialogs close themselves once.
+    LobbyLeftEdge::Set(!toMatch);
     if (toMatch) {
         // The lobby's own menus close for the match; the main menu and a ping confirmation
         // still up hear that the lobby left for one.

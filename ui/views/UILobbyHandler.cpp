@@ -6,6 +6,7 @@
 #include "system/ZOutput.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
+#include "ui/views/LobbyLeftEdge.h"
 #include "ui/views/LobbyNoServices.h"
 #include "ui/views/LobbyScreenView.h"
 #include "ui/views/ScreenShell.h"
@@ -54,6 +55,7 @@ UILobbyHandler::~UILobbyHandler() = default;
 
 void UILobbyHandler::Init() {
     ZOutputFunc("*** Entered lobby\n");
+    LobbyLeftEdge::Set(false);
     Context().Game().LoadAnnouncerVoices();
     mPrivate->room.Enter();
     // The lobby is one player's: the second pad is free and no fight is set up.

@@ -29,6 +29,7 @@
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/DodovRenderer.h"
+#include "ui/views/LobbyLeftEdge.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UISceneQueries.h"
@@ -287,8 +288,11 @@ TEST(UILobbyHandlerGL, ThreeMembersInTheirBoxesAndTheCountdown) {
         }
         EXPECT_GT(white, 100);
 
-        // Leaving for good: the screen plays its leave animation and removes itself.
+        // Leaving for good: the screen plays its leave animation and removes itself, and the
+        // lobby's option screens learn it left.
+        EXPECT_FALSE(LobbyLeftEdge::Get());
         ui.SendMsgToView("Lobby", MakeUIMessage<UIMSG_COMMAND>(std::string("1")), true);
+        EXPECT_TRUE(LobbyLeftEdge::Get());
         for (int i = 0; i < 30; ++i) {
             ui.Update(inputs, true);
         }
