@@ -37,6 +37,52 @@ function(vt_ui_scenes)
   set(content_ui-win ${content_ui-win} PARENT_SCOPE)
 endfunction()
 
+# The UI pictures of one folder of data/content/ui/, drawn by picgen: the folder mirrors the UI
+# folder (Textures/...), where the UI renderer opens them. EXCLUDE takes a regular expression of
+# sources left out, DEPENDS further sources the pictures draw from (a fighter's figure, say).
+function(vt_ui_pictures subdir)
+  cmake_parse_arguments(arg "" "EXCLUDE" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE pictures CONFIGURE_DEPENDS RELATIVE ${content_dir}/ui/${subdir}
+       ${content_dir}/ui/${subdir}/*.pic)
+  if(arg_EXCLUDE)
+    list(FILTER pictures EXCLUDE REGEX "${arg_EXCLUDE}")
+  endif()
+  foreach(picture ${pictures})
+    get_filename_component(folder ${picture} DIRECTORY)
+    get_filename_component(name ${picture} NAME_WE)
+    set(output ${content_root}/ui-win/temp/UI/Win/${folder}/${name}.dds)
+    add_custom_command(OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win/${folder}
+      COMMAND picgen ${content_dir}/ui/${subdir}/${picture} ${output}
+      DEPENDS ${content_dir}/ui/${subdir}/${picture} ${arg_DEPENDS}
+              ${CMAKE_SOURCE_DIR}/tools/picgen/PictureWriter.cpp
+              ${CMAKE_SOURCE_DIR}/tools/picgen/PictureSource.cpp
+      COMMENT "Drawing ${name}.dds"
+      VERBATIM)
+    list(APPEND content_ui-win ${output})
+  endforeach()
+  set(content_ui-win ${content_ui-win} PARENT_SCOPE)
+endfunction()
+
+# Music synthesised by sfxsynth: each argument is "<name in the game> <source in sounds/>".
+function(vt_music)
+  foreach(music_pair ${ARGN})
+    separate_arguments(music_pair)
+    list(GET music_pair 0 music)
+    list(GET music_pair 1 music_source)
+    set(output ${content_root}/music-win/temp/music/${music}.wav)
+    add_custom_command(OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/music-win/temp/music
+      COMMAND sfxsynth ${content_dir}/sounds/${music_source}.sfx ${output}
+      DEPENDS ${content_dir}/sounds/${music_source}.sfx
+              ${CMAKE_SOURCE_DIR}/tools/sfxsynth/SoundScript.cpp
+      COMMENT "Synthesising ${music}.wav"
+      VERBATIM)
+    list(APPEND content_music-win ${output})
+  endforeach()
+  set(content_music-win ${content_music-win} PARENT_SCOPE)
+endfunction()
+
 # The roster, in character-select order; the character list (tables/char_ruvur.txt) names the same.
 set(roster Brasca Lioth Vesk Maelis Gordak Teodra)
 
@@ -345,23 +391,10 @@ foreach(fighter Brasca Lioth)
   endforeach()
 endforeach()
 # Music name in the game, then its source.
-foreach(music_pair "menu_intro menu_theme_intro" "menu_loop menu_theme_loop"
+vt_music("menu_intro menu_theme_intro" "menu_loop menu_theme_loop"
                    "charselect_loop charselect_loop"
                    "qz_intrologos startup_logos" "blankmusic blank"
                    "qz_attract_c attract_theme" "qz_attract_c_loop attract_theme_loop")
-  separate_arguments(music_pair)
-  list(GET music_pair 0 music)
-  list(GET music_pair 1 music_source)
-  set(output ${content_root}/music-win/temp/music/${music}.wav)
-  add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/music-win/temp/music
-    COMMAND sfxsynth ${content_dir}/sounds/${music_source}.sfx ${output}
-    DEPENDS ${content_dir}/sounds/${music_source}.sfx
-            ${CMAKE_SOURCE_DIR}/tools/sfxsynth/SoundScript.cpp
-    COMMENT "Synthesising ${music}.wav"
-    VERBATIM)
-  list(APPEND content_music-win ${output})
-endforeach()
 foreach(subscreen singlePlayer versusSTEAM training extras helpSTEAM leaderboardsSTEAM
                   lobbySTEAM)
   vt_content_copy(ui ${content_dir}/ui/MainMenu/${subscreen}.ini
@@ -375,42 +408,13 @@ endforeach()
 vt_content_copy(ui ${content_dir}/ui/options/betaswitch.ini temp/UI/Common/Options/betaswitch.ini)
 # The character-select screen's own pictures, drawn by picgen; data/content/ui/charselect/ mirrors
 # the UI folder (Textures/...), where the UI renderer opens them.
-file(GLOB_RECURSE charselect_pictures CONFIGURE_DEPENDS RELATIVE ${content_dir}/ui/charselect
-     ${content_dir}/ui/charselect/*.pic)
 # Portraits and icons draw the fighters' own figures (FIGURE), so they follow those sources too.
 file(GLOB figure_sources CONFIGURE_DEPENDS ${content_dir}/characters/*.pic)
-foreach(picture ${charselect_pictures})
-  get_filename_component(folder ${picture} DIRECTORY)
-  get_filename_component(name ${picture} NAME_WE)
-  set(output ${content_root}/ui-win/temp/UI/Win/${folder}/${name}.dds)
-  add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win/${folder}
-    COMMAND picgen ${content_dir}/ui/charselect/${picture} ${output}
-    DEPENDS ${content_dir}/ui/charselect/${picture} ${figure_sources}
-            ${CMAKE_SOURCE_DIR}/tools/picgen/PictureWriter.cpp
-            ${CMAKE_SOURCE_DIR}/tools/picgen/PictureSource.cpp
-    COMMENT "Drawing ${name}.dds"
-    VERBATIM)
-  list(APPEND content_ui-win ${output})
-endforeach()
+vt_ui_pictures(charselect DEPENDS ${figure_sources})
 # The fight HUD's own pictures, drawn by picgen; data/content/ui/hud/ mirrors the UI folder, like
 # the character select's. Its combo sayings (localisation keys by hit count) are copied.
-file(GLOB_RECURSE hud_pictures CONFIGURE_DEPENDS RELATIVE ${content_dir}/ui/hud
-     ${content_dir}/ui/hud/*.pic)
 # The palette-indexed portraits are match loading's, not the UI's (data/ContentHud.cmake).
-list(FILTER hud_pictures EXCLUDE REGEX "^palettized/")
-foreach(picture ${hud_pictures})
-  get_filename_component(folder ${picture} DIRECTORY)
-  get_filename_component(name ${picture} NAME_WE)
-  set(output ${content_root}/ui-win/temp/UI/Win/${folder}/${name}.dds)
-  add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win/${folder}
-    COMMAND picgen ${content_dir}/ui/hud/${picture} ${output}
-    DEPENDS ${content_dir}/ui/hud/${picture} ${CMAKE_SOURCE_DIR}/tools/picgen/PictureWriter.cpp
-    COMMENT "Drawing ${name}.dds"
-    VERBATIM)
-  list(APPEND content_ui-win ${output})
-endforeach()
+vt_ui_pictures(hud EXCLUDE "^palettized/")
 vt_content_copy(ui ${content_dir}/ui/hud/comboSayings.ini temp/UI/Common/InGame/comboSayings.ini)
 # The cutscene player's dialogue scene and the sample story: its scene, its backdrop (the yard),
 # the speakers' portraits drawn by picgen, and its script; the art gallery's and the credits'

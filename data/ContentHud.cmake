@@ -9,20 +9,7 @@
 # pose; its palette pictures come from charasm in data/Content.cmake).
 
 # The character select's music: its opening and its loop.
-foreach(music_pair "select_intro charselect_intro" "select_loop charselect_loop")
-  separate_arguments(music_pair)
-  list(GET music_pair 0 music)
-  list(GET music_pair 1 music_source)
-  set(output ${content_root}/music-win/temp/music/${music}.wav)
-  add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/music-win/temp/music
-    COMMAND sfxsynth ${content_dir}/sounds/${music_source}.sfx ${output}
-    DEPENDS ${content_dir}/sounds/${music_source}.sfx
-            ${CMAKE_SOURCE_DIR}/tools/sfxsynth/SoundScript.cpp
-    COMMENT "Synthesising ${music}.wav"
-    VERBATIM)
-  list(APPEND content_music-win ${output})
-endforeach()
+vt_music("select_intro charselect_intro" "select_loop charselect_loop")
 
 set(hud_cards ${content_root}/characters-ruvur/temp/true_color_hud)
 foreach(fighter ${roster})

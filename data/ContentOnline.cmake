@@ -8,20 +8,7 @@
 
 vt_ui_scenes(GenericLoader Leaderboard)
 
-file(GLOB_RECURSE online_pictures CONFIGURE_DEPENDS RELATIVE ${content_dir}/ui/online
-     ${content_dir}/ui/online/*.pic)
-foreach(picture ${online_pictures})
-  get_filename_component(folder ${picture} DIRECTORY)
-  get_filename_component(name ${picture} NAME_WE)
-  set(output ${content_root}/ui-win/temp/UI/Win/${folder}/${name}.dds)
-  add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win/${folder}
-    COMMAND picgen ${content_dir}/ui/online/${picture} ${output}
-    DEPENDS ${content_dir}/ui/online/${picture} ${CMAKE_SOURCE_DIR}/tools/picgen/PictureWriter.cpp
-    COMMENT "Drawing ${name}.dds"
-    VERBATIM)
-  list(APPEND content_ui-win ${output})
-endforeach()
+vt_ui_pictures(online)
 
 foreach(menu ranked createunranked joinunranked pingconfirm pingconfirmlobby lobbycreate lobbywait
              lobbywaithost lobbytitles filterleaderboard opponentinfoSTEAM lobbycreateOptionRegion lobbycreateOptionSize lobbycreateOptionPrivateSize

@@ -25,6 +25,7 @@
 #include "tests/common/GLTestContext.h"
 #include "tests/common/QzFiles.h"
 #include "tests/ui/views/CharSelectFixture.h"
+#include "tests/ui/views/OffscreenFrame.h"
 #include "tests/ui/views/ScreenGLSupport.h"
 #include "ui/runtime/Control.h"
 #include "ui/runtime/Scene.h"
@@ -88,45 +89,6 @@ std::map<std::string, std::string> ScreenFiles() {
     AddFighter("Lioth", &files);
     return files;
 }
-
-class Frame {
-public:
-    Frame() {
-        qz::gl::GenFramebuffers(1, &mFbo);
-        qz::gl::BindFramebuffer(GL_FRAMEBUFFER, mFbo);
-        qz::gl::GenRenderbuffers(2, mBuffers);
-        qz::gl::BindRenderbuffer(GL_RENDERBUFFER, mBuffers[0]);
-        qz::gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1280, 720);
-        qz::gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                        mBuffers[0]);
-        qz::gl::BindRenderbuffer(GL_RENDERBUFFER, mBuffers[1]);
-        qz::gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 1280, 720);
-        qz::gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                        mBuffers[1]);
-        qz::gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                        mBuffers[1]);
-        glViewport(0, 0, 1280, 720);
-    }
-    ~Frame() {
-        qz::gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-        qz::gl::DeleteRenderbuffers(2, mBuffers);
-        qz::gl::DeleteFramebuffers(1, &mFbo);
-    }
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
-
-    CapturedPixels Draw(VantorelleUI* ui) {
-        glClearColor(0, 0, 0, 1);
-        glClearStencil(0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        ui->SubmitDrawCommands(nullptr);
-        return ReadFramebuffer(0, 0, 1280, 720);
-    }
-
-private:
-    GLuint mFbo = 0;
-    GLuint mBuffers[2] = {};
-};
 
 // The colours met along row y from x0 to x1, each once, in order.
 std::vector<uint32_t> ColoursAlong(const CapturedPixels& px, int y, int x0, int x1) {
@@ -238,8 +200,8 @@ TEST(UICharSelectHandlerGL, BothCursorsOnTheGridAndTheirFightersOnThePedestals) 
             frame(0, ZInput::kDirNeutral, {});
         }
 
-        Frame target;
-        const CapturedPixels px = target.Draw(&ui);
+        OffscreenFrame target;
+        const CapturedPixels px = target.Draw(&ui, 1);
         WritePng(TestOutputPath("charsel"), px);
 
         // Player 1's red frame around the cell left of the middle, player 2's blue one right of
@@ -333,9 +295,9 @@ TEST(UICharSelectHandlerGL, ABetaFighterOpensTheBetaPromptAndYesSwitches) {
         frames(30, ZInput::kDirNeutral, {ZInput::kJab});  // picked: the prompt
         ASSERT_NE(ui.GetActiveView("BetaSwitch"), nullptr);
         EXPECT_TRUE(shell.switched.empty());
-        Frame target;
-        target.Draw(&ui);  // the dialog's scene textures load on its first drawing
-        const CapturedPixels asked = target.Draw(&ui);
+        OffscreenFrame target;
+        target.Draw(&ui, 1);  // the dialog's scene textures load on its first drawing
+        const CapturedPixels asked = target.Draw(&ui, 1);
         WritePng(TestOutputPath("charselect-beta-prompt"), asked);
         EXPECT_GT(CountColour(asked, 310, 236, 970, 292, 0xE0C040u), 50);  // the question
 

@@ -14,6 +14,7 @@
 #include "qz/gl.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
+#include "tests/ui/views/OffscreenFrame.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/VantorelleScreens.h"
 #include "ui/views/VantorelleUI.h"
@@ -26,48 +27,6 @@ std::string BuiltContent(const std::string& path) {
     EXPECT_TRUE(in.good()) << path;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-// An off-screen 1280 x 720 colour buffer with depth and stencil, bound for drawing and reading.
-class Frame {
-public:
-    Frame() {
-        qz::gl::GenFramebuffers(1, &mFbo);
-        qz::gl::BindFramebuffer(GL_FRAMEBUFFER, mFbo);
-        qz::gl::GenRenderbuffers(2, mBuffers);
-        qz::gl::BindRenderbuffer(GL_RENDERBUFFER, mBuffers[0]);
-        qz::gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1280, 720);
-        qz::gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                        mBuffers[0]);
-        qz::gl::BindRenderbuffer(GL_RENDERBUFFER, mBuffers[1]);
-        qz::gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 1280, 720);
-        qz::gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                        mBuffers[1]);
-        qz::gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                        mBuffers[1]);
-        glViewport(0, 0, 1280, 720);
-    }
-    ~Frame() {
-        qz::gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-        qz::gl::DeleteRenderbuffers(2, mBuffers);
-        qz::gl::DeleteFramebuffers(1, &mFbo);
-    }
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
-
-    CapturedPixels Draw(VantorelleUI* ui) {
-        glClearColor(0, 0, 0, 1);
-        glClearStencil(0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        // The game draws the UI in two passes; the overlay is in the second.
-        ui->SubmitDrawCommands(nullptr);
-        ui->SubmitDrawCommands(nullptr);
-        return ReadFramebuffer(0, 0, 1280, 720);
-    }
-
-private:
-    GLuint mFbo = 0;
-    GLuint mBuffers[2] = {};
-};
 
 TEST(UIFlyingTextHandlerGL, ABannerShownThroughTheManagerAppearsOverTheFrame) {
     GLTestContext context(
@@ -86,7 +45,7 @@ TEST(UIFlyingTextHandlerGL, ABannerShownThroughTheManagerAppearsOverTheFrame) {
         ASSERT_NE(ui.GetActiveView("Global"), nullptr);
         ASSERT_NE(ui.GetActiveScene("FlyingText.gbs"), nullptr);
 
-        Frame frame;
+        OffscreenFrame frame;
         ZInput inputs[2];
         ui.Update(inputs, true);
         const CapturedPixels before = frame.Draw(&ui);

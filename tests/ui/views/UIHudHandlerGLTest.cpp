@@ -19,6 +19,7 @@
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/ui/views/HudFixture.h"
+#include "tests/ui/views/OffscreenFrame.h"
 #include "ui/runtime/Control.h"
 #include "ui/runtime/Sprite.h"
 #include "ui/views/Localizer.h"
@@ -41,47 +42,6 @@ std::map<std::string, std::string> UiPackages() {
     }
     return files;
 }
-
-class Frame {
-public:
-    Frame() {
-        qz::gl::GenFramebuffers(1, &mFbo);
-        qz::gl::BindFramebuffer(GL_FRAMEBUFFER, mFbo);
-        qz::gl::GenRenderbuffers(2, mBuffers);
-        qz::gl::BindRenderbuffer(GL_RENDERBUFFER, mBuffers[0]);
-        qz::gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1280, 720);
-        qz::gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                        mBuffers[0]);
-        qz::gl::BindRenderbuffer(GL_RENDERBUFFER, mBuffers[1]);
-        qz::gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 1280, 720);
-        qz::gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                        mBuffers[1]);
-        qz::gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                        mBuffers[1]);
-        glViewport(0, 0, 1280, 720);
-    }
-    ~Frame() {
-        qz::gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-        qz::gl::DeleteRenderbuffers(2, mBuffers);
-        qz::gl::DeleteFramebuffers(1, &mFbo);
-    }
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
-
-    CapturedPixels Draw(VantorelleUI* ui) {
-        glClearColor(0.3f, 0.4f, 0.5f, 1);
-        glClearStencil(0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        // The UI draws in two passes, as the fight's two UI render groups ask.
-        ui->SubmitDrawCommands(nullptr);
-        ui->SubmitDrawCommands(nullptr);
-        return ReadFramebuffer(0, 0, 1280, 720);
-    }
-
-private:
-    GLuint mFbo = 0;
-    GLuint mBuffers[2] = {};
-};
 
 // How many pixels of the control's box have exactly this colour.
 int Count(const CapturedPixels& px, const Dodov::Control* c, uint32_t rgb) {
@@ -157,7 +117,7 @@ TEST(UIHudHandlerGL, ComboCounterAndKnockOutBanner) {
     for (int i = 0; i < 10; ++i) {
         screen.Frame();
     }
-    Frame target;
+    OffscreenFrame target;
     CapturedPixels px = target.Draw(&screen.ui);
     Dodov::View* combo = screen.View("HUD_Combo");
     EXPECT_GT(Count(px, combo->GetControl("P1_Combo_Ones"), 0xFFC830), 40);

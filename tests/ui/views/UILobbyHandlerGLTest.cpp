@@ -25,6 +25,7 @@
 #include "tests/common/GLTestContext.h"
 #include "tests/common/TempDir.h"
 #include "tests/system/Network/LobbyRoomFakes.h"
+#include "tests/ui/views/OffscreenFrame.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
@@ -102,46 +103,6 @@ public:
     ShellSystemHooks::Installation system{this};
 };
 
-class Frame {
-public:
-    Frame() {
-        qz::gl::GenFramebuffers(1, &mFbo);
-        qz::gl::BindFramebuffer(GL_FRAMEBUFFER, mFbo);
-        qz::gl::GenRenderbuffers(2, mBuffers);
-        qz::gl::BindRenderbuffer(GL_RENDERBUFFER, mBuffers[0]);
-        qz::gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1280, 720);
-        qz::gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                        mBuffers[0]);
-        qz::gl::BindRenderbuffer(GL_RENDERBUFFER, mBuffers[1]);
-        qz::gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 1280, 720);
-        qz::gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                        mBuffers[1]);
-        qz::gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                        mBuffers[1]);
-        glViewport(0, 0, 1280, 720);
-    }
-    ~Frame() {
-        qz::gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-        qz::gl::DeleteRenderbuffers(2, mBuffers);
-        qz::gl::DeleteFramebuffers(1, &mFbo);
-    }
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
-
-    CapturedPixels Draw(VantorelleUI* ui) {
-        glClearColor(0, 0, 0, 1);
-        glClearStencil(0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        ui->SubmitDrawCommands(nullptr);
-        ui->SubmitDrawCommands(nullptr);
-        return ReadFramebuffer(0, 0, 1280, 720);
-    }
-
-private:
-    GLuint mFbo = 0;
-    GLuint mBuffers[2] = {};
-};
-
 std::map<std::string, std::string> LobbyFiles() {
     std::map<std::string, std::string> files = {
         {"temp/UI/Win/Lobby.gbs", BuiltContent("temp/UI/Win/Lobby.gbs")},
@@ -203,7 +164,7 @@ TEST(UILobbyHandlerGL, ThreeMembersInTheirBoxesAndTheCountdown) {
         created.lobbyType = LOBBY_TYPE_ALL_PLAY;
         created.nameNumber = 1;
         ui.SendDataToView("Lobby", &created);
-        Frame frame;
+        OffscreenFrame frame;
         ZInput inputs[2];
         for (int i = 0; i < 60; ++i) {
             ui.Update(inputs, true);
@@ -354,7 +315,7 @@ TEST(UILobbyHandlerGL, TheCursorScrollsAnEightPlaceLobby) {
         for (const int value : {12, 14, 14, 14}) {
             move(value);
         }
-        Frame frame;
+        OffscreenFrame frame;
         const CapturedPixels scrolled = frame.Draw(&ui);
         WritePng(TestOutputPath("Lobby_scrolled"), scrolled);
         EXPECT_EQ(LabelText(view, "P1_Name"), "Player3") << "one row scrolled";
