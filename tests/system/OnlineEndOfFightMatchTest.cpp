@@ -24,34 +24,15 @@
 #include "platform/steam_api.h"
 #include "system/GameOptions.h"
 #include "system/Network/NetworkManager.h"
+#include "tests/common/PipeIo.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
 #include "ui/views/RemoteCharSelect2.h"
 
 namespace {
 
-constexpr int kPipeWaitMs = 120000;
-
-bool ReadAll(int fd, void* data, size_t bytes) {
-    auto* out = static_cast<uint8_t*>(data);
-    while (bytes > 0) {
-        pollfd wait{fd, POLLIN, 0};
-        if (poll(&wait, 1, kPipeWaitMs) <= 0) {
-            return false;
-        }
-        const ssize_t got = read(fd, out, bytes);
-        if (got <= 0) {
-            return false;
-        }
-        out += got;
-        bytes -= static_cast<size_t>(got);
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const void* data, size_t bytes) {
-    return write(fd, data, bytes) == static_cast<ssize_t>(bytes);
-}
+using pipeio::ReadAll;
+using pipeio::WriteAll;
 
 // What one player does in the rematch menu.
 struct Plan {

@@ -19,32 +19,13 @@
 #include "system/Network/MatchmakingHooks.h"
 #include "system/Network/PingService.h"
 #include "system/OptionsContainer.h"
+#include "tests/common/PipeIo.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
 
 namespace {
 
-constexpr int kPipeWaitMs = 60000;
-
-bool ReadAll(int fd, void* data, size_t bytes) {
-    auto* out = static_cast<uint8_t*>(data);
-    while (bytes > 0) {
-        pollfd wait{fd, POLLIN, 0};
-        if (poll(&wait, 1, kPipeWaitMs) <= 0) {
-            return false;
-        }
-        const ssize_t got = read(fd, out, bytes);
-        if (got <= 0) {
-            return false;
-        }
-        out += got;
-        bytes -= static_cast<size_t>(got);
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const void* data, size_t bytes) {
-    return write(fd, data, bytes) == static_cast<ssize_t>(bytes);
-}
+using pipeio::ReadAll;
+using pipeio::WriteAll;
 
 OptionsContainer RankedOptions() {
     OptionsContainer options;

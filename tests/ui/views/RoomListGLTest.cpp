@@ -25,6 +25,7 @@
 #include "system/Network/NetworkManager.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
+#include "tests/common/PipeIo.h"
 #include "tests/common/TempDir.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
 #include "tests/ui/views/ScreenGLSupport.h"
@@ -38,7 +39,8 @@
 
 namespace {
 
-constexpr int kPipeWaitMs = 120000;
+using pipeio::ReadAll;
+
 constexpr int kAccept = 'A';
 constexpr int kDown = 40;
 
@@ -50,23 +52,6 @@ struct Room {
 };
 const std::array<Room, 2> kRooms = {
     {{"Harbor", "Beginner", "EU", "English"}, {"Foundry", "Expert", "NA", "Deutsch"}}};
-
-bool ReadAll(int fd, void* out, size_t size) {
-    auto* bytes = static_cast<uint8_t*>(out);
-    size_t got = 0;
-    while (got < size) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, kPipeWaitMs) <= 0) {
-            return false;
-        }
-        const ssize_t n = read(fd, bytes + got, size - got);
-        if (n <= 0) {
-            return false;
-        }
-        got += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 struct LobbyCalls {
     void OnCreated(LobbyCreated_t* record, bool ioFailure) {
