@@ -99,10 +99,10 @@ void NetworkManager::PingStep() {
     } else if (theirs == PING_STATUS_ACCEPTED) {
         // Moving on changes this side's record: first the opponent must have seen the
         // acceptance in it, or it would wait for it for ever.
-        if (mPingChoice == 1 && hooks.PeerLinkDelivered()) {
-            mNotice = NETWORK_NOTICE_PING_ACCEPTED;
-            Show("OnlineLoader", "Waiting for Join Confirmation...");
-        } else if (mPingChoice == 1) {
+        if (mPingChoice == 1) {
+            if (hooks.PeerLinkDelivered()) {
+                mNotice = NETWORK_NOTICE_PING_ACCEPTED;
+            }
             Show("OnlineLoader", "Waiting for Join Confirmation...");
         }
     } else if (theirs == PING_STATUS_REJECTED) {
