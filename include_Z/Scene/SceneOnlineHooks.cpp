@@ -128,3 +128,7 @@ bool SceneOnlineHooks::PeerLinkKilled() {
 uint8_t SceneOnlineHooks::PeerLinkTheirStatus() {
     return theRCS2.TheirStatus();
 }
+
+bool SceneOnlineHooks::PeerLinkDelivered() {
+    return theRCS2.MyStateDelivered();
+}

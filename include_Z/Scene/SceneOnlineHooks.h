@@ -34,6 +34,7 @@ public:
     bool PeerLinkConnected() override;
     bool PeerLinkKilled() override;
     uint8_t PeerLinkTheirStatus() override;
+    bool PeerLinkDelivered() override;
 
 private:
     Scene* mScene;

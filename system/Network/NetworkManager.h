@@ -220,6 +220,9 @@ public:
     int32_t mFightResult = -1;
     int32_t mPingChoice = 0;
     bool mReceivedPingState = false;
+    // The opponent's acceptance was seen during this ping confirmation. The link carries only
+    // the latest record, and the opponent may move on (and change its record) right after.
+    bool mTheirPingAccepted = false;
     uint64_t mOpponentId = 0;
     // mOpponentAddress, mMyPort, mTheirPort, mbPlayer2, mSeed and mHaveConnectionInfo.
     ConnectionData mConnection;

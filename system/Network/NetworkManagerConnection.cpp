@@ -70,6 +70,7 @@ void NetworkManager::ConnectionStep() {
     hooks.SetLabel("PingConfirm", "Header_Text", "Player 1");
     hooks.SetLabel("PingConfirm", "Opponent_Text", "NEW CHALLENGER");
     mReceivedPingState = false;
+    mTheirPingAccepted = false;
     mPingChoice = 0;
     StartInitializeRemoteUI();
 }
@@ -86,13 +87,22 @@ void NetworkManager::PingStep() {
     hooks.PeerLinkSendStatus(mPingChoice == 1 ? 1 : 0);
     PingStatus theirs = PING_STATUS_NONE;
     GetTheirPingState(theirs);
+    if (theirs == PING_STATUS_ACCEPTED) {
+        mTheirPingAccepted = true;
+    } else if (theirs == PING_STATUS_NONE && mTheirPingAccepted) {
+        theirs = PING_STATUS_ACCEPTED;
+    }
     if (mPingChoice == 2) {
         ZOutputFunc("HangUp call from: Our Ping Rejected 1\n");
         hooks.PeerLinkHangUp(false);
         mNotice = NETWORK_NOTICE_PING_DECLINED;
     } else if (theirs == PING_STATUS_ACCEPTED) {
+        // Moving on changes this side's record: first the opponent must have seen the
+        // acceptance in it, or it would wait for it for ever.
         if (mPingChoice == 1) {
-            mNotice = NETWORK_NOTICE_PING_ACCEPTED;
+            if (hooks.PeerLinkDelivered()) {
+                mNotice = NETWORK_NOTICE_PING_ACCEPTED;
+            }
             Show("OnlineLoader", "Waiting for Join Confirmation...");
         }
     } else if (theirs == PING_STATUS_REJECTED) {

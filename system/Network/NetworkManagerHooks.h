@@ -71,4 +71,7 @@ public:
     virtual bool PeerLinkKilled() { return false; }
     // The status byte of the opponent's last record; 0 before one arrived.
     virtual uint8_t PeerLinkTheirStatus() { return 0; }
+    // The opponent has received this side's current record. Without a link there is nothing to
+    // wait for.
+    virtual bool PeerLinkDelivered() { return true; }
 };

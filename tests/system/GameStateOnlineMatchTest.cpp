@@ -76,6 +76,7 @@ public:
     bool PeerLinkConnected() override { return theRCS2.IsConnected(); }
     bool PeerLinkKilled() override { return theRCS2.mHungUp; }
     uint8_t PeerLinkTheirStatus() override { return theRCS2.TheirStatus(); }
+    bool PeerLinkDelivered() override { return theRCS2.MyStateDelivered(); }
 
     void Answer(const char* answer) {
         GameOptions::Set(&mOptions, NetworkManager::kPingOption, answer);

@@ -104,6 +104,13 @@ int RunGame(const std::string& address, bool host, Plan plan, int control, int r
         report.failedAt = 2;
     }
     report.outcome = f.scene.mFight.mRoundResult;
+    // Both links start together: the fights above take each process its own time, and a link
+    // started many seconds before the other's would time out before it is ever answered.
+    const char fought = 1;
+    char go = 0;
+    if (!WriteAll(reports, &fought, 1) || !ReadAll(control, &go, 1)) {
+        return 3;
+    }
     // Now as the online match it was: an unranked room, this side player 1 or 2.
     Scene& scene = f.scene;
     scene.mFightType = Scene::FIGHT_TYPE_ONLINE;
@@ -204,6 +211,14 @@ protected:
         }
         for (int g = 0; g < 2; ++g) {
             ASSERT_TRUE(WriteAll(mGames[g].control, &where[1 - g], sizeof where[1 - g])) << g;
+        }
+        for (int g = 0; g < 2; ++g) {
+            char fought = 0;
+            ASSERT_TRUE(ReadAll(mGames[g].reports, &fought, 1)) << g;
+        }
+        for (int g = 0; g < 2; ++g) {
+            const char go = 1;
+            ASSERT_TRUE(WriteAll(mGames[g].control, &go, 1)) << g;
         }
         for (int g = 0; g < 2; ++g) {
             ASSERT_TRUE(ReadAll(mGames[g].reports, &reports[g], sizeof reports[g])) << g;

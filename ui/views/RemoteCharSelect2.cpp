@@ -114,6 +114,9 @@ void RemoteCharSelect2::Init(const CSteamID& opponent, bool iAmPlayer1) {
     mLinkLive = true;
     mSendSeq = 1;
     mLastRecvSeq = 0;
+    // The default record is current from the session's start; a former session's change count
+    // would make it look undelivered for as many packets.
+    mMyChangeSeq = mSendSeq;
     // A session id from the clock: it only has to differ from the last session's.
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     ZRNG rng(static_cast<uint32_t>(now) ^ static_cast<uint32_t>(opponent.ConvertToUint64()));

@@ -119,6 +119,10 @@ public:
     void SetClock(uint32_t (*clock)()) { mClock = clock; }
     // Connected: at least one packet from the opponent and live.
     bool IsConnected() const { return mFirstPacketReceived && mLinkLive; }
+    // The opponent has acknowledged a packet carrying this side's current record. Packets are
+    // unreliable and a record may change again at once: a handshake that moves on before this
+    // can leave the opponent without ever seeing the record it waits for.
+    bool MyStateDelivered() const { return mFirstPacketReceived && mMyChangeSeq < mTheirAck; }
 
     bool mFirstPacketReceived = false;  // a packet from the opponent since Init
     bool mLinkLive = false;             // started and not hung up

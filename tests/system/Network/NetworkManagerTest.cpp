@@ -103,6 +103,7 @@ public:
     bool PeerLinkConnected() override { return connected; }
     bool PeerLinkKilled() override { return killed; }
     uint8_t PeerLinkTheirStatus() override { return theirStatus; }
+    bool PeerLinkDelivered() override { return delivered; }
 
     bool Shown(const std::string& text) const {
         return std::find(texts.begin(), texts.end(), text) != texts.end();
@@ -128,6 +129,7 @@ public:
     bool connected = false;
     bool killed = false;
     uint8_t theirStatus = 0;
+    bool delivered = true;
 };
 
 class OnlineManager : public ::testing::Test {
@@ -236,6 +238,41 @@ TEST_F(OnlineManager, BothAcceptingThePingLeadsToAnOnlineCharacterSelectOnTheSix
     EXPECT_TRUE(mHooks.resetChoices);
     EXPECT_EQ(mNet.GetCurrentTask(), 0);
     EXPECT_EQ(mNet.mCurrentStatus, NetworkManager::STATUS_INITIALIZED);
+}
+
+TEST_F(OnlineManager, BothAcceptedMovesOnOnlyOnceTheOpponentHasThisSidesAcceptance) {
+    At(NetworkManager::TASK_CREATE_UNRANKED_ROOM, NetworkManager::STATUS_CONFIRMING_PING);
+    mHooks.connected = true;
+    mHooks.theirStatus = 1;
+    mHooks.delivered = false;
+    mHooks.Answer("accept");
+    mNet.Update();
+    EXPECT_EQ(mHooks.sentStatus, 1);
+    EXPECT_TRUE(mHooks.Shown("OnlineLoader 0 Waiting for Join Confirmation..."));
+    EXPECT_EQ(mNet.mCurrentStatus, NetworkManager::STATUS_CONFIRMING_PING);
+    // The opponent saw both acceptances and moved on: its record no longer says it accepted.
+    mHooks.theirStatus = 0;
+    mNet.Update();
+    EXPECT_EQ(mNet.mCurrentStatus, NetworkManager::STATUS_CONFIRMING_PING);
+    mHooks.delivered = true;
+    mNet.Update();
+    EXPECT_EQ(mNet.mCurrentStatus, NetworkManager::STATUS_WAITING_TO_START);
+}
+
+TEST_F(OnlineManager, AnAcceptanceSeenOnceStillEndsWithTheLinkLost) {
+    At(NetworkManager::TASK_RANKED_MATCH, NetworkManager::STATUS_CONFIRMING_PING);
+    mHooks.connected = true;
+    mHooks.theirStatus = 1;
+    mHooks.delivered = false;
+    mHooks.Answer("accept");
+    mNet.Update();
+    // The link then goes: that is the opponent's rejection, whatever it said before.
+    mHooks.connected = false;
+    mNet.Update();
+    EXPECT_GE(mHooks.hangUps, 1);
+    EXPECT_TRUE(mHooks.Shown("PingConfirm 5 SHUTDOWN_REJECTED"));
+    EXPECT_STREQ(mNet.GetErrorString(), "PING_REMOTE_PLAYER_DECLINED_360");
+    EXPECT_EQ(mNet.GetCurrentTask(), 0);
 }
 
 TEST_F(OnlineManager, ARejectedPingEndsTheTaskWithTheKeyOfWhoRejected) {

@@ -171,3 +171,42 @@ TEST_F(PeerLinks, AHangUpClosesTheSockets) {
     EXPECT_EQ(connect, RemoteCharSelect2::kNoSocket);
     EXPECT_TRUE(links[0].mHungUp);
 }
+
+TEST_F(PeerLinks, ARecordCountsAsDeliveredOnlyOnceTheOpponentAcknowledgedIt) {
+    for (int i = 0; i < 30; ++i) {
+        Tick();
+    }
+    ASSERT_TRUE(links[0].IsConnected());
+    ASSERT_TRUE(links[1].IsConnected());
+    EXPECT_TRUE(links[0].MyStateDelivered());
+    RemoteCharSelect2::SyncData accepted;
+    accepted.status = 1;
+    Use(0);
+    links[0].UpdateMyState(accepted);
+    EXPECT_FALSE(links[0].MyStateDelivered());
+    // The opponent's machine is starved: however often this side sends, nothing is confirmed.
+    for (int i = 0; i < 40; ++i) {
+        Now() += 17;
+        Use(0);
+        links[0].Tick();
+    }
+    EXPECT_FALSE(links[0].MyStateDelivered());
+    // Had this side changed its record now, the opponent would read every waiting packet in its
+    // next frame and keep only the last: the acceptance would never be seen there.
+    Tick();
+    EXPECT_EQ(links[1].TheirStatus(), 1);
+    Tick();
+    EXPECT_TRUE(links[0].MyStateDelivered());
+    // A new session starts with its default record, not with the former session's count.
+    Use(0);
+    links[0].HangUp(true, true);
+    links[0].Init(CSteamID(kBob), true);
+    Use(1);
+    links[1].HangUp(true, true);
+    links[1].Init(CSteamID(kAlice), false);
+    for (int i = 0; i < 30; ++i) {
+        Tick();
+    }
+    EXPECT_TRUE(links[0].MyStateDelivered());
+    EXPECT_TRUE(links[1].MyStateDelivered());
+}
