@@ -307,7 +307,10 @@ int RunGame(const std::string& address, bool host, Ending ending, int control, i
             hooks.Answer(iDecline ? "reject" : "accept");
         }
         if (ending != Ending::Fight) {
-            return answered && !net.IsShutdownRequested() && net.mCurrentTask == 0 &&
+            // The decliner's task ends once it has answered. The other side's may end before its
+            // player answers: a starved process can read the opponent's first packet and its
+            // hang-up together, so its link never shows as connected.
+            return (answered || !iDecline) && !net.IsShutdownRequested() && net.mCurrentTask == 0 &&
                    net.mCurrentStatus == 0;
         }
         return hooks.characterSelects > 0 && net.mCurrentTask == 0;
