@@ -144,8 +144,8 @@ bool VFS::HandleManifestFile(Package* package) {
         return true;
     }
     ZOutputFunc("Package - %s - Is too NEW! Update your EXE! \n", package->path.c_str());
-    // TODO: hand the key to the VFS's system message box once the platform layer's SysMsgBox
-    // exists; on this platform it shows nothing, so the key is only remembered.
+    // The system message box shows nothing on this platform, so the notice's key is only
+    // remembered for the caller.
     mLastNotice = "dlc_too_new_msg_text";
     return false;
 }

@@ -596,8 +596,13 @@ std::string FightDescriptionFile::WriteSideFile(const SideFile& file) {
         }
     }
     if (file.online) {
-        add("P1Name", file.playerNames[0]);
-        add("P2Name", file.playerNames[1]);
+        // A player's "#" would start a comment: it goes as the byte 0x07, which the replay
+        // chooser turns back into "#".
+        for (int player = 0; player < 2; ++player) {
+            std::string name = file.playerNames[static_cast<size_t>(player)];
+            std::replace(name.begin(), name.end(), '#', '\x07');
+            add(player == 0 ? "P1Name" : "P2Name", name);
+        }
     }
     addInt("RNG%d %d\n", 0, file.seeds[0]);
     addInt("RNG%d %d\n", 1, file.seeds[1]);

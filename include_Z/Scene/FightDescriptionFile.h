@@ -127,6 +127,8 @@ public:
     static std::string WriteSideFile(const SideFile& file);
     // A name made safe for one line of the file: line breaks and '#' become '_', and an empty
     // name becomes "_", so a name can neither end its line, start a keyword line nor vanish.
+    // Players' names keep their '#' as the byte 0x07 (WriteSideFile), which the chooser reads
+    // back as '#'.
     static std::string SanitizeName(const std::string& name);
 
     // The single-player difficulty of the game options: "Sleepwalk" 0 .. "Nightmare" 5; absent

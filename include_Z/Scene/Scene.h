@@ -561,7 +561,6 @@ public:
     // What the last fight description asked for: its training flag (the typing queries read
     // it), the HUD display type (0, or 2 and 3 from "NoHUD") and the round-start random seeds
     // (replays record and restore them).
-    // TODO: the HUD's top handler takes the display type once it reads fight descriptions.
     bool mFightFileTrainingMode = false;
     int mFightFileDisplayType = 0;
     std::array<int32_t, 2> mRoundStartRandomSeeds{};

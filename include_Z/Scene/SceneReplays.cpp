@@ -189,9 +189,13 @@ std::string SceneReplays::ReplaySideFileText() const {
             file.sides[static_cast<size_t>(side)].push_back(fighter);
         }
     }
-    // TODO: online replays name both players once the network manager knows the persona names;
-    // until then no side file carries names.
-    file.online = false;
+    // An online match's replay names both players as the online manager knows them.
+    file.online = mScene->mFightType == Scene::FIGHT_TYPE_ONLINE ||
+                  mScene->mFightType == Scene::FIGHT_TYPE_SCOREBOARD;
+    if (file.online) {
+        file.playerNames = {
+            {mScene->mNetworkManager.GetP1GamerName(), mScene->mNetworkManager.GetP2GamerName()}};
+    }
     file.seeds = mScene->mRoundStartRandomSeeds;
     return FightDescriptionFile::WriteSideFile(file);
 }

@@ -6,7 +6,8 @@
 
 #include "include_Z/Scene/FightDescriptionFile.h"
 
-// The chooser reads what the fight description writer writes, persona names made safe included.
+// The chooser reads what the fight description writer writes, persona names made safe included:
+// a line break cannot start a keyword line, and a "#" comes back as it was.
 TEST(ReplaySideFile, DisplayReadsTheWrittenSideFile) {
     FightDescriptionFile::SideFile file;
     file.world = "Harbour";
@@ -17,8 +18,8 @@ TEST(ReplaySideFile, DisplayReadsTheWrittenSideFile) {
     const ReplayDisplayInfo info =
         ReplaySideFile::ReadDisplay(FightDescriptionFile::WriteSideFile(file));
     EXPECT_EQ(info.p1Name, "Mal_P2Name Fake");
-    EXPECT_EQ(info.p2Name, "_1 fan");
-    EXPECT_EQ(info.display, "Ostra / Vell -- Mal_P2Name Fake\n vs. \nKett -- _1 fan");
+    EXPECT_EQ(info.p2Name, "#1 fan");
+    EXPECT_EQ(info.display, "Ostra / Vell -- Mal_P2Name Fake\n vs. \nKett -- #1 fan");
 }
 
 TEST(ReplaySideFile, DisplayReadsTeamsAndNames) {

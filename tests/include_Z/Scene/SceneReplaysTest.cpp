@@ -220,6 +220,36 @@ TEST(SceneReplays, ACrashSavesTheRecordToTheCrashFile) {
     EXPECT_EQ(records[2].p2.GetDir(), ZInput::kDirForward);
 }
 
+// An online match's side file names both players as the online manager knows them (a "#" as
+// the byte 0x07, which the side file's reader does not take for a comment); an offline one names
+// nobody.
+TEST(SceneReplays, AnOnlineReplayNamesBothPlayers) {
+    for (const bool online : {false, true}) {
+        ReplayShell shell;
+        SavedSceneFight fight;
+        Scene& scene = *fight.scene;
+        scene.mNetworkManager.Matchmaking().SetHostName("Ayla#1");
+        scene.mNetworkManager.Matchmaking().SetOpponentName("Brisk");
+        if (online) {
+            scene.mFightType = Scene::FIGHT_TYPE_ONLINE;
+        }
+        scene.mReplays.StartInputRecording();
+        RecordedRun(&fight, 3);
+        scene.mReplays.SaveInputRecordOnGameCrash();
+        const std::string side = shell.Read("CRASH_REPLAY.ini");
+        if (!online) {
+            EXPECT_EQ(side.find("Name"), std::string::npos) << side;
+            continue;
+        }
+        // This side is not the room's host here: player 1 is the opponent.
+        EXPECT_NE(side.find("P1Name Brisk\n"), std::string::npos) << side;
+        EXPECT_NE(side.find("P2Name Ayla\x07"
+                            "1\n"),
+                  std::string::npos)
+            << side;
+    }
+}
+
 TEST(SceneReplays, DamagedReplaysDoNotPlay) {
     ReplayShell shell;
     struct Case {
