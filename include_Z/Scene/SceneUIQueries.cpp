@@ -310,7 +310,12 @@ bool SceneUIQueries::SetSpectatedFight(LobbyHelper* helper) {
         return false;
     }
     // Two sides of three, as the spectator data carries them; slots it leaves out stay default.
-    CharSelect::Team teams[2] = {};
+    // The table has all four sides: the two the data does not carry keep what they hold.
+    CharSelect::Team teams[CharSelect::kNumSides] = {};
+    const CharSelect::Team* held = mScene->mCharSelect.GetTeams();
+    for (int side = 2; side < CharSelect::kNumSides; ++side) {
+        std::copy(held[side], held[side] + CharSelect::kSlotsPerSide, teams[side]);
+    }
     for (int side = 0; side < 2; ++side) {
         for (int member = 0; member < CharSelect::kSlotsPerSide; ++member) {
             LobbyCharSelectInfo info;

@@ -140,7 +140,8 @@ TEST(SceneUIQueries, TheRoundEndReasonIsTheScenesOwnAtOnce) {
 }
 
 // A spectator's launch: the teams the lobby's spectator data carries become character select's,
-// slots it leaves out keep their defaults, and the fight is an online one.
+// slots it leaves out keep their defaults, the two other sides what they held, and the fight is
+// an online one.
 TEST(SceneUIQueries, ASpectatorsLaunchTakesTheWatchedTeams) {
     Scene scene;
     const UIScreenContext context = scene.mUI.ScreenContext();
@@ -154,7 +155,10 @@ TEST(SceneUIQueries, ASpectatorsLaunchTakesTheWatchedTeams) {
     lobby.spectatorTable[{1, 0}] = point;
     point.mCharacterIndex = 5;
     lobby.spectatorTable[{0, 2}] = point;
+    // The sides the data does not carry keep what they hold.
+    scene.mCharSelect.GetInfo(2, 1)->mCharacterIndex = 4;
     ASSERT_TRUE(context.Game().SetSpectatedFight(&lobby));
+    EXPECT_EQ(scene.mCharSelect.GetInfo(2, 1)->mCharacterIndex, 4);
     EXPECT_EQ(scene.mCharSelect.GetInfo(1, 0)->mCharacterIndex, 3);
     EXPECT_EQ(scene.mCharSelect.GetInfo(1, 0)->mColor, 2);
     EXPECT_EQ(scene.mCharSelect.GetInfo(1, 0)->mAssistIndex, 1);
