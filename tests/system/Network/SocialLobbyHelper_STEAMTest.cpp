@@ -2,7 +2,8 @@
 // port chosen at run time: the host creates it, the guest and the spectator find it with the
 // search filters and join. Over lobby chat the host pairs host and guest ("MINF"), has the third
 // member watch the host ("SPEC") and sends it away ("KICK"), each message echoed back to the host
-// with its exact bytes; the host's character-select table reaches the spectator on channel 42.
+// with its exact bytes; once the spectator says it watches, the host's character-select table
+// reaches it on channel 42.
 // A member who is not the host forges a "MINF": nobody takes it. Every wait pumps the platform's
 // callbacks until an event, with a generous bound.
 
@@ -235,6 +236,12 @@ std::string RunHost() {
         })) {
         return "the spectator's address never came";
     }
+    // "SPEC" reaches the spectator through the service, the table straight over UDP: nothing
+    // orders the two, and a table that comes before the spectator knows whom it watches is
+    // dropped (after its delivery was acknowledged). Wait until the spectator says it watches.
+    if (!game.Pump([&] { return MemberData(helper, kSpectator, "Watching") == "true"; })) {
+        return "the spectator never said it watches";
+    }
     helper.SendCharSelectInfoToSpectators(table, kStage);
     if (!game.Pump([&] { return MemberData(helper, kSpectator, "GotSPCS") == "true"; })) {
         return "the spectator never got the table";
@@ -362,6 +369,8 @@ std::string RunSpectator() {
     if (!game.Pump([&] { return helper.IsSpectating(); })) {
         return "no spectate info came";
     }
+    // From here a table from the watched host is taken: the host waits for this before sending.
+    helper.SetUserMetadataString("Watching", "true");
     if (helper.GetSpectateTarget() != CSteamID(IdOf(kHost)) || helper.GetSpecP1() == nullptr ||
         helper.GetSpecP1()->GetPlatformId() != IdOf(kHost) ||
         helper.GetSpecP2()->GetPlatformId() != IdOf(kGuest) || helper.GetMatchSeed() != kSeed) {
