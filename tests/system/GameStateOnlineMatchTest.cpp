@@ -136,33 +136,9 @@ bool SessionRollsBack() {
     return GameState::GGPOIsRollback();
 }
 
-// Frames at the game's rate until `done`, waiting on the service's socket between them: the
-// pings, the connection-information wait and the peer link count in frames and milliseconds as
-// in the game. False after two minutes of frames.
-bool Paced(const std::function<bool()>& done) {
-    auto next = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < 60 * 120; ++frame) {
-        SteamAPI_RunCallbacks();
-        if (done()) {
-            return true;
-        }
-        next += std::chrono::milliseconds(16);
-        for (auto now = std::chrono::steady_clock::now(); now < next;
-             now = std::chrono::steady_clock::now()) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - now);
-            if (ServiceClient* service = PlatformRuntime::Get().Service()) {
-                service->Wait(static_cast<int>(left.count()) + 1);
-            } else {
-                break;
-            }
-        }
-    }
-    return false;
-}
-
 // One frame of the game's online work: the platform's callbacks, the peer link, the manager.
 bool Frames(NetworkManager* net, const std::function<bool()>& done) {
-    return Paced([&] {
+    return PacedFrames([&] {
         theRCS2.Tick();
         net->Update();
         return done();

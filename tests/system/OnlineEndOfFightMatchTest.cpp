@@ -57,29 +57,6 @@ struct Report {
     int32_t linkHungUp = 0;
 };
 
-// Frames at the game's rate until `done`, waiting on the service's socket between them; false
-// after two minutes of frames.
-bool Paced(const std::function<bool()>& done) {
-    auto next = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < 60 * 120; ++frame) {
-        SteamAPI_RunCallbacks();
-        if (done()) {
-            return true;
-        }
-        next += std::chrono::milliseconds(16);
-        for (auto now = std::chrono::steady_clock::now(); now < next;
-             now = std::chrono::steady_clock::now()) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - now);
-            if (ServiceClient* service = PlatformRuntime::Get().Service()) {
-                service->Wait(static_cast<int>(left.count()) + 1);
-            } else {
-                break;
-            }
-        }
-    }
-    return false;
-}
-
 int RunGame(const std::string& address, bool host, Plan plan, int control, int reports,
             const std::string& dir) {
     Report report;
@@ -117,12 +94,24 @@ int RunGame(const std::string& address, bool host, Plan plan, int control, int r
     scene.mNetworkManager.mMatchKind = NetworkManager::MATCH_UNRANKED;
     scene.mNetworkManager.mConnection.iAmPlayer2 = !host;
     theRCS2.Init(CSteamID(them.user), host);
-    if (!Paced([] {
+    if (!PacedFrames([] {
             theRCS2.Tick();
             theRCS2.UpdateMyState(RemoteCharSelect2::SyncData());
             return theRCS2.IsConnected();
         })) {
         report.failedAt = 3;
+    }
+    // Both links are up before either side goes on, as they were all through the online fight:
+    // a side that leaves at once would otherwise hang up before the other's link ever counted as
+    // connected. Each keeps its link going while it waits.
+    const char linked = 1;
+    if (!WriteAll(reports, &linked, 1) || !PacedFrames([&] {
+            theRCS2.Tick();
+            theRCS2.UpdateMyState(RemoteCharSelect2::SyncData());
+            pollfd wait{control, POLLIN, 0};
+            return poll(&wait, 1, 0) > 0 && ReadAll(control, &go, 1);
+        })) {
+        return 3;
     }
     scene.SetSceneState(Scene::SCENE_ONLINE_FIGHT_END, true);
 
@@ -135,7 +124,7 @@ int RunGame(const std::string& address, bool host, Plan plan, int control, int r
                GameOptions::GetAsString(scene.mGameOptions, "OPT_STR_RESTARTACTION", "") ==
                    "inrestartmenu";
     };
-    const bool done = Paced([&] {
+    const bool done = PacedFrames([&] {
         theRCS2.Tick();
         ZInput inputs[2] = {ZInput(ZInput::kDirNeutral, false), ZInput(ZInput::kDirNeutral, false)};
         if (!left) {
@@ -212,13 +201,16 @@ protected:
         for (int g = 0; g < 2; ++g) {
             ASSERT_TRUE(WriteAll(mGames[g].control, &where[1 - g], sizeof where[1 - g])) << g;
         }
-        for (int g = 0; g < 2; ++g) {
-            char fought = 0;
-            ASSERT_TRUE(ReadAll(mGames[g].reports, &fought, 1)) << g;
-        }
-        for (int g = 0; g < 2; ++g) {
-            const char go = 1;
-            ASSERT_TRUE(WriteAll(mGames[g].control, &go, 1)) << g;
+        // Two meeting points: both fights fought, then both links up.
+        for (int point = 0; point < 2; ++point) {
+            for (int g = 0; g < 2; ++g) {
+                char reached = 0;
+                ASSERT_TRUE(ReadAll(mGames[g].reports, &reached, 1)) << g << " " << point;
+            }
+            for (int g = 0; g < 2; ++g) {
+                const char go = 1;
+                ASSERT_TRUE(WriteAll(mGames[g].control, &go, 1)) << g << " " << point;
+            }
         }
         for (int g = 0; g < 2; ++g) {
             ASSERT_TRUE(ReadAll(mGames[g].reports, &reports[g], sizeof reports[g])) << g;

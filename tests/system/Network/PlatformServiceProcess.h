@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -129,3 +130,27 @@ public:
         return false;
     }
 };
+
+// Frames at the game's rate (16 ms) until `done`, waiting on the service's socket between them:
+// what counts in frames and milliseconds in the game counts the same here. False after two
+// minutes of frames.
+inline bool PacedFrames(const std::function<bool()>& done) {
+    auto next = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 60 * 120; ++frame) {
+        SteamAPI_RunCallbacks();
+        if (done()) {
+            return true;
+        }
+        next += std::chrono::milliseconds(16);
+        for (auto now = std::chrono::steady_clock::now(); now < next;
+             now = std::chrono::steady_clock::now()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - now);
+            if (ServiceClient* service = PlatformRuntime::Get().Service()) {
+                service->Wait(static_cast<int>(left.count()) + 1);
+            } else {
+                break;
+            }
+        }
+    }
+    return false;
+}
