@@ -23,7 +23,7 @@
 #include "system/Network/NetworkCommon.h"
 #include "system/Network/RankedLobbyHelper_STEAM.h"
 #include "system/Network/SocialLobbyHelper_STEAM.h"
-#include "system/Network/SpectatorLobbyHelper_STEAM.h"
+#include "system/Network/WatchLobbyHelper_STEAM.h"
 #include "system/Network/TrueSkillCalculator.h"
 #include "system/Network/UnrankedGameLobbyHelper_STEAM.h"
 #include "system/Network/UserManagerOwner.h"
@@ -132,7 +132,7 @@ public:
 
     // Helpers and spectators.
     SocialLobbyHelper_STEAM* GetSocialLobbyHelper() { return &mSocial; }
-    SpectatorLobbyHelper_STEAM* GetSpectatorLobbyHelper() { return &mSpectator; }
+    WatchLobbyHelper_STEAM* GetSpectatorLobbyHelper() { return &mSpectator; }
     UnrankedGameLobbyHelper_STEAM* GetUnrankedLobbyHelper() { return &mUnranked; }
     RankedLobbyHelper_STEAM* GetRankedLobbyHelper() { return &mRanked; }
     UserManager_STEAM* GetUserManager() { return &mUsers; }
@@ -199,7 +199,7 @@ private:
     UserManager_STEAM mUsers;
     RankedLobbyHelper_STEAM mRanked;
     SocialLobbyHelper_STEAM mSocial;
-    SpectatorLobbyHelper_STEAM mSpectator;
+    WatchLobbyHelper_STEAM mSpectator;
     UnrankedGameLobbyHelper_STEAM mUnranked;
     int mOpponentInfoFrames = 0;
 };

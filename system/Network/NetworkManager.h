@@ -152,7 +152,7 @@ public:
     UnrankedGameLobbyHelper_STEAM* GetUnrankedLobbyHelper() {
         return mMatchmakingManager.GetUnrankedLobbyHelper();
     }
-    SpectatorLobbyHelper_STEAM* GetSpectatorLobbyHelper() {
+    WatchLobbyHelper_STEAM* GetSpectatorLobbyHelper() {
         return mMatchmakingManager.GetSpectatorLobbyHelper();
     }
 
