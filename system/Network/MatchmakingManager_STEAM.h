@@ -23,11 +23,11 @@
 #include "system/Network/NetworkCommon.h"
 #include "system/Network/RankedLobbyHelper_STEAM.h"
 #include "system/Network/SocialLobbyHelper_STEAM.h"
-#include "system/Network/WatchLobbyHelper_STEAM.h"
 #include "system/Network/TrueSkillCalculator.h"
 #include "system/Network/UnrankedGameLobbyHelper_STEAM.h"
 #include "system/Network/UserManagerOwner.h"
 #include "system/Network/UserManager_STEAM.h"
+#include "system/Network/WatchLobbyHelper_STEAM.h"
 
 class OptionsContainer;
 class PingService;
