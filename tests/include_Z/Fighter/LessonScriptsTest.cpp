@@ -92,6 +92,7 @@ TEST(LessonScripts, EveryLessonsScriptLoadsListsItsObjectivesAndRunsCleanly) {
     std::map<std::string, std::string> scripts;  // game path -> the lesson naming it
     std::string movesModule;
     std::string trialModule;
+    std::string objectivesModule;
     std::map<std::string, std::string> tables;  // language -> its packed text table
     {
         ContentFiles files;
@@ -122,6 +123,7 @@ TEST(LessonScripts, EveryLessonsScriptLoadsListsItsObjectivesAndRunsCleanly) {
         }
         movesModule = ReadAll(files.content.PathOf("temp/AI/Moves.lua"));
         trialModule = ReadAll(files.content.PathOf("temp/AI/Tutorials/Trial.lua"));
+        objectivesModule = ReadAll(files.content.PathOf("temp/AI/Tutorials/Objectives.lua"));
         for (const char* lang : {"en", "de", "es", "it", "fr", "jp", "pt"}) {
             tables[lang] =
                 ReadAll(files.content.PathOf(std::string("localization/") + lang + "_loc.json"));
@@ -137,6 +139,7 @@ TEST(LessonScripts, EveryLessonsScriptLoadsListsItsObjectivesAndRunsCleanly) {
     ASSERT_GE(scripts.size(), 11u);
     ASSERT_FALSE(movesModule.empty());
     ASSERT_FALSE(trialModule.empty());
+    ASSERT_FALSE(objectivesModule.empty());
 
     const std::string log = GamePaths::GetLogFilePath();
     std::filesystem::create_directories(std::filesystem::path(log).parent_path());
@@ -148,6 +151,7 @@ TEST(LessonScripts, EveryLessonsScriptLoadsListsItsObjectivesAndRunsCleanly) {
         files.files["temp/" + entry.first] = entry.second;
         files.files["temp/AI/Moves.lua"] = movesModule;
         files.files["temp/AI/Tutorials/Trial.lua"] = trialModule;
+        files.files["temp/AI/Tutorials/Objectives.lua"] = objectivesModule;
         AIHost host;
         Objectives list;
         FightFixture fight;

@@ -4,22 +4,11 @@
 
 local moves = require("Moves")
 
-local done = { false, false }
-
-local function strike(i)
-  if not done[i] then
-    done[i] = true
-    ui.complete(i, true)
-  end
-end
+local objectives = require("Tutorials/Objectives")({ "TUT_ASSIST_CALL", "TUT_ASSIST_HIT" })
 
 setInit(function()
   moves.reset()
-  done = { false, false }
-  ui.clearall()
-  ui.setmax(2)
-  ui.add("TUT_ASSIST_CALL")
-  ui.add("TUT_ASSIST_HIT")
+  objectives.reset()
 end)
 
 setUpdate(function()
@@ -29,12 +18,10 @@ setUpdate(function()
   local helper = getChar(1)
   local partner = getChar(3)
   if helper ~= nil and helper:hasTag("AssistCalled") then
-    strike(1)
+    objectives.strike(1)
   end
-  if done[1] and partner ~= nil and partner.WASHITBYASSIST > 0 then
-    strike(2)
+  if objectives.done(1) and partner ~= nil and partner.WASHITBYASSIST > 0 then
+    objectives.strike(2)
   end
-  if done[1] and done[2] then
-    ui.endmission()
-  end
+  objectives.endWhenAllDone()
 end)

@@ -6,26 +6,13 @@ local moves = require("Moves")
 
 local blocks = 0
 local wasBlocking = false
-local done = { false, false }
-
-local function strike(i)
-  if not done[i] then
-    done[i] = true
-    ui.complete(i, true)
-  end
-end
+local objectives = require("Tutorials/Objectives")({ "TUT_BLOCK_ONE", "TUT_BLOCK_THREE" }, "B")
 
 setInit(function()
   moves.reset()
   blocks = 0
   wasBlocking = false
-  done = { false, false }
-  ui.clearall()
-  ui.setmax(2)
-  ui.add("TUT_BLOCK_ONE")
-  ui.add("TUT_BLOCK_THREE")
-  ui.setinputdisplay("B")
-  ui.showinput(true)
+  objectives.reset()
 end)
 
 setUpdate(function()
@@ -46,12 +33,10 @@ setUpdate(function()
   end
   wasBlocking = blocking
   if blocks >= 1 then
-    strike(1)
+    objectives.strike(1)
   end
   if blocks >= 3 then
-    strike(2)
+    objectives.strike(2)
   end
-  if done[1] and done[2] then
-    ui.endmission()
-  end
+  objectives.endWhenAllDone()
 end)

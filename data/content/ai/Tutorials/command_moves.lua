@@ -9,26 +9,13 @@ local SPECIAL_DAMAGE = 850
 
 local landed = 0
 local lastLife = nil
-local done = { false, false }
-
-local function strike(i)
-  if not done[i] then
-    done[i] = true
-    ui.complete(i, true)
-  end
-end
+local objectives = require("Tutorials/Objectives")({ "TUT_SPECIAL_ONE", "TUT_SPECIAL_TWO" }, "D, DF, F + P")
 
 setInit(function()
   moves.reset()
   landed = 0
   lastLife = nil
-  done = { false, false }
-  ui.clearall()
-  ui.setmax(2)
-  ui.add("TUT_SPECIAL_ONE")
-  ui.add("TUT_SPECIAL_TWO")
-  ui.setinputdisplay("D, DF, F + P")
-  ui.showinput(true)
+  objectives.reset()
 end)
 
 setUpdate(function()
@@ -45,12 +32,10 @@ setUpdate(function()
   end
   lastLife = life
   if landed >= 1 then
-    strike(1)
+    objectives.strike(1)
   end
   if landed >= 2 then
-    strike(2)
+    objectives.strike(2)
   end
-  if done[1] and done[2] then
-    ui.endmission()
-  end
+  objectives.endWhenAllDone()
 end)

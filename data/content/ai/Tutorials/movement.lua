@@ -6,24 +6,12 @@ local moves = require("Moves")
 
 local start = nil
 local farthest = nil
-local done = { false, false, false }
-
-local function strike(i)
-  if not done[i] then
-    done[i] = true
-    ui.complete(i, true)
-  end
-end
+local objectives = require("Tutorials/Objectives")({ "TUT_MOVE_FORWARD", "TUT_MOVE_BACK", "TUT_MOVE_JUMP" })
 
 setInit(function()
   moves.reset()
   start = nil
-  done = { false, false, false }
-  ui.clearall()
-  ui.setmax(3)
-  ui.add("TUT_MOVE_FORWARD")
-  ui.add("TUT_MOVE_BACK")
-  ui.add("TUT_MOVE_JUMP")
+  objectives.reset()
 end)
 
 setUpdate(function()
@@ -42,20 +30,18 @@ setUpdate(function()
   -- Toward the partner, wherever the two stand.
   local toward = partner.XPOS >= start.x and 1 or -1
   if (me.XPOS - start.x) * toward > 32 then
-    strike(1)
+    objectives.strike(1)
   end
-  if done[1] then
+  if objectives.done(1) then
     if (me.XPOS - farthest) * toward > 0 then
       farthest = me.XPOS
     end
     if (farthest - me.XPOS) * toward > 32 then
-      strike(2)
+      objectives.strike(2)
     end
   end
   if math.abs(me.YPOS - start.y) > 30 then
-    strike(3)
+    objectives.strike(3)
   end
-  if done[1] and done[2] and done[3] then
-    ui.endmission()
-  end
+  objectives.endWhenAllDone()
 end)

@@ -3,14 +3,7 @@
 
 local moves = require("Moves")
 
-local done = { false, false }
-
-local function strike(i)
-  if not done[i] then
-    done[i] = true
-    ui.complete(i, true)
-  end
-end
+local objectives = require("Tutorials/Objectives")({ "TUT_TAG_IN", "TUT_TAG_BACK" }, "K + K")
 
 local function isPoint(slot)
   local c = getChar(slot)
@@ -19,13 +12,7 @@ end
 
 setInit(function()
   moves.reset()
-  done = { false, false }
-  ui.clearall()
-  ui.setmax(2)
-  ui.add("TUT_TAG_IN")
-  ui.add("TUT_TAG_BACK")
-  ui.setinputdisplay("K + K")
-  ui.showinput(true)
+  objectives.reset()
 end)
 
 setUpdate(function()
@@ -33,12 +20,10 @@ setUpdate(function()
     moves.queue(moves.N, 10)
   end
   if isPoint(1) then
-    strike(1)
+    objectives.strike(1)
   end
-  if done[1] and isPoint(0) then
-    strike(2)
+  if objectives.done(1) and isPoint(0) then
+    objectives.strike(2)
   end
-  if done[1] and done[2] then
-    ui.endmission()
-  end
+  objectives.endWhenAllDone()
 end)
