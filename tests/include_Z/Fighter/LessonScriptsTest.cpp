@@ -22,6 +22,7 @@
 #include "system/ShellDataHooks.h"
 #include "system/ZOutput.h"
 #include "tests/common/ContentFolders.h"
+#include "tests/common/RunLogLock.h"
 #include "tests/include_Z/Fighter/AIScriptFiles.h"
 #include "tests/include_Z/Fighter/FightFixture.h"
 
@@ -141,8 +142,8 @@ TEST(LessonScripts, EveryLessonsScriptLoadsListsItsObjectivesAndRunsCleanly) {
     ASSERT_FALSE(trialModule.empty());
     ASSERT_FALSE(objectivesModule.empty());
 
+    const RunLogLock sharedLog;
     const std::string log = GamePaths::GetLogFilePath();
-    std::filesystem::create_directories(std::filesystem::path(log).parent_path());
     for (const auto& entry : scripts) {
         SCOPED_TRACE(entry.first);
         FightGlobals globals;

@@ -19,7 +19,7 @@ extern "C" {
 #include "include_Z/Fighter/LuaSandbox.h"
 #include "system/GamePaths.h"
 #include "system/ZOutput.h"
-#include "tests/common/TempDir.h"
+#include "tests/common/RunLogLock.h"
 
 #include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Character/HitInfo.h"
@@ -707,9 +707,7 @@ TEST_F(LuaBindingTest, MemoryAndQueueGrowthEndAsScriptErrors) {
 }
 
 TEST_F(LuaBindingTest, AFailureThatRepeatsIsLoggedOnceThenCounted) {
-    TempDir user;
-    setenv("XDG_DATA_HOME", user.path().c_str(), 1);
-    std::filesystem::create_directories(GamePaths::GetSaveDirPath());
+    const RunLogLock sharedLog;
     const std::string log = GamePaths::GetLogFilePath();
     std::remove(log.c_str());
     EnableZOutputLogToFile(true);
