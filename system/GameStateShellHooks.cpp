@@ -192,6 +192,10 @@ void GameStateShellHooks::StartGGPOLog(const char* firstLine) {
     GameState::AddGGPOLogMessage(Color32BGRA(255, 255, 255, 255), "%s", firstLine);
 }
 
+void GameStateShellHooks::AddGGPOLogLine(const char* line) {
+    GameState::AddGGPOLogMessage(Color32BGRA(255, 255, 255, 255), "%s", line);
+}
+
 void GameStateShellHooks::Install() {
     if (!gInstallations) {
         gInstallations.emplace();

@@ -55,6 +55,7 @@ public:
     int GGPOCurrentFrame() override;
     int GGPOLastConfirmedFrame() override;
     void StartGGPOLog(const char* firstLine) override;
+    void AddGGPOLogLine(const char* line) override;
 
     // Installs the process's one instance as every seam's answers (again: nothing more);
     // Uninstall puts back what each seam answered before.

@@ -43,6 +43,8 @@ int ShellRollbackHooks::GGPOLastConfirmedFrame() {
 
 void ShellRollbackHooks::StartGGPOLog(const char* /*firstLine*/) {}
 
+void ShellRollbackHooks::AddGGPOLogLine(const char* /*line*/) {}
+
 ShellRollbackHooks& ShellRollbackHooks::Get() {
     return Seam<ShellRollbackHooks>::Get(gNotStarted);
 }

@@ -33,6 +33,8 @@ public:
     virtual int GGPOLastConfirmedFrame();
     // Empties the netcode log and starts it again with `firstLine`.
     virtual void StartGGPOLog(const char* firstLine);
+    // Adds a line to the netcode log; nothing without a session.
+    virtual void AddGGPOLogLine(const char* line);
 
     // The installed answers, else those of a game not started; never null.
     static ShellRollbackHooks& Get();

@@ -1,11 +1,12 @@
 #include "include_Z/Scene/SceneCamera.h"
 
+#include <cstdio>
+
 #include "include_Z/Character/FrameHolder.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/World/World.h"
 #include "render/Camera.h"
-#include "system/LogManager.h"
 #include "system/ShellRollbackHooks.h"
 #include "system/ShellSceneHooks.h"
 
@@ -214,9 +215,10 @@ void SceneCamera::CheckAndSetupRollbackCamera(Rect<float> previous) {
     const int frames = mScene->mRollbackCamera.GetRollbackCameraLerpFramesRemaining();
     if (m >= RollbackCamera::kSnapBelow && mScene->IsOnlineOrSyncTest() &&
         mScene->mSceneState >= 4 && mScene->mSceneState <= 6) {
-        // TODO: goes to the rollback session's log once the scene can reach it; the run log has
-        // it until then.
-        gLogManager.Log("Setting rollback camera lerp frames: %d (max edge diff %d)\n", frames,
-                        static_cast<int>(m));
+        char line[96];
+        std::snprintf(line, sizeof line,
+                      "Setting rollback camera lerp frames: %d (max edge diff %d)\n", frames,
+                      static_cast<int>(m));
+        ShellRollbackHooks::Get().AddGGPOLogLine(line);
     }
 }

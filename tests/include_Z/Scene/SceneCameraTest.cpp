@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "include_Z/Fighter/FighterSlots.h"
@@ -19,7 +22,9 @@ public:
     bool GGPOSyncTest() override { return true; }
     bool GGPOIsRollback() override { return rollback; }
     bool EnableRollbackCamera() override { return true; }
+    void AddGGPOLogLine(const char* line) override { log.emplace_back(line); }
     bool rollback = false;
+    std::vector<std::string> log;
     // Installed for the double's lifetime; ended first, before the members it answers from.
     ShellSceneHooks::Installation mSceneInstallation{this};
     ShellRollbackHooks::Installation mRollbackInstallation{this};
@@ -124,16 +129,21 @@ TEST(Scene, RollbackCameraBlendsALargeCorrection) {
     struct Case {
         const char* name;
         int move;
+        int sceneState;
         int frames;
+        const char* logged;  // the netcode log's line, "" for none
     } cases[] = {
-        {"snaps", 30, 0},
+        {"snaps", 30, 5, 0, ""},
         // Six frames of blend, the first of them shown by this frame.
-        {"blends", 100, 5},
+        {"blends", 100, 5, 5, "Setting rollback camera lerp frames: 6 (max edge diff 100)\n"},
+        // Outside the fight's states the blend runs unlogged.
+        {"blends before the fight", 100, 3, 5, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SyncTestHooks hooks;
         CameraFight f;
+        f.scene->mSceneState = c.sceneState;
         f.scene->mCamera.RunFightCamera();
         // A rollback re-simulates the frame with the points elsewhere: the view the player saw
         // is kept, and the next real frame compares.
@@ -147,6 +157,9 @@ TEST(Scene, RollbackCameraBlendsALargeCorrection) {
         f.scene->mCamera.RunFightCamera();
         EXPECT_FALSE(f.scene->mRollbackCamera.mCheckPending);
         EXPECT_EQ(f.scene->mRollbackCamera.GetRollbackCameraLerpFramesRemaining(), c.frames);
+        const std::vector<std::string> logged =
+            *c.logged ? std::vector<std::string>{c.logged} : std::vector<std::string>{};
+        EXPECT_EQ(hooks.log, logged);
     }
 
     // Outside online fights and the sync test nothing blends.
