@@ -136,6 +136,14 @@ bool GameStateShellHooks::JPVoiceExistsForCharacter(const std::string& name) {
     return GameState::DoesJPVoiceExistForCharacter(name);
 }
 
+bool GameStateShellHooks::JPStoryVoicesExist() {
+    return GameState::DoJPStoryVoicesExist();
+}
+
+bool GameStateShellHooks::ExtraOfflineDelayActive() {
+    return GameState::isExtraOfflineDelayActive;
+}
+
 void GameStateShellHooks::SleepMilliseconds(int ms) {
     GameState::SleepMilliseconds(ms);
 }

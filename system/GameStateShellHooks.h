@@ -43,6 +43,8 @@ public:
     int GGPOPreFightDiscoCounter() override;
     bool JPCharacterVoicesExist() override;
     bool JPVoiceExistsForCharacter(const std::string& name) override;
+    bool JPStoryVoicesExist() override;
+    bool ExtraOfflineDelayActive() override;
     void SleepMilliseconds(int ms) override;
     bool EnableRollbackCamera() override;
     bool CopiesImportantTextToClipboard() override;

@@ -16,6 +16,14 @@ bool ShellSceneHooks::JPVoiceExistsForCharacter(const std::string& /*name*/) {
     return false;
 }
 
+bool ShellSceneHooks::JPStoryVoicesExist() {
+    return false;
+}
+
+bool ShellSceneHooks::ExtraOfflineDelayActive() {
+    return false;
+}
+
 void ShellSceneHooks::SleepMilliseconds(int /*ms*/) {}
 
 bool ShellSceneHooks::EnableRollbackCamera() {

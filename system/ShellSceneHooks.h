@@ -15,6 +15,11 @@ public:
     // pack is installed, and it has a voice for the character of that display name.
     virtual bool JPCharacterVoicesExist();
     virtual bool JPVoiceExistsForCharacter(const std::string& name);
+    // GameState::DoJPStoryVoicesExist: the Japanese story voice set was found at start-up.
+    virtual bool JPStoryVoicesExist();
+    // GameState::isExtraOfflineDelayActive: the "-ascendhigher" switch, which lets the options
+    // set an input delay for offline fights.
+    virtual bool ExtraOfflineDelayActive();
     // GameState::SleepMilliseconds: blocks the calling (main) thread; a game not started does
     // not wait.
     virtual void SleepMilliseconds(int ms);

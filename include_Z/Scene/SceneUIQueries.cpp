@@ -115,6 +115,10 @@ bool SceneUIQueries::StagePreset() const {
     return mScene->mWorldChosenByFightFile;
 }
 
+bool SceneUIQueries::IsReplayPlayback() const {
+    return mScene->mReplays.IsReplayPlayback();
+}
+
 bool SceneUIQueries::TournamentMode() const {
     return mScene->mTournamentMode;
 }

@@ -33,6 +33,7 @@ public:
     WorldList* StageList() override;
     bool StagePreset() const override;
     bool TournamentMode() const override;
+    bool IsReplayPlayback() const override;
     bool LocalIsPlayer2() const override;
     void FillComputerTeam() override;
     void ResetGamesWon() override;

@@ -195,9 +195,14 @@ OptionMenuFile::Offers UIOptionsHandler::MenuOffers() const {
     offers.jpCharacterVoices = ShellSceneHooks::Get().JPCharacterVoicesExist();
     offers.voicePackage = ShellSoundHooks::Get().HasVOPackage();
     offers.betaMode = ScreenShell::Get().BetaActive();
-    // TODO: the extra offline delay switch, the Japanese story voices and the sparring switch are
-    // offered once the shell and the pause screen report them; until then the sparring switch
-    // is shown.
+    offers.jpStoryVoices = ShellSceneHooks::Get().JPStoryVoicesExist();
+    offers.extraOfflineDelay = ShellSceneHooks::Get().ExtraOfflineDelayActive();
+    // Practice tools cannot be switched in a replay, nor under tournament rules offline.
+    const UISceneQueries& game = Context().Game();
+    offers.hideTrainingModeSwitch =
+        game.IsReplayPlayback() ||
+        (!game.IsOnlineFight() && game.FightType() == UISceneQueries::FIGHT_TYPE_LOCAL_VERSUS &&
+         game.TournamentMode());
     // A move-list entry is offered for a character of the character-select list.
     const CharSelect* select = Context().Game().CharacterSelectData();
     offers.character = [select](const std::string& name) {

@@ -59,6 +59,10 @@ WorldList* UISceneQueries::StageList() {
 bool UISceneQueries::StagePreset() const {
     return false;
 }
+bool UISceneQueries::IsReplayPlayback() const {
+    return false;
+}
+
 bool UISceneQueries::TournamentMode() const {
     return false;
 }

@@ -89,6 +89,8 @@ public:
     // machine plays player 2.
     virtual bool StagePreset() const;
     virtual bool TournamentMode() const;
+    // A recorded fight is being played back.
+    virtual bool IsReplayPlayback() const;
     virtual bool LocalIsPlayer2() const;
     // Arcade: side 2 gets the computer's team, as many members as side 1's.
     virtual void FillComputerTeam();

@@ -48,8 +48,10 @@ public:
         return side == 0 ? std::vector<std::string>{"Brasca"} : std::vector<std::string>{};
     }
     void AbortMatch() override { ++aborted; }
+    bool TournamentMode() const override { return tournament; }
 
     int aborted = 0;
+    bool tournament = false;
     OptionsContainer options;
     OptionsContainer buttons;
 };
@@ -92,10 +94,11 @@ TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
         ASSERT_NE(pause, nullptr);
         EXPECT_EQ(pause->Engine().ViewName(), "PauseOptions");
         const PlayerMenuData& menu = pause->Engine().Menus().at(0);
-        ASSERT_EQ(menu.Options.size(), 5u);
+        ASSERT_EQ(menu.Options.size(), 6u);
         EXPECT_EQ(menu.Options[1].keyword, "ACT_ENDGAME");
         EXPECT_EQ(menu.Options[2].keyword, "ACT_MOVELIST_CURRENT");
-        EXPECT_EQ(menu.Options[4].keyword, "ACT_EXITCONFIRM");
+        EXPECT_EQ(menu.Options[4].keyword, "OPT_STR_TRAININGMODE_NO_SAVE");
+        EXPECT_EQ(menu.Options[5].keyword, "ACT_EXITCONFIRM");
         const CapturedPixels shown = DrawUi(&ui);
         WritePng(TestOutputPath("pause"), shown);
         EXPECT_GT(CountColour(shown, 240, 56, 1040, 112, 0xE0C040u), 50);    // "Player 1 Pause"
@@ -109,12 +112,38 @@ TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
         frames(2);
         EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global ");
 
+        // Under tournament rules the practice tools are not offered.
+        game.tournament = true;
+        game.options.SetOptionString("OPT_STR_OPTIONSSTATUS", "Nothing");
+        ui.AddView("GameOptionsPause");
+        frames(30);
+        {
+            const auto* strict =
+                dynamic_cast<const UIOptionsHandler*>(ui.GetActiveView("GameOptionsPause"));
+            ASSERT_NE(strict, nullptr);
+            ASSERT_EQ(strict->Engine().Menus().at(0).Options.size(), 5u);
+            EXPECT_EQ(strict->Engine().Menus().at(0).Options[4].keyword, "ACT_EXITCONFIRM");
+        }
+        press('F', 1);
+        frames(20);
+        ui.RemoveView("GameOptionsPause");
+        frames(2);
+        game.tournament = false;
+
+        // The practice tools row switches its option at once (the fight takes it up while
+        // paused).
         game.options.SetOptionString("OPT_STR_OPTIONSSTATUS", "Nothing");
         ui.AddView("GameOptionsPause");
         frames(30);
         for (int row = 0; row < 4; ++row) {
-            press(40, 2);  // down to "Back to main menu"
+            press(40, 2);  // down to "Practice tools"
         }
+        EXPECT_NE(Get(game.options, "OPT_STR_TRAININGMODE_NO_SAVE"), "On");
+        press(39, 2);  // right: on
+        EXPECT_EQ(Get(game.options, "OPT_STR_TRAININGMODE_NO_SAVE"), "On");
+        const CapturedPixels practice = DrawUi(&ui);
+        WritePng(TestOutputPath("pause-practice-tools"), practice);
+        press(40, 2);   // down to "Back to main menu"
         press('A', 1);  // accept
         frames(20);
         // The pause menu closed itself for the dialog; the fight takes it away as above.
@@ -234,7 +263,7 @@ TEST(PauseMenuGL, RestartMoveListAndButtonConfigurationRows) {
         ASSERT_NE(menu(), nullptr);
         EXPECT_FALSE(menu()->Engine().IsFinished());
         ASSERT_FALSE(menu()->Engine().Menus().empty());
-        EXPECT_EQ(menu()->Engine().Menus().at(0).Options.size(), 5u);
+        EXPECT_EQ(menu()->Engine().Menus().at(0).Options.size(), 6u);
         ui.DeinitViews();
     }
     VantorelleScreens::Unregister();
