@@ -445,3 +445,41 @@ TEST_F(OnlineManager, TheSettingsFileGivesADirectConnectionAndItsDefaults) {
         EXPECT_EQ(seed, c.seed) << c.name;
     }
 }
+
+TEST_F(OnlineManager, AFailureAfterTheLoaderWentPutsItUpAgainForTheError) {
+    const struct {
+        const char* name;
+        int status;
+        bool loaderUp;
+        bool reopened;
+    } cases[] = {
+        // The rating post took the loader down; the opponent leaves during the count.
+        {"count", NetworkManager::STATUS_WAITING_TO_START, false, true},
+        // Still searching: the loader is up and shows the error itself.
+        {"searching", NetworkManager::STATUS_WAITING_FOR_CONNECTION_INFO, true, false},
+    };
+    for (const auto& c : cases) {
+        RecordingHooks hooks;
+        if (c.loaderUp) {
+            hooks.above = {{"OnlineLoader", 0}};
+        }
+        NetworkManagerHooks::Installation install(&hooks);
+        NetworkManager net;
+        net.InitializeNetwork();
+        net.mCurrentTask = NetworkManager::TASK_RANKED_MATCH;
+        net.mCurrentStatus = c.status;
+        net.mNotice = NetworkCommon::NETWORK_NOTICE_TASK_FAILED;
+        net.mErrorString = "ERROR_JOINING_NO_LONGER_AVAILABLE";
+        net.Update();
+        net.Update();
+        const int opened = static_cast<int>(
+            std::count(hooks.views.begin(), hooks.views.end(), std::string("OnlineLoader")));
+        EXPECT_EQ(opened, c.reopened ? 1 : 0) << c.name;
+        EXPECT_EQ(hooks.characterSelects, 0) << c.name;
+        EXPECT_EQ(net.GetCurrentTask(), 0) << c.name;
+        EXPECT_FALSE(net.IsShutdownRequested()) << c.name;
+        EXPECT_EQ(hooks.texts.back(), "OnlineLoader 1 hideloading") << c.name;
+        EXPECT_TRUE(hooks.Shown("OnlineLoader 0 ERROR_JOINING_NO_LONGER_AVAILABLE")) << c.name;
+        EXPECT_FALSE(hooks.Shown("OnlineLoader 5 onlinecancel")) << c.name;
+    }
+}
