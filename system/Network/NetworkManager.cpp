@@ -101,7 +101,8 @@ void NetworkManager::Update() {
         // The rating post takes the loader down before the count to start: a failure after it
         // (the opponent leaving the room) puts it up again, or its text would reach no screen
         // and the player would be left on the searching screen with nothing to leave it by.
-        if (mCurrentTask != TASK_NONE && hooks.NumHandlersFromTopToTarget("OnlineLoader") < 0) {
+        if (InRange(mCurrentTask, TASK_RANKED_MATCH, TASK_JOIN_ROOM_BY_INVITE) &&
+            hooks.NumHandlersFromTopToTarget("OnlineLoader") < 0) {
             hooks.AddView("OnlineLoader");
         }
         hooks.PeerLinkHangUp(false);

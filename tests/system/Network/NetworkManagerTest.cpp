@@ -449,14 +449,22 @@ TEST_F(OnlineManager, TheSettingsFileGivesADirectConnectionAndItsDefaults) {
 TEST_F(OnlineManager, AFailureAfterTheLoaderWentPutsItUpAgainForTheError) {
     const struct {
         const char* name;
+        int task;
         int status;
         bool loaderUp;
         bool reopened;
     } cases[] = {
         // The rating post took the loader down; the opponent leaves during the count.
-        {"count", NetworkManager::STATUS_WAITING_TO_START, false, true},
+        {"count", NetworkManager::TASK_RANKED_MATCH, NetworkManager::STATUS_WAITING_TO_START, false,
+         true},
+        {"unranked count", NetworkManager::TASK_CREATE_UNRANKED_ROOM,
+         NetworkManager::STATUS_WAITING_TO_START, false, true},
         // Still searching: the loader is up and shows the error itself.
-        {"searching", NetworkManager::STATUS_WAITING_FOR_CONNECTION_INFO, true, false},
+        {"searching", NetworkManager::TASK_RANKED_MATCH,
+         NetworkManager::STATUS_WAITING_FOR_CONNECTION_INFO, true, false},
+        // After the fight no loader belongs over the end-of-fight screen.
+        {"after the fight", NetworkManager::TASK_POST_FIGHT_RESULT,
+         NetworkManager::STATUS_EOF_WAIT_RESULT, false, false},
     };
     for (const auto& c : cases) {
         RecordingHooks hooks;
@@ -466,7 +474,7 @@ TEST_F(OnlineManager, AFailureAfterTheLoaderWentPutsItUpAgainForTheError) {
         NetworkManagerHooks::Installation install(&hooks);
         NetworkManager net;
         net.InitializeNetwork();
-        net.mCurrentTask = NetworkManager::TASK_RANKED_MATCH;
+        net.mCurrentTask = c.task;
         net.mCurrentStatus = c.status;
         net.mNotice = NetworkCommon::NETWORK_NOTICE_TASK_FAILED;
         net.mErrorString = "ERROR_JOINING_NO_LONGER_AVAILABLE";
