@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -315,6 +316,10 @@ struct Case {
     int firstToAccept;
     int leaver;  // leaves the room while the other counts, or kNobody
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RankedMatchStartCases : public RankedMatchStart,
                               public ::testing::WithParamInterface<Case> {};
