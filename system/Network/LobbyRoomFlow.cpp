@@ -388,6 +388,17 @@ bool LobbyRoom::OptionCode(int code, int value) {
                 SetReady();
             }
             return true;
+        case 26:
+            // The invite row: friends are asked through the platform's overlay.
+            if (mLobby.selfIndex != -1) {
+                LobbyHelper* helper = Helper();
+                if (helper == nullptr || !helper->CanSearchForFriends()) {
+                    mView->OpenDialog("NoSteamFriends");
+                } else {
+                    helper->StartInviteUIForLobby();
+                }
+            }
+            return true;
         case 27:
             LockForMatch();
             return true;

@@ -97,7 +97,15 @@ void NetworkManager::Update() {
     }
     if (mNotice == NETWORK_NOTICE_TASK_FAILED) {
         ZOutputFunc("HangUp call from: Task failed\n");
-        Hooks().PeerLinkHangUp(false);
+        NetworkManagerHooks& hooks = Hooks();
+        // The rating post takes the loader down before the count to start: a failure after it
+        // (the opponent leaving the room) puts it up again, or its text would reach no screen
+        // and the player would be left on the searching screen with nothing to leave it by.
+        if (InRange(mCurrentTask, TASK_RANKED_MATCH, TASK_JOIN_ROOM_BY_INVITE) &&
+            hooks.NumHandlersFromTopToTarget("OnlineLoader") < 0) {
+            hooks.AddView("OnlineLoader");
+        }
+        hooks.PeerLinkHangUp(false);
         mNotice = NETWORK_NOTICE_NONE;
         SetShutdownRequest(true, true);
         mShowErrorOnShutdown = true;

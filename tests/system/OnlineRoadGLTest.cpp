@@ -137,7 +137,7 @@ bool RivalFrames(NetworkManager* net, const std::function<bool()>& done) {
 }
 
 // On each 'S' from the test: a ranked search that joins the player's room and accepts the ping
-// once the player has; the outcome goes back as one byte ('C' character select, 'E' the task
+// once the link is heard; the outcome goes back as one byte ('C' character select, 'E' the task
 // ended without one, 'F' nothing within the deadline). 'Q' ends the process.
 int RunRival(const std::string& address, const std::string& dir, int control, int reports) {
     PlatformSession session(address, 912, "Rival", dir);
@@ -160,10 +160,10 @@ int RunRival(const std::string& address, const std::string& dir, int control, in
         bool confirming = false;
         const bool ended = RivalFrames(&net, [&] {
             confirming = confirming || net.mCurrentStatus == NetworkManager::STATUS_CONFIRMING_PING;
-            // The rival accepts after the player has: the side that accepts last counts to
-            // character select first (see the report on the opponent leaving the room).
+            // The rival accepts as soon as it hears the player: either side may be the first to
+            // accept and the first to reach character select.
             if (!answered && net.mCurrentStatus == NetworkManager::STATUS_CONFIRMING_PING &&
-                theRCS2.IsConnected() && theRCS2.TheirStatus() == 1) {
+                theRCS2.IsConnected()) {
                 answered = true;
                 hooks.Answer("accept");
             }

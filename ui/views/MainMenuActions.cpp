@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "system/OptionsContainer.h"
 #include "ui/views/MainMenuCarousel.h"
 
 namespace {
@@ -168,4 +169,20 @@ bool MainMenuActions::Dispatch(const std::string& word, Host* host) {
         return true;
     }
     return false;
+}
+
+LobbyOption MainMenuActions::CreateLobbyRecord(const OptionsContainer& options) {
+    auto stored = [&options](const char* key, int32_t fallback) {
+        int32_t value = fallback;
+        return options.GetOptionInt(key, &value) ? value : fallback;
+    };
+    LobbyOption record;
+    record.isHost = true;
+    record.region = stored("OPT_INT_LOBBY_OPTION_REGION", 0);
+    record.skill = stored("OPT_INT_LOBBY_OPTION_SKILL", 0);
+    record.lobbyType = stored("OPT_INT_LOBBY_OPTION_TYPE", 0);
+    record.nameNumber = stored("OPT_INT_LOBBY_OPTION_NAME", 31);
+    record.lobbySize = stored("OPT_INT_LOBBY_OPTION_SIZE", 6);
+    record.privateSize = stored("OPT_INT_LOBBY_OPTION_PRIVATE_SIZE", 0);
+    return record;
 }

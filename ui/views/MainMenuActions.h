@@ -6,6 +6,10 @@
 
 #include <string>
 
+#include "system/Network/LobbyOption.h"
+
+class OptionsContainer;
+
 class MainMenuActions final {
 public:
     // Scene states and fight types the actions hand to the game.
@@ -68,4 +72,7 @@ public:
 
     // Runs `word` (already resolved from the empty word by the caller); false when nothing ran.
     static bool Dispatch(const std::string& word, Host* host);
+    // The record the lobby screen opens a new lobby from: the creation flag and the settings
+    // last chosen in the lobby's menus, each with its default when none was stored.
+    static LobbyOption CreateLobbyRecord(const OptionsContainer& options);
 };

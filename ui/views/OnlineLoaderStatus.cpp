@@ -43,6 +43,11 @@ OnlineLoaderStatus::Reaction OnlineLoaderStatus::OnMessage(uint32_t id, const st
         default:
             break;
     }
+    if (reaction.keepAsLoading) {
+        mBusy = true;
+    } else if (reaction.stopLoading) {
+        mBusy = false;
+    }
     return reaction;
 }
 

@@ -36,8 +36,12 @@ public:
     // Taken when the pop-up goes: whether the task was abandoned (then cleared).
     bool TakeCancelled();
     size_t Waiting() const { return mQueue.size(); }
+    // Whether the busy animation belongs on the pop-up: it opens busy, and the manager's last
+    // word decides after that (a pop-up opened only to show an error is told before it appears).
+    bool Busy() const { return mBusy; }
 
 private:
     std::deque<std::string> mQueue;
     bool mCancelled = false;
+    bool mBusy = true;
 };

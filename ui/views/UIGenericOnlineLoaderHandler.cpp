@@ -73,7 +73,9 @@ void UIGenericOnlineLoaderHandler::OnAnimationEnded(void*, uint32_t animationId)
     }
     mSuspended = false;
     mStatusLabel = dynamic_cast<Dodov::Label*>(mView->GetControl("StatusLabel"));
-    mLoadingAnim = ViewAnimations::Play(mView, "PlayLoading");
+    if (mPrivate->status.Busy()) {
+        mLoadingAnim = ViewAnimations::Play(mView, "PlayLoading");
+    }
 }
 
 void UIGenericOnlineLoaderHandler::Update(ZInput* input) {

@@ -7,6 +7,7 @@
 #include "platform/steam_api.h"
 #include "system/LogManager.h"
 #include "system/SaveData.h"
+#include "system/SystemHelper.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
@@ -163,7 +164,7 @@ bool UIMainMenuHandler::IsConnected(bool /*banCheck*/) {
 }
 
 bool UIMainMenuHandler::OnlineAllowed() {
-    return true;
+    return theSystemHelper.VerifyCanPlayOnline(0, false);
 }
 
 bool UIMainMenuHandler::LeaderboardsAllowed() {
@@ -224,7 +225,19 @@ void UIMainMenuHandler::LobbySearch() {
 }
 
 void UIMainMenuHandler::LobbyCreate() {
-    Available("Lobby");
+    UIMenuHandlerPrivate& p = *mPrivate;
+    if (!IsConnected(true) || !Available("Lobby")) {
+        return;
+    }
+    // Back from the lobby the menu opens on the lobby browser again.
+    p.returnSubAction = "IN_LOBBY";
+    p.leftForScreen = true;
+    p.lobbySearchRunning = false;
+    p.lobbyRetryFrames = 0;
+    Context().UI().AddView("Lobby");
+    // The lobby screen opens as the new lobby's host, with the settings chosen last time.
+    const LobbyOption record = MainMenuActions::CreateLobbyRecord(*Context().Game().GameOptions());
+    Context().UI().SendDataToView("Lobby", &record);
 }
 
 void UIMainMenuHandler::SetBeta(bool beta) {

@@ -140,6 +140,10 @@ private:
     // The lobby screens' and ping dialog's part of the host (UIOptionsHandlerOnline.cpp).
     bool LobbyCreateMode() const override { return mLobbyCreateMode; }
     bool LobbyPingMode() const override { return mLobbyPingMode; }
+    int LobbyPickerKind() const override;
+    void SendLobbyUpdate(const std::string& view, int32_t kind, int32_t value,
+                         bool firstOnly) override;
+    bool CanPlayOnline(int player) const override;
     bool LobbyDirection(int menu, int direction) override;
     void MenuOpened(int menu) override;
     void Reselected() override { mLobbySlots.Reselected(); }

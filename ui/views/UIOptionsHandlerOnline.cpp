@@ -11,6 +11,7 @@
 #include "system/LogManager.h"
 #include "system/Network/LobbyPingText.h"
 #include "system/OptionsContainer.h"
+#include "system/SystemHelper.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/View.h"
 #include "ui/views/LobbyLeftEdge.h"
@@ -159,6 +160,36 @@ void UIOptionsHandler::SetLabelFormatted(const std::string& name, const std::str
 void UIOptionsHandler::SendToLobby(int32_t kind, int32_t value, bool everyLobby) {
     const UILobbyUpdate update{kind, value};
     Context().UI().SendMsgToView("Lobby", MakeUIMessage<UIMSG_LOBBY_UPDATE>(update), !everyLobby);
+}
+
+int UIOptionsHandler::LobbyPickerKind() const {
+    if (!mLobbyPicker) {
+        return 0;
+    }
+    static const struct {
+        const char* name;
+        int kind;
+    } kKinds[] = {
+        {"LobbyTitles", 2},        {"LobbyOptionsRegion", 16},
+        {"LobbyOptionsSize", 17},  {"LobbyOptionsPrivateSize", 18},
+        {"LobbyOptionsSkill", 19}, {"LobbyOptionsType", 20},
+    };
+    for (const auto& entry : kKinds) {
+        if (mName == entry.name) {
+            return entry.kind;
+        }
+    }
+    return 1;
+}
+
+void UIOptionsHandler::SendLobbyUpdate(const std::string& view, int32_t kind, int32_t value,
+                                       bool firstOnly) {
+    const UILobbyUpdate update{kind, value};
+    Context().UI().SendMsgToView(view, MakeUIMessage<UIMSG_LOBBY_UPDATE>(update), firstOnly);
+}
+
+bool UIOptionsHandler::CanPlayOnline(int player) const {
+    return theSystemHelper.VerifyCanPlayOnline(player, false);
 }
 
 void UIOptionsHandler::SendToMainMenu(const std::string& text) {

@@ -466,6 +466,16 @@ TEST(LobbyRoom, OptionCodesFromTheLobbyMenus) {
     EXPECT_EQ(party.Data(1, "IsReady"), "");
     EXPECT_FALSE(party.room(1).OptionCode(22, 0));
 
+    // 26: the invite row opens the platform's invite overlay, or says friends cannot be asked.
+    lobbyfake::Lobby& lobby = party.at(1).lobby;
+    const int overlays = lobby.inviteOverlays;
+    EXPECT_TRUE(party.room(1).OptionCode(26, 0));
+    EXPECT_EQ(lobby.inviteOverlays, overlays + 1);
+    lobby.friendsSearchable = false;
+    EXPECT_TRUE(party.room(1).OptionCode(26, 0));
+    EXPECT_EQ(lobby.inviteOverlays, overlays + 1);
+    EXPECT_EQ(view.dialogs.back(), "NoSteamFriends");
+
     // 32: kicked; the lobby is left without ending matchmaking again.
     EXPECT_TRUE(party.room(1).OptionCode(32, 0));
     EXPECT_TRUE(party.room(1).Kicked());

@@ -153,7 +153,7 @@ public:
     LobbyHelperStatus GetCurrentStatus() const override { return status; }
     void SetCurrentStatus(LobbyHelperStatus s) override { status = s; }
     bool IsUserInLobby(UserId&) override { return false; }
-    bool CanSearchForFriends() override { return true; }
+    bool CanSearchForFriends() override { return friendsSearchable; }
     const std::string& GetErrorString() const override { return error; }
     int GetNoticeFlag() const override { return 0; }
     UserId* GetCurrentOpponent() override { return nullptr; }
@@ -292,6 +292,7 @@ public:
     LobbyType type = LOBBY_TYPE_ANY;
     int gamesStarted = 0, shutdowns = 0, leaves = 0, pingAlls = 0, hostUpdates = 0;
     int matchInfoResets = 0, inviteOverlays = 0, linkCopies = 0;
+    bool friendsSearchable = true;
 };
 
 }  // namespace lobbyfake

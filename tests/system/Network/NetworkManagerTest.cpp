@@ -445,3 +445,49 @@ TEST_F(OnlineManager, TheSettingsFileGivesADirectConnectionAndItsDefaults) {
         EXPECT_EQ(seed, c.seed) << c.name;
     }
 }
+
+TEST_F(OnlineManager, AFailureAfterTheLoaderWentPutsItUpAgainForTheError) {
+    const struct {
+        const char* name;
+        int task;
+        int status;
+        bool loaderUp;
+        bool reopened;
+    } cases[] = {
+        // The rating post took the loader down; the opponent leaves during the count.
+        {"count", NetworkManager::TASK_RANKED_MATCH, NetworkManager::STATUS_WAITING_TO_START, false,
+         true},
+        {"unranked count", NetworkManager::TASK_CREATE_UNRANKED_ROOM,
+         NetworkManager::STATUS_WAITING_TO_START, false, true},
+        // Still searching: the loader is up and shows the error itself.
+        {"searching", NetworkManager::TASK_RANKED_MATCH,
+         NetworkManager::STATUS_WAITING_FOR_CONNECTION_INFO, true, false},
+        // After the fight no loader belongs over the end-of-fight screen.
+        {"after the fight", NetworkManager::TASK_POST_FIGHT_RESULT,
+         NetworkManager::STATUS_EOF_WAIT_RESULT, false, false},
+    };
+    for (const auto& c : cases) {
+        RecordingHooks hooks;
+        if (c.loaderUp) {
+            hooks.above = {{"OnlineLoader", 0}};
+        }
+        NetworkManagerHooks::Installation install(&hooks);
+        NetworkManager net;
+        net.InitializeNetwork();
+        net.mCurrentTask = c.task;
+        net.mCurrentStatus = c.status;
+        net.mNotice = NetworkCommon::NETWORK_NOTICE_TASK_FAILED;
+        net.mErrorString = "ERROR_JOINING_NO_LONGER_AVAILABLE";
+        net.Update();
+        net.Update();
+        const int opened = static_cast<int>(
+            std::count(hooks.views.begin(), hooks.views.end(), std::string("OnlineLoader")));
+        EXPECT_EQ(opened, c.reopened ? 1 : 0) << c.name;
+        EXPECT_EQ(hooks.characterSelects, 0) << c.name;
+        EXPECT_EQ(net.GetCurrentTask(), 0) << c.name;
+        EXPECT_FALSE(net.IsShutdownRequested()) << c.name;
+        EXPECT_EQ(hooks.texts.back(), "OnlineLoader 1 hideloading") << c.name;
+        EXPECT_TRUE(hooks.Shown("OnlineLoader 0 ERROR_JOINING_NO_LONGER_AVAILABLE")) << c.name;
+        EXPECT_FALSE(hooks.Shown("OnlineLoader 5 onlinecancel")) << c.name;
+    }
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "system/OptionsContainer.h"
+
 namespace {
 
 // Writes every call down; the answers are set per case.
@@ -104,4 +106,32 @@ TEST(MainMenuActions, WordsBecomeTheirEffects) {
     missing.opens = false;
     MainMenuActions::Dispatch("ACT_TRIALS", &missing);
     EXPECT_EQ(missing.log, "view TrainingMode_TOC_Trials");
+}
+
+TEST(MainMenuActions, ANewLobbyOpensFromTheStoredSettingsOrTheirDefaults) {
+    OptionsContainer none;
+    const LobbyOption defaults = MainMenuActions::CreateLobbyRecord(none);
+    EXPECT_TRUE(defaults.isHost);
+    EXPECT_EQ(defaults.region, 0);
+    EXPECT_EQ(defaults.skill, 0);
+    EXPECT_EQ(defaults.lobbyType, 0);
+    EXPECT_EQ(defaults.nameNumber, 31);
+    EXPECT_EQ(defaults.lobbySize, 6);
+    EXPECT_EQ(defaults.privateSize, 0);
+    // What the lobby saved as its presets comes back.
+    OptionsContainer stored;
+    stored.SetOptionInt("OPT_INT_LOBBY_OPTION_REGION", 2);
+    stored.SetOptionInt("OPT_INT_LOBBY_OPTION_SKILL", 1);
+    stored.SetOptionInt("OPT_INT_LOBBY_OPTION_TYPE", 3);
+    stored.SetOptionInt("OPT_INT_LOBBY_OPTION_NAME", 4);
+    stored.SetOptionInt("OPT_INT_LOBBY_OPTION_SIZE", 8);
+    stored.SetOptionInt("OPT_INT_LOBBY_OPTION_PRIVATE_SIZE", 2);
+    const LobbyOption chosen = MainMenuActions::CreateLobbyRecord(stored);
+    EXPECT_TRUE(chosen.isHost);
+    EXPECT_EQ(chosen.region, 2);
+    EXPECT_EQ(chosen.skill, 1);
+    EXPECT_EQ(chosen.lobbyType, 3);
+    EXPECT_EQ(chosen.nameNumber, 4);
+    EXPECT_EQ(chosen.lobbySize, 8);
+    EXPECT_EQ(chosen.privateSize, 2);
 }

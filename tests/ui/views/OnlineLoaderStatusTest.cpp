@@ -88,3 +88,22 @@ TEST(OnlineLoaderStatus, CancelledOnceAndButtonsOfEitherPlayer) {
     EXPECT_TRUE(both.cancel);
     EXPECT_TRUE(both.attack);
 }
+
+TEST(OnlineLoaderStatus, TheBusyAnimationFollowsTheLastWordEvenBeforeThePopUpAppears) {
+    const std::string loading = "loading";
+    const std::string hide = "hideloading";
+    OnlineLoaderStatus status;
+    EXPECT_TRUE(status.Busy());  // it opens working
+    // A pop-up opened only to show a failure is told to stop before it has appeared.
+    status.OnMessage(UIMSG_STATUS_TEXT, &hide);
+    EXPECT_TRUE(status.Busy());
+    status.OnMessage(UIMSG_ANIMATE, &hide);
+    EXPECT_FALSE(status.Busy());
+    status.OnMessage(UIMSG_ANIMATE, &loading);
+    EXPECT_TRUE(status.Busy());
+    status.OnMessage(UIMSG_LOADING_DONE, &loading);
+    EXPECT_FALSE(status.Busy());
+    status.OnMessage(UIMSG_ANIMATE, &loading);
+    status.OnMessage(UIMSG_HIDE_ALL, nullptr);
+    EXPECT_FALSE(status.Busy());
+}

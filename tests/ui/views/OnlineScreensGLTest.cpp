@@ -184,6 +184,29 @@ TEST_F(OnlineScreensGL, LoaderShowsTheManagersTextsAndCancelsOnSelect) {
     EXPECT_EQ(game.shutdowns, std::vector<int>{1});  // no main menu under it: the pop-up alone
 }
 
+TEST_F(OnlineScreensGL, ALoaderOpenedForAFailureShowsItWithoutTheBusyRing) {
+    // As the online manager puts the pop-up up again when the opponent leaves during the count
+    // to start: the error and the stop of the busy animation come before it has appeared.
+    ui.AddView("OnlineLoader");
+    const std::string left = "ERROR_JOINING_NO_LONGER_AVAILABLE";
+    const std::string loading = "loading";
+    const std::string hide = "hideloading";
+    ui.SendMsgToView("OnlineLoader", MakeUIMessage<UIMSG_STATUS_TEXT>(left), true);
+    ui.SendMsgToView("OnlineLoader", MakeUIMessage<UIMSG_LOADING_DONE>(loading), true);
+    ui.SendMsgToView("OnlineLoader", MakeUIMessage<UIMSG_ANIMATE>(hide), true);
+    const auto* loader =
+        dynamic_cast<const UIGenericOnlineLoaderHandler*>(ui.GetActiveView("OnlineLoader"));
+    ASSERT_NE(loader, nullptr);
+    pads.Frames(&ui, 15);
+    ASSERT_NE(loader->StatusLabel(), nullptr);
+    EXPECT_STREQ(loader->StatusLabel()->GetText().CStr(), "That room is no longer available.");
+    const CapturedPixels shown = DrawUi(&ui);
+    WritePng(TestOutputPath("online-loader-opponent-left"), shown);
+    EXPECT_GT(CountNear(shown, 400, 310, 1010, 410, 0xFFFFFFu, 30), 150);
+    // No turning gold ring: nothing is under way any more.
+    EXPECT_LT(CountNear(shown, 280, 312, 376, 408, 0xE0C040u, 40), 10);
+}
+
 TEST_F(OnlineScreensGL, PingDialogShowsTheFiguresColourAndDelay) {
     game.online.ping = 150;
     game.online.jitter = 12;

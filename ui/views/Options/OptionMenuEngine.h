@@ -151,6 +151,8 @@ private:
     // move became a request).
     bool UpdateLists();
     bool DoListAction(int menu, const std::string& action);
+    // The lobby's menu rows (messages to the lobby and its screens); true when `action` is one.
+    bool DoLobbyAction(int menu, const std::string& action);
     bool PageLeaderboard(int menu, int delta);
     void SendLeaderboardRequest(int menu, const UIScoreboardRequest& request, int kindStored);
 

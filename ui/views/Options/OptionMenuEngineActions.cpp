@@ -39,7 +39,14 @@ void OptionMenuEngine::DoMenuAction(int m, std::string action) {
         }
         action = current->keyword;
     }
-    if (DoListAction(m, action)) {
+    if (const int kind = mHost->LobbyPickerKind(); kind != 0) {
+        // A picker hands the chosen row to the lobby-creation menu and closes; the action of
+        // the row, if any, still runs.
+        mHost->SendLobbyUpdate("LobbyCreate", kind, menu.Selection, false);
+        Shutdown(false);
+        mStatusText = "Closed";
+    }
+    if (DoListAction(m, action) || DoLobbyAction(m, action)) {
         return;
     }
     OptionsContainer* options = mHost->GameOptions();
@@ -74,6 +81,9 @@ void OptionMenuEngine::DoMenuAction(int m, std::string action) {
         mHost->AddView("EndStory");
     } else if (action == "ACT_ONLINE_CREATE_UNRANKED" || action == "ACT_ONLINE_SEARCH_UNRANKED" ||
                action == "ACT_ONLINE_RANKED" || action == "ACT_PRACTICE") {
+        if (action != "ACT_PRACTICE" && !mHost->CanPlayOnline(PlayerOf(m))) {
+            return;
+        }
         // The main menu carries out the online task chosen once this menu has closed.
         GameOptions::Set(options, "OPT_STR_MMTODO", action);
         Shutdown(false);
@@ -98,6 +108,10 @@ void OptionMenuEngine::DoMenuAction(int m, std::string action) {
         // The pause menu stays under the move list and takes over again when it closes.
         mHost->OpenMoveList(std::string());
     } else if (action == "ACT_ACCEPTPING" || action == "ACT_REJECTPING") {
+        // A player who may not play online cannot accept; rejecting is always open.
+        if (action == "ACT_ACCEPTPING" && !mHost->CanPlayOnline(PlayerOf(m))) {
+            return;
+        }
         // Both sides read the answer from the option; the input delay applies either way.
         GameOptions::Set(options, "OPT_STR_MPCONFIRMPING_NO_SAVE",
                          action == "ACT_ACCEPTPING" ? "accept" : "reject");
@@ -120,6 +134,72 @@ void OptionMenuEngine::DoMenuAction(int m, std::string action) {
             break;
         }
     }
+}
+
+bool OptionMenuEngine::DoLobbyAction(int m, const std::string& action) {
+    // Rows of the lobby's own menus (creation and waiting) act only there.
+    const bool lobbyMenu = mHost->LobbyCreateMode();
+    const PlayerMenuData& menu = mMenus[static_cast<size_t>(m)];
+    struct Update {
+        const char* action;
+        bool lobbyOnly;
+        const char* view;
+        int32_t kind;
+        bool close;
+    };
+    static const Update kUpdates[] = {
+        {"ACT_LOBBY_INVITE", true, "Lobby", 26, false},
+        {"ACT_LOBBY_READY", true, "Lobby", 23, false},
+        {"ACT_LOBBY_CREATE", true, "LobbyCreate", 0, false},
+        // The main menu's handler (its view is "MainMenu_New") joins the lobby of its list.
+        {"OPT_LOBBY_JOIN_AS_PLAYER", false, "MainMenu", 28, true},
+        {"OPT_LOBBY_KICK", false, "Lobby", 31, true},
+        {"OPT_LOBBY_JOIN_AS_SPECTATOR", false, "MainMenu", 33, true},
+    };
+    for (const Update& update : kUpdates) {
+        if (action != update.action) {
+            continue;
+        }
+        if (update.lobbyOnly && !lobbyMenu) {
+            return true;
+        }
+        // A ready press while the lobby has locked the menu for a match is ignored.
+        if (update.kind == 23 && menu.Locked) {
+            return true;
+        }
+        mHost->SendLobbyUpdate(update.view, update.kind, 0, false);
+        if (update.close) {
+            Shutdown(false);
+        }
+        return true;
+    }
+    struct Screen {
+        const char* action;
+        const char* view;
+    };
+    static const Screen kScreens[] = {
+        {"ACT_LOBBY_CANCEL", "LobbyQuit"},
+        {"ACT_LOBBY_TITLE", "LobbyTitles"},
+        {"OPT_STR_LOBBY_OPTION_REGION", "LobbyOptionsRegion"},
+        {"OPT_STR_LOBBY_OPTION_SIZE", "LobbyOptionsSize"},
+        {"OPT_STR_LOBBY_OPTION_PRIVATE_SIZE", "LobbyOptionsPrivateSize"},
+        {"OPT_STR_LOBBY_OPTION_SKILL", "LobbyOptionsSkill"},
+        {"OPT_STR_LOBBY_OPTION_TYPE", "LobbyOptionsType"},
+    };
+    for (const Screen& screen : kScreens) {
+        if (action == screen.action) {
+            if (lobbyMenu) {
+                mHost->AddView(screen.view);
+            }
+            return true;
+        }
+    }
+    if (action == "OPT_LOBBY_CHALLENGE" || action == "OPT_LOBBY_SPECTATE") {
+        mHost->AddDialog("NotYet", false);
+        Shutdown(false);
+        return true;
+    }
+    return false;
 }
 
 void OptionMenuEngine::ApplyVideo(int m) {

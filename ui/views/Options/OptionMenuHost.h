@@ -133,4 +133,14 @@ public:
     virtual void Reselected() {}
     // Applies the rollback input-delay option.
     virtual void ApplyInputDelay() {}
+    // The kind a lobby value picker reports its chosen row under (2 the lobby's name, 16
+    // region, 17 size, 18 private places, 19 skill, 20 type, 1 any other picker); 0 when the
+    // screen is no picker.
+    virtual int LobbyPickerKind() const { return 0; }
+    // A lobby update {kind, value} to the screens named `view` (the first only when
+    // `firstOnly`).
+    virtual void SendLobbyUpdate(const std::string& /*view*/, int32_t /*kind*/, int32_t /*value*/,
+                                 bool /*firstOnly*/) {}
+    // Whether `player` may start online work now.
+    virtual bool CanPlayOnline(int /*player*/) const { return true; }
 };

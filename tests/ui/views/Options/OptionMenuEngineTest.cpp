@@ -508,3 +508,94 @@ TEST(OptionMenuEnginePause, MoveListRowOpensThePausingTeamsList) {
 }
 
 }  // namespace
+
+TEST(OptionMenuEngineLobby, LobbyRowsReachTheLobbyItsScreensAndTheMainMenu) {
+    const struct {
+        const char* action;
+        bool lobbyMenu;
+        bool locked;
+        std::vector<std::string> calls;  // the log after the action
+        bool closes;
+    } cases[] = {
+        {"ACT_LOBBY_INVITE", true, false, {"lobby Lobby 26 0"}, false},
+        {"ACT_LOBBY_READY", true, false, {"lobby Lobby 23 0"}, false},
+        // The lobby locked the menu for its match.
+        {"ACT_LOBBY_READY", true, true, {}, false},
+        {"ACT_LOBBY_CREATE", true, false, {"lobby LobbyCreate 0 0"}, false},
+        {"ACT_LOBBY_CANCEL", true, false, {"addview LobbyQuit"}, false},
+        {"ACT_LOBBY_TITLE", true, false, {"addview LobbyTitles"}, false},
+        {"OPT_STR_LOBBY_OPTION_REGION", true, false, {"addview LobbyOptionsRegion"}, false},
+        {"OPT_STR_LOBBY_OPTION_SIZE", true, false, {"addview LobbyOptionsSize"}, false},
+        {"OPT_STR_LOBBY_OPTION_PRIVATE_SIZE",
+         true,
+         false,
+         {"addview LobbyOptionsPrivateSize"},
+         false},
+        {"OPT_STR_LOBBY_OPTION_SKILL", true, false, {"addview LobbyOptionsSkill"}, false},
+        {"OPT_STR_LOBBY_OPTION_TYPE", true, false, {"addview LobbyOptionsType"}, false},
+        // Outside the lobby's own menus these rows do nothing.
+        {"ACT_LOBBY_INVITE", false, false, {}, false},
+        {"ACT_LOBBY_CANCEL", false, false, {}, false},
+        {"ACT_LOBBY_TITLE", false, false, {}, false},
+        // The member menus act anywhere and close.
+        {"OPT_LOBBY_KICK", false, false, {"lobby Lobby 31 0"}, true},
+        {"OPT_LOBBY_JOIN_AS_PLAYER", false, false, {"lobby MainMenu 28 0"}, true},
+        {"OPT_LOBBY_JOIN_AS_SPECTATOR", false, false, {"lobby MainMenu 33 0"}, true},
+        {"OPT_LOBBY_CHALLENGE", false, false, {"adddialog NotYet"}, true},
+        {"OPT_LOBBY_SPECTATE", false, false, {"adddialog NotYet"}, true},
+    };
+    for (const auto& c : cases) {
+        Screen s;
+        s.Open();
+        s.host.lobbyCreate = c.lobbyMenu;
+        s.Menu().Locked = c.locked;
+        s.engine.DoMenuAction(0, c.action);
+        std::vector<std::string> calls;
+        for (const std::string& line : s.host.log) {
+            if (line.rfind("lobby ", 0) == 0 || line.rfind("addview ", 0) == 0 ||
+                line.rfind("adddialog ", 0) == 0) {
+                calls.push_back(line);
+            }
+        }
+        EXPECT_EQ(calls, c.calls) << c.action << (c.lobbyMenu ? " in the lobby" : "");
+        EXPECT_EQ(s.Menu().Closing || s.Menu().Closed, c.closes) << c.action;
+    }
+}
+
+TEST(OptionMenuEngineLobby, APickerHandsItsRowToTheCreationMenuAndCloses) {
+    Screen s;
+    s.Open();
+    s.host.pickerKind = 17;
+    s.Press(Down());
+    s.engine.DoMenuAction(0, "ACT_NOTHING");
+    EXPECT_TRUE(s.host.Called("lobby LobbyCreate 17 1")) << s.host.log.size();
+    EXPECT_EQ(s.engine.StatusText(), "Closed");
+}
+
+TEST(OptionMenuEngineLobby, OnlineWorkNeedsTheOnlineCheckButRejectingAndPracticeDoNot) {
+    const struct {
+        const char* action;
+        bool allowed;
+        const char* key;
+        const char* value;  // the option afterwards ("" untouched)
+    } cases[] = {
+        {"ACT_ACCEPTPING", true, "OPT_STR_MPCONFIRMPING_NO_SAVE", "accept"},
+        {"ACT_ACCEPTPING", false, "OPT_STR_MPCONFIRMPING_NO_SAVE", ""},
+        {"ACT_REJECTPING", false, "OPT_STR_MPCONFIRMPING_NO_SAVE", "reject"},
+        {"ACT_ONLINE_RANKED", true, "OPT_STR_MMTODO", "ACT_ONLINE_RANKED"},
+        {"ACT_ONLINE_RANKED", false, "OPT_STR_MMTODO", ""},
+        {"ACT_ONLINE_CREATE_UNRANKED", false, "OPT_STR_MMTODO", ""},
+        {"ACT_ONLINE_SEARCH_UNRANKED", false, "OPT_STR_MMTODO", ""},
+        {"ACT_PRACTICE", false, "OPT_STR_MMTODO", "ACT_PRACTICE"},
+    };
+    for (const auto& c : cases) {
+        Screen s;
+        s.Open();
+        s.host.onlineAllowed = c.allowed;
+        s.engine.DoMenuAction(0, c.action);
+        EXPECT_EQ(GameOptions::GetAsString(s.host.gameOptions, c.key, ""), c.value)
+            << c.action << (c.allowed ? "" : " refused");
+        // A refused action leaves the menu open.
+        EXPECT_EQ(s.Menu().Closing || s.Menu().Closed, *c.value != '\0') << c.action;
+    }
+}

@@ -132,6 +132,14 @@ public:
     bool CanViewLeaderboards() const override { return leaderboardsAllowed; }
     void OpenUserProfile(uint64_t id) override { Log("profile " + std::to_string(id)); }
     void JoinRoom(int index) override { Log("joinroom " + std::to_string(index)); }
+    bool LobbyCreateMode() const override { return lobbyCreate; }
+    int LobbyPickerKind() const override { return pickerKind; }
+    void SendLobbyUpdate(const std::string& view, int32_t kind, int32_t value,
+                         bool firstOnly) override {
+        Log("lobby " + view + " " + std::to_string(kind) + " " + std::to_string(value) +
+            (firstOnly ? " first" : ""));
+    }
+    bool CanPlayOnline(int) const override { return onlineAllowed; }
 
     // Entries of the log that begin with `prefix`.
     std::vector<std::string> Calls(const std::string& prefix) const {
@@ -175,6 +183,9 @@ public:
     uint32_t nextId = 100;
     int scoreboardUpdates = 0;
     bool leaderboardsAllowed = true;
+    bool lobbyCreate = false;
+    int pickerKind = 0;
+    bool onlineAllowed = true;
 
 private:
     static std::string Row(int menu, int row) {
