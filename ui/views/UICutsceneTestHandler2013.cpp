@@ -5,6 +5,7 @@
 #include "include_Z/Sound/SoundEffect.h"
 #include "system/LineByLineReader.h"
 #include "system/OptionsContainer.h"
+#include "system/ShellSceneHooks.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/MessageArgs.h"
@@ -88,11 +89,15 @@ void UICutsceneTestHandler2013::ReadCutsceneFile(bool useGivenName) {
     if (options != nullptr && options->GetOptionString("OPT_STR_STORY_AUTOPLAY", &text)) {
         settings.autoPlay = text == "On";
     }
-    // No Japanese story voice set ships with the game, so the voices are the English ones.
-    const std::string language = StoryScriptReader::VoiceLanguage(false, nullptr);
+    // Japanese voices when the set is installed, unless the player chose the English ones.
+    std::string nonJp;
+    const bool hasChoice =
+        options != nullptr && options->GetOptionString("OPT_STR_STORY_LANGUAGE_NONJP", &nonJp);
+    const std::string language = StoryScriptReader::VoiceLanguage(
+        ShellSceneHooks::Get().JPStoryVoicesExist(), hasChoice ? &nonJp : nullptr);
     settings.voiceEndPause = StoryScriptReader::VoiceEndPause(language);
-    // Story mode names its current scene file through its helper, which this game has not yet:
-    // a cutscene without a name then reads as an empty script and ends at once.
+    // The story and the gallery both open the screen with their script's name; opened without
+    // one, it reads an empty script and ends at once.
     mLoadedScript = useGivenName ? mScriptName : std::string();
     mScript = StoryScript();
     StoryAssets::sPortraitMax = 0;

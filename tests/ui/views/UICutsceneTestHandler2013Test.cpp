@@ -3,12 +3,15 @@
 #include "ui/views/UICutsceneTestHandler2013.h"
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "include_Z/Modes/StoryAssets.h"
+#include "system/OptionsContainer.h"
 #include "system/ShellDataHooks.h"
+#include "system/ShellSceneHooks.h"
 #include "tests/morvane/TestPackage.h"
 #include "ui/views/CutscenePlayer.h"
 #include "ui/views/UISceneQueries.h"
@@ -45,6 +48,19 @@ public:
     }
     int FightType() const override { return fightType; }
     void SetFightType(int type) override { fightType = type; }
+    OptionsContainer* GameOptions() override { return &options; }
+    OptionsContainer options;
+};
+
+class JapaneseStoryVoices final : public ShellSceneHooks {
+public:
+    JapaneseStoryVoices() = default;
+    JapaneseStoryVoices(const JapaneseStoryVoices&) = delete;
+    JapaneseStoryVoices& operator=(const JapaneseStoryVoices&) = delete;
+    bool JPStoryVoicesExist() override { return true; }
+
+private:
+    ShellSceneHooks::Installation mInstallation{this};
 };
 
 TEST(UICutsceneTestHandler2013, ReadsItsNamedScriptAndASecondInitKeepsOnlyTheSecondRead) {
@@ -86,6 +102,50 @@ TEST(UICutsceneTestHandler2013, ReadsItsNamedScriptAndASecondInitKeepsOnlyTheSec
         handler.Deinit();
     }
     ui.DeinitViews();
+}
+
+// Voices are Japanese when that set is installed and the player did not choose English.
+TEST(UICutsceneTestHandler2013, TheVoiceLanguageFollowsTheInstalledSetAndTheChoice) {
+    struct Case {
+        const char* name;
+        bool installed;
+        const char* choice;  // "OPT_STR_STORY_LANGUAGE_NONJP"; null: not set
+        const char* voice;
+    } cases[] = {
+        {"no Japanese set", false, nullptr, "temp/story_VO/lang_en/INTRO_01_EN.wav"},
+        {"installed, not chosen", true, nullptr, "temp/story_VO/lang_jp/INTRO_01_JP.wav"},
+        {"installed, Japanese", true, "Japanese", "temp/story_VO/lang_jp/INTRO_01_JP.wav"},
+        {"installed, English", true, "English", "temp/story_VO/lang_en/INTRO_01_EN.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Files files;
+        files.files["temp/story/v.txt"] = "Text: INTRO_01\nHeader: Left Guide\n";
+        Game game;
+        game.options.SetOptionString("OPT_STR_OPTIONSSTATUS", "Nothing");
+        if (c.choice != nullptr) {
+            game.options.SetOptionString("OPT_STR_STORY_LANGUAGE_NONJP", c.choice);
+        }
+        std::optional<JapaneseStoryVoices> voices;
+        if (c.installed) {
+            voices.emplace();
+        }
+        VantorelleUI ui;
+        ui.Init(&game);
+        {
+            UICutsceneTestHandler2013 handler(ui.ScreenContext(), nullptr, "story/v.txt");
+            handler.Init();
+            // No voice file is there: the reader names the one it looked for.
+            ASSERT_EQ(handler.Script().events.size(), 1u);
+            bool named = false;
+            for (const std::string& problem : handler.Script().problems) {
+                named = named || problem.find(std::string("Path: ") + c.voice) != std::string::npos;
+            }
+            EXPECT_TRUE(named) << ::testing::PrintToString(handler.Script().problems);
+            handler.Deinit();
+        }
+        ui.DeinitViews();
+    }
 }
 
 TEST(UICutsceneTestHandler2013, AMissingScriptReadsAsAnEmptyCutscene) {
