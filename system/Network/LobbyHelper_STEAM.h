@@ -179,6 +179,8 @@ public:
     CSteamID GetLobbyId() const { return mLobbyId; }
     const std::vector<CSteamID>& GetSpectators() const { return mSpectators; }
     CSteamID GetSpectateTarget() const { return mSpectateTarget; }
+    // The member whose early table is held (invalid when none is).
+    CSteamID GetEarlyCharSelectSender() const { return mEarlyTableSender; }
 
 protected:
     // The platform's callback entries.
