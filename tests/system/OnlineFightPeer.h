@@ -205,7 +205,9 @@ public:
         GameState::inputBufSize = ZInput::kSerializedSize;
         mStarted = ggpo_start_spectating(&GameState::ggpo, &callbacks, "Vantorelle", 2,
                                          ZInput::kSerializedSize, 7002, hostText,
-                                         0) == GGPO_ERRORCODE_SUCCESS;
+                                         0) == GGPO_ERRORCODE_SUCCESS &&
+                   // The host is never given up on: a loaded machine may stall it for a while.
+                   ggpo_set_disconnect_timeout(GameState::ggpo, 0) == GGPO_ERRORCODE_SUCCESS;
         GameState::GGPOState = 5;
     }
     ~Watcher() {
