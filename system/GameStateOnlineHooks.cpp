@@ -12,6 +12,7 @@
 #include "ui/views/RemoteCharSelect2.h"
 #include "ui/views/ScreenPictures.h"
 #include "ui/views/UIAvatar.h"
+#include "ui/views/UIMessageData.h"
 
 namespace {
 
@@ -19,6 +20,15 @@ class GameLobbyHooks final : public LobbyHelperHooks {
 public:
     explicit GameLobbyHooks(Scene* scene) : mScene(scene) {}
     int GetSceneState() override { return mScene->mSceneState; }
+    // Deferred: the helper reports from inside the platform's callback pump, and the screens
+    // answer through the helper again.
+    void SendOptionCodeToView(const char* view, int optionCode) override {
+        mScene->mUI.DeferredMsgToView<UIMSG_LOBBY_UPDATE>(view, UILobbyUpdate{optionCode, 0},
+                                                          false);
+    }
+    const void* GetCharacterFileFromCharacterIndex(int index) override {
+        return mScene->mCharSelect.GetCharacterFileFromCharacterIndex(index);
+    }
     void SetKickedFromLobby() override { mScene->mUI.SetKickedFromLobby(true); }
     bool IsBannedFromOnline() override { return theSystemHelper.IsBannedFromOnline(); }
     bool CopyTextToClipboard(const char* text) override {

@@ -313,14 +313,15 @@ bool SceneUIQueries::SetSpectatedFight(LobbyHelper* helper) {
     if (helper == nullptr) {
         return false;
     }
-    // Two sides of three, as the spectator data carries them; slots it leaves out stay default.
-    // The table has all four sides: the two the data does not carry keep what they hold.
+    // The watched player's whole table, four sides of three; the first two are the fight's and
+    // a slot the data leaves out of them stays default, while a slot left out of the other two
+    // keeps what it holds.
     CharSelect::Team teams[CharSelect::kNumSides] = {};
     const CharSelect::Team* held = mScene->mCharSelect.GetTeams();
     for (int side = 2; side < CharSelect::kNumSides; ++side) {
         std::copy(held[side], held[side] + CharSelect::kSlotsPerSide, teams[side]);
     }
-    for (int side = 0; side < 2; ++side) {
+    for (int side = 0; side < CharSelect::kNumSides; ++side) {
         for (int member = 0; member < CharSelect::kSlotsPerSide; ++member) {
             LobbyCharSelectInfo info;
             if (!helper->GetSpectatorCharSelectInfo(side, member, info)) {

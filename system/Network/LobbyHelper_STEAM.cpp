@@ -341,6 +341,7 @@ void LobbyHelper_STEAM::LeaveCurrentLobby() {
     }
     mLobbyId = CSteamID();
     mMessageQueue.clear();
+    mEarlyTableSender = CSteamID();
     mLobbyList.clear();
     mLobbyInfo.ClearMetadata();
 }
@@ -492,6 +493,7 @@ void LobbyHelper_STEAM::InitiateGame() {
 
 void LobbyHelper_STEAM::ResetMatchInfo() {
     mSpectateTarget = CSteamID();
+    mEarlyTableSender = CSteamID();
     mSpecP1 = CSteamID();
     mSpecP2 = CSteamID();
     mSpectators.clear();

@@ -179,6 +179,8 @@ public:
     CSteamID GetLobbyId() const { return mLobbyId; }
     const std::vector<CSteamID>& GetSpectators() const { return mSpectators; }
     CSteamID GetSpectateTarget() const { return mSpectateTarget; }
+    // The member whose early table is held (invalid when none is).
+    CSteamID GetEarlyCharSelectSender() const { return mEarlyTableSender; }
 
 protected:
     // The platform's callback entries.
@@ -203,6 +205,11 @@ protected:
     void RestartAvatarTimer();
     // Drops a message that failed its checks, naming why.
     static void LogDropped(const char* what, const char* why);
+    // The spectate target was just named: a table it sent before (held on arrival) is taken as
+    // if it came now; a table held from anybody else is forgotten.
+    void TakeEarlyCharSelectInfo();
+    // The table and stage of the watched fight have arrived.
+    void AcceptCharSelectInfo(const SpectatorCharSelect_STEAM& table);
 
     ISteamMatchmaking* Matchmaking() const;
 
@@ -241,6 +248,10 @@ protected:
                                                 [LobbyMessages::kMembersPerSide];
     int32_t mSpectatorWorldIndex = -1;
     bool mSpectatorInfoReceived = false;
+    // A table from a lobby member who was not (yet) the spectate target: its "SPCS" travels
+    // directly and may overtake the host's "SPEC" that names the target. One is held, the last.
+    SpectatorCharSelect_STEAM mEarlyTable;
+    CSteamID mEarlyTableSender;
     std::vector<uint8_t> mP2PBuffer;
     uint64_t mAvatarTimerFrequency = 1;
     uint64_t mAvatarTimerStart = 0;

@@ -163,10 +163,22 @@ bool LobbyHelper_STEAM::HandleP2PMessage(CSteamID sender, const void* message, i
         LogDropped("peer packet on channel 42", "not a character-select table");
         return false;
     }
+    SpectatorCharSelect_STEAM packet;
+    const bool whole =
+        SpectatorCharSelect_STEAM::Decode(message, static_cast<size_t>(length), &packet);
     if (sender != mSpectateTarget || !sender.IsValid()) {
         ZOutputFunc(
             "We got character select info, but it wasn't from our spectate "
             "target...wtf?  Ignoring...\n");
+        // The host's "SPEC" may still be on its way: a lobby member's table is kept until it
+        // comes, and taken if it names that member.
+        if (whole && sender.IsValid() && !mSpectatorInfoReceived &&
+            IsMemberOfCurrentLobby(sender)) {
+            ZOutputFunc("Holding the character select info of %" PRIu64 " for later.\n",
+                        sender.ConvertToUint64());
+            mEarlyTable = packet;
+            mEarlyTableSender = sender;
+        }
         return true;
     }
     ZOutputFunc("Got char select info from our spectator host!\n");
@@ -176,24 +188,42 @@ bool LobbyHelper_STEAM::HandleP2PMessage(CSteamID sender, const void* message, i
             "same...\n");
         return true;
     }
-    SpectatorCharSelect_STEAM packet;
-    if (!SpectatorCharSelect_STEAM::Decode(message, static_cast<size_t>(length), &packet)) {
+    if (!whole) {
         LogDropped("character-select table", "not of its 440 bytes");
         return true;
     }
+    AcceptCharSelectInfo(packet);
+    return true;
+}
+
+void LobbyHelper_STEAM::AcceptCharSelectInfo(const SpectatorCharSelect_STEAM& table) {
     LobbyHelperHooks& hooks = LobbyHelperHooks::Get();
     for (int side = 0; side < LobbyMessages::kSides; ++side) {
         for (int member = 0; member < LobbyMessages::kMembersPerSide; ++member) {
-            LobbyCharSelectInfo slot = packet.table[side][member];
+            LobbyCharSelectInfo slot = table.table[side][member];
             slot.mCharacterFile =
                 slot.mState != 0 ? hooks.GetCharacterFileFromCharacterIndex(slot.mCharacterIndex)
                                  : nullptr;
             mSpectatorCharSelectInfo[side][member] = slot;
         }
     }
-    mSpectatorWorldIndex = packet.stageIndex;
+    mSpectatorWorldIndex = table.stageIndex;
     mSpectatorInfoReceived = true;
-    return true;
+}
+
+void LobbyHelper_STEAM::TakeEarlyCharSelectInfo() {
+    const CSteamID sender = mEarlyTableSender;
+    mEarlyTableSender = CSteamID();
+    if (!sender.IsValid() || sender != mSpectateTarget) {
+        return;
+    }
+    // Still a member: one who left in between sends no fight to follow.
+    if (!IsMemberOfCurrentLobby(sender)) {
+        LogDropped("held character-select table", "its sender left the lobby");
+        return;
+    }
+    ZOutputFunc("Taking the character select info our spectate target sent earlier.\n");
+    AcceptCharSelectInfo(mEarlyTable);
 }
 
 bool LobbyHelper_STEAM::GetSpectatorCharSelectInfo(int side, int member, LobbyCharSelectInfo& out) {

@@ -378,6 +378,7 @@ bool SocialLobbyHelper_STEAM::HandleSpectateInfo(const SpectateInfo_STEAM* watch
         mHostName.clear();
         mOpponentName.clear();
         UpdateSpectatorNames();
+        TakeEarlyCharSelectInfo();
         return true;
     }
     if (CSteamID(watch->player1) == self && watch->watchesPlayer1) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "Libraries/ggpo/src/source/ggpo.h"
 #include "include_Z/Character/ZInput.h"
@@ -52,8 +53,11 @@ inline bool SessionRollsBack() {
 
 class Peer final {
 public:
-    // Side 0 plays player 1. `disconnectMs` 0: the opponent is never given up on.
-    Peer(int side, uint64_t opponent, int disconnectMs = 0) : mSide(side) {
+    // Side 0 plays player 1. `disconnectMs` 0: the opponent is never given up on. Each of
+    // `spectators` (platform users) is sent the match's confirmed inputs as it goes.
+    Peer(int side, uint64_t opponent, int disconnectMs = 0,
+         const std::vector<uint64_t>& spectators = {})
+        : mSide(side) {
         fight.files.rollbackQuery = &SessionRollsBack;
         fight.Step();
         // The sound choices' sequence starts where the two sides agreed too; left alone it
@@ -91,6 +95,19 @@ public:
                        ggpo_set_frame_delay(GameState::ggpo, mLocal, 2) == GGPO_ERRORCODE_SUCCESS &&
                        ggpo_set_disconnect_timeout(GameState::ggpo, disconnectMs) ==
                            GGPO_ERRORCODE_SUCCESS;
+            int number = 3;
+            for (const uint64_t spectator : spectators) {
+                GGPOPlayer watcher{};
+                watcher.size = sizeof watcher;
+                watcher.type = GGPO_PLAYER_SPECTATOR;
+                watcher.player_num = number++;
+                std::snprintf(watcher.ip_address, sizeof watcher.ip_address, "%llu",
+                              static_cast<unsigned long long>(spectator));
+                watcher.socket = 0xFFFFFFFFu;
+                GGPOPlayerHandle handle = nullptr;
+                mStarted = mStarted && ggpo_add_player(GameState::ggpo, &watcher, &handle) ==
+                                           GGPO_ERRORCODE_SUCCESS;
+            }
         }
         GameState::inputBufSize = ZInput::kSerializedSize;
         GameState::GGPOState = 5;
@@ -162,6 +179,108 @@ private:
     bool mStarted = false;
     GGPOPlayerHandle mLocal = nullptr;
     int mFought = 0;
+};
+
+// A spectator of such a fight: it watches `host` (a platform user playing one side) through the
+// rollback layer's spectator session and plays every frame it is handed on `fight`, whose match
+// slots the caller fills before the first Step. The checksum of each frame it reached is kept
+// the way the players keep theirs (the state after that many frames), so the two can be
+// compared. Shares the process-wide rollback glue with Peer: one of either per process.
+class Watcher final {
+public:
+    explicit Watcher(uint64_t host) {
+        fight.files.rollbackQuery = &SessionRollsBack;
+        GameState::pScene = &fight.scene;
+        mSums.fill(-1);
+        GGPOSessionCallbacks callbacks{};
+        callbacks.start_game = &GameState::gTESTggpoBegin;
+        callbacks.save_state = &NeverSaves;
+        callbacks.load_state = &NeverLoads;
+        callbacks.log_state = &GameState::gGGPOLogGameState;
+        callbacks.free_state = &GameState::gfreeSaveStateBuffer;
+        callbacks.advance_frame = &NeverAdvances;
+        callbacks.on_event = &CountsEvents;
+        char hostText[32];
+        std::snprintf(hostText, sizeof hostText, "%llu", static_cast<unsigned long long>(host));
+        GameState::inputBufSize = ZInput::kSerializedSize;
+        mStarted = ggpo_start_spectating(&GameState::ggpo, &callbacks, "Vantorelle", 2,
+                                         ZInput::kSerializedSize, 7002, hostText,
+                                         0) == GGPO_ERRORCODE_SUCCESS &&
+                   // The host is never given up on: a loaded machine may stall it for a while.
+                   ggpo_set_disconnect_timeout(GameState::ggpo, 0) == GGPO_ERRORCODE_SUCCESS;
+        GameState::GGPOState = 5;
+    }
+    ~Watcher() {
+        GameState::DeInitGGPO();
+        GameState::pScene = nullptr;
+        GameState::GGPOState = 1;
+    }
+    Watcher(const Watcher&) = delete;
+    Watcher& operator=(const Watcher&) = delete;
+
+    bool Started() const { return mStarted; }
+
+    // The session's idle work, then the next frame when it has arrived; true when one played.
+    // The first call loads the match from the slots.
+    bool Step() {
+        if (!mStarted) {
+            return false;
+        }
+        if (fight.frame == 0) {
+            fight.Step();
+            // The sound choices' sequence starts where the players' did.
+            SoundChooser::SetCurrentRandomSeed(HeadlessFight::kSeed);
+            mSums[0] = ChecksumAt(0);
+        }
+        ggpo_idle(GameState::ggpo, 0);
+        unsigned char both[2 * ZInput::kSerializedSize] = {};
+        if (ggpo_synchronize_input(GameState::ggpo, both, sizeof both, nullptr) !=
+            GGPO_ERRORCODE_SUCCESS) {
+            return false;
+        }
+        ZInput inputs[2];
+        unsigned char* cursor = both;
+        for (ZInput& input : inputs) {
+            ZInput received;
+            received.Deserialize(cursor);
+            received.CopyTo(&input, true);
+        }
+        fight.scene.Update(true, inputs);
+        ggpo_advance_frame(GameState::ggpo);
+        ++mFrames;
+        if (mFrames <= kFrames) {
+            mSums[static_cast<size_t>(mFrames)] = ChecksumAt(mFrames);
+        }
+        return true;
+    }
+
+    // Frames played so far.
+    int Frames() const { return mFrames; }
+    const Checksums& FrameChecksums() const { return mSums; }
+
+    HeadlessFight fight;
+
+private:
+    // A spectator never rolls back: the session never asks for these.
+    static bool NeverSaves(unsigned char**, int*, int*, int) { return false; }
+    static bool NeverLoads(unsigned char*, int) { return false; }
+    static bool NeverAdvances(int) { return false; }
+    static bool CountsEvents(GGPOEvent*) { return true; }
+    // The checksum of a savestate of the current state, as fight frame `frame`.
+    int32_t ChecksumAt(int frame) {
+        unsigned char* bytes = nullptr;
+        int length = 0;
+        int checksum = -1;
+        if (!fight.scene.createSaveState(&bytes, &length, &checksum, frame)) {
+            checksum = -1;
+        }
+        fight.scene.freeSaveStateBuffer(bytes);
+        return checksum;
+    }
+
+    bool mStarted = false;
+    int mFrames = 0;
+    Checksums mSums{};
 };
 
 }  // namespace onlinefight

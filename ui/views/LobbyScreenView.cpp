@@ -18,6 +18,7 @@
 #include "ui/views/LobbyLeftEdge.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/UIAvatar.h"
+#include "ui/views/UIHandler.h"
 #include "ui/views/UIMessageData.h"
 #include "ui/views/UIScreenContext.h"
 #include "ui/views/VantorelleUI.h"
@@ -473,9 +474,15 @@ void LobbyScreenView::Leaving(bool toMatch) {
     }
     mLobbyOutAnim = ViewAnimations::Play(mView, "Lobby_Out");
     ViewAnimations::Play(mView, "Numbers_Off");
+    // Into a match the boxes of the lobby's places slide out and keep their contents (they are
+    // redrawn on return); out of the lobby every box is emptied as well.
+    const int places = mRoom != nullptr ? std::min<int>(mRoom->Lobby().lobbySize, kBoxes) : 0;
     for (int box = 0; box < kBoxes; ++box) {
         if (!toMatch) {
             BoxOut(box);
+        } else if (box < places && mBoxIn[static_cast<size_t>(box)]) {
+            mBoxIn[static_cast<size_t>(box)] = false;
+            ViewAnimations::Play(mView, ("Player_0" + std::to_string(box + 1) + "_Out").c_str());
         }
     }
     for (int a = 0; a < 4; ++a) {
@@ -494,6 +501,9 @@ void LobbyScreenView::Leaving(bool toMatch) {
         // The next lobby starts with a fresh grid and fresh avatar pictures.
         mCursor.Reset();
         UIAvatar::Clear();
+    } else if (UIHandler* menu = mContext->UI().GetActiveView("MainMenu_New")) {
+        // The main menu's message line goes with the lobby; "MessageShow" brings it back.
+        ViewAnimations::Play(menu->GetView(), "MessageHide");
     }
 }
 

@@ -7,12 +7,16 @@
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Scene/CharSelect.h"
+#include "include_Z/Scene/WorldList.h"
 #include "render/Renderer.h"
+#include "system/Network/LobbyRoomPorts.h"
 #include "system/OptionsContainer.h"
 #include "ui/views/CharSelectScreenSetup.h"
 #include "ui/views/CharSelectScreenView.h"
+#include "ui/views/DodovSoundSystem.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/ScreenShell.h"
+#include "ui/views/SpectatorCharSelect.h"
 #include "ui/views/UIMessageData.h"
 #include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleUI.h"
@@ -191,11 +195,22 @@ void UICharSelectHandler::Leave(int outcome) {
     using Outcome = CharSelectSession::Outcome;
     mPrivate->leaving = true;
     mPrivate->view->Stop();
-    if (Context().Game().IsOnlineFight()) {
-        theRCS2.DoneSending();
-    }
     UISceneQueries& game = Context().Game();
     const bool toFight = outcome == static_cast<int>(Outcome::kToFight);
+    if (game.IsOnlineFight()) {
+        theRCS2.DoneSending();
+        // Members watching this player follow the fight from these teams and this stage; a
+        // back-out starts no fight, so they are told nothing then.
+        LobbyRoomServices* lobby = game.LobbyServices();
+        const WorldList* stages = game.StageList();
+        if (toFight && lobby != nullptr && stages != nullptr) {
+            SpectatorCharSelect::Send(
+                lobby->SocialLobbyHelper(), mPrivate->session->Teams().Select(),
+                stages->GetWorldIndex(), [](const std::string& name) {
+                    return DodovSoundSystem::GameServices::Get().UseJapaneseVoice(name);
+                });
+        }
+    }
     if (toFight) {
         game.SetSceneState(UISceneQueries::SCENE_LOADING_FIGHT, false);
         game.StartInputRecording();

@@ -63,7 +63,13 @@ void UILobbyHandler::Init() {
     Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_NONE);
     Controller::SetRemoteMultiP2Mode(false);
     if (Context().Game().TakeLeaveLobbyAfterMatch() || mPrivate->room.Kicked()) {
-        Context().UI().ScheduleRemoveView(1, true);
+        VantorelleUI& ui = Context().UI();
+        ui.ScheduleRemoveView(1, true);
+        // Entered while the stack is being restored after the match: this removal ends the
+        // restore, so the UI manager may go on popping.
+        if (!ui.IsUnspoolIdle()) {
+            ui.SetUnspoolOverride(true);
+        }
     }
     Dodov::Scene* scene = nullptr;
     if (Context().UI().AddScene(kSceneFile, &scene, true, 90) && scene != nullptr) {

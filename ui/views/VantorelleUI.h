@@ -112,6 +112,8 @@ public:
     void SetUnspoolMainMenu();
     void SetUnspoolAutoInit(bool flag);
     void SetUnspoolOverride(bool flag) { mUnspoolOverride = flag; }
+    // The restore may go on (set when one completed, or by a screen that ends it).
+    bool IsUnspoolOverride() const { return mUnspoolOverride; }
     bool IsUnspoolIdle() const { return mUnspoolIdle; }
     // Set when the social lobby reports that this player was kicked; while it is set the scene
     // shows its disconnect notice.

@@ -144,9 +144,11 @@ TEST_F(LobbyHelperOffline, SpectatorTableComesOnlyFromTheTargetAndOnlyOnce) {
     other.stageIndex = 8;
     const auto otherBytes = other.Encode();
 
-    // From a member who is not the target, even first: ignored.
+    // From a member who is not the target, even first: ignored; and without a lobby the sender
+    // is nobody's member, so it is not held for later either.
     EXPECT_TRUE(mHelper.HandleP2PMessage(player1, otherBytes.data(), 440));
     EXPECT_FALSE(mHelper.WasSpectatorCharSelectInfoReceived());
+    EXPECT_FALSE(mHelper.GetEarlyCharSelectSender().IsValid());
     // Short, or not a table at all.
     EXPECT_TRUE(mHelper.HandleP2PMessage(player2, bytes.data(), 439));
     EXPECT_FALSE(mHelper.WasSpectatorCharSelectInfoReceived());

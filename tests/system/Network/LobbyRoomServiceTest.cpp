@@ -3,22 +3,32 @@
 // lobby through the room (its presets and settings), the two others find it and join, everybody
 // readies, the host's "SRTC" starts every member's countdown, the host pairs two members at 5
 // ("MINF") and sends the third to watch ("SPEC"), and its "STRT" sends the paired two into their
-// match while the third waits as the named spectator. The paired two fight the sample fight over
-// UDP between their processes through the game's rollback glue until both confirmed the same
-// frames; then they come back to the lobby, and everybody sees them back. Each game keeps its own
-// lobby clock, moved on a fixed step per pump round; every wait pumps the platform's callbacks
-// until an event.
+// match while the third waits as the named spectator. The watched player's character select
+// sends its teams and stage to its spectators ("SPCS"); the spectator's screen takes them, finds
+// both players in their game and launches the fight as a spectator. The paired two fight the
+// sample fight over UDP between their processes through the game's rollback glue until both
+// confirmed the same frames, the watched one also feeding the spectator's session, which plays
+// every frame it is handed on the teams it received and must reach the same checksums; then
+// everybody comes back to the lobby and sees the others back. Each game keeps its own lobby
+// clock, moved on a fixed step per pump round; every wait pumps the platform's callbacks until
+// an event.
 #include "system/Network/LobbyRoom.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
+#include "include_Z/Scene/CharSelect.h"
 #include "system/Network/SocialLobbyHelper_STEAM.h"
 #include "system/OptionsContainer.h"
 #include "tests/common/TempDir.h"
 #include "tests/system/Network/LobbyTestSupport.h"
 #include "tests/system/OnlineFightPeer.h"
+#include "ui/views/SpectatorCharSelect.h"
+#include "ui/views/UISceneQueries.h"
+#include "ui/views/VantorelleUI.h"
 
 using lobbytest::ChildGame;
 using lobbytest::IdOf;
@@ -83,6 +93,12 @@ public:
 
 struct Game : lobbytest::GameOf<SocialLobbyHelper_STEAM> {
     explicit Game(uint32_t account) : services(&helper, account), room(&services, &view) {
+        // Received teams name their characters from the game's own character list, as the
+        // game's hooks answer from its character select.
+        characters.Init("temp/char_ruvur.txt");
+        hooks.characterFile = [this](int index) -> const void* {
+            return characters.GetCharacterFileFromCharacterIndex(index);
+        };
         room.Enter();
     }
     // Pump rounds with the room's frame and clock, until `done`.
@@ -101,10 +117,46 @@ struct Game : lobbytest::GameOf<SocialLobbyHelper_STEAM> {
         return count;
     }
 
+    SampleContentFiles content;
+    CharSelect characters;
     Services services;
     QuietView view;
     LobbyRoom room;
 };
+
+int CharacterIndex(const CharSelect& select, const char* name) {
+    for (int i = 0; i < select.GetNumCharacters(); ++i) {
+        if (select.GetCharacterFileFromCharacterIndex(i)->mListName == name) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The watched player's character select, done: the sample match's teams (Brasca against Lioth in
+// her second colour) and its stage go to the spectators the helper lists.
+bool SendTeamsToSpectators(Game* game, int stage) {
+    CharSelect& select = game->characters;
+    for (int side = 0; side < CharSelect::kNumSides; ++side) {
+        for (int member = 0; member < CharSelect::kSlotsPerSide; ++member) {
+            *select.GetInfo(side, member) = CharSelect::InfoStruct();
+        }
+    }
+    const int picks[2][2] = {{CharacterIndex(select, "Brasca"), 1},
+                             {CharacterIndex(select, "Lioth"), 2}};
+    for (int side = 0; side < 2; ++side) {
+        CharSelect::InfoStruct& point = *select.GetInfo(side, 0);
+        point.mState = 8;  // done
+        point.mCharacterIndex = picks[side][0];
+        point.mColor = picks[side][1];
+        point.mCharacterFile = select.GetCharacterFileFromCharacterIndex(picks[side][0]);
+        point.mFirstOfCharacter = 1;
+        if (point.mCharacterFile == nullptr) {
+            return false;
+        }
+    }
+    return SpectatorCharSelect::Send(&game->helper, select, stage, nullptr);
+}
 
 // A digest of the fight's checksums up to the last kept frame; "" when a frame was never saved.
 std::string Digest(const onlinefight::Checksums& checksums) {
@@ -133,6 +185,16 @@ std::string FightTheMatch(Game* game) {
     }
     const uint64_t self = game->services.SelfPlatformId();
     const uint64_t them = opponent->GetPlatformId();
+    // The members the host sent to watch this player.
+    std::vector<uint64_t> spectators;
+    for (int i = 0; i < game->helper.GetNumSpectators(); ++i) {
+        char text[32] = {};
+        int localPort = -1;
+        int remotePort = -1;
+        if (game->helper.GetSpectatorConnectionInformationByIndex(i, text, localPort, remotePort)) {
+            spectators.push_back(std::strtoull(text, nullptr, 10));
+        }
+    }
     const auto frame = [game] {
         LobbyHelper_STEAM::StaticFrameBegin(true);
         SteamAPI_RunCallbacks();
@@ -142,9 +204,13 @@ std::string FightTheMatch(Game* game) {
     };
     std::string mine;
     {
-        onlinefight::Peer peer(self < them ? 0 : 1, them);
+        onlinefight::Peer peer(self < them ? 0 : 1, them, 0, spectators);
         if (!peer.Started()) {
             return "the rollback session did not start";
+        }
+        if (!spectators.empty() &&
+            !SendTeamsToSpectators(game, peer.fight.scene.mWorlds.GetWorldIndex())) {
+            return "the teams were not sent to the spectators";
         }
         for (const lobbytest::Patience patience; patience.More() && !peer.KeptFramesFinal();) {
             frame();
@@ -177,18 +243,108 @@ std::string FightTheMatch(Game* game) {
         if (MemberData(game->helper, account, "FightSum") != mine) {
             return "the two sides saw different matches";
         }
+        // The spectator plays what this session hands it; it reports the same frames.
+        for (const uint64_t spectator : spectators) {
+            const uint32_t watcher = static_cast<uint32_t>(spectator & 0xFFFFFFFFu);
+            if (!game->Pump([&] {
+                    peer.Idle();
+                    game->room.Update();
+                    return !MemberData(game->helper, watcher, "WatchSum").empty();
+                })) {
+                return "the spectator never finished watching";
+            }
+            if (MemberData(game->helper, watcher, "WatchSum") != mine) {
+                return "the spectator saw another match";
+            }
+        }
     }
     // Back from the match: the screen is shown again and re-initialises.
     game->room.ReInit();
     return "";
 }
 
+// The spectator's road, as its lobby screen runs it: the watched player's teams arrive, both
+// players are in their game, so the screen copies the teams and the stage into the scene's
+// character select and leaves for the fight; the fight loads its slots from them and plays every
+// frame the watched player's session hands over, up to the kept frames; their checksums are
+// published for the watched player to compare. The session stays until that player is done.
+std::string WatchTheMatch(Game* game) {
+    LobbyRoom& room = game->room;
+    LobbyRoom::SpectatorStep step = LobbyRoom::SpectatorStep::kNone;
+    if (!game->Run([&] {
+            step = room.UpdateSpectator();
+            return step != LobbyRoom::SpectatorStep::kNone;
+        })) {
+        return "the watched player's teams never came";
+    }
+    if (step != LobbyRoom::SpectatorStep::kLaunch) {
+        return "the spectator launch was undone";
+    }
+    const CSteamID target = game->helper.GetSpectateTarget();
+    onlinefight::Watcher watcher(target.ConvertToUint64());
+    Scene& scene = watcher.fight.scene;
+    if (!scene.mUI.ScreenContext().Game().SetSpectatedFight(&game->helper)) {
+        return "the scene did not take the watched fight";
+    }
+    room.BeginExit(true);
+    // The match loading's first step: its slots from character select.
+    scene.TakeMatchSlotsFromCharSelect();
+    int fighting = 0;
+    for (const Scene::MatchSlot& slot : scene.mMatchSlots) {
+        fighting += slot.takesPart ? 1 : 0;
+    }
+    if (fighting != 2 || scene.mMatchSlots[0].fileName != "temp/Brasca.foit" ||
+        scene.mMatchSlots[3].fileName != "temp/Lioth.foit" || scene.mMatchSlots[3].colour != 2 ||
+        scene.mWorlds.GetWorldIndex() != 0) {
+        return "the spectator's fight is not the watched teams and stage";
+    }
+    // The players of this test fight the sample match as a versus fight (OnlineFightPeer);
+    // the spectator follows the same kind.
+    scene.mFightType = Scene::FIGHT_TYPE_LOCAL_VERSUS;
+    if (!watcher.Started()) {
+        return "the spectator session did not start";
+    }
+    const auto frame = [game] {
+        LobbyHelper_STEAM::StaticFrameBegin(true);
+        SteamAPI_RunCallbacks();
+        game->helper.Update();
+        game->room.Update();
+    };
+    for (const lobbytest::Patience patience;
+         patience.More() && watcher.Frames() < onlinefight::kFrames;) {
+        frame();
+        if (!watcher.Step()) {
+            lobbytest::WaitForService();
+        }
+    }
+    if (watcher.Frames() < onlinefight::kFrames) {
+        return "the spectator saw only " + std::to_string(watcher.Frames()) + " frames";
+    }
+    const std::string seen = Digest(watcher.FrameChecksums());
+    if (seen.empty()) {
+        return "a watched frame has no checksum";
+    }
+    game->helper.SetUserMetadataString("WatchSum", seen);
+    const uint32_t watched = static_cast<uint32_t>(target.ConvertToUint64() & 0xFFFFFFFFu);
+    if (!game->Pump([&] {
+            watcher.Step();
+            game->room.Update();
+            return MemberData(game->helper, watched, "InGame").empty();
+        })) {
+        return "the watched player never came back";
+    }
+    // Back from the match, as a player comes back.
+    game->room.ReInit();
+    return "";
+}
+
 // Until the paired two are in their match (every member sees their "InGame"); the paired two
-// fight it while the third waits as the spectator the host named; then everybody is back in the
-// lobby (nobody "InGame"), and each game marks itself done and stays until all three are, so
+// fight it while the third watches as the spectator the host named; then everybody is back in
+// the lobby (nobody "InGame"), and each game marks itself done and stays until all three are, so
 // nobody leaves while another still looks.
 std::string Finish(Game* game) {
-    if (!game->Run([&] { return game->InGameCount() == 2; })) {
+    // The spectator may be in the match too by the time a slow player looks.
+    if (!game->Run([&] { return game->InGameCount() >= 2; })) {
         return "the paired members never went into their match";
     }
     if (game->room.InGame() == (game->room.SpectateLaunch() || game->view.specShown > 0)) {
@@ -197,14 +353,12 @@ std::string Finish(Game* game) {
     if (game->room.InGame() != game->view.leftToMatch) {
         return "a paired member's screen did not leave for the match";
     }
+    const std::string match = game->room.InGame() ? FightTheMatch(game) : WatchTheMatch(game);
+    if (!match.empty()) {
+        return match;
+    }
     if (game->room.InGame()) {
-        const std::string fought = FightTheMatch(game);
-        if (!fought.empty()) {
-            return fought;
-        }
-        if (game->room.InGame()) {
-            return "the screen still counts itself in the match";
-        }
+        return "the screen still counts itself in the match";
     }
     if (!game->Run([&] { return game->InGameCount() == 0; })) {
         return "the paired members never came back to the lobby";

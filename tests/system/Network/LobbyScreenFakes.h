@@ -161,7 +161,7 @@ public:
     UserId* GetSpecP1() override { return nullptr; }
     UserId* GetSpecP2() override { return nullptr; }
     void EnableLobbyHelper() override {}
-    bool IsLobbyHelperEnabled() const override { return true; }
+    bool IsLobbyHelperEnabled() const override { return enabled; }
     bool IsHostOfLobby() override { return host != nullptr && host == self; }
     bool IsHostOfLobby(UserId* user) override { return user != nullptr && user == host; }
     void PingEveryoneInLobby() override { ++pingAlls; }
@@ -235,7 +235,17 @@ public:
     void SendKick(UserId& target) override { kicked.push_back(target.GetPlatformId()); }
     bool IsSpectating() const override { return spectating; }
     void SetMatchmakingMode(MatchmakingMode mode) override { this->mode = mode; }
-    void SendCharSelectInfoToSpectators(const LobbyCharSelectInfo (*)[3], int) override {}
+    void SendCharSelectInfoToSpectators(const LobbyCharSelectInfo (*table)[3],
+                                        int stageIndex) override {
+        SentTable sentTable;
+        for (int side = 0; side < LobbyMessages::kSides; ++side) {
+            for (int member = 0; member < LobbyMessages::kMembersPerSide; ++member) {
+                sentTable.table[side][member] = table[side][member];
+            }
+        }
+        sentTable.stage = stageIndex;
+        tablesSent.push_back(sentTable);
+    }
     bool GetSpectatorCharSelectInfo(int side, int member, LobbyCharSelectInfo& out) override {
         const auto found = spectatorTable.find({side, member});
         if (found == spectatorTable.end()) {
@@ -250,7 +260,7 @@ public:
     }
     bool WasSpectatorCharSelectInfoReceived() const override { return spectatorInfo; }
     bool WasSpectatorGameInProgressMsgReceived() const override { return gameInProgress; }
-    int GetNumSpectators() const override { return 0; }
+    int GetNumSpectators() const override { return numSpectators; }
     bool CopyLobbyLinkToClipboard() override { return ++linkCopies > 0; }
 
     // Queues `bytes` as lobby chat from `sender`.
@@ -284,6 +294,14 @@ public:
     // The watched fight's teams by {side, member}, and its stage.
     std::map<std::pair<int, int>, LobbyCharSelectInfo> spectatorTable;
     int spectatorWorld = -1;
+    // What this player's character select sent its spectators.
+    struct SentTable {
+        LobbyCharSelectInfo table[LobbyMessages::kSides][LobbyMessages::kMembersPerSide];
+        int stage = -1;
+    };
+    std::vector<SentTable> tablesSent;
+    int numSpectators = 0;
+    bool enabled = true;
     std::vector<uint64_t> kicked;
     std::vector<Created> created;
     Info info;

@@ -137,6 +137,9 @@ public:
     void SetKickedFromLobby() override { kicked = true; }
     void ClearQuickRestart() override { ++quickRestartCleared; }
     const void* GetCharacterFileFromCharacterIndex(int index) override {
+        if (characterFile) {
+            return characterFile(index);
+        }
         return index >= 0 && index < kCharacters ? &characterFiles[index] : nullptr;
     }
     bool IsBetaProtocol() override { return beta; }
@@ -156,6 +159,8 @@ public:
     std::string clipboard;
     uint64_t ticks = 0;
     int characterFiles[kCharacters] = {};
+    // When set, character files come from here (a real character list) instead.
+    std::function<const void*(int)> characterFile;
 };
 
 // A generous wall-clock bound for searches that wait on another process (which may be slow to

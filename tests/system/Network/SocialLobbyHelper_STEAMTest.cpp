@@ -2,8 +2,9 @@
 // port chosen at run time: the host creates it, the guest and the spectator find it with the
 // search filters and join. Over lobby chat the host pairs host and guest ("MINF"), has the third
 // member watch the host ("SPEC") and sends it away ("KICK"), each message echoed back to the host
-// with its exact bytes; once the spectator says it watches, the host's character-select table
-// reaches it on channel 42.
+// with its exact bytes. Character-select tables on channel 42 may overtake the "SPEC": the guest's
+// and then the host's come before it, the spectator holds the last, and takes it once the "SPEC"
+// names the host as the member it watches; the host's table sent afterwards changes nothing.
 // A member who is not the host forges a "MINF": nobody takes it. Every wait pumps the platform's
 // callbacks until an event, with a generous bound.
 
@@ -112,6 +113,22 @@ OptionsContainer SearchOptions(int type, int size) {
     return options;
 }
 
+// A character-select table sent straight to `account` on channel 42, as a player's helper sends
+// it (the sender need not list the addressee as a spectator).
+void SendTableTo(uint32_t account, const LobbyCharSelectInfo (*table)[3], int stage) {
+    SpectatorCharSelect_STEAM packet;
+    for (int side = 0; side < 4; ++side) {
+        for (int member = 0; member < 3; ++member) {
+            packet.table[side][member] = table[side][member];
+        }
+    }
+    packet.stageIndex = stage;
+    const auto bytes = packet.Encode();
+    SteamNetworking()->SendP2PPacket(CSteamID(IdOf(account)), bytes.data(),
+                                     static_cast<uint32>(bytes.size()), k_EP2PSendReliable,
+                                     LobbyMessages::kSpectatorChannel);
+}
+
 std::string RunHost() {
     Game game;
     SocialLobbyHelper_STEAM& helper = game.helper;
@@ -207,6 +224,31 @@ std::string RunHost() {
     }
     helper.SetUserMetadataString("InGame", "true");
 
+    LobbyCharSelectInfo table[4][3];
+    table[0][0].mState = 5;
+    table[0][0].mCharacterIndex = 1;
+    table[0][0].mColor = 2;
+    table[1][0].mState = 5;
+    table[1][0].mCharacterIndex = 3;
+    // The table goes straight to the spectator's address, which the service hands out with the
+    // lobby's members: on a loaded machine it may not be here yet.
+    if (!game.Pump([&] {
+            return SteamNetworking()->AcceptP2PSessionWithUser(CSteamID(IdOf(kSpectator)));
+        })) {
+        return "the spectator's address never came";
+    }
+    // Before the "SPEC": once the spectator holds the guest's early table, the host's own.
+    if (!game.Pump([&] {
+            return MemberData(helper, kSpectator, "HeldFrom") == std::to_string(IdOf(kGuest));
+        })) {
+        return "the spectator never held the guest's early table";
+    }
+    SendTableTo(kSpectator, table, kStage);
+    if (!game.Pump([&] {
+            return MemberData(helper, kSpectator, "HeldFrom") == std::to_string(IdOf(kHost));
+        })) {
+        return "the spectator never held the host's early table";
+    }
     helper.SendSpectateInfoToLobby(game.User(kSpectator), game.User(kHost), game.User(kGuest), true,
                                    kSeed);
     if (!game.Pump([&] { return helper.GetNumSpectators() == 1; })) {
@@ -223,22 +265,8 @@ std::string RunHost() {
         return "the \"SPEC\" echo differs from its layout";
     }
 
-    LobbyCharSelectInfo table[4][3];
-    table[0][0].mState = 5;
-    table[0][0].mCharacterIndex = 1;
-    table[0][0].mColor = 2;
-    table[1][0].mState = 5;
-    table[1][0].mCharacterIndex = 3;
-    // The table goes straight to the spectator's address, which the service hands out with the
-    // lobby's members: on a loaded machine it may not be here yet.
-    if (!game.Pump([&] {
-            return SteamNetworking()->AcceptP2PSessionWithUser(CSteamID(IdOf(kSpectator)));
-        })) {
-        return "the spectator's address never came";
-    }
-    // "SPEC" reaches the spectator through the service, the table straight over UDP: nothing
-    // orders the two, and a table that comes before the spectator knows whom it watches is
-    // dropped (after its delivery was acknowledged). Wait until the spectator says it watches.
+    // The table through the helper, to the spectators it lists, once the spectator says it
+    // watches: it already has the early one and keeps it.
     if (!game.Pump([&] { return MemberData(helper, kSpectator, "Watching") == "true"; })) {
         return "the spectator never said it watches";
     }
@@ -300,6 +328,16 @@ std::string RunGuest() {
     if (!game.Pump([&] { return helper.GetNumPlayersInLobby() == 3; })) {
         return "the spectator never joined";
     }
+    // A table of another match, before anybody knows who watches whom.
+    if (!game.Pump([&] {
+            return SteamNetworking()->AcceptP2PSessionWithUser(CSteamID(IdOf(kSpectator)));
+        })) {
+        return "the spectator's address never came";
+    }
+    LobbyCharSelectInfo otherTable[4][3];
+    otherTable[0][0].mState = 5;
+    otherTable[0][0].mCharacterIndex = 2;
+    SendTableTo(kSpectator, otherTable, kStage + 3);
     // Not the host: a "MINF" of its own making must not pair anybody.
     MatchInfo_STEAM forged;
     forged.seed = 555;
@@ -366,8 +404,25 @@ std::string RunSpectator() {
         !helper.DidJoinSucceed()) {
         return "the spectator could not find or join the lobby";
     }
+    // Tables that come before the host's "SPEC" are held, one: the last.
+    for (const uint32_t sender : {kGuest, kHost}) {
+        if (!game.Pump(
+                [&] { return helper.GetEarlyCharSelectSender() == CSteamID(IdOf(sender)); })) {
+            return "the early table of " + std::to_string(sender) + " was not held";
+        }
+        if (helper.WasSpectatorCharSelectInfoReceived()) {
+            return "an early table counted before the \"SPEC\"";
+        }
+        helper.SetUserMetadataString("HeldFrom", std::to_string(IdOf(sender)));
+    }
     if (!game.Pump([&] { return helper.IsSpectating(); })) {
         return "no spectate info came";
+    }
+    // The "SPEC" names the host, whose table was held: it counts at once.
+    int early = -1;
+    if (!helper.WasSpectatorCharSelectInfoReceived() || !helper.GetSpectatorWorldIndex(early) ||
+        early != kStage || helper.GetEarlyCharSelectSender().IsValid()) {
+        return "the host's early table was not taken with the \"SPEC\"";
     }
     // From here a table from the watched host is taken: the host waits for this before sending.
     helper.SetUserMetadataString("Watching", "true");

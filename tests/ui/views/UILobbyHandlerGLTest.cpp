@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -33,7 +34,9 @@
 #include "ui/views/LobbyLeftEdge.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/ScreenShell.h"
+#include "ui/views/UIHandler.h"
 #include "ui/views/UISceneQueries.h"
+#include "ui/views/UIViewTable.h"
 #include "ui/views/VantorelleScreens.h"
 #include "ui/views/VantorelleUI.h"
 
@@ -393,6 +396,141 @@ TEST(UILobbyHandlerGL, ControlCCopiesTheLobbyLink) {
         press({0xA3, 0x43});
         EXPECT_EQ(party.at(0).lobby.linkCopies, 2);
         EXPECT_EQ(game.fightType, UISceneQueries::FIGHT_TYPE_NONE) << "the lobby sets up no fight";
+        ui.DeinitViews();
+    }
+    VantorelleScreens::Unregister();
+}
+
+// A lobby game whose scene takes the watched fight when asked, and the scene states it is sent.
+class SpectatingGame final : public UISceneQueries {
+public:
+    explicit SpectatingGame(LobbyRoomServices* services) : mServices(services) {}
+    LobbyRoomServices* LobbyServices() override { return mServices; }
+    bool SetSpectatedFight(LobbyHelper* helper) override {
+        fightsTaken += helper != nullptr ? 1 : 0;
+        return helper != nullptr;
+    }
+    void SetSceneState(int state, bool) override { states.push_back(state); }
+    int fightsTaken = 0;
+    std::vector<int> states;
+
+private:
+    LobbyRoomServices* mServices;
+};
+
+// The main menu under the lobby, reduced to its view.
+class MenuView final : public UIHandler {
+public:
+    MenuView(const UIScreenContext& context, Dodov::View* view) : UIHandler(context, view) {
+        mName = "MainMenu_New";
+    }
+};
+
+bool Playing(Dodov::View* view, const char* animation) {
+    return view != nullptr && view->GetActiveAnimations(animation).Count() > 0;
+}
+
+// A spectator whose watched fight arrived, with both players in their game: the screen hands the
+// fight to the scene, publishes that it is in a game and leaves for the match. The boxes of the
+// lobby's places slide out, keeping their contents, and the main menu's message line goes.
+TEST(UILobbyHandlerGL, ASpectatorLaunchLeavesForTheMatch) {
+    std::map<std::string, std::string> files = LobbyFiles();
+    files["temp/UI/Win/Main.gbs"] = BuiltContent("temp/UI/Win/Main.gbs");
+    GLTestContext context(1280, 720, files);
+    Localizer localizer;
+    localizer.LoadLocalization();
+    VantorelleScreens::Register();
+    {
+        lobbyfake::Party party(3);
+        party.viewer = party.users[0]->GetPlatformId();
+        party.at(0).lobby.peers = nullptr;
+        SpectatingGame game(&party.at(0).services);
+        VantorelleUI ui;
+        ui.Init(&game);
+        UIViewTable::Row menuRow;
+        menuRow.create = &MakeScreen<MenuView>;
+        menuRow.needsView = true;
+        UIViewTable::Game().Register("MainMenu_New", menuRow);
+        ui.AddScene("Main.gbs", true);
+        ASSERT_NE(ui.GetActiveScene("Main.gbs"), nullptr);
+        ui.AddView("MainMenu_New");
+        UIHandler* menu = ui.GetActiveView("MainMenu_New");
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(menu->GetView(), nullptr);
+        ui.AddView("Lobby");
+        LobbyOption created;
+        created.lobbySize = 4;
+        created.lobbyType = LOBBY_TYPE_ALL_PLAY;
+        ui.SendDataToView("Lobby", &created);
+        ZInput inputs[2];
+        for (int i = 0; i < 60; ++i) {
+            ui.Update(inputs, true);
+        }
+        UIHandler* lobby = ui.GetActiveView("Lobby");
+        ASSERT_NE(lobby, nullptr);
+        EXPECT_TRUE(game.states.empty());
+
+        lobbyfake::Lobby& helper = party.at(0).lobby;
+        helper.spectating = true;
+        helper.spectatorInfo = true;
+        helper.spectatingValid = true;
+        ui.Update(inputs, true);
+        EXPECT_EQ(game.fightsTaken, 1);
+        EXPECT_EQ(game.states, std::vector<int>{UISceneQueries::SCENE_LOADING_FIGHT});
+        EXPECT_EQ(party.Data(0, "InGame"), "true");
+        Dodov::View* view = lobby->GetView();
+        for (int box = 1; box <= 4; ++box) {
+            EXPECT_TRUE(Playing(view, ("Player_0" + std::to_string(box) + "_Out").c_str()))
+                << "box " << box;
+        }
+        EXPECT_FALSE(Playing(view, "Player_05_Out")) << "beyond the lobby's places";
+        EXPECT_TRUE(Playing(view, "Lobby_Out"));
+        EXPECT_TRUE(Playing(menu->GetView(), "MessageHide"));
+        // Going into a match keeps what the boxes show for the return.
+        const auto* name = dynamic_cast<const Dodov::Label*>(view->GetControl("P1_Name"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_STRNE(name->GetText().CStr(), "");
+        ui.DeinitViews();
+    }
+    VantorelleScreens::Unregister();
+}
+
+// A player who chose to leave the lobby after the match comes back while the UI restores its
+// stack: the screen removes itself again and lets the held restore go on.
+class LeavingGame final : public UISceneQueries {
+public:
+    explicit LeavingGame(LobbyRoomServices* services) : mServices(services) {}
+    LobbyRoomServices* LobbyServices() override { return mServices; }
+    int SceneState() const override { return SCENE_FIGHT; }
+    bool TakeLeaveLobbyAfterMatch() override { return std::exchange(leave, false); }
+    bool leave = true;
+
+private:
+    LobbyRoomServices* mServices;
+};
+
+TEST(UILobbyHandlerGL, LeavingAfterTheMatchEndsTheRestore) {
+    GLTestContext context(1280, 720, LobbyFiles());
+    Localizer localizer;
+    localizer.LoadLocalization();
+    VantorelleScreens::Register();
+    {
+        lobbyfake::Party party(2);
+        party.at(0).lobby.peers = nullptr;
+        LeavingGame game(&party.at(0).services);
+        VantorelleUI ui;
+        ui.Init(&game);
+        // A restore towards the main menu, held while the fight runs.
+        ui.SetUnspool("MainMenu_New");
+        ZInput inputs[2];
+        ui.Update(inputs, true);
+        ASSERT_FALSE(ui.IsUnspoolIdle());
+        ASSERT_FALSE(ui.IsUnspoolOverride());
+        ui.AddView("Lobby");
+        EXPECT_FALSE(game.leave) << "the screen asked";
+        EXPECT_TRUE(ui.IsUnspoolOverride());
+        ui.Update(inputs, true);
+        EXPECT_EQ(ui.GetActiveView("Lobby"), nullptr) << "it removed itself";
         ui.DeinitViews();
     }
     VantorelleScreens::Unregister();
