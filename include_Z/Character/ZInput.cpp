@@ -92,13 +92,15 @@ ZInput::ZInput(int dir, bool /*flag*/) {
     std::fill(std::begin(mButtons), std::end(mButtons), kUp);
 }
 
+ZInput::ZInput(const ZInputValues& values) : ZInputValues(values) {}
+
 ZInput::~ZInput() = default;
 
 ZInput::ZInput(const ZInput& other) {
     other.CopyTo(this, true);
 }
 
-ZInput& ZInput::AssignDeep(const ZInput& other) {
+ZInput& ZInput::operator=(const ZInput& other) {
     if (this != &other) {
         other.CopyTo(this, true);
     }
@@ -119,7 +121,7 @@ void ZInput::Init() {
 }
 
 void ZInput::CopyTo(ZInput* dest, bool deep) const {
-    dest->CopyFields(*this);
+    static_cast<ZInputValues&>(*dest) = *this;
     if (deep && mSlotOpChain) {
         dest->mSlotOpChain = mSlotOpChain->DeepCopy();
     } else {
@@ -193,7 +195,7 @@ int ZInput::NumDirsBetween(int a, int b) {
     return d;
 }
 
-int ZInput::NumDirsBetween(const ZInput& a, const ZInput& b) {
+int ZInput::NumDirsBetween(const ZInputValues& a, const ZInputValues& b) {
     return NumDirsBetween(a.mDir, b.mDir);
 }
 
@@ -207,14 +209,6 @@ bool ZInput::SetButton(int button, int state) {
     }
     mButtons[button] = static_cast<uint8_t>(state);
     return true;
-}
-
-int ZInput::GetButton(int button) const {
-    return (button >= 0 && button < kNumButtons) ? mButtons[button] : static_cast<int>(kAnyState);
-}
-
-bool ZInput::IsAnyButtonDown() const {
-    return std::any_of(mButtons, mButtons + kK, [](uint8_t s) { return s == kHeld; });
 }
 
 void ZInput::FillInPK() {
@@ -252,7 +246,7 @@ void ZInput::MakeAICompatible() {
     FillInPK();
 }
 
-bool ZInput::Equals(const ZInput* sampled, bool facingRight, SlotValueHolder* holder) const {
+bool ZInput::Equals(const ZInputValues* sampled, bool facingRight, SlotValueHolder* holder) const {
     const int s = facingRight ? sampled->mDir : OppositeDir(sampled->mDir);
     if (mDir >= kDirNone || s >= kDirNone) {
         return false;
@@ -300,13 +294,6 @@ bool ZInput::DoButtonStatesMatch(unsigned char pattern, unsigned char sampled) {
         default:
             return false;
     }
-}
-
-bool ZInput::StrictEquals(const ZInput* other) const {
-    const bool dirMatches =
-        other->mDir == mDir || other->mDir == mLazyDir1 || other->mDir == mLazyDir2;
-    return dirMatches && other->mNotDir == mNotDir &&
-           std::equal(std::begin(mButtons), std::end(mButtons), std::begin(other->mButtons));
 }
 
 void ZInput::DirToString(int dir, char* out, int n) {
@@ -448,21 +435,6 @@ bool ZInput::ReadFromReplayFile(ChunkReader& reader) {
     SetChargeTimeValue(0);
     mSlotOpChain.reset();
     return false;
-}
-
-// The network form is the values' first bytes: the directions, the button states, the charge
-// time low byte first and the negation as 0 or 1 (a bool's byte).
-static_assert(6 + ZInput::kNumButtons == ZInput::kSerializedSize, "the network form's layout");
-// Not standard layout under every compiler (the condition's owner), but never polymorphic: the
-// values stay the object's first bytes, which the offsets below check.
-static_assert(!std::is_polymorphic<ZInput>::value, "the values are the first bytes");
-
-void ZInput::CheckValueLayout() {
-    static_assert(offsetof(ZInput, mButtons) == 3 && offsetof(ZInput, mChargeTime) == 17 &&
-                      offsetof(ZInput, mNotDir) == 19 && sizeof(bool) == 1 &&
-                      offsetof(ZInput, mSpare) == kSerializedSize &&
-                      offsetof(ZInput, mSlotOpChain) == kValueBytes,
-                  "the values lie in the network form's order, with no padding among them");
 }
 
 void ZInput::Deserialize(unsigned char*& cursor) {

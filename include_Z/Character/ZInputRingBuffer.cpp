@@ -1,50 +1,38 @@
 #include "include_Z/Character/ZInputRingBuffer.h"
 
+#include <algorithm>
+
 #include "morvane/poison_clock.h"
 
-ZInputRingBuffer::ZInputRingBuffer(unsigned long n, const ZInput& fill)
-    : mInputs(n, fill), mMayHoldConditions(fill.GetSlotOpChain() != nullptr) {}
+static_assert(sizeof(ZInputValues) == ZInputValues::kSerializedSize,
+              "a history's bytes are its inputs' network form");
 
-ZInputRingBuffer& ZInputRingBuffer::AssignWhole(const ZInputRingBuffer& other) {
-    if (this == &other) {
-        return *this;
-    }
-    mInputs = other.mInputs;
-    mNewest = other.mNewest;
-    mMayHoldConditions = other.mMayHoldConditions;
-    return *this;
-}
+ZInputRingBuffer::ZInputRingBuffer(unsigned long n, const ZInputValues& fill) : mInputs(n, fill) {}
 
-void ZInputRingBuffer::ResizeAndFill(unsigned long n, const ZInput& fill) {
+void ZInputRingBuffer::ResizeAndFill(unsigned long n, const ZInputValues& fill) {
     mInputs.assign(n, fill);
     mNewest = 0;
-    mMayHoldConditions = fill.GetSlotOpChain() != nullptr;
 }
 
-void ZInputRingBuffer::SetAll(const ZInput& fill) {
-    for (ZInput& in : mInputs) {
-        in = fill;
-    }
-    mMayHoldConditions = fill.GetSlotOpChain() != nullptr;
+void ZInputRingBuffer::SetAll(const ZInputValues& fill) {
+    std::fill(mInputs.begin(), mInputs.end(), fill);
 }
 
 void ZInputRingBuffer::Clear() {
     mInputs.clear();
     mNewest = 0;
-    mMayHoldConditions = false;
 }
 
-bool ZInputRingBuffer::Enqueue(const ZInput& in) {
+bool ZInputRingBuffer::Enqueue(const ZInputValues& in) {
     if (mInputs.empty()) {
         return false;
     }
     mNewest = static_cast<int>((static_cast<size_t>(mNewest) + 1) % mInputs.size());
     mInputs[static_cast<size_t>(mNewest)] = in;
-    mMayHoldConditions = mMayHoldConditions || in.GetSlotOpChain() != nullptr;
     return true;
 }
 
-const ZInput* ZInputRingBuffer::GetNth(int n) const {
+const ZInputValues* ZInputRingBuffer::GetNth(int n) const {
     if (n < 0 || mInputs.empty()) {
         return nullptr;
     }
@@ -53,9 +41,27 @@ const ZInput* ZInputRingBuffer::GetNth(int n) const {
     return &mInputs[(length + static_cast<size_t>(mNewest) - back) % length];
 }
 
-const ZInput* ZInputRingBuffer::GetNthNoWrap(int n) const {
+const ZInputValues* ZInputRingBuffer::GetNthNoWrap(int n) const {
     if (n < 0 || static_cast<size_t>(n) >= mInputs.size()) {
         return nullptr;
     }
     return GetNth(n);
+}
+
+void ZInputRingBuffer::SerializeOldestFirst(size_t first, size_t count, unsigned char* out) const {
+    Run runs[2];
+    OldestFirstRuns(&runs[0], &runs[1]);
+    size_t skip = first * sizeof(ZInputValues);
+    size_t left = count * sizeof(ZInputValues);
+    for (const Run& run : runs) {
+        if (skip >= run.size) {
+            skip -= run.size;
+            continue;
+        }
+        const size_t n = std::min(left, run.size - skip);
+        std::memcpy(out, run.bytes + skip, n);
+        out += n;
+        left -= n;
+        skip = 0;
+    }
 }

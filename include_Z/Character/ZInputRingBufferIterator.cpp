@@ -6,7 +6,7 @@
 
 #include "morvane/poison_clock.h"
 
-const ZInput* ZInputRingBufferIterator::Get() const {
+const ZInputValues* ZInputRingBufferIterator::Get() const {
     return mBuffer != nullptr ? mBuffer->GetNth(mFramesBack) : nullptr;
 }
 

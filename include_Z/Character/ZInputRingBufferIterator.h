@@ -2,7 +2,7 @@
 // A position in an input history, counted in frames back from the newest input (0). Does not
 // own the history, which must outlive it. Main thread only.
 
-class ZInput;
+class ZInputValues;
 class ZInputRingBuffer;
 
 class ZInputRingBufferIterator final {
@@ -14,7 +14,7 @@ public:
         : mBuffer(other->mBuffer), mFramesBack(other->mFramesBack) {}
 
     // The input at this position; null for an empty history or a negative position.
-    const ZInput* Get() const;
+    const ZInputValues* Get() const;
     // k frames further into the past; nothing for k <= 0.
     void MoveToPrev(int k);
     int GetFramesBack() const { return mFramesBack; }

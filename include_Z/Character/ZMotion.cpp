@@ -360,7 +360,7 @@ void ZMotion::ComputeNoButtons() {
 bool ZMotion::WasEnteredSpecifically(ZInputRingBufferIterator at, bool facingRight,
                                      SlotValueHolder* holder, int& framesUsed) const {
     framesUsed = 0;
-    const ZInput* newest = at.Get();
+    const ZInputValues* newest = at.Get();
     if (mSteps.empty() || newest == nullptr) {
         return false;
     }
@@ -382,7 +382,7 @@ bool ZMotion::WasEnteredSpecifically(ZInputRingBufferIterator at, bool facingRig
     ZInputRingBufferIterator frame = at;
     frame.MoveToPrev(1);
     for (int j = 1; j < window && k < steps; ++j) {
-        const ZInput* input = frame.Get();
+        const ZInputValues* input = frame.Get();
         if (input == nullptr) {
             break;
         }
@@ -395,7 +395,7 @@ bool ZMotion::WasEnteredSpecifically(ZInputRingBufferIterator at, bool facingRig
             ZInputRingBufferIterator before = frame;
             for (int c = 0; chargeHeld && c < charge; ++c) {
                 before.MoveToPrev(1);
-                const ZInput* earlier = before.Get();
+                const ZInputValues* earlier = before.Get();
                 chargeHeld = earlier != nullptr && step.Equals(earlier, facingRight, holder);
             }
             matched = chargeHeld;

@@ -92,7 +92,7 @@ public:
     void checkZMotions(const ZInput* input, bool unused = false);
     // The stick-rotation rule alone, when `run` is set and the history holds two inputs.
     void UpdateJoystickRotationInfo(bool run);
-    const ZInput* GetNthPreviousInput(int n) const;
+    const ZInputValues* GetNthPreviousInput(int n) const;
     void putExtraInfoInSlots();
     void takeInfoFromSlots();
 
@@ -301,6 +301,10 @@ public:
     void CopyForSavestate(const ZSprite& other, Fletcher32* blockContent);
     void AddSavestateBlockContent(Fletcher32* content) const;
     void AddSavestateRestContent(Fletcher32* content) const;
+    // The rest's bytes, for a storage that sums every object's rest in one piece: their count,
+    // and the bytes written at `out` (room for the count).
+    size_t SavestateRestSize() const;
+    void WriteSavestateRest(uint8_t* out) const;
     // The block's bytes, for a storage that copies and sums many objects' blocks in one pass:
     // its size, where it lies in a handed-out object (null for a released one or when it is not
     // one run), where a copy goes (null when not one run), and the copy of everything else once
@@ -316,6 +320,11 @@ private:
     void CopyFrom(const ZSprite& other, Fletcher32* blockContent);
     // The members after the variable set; `index` is this object's index before the copy.
     void CopyMembersAfterSlots(const ZSprite& other, Index index);
+    // The input history, and the index, owner and self-links set for this object once the
+    // members before the history are copied.
+    void CopyHistoryAndOwnLinks(const ZSprite& other, Index index);
+    // The rest's first 36 bytes: the pointers into loaded data and the history's length.
+    void WriteSavestateReferences(uint8_t* out) const;
     // The byte after the plain values.
     uint8_t* PlainEnd() {
         return reinterpret_cast<uint8_t*>(static_cast<ZSpritePlainState*>(this)) +

@@ -39,6 +39,12 @@ const uint8_t* PlainBytes(const ZSprite& s) {
     return reinterpret_cast<const uint8_t*>(static_cast<const ZSpritePlainState*>(&s));
 }
 
+// Where the input history starts: every member before it (and after the plain values) is a
+// plain value, declared in one run of public members, so they lie in declaration order.
+const uint8_t* HistoryStart(const ZSprite& s) {
+    return reinterpret_cast<const uint8_t*>(&s.mInputHistory);
+}
+
 // The plain values, the slots and the flag groups are one run of bytes, and the slots start the
 // variable set (so the rest of the set follows the flag groups).
 bool BlockIsContiguous(const ZSprite& s) {
@@ -72,16 +78,17 @@ void ZSprite::CopyFrom(const ZSprite& other, Fletcher32* blockContent) {
             CopyAfterSavestateBlock(other, index);
             return;
         }
-        // The whole variable set follows the block; its owner is set again below.
+        // Everything before the input history is plain values, copied as one run; the index
+        // and the variable set's owner are set again after it.
         CopyBlock(static_cast<ZSpritePlainState*>(this), PlainBytes(other),
-                  sizeof(ZSpritePlainState) + sizeof mSlots);
-    } else {
-        CopyBlock(static_cast<ZSpritePlainState*>(this), PlainBytes(other),
-                  sizeof(ZSpritePlainState));
-        CopyBlock(&mSlots, &other.mSlots, sizeof mSlots);
-        if (summed) {
-            other.AddSavestateBlockContent(blockContent);
-        }
+                  static_cast<size_t>(HistoryStart(other) - PlainBytes(other)));
+        CopyHistoryAndOwnLinks(other, index);
+        return;
+    }
+    CopyBlock(static_cast<ZSpritePlainState*>(this), PlainBytes(other), sizeof(ZSpritePlainState));
+    CopyBlock(&mSlots, &other.mSlots, sizeof mSlots);
+    if (summed) {
+        other.AddSavestateBlockContent(blockContent);
     }
     CopyMembersAfterSlots(other, index);
 }
@@ -99,16 +106,17 @@ void* ZSprite::SavestateBlockTarget() {
 }
 
 void ZSprite::CopyAfterSavestateBlock(const ZSprite& other, Index indexBefore) {
-    // The rest of the variable set after the flag groups; its owner is set again below.
-    std::memcpy(reinterpret_cast<uint8_t*>(this->PlainEnd()) + kSlotBytes + kFlagBytes,
-                reinterpret_cast<const uint8_t*>(other.PlainEnd()) + kSlotBytes + kFlagBytes,
-                sizeof mSlots - kSlotBytes - kFlagBytes);
-    CopyMembersAfterSlots(other, indexBefore);
+    // From the block's end to the input history, every member is a plain value (the rest of
+    // the variable set, the index, the pointers into loaded data): one fixed-size copy, whose
+    // index and owner are set again below.
+    constexpr size_t kAfterBlock = sizeof(ZSpritePlainState) + kSlotBytes + kFlagBytes;
+    const size_t count = static_cast<size_t>(HistoryStart(other) - PlainBytes(other)) - kAfterBlock;
+    std::memcpy(reinterpret_cast<uint8_t*>(static_cast<ZSpritePlainState*>(this)) + kAfterBlock,
+                PlainBytes(other) + kAfterBlock, count);
+    CopyHistoryAndOwnLinks(other, indexBefore);
 }
 
 void ZSprite::CopyMembersAfterSlots(const ZSprite& other, Index index) {
-    // A stand-alone copy (not an element) keeps its self-links on itself.
-    mIndex = index != kNone ? index : other.mIndex;
     mState = other.mState;
     mData = other.mData;
     mCurrentHit = other.mCurrentHit;
@@ -117,6 +125,13 @@ void ZSprite::CopyMembersAfterSlots(const ZSprite& other, Index index) {
     mPalFXSource = other.mPalFXSource;
     mLastAttackerData = other.mLastAttackerData;
     mSpawningState = other.mSpawningState;
+    mIndex = other.mIndex;
+    CopyHistoryAndOwnLinks(other, index);
+}
+
+void ZSprite::CopyHistoryAndOwnLinks(const ZSprite& other, Index index) {
+    // A stand-alone copy (not an element) keeps its self-links on itself.
+    mIndex = index != kNone ? index : other.mIndex;
     // Same-sized histories copy in place.
     mInputHistory = other.mInputHistory;
     mSlots.SetOwner(this);
@@ -154,18 +169,24 @@ void ZSprite::AddSavestateBlockContent(Fletcher32* content) const {
     content->Add(mSlots.FlagGroups().data(), kFlagBytes);
 }
 
-void ZSprite::AddSavestateRestContent(Fletcher32* content) const {
-    if (mReleased) {
-        content->Add(&kReleasedContent, sizeof kReleasedContent);
-        return;
-    }
-    // Pointers into loaded data count as their state number or as present or absent; then the
-    // input history, oldest first, in the network form.
+namespace {
+
+constexpr size_t kReferenceBytes = 9 * sizeof(int32_t);
+
+}  // namespace
+
+size_t ZSprite::SavestateRestSize() const {
+    return mReleased ? sizeof kReleasedContent
+                     : kReferenceBytes + mInputHistory.Size() * sizeof(ZInputValues);
+}
+
+// Pointers into loaded data count as their state number or as present or absent, then the
+// history's length.
+void ZSprite::WriteSavestateReferences(uint8_t* out) const {
     auto present = [](const void* p) { return p != nullptr ? int32_t{1} : int32_t{0}; };
     auto number = [](const SpriteState* state) {
         return state != nullptr ? static_cast<int32_t>(state->mNumber) : int32_t{-1};
     };
-    constexpr size_t kReferenceBytes = 9 * sizeof(int32_t);
     const int32_t references[9] = {number(mState),
                                    present(mData),
                                    present(mCurrentHit),
@@ -175,21 +196,45 @@ void ZSprite::AddSavestateRestContent(Fletcher32* content) const {
                                    present(mLastAttackerData),
                                    number(mSpawningState),
                                    static_cast<int32_t>(mInputHistory.Size())};
-    const size_t inputs = mInputHistory.Size();
-    const size_t inputBytes = inputs * ZInput::kSerializedSize;
-    if (kReferenceBytes + inputBytes <= Fletcher32::kMaxWrittenInPlace) {
-        // Written straight into the sum's gathered bytes (every one of them).
-        uint8_t* at = content->GatherSpace(kReferenceBytes + inputBytes);
-        std::memcpy(at, references, kReferenceBytes);
-        mInputHistory.SerializeOldestFirst(0, inputs, at + kReferenceBytes);
+    static_assert(sizeof references == kReferenceBytes, "nine 32-bit values");
+    std::memcpy(out, references, kReferenceBytes);
+}
+
+void ZSprite::WriteSavestateRest(uint8_t* out) const {
+    if (mReleased) {
+        std::memcpy(out, &kReleasedContent, sizeof kReleasedContent);
         return;
     }
-    constexpr size_t kInputsPerPiece = 64;
-    unsigned char piece[kInputsPerPiece * ZInput::kSerializedSize];
-    content->Add(references, kReferenceBytes);
-    for (size_t first = 0; first < inputs; first += kInputsPerPiece) {
-        const size_t count = std::min(kInputsPerPiece, inputs - first);
-        mInputHistory.SerializeOldestFirst(first, count, piece);
-        content->Add(piece, count * ZInput::kSerializedSize);
+    WriteSavestateReferences(out);
+    out += kReferenceBytes;
+    // The input history, oldest first, in the network form: its own bytes, in two runs of the
+    // ring.
+    ZInputRingBuffer::Run older;
+    ZInputRingBuffer::Run newer;
+    mInputHistory.OldestFirstRuns(&older, &newer);
+    if (older.size + newer.size == sizeof(ZInputValues)) {
+        // A history of one input (every spark's): a few moves, not a library call.
+        std::memcpy(out, newer.bytes, sizeof(ZInputValues));
+    } else if (older.size + newer.size > 0) {
+        std::memcpy(out, older.bytes, older.size);
+        std::memcpy(out + older.size, newer.bytes, newer.size);
     }
+}
+
+void ZSprite::AddSavestateRestContent(Fletcher32* content) const {
+    const size_t size = SavestateRestSize();
+    if (size <= Fletcher32::kMaxWrittenInPlace) {
+        // Written straight into the sum's gathered bytes (every one of them).
+        WriteSavestateRest(content->GatherSpace(size));
+        return;
+    }
+    // Only a handed-out object's history is this long.
+    uint8_t references[kReferenceBytes];
+    WriteSavestateReferences(references);
+    content->Add(references, kReferenceBytes);
+    ZInputRingBuffer::Run older;
+    ZInputRingBuffer::Run newer;
+    mInputHistory.OldestFirstRuns(&older, &newer);
+    content->Add(older.bytes, older.size);
+    content->Add(newer.bytes, newer.size);
 }

@@ -16,12 +16,12 @@
 
 using namespace FighterSlots;
 
-const ZInput* ZSprite::GetNthPreviousInput(int n) const {
+const ZInputValues* ZSprite::GetNthPreviousInput(int n) const {
     return mInputHistory.GetNth(n);
 }
 
 void ZSprite::StickRotation() {
-    const ZInput* newest = mInputHistory.GetNth(0);
+    const ZInputValues* newest = mInputHistory.GetNth(0);
     if (newest == nullptr) {
         return;
     }

@@ -288,9 +288,6 @@ void ZSpriteListManager::SaveTo(ZSpriteListManager& target, Fletcher32* content)
         }
     }
     gCurrent = previous;
-    if (content != nullptr) {
-        AddRestContent(content);
-    }
     target.mUsed = mUsed;
     target.mFree = mFree;
     target.mFreeHead = mFreeHead;
@@ -303,17 +300,30 @@ void ZSpriteListManager::SaveElementsSummed(ZSpriteListManager& target, Fletcher
     // The blocks of up to kBatch handed-out elements are copied and summed in one call, then
     // the rest of each is copied; an element that cannot go this way (released, its block not
     // one run, or a copy with no index) ends the batch and is copied on its own, so the blocks
-    // are summed in element order either way.
+    // are summed in element order either way. Each element's rest content (summed after every
+    // block) is written out while its members are at hand, and summed in one piece at the end.
     constexpr size_t kBatch = 64;
     std::array<Fletcher32::CopyPiece, kBatch> pieces;
     std::array<unsigned, kBatch> elements;
     std::array<ZSprite::Index, kBatch> indices;
+    std::vector<uint8_t>& rest = target.mRestContent;
+    size_t restUsed = 0;
+    auto writeRest = [&](const ZSprite& from) {
+        const size_t size = from.SavestateRestSize();
+        if (restUsed + size > rest.size()) {
+            // Room for twice as much: the next savestates of the fight reuse it.
+            rest.resize(2 * (restUsed + size));
+        }
+        from.WriteSavestateRest(rest.data() + restUsed);
+        restUsed += size;
+    };
     size_t batched = 0;
     auto copyBatch = [&]() {
         content->AddCopies(pieces.data(), batched);
         for (size_t k = 0; k < batched; ++k) {
-            target.mElements[elements[k]].CopyAfterSavestateBlock(mElements[elements[k]],
-                                                                  indices[k]);
+            const ZSprite& from = mElements[elements[k]];
+            target.mElements[elements[k]].CopyAfterSavestateBlock(from, indices[k]);
+            writeRest(from);
         }
         batched = 0;
     };
@@ -327,6 +337,7 @@ void ZSpriteListManager::SaveElementsSummed(ZSpriteListManager& target, Fletcher
             from.mIndex == ZSprite::kNone) {
             copyBatch();
             to.CopyForSavestate(from, content);
+            writeRest(from);
             continue;
         }
         pieces[batched] = {blockTarget, block, blockSize};
@@ -337,6 +348,7 @@ void ZSpriteListManager::SaveElementsSummed(ZSpriteListManager& target, Fletcher
         }
     }
     copyBatch();
+    content->Add(rest.data(), restUsed);
 }
 
 void ZSpriteListManager::AddContentHead(Fletcher32* content) const {

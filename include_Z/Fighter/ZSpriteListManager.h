@@ -78,7 +78,7 @@ public:
     void SaveTo(ZSpriteListManager& target) const;
     // SaveTo that adds this storage's savestate content to `content`: the element count, id
     // counter and free count, each element's block summed as it is copied, then each element's
-    // rest (ZSprite's two content parts).
+    // rest (ZSprite's two content parts). The target keeps room for the rest's bytes.
     void SaveTo(ZSpriteListManager& target, Fletcher32* content) const;
     // The same content, without a copy.
     void AddSavestateContent(Fletcher32* content) const;
@@ -112,4 +112,7 @@ private:
     int mFreeHead = 0;
     int mFreeCount = 0;
     int mSuperflashIndex = 0;
+    // The elements' rest content of the last summed copy onto this storage, written out to be
+    // summed in one piece; kept, so that later copies allocate nothing.
+    std::vector<uint8_t> mRestContent;
 };

@@ -166,7 +166,7 @@ void TrainingModeHelper::AddEntry(const ZInput& entry) {
 
 void TrainingModeHelper::InputScrollList(const ZInputRingBuffer& inputs, bool frameSkipped) {
     mListUsed = true;
-    const ZInput* newest = inputs.GetNth(0);
+    const ZInputValues* newest = inputs.GetNth(0);
     ZInput current(newest != nullptr ? *newest : BLANK_INPUT);
     for (int b = 0; b < kShownButtons; ++b) {
         const int state = current.GetButton(b);
@@ -223,8 +223,8 @@ void TrainingModeHelper::InputDisplay(const ZInputRingBuffer& inputs, bool frame
     std::vector<ZInput> latest;
     latest.reserve(kStickInputs);
     for (int n = 0; n < kStickInputs; ++n) {
-        if (const ZInput* input = inputs.GetNthNoWrap(n)) {
-            latest.push_back(*input);
+        if (const ZInputValues* input = inputs.GetNthNoWrap(n)) {
+            latest.emplace_back(*input);
         }
     }
     if (!frameSkipped) {

@@ -1,6 +1,9 @@
 #include "include_Z/Character/ZInputRingBuffer.h"
 
+#include <algorithm>
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -63,40 +66,93 @@ TEST(ZInputRingBuffer, ResizeSetAllClearAndCopy) {
     EXPECT_FALSE(history.Enqueue(ZInput(1, false)));
 }
 
-TEST(ZInputRingBuffer, EnqueueCopiesTheCondition) {
+// A history holds an input's values only: a pattern's condition stays with the pattern (no
+// history reads one), and the history is plain bytes that savestates copy and sum whole.
+TEST(ZInputRingBuffer, EnqueueKeepsTheValuesNotTheCondition) {
+    static_assert(std::is_trivially_copyable<ZInputValues>::value, "a history is plain values");
     ZInputRingBuffer history(2, ZInput(8, false));
     ZInput in(1, false);
+    in.SetChargeTime(45);
+    in.SetButton(ZInput::kFierce, ZInput::kPressed);
     in.SetSlotOpChain(std::make_unique<SlotOpChain>());
+    const SlotOpChain* condition = in.GetSlotOpChain();
     history.Enqueue(in);
-    ASSERT_NE(history.GetNth(0)->GetSlotOpChain(), nullptr);
-    EXPECT_NE(history.GetNth(0)->GetSlotOpChain(), in.GetSlotOpChain());
+    ASSERT_NE(history.GetNth(0), nullptr);
+    EXPECT_TRUE(history.GetNth(0)->StrictEquals(&in));
+    EXPECT_EQ(history.GetNth(0)->GetChargeTime(), 45);
+    EXPECT_EQ(history.GetNth(0)->GetButton(ZInput::kFierce), ZInput::kPressed);
+    EXPECT_EQ(in.GetSlotOpChain(), condition);
 }
 
-// A copy of the same length goes value by value while no input holds a condition; once one
-// does, the copy carries its own copy of the condition, and a later plain history drops it.
-TEST(ZInputRingBuffer, CopiesOfTheSameLengthKeepValuesAndConditions) {
+// Copies keep every value and the newest position, whether the lengths match (copied in place)
+// or not (the copy takes the other's length); the copy is then independent of its source.
+TEST(ZInputRingBuffer, CopiesKeepValuesAndPositions) {
     ZInputRingBuffer history(3, ZInput(8, false));
-    ZInputRingBuffer copy(3, ZInput(2, false));
     ZInput charged(4, false);
     charged.SetChargeTime(300);
     charged.SetNotDir(true);
     history.Enqueue(charged);
+    history.Enqueue(ZInput(2, false));
+    history.Enqueue(ZInput(6, false));
+    history.Enqueue(ZInput(1, false));  // wraps over the first
+    for (const size_t length : {size_t{3}, size_t{5}, size_t{0}}) {
+        ZInputRingBuffer copy(length, ZInput(7, false));
+        copy = history;
+        ASSERT_EQ(copy.Size(), 3u);
+        for (int n = 0; n < 6; ++n) {
+            ASSERT_NE(copy.GetNth(n), nullptr);
+            EXPECT_TRUE(copy.GetNth(n)->StrictEquals(history.GetNth(n))) << length << " " << n;
+            EXPECT_EQ(copy.GetNth(n)->GetChargeTime(), history.GetNth(n)->GetChargeTime());
+            EXPECT_EQ(copy.GetNth(n)->GetNotDir(), history.GetNth(n)->GetNotDir());
+        }
+        EXPECT_EQ(copy.GetNth(0)->GetDir(), 1);
+        EXPECT_EQ(copy.GetNth(2)->GetDir(), 2);
+        copy.Enqueue(ZInput(5, false));
+        EXPECT_EQ(history.GetNth(0)->GetDir(), 1);
+        EXPECT_EQ(copy.GetNth(1)->GetDir(), 1);
+    }
+    ZInputRingBuffer copy(3, ZInput(8, false));
+    copy.Enqueue(charged);
     copy = history;
-    ASSERT_NE(copy.GetNth(0), nullptr);
-    EXPECT_TRUE(copy.GetNth(0)->StrictEquals(history.GetNth(0)));
-    EXPECT_EQ(copy.GetNth(0)->GetChargeTime(), 300);
-    EXPECT_TRUE(copy.GetNth(0)->GetNotDir());
-    EXPECT_EQ(copy.GetNth(1)->GetDir(), 8);
+    const ZInputRingBuffer& same = copy;
+    copy = same;
+    EXPECT_EQ(copy.GetNth(0)->GetDir(), 1);
+    const ZInputRingBuffer empty;
+    copy = empty;
+    EXPECT_EQ(copy.Size(), 0u);
+    EXPECT_EQ(copy.GetNth(0), nullptr);
+}
 
-    ZInput conditioned(1, false);
-    conditioned.SetSlotOpChain(std::make_unique<SlotOpChain>());
-    history.Enqueue(conditioned);
-    copy = history;
-    ASSERT_NE(copy.GetNth(0)->GetSlotOpChain(), nullptr);
-    EXPECT_NE(copy.GetNth(0)->GetSlotOpChain(), history.GetNth(0)->GetSlotOpChain());
-
-    const ZInputRingBuffer plain(3, ZInput(6, false));
-    copy = plain;
-    EXPECT_EQ(copy.GetNth(0)->GetSlotOpChain(), nullptr);
-    EXPECT_EQ(copy.GetNth(0)->GetDir(), 6);
+// The network form oldest first, whole or from an offset, as the savestate content reads it:
+// the same bytes as serializing each input in turn.
+TEST(ZInputRingBuffer, SerializesOldestFirstAcrossTheWrap) {
+    ZInputRingBuffer history(4, ZInput(8, false));
+    for (int dir = 0; dir < 6; ++dir) {
+        ZInput in(dir, false);
+        in.SetChargeTime(10 * dir);
+        history.Enqueue(in);
+    }
+    std::vector<unsigned char> expected;
+    for (int n = 3; n >= 0; --n) {
+        unsigned char bytes[ZInput::kSerializedSize];
+        unsigned char* cursor = bytes;
+        history.GetNth(n)->Serialize(cursor);
+        expected.insert(expected.end(), bytes, bytes + ZInput::kSerializedSize);
+    }
+    for (size_t first = 0; first <= 4; ++first) {
+        for (size_t count = 0; first + count <= 4; ++count) {
+            std::vector<unsigned char> got(count * ZInput::kSerializedSize + 1, 0xAB);
+            history.SerializeOldestFirst(first, count, got.data());
+            EXPECT_TRUE(std::equal(got.begin(), got.end() - 1,
+                                   expected.begin() + static_cast<long>(first) * 20))
+                << first << " " << count;
+            EXPECT_EQ(got.back(), 0xAB);
+        }
+    }
+    ZInputRingBuffer::Run runs[2];
+    history.OldestFirstRuns(&runs[0], &runs[1]);
+    ASSERT_EQ(runs[0].size + runs[1].size, expected.size());
+    std::vector<unsigned char> joined(runs[0].bytes, runs[0].bytes + runs[0].size);
+    joined.insert(joined.end(), runs[1].bytes, runs[1].bytes + runs[1].size);
+    EXPECT_EQ(joined, expected);
 }

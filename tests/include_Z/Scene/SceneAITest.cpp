@@ -16,7 +16,7 @@ using namespace FighterSlots;
 
 namespace {
 
-bool SameInput(const ZInput& a, const ZInput& b) {
+bool SameInput(const ZInputValues& a, const ZInputValues& b) {
     if (a.GetDir() != b.GetDir()) {
         return false;
     }
@@ -131,7 +131,7 @@ TEST(Scene, TheComputersInputsReachSide2ExceptInRollbackReSimulation) {
         f.Step();
         const ZSprite* point = f.scene.GetPlayerByNum(3);
         ASSERT_NE(point, nullptr);
-        const ZInput* received = point->mInputHistory.GetNth(0);
+        const ZInputValues* received = point->mInputHistory.GetNth(0);
         ASSERT_NE(received, nullptr);
         EXPECT_TRUE(SameInput(*received, expected)) << "frame " << f.frame;
         acted += SameInput(expected, neutral) ? 0 : 1;
@@ -152,7 +152,7 @@ TEST(Scene, TheComputersInputsReachSide2ExceptInRollbackReSimulation) {
     const size_t queued = f.ai.GetQueueSize();
     for (int i = 0; i < 20; ++i) {
         f.Step();
-        const ZInput* received = f.scene.GetPlayerByNum(3)->mInputHistory.GetNth(0);
+        const ZInputValues* received = f.scene.GetPlayerByNum(3)->mInputHistory.GetNth(0);
         ASSERT_NE(received, nullptr);
         EXPECT_TRUE(SameInput(*received, neutral)) << "re-simulated frame " << i;
     }

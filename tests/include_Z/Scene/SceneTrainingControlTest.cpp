@@ -34,7 +34,7 @@ ZInput Side2Pressed(int button) {
 }
 
 int DummyDir(TraineeFight& t) {
-    const ZInput* last = t.f.At(3).GetNthPreviousInput(0);
+    const ZInputValues* last = t.f.At(3).GetNthPreviousInput(0);
     return last != nullptr ? last->GetDir() : -1;
 }
 
