@@ -79,19 +79,15 @@ TEST(UIScoreboardHandlerGL, PagesFortyPlayersCentersOnThePlayerAndClosesWithBack
         ui.Init(&game);
         ui.AddView("Global");
         ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
-        // Frames of the game: callbacks, the online manager, input, the UI; until `done` or a
-        // generous limit.
+        // Frames of the game at its rate (the screen counts frames while it waits for names):
+        // callbacks, the online manager, input, the UI; until `done` or a generous limit.
         const auto until = [&](const auto& done) {
-            for (int frame = 0; frame < 3000; ++frame) {
-                PlatformSession::PumpUntil([] { return true; });
+            return PacedFrames([&] {
                 game.online.Update();
                 shell.input.SampleInputs();
                 ui.Update(inputs, true);
-                if (done()) {
-                    return true;
-                }
-            }
-            return false;
+                return static_cast<bool>(done());
+            });
         };
         const auto frames = [&](int count) {
             int n = 0;
