@@ -98,8 +98,12 @@ TEST_F(LobbyBrowserRoadGL, TheBrowserListsAnotherGamesLobbyAndJoinsItToTheLobbyS
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(control), 0);
     // The host's process starts before this one opens its window.
-    lobbytest::ChildGame host(mService.Address(), kHost, "Hostess", mDirs.file("host"),
-                              [&] { return RunHost(ready[1], control[0]); });
+    lobbytest::ChildGame host(mService.Address(), kHost, "Hostess", mDirs.file("host"), [&] {
+        // The test's ends: the host must see the control pipe close.
+        close(ready[0]);
+        close(control[1]);
+        return RunHost(ready[1], control[0]);
+    });
     close(ready[1]);
     close(control[0]);
     char word = 0;
