@@ -7,8 +7,8 @@
 // A word whose screen is not in this build is logged and the menu stays. Main thread only.
 //
 // Bodies: UIMainMenuHandler.cpp (life cycle, carousel, messages), UIMainMenuSubscreens.cpp
-// (sub-screens), UIMainMenuLobbyBrowser.cpp (the lobby browser), UIMainMenuActions.cpp (carrying
-// out action words).
+// (sub-screens), UIMainMenuLobbyBrowser.cpp and UIMainMenuLobbySelection.cpp (the lobby browser),
+// UIMainMenuActions.cpp (carrying out action words).
 
 #include <memory>
 #include <string>

@@ -7,6 +7,7 @@
 // record to the lobby screen. The frame is saved as test_output/lobby-browser.png.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -32,6 +33,7 @@
 #include "ui/views/LobbyBrowserServices.h"
 #include "ui/views/LobbyList.h"
 #include "ui/views/Localizer.h"
+#include "ui/views/MainMenuSubscreen.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UIMainMenuHandler.h"
 #include "ui/views/UISceneQueries.h"
@@ -141,7 +143,17 @@ std::string LabelText(Dodov::View* view, const std::string& name) {
     return label != nullptr ? std::string(label->GetText().CStr()) : std::string("<none>");
 }
 
-TEST(LobbyBrowserGL, SearchListsJoinableLobbiesAndJoiningHandsTheRecordToTheLobbyScreen) {
+// The real UI signed in to a real service, at the main menu with the lobby browser opened by its
+// action word; `body` drives it from there. The frame `body` asked for is returned.
+struct Browser {
+    VantorelleUI* ui = nullptr;
+    UIMainMenuHandler* menu = nullptr;
+    Dodov::View* panel = nullptr;
+    std::function<void(int)> frames;
+    std::function<void(int)> press;
+};
+
+void RunBrowser(Services* services, const std::function<void(Browser&)>& body) {
     PlatformServiceProcess service;
     ASSERT_NE(service.Port(), 0);
     TempDir dirs;
@@ -155,6 +167,53 @@ TEST(LobbyBrowserGL, SearchListsJoinableLobbiesAndJoiningHandsTheRecordToTheLobb
     ArrowShell shell;
     std::optional<ScreenShell::Installation> installed(std::in_place, &shell);
     VantorelleScreens::Register();
+    {
+        Game game(services);
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Global");
+        ui.AddView("Splash_2ND");
+        ZInput inputs[2];
+        Browser browser;
+        browser.ui = &ui;
+        browser.frames = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                SteamAPI_RunCallbacks();
+                shell.input.SampleInputs();
+                ui.Update(inputs, true);
+            }
+        };
+        browser.press = [&](int key) {
+            shell.input.OnKeyDown(key, false);
+            browser.frames(1);
+            shell.input.OnKeyUp(key, false);
+            browser.frames(3);
+        };
+        browser.frames(60);
+        browser.press(kReturn);
+        browser.frames(90);
+        browser.menu = dynamic_cast<UIMainMenuHandler*>(ui.GetActiveView("MainMenu"));
+        EXPECT_NE(browser.menu, nullptr);
+        if (browser.menu != nullptr) {
+            browser.menu->DoMenuAction("ACT_LOBBY_SUB");
+            browser.frames(120);
+            for (const VantorelleUI::SceneInfo& info : ui.GetSceneList()) {
+                if (info.fileName == UIMainMenuHandler::kSceneFile && info.scene != nullptr) {
+                    browser.panel = info.scene->GetActiveView("Lobby");
+                }
+            }
+            EXPECT_NE(browser.panel, nullptr);
+            if (browser.panel != nullptr) {
+                body(browser);
+            }
+        }
+        ui.DeinitViews();
+    }
+    VantorelleScreens::Unregister();
+    installed.reset();
+}
+
+TEST(LobbyBrowserGL, SearchListsJoinableLobbiesAndJoiningHandsTheRecordToTheLobbyScreen) {
     Services services;
     services.helper.results = {Result("Ria", "76561197960287931", 3, 1, 4),
                                Result("Oskar", "76561197960287932", 7, 4, 4),  // full
@@ -163,35 +222,9 @@ TEST(LobbyBrowserGL, SearchListsJoinableLobbiesAndJoiningHandsTheRecordToTheLobb
                                Result("Lale", "76561197960287935", 5, 3, 8),
                                Result("Pim", "76561197960287936", 9, 1, 3)};
     CapturedPixels shown;
-    {
-        Game game(&services);
-        VantorelleUI ui;
-        ui.Init(&game);
-        ui.AddView("Global");
-        ui.AddView("Splash_2ND");
-        ZInput inputs[2];
-        const auto frames = [&](int count) {
-            for (int i = 0; i < count; ++i) {
-                SteamAPI_RunCallbacks();
-                shell.input.SampleInputs();
-                ui.Update(inputs, true);
-            }
-        };
-        const auto press = [&](int key) {
-            shell.input.OnKeyDown(key, false);
-            frames(1);
-            shell.input.OnKeyUp(key, false);
-            frames(3);
-        };
-        frames(60);
-        press(kReturn);
-        frames(90);
-        auto* menu = dynamic_cast<UIMainMenuHandler*>(ui.GetActiveView("MainMenu"));
-        ASSERT_NE(menu, nullptr);
-        menu->DoMenuAction("ACT_LOBBY_SUB");
-        frames(120);
-        ASSERT_EQ(menu->MenuMode(), 2);
-
+    RunBrowser(&services, [&](Browser& b) {
+        const Localizer& localizer = *Localizer::Instance();
+        ASSERT_EQ(b.menu->MenuMode(), 2);
         // One search with the left menu's filters; the full lobby is not listed.
         ASSERT_EQ(services.searches.size(), 1u);
         std::string region;
@@ -200,62 +233,91 @@ TEST(LobbyBrowserGL, SearchListsJoinableLobbiesAndJoiningHandsTheRecordToTheLobb
         std::string myRegion;
         EXPECT_TRUE(services.searches[0].GetOptionString("LobbyMyRegion", &myRegion));
         EXPECT_EQ(myRegion, "Region_1");
-        const LobbyList& list = menu->Lobbies();
+        const LobbyList& list = b.menu->Lobbies();
         ASSERT_EQ(list.Count(), 5);
         EXPECT_EQ(list.At(1)->ownerName, "Mina");
         EXPECT_EQ(list.At(1)->searchIndex, 2);
-
-        Dodov::View* panel = nullptr;
-        for (const VantorelleUI::SceneInfo& info : ui.GetSceneList()) {
-            if (info.fileName == UIMainMenuHandler::kSceneFile && info.scene != nullptr) {
-                panel = info.scene->GetActiveView("Lobby");
-            }
-        }
-        ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(LabelText(panel, "L1_Name"), "Ria");
-        EXPECT_EQ(LabelText(panel, "L2_Name"), "Mina");
-        EXPECT_EQ(LabelText(panel, "L4_Name"), "Lale");
-        EXPECT_EQ(LabelText(panel, "Lobby_Description"),
+        EXPECT_EQ(LabelText(b.panel, "L1_Name"), "Ria");
+        EXPECT_EQ(LabelText(b.panel, "L2_Name"), "Mina");
+        EXPECT_EQ(LabelText(b.panel, "L4_Name"), "Lale");
+        EXPECT_EQ(LabelText(b.panel, "Lobby_Description"),
                   localizer.FormatString("LOBBIES {1}", {"5"}));
-        EXPECT_EQ(LabelText(panel, "L2_TXT_LBL2"),
+        EXPECT_EQ(LabelText(b.panel, "L2_TXT_LBL2"),
                   localizer.FormatString("LOBBY HEADER {1} {2} {3}",
                                          {localizer.GetString("NewType0"), "2", "6"}));
 
         // The menu keeps the focus on a filter; from "Search" the right arrow gives it to the
         // list, whose selection moves with the knob.
         for (int i = 0; i < 4; ++i) {
-            press(kDown);
+            b.press(kDown);
         }
-        press(kRight);
-        ASSERT_FALSE(menu->LobbyMenuHasFocus());
-        Dodov::Control* knob = panel->GetControl("Scrollknob");
+        b.press(kRight);
+        ASSERT_FALSE(b.menu->LobbyMenuHasFocus());
+        Dodov::Control* knob = b.panel->GetControl("Scrollknob");
         ASSERT_NE(knob, nullptr);
         const float knobTop = knob->GetPosition().y;
-        press(kDown);
-        frames(30);
+        b.press(kDown);
+        b.frames(30);
         EXPECT_EQ(list.Selected(), 1);
         EXPECT_GT(knob->GetPosition().y, knobTop);
-        shown = DrawUi(&ui);
+        shown = DrawUi(b.ui);
         WritePng(TestOutputPath("lobby-browser"), shown);
 
         // Return joins Mina's lobby by its search index and enters the lobby screen.
-        press(kReturn);
-        frames(30);
+        b.press(kReturn);
+        b.frames(30);
         EXPECT_EQ(services.helper.joinedIndex, 2);
-        EXPECT_EQ(menu->MenuMode(), 3);
-        EXPECT_NE(ui.GetActiveView("Lobby"), nullptr);
-        ui.DeinitViews();
-    }
-    VantorelleScreens::Unregister();
-    installed.reset();
+        EXPECT_EQ(b.menu->MenuMode(), 3);
+        EXPECT_NE(b.ui->GetActiveView("Lobby"), nullptr);
+    });
     // The panel's boxes are drawn over the menu's right half.
     int lit = 0;
     for (int y = 140; y < 580; y += 4) {
         for (int x = 660; x < 1220; x += 4) {
-            lit += shown.RGB(x, y) != 0 ? 1 : 0;
+            lit += shown.width > 0 && shown.RGB(x, y) != 0 ? 1 : 0;
         }
     }
     EXPECT_GT(lit, 2000);
+}
+
+TEST(LobbyBrowserGL, AnEmptySearchTriesAgainAfterFiveSecondsAndBackClosesTheBrowser) {
+    Services services;
+    RunBrowser(&services, [&](Browser& b) {
+        const Localizer& localizer = *Localizer::Instance();
+        ASSERT_EQ(services.searches.size(), 1u);
+        EXPECT_EQ(b.menu->Lobbies().Count(), 0);
+        EXPECT_EQ(LabelText(b.panel, "Lobby_Description"),
+                  localizer.FormatString("LOBBIES {1}", {"0"}));
+        // The right arrow has no list to go to.
+        for (int i = 0; i < 4; ++i) {
+            b.press(kDown);
+        }
+        b.press(kRight);
+        EXPECT_TRUE(b.menu->LobbyMenuHasFocus());
+        services.clock += 4.9;
+        b.frames(10);
+        EXPECT_EQ(services.searches.size(), 1u);
+        // A lobby appears; the next search, five seconds after the empty one, lists it.
+        services.helper.results = {Result("Ria", "76561197960287931", 3, 1, 4)};
+        services.clock += 0.2;
+        b.frames(10);
+        ASSERT_EQ(services.searches.size(), 2u);
+        EXPECT_EQ(b.menu->Lobbies().Count(), 1);
+        EXPECT_EQ(LabelText(b.panel, "Lobby_Description"),
+                  localizer.FormatString("LOBBY {1}", {"1"}));
+        services.clock += 60.0;
+        b.frames(10);
+        EXPECT_EQ(services.searches.size(), 2u);  // a list that shows lobbies stays
+
+        // Back leaves for the versus menu on its lobby entry; the lobby task is shut down.
+        b.menu->DoMenuAction("ACT_BACK");
+        b.frames(90);
+        EXPECT_EQ(b.menu->MenuMode(), 1);
+        EXPECT_GE(services.shutdowns, 1);
+        EXPECT_EQ(b.menu->Lobbies().Count(), 0);
+        ASSERT_NE(b.menu->Subscreen().Selected(), nullptr);
+        EXPECT_EQ(b.menu->Subscreen().Selected()->keyword, "ACT_LOBBY_SUB");
+    });
 }
 
 }  // namespace
