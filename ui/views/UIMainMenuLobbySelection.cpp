@@ -189,6 +189,7 @@ void UIMainMenuHandler::TryJoinLobby(int index) {
     mSuspended = true;
     p.lobbyJoinAwaited = true;
     p.joinSearchIndex = lobby->searchIndex;
+    p.joinListIndex = index;
     ColourLobbyEntries(0xFF333333u);
     SetLobbyDescription("Attempting to join lobby.");
     LobbyHelper* helper = GetSocialLobbyHelper();
@@ -208,7 +209,9 @@ void UIMainMenuHandler::LobbyResponse(bool succeeded) {
         if (!GoToLobby()) {
             SetLobbyDescription("LobbyJoinFail");
         }
+        p.joinListIndex = -1;
     } else {
+        p.joinListIndex = -1;
         SetLobbyDescription("LobbyJoinFail");
         Context().UI().AddDialog("LobbyJoinFail", false);
     }
@@ -220,7 +223,9 @@ bool UIMainMenuHandler::GoToLobby() {
     if (!IsConnected(true) || !Available("Lobby")) {
         return false;
     }
-    const int joinIndex = p.leftSideActive ? -1 : p.lobbies.Selected();
+    // The lobby just joined, whichever side has the focus (a join asked for by another screen
+    // comes while the menu may have it); otherwise a new lobby.
+    const int joinIndex = p.joinListIndex;
     LobbyOption record;
     if (joinIndex < 0) {
         GetLobbyOptions();
@@ -230,8 +235,9 @@ bool UIMainMenuHandler::GoToLobby() {
     } else {
         // Refused before anything is torn down, so the browser stays usable; the platform lobby
         // just joined is left again.
-        ListedLobby lobby = *p.lobbies.At(joinIndex);
-        if (!LobbyList::Enter(&lobby, p.joinAsSpectator)) {
+        const ListedLobby* listed = p.lobbies.At(joinIndex);
+        ListedLobby lobby = listed != nullptr ? *listed : ListedLobby();
+        if (listed == nullptr || !LobbyList::Enter(&lobby, p.joinAsSpectator)) {
             ZOutputFunc("GoToLobby: lobby %d has no place left\n", joinIndex);
             if (LobbyBrowserServices* services = Context().Game().LobbyBrowser()) {
                 services->ShutdownLobby();

@@ -36,6 +36,7 @@
 #include "ui/views/MainMenuSubscreen.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UIMainMenuHandler.h"
+#include "ui/views/UIMessageData.h"
 #include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleScreens.h"
 #include "ui/views/VantorelleUI.h"
@@ -317,6 +318,22 @@ TEST(LobbyBrowserGL, AnEmptySearchTriesAgainAfterFiveSecondsAndBackClosesTheBrow
         EXPECT_EQ(b.menu->Lobbies().Count(), 0);
         ASSERT_NE(b.menu->Subscreen().Selected(), nullptr);
         EXPECT_EQ(b.menu->Subscreen().Selected()->keyword, "ACT_LOBBY_SUB");
+    });
+}
+
+TEST(LobbyBrowserGL, ALobbyEventJoinsTheSelectedLobbyAsASpectator) {
+    Services services;
+    services.helper.results = {Result("Ria", "76561197960287931", 3, 4, 4)};
+    services.helper.results[0].size = 5;
+    RunBrowser(&services, [&](Browser& b) {
+        ASSERT_EQ(b.menu->Lobbies().Count(), 1);
+        // Asked for by another screen while the left menu has the focus: still a join.
+        b.ui->SendMsgToView("MainMenu", MakeUIMessage<UIMSG_LOBBY_UPDATE>(UILobbyUpdate{33, 0}),
+                            false);
+        b.frames(30);
+        EXPECT_EQ(services.helper.joinedIndex, 0);
+        EXPECT_EQ(b.menu->MenuMode(), 3);
+        EXPECT_EQ(services.shutdowns, 0);
     });
 }
 

@@ -75,6 +75,8 @@ struct UIMenuHandlerPrivate {
     double lobbyRefreshTimer = 0.0;
     int prevSelectedLobby = 0;
     int joinSearchIndex = -1;
+    // The list index of the lobby being joined; -1 when entering means creating a lobby.
+    int joinListIndex = -1;
     // Choice indices of the left menu's first four Settings (-1 unset) and the player's own
     // region and skill texts.
     int lobbyRegionFilter = -1;
