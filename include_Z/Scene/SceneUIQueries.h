@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "include_Z/Scene/SceneLobbyBrowser.h"
 #include "include_Z/Scene/SceneOnlineScreens.h"
 #include "system/Network/NetworkLobbyServices.h"
 #include "ui/views/UISceneQueries.h"
@@ -65,10 +66,12 @@ public:
     bool TakeLastChallengeResult(int* index, int* result) override;
     void UnlockAchievement(int id) override;
     OnlineScreenPorts* OnlineScreens() override { return &mOnlineScreens; }
+    LobbyBrowserServices* LobbyBrowser() override { return &mLobbyBrowser; }
 
 private:
     Scene* mScene;
     // Made on first use; lives as long as the scene's answers.
     std::unique_ptr<NetworkLobbyServices> mLobbyServices;
     SceneOnlineScreens mOnlineScreens{mScene};
+    SceneLobbyBrowser mLobbyBrowser{mScene};
 };

@@ -1,6 +1,8 @@
 #include "ui/views/LobbyList.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -14,36 +16,75 @@ bool Lookup(const std::map<std::string, std::string>& metadata, const char* key,
     return true;
 }
 
-int32_t ToInt(const std::string& text) {
-    return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+// The whole text as one base-10 number; leading blanks, trailing text and overflow refused.
+bool ParseWhole(const std::string& text, long long* out) {
+    if (text.empty() || text.size() > 24 ||
+        !(text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9'))) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size() || end == text.c_str()) {
+        return false;
+    }
+    *out = value;
+    return true;
+}
+
+void ReadInt(const std::map<std::string, std::string>& metadata, const char* key, int32_t* field) {
+    std::string value;
+    if (Lookup(metadata, key, &value)) {
+        LobbyList::ParseInt(value, field);
+    }
+}
+
+std::string Cut(const std::string& text, size_t bytes) {
+    return text.size() > bytes ? text.substr(0, bytes) : text;
 }
 
 }  // namespace
+
+bool LobbyList::ParseInt(const std::string& text, int32_t* out) {
+    long long value = 0;
+    if (!ParseWhole(text, &value) || value < std::numeric_limits<int32_t>::min() ||
+        value > std::numeric_limits<int32_t>::max()) {
+        return false;
+    }
+    *out = static_cast<int32_t>(value);
+    return true;
+}
+
+bool LobbyList::ParseInt64(const std::string& text, int64_t* out) {
+    long long value = 0;
+    if (!ParseWhole(text, &value)) {
+        return false;
+    }
+    *out = static_cast<int64_t>(value);
+    return true;
+}
 
 ListedLobby LobbyList::FromMetadata(const std::map<std::string, std::string>& metadata,
                                     int32_t size, int32_t players, int32_t searchIndex) {
     ListedLobby lobby;
     std::string value;
-    if (Lookup(metadata, "LobbyType_TrainingOrNot", &value)) {
-        lobby.type = ToInt(value);
-    }
+    ReadInt(metadata, "LobbyType_TrainingOrNot", &lobby.type);
     if (Lookup(metadata, "LobbyRegion", &value)) {
         lobby.regionSetting = value == "Local" ? 1 : 0;
     }
-    if (Lookup(metadata, "LobbyMyRegion", &value) && value.find("Region_") != std::string::npos) {
-        lobby.regionNumber = ToInt(value.size() > 7 ? value.substr(7) : std::string());
+    // The region's number follows the seven characters of "Region_"; a region that does not
+    // read as one stays 0.
+    if (Lookup(metadata, "LobbyMyRegion", &value) && value.find("Region_") != std::string::npos &&
+        value.size() > 7) {
+        ParseInt(value.substr(7), &lobby.regionNumber);
     }
-    if (Lookup(metadata, "LobbyName", &value)) {
-        lobby.nameNumber = ToInt(value);
-    }
-    if (Lookup(metadata, "LobbyPrivateSize", &value)) {
-        lobby.privateSize = ToInt(value);
-    }
+    ReadInt(metadata, "LobbyName", &lobby.nameNumber);
+    ReadInt(metadata, "LobbyPrivateSize", &lobby.privateSize);
     if (Lookup(metadata, "OwnerName", &value)) {
         lobby.ownerName = value;
     }
     if (Lookup(metadata, "OwnerID", &value)) {
-        lobby.ownerId = std::strtoll(value.c_str(), nullptr, 10);
+        ParseInt64(value, &lobby.ownerId);
     }
     lobby.size = size;
     lobby.players = players;
@@ -127,4 +168,54 @@ int LobbyList::SelectedBox() const {
 float LobbyList::KnobPosition() const {
     const int n = static_cast<int>(mLobbies.size());
     return n < 2 ? 0.0f : static_cast<float>(mSelected) / static_cast<float>(n - 1);
+}
+
+const ListedLobby* LobbyList::At(int index) const {
+    return index >= 0 && index < Count() ? &mLobbies[static_cast<size_t>(index)] : nullptr;
+}
+
+ListedLobby* LobbyList::At(int index) {
+    return index >= 0 && index < Count() ? &mLobbies[static_cast<size_t>(index)] : nullptr;
+}
+
+void LobbyList::SetSelection(int selected, int top) {
+    const int n = Count();
+    mSelected = selected >= 0 && selected < n ? selected : 0;
+    mTop = top >= 0 && top < n ? top : 0;
+}
+
+ListedLobby* LobbyList::FirstWithAvatarImage(int32_t image) {
+    for (ListedLobby& lobby : mLobbies) {
+        if (lobby.avatarImage == image) {
+            return &lobby;
+        }
+    }
+    return nullptr;
+}
+
+ListedLobby* LobbyList::FindOwner(int64_t ownerId) {
+    for (ListedLobby& lobby : mLobbies) {
+        if (lobby.ownerId == ownerId) {
+            return &lobby;
+        }
+    }
+    return nullptr;
+}
+
+bool LobbyList::Enter(ListedLobby* lobby, bool asSpectator) {
+    if (asSpectator) {
+        if (lobby->spectators >= kMaxSpectators) {
+            return false;
+        }
+        ++lobby->spectators;
+        return true;
+    }
+    return lobby->players + lobby->additionalPlayers < lobby->size;
+}
+
+std::string LobbyList::DetailText(const ListedLobby& lobby, const std::string& typeText,
+                                  const std::string& regionText, const std::string& nameText) {
+    return "Room host: " + lobby.ownerName + "\nType: " + Cut(typeText, 31) +
+           "\nPlayers: " + std::to_string(lobby.players) + "/" + std::to_string(lobby.size) +
+           "\nRegion: " + Cut(regionText, 127) + "\nRoom Name: " + Cut(nameText, 255);
 }

@@ -64,46 +64,16 @@ void UIMainMenuHandler::OpenSubscreen(const std::string& file) {
     ActivateSubScreen(file, false);
 }
 
-void UIMainMenuHandler::OpenLobbyBrowser() {
-    UIMenuHandlerPrivate& p = *mPrivate;
-    ZOutputFunc("QRT:  ACT_LOBBY_SUB was hit.\n");
-    if (!IsConnected(true) || p.uiScene == nullptr) {
-        return;
-    }
-    if (p.returnSubAction != "IN_LOBBY") {
-        p.returnSubAction = "ACT_VS_SUB";
-    }
-    ActivateSubScreen(MainMenuCarousel::SubscreenFile("ACT_LOBBY_SUB"), true);
-    p.lobbyView = UIHandler::GetViewByName("Lobby", p.uiScene);
-    if (p.lobbyView == nullptr) {
-        return;
-    }
-    p.uiScene->ActivateView("Lobby");
-    p.lobbyView->mDrawPass = 1;
-    ViewAnimations::Play(p.backgroundView, "Globe_On");
-    ViewAnimations::Play(p.backgroundView, "Filmstrips_On");
-    if (auto* header = dynamic_cast<Dodov::Label*>(p.lobbyView->GetControl("Header_TXT"))) {
-        header->SetText("Lobby Select");
-    }
-    p.lobbyIntroAnim = ViewAnimations::Play(p.lobbyView, "Select_Lobby_In");
-    p.lobbyBrowserShown = true;
-    StartLobbySearch();
-    if (theSaveData.Get("SET_LOBBY_OPTIONS").empty()) {
-        theSaveData.Set("SET_LOBBY_OPTIONS", "true");
-        if (Available("LobbySettings")) {
-            Context().UI().AddView("LobbySettings");
-        }
-    }
-}
-
 void UIMainMenuHandler::CloseSubscreen() {
     UIMenuHandlerPrivate& p = *mPrivate;
-    p.lobbyRetryFrames = 0;
+    p.lobbyRefreshPending = false;
     mSuspended = true;
     if (p.menuMode == 1) {
         DeactivateSubScreen();
+    } else if (p.menuMode == 2) {
+        BeginKillLobby();
     } else {
-        CloseLobbyBrowser();
+        mSuspended = false;
     }
 }
 
@@ -215,29 +185,14 @@ void UIMainMenuHandler::LoadReplay() {
     Deinit();
 }
 
-void UIMainMenuHandler::HandleInvite() {
-    // Invites arrive only through platform lobbies, which this build cannot join.
-    Context().Game().ForgetInvite();
-}
-
 void UIMainMenuHandler::LobbySearch() {
+    GetLobbyOptions();
     StartLobbySearch();
 }
 
 void UIMainMenuHandler::LobbyCreate() {
-    UIMenuHandlerPrivate& p = *mPrivate;
-    if (!IsConnected(true) || !Available("Lobby")) {
-        return;
-    }
-    // Back from the lobby the menu opens on the lobby browser again.
-    p.returnSubAction = "IN_LOBBY";
-    p.leftForScreen = true;
-    p.lobbySearchRunning = false;
-    p.lobbyRetryFrames = 0;
-    Context().UI().AddView("Lobby");
-    // The lobby screen opens as the new lobby's host, with the settings chosen last time.
-    const LobbyOption record = MainMenuActions::CreateLobbyRecord(*Context().Game().GameOptions());
-    Context().UI().SendDataToView("Lobby", &record);
+    GetLobbyOptions();
+    GoToLobby();
 }
 
 void UIMainMenuHandler::SetBeta(bool beta) {

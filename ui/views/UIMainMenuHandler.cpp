@@ -179,6 +179,11 @@ void UIMainMenuHandler::PassMsg(UIMessage message) {
                                   false);
             }
             break;
+        case UIMSG_LOBBY_UPDATE:
+            if (const UILobbyUpdate* update = UIMessageData<UILobbyUpdate>(message)) {
+                OnLobbyEvent(update->kind, update->value);
+            }
+            break;
         case UIMSG_MAIN_MENU_DEINIT:
             Deinit();
             break;
@@ -352,9 +357,7 @@ void UIMainMenuHandler::Update(ZInput*) {
     } else if (p.menuMode == 1 || p.menuMode == 2) {
         HandleInput_Sub();
     }
-    if (p.lobbyBrowserShown) {
-        PollLobbySearch();
-    }
+    PollLobbySearch();
 }
 
 void UIMainMenuHandler::HandleInput_Main() {
@@ -477,6 +480,12 @@ void UIMainMenuHandler::Deinit() {
     if (p.backgroundView != nullptr) {
         p.backgroundView->mOnAnimationEnded.RemoveHandler(this,
                                                           &UIMainMenuHandler::OnBGAnimationEnded);
+    }
+    if (p.lobbyView != nullptr) {
+        p.lobbyView->mOnAnimationEnded.RemoveHandler(this,
+                                                     &UIMainMenuHandler::OnLobbyAnimationEnded);
+        p.lobbyView->mOnAnimationFirstFrame.RemoveHandler(
+            this, &UIMainMenuHandler::OnLobbyAnimationFirst);
     }
     if (p.uiScene != nullptr) {
         p.uiScene->DeactivateView("Lobby");

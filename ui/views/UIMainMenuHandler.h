@@ -7,7 +7,8 @@
 // A word whose screen is not in this build is logged and the menu stays. Main thread only.
 //
 // Bodies: UIMainMenuHandler.cpp (life cycle, carousel, messages), UIMainMenuSubscreens.cpp
-// (sub-screens and the lobby browser), UIMainMenuActions.cpp (carrying out action words).
+// (sub-screens), UIMainMenuLobbyBrowser.cpp and UIMainMenuLobbySelection.cpp (the lobby browser),
+// UIMainMenuActions.cpp (carrying out action words).
 
 #include <memory>
 #include <string>
@@ -16,8 +17,16 @@
 #include "ui/views/MainMenuCarousel.h"
 #include "ui/views/UIHandler.h"
 
+namespace Dodov {
+class Control;
+}  // namespace Dodov
+class LobbyHelper;
+class LobbyList;
 class MainMenuSubscreen;
+class OptionsContainer;
 class UINewsFeed;
+struct AvatarImageLoaded_t;
+struct PersonaStateChange_t;
 struct UIMenuHandlerPrivate;
 
 class UIMainMenuHandler final : public UIHandler, private MainMenuActions::Host {
@@ -44,6 +53,10 @@ public:
     const MainMenuCarousel& Carousel() const;
     const MainMenuSubscreen& Subscreen() const;
     const UINewsFeed& NewsFeed() const;
+    // The lobby browser's list (empty while it is closed).
+    const LobbyList& Lobbies() const;
+    // The lobby browser's left menu, not its list, has the focus.
+    bool LobbyMenuHasFocus() const;
 
 private:
     // Life cycle and carousel.
@@ -74,13 +87,52 @@ private:
     void CleanUpSubScreen();
     void HandleInput_Sub();
     void PlayOnSlot(int slot, const char* advance, const char* choice);
-    void CloseLobbyBrowser();
-    void StartLobbySearch();
     // Saves the game options when a Setting changed since the sub-screen opened.
     void SaveChangedOptions();
     // The action an answered confirmation dialog asks for, or "".
     std::string PendingDialogAnswer();
+
+    // The lobby browser (UIMainMenuLobbyBrowser.cpp).
+    void LobbyOnActivateActions();
+    void OnLobbyAnimationFirst(void* sender, uint32_t animationId);
+    void OnLobbyAnimationEnded(void* sender, uint32_t animationId);
+    void LobbyIntroEnded();
+    void HookSelectLobby();
+    void UnhookSelectLobby();
+    void GetLobbyOptions();
+    OptionsContainer CreateLobbyContainer() const;
+    void StartLobbySearch();
+    void StartLobbyResearch();
     void PollLobbySearch();
+    void LoadAndParseLobbies(bool succeeded);
+    void UpdateLobbyMenu(bool scrolling);
+    void UpdateLobbyMenuAssets();
+    Dodov::Control* GetLobbyBox(int box) const;
+    void SetLobbyLabel(int box, const char* suffix, const std::string& text, bool raw);
+    void SetLobbyDescription(const std::string& key);
+    void ColourLobbyEntries(unsigned colour);
+    void LobbyTextCheck();
+    void ChangeRightSelection(int step);
+    void SwitchLobbySide(bool toMenu);
+    void PlayLobbyHighlight();
+    void HideHighlight();
+    void MoveScrollKnob();
+    void CopyLobbyDetail();
+    void TryJoinLobby(int index);
+    void LobbyResponse(bool succeeded);
+    bool GoToLobby();
+    void BeginKillLobby();
+    void KillLobby();
+    void ClearSubMenuLobbies();
+    void LoadAvatars();
+    void GetSteamImagesAsTexture(int image);
+    void ResetCallbacks();
+    void UnregisterCallbacks();
+    void OnUserInfoLoaded(PersonaStateChange_t* change);
+    void OnAvatarImageLoaded(AvatarImageLoaded_t* loaded);
+    // The lobby events other screens send (UI message 6).
+    void OnLobbyEvent(int code, int detail);
+    LobbyHelper* GetSocialLobbyHelper();
 
     // MainMenuActions::Host (UIMainMenuActions.cpp).
     void OpenSubscreen(const std::string& file) override;

@@ -1,5 +1,6 @@
-// The main menu's sub-screens (the option lists read from their files, shown in slots cloned from
-// the view's template animations) and its lobby browser.
+// The main menu's sub-screens: the option lists read from their files, shown in slots cloned from
+// the view's template animations, and their input (also the lobby browser's, whose own part is in
+// UIMainMenuLobbyBrowser.cpp and UIMainMenuLobbySelection.cpp).
 
 #include <string>
 
@@ -29,9 +30,6 @@ namespace {
 
 constexpr const char* kSubscreenFolder = "temp/UI/Common/MainMenu/";
 constexpr unsigned kGrey = 0xFF333333u;
-constexpr unsigned kWhite = 0xFFFFFFFFu;
-// A lobby search that listed nothing is tried again after this many frames (five seconds).
-constexpr int kLobbyRetryFrames = 300;
 
 // The file's text; "" when it is found nowhere or cannot be read.
 std::string ReadGameFile(const std::string& path) {
@@ -288,7 +286,7 @@ void UIMainMenuHandler::HandleInput_Sub() {
             if (p.menuMode == 1) {
                 DeactivateSubScreen();
             } else {
-                CloseLobbyBrowser();
+                BeginKillLobby();
             }
             return;
         }
@@ -309,11 +307,22 @@ void UIMainMenuHandler::HandleInput_Sub() {
         if (!p.subOpening) {
             const int vertical = menu.vertical[0];
             const int horizontal = menu.horizontal[0];
+            const bool onList = p.menuMode == 2 && !p.leftSideActive;
             if (vertical != 0 && !carousel.DirectionHeld()) {
-                ChangeSubSelection(vertical > 0 ? -1 : +1);
-            } else if (horizontal != 0 && !carousel.DirectionHeld() &&
-                       p.subscreen.CycleChoice(horizontal, Context().Game().GameOptions())) {
-                ChangeChoiceSelection(horizontal > 0);
+                if (onList) {
+                    ChangeRightSelection(vertical > 0 ? -1 : +1);
+                } else {
+                    ChangeSubSelection(vertical > 0 ? -1 : +1);
+                }
+            } else if (horizontal != 0 && !carousel.DirectionHeld()) {
+                if (p.subscreen.CycleChoice(horizontal, Context().Game().GameOptions())) {
+                    ChangeChoiceSelection(horizontal > 0);
+                } else if (p.menuMode == 2 && horizontal > 0 && p.leftSideActive && !LobbyBusy() &&
+                           p.lobbies.Count() > 0) {
+                    SwitchLobbySide(false);
+                } else if (horizontal < 0 && onList) {
+                    SwitchLobbySide(true);
+                }
             }
             carousel.SetDirectionHeld(vertical != 0 || horizontal != 0);
         }
@@ -331,6 +340,17 @@ void UIMainMenuHandler::HandleInput_Sub() {
         p.subOpening = false;
         return;  // carried out on the next frame
     }
+    if (p.menuMode == 2 && !p.leftSideActive) {
+        // A confirm on the list waits while a search or a join runs.
+        if (LobbyBusy()) {
+            return;
+        }
+        carousel.SetMainInputLocked(false);
+        p.joinAsSpectator = false;
+        TryJoinLobby(p.lobbies.Selected());
+        p.subInputArmed = true;
+        return;
+    }
     carousel.SetMainInputLocked(false);
     const SubscreenOption* selected = p.subscreen.Selected();
     if (selected == nullptr || selected->type != SubscreenOption::kAdvance) {
@@ -341,76 +361,6 @@ void UIMainMenuHandler::HandleInput_Sub() {
         return;
     }
     DoMenuAction("");
-}
-
-void UIMainMenuHandler::CloseLobbyBrowser() {
-    UIMenuHandlerPrivate& p = *mPrivate;
-    p.lobbySearchRunning = false;
-    p.lobbyRetryFrames = 0;
-    p.lobbyBrowserShown = false;
-    SaveChangedOptions();
-    DestroySubMenu();
-    ViewAnimations::Play(p.backgroundView, "Filmstrips_Off");
-    if (p.lobbyView != nullptr) {
-        ViewAnimations::Play(p.lobbyView, "Select_Lobby_Out");
-        p.uiScene->DeactivateView("Lobby");
-    }
-    p.lobbies.Clear();
-    // Back to the versus sub-screen, on its fourth option (the lobbies).
-    p.subscreen.KeepSelection(3);
-    p.returnSubAction.clear();
-    p.leftForScreen = true;
-    mSuspended = false;
-    ActivateSubScreen(MainMenuCarousel::SubscreenFile("ACT_VS_SUB"), false);
-}
-
-void UIMainMenuHandler::StartLobbySearch() {
-    UIMenuHandlerPrivate& p = *mPrivate;
-    if (p.lobbySearchRunning || p.lobbyJoinAwaited || !IsConnected(true)) {
-        return;
-    }
-    p.lobbySearchRunning = true;
-    p.lobbyRetryFrames = 0;
-    p.lobbies.Clear();
-    if (p.lobbyView != nullptr) {
-        if (auto* text =
-                dynamic_cast<Dodov::Label*>(p.lobbyView->GetControl("Lobby_Description"))) {
-            text->SetText("Searching");
-        }
-    }
-}
-
-void UIMainMenuHandler::PollLobbySearch() {
-    UIMenuHandlerPrivate& p = *mPrivate;
-    if (p.lobbyRetryFrames > 0 && --p.lobbyRetryFrames == 0) {
-        StartLobbySearch();
-    }
-    if (!p.lobbySearchRunning) {
-        return;
-    }
-    // The platform layer offers no lobby list: the search fails at once and the browser shows
-    // its failed state, trying again after five seconds.
-    p.lobbySearchRunning = false;
-    p.lobbies.Clear();
-    Context().UI().AddDialog("SearchTimeout", false);
-    if (p.lobbyView != nullptr) {
-        if (auto* text =
-                dynamic_cast<Dodov::Label*>(p.lobbyView->GetControl("Lobby_Description"))) {
-            std::string key = LobbyList::CountKey(0);
-            std::string count = "0";
-            text->SetFormattedText(&key[0], &count[0]);
-        }
-    }
-    p.lobbyRetryFrames = kLobbyRetryFrames;
-    for (int slot = 0; slot < p.subscreen.Slots(); ++slot) {
-        const int index = p.subscreen.OptionInSlot(slot);
-        if (index >= 0 && IsLobbyWord(p.subscreen.Options()[static_cast<size_t>(index)].keyword)) {
-            if (auto* text = dynamic_cast<Dodov::Label*>(
-                    CloneControl(mView, p.slots[static_cast<size_t>(slot)], "AdvTxt"))) {
-                text->SetColor(kWhite);
-            }
-        }
-    }
 }
 
 void UIMainMenuHandler::SaveChangedOptions() {

@@ -142,3 +142,7 @@ void UISceneQueries::StartTocFight(const std::string&, int) {}
 OnlineScreenPorts* UISceneQueries::OnlineScreens() {
     return nullptr;
 }
+
+LobbyBrowserServices* UISceneQueries::LobbyBrowser() {
+    return nullptr;
+}

@@ -15,6 +15,7 @@
 class CharSelect;
 struct ChallengeData;
 class StoryModeHelper;
+class LobbyBrowserServices;
 class LobbyHelper;
 class LobbyRoomServices;
 class NetworkManager;
@@ -166,6 +167,9 @@ public:
     // What the online confirm, searching, loader and ping screens ask of the online manager
     // (ui/views/OnlineScreenPorts.h); null without a scene (those screens then start nothing).
     virtual OnlineScreenPorts* OnlineScreens();
+    // What the main menu's lobby browser asks of the online services
+    // (ui/views/LobbyBrowserServices.h); null without a scene (the browser then finds nothing).
+    virtual LobbyBrowserServices* LobbyBrowser();
 
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;

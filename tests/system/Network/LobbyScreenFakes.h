@@ -101,7 +101,7 @@ struct SentSpectate {
 };
 
 // One member's view of a lobby: `members` in lobby order, `self` the local user among them.
-class Lobby final : public LobbyHelper {
+class Lobby : public LobbyHelper {
 public:
     bool CreateLobby(OptionsContainer& options, int maxMembers, int privateSize) override {
         created.push_back({options, maxMembers, privateSize});

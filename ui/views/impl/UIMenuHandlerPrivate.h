@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/ISteamFriends.h"
+#include "platform/SteamCallback.h"
 #include "ui/runtime/RemapData.h"
 #include "ui/views/LobbyList.h"
 #include "ui/views/MainMenuCarousel.h"
@@ -17,6 +19,7 @@ namespace Dodov {
 class Scene;
 class View;
 }  // namespace Dodov
+class UIMainMenuHandler;
 
 struct UIMenuHandlerPrivate {
     UIMenuHandlerPrivate(bool betaBuild, VantorelleUI* ui) : carousel(betaBuild), newsFeed(ui) {}
@@ -59,12 +62,49 @@ struct UIMenuHandlerPrivate {
 
     // Slot i's clones of the option it shows.
     std::array<Dodov::RemapDataPtr, 7> slots;
-    // The lobby browser: a search was asked of the platform and failed or found nothing.
+    // The lobby browser. Its list keeps the selection and the lobby in box 1.
     bool lobbyBrowserShown = false;
     bool lobbySearchRunning = false;
     bool lobbyJoinAwaited = false;
-    // Frames until the next lobby search; 0 when none is due.
-    int lobbyRetryFrames = 0;
+    bool joinAsSpectator = false;
+    bool leftSideActive = true;
+    bool lobbyScrollbarShown = false;
+    bool lobbySubPending = false;
+    // A new search is due five seconds after the timer (clock seconds).
+    bool lobbyRefreshPending = false;
+    double lobbyRefreshTimer = 0.0;
+    int prevSelectedLobby = 0;
+    int joinSearchIndex = -1;
+    // The list index of the lobby being joined; -1 when entering means creating a lobby.
+    int joinListIndex = -1;
+    // Choice indices of the left menu's first four Settings (-1 unset) and the player's own
+    // region and skill texts.
+    int lobbyRegionFilter = -1;
+    int lobbySizeFilter = -1;
+    int lobbySkillFilter = -1;
+    int lobbyTypeFilter = -1;
+    std::string lobbyRegionSetting;
+    std::string lobbySkillSetting;
+    // Results of the last lobby visit, shown when the browser opens next.
+    bool kickedFromLobby = false;
+    bool lobbyFull = false;
+    bool lobbyJoinFailed = false;
+    int lobbyJoinFailReason = -1;
+    bool invitePendingOnReturn = false;
+    bool inviteDropped = false;
+    // The scroll knob's start y and travel, measured once (box 1's x stays -1 until then).
+    int knobStart = 0;
+    int knobTravel = 0;
+    int lobbyBox1X = -1;
+    std::array<int64_t, 5> lobbyBoxInAnim{{-1, -1, -1, -1, -1}};
+    std::array<int64_t, 5> lobbyBoxOutAnim{{-1, -1, -1, -1, -1}};
+    int64_t lobbyHighlightAnim = -1;
+    int64_t lobbyScrollAnim = -1;
+    // 1 after moving down, 0 after moving up.
+    int lobbyScrollDir = 0;
+    // The owners' avatars arrive through the platform's callbacks while the browser is open.
+    CCallback<UIMainMenuHandler, AvatarImageLoaded_t> avatarLoadedCallback;
+    CCallback<UIMainMenuHandler, PersonaStateChange_t> personaChangeCallback;
     // The player (0 or 1) whose confirm waits to be carried out.
     int confirmPlayer = 0;
     // The news banner on the menu's view, and whether a direction was held last frame.

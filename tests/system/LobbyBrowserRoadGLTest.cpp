@@ -1,0 +1,196 @@
+// A social lobby joined from the main menu's lobby browser in the real game on the test's X
+// display: another game process hosts a lobby on a real platform service (build/bin/platformd on
+// a loopback port chosen at run time); the player goes from the title to Versus, opens the lobby
+// browser, whose search lists the host's lobby; moves from the left menu to the list and joins
+// it, and the lobby screen comes up with both members in the lobby. The processes run in real
+// time: every wait is on an event (pipes, the service socket) with a deadline in seconds.
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Scene/Scene.h"
+#include "platform/steam_api.h"
+#include "system/DataSignatures.h"
+#include "system/GameState.h"
+#include "system/Network/LobbyHelper.h"
+#include "system/Network/NetworkManager.h"
+#include "system/Network/SocialLobbyHelper_STEAM.h"
+#include "system/PermissionMgr.h"
+#include "tests/common/FramebufferCapture.h"
+#include "tests/common/TempDir.h"
+#include "tests/platform/PlatformFixture.h"
+#include "tests/system/FakeFrameClock.h"
+#include "tests/system/GameRoad.h"
+#include "tests/system/Network/LobbyTestSupport.h"
+#include "tests/system/Network/PlatformServiceProcess.h"
+#include "ui/views/LobbyList.h"
+#include "ui/views/MainMenuCarousel.h"
+#include "ui/views/MainMenuSubscreen.h"
+#include "ui/views/UIMainMenuHandler.h"
+
+namespace {
+
+constexpr int kReturn = 13;
+constexpr int kRight = 39;
+constexpr int kDown = 40;
+constexpr uint32_t kHost = 9510;
+constexpr auto kDeadline = std::chrono::seconds(120);
+
+using Clock = std::chrono::steady_clock;
+
+// Waits on `fd` for one byte; false when the other end closed or nothing came in time.
+bool ReadByte(int fd, char* out, int timeoutMs) {
+    pollfd wait{fd, POLLIN, 0};
+    return poll(&wait, 1, timeoutMs) > 0 && read(fd, out, 1) == 1;
+}
+
+// The host: creates a four-place social lobby, says 'R' once it stands, and keeps it (with the
+// member that joins) until the test writes to `control` or closes it.
+std::string RunHost(int ready, int control) {
+    lobbytest::GameOf<SocialLobbyHelper_STEAM> game;
+    SocialLobbyHelper_STEAM& helper = game.helper;
+    OptionsContainer options;
+    options.SetOptionString("LobbyRegion", "Any");
+    options.SetOptionString("LobbyMyRegion", "Region_3");
+    options.SetOptionString("LobbySkill", "MySkill_1");
+    options.SetOptionInt("LobbyType_TrainingOrNot", LOBBY_TYPE_ALL_PLAY);
+    options.SetOptionInt("LobbyName", 7);
+    options.SetOptionInt("LobbySize", 4);
+    options.SetOptionInt("LobbyPrivateSize", 0);
+    if (!helper.CreateLobby(options, 4, 0) ||
+        !game.Pump([&] { return helper.GetCurrentStatus() != LOBBY_STATUS_CREATING; }) ||
+        helper.GetCurrentStatus() != LOBBY_STATUS_IN_LOBBY) {
+        return "the lobby was not created";
+    }
+    const char word = 'R';
+    if (write(ready, &word, 1) != 1) {
+        return "the test went away";
+    }
+    if (!game.Pump([&] { return helper.GetNumPlayersInLobby() == 2; })) {
+        return "the player never joined";
+    }
+    game.Pump([&] {
+        pollfd wait{control, POLLIN, 0};
+        return poll(&wait, 1, 0) > 0;
+    });
+    return std::string();
+}
+
+class LobbyBrowserRoadGL : public ::testing::Test {
+protected:
+    void SetUp() override { signal(SIGPIPE, SIG_IGN); }
+
+    PlatformServiceProcess mService;
+    TempDir mDirs;
+};
+
+TEST_F(LobbyBrowserRoadGL, TheBrowserListsAnotherGamesLobbyAndJoinsItToTheLobbyScreen) {
+    ASSERT_NE(mService.Port(), 0);
+    int ready[2];
+    int control[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(control), 0);
+    // The host's process starts before this one opens its window.
+    lobbytest::ChildGame host(mService.Address(), kHost, "Hostess", mDirs.file("host"), [&] {
+        // The test's ends: the host must see the control pipe close.
+        close(ready[0]);
+        close(control[1]);
+        return RunHost(ready[1], control[0]);
+    });
+    close(ready[1]);
+    close(control[0]);
+    char word = 0;
+    ASSERT_TRUE(ReadByte(ready[0], &word, 120000) && word == 'R') << host.Finish();
+
+    TempDir user;
+    const std::string address = mService.Address();
+    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
+    ScopedEnv platform("VANTORELLE_PLATFORM", address.c_str());
+    ScopedEnv id("VANTORELLE_USER_ID", "9511");
+    ScopedEnv name("VANTORELLE_USER_NAME", "Player");
+    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
+    FakeFrameClock clock;
+    ASSERT_TRUE(GameState::Init(""));
+    GameRoad road(&clock, 1);
+    const auto realFramesUntil = [&](const std::function<bool()>& done) {
+        const auto end = Clock::now() + kDeadline;
+        auto next = Clock::now();
+        while (Clock::now() < end) {
+            if (done()) {
+                return true;
+            }
+            road.Frames(1);
+            next += std::chrono::milliseconds(16);
+            lobbytest::WaitForService();
+        }
+        return done();
+    };
+    road.ToMainMenu();
+    UIMainMenuHandler* menu = road.Menu();
+    ASSERT_NE(menu, nullptr) << road.Stack();
+
+    // Versus, then its lobby entry.
+    for (int i = 0; i < 12 && menu->Carousel().Active().action != "ACT_VS_SUB"; ++i) {
+        road.Press(kDown);
+        road.Frames(30);
+    }
+    ASSERT_EQ(menu->Carousel().Active().action, "ACT_VS_SUB");
+    road.Press(kReturn);
+    road.Frames(60);
+    ASSERT_EQ(menu->MenuMode(), 1);
+    for (int i = 0; i < 8 && menu->Subscreen().Selected() != nullptr &&
+                    menu->Subscreen().Selected()->keyword != "ACT_LOBBY_SUB";
+         ++i) {
+        road.Press(kDown);
+        road.Frames(20);
+    }
+    ASSERT_NE(menu->Subscreen().Selected(), nullptr);
+    ASSERT_EQ(menu->Subscreen().Selected()->keyword, "ACT_LOBBY_SUB");
+    road.Press(kReturn);
+
+    // The browser opens and its search lists the host's lobby.
+    ASSERT_TRUE(realFramesUntil([&] { return menu->Lobbies().Count() > 0; }))
+        << road.Stack() << " mode " << menu->MenuMode();
+    ASSERT_EQ(menu->Lobbies().Count(), 1);
+    EXPECT_EQ(menu->Lobbies().At(0)->ownerName, "Hostess");
+    EXPECT_EQ(menu->Lobbies().At(0)->regionNumber, 3);
+    EXPECT_EQ(menu->Lobbies().At(0)->nameNumber, 7);
+    EXPECT_EQ(menu->Lobbies().At(0)->size, 4);
+    road.Frames(20);
+    WritePng(TestOutputPath("lobby-browser-road"), ReadWindowPixels(0, 0, 1280, 720));
+
+    // From the left menu's "Search" the right arrow moves to the list; Return joins.
+    for (int i = 0; i < 8 && menu->Subscreen().Selected() != nullptr &&
+                    menu->Subscreen().Selected()->keyword != "ACT_LOBBY_SEARCH";
+         ++i) {
+        road.Press(kDown);
+        road.Frames(20);
+    }
+    ASSERT_EQ(menu->Subscreen().Selected()->keyword, "ACT_LOBBY_SEARCH");
+    road.Press(kRight);
+    road.Frames(20);
+    ASSERT_FALSE(menu->LobbyMenuHasFocus());
+    road.Press(kReturn);
+    LobbyHelper* social = GameState::pScene->mNetworkManager.GetSocialLobbyHelper();
+    ASSERT_TRUE(realFramesUntil([&] {
+        return road.OnStack("Lobby") && social->GetNumPlayersInLobby() == 2;
+    })) << road.Stack()
+        << " members " << social->GetNumPlayersInLobby();
+    EXPECT_EQ(menu->MenuMode(), 3);
+    road.Frames(30);
+    WritePng(TestOutputPath("lobby-browser-road-joined"), ReadWindowPixels(0, 0, 1280, 720));
+    GameState::DeInit();
+
+    close(control[1]);
+    close(ready[0]);
+    EXPECT_EQ(host.Finish(), "");
+}
+
+}  // namespace
