@@ -358,7 +358,7 @@ void SocialLobbyHelper_STEAM::HandleKickMsg(const LobbyKick_STEAM* kick) {
     LobbyHelperHooks& hooks = LobbyHelperHooks::Get();
     hooks.SetKickedFromLobby();
     hooks.SendOptionCodeToView("Lobby", kKickedOptionCode);
-    hooks.SendOptionCodeToView("MainMenu_New", kKickedOptionCode);
+    hooks.SendOptionCodeToView("MainMenu", kKickedOptionCode);
 }
 
 bool SocialLobbyHelper_STEAM::HandleSpectateInfo(const SpectateInfo_STEAM* watch) {

@@ -110,8 +110,9 @@ void LobbyScreenView::SendMsgToOptions(int code, int value) {
 }
 
 void LobbyScreenView::SendMsgToMainMenu(int code, int value) {
+    // Messages reach handlers by their own name: the main menu's is "MainMenu".
     mContext->UI().SendMsgToView(
-        "MainMenu_New", MakeUIMessage<UIMSG_LOBBY_UPDATE>(UILobbyUpdate{code, value}), false);
+        "MainMenu", MakeUIMessage<UIMSG_LOBBY_UPDATE>(UILobbyUpdate{code, value}), false);
 }
 
 void LobbyScreenView::SetLabel(int n, const char* suffix, const std::string& text, bool raw) {

@@ -182,7 +182,7 @@ void UIGalleryHandler::Deinit() {
                                                          &UIGalleryHandler::OnPosterAnimationEnded);
             mPosterView->GetScene()->UnLoadViewResources(kPosterView);
             mPosterView->GetScene()->DeactivateView(kPosterView);
-            Context().UI().SendMsgToView("MainMenu_New", MakeUIMessage<UIMSG_GALLERY_CLOSED>(),
+            Context().UI().SendMsgToView("MainMenu", MakeUIMessage<UIMSG_GALLERY_CLOSED>(),
                                          false);
         }
         if (p.mCutsceneRequested) {

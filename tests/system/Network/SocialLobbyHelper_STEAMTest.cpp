@@ -467,7 +467,7 @@ std::string RunSpectator() {
     if (!game.Pump([&] { return game.hooks.kicked; })) {
         return "the kick never came";
     }
-    const std::vector<std::pair<std::string, int>> told = {{"Lobby", 32}, {"MainMenu_New", 32}};
+    const std::vector<std::pair<std::string, int>> told = {{"Lobby", 32}, {"MainMenu", 32}};
     if (game.hooks.viewMessages != told) {
         return "the kick's messages to the screens";
     }

@@ -32,6 +32,7 @@
 #include "ui/runtime/View.h"
 #include "ui/views/LobbyBrowserServices.h"
 #include "ui/views/LobbyList.h"
+#include "ui/views/LobbyScreenView.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/MainMenuSubscreen.h"
 #include "ui/views/ScreenShell.h"
@@ -327,9 +328,10 @@ TEST(LobbyBrowserGL, ALobbyEventJoinsTheSelectedLobbyAsASpectator) {
     services.helper.results[0].size = 5;
     RunBrowser(&services, [&](Browser& b) {
         ASSERT_EQ(b.menu->Lobbies().Count(), 1);
-        // Asked for by another screen while the left menu has the focus: still a join.
-        b.ui->SendMsgToView("MainMenu", MakeUIMessage<UIMSG_LOBBY_UPDATE>(UILobbyUpdate{33, 0}),
-                            false);
+        // Asked for by the lobby screen while the left menu has the focus: still a join.
+        const UIScreenContext context = b.ui->ScreenContext();
+        LobbyScreenView lobbyScreen(&context);
+        lobbyScreen.SendMsgToMainMenu(33, 0);
         b.frames(30);
         EXPECT_EQ(services.helper.joinedIndex, 0);
         EXPECT_EQ(b.menu->MenuMode(), 3);
