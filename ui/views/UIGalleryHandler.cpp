@@ -182,8 +182,7 @@ void UIGalleryHandler::Deinit() {
                                                          &UIGalleryHandler::OnPosterAnimationEnded);
             mPosterView->GetScene()->UnLoadViewResources(kPosterView);
             mPosterView->GetScene()->DeactivateView(kPosterView);
-            Context().UI().SendMsgToView("MainMenu", MakeUIMessage<UIMSG_GALLERY_CLOSED>(),
-                                         false);
+            Context().UI().SendMsgToView("MainMenu", MakeUIMessage<UIMSG_GALLERY_CLOSED>(), false);
         }
         if (p.mCutsceneRequested) {
             Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_GALLERY_CUTSCENE);
