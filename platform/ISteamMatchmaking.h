@@ -152,7 +152,8 @@ public:
     virtual void LeaveLobby(CSteamID lobby) = 0;
     virtual bool InviteUserToLobby(CSteamID lobby, CSteamID invitee) = 0;
 
-    // Members are known only for lobbies this user is in (0 / invalid otherwise).
+    // Members are known only for lobbies this user is in (invalid otherwise); of a lobby from
+    // the last lists only their number; 0 for any other lobby.
     virtual int GetNumLobbyMembers(CSteamID lobby) = 0;
     virtual CSteamID GetLobbyMemberByIndex(CSteamID lobby, int index) = 0;
 

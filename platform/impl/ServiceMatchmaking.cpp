@@ -241,7 +241,12 @@ bool ServiceMatchmaking::InviteUserToLobby(CSteamID lobby, CSteamID invitee) {
 
 int ServiceMatchmaking::GetNumLobbyMembers(CSteamID lobby) {
     CachedLobby* cached = Find(lobby.ConvertToUint64());
-    return cached != nullptr && cached->member ? static_cast<int>(cached->lobby.members.size()) : 0;
+    if (cached == nullptr) {
+        return 0;
+    }
+    // Of a listed lobby the service tells how many are in it, not who.
+    return cached->member ? static_cast<int>(cached->lobby.members.size())
+                          : std::max(0, cached->lobby.memberCount);
 }
 
 CSteamID ServiceMatchmaking::GetLobbyMemberByIndex(CSteamID lobby, int index) {

@@ -300,7 +300,7 @@ void LobbyHelper_STEAM::OnLobbyEntered(LobbyEnter_t* result, bool ioFailure) {
         SetErrorString("ERROR_JOINING");
         LobbyHelperHooks& hooks = LobbyHelperHooks::Get();
         hooks.SendOptionCodeToView("Lobby", kEntryFailedOptionCode);
-        hooks.SendOptionCodeToView("MainMenu_New", kEntryFailedOptionCode);
+        hooks.SendOptionCodeToView("MainMenu", kEntryFailedOptionCode);
         return;
     }
     InternalOnLobbyEntered(result, false);

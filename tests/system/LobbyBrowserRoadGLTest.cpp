@@ -163,6 +163,7 @@ TEST_F(LobbyBrowserRoadGL, TheBrowserListsAnotherGamesLobbyAndJoinsItToTheLobbyS
     EXPECT_EQ(menu->Lobbies().At(0)->regionNumber, 3);
     EXPECT_EQ(menu->Lobbies().At(0)->nameNumber, 7);
     EXPECT_EQ(menu->Lobbies().At(0)->size, 4);
+    EXPECT_EQ(menu->Lobbies().At(0)->players, 1) << "the host is in it";
     road.Frames(20);
     WritePng(TestOutputPath("lobby-browser-road"), ReadWindowPixels(0, 0, 1280, 720));
 

@@ -130,9 +130,11 @@ TEST(ServiceLobby, CreateFilterAndJoin) {
         test.filters(&carol.matchmaking);
         EXPECT_EQ(List(&carol), test.expected) << test.name;
     }
-    // A listed lobby's data is readable before joining it; its members are not.
+    // A listed lobby's data and how many are in it are readable before joining it; its members
+    // are not.
     EXPECT_STREQ(carol.matchmaking.GetLobbyData(eu, "Region"), "eu");
-    EXPECT_EQ(carol.matchmaking.GetNumLobbyMembers(eu), 0);
+    EXPECT_EQ(carol.matchmaking.GetNumLobbyMembers(eu), 1);
+    EXPECT_FALSE(carol.matchmaking.GetLobbyMemberByIndex(eu, 0).IsValid());
 
     EXPECT_EQ(Join(&carol, eu, {&alice}), k_EChatRoomEnterResponseSuccess);
     EXPECT_EQ(carol.matchmaking.GetNumLobbyMembers(eu), 2);

@@ -94,7 +94,7 @@ TEST_F(LobbyHelperOffline, RequestsThePlatformRefusesFailAtOnceWithTheirCodes) {
     ASSERT_TRUE(settled(LOBBY_STATUS_JOINING));
     EXPECT_TRUE(mHelper.DidJoinFail());
     EXPECT_EQ(mOwner.errors.back(), "ERROR_JOINING");
-    const std::vector<std::pair<std::string, int>> expected = {{"Lobby", 29}, {"MainMenu_New", 29}};
+    const std::vector<std::pair<std::string, int>> expected = {{"Lobby", 29}, {"MainMenu", 29}};
     EXPECT_EQ(mHooks.viewMessages, expected);
     EXPECT_EQ(mHelper.GetLobbyId(), CSteamID());
 
@@ -215,7 +215,7 @@ TEST_F(LobbyHelperOffline, HostMessagesNamingThisPlayerSetTheMatchUp) {
     mHelper.HandleKickMsg(&kick);
     EXPECT_TRUE(mHooks.kicked);
     const std::vector<std::pair<std::string, int>> expected = {
-        {"Lobby", 27}, {"Lobby", 32}, {"MainMenu_New", 32}};
+        {"Lobby", 27}, {"Lobby", 32}, {"MainMenu", 32}};
     EXPECT_EQ(mHooks.viewMessages, expected);
 
     // Spectate info for other players: the watched player 1 lists its spectator; a side that
@@ -310,7 +310,7 @@ TEST_F(LobbyHelperOnService, EntryIntoALobbyThatIsGoneReportsItsCode) {
     EXPECT_TRUE(helper.DidJoinFail());
     ASSERT_FALSE(mGame.owner.errors.empty());
     EXPECT_EQ(mGame.owner.errors.back(), "ERROR_JOINING");
-    const std::vector<std::pair<std::string, int>> expected = {{"Lobby", 29}, {"MainMenu_New", 29}};
+    const std::vector<std::pair<std::string, int>> expected = {{"Lobby", 29}, {"MainMenu", 29}};
     EXPECT_EQ(mGame.hooks.viewMessages, expected);
 }
 
