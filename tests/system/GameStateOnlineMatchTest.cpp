@@ -36,6 +36,7 @@
 #include "system/Network/NetworkManagerHooks.h"
 #include "tests/common/PipeIo.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
+#include "tests/system/Network/PeerLinkHooks.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
 #include "ui/views/RemoteCharSelect2.h"
 
@@ -48,9 +49,8 @@ constexpr int kTarget = 600;
 constexpr int kMaxTrace = 32;
 
 // What the online manager shows and does to the game, with the real peer link underneath.
-class GameHooks final : public NetworkManagerHooks {
+class GameHooks final : public PeerLinkHooks {
 public:
-    GameHooks() { mOptions.SetOptionString(NetworkManager::kPingOption, "none"); }
     void SendText(const char* view, int id, const std::string& text) override {
         if (id == 0 && view != nullptr && std::strcmp(view, "OnlineLoader") == 0) {
             loaderText = text;
@@ -62,41 +62,13 @@ public:
     void SendScoreState(int state) override { scoreStates.push_back(state); }
     void StatusChanged(int, int status) override { trace.push_back(status); }
     void EnterOnlineCharacterSelect(bool) override { ++characterSelects; }
-    OptionsContainer* GameOptions() override { return &mOptions; }
     void SetFightRandomSeed(int seed) override { SlotOpChain::SetCurrentRandomSeed(seed); }
-    void PeerLinkInit(uint64_t opponent, bool iAmPlayer1) override {
-        theRCS2.Init(CSteamID(opponent), iAmPlayer1);
-    }
-    void PeerLinkHangUp(bool skip) override { theRCS2.HangUp(skip, true); }
-    void PeerLinkSendStatus(uint8_t status) override {
-        RemoteCharSelect2::SyncData mine;
-        mine.status = status;
-        theRCS2.UpdateMyState(mine);
-    }
-    bool PeerLinkConnected() override { return theRCS2.IsConnected(); }
-    bool PeerLinkKilled() override { return theRCS2.mHungUp; }
-    uint8_t PeerLinkTheirStatus() override { return theRCS2.TheirStatus(); }
-    bool PeerLinkDelivered() override { return theRCS2.MyStateDelivered(); }
-
-    void Answer(const char* answer) {
-        GameOptions::Set(&mOptions, NetworkManager::kPingOption, answer);
-    }
 
     std::string loaderText;
     std::vector<std::string> commands;
     std::vector<int> scoreStates;
     std::vector<int> trace{0};
     int characterSelects = 0;
-
-private:
-    OptionsContainer mOptions;
-};
-
-class SocketHooks final : public MatchmakingHooks {
-public:
-    void PreconnectOpponent(uint64_t opponent) override {
-        theRCS2.CreateSteamSockets(CSteamID(opponent));
-    }
 };
 
 enum class Ending : int32_t { Fight = 0, HostDeclines = 1, GuestDeclines = 2 };
@@ -244,7 +216,7 @@ int RunGame(const std::string& address, bool host, Ending ending, int control, i
     f.files.rollbackQuery = &SessionRollsBack;
     f.Step();
     GameHooks hooks;
-    SocketHooks sockets;
+    PreconnectSockets sockets;
     NetworkManagerHooks::Installation installHooks(&hooks);
     MatchmakingHooks::Installation installSockets(&sockets);
     NetworkManager& net = f.scene.mNetworkManager;

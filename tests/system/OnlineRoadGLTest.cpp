@@ -37,6 +37,7 @@
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
+#include "tests/system/Network/PeerLinkHooks.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
@@ -85,38 +86,10 @@ void WaitOnService(Clock::time_point until) {
 
 // --- The rival: another game's online manager over the same service. ----------------------
 
-class RivalHooks final : public NetworkManagerHooks {
+class RivalHooks final : public PeerLinkHooks {
 public:
-    RivalHooks() { mOptions.SetOptionString(NetworkManager::kPingOption, "none"); }
     void EnterOnlineCharacterSelect(bool) override { ++characterSelects; }
-    OptionsContainer* GameOptions() override { return &mOptions; }
-    void PeerLinkInit(uint64_t opponent, bool iAmPlayer1) override {
-        theRCS2.Init(CSteamID(opponent), iAmPlayer1);
-    }
-    void PeerLinkHangUp(bool skip) override { theRCS2.HangUp(skip, true); }
-    void PeerLinkSendStatus(uint8_t status) override {
-        RemoteCharSelect2::SyncData mine;
-        mine.status = status;
-        theRCS2.UpdateMyState(mine);
-    }
-    bool PeerLinkConnected() override { return theRCS2.IsConnected(); }
-    bool PeerLinkKilled() override { return theRCS2.mHungUp; }
-    uint8_t PeerLinkTheirStatus() override { return theRCS2.TheirStatus(); }
-    void Answer(const char* answer) {
-        GameOptions::Set(&mOptions, NetworkManager::kPingOption, answer);
-    }
-
     int characterSelects = 0;
-
-private:
-    OptionsContainer mOptions;
-};
-
-class RivalSockets final : public MatchmakingHooks {
-public:
-    void PreconnectOpponent(uint64_t opponent) override {
-        theRCS2.CreateSteamSockets(CSteamID(opponent));
-    }
 };
 
 // Frames of the rival's online work at the game's rate until `done`; false at the deadline.
@@ -144,7 +117,7 @@ int RunRival(const std::string& address, const std::string& dir, int control, in
     HeadlessFight f;
     f.Step();
     RivalHooks hooks;
-    RivalSockets sockets;
+    PreconnectSockets sockets;
     NetworkManagerHooks::Installation installHooks(&hooks);
     MatchmakingHooks::Installation installSockets(&sockets);
     NetworkManager& net = f.scene.mNetworkManager;

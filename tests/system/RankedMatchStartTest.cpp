@@ -29,6 +29,7 @@
 #include "tests/common/PipeIo.h"
 #include "tests/common/TempDir.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
+#include "tests/system/Network/PeerLinkHooks.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
 #include "ui/views/RemoteCharSelect2.h"
 
@@ -39,9 +40,8 @@ using pipeio::WriteAll;
 
 // The online manager's view of the game: the loader it opens and what it shows in it, with the
 // real peer link underneath.
-class StartHooks final : public NetworkManagerHooks {
+class StartHooks final : public PeerLinkHooks {
 public:
-    StartHooks() { mOptions.SetOptionString(NetworkManager::kPingOption, "none"); }
     void AddView(const char* view) override {
         if (std::strcmp(view, "OnlineLoader") == 0) {
             ++loadersOpened;
@@ -63,38 +63,11 @@ public:
         return std::strcmp(view, "OnlineLoader") == 0 && loaderUp ? 0 : -1;
     }
     void EnterOnlineCharacterSelect(bool) override { ++characterSelects; }
-    OptionsContainer* GameOptions() override { return &mOptions; }
-    void PeerLinkInit(uint64_t opponent, bool iAmPlayer1) override {
-        theRCS2.Init(CSteamID(opponent), iAmPlayer1);
-    }
-    void PeerLinkHangUp(bool skip) override { theRCS2.HangUp(skip, true); }
-    void PeerLinkSendStatus(uint8_t status) override {
-        RemoteCharSelect2::SyncData mine;
-        mine.status = status;
-        theRCS2.UpdateMyState(mine);
-    }
-    bool PeerLinkConnected() override { return theRCS2.IsConnected(); }
-    bool PeerLinkKilled() override { return theRCS2.mHungUp; }
-    uint8_t PeerLinkTheirStatus() override { return theRCS2.TheirStatus(); }
-    bool PeerLinkDelivered() override { return theRCS2.MyStateDelivered(); }
-    void Answer(const char* answer) {
-        GameOptions::Set(&mOptions, NetworkManager::kPingOption, answer);
-    }
 
     std::string loaderText;
     int loadersOpened = 0;
     bool loaderUp = false;
     int characterSelects = 0;
-
-private:
-    OptionsContainer mOptions;
-};
-
-class StartSockets final : public MatchmakingHooks {
-public:
-    void PreconnectOpponent(uint64_t opponent) override {
-        theRCS2.CreateSteamSockets(CSteamID(opponent));
-    }
 };
 
 // Words from the test to a side.
@@ -144,7 +117,7 @@ int RunSide(const std::string& address, bool host, int control, int reports,
     HeadlessFight f;
     f.Step();
     StartHooks hooks;
-    StartSockets sockets;
+    PreconnectSockets sockets;
     NetworkManagerHooks::Installation installHooks(&hooks);
     MatchmakingHooks::Installation installSockets(&sockets);
     NetworkManager& net = f.scene.mNetworkManager;

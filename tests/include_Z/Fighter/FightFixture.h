@@ -84,6 +84,23 @@ public:
     std::vector<std::pair<uint32_t, float>> dodovSounds;
 };
 
+// A scene whose six team slots the test fills, installed for its lifetime.
+class SlotScene final : public FighterSceneQueries {
+public:
+    const FighterSceneQueries::Installation mInstalled{this};
+    const FightSceneValues& Values() const override { return values; }
+    ZSprite* GetPlayerByNum(int slot) const override {
+        return (slot >= 0 && slot < 6) ? players[slot] : nullptr;
+    }
+    ZSprite* GetSuperFlashActiveSprite() const override { return nullptr; }
+    void DoCameraShake(int) override {}
+    ZSprite* CreateNewHitSpark(int_point_struct, int, bool, float, float, float) override {
+        return nullptr;
+    }
+    FightSceneValues values;
+    ZSprite* players[6] = {};
+};
+
 class FightFixture {
 public:
     explicit FightFixture(const char* source = kWalkerSource, int capacity = 16) : list(capacity) {

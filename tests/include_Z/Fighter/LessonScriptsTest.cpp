@@ -61,22 +61,6 @@ public:
     std::vector<int> struck;
 };
 
-class Fighters final : public FighterSceneQueries {
-public:
-    const FighterSceneQueries::Installation mInstalled{this};
-    const FightSceneValues& Values() const override { return values; }
-    ZSprite* GetPlayerByNum(int slot) const override {
-        return (slot >= 0 && slot < 6) ? players[slot] : nullptr;
-    }
-    ZSprite* GetSuperFlashActiveSprite() const override { return nullptr; }
-    void DoCameraShake(int) override {}
-    ZSprite* CreateNewHitSpark(int_point_struct, int, bool, float, float, float) override {
-        return nullptr;
-    }
-    FightSceneValues values;
-    ZSprite* players[6] = {};
-};
-
 // The "LuaFile" a fight description names; "" when none.
 std::string LuaFileOf(const std::string& text) {
     std::istringstream lines(text);
@@ -156,7 +140,7 @@ TEST(LessonScripts, EveryLessonsScriptLoadsListsItsObjectivesAndRunsCleanly) {
         AIHost host;
         Objectives list;
         FightFixture fight;
-        Fighters scene;
+        SlotScene scene;
         scene.players[0] = fight.Spawn(false, {100, 0});
         scene.players[1] = fight.Spawn(false, {60, 0});
         scene.players[3] = fight.Spawn(true, {300, 0});

@@ -31,23 +31,6 @@ extern "C" {
 
 namespace {
 
-// A scene whose team slots the test fills.
-class SlotScene final : public FighterSceneQueries {
-public:
-    const FighterSceneQueries::Installation mInstalled{this};
-    const FightSceneValues& Values() const override { return values; }
-    ZSprite* GetPlayerByNum(int slot) const override {
-        return (slot >= 0 && slot < 6) ? players[slot] : nullptr;
-    }
-    ZSprite* GetSuperFlashActiveSprite() const override { return nullptr; }
-    void DoCameraShake(int) override {}
-    ZSprite* CreateNewHitSpark(int_point_struct, int, bool, float, float, float) override {
-        return nullptr;
-    }
-    FightSceneValues values;
-    ZSprite* players[6] = {};
-};
-
 class LuaBindingTest : public ::testing::Test {
 protected:
     LuaBindingTest() { globals.random.SetSeed(1234); }
