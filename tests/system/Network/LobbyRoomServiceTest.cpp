@@ -208,15 +208,34 @@ std::string FightTheMatch(Game* game) {
         if (!peer.Started()) {
             return "the rollback session did not start";
         }
-        if (!spectators.empty() &&
-            !SendTeamsToSpectators(game, peer.fight.scene.mWorlds.GetWorldIndex())) {
-            return "the teams were not sent to the spectators";
-        }
+        // A spectator takes the teams only while it sees both players in their game (as a
+        // watched player's character select sends them seconds after both left the lobby):
+        // they go once every spectator says it sees that. The session waits for its spectators
+        // before it runs.
+        const auto spectatorsSeeTheMatch = [&] {
+            for (const uint64_t spectator : spectators) {
+                const uint32_t watcher = static_cast<uint32_t>(spectator & 0xFFFFFFFFu);
+                if (MemberData(game->helper, watcher, "SeesMatch").empty()) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        bool teamsSent = spectators.empty();
         for (const lobbytest::Patience patience; patience.More() && !peer.KeptFramesFinal();) {
             frame();
+            if (!teamsSent && spectatorsSeeTheMatch()) {
+                if (!SendTeamsToSpectators(game, peer.fight.scene.mWorlds.GetWorldIndex())) {
+                    return "the teams were not sent to the spectators";
+                }
+                teamsSent = true;
+            }
             if (!peer.Step()) {
                 lobbytest::WaitForService();
             }
+        }
+        if (!teamsSent) {
+            return "the spectators never saw both players in their game";
         }
         if (!peer.KeptFramesFinal()) {
             return "the match stopped at confirmed frame " + std::to_string(peer.Confirmed());
@@ -352,6 +371,9 @@ std::string Finish(Game* game) {
     }
     if (game->room.InGame() != game->view.leftToMatch) {
         return "a paired member's screen did not leave for the match";
+    }
+    if (!game->room.InGame()) {
+        game->helper.SetUserMetadataString("SeesMatch", "true");
     }
     const std::string match = game->room.InGame() ? FightTheMatch(game) : WatchTheMatch(game);
     if (!match.empty()) {
