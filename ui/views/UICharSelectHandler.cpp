@@ -11,12 +11,12 @@
 #include "render/Renderer.h"
 #include "system/Network/LobbyRoomPorts.h"
 #include "system/OptionsContainer.h"
+#include "ui/views/CharSelectForWatchers.h"
 #include "ui/views/CharSelectScreenSetup.h"
 #include "ui/views/CharSelectScreenView.h"
 #include "ui/views/DodovSoundSystem.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/ScreenShell.h"
-#include "ui/views/SpectatorCharSelect.h"
 #include "ui/views/UIMessageData.h"
 #include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleUI.h"
@@ -204,7 +204,7 @@ void UICharSelectHandler::Leave(int outcome) {
         LobbyRoomServices* lobby = game.LobbyServices();
         const WorldList* stages = game.StageList();
         if (toFight && lobby != nullptr && stages != nullptr) {
-            SpectatorCharSelect::Send(
+            CharSelectForWatchers::Send(
                 lobby->SocialLobbyHelper(), mPrivate->session->Teams().Select(),
                 stages->GetWorldIndex(), [](const std::string& name) {
                     return DodovSoundSystem::GameServices::Get().UseJapaneseVoice(name);

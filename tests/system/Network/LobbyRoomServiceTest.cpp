@@ -26,7 +26,7 @@
 #include "tests/common/TempDir.h"
 #include "tests/system/Network/LobbyTestSupport.h"
 #include "tests/system/OnlineFightPeer.h"
-#include "ui/views/SpectatorCharSelect.h"
+#include "ui/views/CharSelectForWatchers.h"
 #include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleUI.h"
 
@@ -155,7 +155,7 @@ bool SendTeamsToSpectators(Game* game, int stage) {
             return false;
         }
     }
-    return SpectatorCharSelect::Send(&game->helper, select, stage, nullptr);
+    return CharSelectForWatchers::Send(&game->helper, select, stage, nullptr);
 }
 
 // A digest of the fight's checksums up to the last kept frame; "" when a frame was never saved.

@@ -14,7 +14,7 @@
 class CharSelect;
 class LobbyHelper;
 
-namespace SpectatorCharSelect {
+namespace CharSelectForWatchers {
 
 // Whether the character of list name `character` speaks with its Japanese voice set.
 using JapaneseVoice = std::function<bool(const std::string& character)>;
@@ -28,4 +28,4 @@ void Build(const CharSelect& select, const JapaneseVoice& japanese,
 bool Send(LobbyHelper* helper, const CharSelect& select, int stageIndex,
           const JapaneseVoice& japanese);
 
-}  // namespace SpectatorCharSelect
+}  // namespace CharSelectForWatchers

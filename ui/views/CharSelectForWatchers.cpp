@@ -1,9 +1,9 @@
-#include "ui/views/SpectatorCharSelect.h"
+#include "ui/views/CharSelectForWatchers.h"
 
 #include "include_Z/Scene/CharSelect.h"
 #include "system/Network/LobbyHelper.h"
 
-namespace SpectatorCharSelect {
+namespace CharSelectForWatchers {
 
 namespace {
 constexpr uint8_t kVoiceCoded = 128;
@@ -52,4 +52,4 @@ bool Send(LobbyHelper* helper, const CharSelect& select, int stageIndex,
     return true;
 }
 
-}  // namespace SpectatorCharSelect
+}  // namespace CharSelectForWatchers

@@ -1,4 +1,4 @@
-#include "ui/views/SpectatorCharSelect.h"
+#include "ui/views/CharSelectForWatchers.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ bool SpeaksJapanese(const std::string& name) {
     return name == "Aster" || name == "Cster";
 }
 
-TEST(SpectatorCharSelect, TheWholeTableGoesWithEachVoiceCoded) {
+TEST(CharSelectForWatchers, TheWholeTableGoesWithEachVoiceCoded) {
     CharSelectFixture fixture;
     for (const VoiceCase& c : kVoices) {
         CharSelect::InfoStruct& slot = *fixture.select.GetInfo(c.side, c.member);
@@ -48,7 +48,7 @@ TEST(SpectatorCharSelect, TheWholeTableGoesWithEachVoiceCoded) {
         slot.mFirstOfCharacter = 1;
     }
     LobbyCharSelectInfo table[LobbyMessages::kSides][LobbyMessages::kMembersPerSide];
-    SpectatorCharSelect::Build(fixture.select, &SpeaksJapanese, table);
+    CharSelectForWatchers::Build(fixture.select, &SpeaksJapanese, table);
     for (const VoiceCase& c : kVoices) {
         const LobbyCharSelectInfo& sent = table[c.side][c.member];
         EXPECT_EQ(sent.mVoiceChoice, c.sent) << c.what;
@@ -67,24 +67,24 @@ TEST(SpectatorCharSelect, TheWholeTableGoesWithEachVoiceCoded) {
     EXPECT_EQ(table[3][2].mCharacterIndex, unused.mCharacterIndex);
     EXPECT_EQ(table[3][2].mAssistIndex, unused.mAssistIndex);
     // Without a voice test nobody speaks Japanese.
-    SpectatorCharSelect::Build(fixture.select, nullptr, table);
+    CharSelectForWatchers::Build(fixture.select, nullptr, table);
     EXPECT_EQ(table[0][0].mVoiceChoice, 128);
 }
 
-TEST(SpectatorCharSelect, SentOnlyWhenTheLobbyIsOnAndSomebodyWatches) {
+TEST(CharSelectForWatchers, SentOnlyWhenTheLobbyIsOnAndSomebodyWatches) {
     CharSelectFixture fixture;
     CharSelect::InfoStruct& point = *fixture.select.GetInfo(1, 0);
     point.mState = 8;
     point.mCharacterIndex = 2;
     lobbyfake::Lobby lobby;
-    EXPECT_FALSE(SpectatorCharSelect::Send(nullptr, fixture.select, 1, nullptr));
-    EXPECT_FALSE(SpectatorCharSelect::Send(&lobby, fixture.select, 1, nullptr)) << "nobody";
+    EXPECT_FALSE(CharSelectForWatchers::Send(nullptr, fixture.select, 1, nullptr));
+    EXPECT_FALSE(CharSelectForWatchers::Send(&lobby, fixture.select, 1, nullptr)) << "nobody";
     lobby.numSpectators = 2;
     lobby.enabled = false;
-    EXPECT_FALSE(SpectatorCharSelect::Send(&lobby, fixture.select, 1, nullptr)) << "disabled";
+    EXPECT_FALSE(CharSelectForWatchers::Send(&lobby, fixture.select, 1, nullptr)) << "disabled";
     EXPECT_TRUE(lobby.tablesSent.empty());
     lobby.enabled = true;
-    ASSERT_TRUE(SpectatorCharSelect::Send(&lobby, fixture.select, 2, nullptr));
+    ASSERT_TRUE(CharSelectForWatchers::Send(&lobby, fixture.select, 2, nullptr));
     // One table for the helper, which sends it to each of its spectators.
     ASSERT_EQ(lobby.tablesSent.size(), 1u);
     EXPECT_EQ(lobby.tablesSent[0].stage, 2);
