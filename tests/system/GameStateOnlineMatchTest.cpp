@@ -38,6 +38,7 @@
 #include "tests/include_Z/Scene/HeadlessFight.h"
 #include "tests/system/Network/PeerLinkHooks.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
+#include "tests/system/OnlineFightPeer.h"
 #include "ui/views/RemoteCharSelect2.h"
 
 namespace {
@@ -179,19 +180,7 @@ bool PlayFight(HeadlessFight& f, NetworkManager& net, Report* report) {
         ScriptedInput(iAmPlayer2 ? 1 : 0, GameState::GGPOGetCurrentFrame()).Serialize(cursor);
         if (ggpo_add_local_input(GameState::ggpo, local, bytes, ZInput::kSerializedSize) ==
             GGPO_ERRORCODE_SUCCESS) {
-            unsigned char both[2 * ZInput::kSerializedSize] = {};
-            if (ggpo_synchronize_input(GameState::ggpo, both, sizeof both, nullptr) ==
-                GGPO_ERRORCODE_SUCCESS) {
-                ZInput inputs[2];
-                cursor = both;
-                for (ZInput& input : inputs) {
-                    ZInput received;
-                    received.Deserialize(cursor);
-                    received.CopyTo(&input, true);
-                }
-                f.scene.Update(true, inputs);
-                ggpo_advance_frame(GameState::ggpo);
-            }
+            onlinefight::PlaySynchronizedFrame(&f.scene);
         }
         report->confirmed = GameState::GGPOGetLastConfirmedFrame();
         return report->confirmed >= kTarget;

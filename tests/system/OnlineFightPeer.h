@@ -51,6 +51,27 @@ inline bool SessionRollsBack() {
     return GameState::GGPOIsRollback();
 }
 
+// One frame of the running session on `scene` once both sides' inputs for it are known: the
+// inputs as the session hands them over, the scene's frame, the session's advance. False while
+// they are not known yet.
+inline bool PlaySynchronizedFrame(Scene* scene) {
+    unsigned char both[2 * ZInput::kSerializedSize] = {};
+    if (ggpo_synchronize_input(GameState::ggpo, both, sizeof both, nullptr) !=
+        GGPO_ERRORCODE_SUCCESS) {
+        return false;
+    }
+    ZInput inputs[2];
+    unsigned char* cursor = both;
+    for (ZInput& input : inputs) {
+        ZInput received;
+        received.Deserialize(cursor);
+        received.CopyTo(&input, true);
+    }
+    scene->Update(true, inputs);
+    ggpo_advance_frame(GameState::ggpo);
+    return true;
+}
+
 class Peer final {
 public:
     // Side 0 plays player 1. `disconnectMs` 0: the opponent is never given up on. Each of
@@ -132,26 +153,13 @@ public:
         unsigned char bytes[ZInput::kSerializedSize] = {};
         unsigned char* cursor = bytes;
         ScriptedInput(mSide, GameState::GGPOGetCurrentFrame()).Serialize(cursor);
-        bool simulated = false;
-        if (ggpo_add_local_input(GameState::ggpo, mLocal, bytes, ZInput::kSerializedSize) ==
-            GGPO_ERRORCODE_SUCCESS) {
-            unsigned char both[2 * ZInput::kSerializedSize] = {};
-            if (ggpo_synchronize_input(GameState::ggpo, both, sizeof both, nullptr) ==
-                GGPO_ERRORCODE_SUCCESS) {
-                ZInput inputs[2];
-                cursor = both;
-                for (ZInput& input : inputs) {
-                    ZInput received;
-                    received.Deserialize(cursor);
-                    received.CopyTo(&input, true);
-                }
-                fight.scene.Update(true, inputs);
-                ggpo_advance_frame(GameState::ggpo);
-                mFought += fight.scene.mFight.mMatchState == Scene::MATCH_STATE_FIGHT ? 1 : 0;
-                simulated = true;
-            }
+        if (ggpo_add_local_input(GameState::ggpo, mLocal, bytes, ZInput::kSerializedSize) !=
+                GGPO_ERRORCODE_SUCCESS ||
+            !PlaySynchronizedFrame(&fight.scene)) {
+            return false;
         }
-        return simulated;
+        mFought += fight.scene.mFight.mMatchState == Scene::MATCH_STATE_FIGHT ? 1 : 0;
+        return true;
     }
 
     // The session's idle work only: it keeps sending and answering without a new frame.
@@ -233,20 +241,9 @@ public:
             mSums[0] = ChecksumAt(0);
         }
         ggpo_idle(GameState::ggpo, 0);
-        unsigned char both[2 * ZInput::kSerializedSize] = {};
-        if (ggpo_synchronize_input(GameState::ggpo, both, sizeof both, nullptr) !=
-            GGPO_ERRORCODE_SUCCESS) {
+        if (!PlaySynchronizedFrame(&fight.scene)) {
             return false;
         }
-        ZInput inputs[2];
-        unsigned char* cursor = both;
-        for (ZInput& input : inputs) {
-            ZInput received;
-            received.Deserialize(cursor);
-            received.CopyTo(&input, true);
-        }
-        fight.scene.Update(true, inputs);
-        ggpo_advance_frame(GameState::ggpo);
         ++mFrames;
         if (mFrames <= kFrames) {
             mSums[static_cast<size_t>(mFrames)] = ChecksumAt(mFrames);
