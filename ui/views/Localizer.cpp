@@ -82,6 +82,11 @@ Localizer::~Localizer() {
     }
 }
 
+std::string Localizer::TextOf(const std::string& key) {
+    const Localizer* loc = Instance();
+    return loc != nullptr ? loc->GetString(key) : key;
+}
+
 Localizer* Localizer::Instance() {
     return gInstance;
 }

@@ -23,6 +23,8 @@ public:
 
     // The live instance, or null.
     static Localizer* Instance();
+    // The live instance's text for `key` (GetString); the key itself without an instance.
+    static std::string TextOf(const std::string& key);
 
     // The effective locale: the override when set, else the default.
     static std::string GetLocale();

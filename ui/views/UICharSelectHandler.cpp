@@ -41,10 +41,6 @@ constexpr const char* kConfirmOption = "OPT_STR_CONFIRM_CHARSELECT";
 constexpr const char* kBetaPrompt = "BetaSwitch";
 constexpr const char* kBetaOption = "OPT_STR_BETASWITCH_NO_SAVE";
 
-std::string Localise(const std::string& key) {
-    return Localizer::Instance() != nullptr ? Localizer::Instance()->GetString(key) : key;
-}
-
 }  // namespace
 
 UICharSelectHandler::UICharSelectHandler(const UIScreenContext& context, Dodov::View* view)
@@ -78,10 +74,10 @@ void UICharSelectHandler::Start() {
     }
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     p.session = std::make_unique<CharSelectSession>(
-        CharSelectScreenSetup(&game, &Localise, static_cast<uint32_t>(now)));
+        CharSelectScreenSetup(&game, &Localizer::TextOf, static_cast<uint32_t>(now)));
     p.session->Start();
     mSceneReady = true;
-    p.view = std::make_unique<CharSelectScreenView>(p.uiScene, &Localise);
+    p.view = std::make_unique<CharSelectScreenView>(p.uiScene, &Localizer::TextOf);
     if (Renderer* renderer = Renderer::Get()) {
         VantorelleUI* ui = &Context().UI();
         p.drawer = std::make_shared<ui_draw_characters>(

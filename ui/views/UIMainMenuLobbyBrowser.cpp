@@ -43,11 +43,6 @@ constexpr const char* kLobbyKeys[] = {
     "LobbyType_TrainingOrNot", "LobbyRegion", "LobbyMyRegion", "LobbyName",
     "LobbyPrivateSize",        "OwnerName",   "OwnerID"};
 
-std::string Localised(const std::string& key) {
-    const Localizer* loc = Localizer::Instance();
-    return loc != nullptr ? loc->GetString(key) : key;
-}
-
 std::string Cut(const std::string& text, size_t bytes) {
     return text.size() > bytes ? text.substr(0, bytes) : text;
 }
@@ -444,7 +439,7 @@ void UIMainMenuHandler::UpdateLobbyMenu(bool scrolling) {
         }
         SetLobbyLabel(box, "_TXT_LBL1", "Region_" + std::to_string(lobby->regionNumber), false);
         std::string format = "LOBBY HEADER {1} {2} {3}";
-        std::string type = Cut(Localised("NewType" + std::to_string(lobby->type)), 31);
+        std::string type = Cut(Localizer::TextOf("NewType" + std::to_string(lobby->type)), 31);
         std::string players = std::to_string(lobby->players);
         std::string size = std::to_string(lobby->size);
         char* args[] = {&type[0], &players[0], &size[0]};

@@ -36,11 +36,6 @@ constexpr int32 kAvatarChanged = 0x40;
 constexpr int32_t kAskAgain = 2;
 constexpr int32_t kNotAsked = -2;
 
-std::string Localised(const std::string& key) {
-    const Localizer* loc = Localizer::Instance();
-    return loc != nullptr ? loc->GetString(key) : key;
-}
-
 std::string Numbered(const char* head, int box, const char* tail) {
     return head + std::to_string(box) + tail;
 }
@@ -170,9 +165,9 @@ void UIMainMenuHandler::CopyLobbyDetail() {
         return;
     }
     const std::string text =
-        LobbyList::DetailText(*lobby, Localised("NewType" + std::to_string(lobby->type)),
-                              Localised("Region_" + std::to_string(lobby->regionNumber)),
-                              Localised("LobbyName" + std::to_string(lobby->nameNumber)));
+        LobbyList::DetailText(*lobby, Localizer::TextOf("NewType" + std::to_string(lobby->type)),
+                              Localizer::TextOf("Region_" + std::to_string(lobby->regionNumber)),
+                              Localizer::TextOf("LobbyName" + std::to_string(lobby->nameNumber)));
     if (ShellSceneHooks::Get().CopiesImportantTextToClipboard()) {
         ShellSystemHooks::Get().CopyImportantTextToClipboard(text.c_str());
     }
