@@ -464,7 +464,7 @@ void LobbyScreenView::Leaving(bool toMatch) {
             mContext->UI().RemoveView(name);
         }
         for (const char* name :
-             {"MainMenu_New", "LobbyCreate", "LobbyWait", "LobbyWaitHost", "PingConfirm"}) {
+             {"MainMenu", "LobbyCreate", "LobbyWait", "LobbyWaitHost", "PingConfirm"}) {
             mContext->UI().SendMsgToView(
                 name, MakeUIMessage<UIMSG_LOBBY_UPDATE>(UILobbyUpdate{15, 0}), false);
         }
