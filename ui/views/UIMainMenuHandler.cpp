@@ -195,6 +195,12 @@ void UIMainMenuHandler::PassMsg(UIMessage message) {
             break;
         case UIMSG_RETURNED_TO_VIEW:
             if (mInitialised && !Context().Game().HasInvite()) {
+                // The player's lobby settings may have changed: the browser's next search and
+                // lobby carry them.
+                const std::string* removed = UIMessageData<std::string>(message);
+                if (removed != nullptr && *removed == "LobbySettings") {
+                    GetLobbyOptions();
+                }
                 const std::string pending = PendingDialogAnswer();
                 if (!pending.empty()) {
                     DoMenuAction(pending);

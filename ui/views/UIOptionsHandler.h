@@ -141,6 +141,7 @@ private:
     bool LobbyCreateMode() const override { return mLobbyCreateMode; }
     bool LobbyPingMode() const override { return mLobbyPingMode; }
     int LobbyPickerKind() const override;
+    bool CancelAsksToLeaveLobby() const override;
     void SendLobbyUpdate(const std::string& view, int32_t kind, int32_t value,
                          bool firstOnly) override;
     bool CanPlayOnline(int player) const override;

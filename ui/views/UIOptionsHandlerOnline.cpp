@@ -35,6 +35,14 @@ bool NamedLobbyMenu(const std::string& name) {
     return name == "LobbyCreate" || NamedLobbyWait(name);
 }
 
+// The dialogs and menus over the lobby screen that close themselves when the lobby is left.
+bool NamedLobbyDialog(const std::string& name) {
+    return name == "LobbyQuit" || name == "LobbyPickedHost" || name == "LobbyPicked";
+}
+
+// The lobby screen's option code that kicks the member under its box cursor.
+constexpr int32_t kLobbyKickCode = 31;
+
 }  // namespace
 
 std::string UIOptionsHandler::GetColorForPingTime(int pingMs, int jitterMs) {
@@ -160,6 +168,10 @@ void UIOptionsHandler::SetLabelFormatted(const std::string& name, const std::str
 void UIOptionsHandler::SendToLobby(int32_t kind, int32_t value, bool everyLobby) {
     const UILobbyUpdate update{kind, value};
     Context().UI().SendMsgToView("Lobby", MakeUIMessage<UIMSG_LOBBY_UPDATE>(update), !everyLobby);
+}
+
+bool UIOptionsHandler::CancelAsksToLeaveLobby() const {
+    return NamedLobbyWait(mName);
 }
 
 int UIOptionsHandler::LobbyPickerKind() const {
@@ -363,8 +375,12 @@ bool UIOptionsHandler::PassOnlineMsg(const UIMessage& message) {
     }
     if (message.id == UIMSG_RETURNED_TO_VIEW && NamedLobbyMenu(mName)) {
         OptionsContainer* options = GameOptions();
+        // The host answered the kick dialog over a member's box with Yes: the lobby kicks the
+        // member under its box cursor. Told by the kick's own code, so that a No (or any other
+        // dialog closing) kicks nobody.
         if (GameOptions::CheckAndReset(options, "OPT_LOBBY_KICK", "Yes", "No")) {
-            Context().UI().SendMsgToView("Lobby", message, true);
+            Context().UI().SendMsgToView(
+                "Lobby", MakeUIMessage<UIMSG_LOBBY_UPDATE>(UILobbyUpdate{kLobbyKickCode, 0}), true);
         }
         if (GameOptions::CheckAndReset(options, "OPT_STR_LOBBYQUIT_NO_SAVE", "Yes", "No")) {
             Deinit();
@@ -393,6 +409,9 @@ bool UIOptionsHandler::LeaveLobbyIfGone() {
         }
     } else if (mEngine.Kind() == OptionMenuEngine::OMT_PING_CONFIRM &&
                mEngine.MenuFile() == "pingconfirmlobby.ini") {
+        mEngine.Shutdown(false);
+    } else if (NamedLobbyDialog(mName)) {
+        // The member menu is an option list, not a dialog; it goes with the lobby all the same.
         mEngine.Shutdown(false);
     }
     return true;

@@ -244,6 +244,16 @@ const Screen kScreens[] = {
     {"LobbyOptionsType",
      OnlineOptionScreen<OptionMenuEngine::OMT_LOBBY>("lobbycreateOptionType.ini",
                                                      "LobbyOptionsType", OnlineFlag::kLobbyPicker)},
+    // The social lobby's leave confirmation, the browser's join choice and the player's own lobby
+    // settings, and the menus over another member's box (the host's asks to kick).
+    {"LobbyQuit", OptionScreen<OptionMenuEngine::OMT_DIALOG>("lobbyQuit.ini", "LobbyQuit")},
+    {"LobbyJoinType",
+     OptionScreen<OptionMenuEngine::OMT_OPTIONS>("lobbyjoin.ini", "LobbyJoinType")},
+    {"LobbySettings",
+     OptionScreen<OptionMenuEngine::OMT_OPTIONS>("lobbysettings.ini", "LobbySettings")},
+    {"LobbyPicked", OptionScreen<OptionMenuEngine::OMT_OPTIONS>("lobbypick.ini", "LobbyPicked")},
+    {"LobbyPickedHost",
+     OptionScreen<OptionMenuEngine::OMT_DIALOG>("lobbypickhost.ini", "LobbyPickedHost")},
 };
 
 // The scene's calls to the HUD's life-bar fragments.

@@ -191,6 +191,9 @@ void OptionMenuEngine::CarryOut(int m, const std::string& word) {
     if (word == "backitup") {
         if (mKind == OMT_PAUSE) {
             DoMenuAction(m, "ACT_BACK");
+        } else if (mHost->CancelAsksToLeaveLobby()) {
+            // The lobby's menu stays with the lobby: cancel asks whether to leave it.
+            mHost->AddView("LobbyQuit");
         } else {
             mStatusText = "Closed";
             Shutdown(false);

@@ -143,4 +143,6 @@ public:
                                  bool /*firstOnly*/) {}
     // Whether `player` may start online work now.
     virtual bool CanPlayOnline(int /*player*/) const { return true; }
+    // A lobby waiting menu: cancel asks whether to leave the lobby instead of closing the menu.
+    virtual bool CancelAsksToLeaveLobby() const { return false; }
 };
