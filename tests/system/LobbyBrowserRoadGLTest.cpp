@@ -1,8 +1,10 @@
 // A social lobby joined from the main menu's lobby browser in the real game on the test's X
 // display: another game process hosts a lobby on a real platform service (build/bin/platformd on
 // a loopback port chosen at run time); the player goes from the title to Versus, opens the lobby
-// browser, whose search lists the host's lobby; moves from the left menu to the list and joins
-// it, and the lobby screen comes up with both members in the lobby. The processes run in real
+// browser, which on this first visit asks for the player's own lobby settings (region and skill),
+// then searches and lists the host's lobby; moves from the left menu to the list and joins it,
+// and the lobby screen comes up with both members in the lobby, the host seeing the region the
+// player chose. The processes run in real
 // time: every wait is on an event (pipes, the service socket) with a deadline in seconds.
 
 #include <poll.h>
@@ -22,6 +24,8 @@
 #include "system/Network/LobbyHelper.h"
 #include "system/Network/NetworkManager.h"
 #include "system/Network/SocialLobbyHelper_STEAM.h"
+#include "system/Network/UserId.h"
+#include "system/OptionsContainer.h"
 #include "system/PermissionMgr.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/TempDir.h"
@@ -38,6 +42,7 @@
 namespace {
 
 constexpr int kReturn = 13;
+constexpr int kEscape = 27;
 constexpr int kRight = 39;
 constexpr int kDown = 40;
 constexpr uint32_t kHost = 9510;
@@ -75,6 +80,21 @@ std::string RunHost(int ready, int control) {
     }
     if (!game.Pump([&] { return helper.GetNumPlayersInLobby() == 2; })) {
         return "the player never joined";
+    }
+    // The player's own region, chosen on the lobby settings, reaches the lobby as member data.
+    const auto regionArrived = [&] {
+        for (int i = 0; i < helper.GetNumPlayersInLobby(); ++i) {
+            UserId* member = helper.GetPlayerInfoByIndex(i);
+            std::string location;
+            if (member != nullptr && member->GetPerUserMetadata("Location", location) &&
+                location == "Region_4") {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!game.Pump(regionArrived)) {
+        return "the player's region never reached the lobby";
     }
     game.Pump([&] {
         pollfd wait{control, POLLIN, 0};
@@ -154,6 +174,26 @@ TEST_F(LobbyBrowserRoadGL, TheBrowserListsAnotherGamesLobbyAndJoinsItToTheLobbyS
     ASSERT_NE(menu->Subscreen().Selected(), nullptr);
     ASSERT_EQ(menu->Subscreen().Selected()->keyword, "ACT_LOBBY_SUB");
     road.Press(kReturn);
+
+    // The first visit ever asks for the player's own lobby settings over the browser: region
+    // three to the right (Europe), skill one; Escape closes and the browser reads them again.
+    ASSERT_TRUE(road.FramesUntilOnStack("LobbySettings", 120)) << road.Stack();
+    road.Frames(40);
+    WritePng(TestOutputPath("lobby-settings-road"), ReadWindowPixels(0, 0, 1280, 720));
+    for (int key : {kRight, kRight, kRight, kDown, kRight}) {
+        road.Hold(key);
+        road.Frames(4);
+    }
+    OptionsContainer& options = GameState::pScene->mGameOptions;
+    std::string region;
+    std::string skill;
+    options.GetOptionString("OPT_STR_LOBBY_SETTING_REGION", &region);
+    options.GetOptionString("OPT_STR_LOBBY_SETTING_SKILL", &skill);
+    EXPECT_EQ(region, "Region_4");
+    EXPECT_EQ(skill, "MySkill_2");
+    road.Press(kEscape);
+    ASSERT_TRUE(road.FramesUntil([&] { return !road.OnStack("LobbySettings"); }, 120))
+        << road.Stack();
 
     // The browser opens and its search lists the host's lobby.
     ASSERT_TRUE(realFramesUntil([&] { return menu->Lobbies().Count() > 0; }))

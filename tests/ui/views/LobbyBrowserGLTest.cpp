@@ -18,9 +18,11 @@
 #include <gtest/gtest.h>
 
 #include "include_Z/Character/ZInput.h"
+#include "system/GameOptions.h"
 #include "system/InputManager.h"
 #include "system/Network/LobbyOption.h"
 #include "system/OptionsContainer.h"
+#include "system/SaveData.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/common/TempDir.h"
@@ -153,9 +155,14 @@ struct Browser {
     Dodov::View* panel = nullptr;
     std::function<void(int)> frames;
     std::function<void(int)> press;
+    // The option screens' directions count while a key is held over two frames.
+    std::function<void(int)> hold;
 };
 
-void RunBrowser(Services* services, const std::function<void(Browser&)>& body) {
+// `firstVisit`: the save data has no lobby visit yet, so the browser opens the player's lobby
+// settings over itself.
+void RunBrowser(Services* services, const std::function<void(Browser&)>& body,
+                bool firstVisit = false) {
     PlatformServiceProcess service;
     ASSERT_NE(service.Port(), 0);
     TempDir dirs;
@@ -191,12 +198,19 @@ void RunBrowser(Services* services, const std::function<void(Browser&)>& body) {
             shell.input.OnKeyUp(key, false);
             browser.frames(3);
         };
+        browser.hold = [&](int key) {
+            shell.input.OnKeyDown(key, false);
+            browser.frames(2);
+            shell.input.OnKeyUp(key, false);
+            browser.frames(3);
+        };
         browser.frames(60);
         browser.press(kReturn);
         browser.frames(90);
         browser.menu = dynamic_cast<UIMainMenuHandler*>(ui.GetActiveView("MainMenu"));
         EXPECT_NE(browser.menu, nullptr);
         if (browser.menu != nullptr) {
+            theSaveData.Set("SET_LOBBY_OPTIONS", firstVisit ? "" : "true");
             browser.menu->DoMenuAction("ACT_LOBBY_SUB");
             browser.frames(120);
             for (const VantorelleUI::SceneInfo& info : ui.GetSceneList()) {
@@ -337,6 +351,54 @@ TEST(LobbyBrowserGL, ALobbyEventJoinsTheSelectedLobbyAsASpectator) {
         EXPECT_EQ(b.menu->MenuMode(), 3);
         EXPECT_EQ(services.shutdowns, 0);
     });
+}
+
+// The first visit ever opens the player's lobby settings over the browser; what the player sets
+// there is read again when they close, so the browser's next search carries it. Later visits go
+// straight to the browser.
+TEST(LobbyBrowserGL, TheFirstVisitAsksForTheLobbySettingsAndTheNextSearchCarriesThem) {
+    Services services;
+    RunBrowser(
+        &services,
+        [&](Browser& b) {
+            ASSERT_NE(b.ui->GetActiveView("LobbySettings"), nullptr)
+                << b.ui->GetAllUIHandlerNames();
+            EXPECT_EQ(theSaveData.Get("SET_LOBBY_OPTIONS"), "true");
+            // The browser's first search went out with the defaults.
+            ASSERT_EQ(services.searches.size(), 1u);
+            std::string text;
+            EXPECT_TRUE(services.searches[0].GetOptionString("LobbyMyRegion", &text));
+            EXPECT_EQ(text, "Region_1");
+            EXPECT_TRUE(services.searches[0].GetOptionString("LobbyMySkill", &text));
+            EXPECT_EQ(text, "MySkill_1");
+
+            // Region three to the right, skill one; Return on "Back" closes.
+            for (int key : {kRight, kRight, kDown, kRight, kDown}) {
+                b.hold(key);
+            }
+            b.press('A');
+            b.frames(30);
+            EXPECT_EQ(b.ui->GetActiveView("LobbySettings"), nullptr)
+                << b.ui->GetAllUIHandlerNames();
+            // The empty search tries again after five seconds with the new settings.
+            services.clock += 5.1;
+            b.frames(10);
+            ASSERT_EQ(services.searches.size(), 2u);
+            EXPECT_TRUE(services.searches[1].GetOptionString("LobbyMyRegion", &text));
+            EXPECT_EQ(text, "Region_3");
+            EXPECT_TRUE(services.searches[1].GetOptionString("LobbyMySkill", &text));
+            EXPECT_EQ(text, "MySkill_2");
+
+            // Back to the versus menu and into the browser again: no settings this time.
+            b.menu->DoMenuAction("ACT_BACK");
+            b.frames(90);
+            b.menu->DoMenuAction("ACT_LOBBY_SUB");
+            b.frames(60);
+            EXPECT_EQ(b.ui->GetActiveView("LobbySettings"), nullptr)
+                << b.ui->GetAllUIHandlerNames();
+            EXPECT_EQ(b.menu->MenuMode(), 2);
+        },
+        true);
 }
 
 }  // namespace
