@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "include_Z/Scene/Scene.h"
+#include "platform/PlatformTestApi.h"
 #include "platform/steam_api.h"
 #include "system/DataSignatures.h"
 #include "system/GameState.h"
@@ -27,6 +28,7 @@
 #include "system/Network/UserId.h"
 #include "system/OptionsContainer.h"
 #include "system/PermissionMgr.h"
+#include "system/SaveData.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/TempDir.h"
 #include "tests/platform/PlatformFixture.h"
@@ -103,6 +105,22 @@ std::string RunHost(int ready, int control) {
     return std::string();
 }
 
+// A save and cloud copy of the test's own, so that this is the player's first visit to the lobby
+// browser whatever other tests saved.
+class OwnSaves final {
+public:
+    explicit OwnSaves(const std::string& folder) {
+        SaveData::SetSaveRootOverride(folder + "/SaveData");
+        PlatformTest::SetRemoteStorageRoot(folder + "/Cloud");
+    }
+    ~OwnSaves() {
+        SaveData::SetSaveRootOverride("");
+        PlatformTest::SetRemoteStorageRoot("");
+    }
+    OwnSaves(const OwnSaves&) = delete;
+    OwnSaves& operator=(const OwnSaves&) = delete;
+};
+
 class LobbyBrowserRoadGL : public ::testing::Test {
 protected:
     void SetUp() override { signal(SIGPIPE, SIG_IGN); }
@@ -135,6 +153,7 @@ TEST_F(LobbyBrowserRoadGL, TheBrowserListsAnotherGamesLobbyAndJoinsItToTheLobbyS
     ScopedEnv platform("VANTORELLE_PLATFORM", address.c_str());
     ScopedEnv id("VANTORELLE_USER_ID", "9511");
     ScopedEnv name("VANTORELLE_USER_NAME", "Player");
+    const OwnSaves saves(user.path());
     thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
     FakeFrameClock clock;
     ASSERT_TRUE(GameState::Init(""));
@@ -177,7 +196,8 @@ TEST_F(LobbyBrowserRoadGL, TheBrowserListsAnotherGamesLobbyAndJoinsItToTheLobbyS
 
     // The first visit ever asks for the player's own lobby settings over the browser: region
     // three to the right (Europe), skill one; Escape closes and the browser reads them again.
-    ASSERT_TRUE(road.FramesUntilOnStack("LobbySettings", 120)) << road.Stack();
+    ASSERT_TRUE(road.FramesUntilOnStack("LobbySettings", 120))
+        << road.Stack() << " mode " << menu->MenuMode();
     road.Frames(40);
     WritePng(TestOutputPath("lobby-settings-road"), ReadWindowPixels(0, 0, 1280, 720));
     for (int key : {kRight, kRight, kRight, kDown, kRight}) {
