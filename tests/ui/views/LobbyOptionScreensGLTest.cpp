@@ -51,12 +51,13 @@ public:
     OptionsContainer buttons;
 };
 
-// A screen named "Lobby" that keeps the option codes and command words it is sent.
+// A screen that keeps the option codes and command words it is sent, named "Lobby" or, for the
+// browser's join choice, "MainMenu".
 class LobbyRecorder final : public UIHandler {
 public:
-    LobbyRecorder(const UIScreenContext& context, std::vector<std::string>* heard)
+    LobbyRecorder(const UIScreenContext& context, const char* name, std::vector<std::string>* heard)
         : UIHandler(context, nullptr), mHeard(heard) {
-        mName = "Lobby";
+        mName = name;
     }
     void PassMsg(UIMessage message) override {
         if (const auto* update = UIMessageData<UILobbyUpdate>(message)) {
@@ -79,11 +80,14 @@ protected:
         LobbyLeftEdge::Set(false);
         mLocalizer.LoadLocalization();
         VantorelleScreens::Register();
-        UIViewTable::Row lobby;
-        lobby.create = [this](const UIScreenContext& context, Dodov::View*) {
-            return std::unique_ptr<UIHandler>(std::make_unique<LobbyRecorder>(context, &heard));
-        };
-        UIViewTable::Game().Register("Lobby", lobby);
+        for (const char* name : {"Lobby", "MainMenu"}) {
+            UIViewTable::Row row;
+            row.create = [this, name](const UIScreenContext& context, Dodov::View*) {
+                return std::unique_ptr<UIHandler>(
+                    std::make_unique<LobbyRecorder>(context, name, &heard));
+            };
+            UIViewTable::Game().Register(name, row);
+        }
         ui.Init(&game);
         ui.AddView("Global");
         ui.AddView("Lobby");
@@ -297,6 +301,37 @@ TEST_F(LobbyOptionScreensGL, TheHostsKickDialogHasTheLobbyKickOnYesOnly) {
     Frames(30);
     EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global Lobby LobbyWaitHost ");
     EXPECT_EQ(heard, std::vector<std::string>{"code 31"});
+}
+
+// The browser's join choice tells the main menu how to join and closes; another member's menu
+// says that challenges and watching are not offered yet.
+TEST_F(LobbyOptionScreensGL, TheJoinChoiceTellsTheMainMenuAndTheMemberMenuAnswers) {
+    ui.RemoveView("Lobby");
+    ui.AddView("MainMenu");
+    for (const int down : {0, 1}) {
+        ui.AddView("LobbyJoinType");
+        Frames(30);
+        for (int i = 0; i < down; ++i) {
+            Press(kDown);
+        }
+        Press(kAccept);
+        Frames(30);
+        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global MainMenu ");
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"code 28", "code 33"}));
+
+    ui.AddView("LobbyPicked");
+    Frames(30);
+    Press(kAccept);
+    Frames(30);
+    // The member menu finishes closing under the notice.
+    EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global MainMenu LobbyPicked Dialog ");
+    const UIOptionsHandler* notYet = Screen("Dialog");
+    ASSERT_NE(notYet, nullptr);
+    EXPECT_EQ(notYet->Engine().MenuFile(), "NotYet");
+    Press(kAccept);
+    Frames(40);
+    EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global MainMenu ");
 }
 
 TEST_F(LobbyOptionScreensGL, LeavingTheLobbyClosesItsDialogsAndTheMemberMenu) {
