@@ -45,6 +45,8 @@ namespace {
 
 constexpr int kReturn = 13;
 constexpr int kEscape = 27;
+constexpr int kAccept = 'A';
+constexpr int kLeft = 37;
 constexpr int kRight = 39;
 constexpr int kDown = 40;
 constexpr uint32_t kHost = 9510;
@@ -247,6 +249,27 @@ TEST_F(LobbyBrowserRoadGL, TheBrowserListsAnotherGamesLobbyAndJoinsItToTheLobbyS
     EXPECT_EQ(menu->MenuMode(), 3);
     road.Frames(30);
     WritePng(TestOutputPath("lobby-browser-road-joined"), ReadWindowPixels(0, 0, 1280, 720));
+
+    // The lobby's menu: Escape asks whether to leave; No stays in the lobby, Yes leaves it.
+    ASSERT_TRUE(road.FramesUntilOnStack("LobbyWait", 300)) << road.Stack();
+    road.Frames(60);
+    road.Press(kEscape);
+    ASSERT_TRUE(road.FramesUntilOnStack("LobbyQuit", 120)) << road.Stack();
+    road.Frames(30);
+    road.Press(kAccept);  // the dialog starts on No
+    ASSERT_TRUE(road.FramesUntil([&] { return !road.OnStack("LobbyQuit"); }, 120)) << road.Stack();
+    road.Frames(30);
+    EXPECT_TRUE(road.OnStack("Lobby") && road.OnStack("LobbyWait")) << road.Stack();
+    road.Press(kEscape);
+    ASSERT_TRUE(road.FramesUntilOnStack("LobbyQuit", 120)) << road.Stack();
+    road.Frames(30);
+    road.Hold(kLeft);
+    WritePng(TestOutputPath("lobby-browser-road-leave"), ReadWindowPixels(0, 0, 1280, 720));
+    road.Press(kAccept);  // Yes
+    ASSERT_TRUE(realFramesUntil([&] {
+        return !road.OnStack("Lobby") && !road.OnStack("LobbyWait");
+    })) << road.Stack();
+    EXPECT_FALSE(road.OnStack("LobbyQuit")) << road.Stack();
     GameState::DeInit();
 
     close(control[1]);

@@ -162,10 +162,32 @@ void UILobbyHandler::OnAnimationEnded(void*, uint32_t animationId) {
             ViewAnimations::Play(mView, "Lobby_Scrollbar_In");
         }
         ViewAnimations::SwitchMusic("temp/music/menu_intro", "temp/music/menu_loop", "LOBBY");
+        OpenMenuAfterIntro();
     }
     mPrivate->view.ScrollEnded(animationId);
     if (ViewAnimations::Is(mPrivate->view.LobbyOutAnim(), animationId) && room.ExitFinished()) {
         Context().UI().ScheduleRemoveView(room.Kicked() || room.JoinFailed() ? 2 : 1, true);
+    }
+}
+
+void UILobbyHandler::OpenMenuAfterIntro() {
+    const LobbyRoom& room = mPrivate->room;
+    VantorelleUI& ui = Context().UI();
+    // A lobby on its way out (a stack restore after the match) opens nothing; nor does a
+    // lobby being created: its menu opens when the platform has made it.
+    if (!ui.IsUnspoolIdle() || room.CreationStage() != LobbyRoom::kIdle) {
+        return;
+    }
+    for (const char* menu : {"LobbyCreate", "LobbyWait", "LobbyWaitHost"}) {
+        if (ui.IsHandlerInStack(menu)) {
+            return;
+        }
+    }
+    // A member who joined gets the waiting menu, a host back from a match the host's one.
+    if (!room.Lobby().isHost) {
+        ui.AddView("LobbyWait");
+    } else if (room.ExitedToMatch()) {
+        ui.AddView("LobbyWaitHost");
     }
 }
 

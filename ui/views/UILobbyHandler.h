@@ -31,6 +31,8 @@ private:
     // A spectator's launch into the watched fight once the spectator data arrived (undone when
     // the players are not in their game), or its end when their game started without it.
     void UpdateSpectatorLaunch();
+    // The end of the screen's opening: the lobby's own menu comes up.
+    void OpenMenuAfterIntro();
 
     std::shared_ptr<UILobbyHandlerPrivate> mPrivate;
 };

@@ -11,6 +11,14 @@
 #include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
 
+namespace {
+
+// The draw order of the option scenes loaded over the lobby screen: above the lobby's own scene
+// (90), below the overlay's help (99) and texts (100).
+constexpr int32_t kOverLobbyOrder = 95;
+
+}  // namespace
+
 UIOptionsHandler::UIOptionsHandler(const UIScreenContext& context, int32_t kind,
                                    const std::string& menuFile, const std::string& viewName)
     : UIHandler(context, nullptr), mEngine(this, kind, menuFile, viewName) {
@@ -28,7 +36,10 @@ void UIOptionsHandler::Init() {
     mSuspended = true;
     mSceneRequested = true;
     Dodov::Scene* scene = nullptr;
-    Context().UI().AddScene(mEngine.SceneFile(), &scene);
+    // Over the lobby screen (whose scene draws above the menus' ordinary ones) the menus and
+    // dialogs are drawn above it, still under the overlay; a scene already loaded keeps its place.
+    const int32_t order = Context().UI().IsHandlerInStack("Lobby") ? kOverLobbyOrder : 0;
+    Context().UI().AddScene(mEngine.SceneFile(), &scene, true, order);
     // A scene already loaded (or loaded at once) sends no message to this handler.
     if (scene != nullptr && !mSceneFound) {
         FindView(scene);
