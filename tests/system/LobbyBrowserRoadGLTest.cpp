@@ -4,8 +4,9 @@
 // browser, which on this first visit asks for the player's own lobby settings (region and skill),
 // then searches and lists the host's lobby; moves from the left menu to the list and joins it,
 // and the lobby screen comes up with both members in the lobby, the host seeing the region the
-// player chose. The processes run in real
-// time: every wait is on an event (pipes, the service socket) with a deadline in seconds.
+// player chose; the lobby's menu comes up, whose Escape asks whether to leave: No stays, Yes
+// leaves the lobby. The processes run in real time: every wait is on an event (pipes, the service
+// socket) with a deadline in seconds.
 
 #include <poll.h>
 #include <unistd.h>
