@@ -37,6 +37,7 @@
 #include "tests/system/GameRoad.h"
 #include "tests/system/Network/LobbyTestSupport.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
+#include "tests/ui/views/ScreenGLSupport.h"
 #include "ui/views/LobbyList.h"
 #include "ui/views/MainMenuCarousel.h"
 #include "ui/views/MainMenuSubscreen.h"
@@ -265,7 +266,10 @@ TEST_F(LobbyBrowserRoadGL, TheBrowserListsAnotherGamesLobbyAndJoinsItToTheLobbyS
     ASSERT_TRUE(road.FramesUntilOnStack("LobbyQuit", 120)) << road.Stack();
     road.Frames(30);
     road.Hold(kLeft);
-    WritePng(TestOutputPath("lobby-browser-road-leave"), ReadWindowPixels(0, 0, 1280, 720));
+    const CapturedPixels asked = ReadWindowPixels(0, 0, 1280, 720);
+    WritePng(TestOutputPath("lobby-browser-road-leave"), asked);
+    // The dialog is drawn above the lobby: its marked "Yes" shows in gold.
+    EXPECT_GT(CountNear(asked, 380, 420, 500, 460, 0xE0C040u, 40), 40);
     road.Press(kAccept);  // Yes
     ASSERT_TRUE(realFramesUntil([&] {
         return !road.OnStack("Lobby") && !road.OnStack("LobbyWait");

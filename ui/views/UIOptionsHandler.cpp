@@ -7,6 +7,7 @@
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UIListEntries.h"
 #include "ui/views/UIMessageData.h"
+#include "ui/views/UISceneQueries.h"
 #include "ui/views/UIScreenContext.h"
 #include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
@@ -38,7 +39,11 @@ void UIOptionsHandler::Init() {
     Dodov::Scene* scene = nullptr;
     // Over the lobby screen (whose scene draws above the menus' ordinary ones) the menus and
     // dialogs are drawn above it, still under the overlay; a scene already loaded keeps its place.
-    const int32_t order = Context().UI().IsHandlerInStack("Lobby") ? kOverLobbyOrder : 0;
+    // Only in the lobby itself: during its matches the other screens keep their usual order.
+    const bool overLobby = Context().UI().IsHandlerInStack("Lobby") &&
+                           Context().Game().SceneState() == UISceneQueries::SCENE_MAIN_MENU &&
+                           mEngine.SceneFile() == "Options.gbs";
+    const int32_t order = overLobby ? kOverLobbyOrder : 0;
     Context().UI().AddScene(mEngine.SceneFile(), &scene, true, order);
     // A scene already loaded (or loaded at once) sends no message to this handler.
     if (scene != nullptr && !mSceneFound) {
