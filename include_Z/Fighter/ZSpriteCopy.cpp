@@ -183,21 +183,26 @@ size_t ZSprite::SavestateRestSize() const {
 // Pointers into loaded data count as their state number or as present or absent, then the
 // history's length.
 void ZSprite::WriteSavestateReferences(uint8_t* out) const {
+    // Each value stored on its own: assembled in a local array first, the compiler reads the
+    // array back as vectors straight after the narrow stores, which stalls on every object.
+    auto put = [&out](int32_t value) {
+        std::memcpy(out, &value, sizeof value);
+        out += sizeof value;
+    };
     auto present = [](const void* p) { return p != nullptr ? int32_t{1} : int32_t{0}; };
     auto number = [](const SpriteState* state) {
         return state != nullptr ? static_cast<int32_t>(state->mNumber) : int32_t{-1};
     };
-    const int32_t references[9] = {number(mState),
-                                   present(mData),
-                                   present(mCurrentHit),
-                                   present(mLastHitSlotOps),
-                                   present(mHitCounter),
-                                   present(mPalFXSource),
-                                   present(mLastAttackerData),
-                                   number(mSpawningState),
-                                   static_cast<int32_t>(mInputHistory.Size())};
-    static_assert(sizeof references == kReferenceBytes, "nine 32-bit values");
-    std::memcpy(out, references, kReferenceBytes);
+    put(number(mState));
+    put(present(mData));
+    put(present(mCurrentHit));
+    put(present(mLastHitSlotOps));
+    put(present(mHitCounter));
+    put(present(mPalFXSource));
+    put(present(mLastAttackerData));
+    put(number(mSpawningState));
+    put(static_cast<int32_t>(mInputHistory.Size()));
+    static_assert(kReferenceBytes == 9 * sizeof(int32_t), "nine 32-bit values");
 }
 
 void ZSprite::WriteSavestateRest(uint8_t* out) const {
