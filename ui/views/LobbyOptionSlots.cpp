@@ -52,7 +52,9 @@ void LobbyOptionSlots::TextSet(int32_t kind, int32_t value, int slot, bool echo)
                 if (value == -1) {
                     mPort->SetLabelKey(label, "");
                 } else {
-                    mPort->SetLabelFormatted(label, "{1} PRIVATE SLOTS", value + 2);
+                    // The lobby's size counts players (the private-slot wording read "6 private
+                    // slots" beside the size).
+                    mPort->SetLabelFormatted(label, "{1} PLAYERS", value + 2);
                 }
                 break;
             case 18:
@@ -83,7 +85,8 @@ void LobbyOptionSlots::TextSet(int32_t kind, int32_t value, int slot, bool echo)
                         TextSet(17, 0, 3, false);
                         if (mPrivateSlots > 2) {
                             mPrivateSlots = 2;
-                            TextSet(18, 2, 3, false);
+                            // Beside the private slots' row, not over the size just shown.
+                            TextSet(18, 2, 4, false);
                         }
                     }
                 }

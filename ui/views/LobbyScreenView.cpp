@@ -443,6 +443,8 @@ void LobbyScreenView::HideCreationWait() {
 }
 
 void LobbyScreenView::OpenLobbyMenu(bool host) {
+    // The lobby is made: the creation menu gives way to the waiting one.
+    mContext->UI().RemoveView("LobbyCreate");
     mContext->UI().AddView(host ? "LobbyWaitHost" : "LobbyWait");
 }
 

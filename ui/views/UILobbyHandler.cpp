@@ -174,7 +174,7 @@ void UILobbyHandler::OpenMenuAfterIntro() {
     const LobbyRoom& room = mPrivate->room;
     VantorelleUI& ui = Context().UI();
     // A lobby on its way out (a stack restore after the match) opens nothing; nor does a
-    // lobby being created: its menu opens when the platform has made it.
+    // lobby whose creation is under way: its menu opens when the platform has made it.
     if (!ui.IsUnspoolIdle() || room.CreationStage() != LobbyRoom::kIdle) {
         return;
     }
@@ -183,11 +183,16 @@ void UILobbyHandler::OpenMenuAfterIntro() {
             return;
         }
     }
-    // A member who joined gets the waiting menu, a host back from a match the host's one.
+    // A member who joined gets the waiting menu, a host back from a match the host's one, and a
+    // new host the creation menu, told the lobby's type.
     if (!room.Lobby().isHost) {
         ui.AddView("LobbyWait");
     } else if (room.ExitedToMatch()) {
         ui.AddView("LobbyWaitHost");
+    } else {
+        ui.AddView("LobbyCreate");
+        const int type = room.Lobby().lobbyType;
+        mPrivate->view.SendMsgToOptions(8, type > 0 ? type : 1);
     }
 }
 

@@ -47,7 +47,7 @@ TEST(LobbyOptionSlots, ValueKindsShowTheirTextsAndTellTheLobby) {
     } cases[] = {
         {2, 0, "LobbyName1"},
         {16, 3, "Region_4"},
-        {17, 0, "{1} PRIVATE SLOTS|2"},
+        {17, 0, "{1} PLAYERS|2"},
         {18, 1, "{1} PRIVATE SLOT|1"},  // singular for one
         {18, 0, "{1} PRIVATE SLOTS|0"},
         {18, 3, "{1} PRIVATE SLOTS|3"},
@@ -85,8 +85,9 @@ TEST(LobbyOptionSlots, TrainingTypeForcesSizeTwoAndAtMostTwoPrivateSlots) {
     EXPECT_TRUE(slots.TrainingLobby());
     EXPECT_EQ(slots.PrivateSlots(), 2);
     EXPECT_EQ(port.labels["LSlot6Desc"], "NewType3");
-    // The size shows 2 (value 0 + 2); the lowered private count is shown in the same slot after.
-    EXPECT_EQ(port.labels["LSlot4Desc"], "{1} PRIVATE SLOTS|2");
+    // The size shows 2 (value 0 + 2); the lowered private count beside its own row.
+    EXPECT_EQ(port.labels["LSlot4Desc"], "{1} PLAYERS|2");
+    EXPECT_EQ(port.labels["LSlot5Desc"], "{1} PRIVATE SLOTS|2");
     EXPECT_EQ(port.sent,
               (std::vector<std::string>{"first 20 2", "all 17 0", "all 18 2", "all 20 2"}));
     // Choosing it again changes nothing more; another type ends the training lobby.
@@ -132,7 +133,7 @@ TEST(LobbyOptionSlots, OpeningScreensAndPickerSelections) {
     // Absent values read as 0: region 1, size 2, no private slots, type 1.
     slots.OpenCreate(options);
     EXPECT_EQ(port.labels["LSlot3Desc"], "Region_1");
-    EXPECT_EQ(port.labels["LSlot4Desc"], "{1} PRIVATE SLOTS|2");
+    EXPECT_EQ(port.labels["LSlot4Desc"], "{1} PLAYERS|2");
     EXPECT_EQ(port.labels["LSlot5Desc"], "{1} PRIVATE SLOTS|0");
     EXPECT_EQ(port.labels["LSlot6Desc"], "NewType1");
     options.SetOptionInt("OPT_INT_LOBBY_OPTION_REGION", 2);
@@ -144,7 +145,7 @@ TEST(LobbyOptionSlots, OpeningScreensAndPickerSelections) {
     EXPECT_EQ(port.labels["LSlot6Desc"], "NewType3");
     // Type 3 is the training lobby (value 2): the size of 6 shown before is forced to 2.
     EXPECT_TRUE(slots.TrainingLobby());
-    EXPECT_EQ(port.labels["LSlot4Desc"], "{1} PRIVATE SLOTS|2");
+    EXPECT_EQ(port.labels["LSlot4Desc"], "{1} PLAYERS|2");
     port.sent.clear();
     slots.OpenWait();
     for (const char* label : {"LSlot3Desc", "LSlot4Desc", "LSlot5Desc", "LSlot6Desc"}) {

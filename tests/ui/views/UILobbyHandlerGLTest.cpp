@@ -253,7 +253,10 @@ TEST(UILobbyHandlerGL, ThreeMembersInTheirBoxesAndTheCountdown) {
         EXPECT_GT(white, 100);
 
         // Leaving for good: the screen plays its leave animation and removes itself, and the
-        // lobby's option screens learn it left.
+        // lobby's option screens learn it left. The host's creation menu, open since the intro,
+        // is gone first, as its own leave row takes it away before the lobby goes.
+        EXPECT_TRUE(ui.IsHandlerInStack("LobbyCreate"));
+        ui.RemoveView("LobbyCreate");
         EXPECT_FALSE(LobbyLeftEdge::Get());
         ui.SendMsgToView("Lobby", MakeUIMessage<UIMSG_COMMAND>(std::string("1")), true);
         EXPECT_TRUE(LobbyLeftEdge::Get());
@@ -262,6 +265,67 @@ TEST(UILobbyHandlerGL, ThreeMembersInTheirBoxesAndTheCountdown) {
         }
         EXPECT_EQ(party.at(0).services.ended, 1);
         EXPECT_EQ(ui.GetActiveView("Lobby"), nullptr);
+        ui.DeinitViews();
+    }
+    VantorelleScreens::Unregister();
+}
+
+// A new host's lobby opens its creation menu once the screen's intro has played (a member gets
+// the waiting menu); the menu's "Create lobby" has the lobby made on the platform with the
+// lobby's name, size and private places, under a wait dialog that closes once it is made.
+TEST(UILobbyHandlerGL, ANewHostsCreationMenuCreatesTheLobby) {
+    GLTestContext context(1280, 720, LobbyFiles());
+    Localizer localizer;
+    localizer.LoadLocalization();
+    VantorelleScreens::Register();
+    for (const bool host : {true, false}) {
+        SCOPED_TRACE(host ? "new host" : "member");
+        lobbyfake::Party party(2);
+        const int self = host ? 0 : 1;
+        party.viewer = party.users[static_cast<size_t>(self)]->GetPlatformId();
+        party.at(self).lobby.peers = nullptr;
+        LobbyGame game(&party.at(self).services);
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Lobby");
+        LobbyOption record;
+        record.lobbySize = 4;
+        record.privateSize = 1;
+        record.lobbyType = LOBBY_TYPE_ALL_PLAY;
+        record.nameNumber = 9;
+        record.isHost = host;
+        ui.SendDataToView("Lobby", &record);
+        ZInput inputs[2];
+        for (int i = 0; i < 60; ++i) {
+            ui.Update(inputs, true);
+        }
+        EXPECT_EQ(ui.IsHandlerInStack("LobbyCreate"), host);
+        EXPECT_EQ(ui.IsHandlerInStack("LobbyWait"), !host);
+        if (host) {
+            // What the menu's "Create lobby" row sends its own screen.
+            ui.SendMsgToView("LobbyCreate", MakeUIMessage<UIMSG_LOBBY_UPDATE>(UILobbyUpdate{0, 0}),
+                             true);
+            for (int i = 0; i < 3; ++i) {
+                ui.Update(inputs, true);
+            }
+            EXPECT_EQ(party.at(self).services.prepared, 1);
+            ASSERT_EQ(party.at(self).lobby.created.size(), 1u);
+            EXPECT_EQ(party.at(self).lobby.created[0].size, 4);
+            EXPECT_EQ(party.at(self).lobby.created[0].privateSize, 1);
+            int32_t name = 0;
+            EXPECT_TRUE(party.at(self).services.lastOptions.GetOptionInt("LobbyName", &name));
+            EXPECT_EQ(name, 9);
+            // While the platform makes it a wait dialog shows; once made, the dialog closes and
+            // the host's waiting menu takes the creation menu's place.
+            EXPECT_TRUE(ui.IsHandlerInStack("Dialog"));
+            party.at(self).lobby.status = LOBBY_STATUS_IN_LOBBY;
+            for (int i = 0; i < 10; ++i) {
+                ui.Update(inputs, true);
+            }
+            EXPECT_FALSE(ui.IsHandlerInStack("Dialog"));
+            EXPECT_FALSE(ui.IsHandlerInStack("LobbyCreate"));
+            EXPECT_TRUE(ui.IsHandlerInStack("LobbyWaitHost"));
+        }
         ui.DeinitViews();
     }
     VantorelleScreens::Unregister();

@@ -82,6 +82,9 @@ public:
     void ChangeChoiceSelection(int menu, bool toRight);
     void ChangeChoiceTo(Option* option, int optionIndex, int menu, int newChoice);
     void DoMenuAction(int menu, std::string action);
+    // A command word another screen sends this menu ("killblock" closes a waiting dialog at
+    // once); false for a word the menu does not take.
+    bool Command(const std::string& word);
     // Submenus and closing.
     void AddSubmenu(int menu, const std::string& file);
     void PopSubmenu(int menu);

@@ -218,3 +218,14 @@ void OptionMenuEngine::ApplyVideo(int m) {
     mVideoSettingsApplied = true;
     menu.Touched = true;
 }
+
+bool OptionMenuEngine::Command(const std::string& word) {
+    if (word == "killblock") {
+        // At once: a waiting dialog may be told before its own opening has finished, when no
+        // closing animation could run yet.
+        Shutdown(true);
+        mStatusText = "Closed";
+        return true;
+    }
+    return false;
+}
