@@ -96,7 +96,13 @@ void UIMainMenuHandler::Init() {
     } else if (!Context().Game().HasInvite()) {
         const std::string file = MainMenuCarousel::SubscreenFile(p.carousel.Active().action);
         if (!file.empty()) {
-            ActivateSubScreen(file, false);
+            // Back from a lobby entered from the browser: the browser opens again.
+            if (p.lobbySubPending) {
+                p.lobbySubPending = false;
+                DoMenuAction("ACT_LOBBY_SUB");
+            } else {
+                ActivateSubScreen(file, false);
+            }
         } else {
             ZOutputFunc(
                 "Not found or empty subscreen, not activating one...trying UpdateMenu instead\n");

@@ -285,6 +285,17 @@ TEST(LobbyBrowserGL, SearchListsJoinableLobbiesAndJoiningHandsTheRecordToTheLobb
         EXPECT_EQ(services.helper.joinedIndex, 2);
         EXPECT_EQ(b.menu->MenuMode(), 3);
         EXPECT_NE(b.ui->GetActiveView("Lobby"), nullptr);
+
+        // Leaving the lobby (its menu goes, then the lobby takes itself off the stack as its
+        // leave ends) brings the player back to the browser, which searches again.
+        b.frames(60);
+        const size_t searchesBefore = services.searches.size();
+        b.ui->RemoveView("LobbyWait");
+        b.ui->ScheduleRemoveView(1, true);
+        b.frames(150);
+        EXPECT_EQ(b.ui->GetActiveView("Lobby"), nullptr);
+        EXPECT_EQ(b.menu->MenuMode(), 2);
+        EXPECT_GT(services.searches.size(), searchesBefore);
     });
     // The panel's boxes are drawn over the menu's right half.
     int lit = 0;
