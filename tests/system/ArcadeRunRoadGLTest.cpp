@@ -25,6 +25,7 @@
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
+#include "tests/system/OwnSaves.h"
 
 namespace {
 
@@ -88,22 +89,6 @@ public:
 
     GameRoad road;
     Scene* scene = nullptr;
-};
-
-// The saves and the platform's cloud copies of this test, in its own folder, so no other game
-// test running beside it holds them.
-class OwnSaves final {
-public:
-    explicit OwnSaves(const std::string& folder) {
-        SaveData::SetSaveRootOverride(folder + "/SaveData");
-        PlatformTest::SetRemoteStorageRoot(folder + "/Cloud");
-    }
-    ~OwnSaves() {
-        SaveData::SetSaveRootOverride("");
-        PlatformTest::SetRemoteStorageRoot("");
-    }
-    OwnSaves(const OwnSaves&) = delete;
-    OwnSaves& operator=(const OwnSaves&) = delete;
 };
 
 std::string Progress() {

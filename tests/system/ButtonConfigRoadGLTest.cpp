@@ -26,6 +26,7 @@
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
+#include "tests/system/OwnSaves.h"
 #include "ui/views/MainMenuCarousel.h"
 #include "ui/views/MainMenuSubscreen.h"
 #include "ui/views/UIMainMenuHandler.h"
@@ -39,20 +40,6 @@ using Map = Controller::map_struct;
 constexpr int kReturn = 13;
 constexpr int kEscape = 27;
 constexpr int kDown = 40;
-
-class OwnSaves final {
-public:
-    explicit OwnSaves(const std::string& folder) {
-        SaveData::SetSaveRootOverride(folder + "/SaveData");
-        PlatformTest::SetRemoteStorageRoot(folder + "/Cloud");
-    }
-    ~OwnSaves() {
-        SaveData::SetSaveRootOverride("");
-        PlatformTest::SetRemoteStorageRoot("");
-    }
-    OwnSaves(const OwnSaves&) = delete;
-    OwnSaves& operator=(const OwnSaves&) = delete;
-};
 
 std::string Text(const OptionsContainer& options, const char* key) {
     std::string text;

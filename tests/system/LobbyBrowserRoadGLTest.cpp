@@ -37,6 +37,7 @@
 #include "tests/system/GameRoad.h"
 #include "tests/system/Network/LobbyTestSupport.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
+#include "tests/system/OwnSaves.h"
 #include "tests/ui/views/ScreenGLSupport.h"
 #include "ui/views/LobbyList.h"
 #include "ui/views/MainMenuCarousel.h"
@@ -108,22 +109,6 @@ std::string RunHost(int ready, int control) {
     });
     return std::string();
 }
-
-// A save and cloud copy of the test's own, so that this is the player's first visit to the lobby
-// browser whatever other tests saved.
-class OwnSaves final {
-public:
-    explicit OwnSaves(const std::string& folder) {
-        SaveData::SetSaveRootOverride(folder + "/SaveData");
-        PlatformTest::SetRemoteStorageRoot(folder + "/Cloud");
-    }
-    ~OwnSaves() {
-        SaveData::SetSaveRootOverride("");
-        PlatformTest::SetRemoteStorageRoot("");
-    }
-    OwnSaves(const OwnSaves&) = delete;
-    OwnSaves& operator=(const OwnSaves&) = delete;
-};
 
 class LobbyBrowserRoadGL : public ::testing::Test {
 protected:

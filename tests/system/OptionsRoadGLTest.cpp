@@ -20,6 +20,7 @@
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
+#include "tests/system/OwnSaves.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/MainMenuCarousel.h"
 #include "ui/views/MainMenuSubscreen.h"
@@ -35,22 +36,6 @@ constexpr int kLeft = 37;
 constexpr int kRight = 39;
 constexpr int kDown = 40;
 constexpr int kLightPunch = 65;  // "A"
-
-// The saves and the platform's cloud copies of one test, in its own folder.
-class OwnSaves final {
-public:
-    explicit OwnSaves(const std::string& folder) {
-        SaveData::SetSaveRootOverride(folder + "/SaveData");
-        PlatformTest::SetRemoteStorageRoot(folder + "/Cloud");
-    }
-    ~OwnSaves() {
-        SaveData::SetSaveRootOverride("");
-        PlatformTest::SetRemoteStorageRoot("");
-        Localizer::SetOverrideLocaleOption("");
-    }
-    OwnSaves(const OwnSaves&) = delete;
-    OwnSaves& operator=(const OwnSaves&) = delete;
-};
 
 std::string Text(const OptionsContainer& options, const char* key) {
     std::string text;
