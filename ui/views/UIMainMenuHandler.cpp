@@ -88,6 +88,8 @@ void UIMainMenuHandler::Init() {
     p.carousel.WaitForRelease();
     p.subInputArmed = true;
     if (!p.hiddenForScreen && !mInitialised) {
+        // A full entry (after a match, say) starts from the menu, not from a lobby left earlier.
+        p.lobbySubPending = false;
         Dodov::Scene* scene = nullptr;
         p.sceneHeld = true;
         if (Context().UI().AddScene(kSceneFile, &scene) && scene != nullptr) {
