@@ -171,6 +171,7 @@ void ZSprite::AddSavestateBlockContent(Fletcher32* content) const {
 
 namespace {
 
+// The nine values WriteSavestateReferences stores.
 constexpr size_t kReferenceBytes = 9 * sizeof(int32_t);
 
 }  // namespace
@@ -202,7 +203,6 @@ void ZSprite::WriteSavestateReferences(uint8_t* out) const {
     put(present(mLastAttackerData));
     put(number(mSpawningState));
     put(static_cast<int32_t>(mInputHistory.Size()));
-    static_assert(kReferenceBytes == 9 * sizeof(int32_t), "nine 32-bit values");
 }
 
 void ZSprite::WriteSavestateRest(uint8_t* out) const {

@@ -204,12 +204,12 @@ void UIMainMenuHandler::LobbyResponse(bool succeeded) {
         if (!GoToLobby()) {
             SetLobbyDescription("LobbyJoinFail");
         }
-        p.joinListIndex = -1;
     } else {
-        p.joinListIndex = -1;
         SetLobbyDescription("LobbyJoinFail");
         Context().UI().AddDialog("LobbyJoinFail", false);
     }
+    // The join is over either way (GoToLobby read its index).
+    p.joinListIndex = -1;
     LobbyTextCheck();
 }
 
