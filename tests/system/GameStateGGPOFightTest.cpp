@@ -15,6 +15,7 @@
 #include "system/GameState.h"
 #include "system/GameStateGGPO.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
+#include "tests/system/SessionInputs.h"
 #include "ui/views/UIHudHandler.h"
 #include "ui/views/VantorelleScreens.h"
 
@@ -97,12 +98,7 @@ SyncRun RunUnderSyncTest(HeadlessFight& f, int frames) {
         EXPECT_EQ(ggpo_synchronize_input(GameState::ggpo, both, sizeof both, nullptr),
                   GGPO_ERRORCODE_SUCCESS);
         ZInput inputs[2];
-        unsigned char* cursor = both;
-        for (ZInput& input : inputs) {
-            ZInput received;
-            received.Deserialize(cursor);
-            received.CopyTo(&input, true);
-        }
+        ReadSessionInputs(both, inputs);
         const int32_t resultBefore = f.scene.mFight.mRoundResult;
         f.scene.Update(true, inputs);
         ggpo_advance_frame(GameState::ggpo);

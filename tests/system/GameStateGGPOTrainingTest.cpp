@@ -15,6 +15,7 @@
 #include "system/GameState.h"
 #include "system/GameStateGGPO.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
+#include "tests/system/SessionInputs.h"
 
 namespace {
 
@@ -105,12 +106,7 @@ TEST(GameStateGGPOTraining, PracticeRecordingAndSavestatesStayInSyncUnderTheSync
         ASSERT_EQ(ggpo_synchronize_input(GameState::ggpo, both, sizeof both, nullptr),
                   GGPO_ERRORCODE_SUCCESS);
         ZInput inputs[2];
-        unsigned char* cursor = both;
-        for (ZInput& input : inputs) {
-            ZInput received;
-            received.Deserialize(cursor);
-            received.CopyTo(&input, true);
-        }
+        ReadSessionInputs(both, inputs);
         f.scene.Update(true, inputs);
         ggpo_advance_frame(GameState::ggpo);
         const int state = f.scene.mTrainingModeOptions.record.recordingState;

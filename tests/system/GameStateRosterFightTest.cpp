@@ -33,6 +33,7 @@
 #include "system/GameStateGGPO.h"
 #include "system/ZRNG.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
+#include "tests/system/SessionInputs.h"
 
 namespace {
 
@@ -273,12 +274,7 @@ RosterRun RunRoster(HeadlessFight& f, int frames, bool computers) {
         EXPECT_EQ(ggpo_synchronize_input(GameState::ggpo, both, sizeof both, nullptr),
                   GGPO_ERRORCODE_SUCCESS);
         ZInput inputs[2];
-        unsigned char* cursor = both;
-        for (ZInput& input : inputs) {
-            ZInput received;
-            received.Deserialize(cursor);
-            received.CopyTo(&input, true);
-        }
+        ReadSessionInputs(both, inputs);
         f.scene.Update(true, inputs);
         ggpo_advance_frame(GameState::ggpo);
         run.fought += f.scene.mFight.mMatchState == Scene::MATCH_STATE_FIGHT ? 1 : 0;

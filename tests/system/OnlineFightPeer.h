@@ -17,6 +17,7 @@
 #include "system/GameState.h"
 #include "system/GameStateGGPO.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
+#include "tests/system/SessionInputs.h"
 
 namespace onlinefight {
 
@@ -61,12 +62,7 @@ inline bool PlaySynchronizedFrame(Scene* scene) {
         return false;
     }
     ZInput inputs[2];
-    unsigned char* cursor = both;
-    for (ZInput& input : inputs) {
-        ZInput received;
-        received.Deserialize(cursor);
-        received.CopyTo(&input, true);
-    }
+    ReadSessionInputs(both, inputs);
     scene->Update(true, inputs);
     ggpo_advance_frame(GameState::ggpo);
     return true;
