@@ -314,6 +314,16 @@ public:
     void* SavestateBlockTarget();
     void CopyAfterSavestateBlock(const ZSprite& other, Index indexBefore);
 
+    // A storage's copy of its first `count` elements onto another's, as operator= element by
+    // element (with one pass per element and no call per member).
+    static void CopyElements(const ZSprite* from, ZSprite* to, size_t count);
+    // The same copy for a savestate: each element's block is copied and summed into `content`
+    // in element order (the handed-out ones many at a time), then every element's rest content
+    // is summed in one piece, written out in `rest` while the element is at hand (`rest` keeps
+    // its room for the next savestates).
+    static void CopyElementsSummed(const ZSprite* from, ZSprite* to, size_t count,
+                                   Fletcher32* content, std::vector<uint8_t>* rest);
+
 private:
     void CopyFrom(const ZSprite& other);
     // With `blockContent` set, other's block content is added to it as well.

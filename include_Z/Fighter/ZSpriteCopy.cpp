@@ -3,9 +3,11 @@
 // in the object, so a savestate copies and sums them in one pass) and the rest (a few pointers
 // and the input history).
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "include_Z/Character/SpriteState.h"
 #include "include_Z/Character/ZInput.h"
@@ -37,6 +39,10 @@ constexpr size_t kFlagBytes = sizeof(uint32_t) * SlotValueHolder::kNumFlagGroups
 // The object's summed block: its plain values, then the slots and the flag groups.
 const uint8_t* PlainBytes(const ZSprite& s) {
     return reinterpret_cast<const uint8_t*>(static_cast<const ZSpritePlainState*>(&s));
+}
+
+uint8_t* PlainTarget(ZSprite& s) {
+    return reinterpret_cast<uint8_t*>(static_cast<ZSpritePlainState*>(&s));
 }
 
 // Where the input history starts: every member before it (and after the plain values) is a
@@ -242,4 +248,87 @@ void ZSprite::AddSavestateRestContent(Fletcher32* content) const {
     mInputHistory.OldestFirstRuns(&older, &newer);
     content->Add(older.bytes, older.size);
     content->Add(newer.bytes, newer.size);
+}
+
+void ZSprite::CopyElements(const ZSprite* from, ZSprite* to, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        ZSprite& t = to[i];
+        const ZSprite& f = from[i];
+        const Index index = t.mIndex;
+        if (&t == &f) {
+            continue;
+        }
+        if (index == kNone || f.mIndex == kNone || !BlockIsContiguous(f) ||
+            !BlockIsContiguous(t)) {
+            t.CopyFrom(f, nullptr);
+            continue;
+        }
+        // CopyFrom's way for an element, without its calls: the members before the history
+        // as one run, then the history, the index and the owner.
+        CopyBlock(PlainTarget(t), PlainBytes(f),
+                  static_cast<size_t>(HistoryStart(f) - PlainBytes(f)));
+        t.mIndex = index;
+        t.mInputHistory = f.mInputHistory;
+        t.mSlots.SetOwner(&t);
+    }
+}
+
+void ZSprite::CopyElementsSummed(const ZSprite* from, ZSprite* to, size_t count,
+                                 Fletcher32* content, std::vector<uint8_t>* restBytes) {
+    // The blocks of up to kBatch handed-out elements are copied and summed in one call, then
+    // the rest of each is copied; an element that cannot go this way (released, its block not
+    // one run, or a copy with no index) ends the batch and is copied on its own, so the blocks
+    // are summed in element order either way.
+    constexpr size_t kBatch = 64;
+    std::array<Fletcher32::CopyPiece, kBatch> pieces;
+    std::array<size_t, kBatch> elements;
+    std::array<Index, kBatch> indices;
+    std::vector<uint8_t>& rest = *restBytes;
+    size_t restUsed = 0;
+    auto writeRest = [&](const ZSprite& f) {
+        const size_t size = f.SavestateRestSize();
+        if (restUsed + size > rest.size()) {
+            // Room for twice as much: the next savestates of the fight reuse it.
+            rest.resize(2 * (restUsed + size));
+        }
+        f.WriteSavestateRest(rest.data() + restUsed);
+        restUsed += size;
+    };
+    const size_t blockSize = SavestateBlockSize();
+    size_t batched = 0;
+    auto copyBatch = [&]() {
+        content->AddCopies(pieces.data(), batched);
+        for (size_t k = 0; k < batched; ++k) {
+            ZSprite& t = to[elements[k]];
+            const ZSprite& f = from[elements[k]];
+            // The plain members from the block's end to the history, then the history, the
+            // index and the owner.
+            std::memcpy(PlainTarget(t) + blockSize, PlainBytes(f) + blockSize,
+                        static_cast<size_t>(HistoryStart(f) - PlainBytes(f)) - blockSize);
+            t.mIndex = indices[k];
+            t.mInputHistory = f.mInputHistory;
+            t.mSlots.SetOwner(&t);
+            writeRest(f);
+        }
+        batched = 0;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        ZSprite& t = to[i];
+        const ZSprite& f = from[i];
+        if (f.mReleased || t.mIndex == kNone || f.mIndex == kNone || !BlockIsContiguous(f) ||
+            !BlockIsContiguous(t)) {
+            copyBatch();
+            t.CopyForSavestate(f, content);
+            writeRest(f);
+            continue;
+        }
+        pieces[batched] = {PlainTarget(t), PlainBytes(f), blockSize};
+        elements[batched] = i;
+        indices[batched] = t.mIndex;
+        if (++batched == kBatch) {
+            copyBatch();
+        }
+    }
+    copyBatch();
+    content->Add(rest.data(), restUsed);
 }

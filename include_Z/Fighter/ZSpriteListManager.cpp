@@ -281,11 +281,10 @@ void ZSpriteListManager::SaveTo(ZSpriteListManager& target, Fletcher32* content)
     ZSpriteListManager* previous = gCurrent;
     gCurrent = &target;
     if (content != nullptr) {
-        SaveElementsSummed(target, content);
+        ZSprite::CopyElementsSummed(mElements.data(), target.mElements.data(), mUsed, content,
+                                    &target.mRestContent);
     } else {
-        for (unsigned i = 0; i < mUsed; ++i) {
-            target.mElements[i] = mElements[i];
-        }
+        ZSprite::CopyElements(mElements.data(), target.mElements.data(), mUsed);
     }
     gCurrent = previous;
     target.mUsed = mUsed;
@@ -294,61 +293,6 @@ void ZSpriteListManager::SaveTo(ZSpriteListManager& target, Fletcher32* content)
     target.mFreeCount = mFreeCount;
     target.mNextGUID = mNextGUID;
     target.mSuperflashIndex = mSuperflashIndex;
-}
-
-void ZSpriteListManager::SaveElementsSummed(ZSpriteListManager& target, Fletcher32* content) const {
-    // The blocks of up to kBatch handed-out elements are copied and summed in one call, then
-    // the rest of each is copied; an element that cannot go this way (released, its block not
-    // one run, or a copy with no index) ends the batch and is copied on its own, so the blocks
-    // are summed in element order either way. Each element's rest content (summed after every
-    // block) is written out while its members are at hand, and summed in one piece at the end.
-    constexpr size_t kBatch = 64;
-    std::array<Fletcher32::CopyPiece, kBatch> pieces;
-    std::array<unsigned, kBatch> elements;
-    std::array<ZSprite::Index, kBatch> indices;
-    std::vector<uint8_t>& rest = target.mRestContent;
-    size_t restUsed = 0;
-    auto writeRest = [&](const ZSprite& from) {
-        const size_t size = from.SavestateRestSize();
-        if (restUsed + size > rest.size()) {
-            // Room for twice as much: the next savestates of the fight reuse it.
-            rest.resize(2 * (restUsed + size));
-        }
-        from.WriteSavestateRest(rest.data() + restUsed);
-        restUsed += size;
-    };
-    size_t batched = 0;
-    auto copyBatch = [&]() {
-        content->AddCopies(pieces.data(), batched);
-        for (size_t k = 0; k < batched; ++k) {
-            const ZSprite& from = mElements[elements[k]];
-            target.mElements[elements[k]].CopyAfterSavestateBlock(from, indices[k]);
-            writeRest(from);
-        }
-        batched = 0;
-    };
-    const size_t blockSize = ZSprite::SavestateBlockSize();
-    for (unsigned i = 0; i < mUsed; ++i) {
-        ZSprite& to = target.mElements[i];
-        const ZSprite& from = mElements[i];
-        const void* block = from.SavestateBlockBytes();
-        void* blockTarget = to.SavestateBlockTarget();
-        if (block == nullptr || blockTarget == nullptr || to.mIndex == ZSprite::kNone ||
-            from.mIndex == ZSprite::kNone) {
-            copyBatch();
-            to.CopyForSavestate(from, content);
-            writeRest(from);
-            continue;
-        }
-        pieces[batched] = {blockTarget, block, blockSize};
-        elements[batched] = i;
-        indices[batched] = to.mIndex;
-        if (++batched == kBatch) {
-            copyBatch();
-        }
-    }
-    copyBatch();
-    content->Add(rest.data(), restUsed);
 }
 
 void ZSpriteListManager::AddContentHead(Fletcher32* content) const {

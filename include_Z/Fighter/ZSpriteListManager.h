@@ -102,8 +102,6 @@ private:
     // The next element to hand out, cleaned up when it is reused; none when the storage is full.
     ZSprite* TakeElement(bool* reused);
     void ResetElement(ZSprite::Index i);
-    // The elements' part of SaveTo with a running sum.
-    void SaveElementsSummed(ZSpriteListManager& target, Fletcher32* content) const;
     void AddContentHead(Fletcher32* content) const;
     void AddRestContent(Fletcher32* content) const;
     // Queue of freed elements as a ring over room for every element: taken at the front, added

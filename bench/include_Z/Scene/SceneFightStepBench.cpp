@@ -8,6 +8,7 @@
 // after the first.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -170,5 +171,48 @@ void BM_SavestateMemcpyBaseline(benchmark::State& state) {
                             static_cast<int64_t>(2 * size));
 }
 BENCHMARK(BM_SavestateMemcpyBaseline)->Unit(benchmark::kMicrosecond);
+
+// Save + load and the memcpy baseline in turn in every iteration, each timed on its own: both
+// see the same machine at the same moment, so their ratio does not depend on what else the
+// machine ran between two benchmark cases.
+void BM_SavestateAgainstMemcpyInTurn(benchmark::State& state) {
+    HeadlessFight f;
+    if (!StartFight(&f, state)) {
+        return;
+    }
+    TopUpSparks(&f.scene, kSparks);
+    unsigned char* bytes = nullptr;
+    int length = 0;
+    int checksum = 0;
+    f.scene.createSaveState(&bytes, &length, &checksum, f.frame);
+    f.scene.freeSaveStateBuffer(bytes);
+    const size_t size = SavedBytes(f.scene, length);
+    std::vector<unsigned char> live(size, 1);
+    std::vector<unsigned char> copy(size);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration savestate{};
+    Clock::duration baseline{};
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        f.scene.createSaveState(&bytes, &length, &checksum, f.frame);
+        f.scene.loadSaveState(bytes, length);
+        f.scene.freeSaveStateBuffer(bytes);
+        const Clock::time_point t1 = Clock::now();
+        std::memcpy(copy.data(), live.data(), size);
+        benchmark::ClobberMemory();
+        std::memcpy(live.data(), copy.data(), size);
+        benchmark::ClobberMemory();
+        const Clock::time_point t2 = Clock::now();
+        savestate += t1 - t0;
+        baseline += t2 - t1;
+    }
+    const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["savestate_us"] =
+        std::chrono::duration<double, std::micro>(savestate).count() / n;
+    state.counters["memcpy_us"] = std::chrono::duration<double, std::micro>(baseline).count() / n;
+    state.counters["ratio"] = std::chrono::duration<double>(savestate).count() /
+                              std::max(std::chrono::duration<double>(baseline).count(), 1e-12);
+}
+BENCHMARK(BM_SavestateAgainstMemcpyInTurn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
