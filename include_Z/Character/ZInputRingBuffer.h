@@ -43,6 +43,15 @@ public:
     void Clear();
     void Restart() { mNewest = 0; }
     size_t Size() const { return mInputs.size(); }
+    // Asks the processor for the inputs' first line ahead of a copy (`write` for a copy's
+    // target).
+    void Prefetch(bool write) const {
+        if (write) {
+            __builtin_prefetch(mInputs.data(), 1);
+        } else {
+            __builtin_prefetch(mInputs.data(), 0);
+        }
+    }
 
     // Advances the newest index and stores a copy of `in`'s values there; false for an empty
     // history.

@@ -250,6 +250,21 @@ void ZSprite::AddSavestateRestContent(Fletcher32* content) const {
     content->Add(newer.bytes, newer.size);
 }
 
+namespace {
+
+// Whether a savestate copies element `f` onto `t` with many others in one pass: a handed-out
+// element whose block is one run, onto an element of a storage.
+bool CopiedInBatch(const ZSprite& f, const ZSprite& t) {
+    return !f.mReleased && t.mIndex != ZSprite::kNone && f.mIndex != ZSprite::kNone &&
+           BlockIsContiguous(f) && BlockIsContiguous(t);
+}
+
+// Element `i + kAhead`'s histories are asked for while element `i` is copied: they lie on the
+// heap, each on a line of its own.
+constexpr size_t kPrefetchAhead = 2;
+
+}  // namespace
+
 void ZSprite::CopyElements(const ZSprite* from, ZSprite* to, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         ZSprite& t = to[i];
@@ -258,8 +273,11 @@ void ZSprite::CopyElements(const ZSprite* from, ZSprite* to, size_t count) {
         if (&t == &f) {
             continue;
         }
-        if (index == kNone || f.mIndex == kNone || !BlockIsContiguous(f) ||
-            !BlockIsContiguous(t)) {
+        if (i + kPrefetchAhead < count) {
+            from[i + kPrefetchAhead].mInputHistory.Prefetch(false);
+            to[i + kPrefetchAhead].mInputHistory.Prefetch(true);
+        }
+        if (index == kNone || f.mIndex == kNone || !BlockIsContiguous(f) || !BlockIsContiguous(t)) {
             t.CopyFrom(f, nullptr);
             continue;
         }
@@ -275,60 +293,56 @@ void ZSprite::CopyElements(const ZSprite* from, ZSprite* to, size_t count) {
 
 void ZSprite::CopyElementsSummed(const ZSprite* from, ZSprite* to, size_t count,
                                  Fletcher32* content, std::vector<uint8_t>* restBytes) {
-    // The blocks of up to kBatch handed-out elements are copied and summed in one call, then
-    // the rest of each is copied; an element that cannot go this way (released, its block not
-    // one run, or a copy with no index) ends the batch and is copied on its own, so the blocks
-    // are summed in element order either way.
+    // The blocks of up to kBatch consecutive handed-out elements are copied and summed in one
+    // call, then the rest of each is copied; an element that cannot go this way (released, its
+    // block not one run, or a copy with no index) ends the batch and is copied on its own, so
+    // the blocks are summed in element order either way.
     constexpr size_t kBatch = 64;
     std::array<Fletcher32::CopyPiece, kBatch> pieces;
-    std::array<size_t, kBatch> elements;
     std::array<Index, kBatch> indices;
     std::vector<uint8_t>& rest = *restBytes;
     size_t restUsed = 0;
-    auto writeRest = [&](const ZSprite& f) {
-        const size_t size = f.SavestateRestSize();
-        if (restUsed + size > rest.size()) {
-            // Room for twice as much: the next savestates of the fight reuse it.
-            rest.resize(2 * (restUsed + size));
-        }
-        f.WriteSavestateRest(rest.data() + restUsed);
-        restUsed += size;
-    };
     const size_t blockSize = SavestateBlockSize();
-    size_t batched = 0;
-    auto copyBatch = [&]() {
-        content->AddCopies(pieces.data(), batched);
-        for (size_t k = 0; k < batched; ++k) {
-            ZSprite& t = to[elements[k]];
-            const ZSprite& f = from[elements[k]];
-            // The plain members from the block's end to the history, then the history, the
-            // index and the owner.
-            std::memcpy(PlainTarget(t) + blockSize, PlainBytes(f) + blockSize,
-                        static_cast<size_t>(HistoryStart(f) - PlainBytes(f)) - blockSize);
-            t.mIndex = indices[k];
-            t.mInputHistory = f.mInputHistory;
-            t.mSlots.SetOwner(&t);
-            writeRest(f);
+    size_t i = 0;
+    while (i < count) {
+        const size_t first = i;
+        size_t batched = 0;
+        for (; i < count && batched < kBatch && CopiedInBatch(from[i], to[i]); ++i, ++batched) {
+            pieces[batched] = {PlainTarget(to[i]), PlainBytes(from[i]), blockSize};
+            indices[batched] = to[i].mIndex;
         }
-        batched = 0;
-    };
-    for (size_t i = 0; i < count; ++i) {
-        ZSprite& t = to[i];
-        const ZSprite& f = from[i];
-        if (f.mReleased || t.mIndex == kNone || f.mIndex == kNone || !BlockIsContiguous(f) ||
-            !BlockIsContiguous(t)) {
-            copyBatch();
-            t.CopyForSavestate(f, content);
-            writeRest(f);
-            continue;
+        if (batched > 0) {
+            content->AddCopies(pieces.data(), batched);
         }
-        pieces[batched] = {PlainTarget(t), PlainBytes(f), blockSize};
-        elements[batched] = i;
-        indices[batched] = t.mIndex;
-        if (++batched == kBatch) {
-            copyBatch();
+        // The batch's rest, then the element that ended it (if any) on its own.
+        const size_t last = i < count && batched < kBatch ? i + 1 : i;
+        for (size_t e = first; e < last; ++e) {
+            ZSprite& t = to[e];
+            const ZSprite& f = from[e];
+            if (e + kPrefetchAhead < last) {
+                from[e + kPrefetchAhead].mInputHistory.Prefetch(false);
+                to[e + kPrefetchAhead].mInputHistory.Prefetch(true);
+            }
+            if (e < i) {
+                // The plain members from the block's end to the history, then the history,
+                // the index and the owner.
+                std::memcpy(PlainTarget(t) + blockSize, PlainBytes(f) + blockSize,
+                            static_cast<size_t>(HistoryStart(f) - PlainBytes(f)) - blockSize);
+                t.mIndex = indices[e - first];
+                t.mInputHistory = f.mInputHistory;
+                t.mSlots.SetOwner(&t);
+            } else {
+                t.CopyForSavestate(f, content);
+            }
+            const size_t size = f.SavestateRestSize();
+            if (restUsed + size > rest.size()) {
+                // Room for twice as much: the next savestates of the fight reuse it.
+                rest.resize(2 * (restUsed + size));
+            }
+            f.WriteSavestateRest(rest.data() + restUsed);
+            restUsed += size;
         }
+        i = last;
     }
-    copyBatch();
     content->Add(rest.data(), restUsed);
 }

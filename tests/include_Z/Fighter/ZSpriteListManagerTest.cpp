@@ -185,6 +185,48 @@ TEST(ZSpriteListManager, SavestateContentIsSummedAsItIsCopied) {
     EXPECT_EQ(contentOf(fight.list), content);
 }
 
+// More objects than a savestate copies and sums in one pass, with released elements at the
+// pass's edges and in a run: the summed copy is the plain copy, every copied element is its own
+// variable set's owner at its own index, and the content is the storage's.
+TEST(ZSpriteListManager, SavestateOfManyObjectsMatchesThePlainCopy) {
+    constexpr int kObjects = 140;
+    FightFixture fight(kWalkerSource, kObjects);
+    for (int i = 0; i < kObjects; ++i) {
+        ASSERT_NE(fight.Spawn(i % 2 == 0, {10 * i, 0}), nullptr);
+    }
+    for (int released : {0, 63, 64, 65, 100, 101, 102, kObjects - 1}) {
+        fight.list.flagForRemoval(released);
+    }
+    fight.list[7].mInputHistory.ResizeAndFill(30, FightFixture::Input(6));
+    auto contentOf = [](const ZSpriteListManager& list) {
+        Fletcher32 sum;
+        list.AddSavestateContent(&sum);
+        return sum.Result();
+    };
+    ZSpriteListManager plain(kObjects);
+    ZSpriteListManager summed(kObjects);
+    Fletcher32 whileCopying;
+    fight.list.SaveTo(plain);
+    fight.list.SaveTo(summed, &whileCopying);
+    EXPECT_EQ(whileCopying.Result(), contentOf(fight.list));
+    EXPECT_EQ(contentOf(summed), contentOf(plain));
+    for (unsigned i = 0; i < summed.size(); ++i) {
+        EXPECT_EQ(summed[i].mIndex, static_cast<ZSprite::Index>(i)) << "element " << i;
+        EXPECT_EQ(summed[i].mSlots.GetOwner(), &summed[i]) << "element " << i;
+        EXPECT_EQ(summed[i].mReleased, fight.list[i].mReleased) << "element " << i;
+        EXPECT_EQ(summed[i].mInputHistory.Size(), fight.list[i].mInputHistory.Size())
+            << "element " << i;
+    }
+    // Loaded back after the fight moved on, the storage is the saved one again.
+    const uint32_t content = contentOf(fight.list);
+    fight.list[3].mPos.x += 5;
+    fight.list[7].mInputHistory.ResizeAndFill(2, FightFixture::Input(0));
+    fight.list.CleanupAndLoadFrom(summed);
+    EXPECT_EQ(contentOf(fight.list), content);
+    EXPECT_EQ(fight.list[7].mInputHistory.Size(), 30u);
+    EXPECT_EQ(fight.list[7].mSlots.GetOwner(), &fight.list[7]);
+}
+
 // Releasing every ended object at once gives what releasing them one by one in element order
 // gives: the same links (chains through several ended objects included), the same holder links,
 // the same reuse order. Fixed seeds: the same graphs on every run.
