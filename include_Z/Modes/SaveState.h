@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "include_Z/Modes/Fletcher32.h"
@@ -68,7 +69,7 @@ public:
     // The part at `index` when it is a P; null otherwise.
     template <class P>
     P* PartAt(size_t index) {
-        return index < mParts.size() ? dynamic_cast<P*>(mParts[index].get()) : nullptr;
+        return index < mParts.size() ? As<P>(mParts[index].get()) : nullptr;
     }
     bool IsSealed() const { return mSealed; }
     uint32_t Checksum() const { return mChecksum; }
@@ -101,7 +102,7 @@ public:
             if (mPartPos >= mState.mParts.size()) {
                 return nullptr;
             }
-            const P* part = dynamic_cast<const P*>(mState.mParts[mPartPos].get());
+            const P* part = As<const P>(mState.mParts[mPartPos].get());
             if (part != nullptr) {
                 ++mPartPos;
             }
@@ -119,6 +120,17 @@ public:
     };
 
 private:
+    // The part as a P; null when it is another kind. A final P is told by its exact type: one
+    // comparison instead of a search of the class hierarchy, on every savestate's every part.
+    template <class P, class Held>
+    static P* As(Held* part) {
+        if constexpr (std::is_final<P>::value) {
+            return part != nullptr && typeid(*part) == typeid(P) ? static_cast<P*>(part) : nullptr;
+        } else {
+            return dynamic_cast<P*>(part);
+        }
+    }
+
     void AppendPlain(const void* bytes, size_t count);
     void AppendPart(std::unique_ptr<Part> part);
 
