@@ -1,5 +1,6 @@
 #include "system/OptionsContainer.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 
@@ -18,7 +19,14 @@ std::string CutText(const std::string& text) {
     return text.substr(0, end);
 }
 
+// Shared by every container, so that two contents never have the same number.
+std::atomic<uint64_t> gNextGeneration{1};
+
 }  // namespace
+
+void OptionsContainer::Changed() {
+    mGeneration = gNextGeneration.fetch_add(1, std::memory_order_relaxed);
+}
 
 OptionsContainer::OptionsContainer() {
     SetOptionString("FirstOption", "for init purposes only");
@@ -26,9 +34,12 @@ OptionsContainer::OptionsContainer() {
 
 void OptionsContainer::ResetOptions() {
     mOptions.clear();
+    Changed();
 }
 
 OptionsContainer::OptionData& OptionsContainer::Entry(const std::string& key) {
+    // Every writer goes through here and changes the entry it gets.
+    Changed();
     OptionData& entry = mOptions[key];
     entry.save = key.find("_NO_SAVE") == std::string::npos;
     return entry;

@@ -42,6 +42,9 @@ public:
     bool GetOptionAsInt(const std::string& key, int32_t* value) const;
 
     size_t EntryCount() const { return mOptions.size(); }
+    // Names the entries as they are now: every change gives a number never given before, and a
+    // copy carries its source's. A reader that asks often keeps what it read with this number.
+    uint64_t Generation() const { return mGeneration; }
     const std::map<std::string, OptionData>& Entries() const { return mOptions; }
 
     // Hands every savable entry, in key order, to `store` as (key, encoded value).
@@ -56,6 +59,8 @@ public:
 
 private:
     OptionData& Entry(const std::string& key);
+    void Changed();
 
     std::map<std::string, OptionData> mOptions;
+    uint64_t mGeneration = 0;
 };

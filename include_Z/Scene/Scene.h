@@ -269,6 +269,9 @@ public:
     // End-of-fight value, zeroed by Init and by the disconnect notice.
     int32_t mEndOfFightValue = 0;
     OptionsContainer mGameOptions;
+    // EndGameOptionSet's answer for the options' generation it was read in.
+    mutable uint64_t mEndGameOptionGeneration = 0;
+    mutable bool mEndGameOptionValue = false;
     OptionsContainer mVideoSettings;
     OptionsContainer mButtonConfig;
     bool mInLobby = false;

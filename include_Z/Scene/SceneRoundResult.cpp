@@ -63,10 +63,15 @@ void Scene::CreateSceneSpark(uint32_t event, bool facingRight) {
 }
 
 bool Scene::EndGameOptionSet() const {
-    // Built once: a key this long would otherwise allocate on every fight frame.
-    static const std::string kKey("OPT_STR_RESTARTACTION");
-    static const std::string kNone;
-    return GameOptions::GetAsString(mGameOptions, kKey, kNone) == "EndGame";
+    // Read again only when the options changed: every fight frame and every savestate asks.
+    if (mEndGameOptionGeneration != mGameOptions.Generation()) {
+        // Built once: a key this long would otherwise allocate on every reading.
+        static const std::string kKey("OPT_STR_RESTARTACTION");
+        static const std::string kNone;
+        mEndGameOptionValue = GameOptions::GetAsString(mGameOptions, kKey, kNone) == "EndGame";
+        mEndGameOptionGeneration = mGameOptions.Generation();
+    }
+    return mEndGameOptionValue;
 }
 
 void Scene::SetEndGameOption(bool on) {

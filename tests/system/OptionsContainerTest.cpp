@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -139,4 +142,31 @@ TEST(OptionsContainer, AssignmentCopiesEntries) {
     target = source;
     EXPECT_EQ(Saved(target), Saved(source));
     EXPECT_EQ(target.Entries().count("OPT_INT_OLD"), 0u);
+}
+
+// Every write gives the entries a number never given before, whichever way it comes; reading
+// keeps it; a copy carries its source's, so a reader that kept the number reads the same entries.
+TEST(OptionsContainer, EveryChangeGivesANewGeneration) {
+    OptionsContainer options;
+    std::vector<uint64_t> seen{options.Generation()};
+    const std::function<void()> writes[] = {
+        [&] { options.SetOptionString("OPT_STR_A", "x"); },
+        [&] { options.SetOptionString("OPT_STR_A", "x"); },
+        [&] { options.SetOptionInt("OPT_INT_B", 3); },
+        [&] { options.ApplySavedValue("OPT_STR_C", "S_y"); },
+        [&] { options.ResetOptions(); },
+    };
+    for (const std::function<void()>& write : writes) {
+        write();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), options.Generation()), 0);
+        seen.push_back(options.Generation());
+    }
+    std::string text;
+    EXPECT_FALSE(options.GetOptionString("OPT_STR_A", &text));
+    EXPECT_FALSE(options.ApplySavedValue("NOT_AN_OPTION", "S_z"));
+    EXPECT_EQ(options.Generation(), seen.back());
+    OptionsContainer other;
+    EXPECT_NE(other.Generation(), options.Generation());
+    other = options;
+    EXPECT_EQ(other.Generation(), options.Generation());
 }
