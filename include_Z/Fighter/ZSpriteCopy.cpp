@@ -259,8 +259,16 @@ bool CopiedInBatch(const ZSprite& f, const ZSprite& t) {
            BlockIsContiguous(f) && BlockIsContiguous(t);
 }
 
-// Element `i + kAhead`'s histories are asked for while element `i` is copied: they lie on the
-// heap, each on a line of its own.
+// The end of an element's copy once its plain members are copied: the history, the element's
+// own index and the variable set's owner (an element's links need no change).
+inline void FinishElementCopy(ZSprite* t, const ZSprite& f, ZSprite::Index index) {
+    t->mIndex = index;
+    t->mInputHistory = f.mInputHistory;
+    t->mSlots.SetOwner(t);
+}
+
+// The input histories of the element kPrefetchAhead places on are asked for while an element is
+// copied: they lie on the heap, each on a line of its own.
 constexpr size_t kPrefetchAhead = 2;
 
 }  // namespace
@@ -281,13 +289,11 @@ void ZSprite::CopyElements(const ZSprite* from, ZSprite* to, size_t count) {
             t.CopyFrom(f, nullptr);
             continue;
         }
-        // CopyFrom's way for an element, without its calls: the members before the history
+        // CopyFrom's way for an element, without its checks: the members before the history
         // as one run, then the history, the index and the owner.
         CopyBlock(PlainTarget(t), PlainBytes(f),
                   static_cast<size_t>(HistoryStart(f) - PlainBytes(f)));
-        t.mIndex = index;
-        t.mInputHistory = f.mInputHistory;
-        t.mSlots.SetOwner(&t);
+        FinishElementCopy(&t, f, index);
     }
 }
 
@@ -328,9 +334,7 @@ void ZSprite::CopyElementsSummed(const ZSprite* from, ZSprite* to, size_t count,
                 // the index and the owner.
                 std::memcpy(PlainTarget(t) + blockSize, PlainBytes(f) + blockSize,
                             static_cast<size_t>(HistoryStart(f) - PlainBytes(f)) - blockSize);
-                t.mIndex = indices[e - first];
-                t.mInputHistory = f.mInputHistory;
-                t.mSlots.SetOwner(&t);
+                FinishElementCopy(&t, f, indices[e - first]);
             } else {
                 t.CopyForSavestate(f, content);
             }
