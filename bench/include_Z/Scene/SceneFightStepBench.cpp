@@ -146,29 +146,41 @@ void BM_SavestateSaveAndLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_SavestateSaveAndLoad)->Unit(benchmark::kMicrosecond);
 
-// The same bytes copied out and back with memcpy: the baseline of the savestate.
+// The bytes a savestate of the fight copies, from one taken and freed.
+size_t SavestateBytesOf(HeadlessFight* f) {
+    unsigned char* bytes = nullptr;
+    int length = 0;
+    int checksum = 0;
+    f->scene.createSaveState(&bytes, &length, &checksum, f->frame);
+    f->scene.freeSaveStateBuffer(bytes);
+    return SavedBytes(f->scene, length);
+}
+
+// The baseline of the savestate: the same bytes copied out and back with memcpy.
+struct MemcpyBothWays {
+    explicit MemcpyBothWays(size_t size) : live(size, 1), copy(size) {}
+    void Run() {
+        std::memcpy(copy.data(), live.data(), live.size());
+        benchmark::ClobberMemory();
+        std::memcpy(live.data(), copy.data(), live.size());
+        benchmark::ClobberMemory();
+    }
+    std::vector<unsigned char> live;
+    std::vector<unsigned char> copy;
+};
+
 void BM_SavestateMemcpyBaseline(benchmark::State& state) {
     HeadlessFight f;
     if (!StartFight(&f, state)) {
         return;
     }
     TopUpSparks(&f.scene, kSparks);
-    unsigned char* bytes = nullptr;
-    int length = 0;
-    int checksum = 0;
-    f.scene.createSaveState(&bytes, &length, &checksum, f.frame);
-    f.scene.freeSaveStateBuffer(bytes);
-    const size_t size = SavedBytes(f.scene, length);
-    std::vector<unsigned char> live(size, 1);
-    std::vector<unsigned char> copy(size);
+    MemcpyBothWays baseline(SavestateBytesOf(&f));
     for (auto _ : state) {
-        std::memcpy(copy.data(), live.data(), size);
-        benchmark::ClobberMemory();
-        std::memcpy(live.data(), copy.data(), size);
-        benchmark::ClobberMemory();
+        baseline.Run();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(2 * size));
+                            static_cast<int64_t>(2 * baseline.live.size()));
 }
 BENCHMARK(BM_SavestateMemcpyBaseline)->Unit(benchmark::kMicrosecond);
 
@@ -181,37 +193,30 @@ void BM_SavestateAgainstMemcpyInTurn(benchmark::State& state) {
         return;
     }
     TopUpSparks(&f.scene, kSparks);
+    MemcpyBothWays baseline(SavestateBytesOf(&f));
     unsigned char* bytes = nullptr;
     int length = 0;
     int checksum = 0;
-    f.scene.createSaveState(&bytes, &length, &checksum, f.frame);
-    f.scene.freeSaveStateBuffer(bytes);
-    const size_t size = SavedBytes(f.scene, length);
-    std::vector<unsigned char> live(size, 1);
-    std::vector<unsigned char> copy(size);
     using Clock = std::chrono::steady_clock;
     Clock::duration savestate{};
-    Clock::duration baseline{};
+    Clock::duration copies{};
     for (auto _ : state) {
         const Clock::time_point t0 = Clock::now();
         f.scene.createSaveState(&bytes, &length, &checksum, f.frame);
         f.scene.loadSaveState(bytes, length);
         f.scene.freeSaveStateBuffer(bytes);
         const Clock::time_point t1 = Clock::now();
-        std::memcpy(copy.data(), live.data(), size);
-        benchmark::ClobberMemory();
-        std::memcpy(live.data(), copy.data(), size);
-        benchmark::ClobberMemory();
+        baseline.Run();
         const Clock::time_point t2 = Clock::now();
         savestate += t1 - t0;
-        baseline += t2 - t1;
+        copies += t2 - t1;
     }
     const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.counters["savestate_us"] =
         std::chrono::duration<double, std::micro>(savestate).count() / n;
-    state.counters["memcpy_us"] = std::chrono::duration<double, std::micro>(baseline).count() / n;
+    state.counters["memcpy_us"] = std::chrono::duration<double, std::micro>(copies).count() / n;
     state.counters["ratio"] = std::chrono::duration<double>(savestate).count() /
-                              std::max(std::chrono::duration<double>(baseline).count(), 1e-12);
+                              std::max(std::chrono::duration<double>(copies).count(), 1e-12);
 }
 BENCHMARK(BM_SavestateAgainstMemcpyInTurn)->Unit(benchmark::kMicrosecond);
 
