@@ -305,14 +305,8 @@ public:
     // and the bytes written at `out` (room for the count).
     size_t SavestateRestSize() const;
     void WriteSavestateRest(uint8_t* out) const;
-    // The block's bytes, for a storage that copies and sums many objects' blocks in one pass:
-    // its size, where it lies in a handed-out object (null for a released one or when it is not
-    // one run), where a copy goes (null when not one run), and the copy of everything else once
-    // the block is copied (`indexBefore` the object's index before the block copy).
+    // The block's size (the plain values, the slots and the flag groups).
     static size_t SavestateBlockSize();
-    const void* SavestateBlockBytes() const;
-    void* SavestateBlockTarget();
-    void CopyAfterSavestateBlock(const ZSprite& other, Index indexBefore);
 
     // A storage's copy of its first `count` elements onto another's, as operator= element by
     // element (with one pass per element and no call per member).
@@ -330,6 +324,9 @@ private:
     void CopyFrom(const ZSprite& other, Fletcher32* blockContent);
     // The members after the variable set; `index` is this object's index before the copy.
     void CopyMembersAfterSlots(const ZSprite& other, Index index);
+    // The copy of everything after the block once the block is copied (`indexBefore` the
+    // object's index before the block copy).
+    void CopyAfterSavestateBlock(const ZSprite& other, Index indexBefore);
     // The input history, and the index, owner and self-links set for this object once the
     // members before the history are copied.
     void CopyHistoryAndOwnLinks(const ZSprite& other, Index index);

@@ -103,14 +103,6 @@ size_t ZSprite::SavestateBlockSize() {
     return sizeof(ZSpritePlainState) + kSlotBytes + kFlagBytes;
 }
 
-const void* ZSprite::SavestateBlockBytes() const {
-    return !mReleased && BlockIsContiguous(*this) ? PlainBytes(*this) : nullptr;
-}
-
-void* ZSprite::SavestateBlockTarget() {
-    return BlockIsContiguous(*this) ? static_cast<ZSpritePlainState*>(this) : nullptr;
-}
-
 void ZSprite::CopyAfterSavestateBlock(const ZSprite& other, Index indexBefore) {
     // From the block's end to the input history, every member is a plain value (the rest of
     // the variable set, the index, the pointers into loaded data): one fixed-size copy, whose
