@@ -129,37 +129,33 @@ protected:
 };
 
 TEST_F(LobbyOptionScreensGL, EachScreenShowsItsTitleAndRows) {
+    // Where the gold title is drawn: a menu's across its top, a dialog's above its box.
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    constexpr Box kMenuTitle{240, 56, 1040, 112};
+    constexpr Box kDialogTitle{310, 236, 970, 292};
     struct Case {
         const char* view;
         const char* engineView;
         std::vector<std::string> keywords;
-        // Where the gold title is drawn.
-        int x0, y0, x1, y1;
+        Box title;
     };
     const Case cases[] = {
         {"LobbySettings",
          "MediumOptions",
          {"OPT_STR_LOBBY_SETTING_REGION", "OPT_STR_LOBBY_SETTING_SKILL", "ACT_BACK"},
-         240,
-         56,
-         1040,
-         112},
-        {"LobbyQuit", "SPDialog", {"OPT_STR_LOBBYQUIT_NO_SAVE"}, 310, 236, 970, 292},
+         kMenuTitle},
+        {"LobbyQuit", "SPDialog", {"OPT_STR_LOBBYQUIT_NO_SAVE"}, kDialogTitle},
         {"LobbyJoinType",
          "MediumOptions",
          {"OPT_LOBBY_JOIN_AS_PLAYER", "OPT_LOBBY_JOIN_AS_SPECTATOR", "ACT_BACK"},
-         240,
-         56,
-         1040,
-         112},
+         kMenuTitle},
         {"LobbyPicked",
          "MediumOptions",
          {"OPT_LOBBY_CHALLENGE", "OPT_LOBBY_SPECTATE", "ACT_BACK"},
-         240,
-         56,
-         1040,
-         112},
-        {"LobbyPickedHost", "SPDialog", {"OPT_LOBBY_KICK"}, 310, 236, 970, 292},
+         kMenuTitle},
+        {"LobbyPickedHost", "SPDialog", {"OPT_LOBBY_KICK"}, kDialogTitle},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);
@@ -185,7 +181,7 @@ TEST_F(LobbyOptionScreensGL, EachScreenShowsItsTitleAndRows) {
         EXPECT_EQ(keywords, c.keywords);
         const CapturedPixels shown = DrawUi(&ui);
         WritePng(TestOutputPath(std::string("lobby-") + c.view), shown);
-        EXPECT_GT(CountNear(shown, c.x0, c.y0, c.x1, c.y1, kGold, 40), 50);
+        EXPECT_GT(CountNear(shown, c.title.x0, c.title.y0, c.title.x1, c.title.y1, kGold, 40), 50);
         // The dialogs start on "No" (the right-hand choice), the menus on their first row: both
         // marked gold.
         if (c.engineView == std::string("SPDialog")) {
