@@ -540,6 +540,7 @@ private:
     // The frame's update order with each list element's place in it and whether it has run;
     // capacity kept between frames.
     std::vector<ZSprite*> mUpdateOrder;
+    std::vector<uint64_t> mUpdateOrderKeys;
     std::vector<int> mOrderPosition;
     std::vector<uint8_t> mUpdatedThisFrame;
 

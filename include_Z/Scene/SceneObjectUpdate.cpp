@@ -113,19 +113,21 @@ void Scene::BuildUpdateOrder(std::vector<ZSprite*>* order) {
         }
     }
     // The characters take the first list elements at every round start, so the rest of the
-    // list holds the objects that are not characters.
-    const size_t rest = order->size();
+    // list holds the objects that are not characters. They run by id, an id of 0 last; each
+    // object's key is its id and element, so the sort compares plain integers rather than
+    // reading every object again at each comparison, and equal ids keep element order.
+    mUpdateOrderKeys.clear();
     for (unsigned i = static_cast<unsigned>(placed); i < mZSpriteList.size(); ++i) {
-        ZSprite& s = mZSpriteList[i];
+        const ZSprite& s = mZSpriteList[i];
         if (!s.mReleased && !s.mEnded) {
-            order->push_back(&s);
+            const uint64_t id = s.mGUID != 0 ? s.mGUID : uint64_t{1} << 32;
+            mUpdateOrderKeys.push_back(id << 31 | i);
         }
     }
-    // A lambda rather than the function's address, so that the comparison is inlined.
-    std::sort(order->begin() + static_cast<std::ptrdiff_t>(rest), order->end(),
-              [](const ZSprite* a, const ZSprite* b) {
-                  return ZSpriteListManager::SortZSpritePtrsByGUID(a, b);
-              });
+    std::sort(mUpdateOrderKeys.begin(), mUpdateOrderKeys.end());
+    for (const uint64_t key : mUpdateOrderKeys) {
+        order->push_back(&mZSpriteList[static_cast<unsigned>(key & 0x7FFFFFFFu)]);
+    }
 }
 
 void Scene::UpdateZSprite(ZSprite* object, unsigned char& endedMask, unsigned char& startedMask,
