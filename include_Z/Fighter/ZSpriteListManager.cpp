@@ -8,17 +8,13 @@
 
 #include "morvane/poison_clock.h"
 
-namespace {
-ZSpriteListManager* gCurrent = nullptr;
-}
-
 ZSpriteListManager::ZSpriteListManager(int capacity) {
     // Every element exists from the start and never moves. Empty elements draw no id from the
     // running fight's counter.
-    ZSpriteListManager* previous = gCurrent;
-    gCurrent = nullptr;
+    ZSpriteListManager* previous = sCurrent;
+    sCurrent = nullptr;
     mElements.resize(static_cast<size_t>(std::max(capacity, 1)));
-    gCurrent = previous;
+    sCurrent = previous;
     for (size_t i = 0; i < mElements.size(); ++i) {
         ResetElement(static_cast<ZSprite::Index>(i));
     }
@@ -33,24 +29,13 @@ void ZSpriteListManager::ResetElement(ZSprite::Index i) {
 }
 
 ZSpriteListManager::~ZSpriteListManager() {
-    if (gCurrent == this) {
-        gCurrent = nullptr;
+    if (sCurrent == this) {
+        sCurrent = nullptr;
     }
 }
 
 void ZSpriteListManager::Install(ZSpriteListManager* list) {
-    gCurrent = list;
-}
-
-ZSpriteListManager* ZSpriteListManager::Current() {
-    return gCurrent;
-}
-
-ZSprite* ZSpriteListManager::At(ZSprite::Index i) {
-    if (i < 0 || static_cast<unsigned>(i) >= mUsed) {
-        return nullptr;
-    }
-    return &mElements[static_cast<size_t>(i)];
+    sCurrent = list;
 }
 
 uint32_t ZSpriteListManager::TakeNextGUID() {
@@ -112,10 +97,10 @@ ZSprite* ZSpriteListManager::requestZSprite(SpriteData* data) {
     ZSprite& s = *taken;
     const ZSprite::Index i = static_cast<ZSprite::Index>(taken - mElements.data());
     // A fresh object of `data`, built in place so that its links name this element.
-    ZSpriteListManager* previous = gCurrent;
-    gCurrent = this;
+    ZSpriteListManager* previous = sCurrent;
+    sCurrent = this;
     s = ZSprite(data);
-    gCurrent = previous;
+    sCurrent = previous;
     s.mLeader = s.mParent = i;
     s.mReleased = false;
     s.mEnded = false;
@@ -150,13 +135,13 @@ ZSprite* ZSpriteListManager::putInList(const ZSprite& object) {
 }
 
 void ZSpriteListManager::clear() {
-    ZSpriteListManager* previous = gCurrent;
-    gCurrent = nullptr;
+    ZSpriteListManager* previous = sCurrent;
+    sCurrent = nullptr;
     for (unsigned i = 0; i < mUsed; ++i) {
         mElements[i] = ZSprite();
         ResetElement(static_cast<ZSprite::Index>(i));
     }
-    gCurrent = previous;
+    sCurrent = previous;
     mUsed = 0;
     mFreeHead = 0;
     mFreeCount = 0;
@@ -278,15 +263,15 @@ void ZSpriteListManager::SaveTo(ZSpriteListManager& target, Fletcher32* content)
     if (content != nullptr) {
         AddContentHead(content);
     }
-    ZSpriteListManager* previous = gCurrent;
-    gCurrent = &target;
+    ZSpriteListManager* previous = sCurrent;
+    sCurrent = &target;
     if (content != nullptr) {
         ZSprite::CopyElementsSummed(mElements.data(), target.mElements.data(), mUsed, content,
                                     &target.mRestContent);
     } else {
         ZSprite::CopyElements(mElements.data(), target.mElements.data(), mUsed);
     }
-    gCurrent = previous;
+    sCurrent = previous;
     target.mUsed = mUsed;
     target.mFree = mFree;
     target.mFreeHead = mFreeHead;

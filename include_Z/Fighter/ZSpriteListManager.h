@@ -31,7 +31,10 @@ public:
     ZSprite& operator[](unsigned i) { return mElements[i]; }
     const ZSprite& operator[](unsigned i) const { return mElements[i]; }
     // The element at `i` when it has been handed out; none otherwise.
-    ZSprite* At(ZSprite::Index i);
+    ZSprite* At(ZSprite::Index i) {
+        return i >= 0 && static_cast<unsigned>(i) < mUsed ? &mElements[static_cast<size_t>(i)]
+                                                          : nullptr;
+    }
     // An element bound to `data` with a new id; the caller runs initZMotionList and restart.
     // None when every element is in use.
     ZSprite* requestZSprite(SpriteData* data);
@@ -89,9 +92,11 @@ public:
     void CleanupAndLoadFrom(const ZSpriteListManager& source);
 
     static void Install(ZSpriteListManager* list);
-    static ZSpriteListManager* Current();
+    // Inline: every link between objects goes through these two.
+    static ZSpriteListManager* Current() { return sCurrent; }
 
 private:
+    static inline ZSpriteListManager* sCurrent = nullptr;
     std::vector<ZSprite> mElements;
     unsigned mUsed = 0;
     ZSprite::Index TakeFreeIndex();
