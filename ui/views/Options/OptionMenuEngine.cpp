@@ -11,6 +11,9 @@
 
 namespace {
 
+// The practice pause menu's submenu of practice settings.
+constexpr const char* kPracticeSubmenu = "trainingoptInGame.ini";
+
 std::string MenuAnimation(int menu, const char* suffix) {
     return "P" + std::to_string(menu + 1) + suffix;
 }
@@ -119,6 +122,17 @@ void OptionMenuEngine::Init() {
             mMenuFile = fight == kFightLocalVersus ? "pausemenuvs.ini"
                         : fight == kFightPractice  ? "pausemenutr.ini"
                                                    : "pausemenu.ini";
+            // A practice pause menu closed inside the practice settings opens there again, with
+            // the way back to the pause menu below it.
+            OptionMenuHost::SavedMenuStacks* saved = mHost->SavedSubmenuStacks();
+            if (fight == kFightPractice && saved != nullptr && !saved->empty() &&
+                !saved->back().empty()) {
+                const std::string file = mMenus[0].GetTrModeMenustackIni(&saved->back());
+                if (!file.empty()) {
+                    mMenuFile = file;
+                }
+                saved->pop_back();
+            }
             break;
         }
         case OMT_QUICK_RESTART:
@@ -182,8 +196,11 @@ void OptionMenuEngine::OnActivated() {
     mHost->SetViewLabel("ConfirmTxt", "", true);
     if (mKind != OMT_LEADERBOARD && mKind != OMT_ROOM_LIST) {
         const int count = mMenus.size() >= 2 && mHost->FightType() != kFightQuickMatch ? 2 : 1;
+        // The practice settings reopened from a practice pause end with their way back.
+        const bool lastEntry = mKind == OMT_PAUSE && mHost->FightType() == kFightPractice &&
+                               mMenuFile == kPracticeSubmenu;
         for (int m = 0; m < count && m < static_cast<int>(mMenus.size()); ++m) {
-            LoadAndParseSubscreenFile(m, mMenuFile, false);
+            LoadAndParseSubscreenFile(m, mMenuFile, lastEntry);
         }
     }
     std::string title = mTopText;
@@ -467,6 +484,7 @@ void OptionMenuEngine::Deinit() {
     if (mOptionsChanged) {
         if (mKind == OMT_PAUSE || mKind == OMT_OPTIONS) {
             mHost->ApplyNonInteractiveGameOptions();
+            mHost->ApplyTrainingModeOptions(mKind == OMT_PAUSE);
         }
         mHost->SaveGameOptions();
     }
@@ -477,6 +495,13 @@ void OptionMenuEngine::Deinit() {
     }
     mHost->SaveButtonConfig();
     for (int m = 0; m < MenusInRange(); ++m) {
+        const PlayerMenuData& menu = mMenus[static_cast<size_t>(m)];
+        OptionMenuHost::SavedMenuStacks* saved = mHost->SavedSubmenuStacks();
+        if (mHost->FightType() == kFightPractice && mMenuFile == kPracticeSubmenu &&
+            saved != nullptr) {
+            saved->assign(1, menu.MenuStack);
+            saved->back().emplace_back(menu.Selection, mMenuFile);
+        }
         if (!mMenus[static_cast<size_t>(m)].Slots.empty()) {
             DestroyMenu(m);
         }
