@@ -22,6 +22,7 @@
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
+#include "tests/system/OwnSaves.h"
 #include "ui/views/MainMenuCarousel.h"
 #include "ui/views/MainMenuSubscreen.h"
 #include "ui/views/UIMainMenuHandler.h"
@@ -98,6 +99,8 @@ protected:
 
     TempDir mUser;
     ScopedEnv mUserData{"XDG_DATA_HOME", mUser.path().c_str()};
+    // The settings this test saves must not reach another test, nor its next run.
+    OwnSaves mSaves{mUser.path()};
     FakeFrameClock mClock;
     GameRoad mRoad{&mClock, 12};
     Scene* mScene = nullptr;

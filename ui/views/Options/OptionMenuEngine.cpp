@@ -340,7 +340,7 @@ void OptionMenuEngine::LoadAndParseSubscreenFile(int m, const std::string& file,
                              &menu.Options);
 }
 
-void OptionMenuEngine::AddSubmenu(int m, const std::string& file) {
+void OptionMenuEngine::AddSubmenu(int m, std::string file) {
     PlayerMenuData& menu = mMenus[static_cast<size_t>(m)];
     DestroyMenu(m);
     menu.MenuStack.emplace_back(menu.Selection, mMenuFile);
