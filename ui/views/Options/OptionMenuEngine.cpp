@@ -494,18 +494,19 @@ void OptionMenuEngine::Deinit() {
         mVideoSettingsApplied = false;
     }
     mHost->SaveButtonConfig();
+    OptionMenuHost::SavedMenuStacks* saved = mHost->SavedSubmenuStacks();
     for (int m = 0; m < MenusInRange(); ++m) {
-        const PlayerMenuData& menu = mMenus[static_cast<size_t>(m)];
-        OptionMenuHost::SavedMenuStacks* saved = mHost->SavedSubmenuStacks();
+        PlayerMenuData& menu = mMenus[static_cast<size_t>(m)];
+        // Closed inside the practice settings: the next practice pause opens there again.
         if (mHost->FightType() == kFightPractice && mMenuFile == kPracticeSubmenu &&
             saved != nullptr) {
             saved->assign(1, menu.MenuStack);
             saved->back().emplace_back(menu.Selection, mMenuFile);
         }
-        if (!mMenus[static_cast<size_t>(m)].Slots.empty()) {
+        if (!menu.Slots.empty()) {
             DestroyMenu(m);
         }
-        mMenus[static_cast<size_t>(m)].MessageBoxAnimId = -1;
+        menu.MessageBoxAnimId = -1;
     }
     mMenus.clear();
     GameOptions::Set(options, "OPT_STR_OPTIONSSTATUS", mStatusText);
