@@ -377,3 +377,21 @@ bool SceneUIQueries::TakeLastChallengeResult(int* index, int* result) {
 void SceneUIQueries::UnlockAchievement(int id) {
     AchieveTrophyManager::UnlockTrophy(id);
 }
+
+void SceneUIQueries::BeginPracticeTraining() {
+    TrainingModeOptions& training = mScene->mTrainingModeOptions;
+    training.sparringMode = false;
+    training.trainingActive = true;
+    mScene->ApplyTrainingModeOptions(false);
+}
+
+bool SceneUIQueries::ApplyTrainingModeOptions() {
+    mScene->ApplyTrainingModeOptions(false);
+    return mScene->mTrainingModeOptions.trainingActive;
+}
+
+bool SceneUIQueries::PracticeTrainingRuns() const {
+    const TrainingModeOptions& training = mScene->mTrainingModeOptions;
+    return training.trainingActive && !training.sparringMode &&
+           mScene->mFightType != Scene::FIGHT_TYPE_TRIALS;
+}

@@ -4,6 +4,7 @@
 // Scene::SetSceneState. Main thread only.
 
 #include <memory>
+#include <vector>
 
 #include "include_Z/Scene/SceneLobbyBrowser.h"
 #include "include_Z/Scene/SceneOnlineScreens.h"
@@ -67,6 +68,10 @@ public:
     void UnlockAchievement(int id) override;
     OnlineScreenPorts* OnlineScreens() override { return &mOnlineScreens; }
     LobbyBrowserServices* LobbyBrowser() override { return &mLobbyBrowser; }
+    void BeginPracticeTraining() override;
+    bool ApplyTrainingModeOptions() override;
+    bool PracticeTrainingRuns() const override;
+    std::vector<SavedMenuStack>* SavedSubmenuStacks() override { return &mSavedSubmenuStacks; }
 
 private:
     Scene* mScene;
@@ -74,4 +79,6 @@ private:
     std::unique_ptr<NetworkLobbyServices> mLobbyServices;
     SceneOnlineScreens mOnlineScreens{mScene};
     SceneLobbyBrowser mLobbyBrowser{mScene};
+    // Written and read only by the option menus; empty at start.
+    std::vector<SavedMenuStack> mSavedSubmenuStacks;
 };

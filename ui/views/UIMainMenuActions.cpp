@@ -101,6 +101,10 @@ void UIMainMenuHandler::StartMode(int fightType) {
     Context().Game().SetSkipCharacterSelectAssets(false);
     Context().Game().SetSceneState(UISceneQueries::SCENE_CHAR_SELECT, true);
     Context().Game().SetFightType(fightType);
+    if (fightType == MainMenuActions::kFightPractice) {
+        // The practice fight takes up the settings the practice screen left.
+        Context().Game().BeginPracticeTraining();
+    }
     Deinit();
 }
 

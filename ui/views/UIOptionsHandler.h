@@ -99,6 +99,8 @@ private:
     void ApplyImmediateOption(const std::string& key) override;
     void ApplyAllGameOptions() override;
     void ApplyNonInteractiveGameOptions() override;
+    void ApplyTrainingModeOptions(bool fromPause) override;
+    SavedMenuStacks* SavedSubmenuStacks() override;
     bool RestoreDefaultOptions() override;
     bool ApplyVideoSettings(int32_t modeIndex, int32_t windowedWidth,
                             int32_t windowedHeight) override;

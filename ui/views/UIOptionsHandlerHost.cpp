@@ -229,6 +229,23 @@ void UIOptionsHandler::ApplyNonInteractiveGameOptions() {
     Context().Game().ApplyNonInteractiveGameOptions();
 }
 
+void UIOptionsHandler::ApplyTrainingModeOptions(bool fromPause) {
+    UISceneQueries& game = Context().Game();
+    if (fromPause && !game.PracticeTrainingRuns()) {
+        return;
+    }
+    const bool shown = game.ApplyTrainingModeOptions();
+    if (fromPause) {
+        const UIMessage details = MakeUIMessage<UIMSG_TRAINING_DETAILS>(shown);
+        Context().UI().SendMsg(details);
+        Context().UI().SendMsgToView("HUD", details, true);
+    }
+}
+
+OptionMenuHost::SavedMenuStacks* UIOptionsHandler::SavedSubmenuStacks() {
+    return Context().Game().SavedSubmenuStacks();
+}
+
 bool UIOptionsHandler::RestoreDefaultOptions() {
     return Context().Game().RestoreDefaultOptions();
 }

@@ -146,3 +146,17 @@ OnlineScreenPorts* UISceneQueries::OnlineScreens() {
 LobbyBrowserServices* UISceneQueries::LobbyBrowser() {
     return nullptr;
 }
+
+void UISceneQueries::BeginPracticeTraining() {}
+
+bool UISceneQueries::ApplyTrainingModeOptions() {
+    return false;
+}
+
+bool UISceneQueries::PracticeTrainingRuns() const {
+    return false;
+}
+
+std::vector<UISceneQueries::SavedMenuStack>* UISceneQueries::SavedSubmenuStacks() {
+    return nullptr;
+}

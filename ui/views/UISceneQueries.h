@@ -8,8 +8,10 @@
 // its own tests. A screen that needs more of the game adds a virtual here with such an answer and
 // the scene's answer in include_Z/Scene/SceneUIQueries. Main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CharSelect;
@@ -170,6 +172,19 @@ public:
     // What the main menu's lobby browser asks of the online services
     // (ui/views/LobbyBrowserServices.h); null without a scene (the browser then finds nothing).
     virtual LobbyBrowserServices* LobbyBrowser();
+
+    // Practice. The main menu's practice turns the practice training on (not the sparring of
+    // another fight's pause menu) and applies the practice settings of the game options.
+    // Applying them again answers the training display flag; PracticeTrainingRuns says whether
+    // a pause menu's settings reach the fight: practice training on, no sparring, no trial.
+    // Without a scene: nothing happens, false.
+    virtual void BeginPracticeTraining();
+    virtual bool ApplyTrainingModeOptions();
+    virtual bool PracticeTrainingRuns() const;
+    // The submenu stacks (cursor, menu file) the practice pause menu keeps from one opening to
+    // the next; null without a scene.
+    using SavedMenuStack = std::vector<std::pair<int32_t, std::string>>;
+    virtual std::vector<SavedMenuStack>* SavedSubmenuStacks();
 
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;

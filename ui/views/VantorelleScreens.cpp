@@ -254,6 +254,10 @@ const Screen kScreens[] = {
     {"LobbyPicked", OptionScreen<OptionMenuEngine::OMT_OPTIONS>("lobbypick.ini", "LobbyPicked")},
     {"LobbyPickedHost",
      OptionScreen<OptionMenuEngine::OMT_DIALOG>("lobbypickhost.ini", "LobbyPickedHost")},
+    // The practice settings of the main menu's Training → Practice; its last row starts the
+    // practice fight.
+    {"TrainingOptions",
+     OptionScreen<OptionMenuEngine::OMT_OPTIONS>("trainingopt.ini", "TrainingOptions")},
 };
 
 // The scene's calls to the HUD's life-bar fragments.

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The practice pause menu's submenu of practice settings.
+constexpr const char* kPracticeSubmenu = "trainingoptInGame.ini";
+
 std::string MenuAnimation(int menu, const char* suffix) {
     return "P" + std::to_string(menu + 1) + suffix;
 }
@@ -119,6 +122,17 @@ void OptionMenuEngine::Init() {
             mMenuFile = fight == kFightLocalVersus ? "pausemenuvs.ini"
                         : fight == kFightPractice  ? "pausemenutr.ini"
                                                    : "pausemenu.ini";
+            // A practice pause menu closed inside the practice settings opens there again, with
+            // the way back to the pause menu below it.
+            OptionMenuHost::SavedMenuStacks* saved = mHost->SavedSubmenuStacks();
+            if (fight == kFightPractice && saved != nullptr && !saved->empty() &&
+                !saved->back().empty()) {
+                const std::string file = mMenus[0].GetTrModeMenustackIni(&saved->back());
+                if (!file.empty()) {
+                    mMenuFile = file;
+                }
+                saved->pop_back();
+            }
             break;
         }
         case OMT_QUICK_RESTART:
@@ -182,8 +196,11 @@ void OptionMenuEngine::OnActivated() {
     mHost->SetViewLabel("ConfirmTxt", "", true);
     if (mKind != OMT_LEADERBOARD && mKind != OMT_ROOM_LIST) {
         const int count = mMenus.size() >= 2 && mHost->FightType() != kFightQuickMatch ? 2 : 1;
+        // The practice settings reopened from a practice pause end with their way back.
+        const bool lastEntry = mKind == OMT_PAUSE && mHost->FightType() == kFightPractice &&
+                               mMenuFile == kPracticeSubmenu;
         for (int m = 0; m < count && m < static_cast<int>(mMenus.size()); ++m) {
-            LoadAndParseSubscreenFile(m, mMenuFile, false);
+            LoadAndParseSubscreenFile(m, mMenuFile, lastEntry);
         }
     }
     std::string title = mTopText;
@@ -323,7 +340,7 @@ void OptionMenuEngine::LoadAndParseSubscreenFile(int m, const std::string& file,
                              &menu.Options);
 }
 
-void OptionMenuEngine::AddSubmenu(int m, const std::string& file) {
+void OptionMenuEngine::AddSubmenu(int m, std::string file) {
     PlayerMenuData& menu = mMenus[static_cast<size_t>(m)];
     DestroyMenu(m);
     menu.MenuStack.emplace_back(menu.Selection, mMenuFile);
@@ -467,6 +484,7 @@ void OptionMenuEngine::Deinit() {
     if (mOptionsChanged) {
         if (mKind == OMT_PAUSE || mKind == OMT_OPTIONS) {
             mHost->ApplyNonInteractiveGameOptions();
+            mHost->ApplyTrainingModeOptions(mKind == OMT_PAUSE);
         }
         mHost->SaveGameOptions();
     }
@@ -476,11 +494,19 @@ void OptionMenuEngine::Deinit() {
         mVideoSettingsApplied = false;
     }
     mHost->SaveButtonConfig();
+    OptionMenuHost::SavedMenuStacks* saved = mHost->SavedSubmenuStacks();
     for (int m = 0; m < MenusInRange(); ++m) {
-        if (!mMenus[static_cast<size_t>(m)].Slots.empty()) {
+        PlayerMenuData& menu = mMenus[static_cast<size_t>(m)];
+        // Closed inside the practice settings: the next practice pause opens there again.
+        if (mHost->FightType() == kFightPractice && mMenuFile == kPracticeSubmenu &&
+            saved != nullptr) {
+            saved->assign(1, menu.MenuStack);
+            saved->back().emplace_back(menu.Selection, mMenuFile);
+        }
+        if (!menu.Slots.empty()) {
             DestroyMenu(m);
         }
-        mMenus[static_cast<size_t>(m)].MessageBoxAnimId = -1;
+        menu.MessageBoxAnimId = -1;
     }
     mMenus.clear();
     GameOptions::Set(options, "OPT_STR_OPTIONSSTATUS", mStatusText);

@@ -86,7 +86,8 @@ public:
     // once); false for a word the menu does not take.
     bool Command(const std::string& word);
     // Submenus and closing.
-    void AddSubmenu(int menu, const std::string& file);
+    // `file` is taken by value: callers pass the keyword of an entry the new menu replaces.
+    void AddSubmenu(int menu, std::string file);
     void PopSubmenu(int menu);
     void Cleanup(int menu, bool fromPartner);
     void Shutdown(bool atOnce);

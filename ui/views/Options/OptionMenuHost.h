@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/views/Options/OptionMenuFile.h"
@@ -145,4 +146,12 @@ public:
     virtual bool CanPlayOnline(int /*player*/) const { return true; }
     // A lobby waiting menu: cancel asks whether to leave the lobby instead of closing the menu.
     virtual bool CancelAsksToLeaveLobby() const { return false; }
+    // The practice settings of the game options reach the game as an option screen closes:
+    // from a pause menu only while practice training runs (and the HUD is told), from any other
+    // screen always.
+    virtual void ApplyTrainingModeOptions(bool /*fromPause*/) {}
+    // The practice pause menu's submenu stacks kept between its openings; null when the game
+    // keeps none.
+    using SavedMenuStacks = std::vector<std::vector<std::pair<int32_t, std::string>>>;
+    virtual SavedMenuStacks* SavedSubmenuStacks() { return nullptr; }
 };

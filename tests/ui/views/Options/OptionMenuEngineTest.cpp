@@ -1,5 +1,7 @@
 #include "ui/views/Options/OptionMenuEngine.h"
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "system/GameOptions.h"
@@ -505,6 +507,64 @@ TEST(OptionMenuEnginePause, MoveListRowOpensThePausingTeamsList) {
     EXPECT_EQ(host.Calls("movelist"), std::vector<std::string>{"movelist "});
     EXPECT_FALSE(engine.Menus()[0].Closing);
     EXPECT_FALSE(engine.IsFinished());
+}
+
+// The practice pause menu closed inside its practice settings opens there again next time, the
+// cursor where it was (scrolled into view) and Back leading to the pause menu; closed on the
+// pause menu itself it keeps nothing. A changed value reaches the practice as the menu closes.
+TEST(OptionMenuEnginePause, PracticeSettingsReopenWhereThePauseMenuClosed) {
+    RecordingOptionHost host;
+    host.sceneState = OptionMenuEngine::kSceneFight;
+    host.fightType = OptionMenuEngine::kFightPractice;
+    host.pausingPlayer = 0;
+    host.gameOptions.SetOptionString("OPT_STR_OPTIONSSTATUS", "Nothing");
+    host.files["pausemenutr.ini"] =
+        "Option:\nType: Submenu\nText: PAUSE_TRAININGOPTIONS\nKeyword: trainingoptInGame.ini\n"
+        "Option:\nType: Advance\nText: PAUSE_TOMAIN\nKeyword: ACT_EXITCONFIRM\n";
+    std::string settings;
+    for (int row = 0; row < 12; ++row) {
+        settings += "Option:\nType: Setting\nText: Row" + std::to_string(row) +
+                    "\nDefaultChoice: Off\nChoice: On\nKeyword: OPT_STR_TRAININGGRID\n";
+    }
+    host.files["trainingoptInGame.ini"] = settings;
+    host.viewAnimations = {"P1MenuIntro", "P1MenuOutro"};
+    const auto open = [&](std::unique_ptr<OptionMenuEngine>* engine) {
+        *engine = std::make_unique<OptionMenuEngine>(&host, OptionMenuEngine::OMT_PAUSE, "",
+                                                     "GameOptionsPause");
+        (*engine)->Init();
+        (*engine)->OnActivated();
+        (*engine)->OnActivationEnded();
+        (*engine)->OnAnimationEnded(host.played["P1MenuIntro"]);
+        host.log.clear();
+    };
+    std::unique_ptr<OptionMenuEngine> engine;
+    open(&engine);
+    ASSERT_EQ(engine->MenuFile(), "pausemenutr.ini");
+    engine->ChangeSelection(0, 1, true);
+    engine->AddSubmenu(0, engine->Menus().at(0).Options.at(1).keyword);
+    ASSERT_EQ(engine->MenuFile(), "trainingoptInGame.ini");
+    engine->ChangeSelection(0, 10, false);
+    engine->ChangeChoiceSelection(0, true);
+    engine->Deinit();
+    EXPECT_TRUE(host.Called("applytraining pause"));
+    ASSERT_EQ(host.savedStacks.size(), 1u);
+
+    open(&engine);
+    EXPECT_TRUE(host.savedStacks.empty());
+    EXPECT_EQ(engine->MenuFile(), "trainingoptInGame.ini");
+    const PlayerMenuData& menu = engine->Menus().at(0);
+    EXPECT_EQ(menu.Selection, 10);
+    EXPECT_EQ(menu.ScrollTop, 3);  // eight rows show
+    EXPECT_EQ(menu.Options.back().text, "LastMenuOption");
+    engine->DoMenuAction(0, "ACT_BACK");
+    EXPECT_EQ(engine->MenuFile(), "pausemenutr.ini");
+    EXPECT_EQ(engine->Menus().at(0).Selection, 1);
+    engine->Deinit();
+    // Nothing changed this time; the pause menu itself is not kept.
+    EXPECT_FALSE(host.Called("applytraining pause"));
+    EXPECT_TRUE(host.savedStacks.empty());
+    open(&engine);
+    EXPECT_EQ(engine->MenuFile(), "pausemenutr.ini");
 }
 
 }  // namespace

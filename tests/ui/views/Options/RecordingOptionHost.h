@@ -140,6 +140,10 @@ public:
             (firstOnly ? " first" : ""));
     }
     bool CanPlayOnline(int) const override { return onlineAllowed; }
+    void ApplyTrainingModeOptions(bool fromPause) override {
+        Log(fromPause ? "applytraining pause" : "applytraining");
+    }
+    SavedMenuStacks* SavedSubmenuStacks() override { return &savedStacks; }
 
     // Entries of the log that begin with `prefix`.
     std::vector<std::string> Calls(const std::string& prefix) const {
@@ -186,6 +190,7 @@ public:
     bool lobbyCreate = false;
     int pickerKind = 0;
     bool onlineAllowed = true;
+    SavedMenuStacks savedStacks;
 
 private:
     static std::string Row(int menu, int row) {
