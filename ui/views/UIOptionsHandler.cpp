@@ -74,6 +74,10 @@ void UIOptionsHandler::PassMsg(UIMessage message) {
         }
         return;
     }
+    if (message.id == UIMSG_TRAINING_DETAILS) {
+        mEngine.ShowTrainingModeChoices();
+        return;
+    }
     if (message.id == UIMSG_COMMAND) {
         const std::string* word = UIMessageData<std::string>(message);
         if (word != nullptr && mEngine.Command(*word)) {

@@ -74,6 +74,8 @@ public:
     void DestroyMenu(int menu);
     void ScrollMenu(int menu);
     void ResetDisplayedMenuSetEntries(int menu);
+    // The sparring toggle changed outside the menu: its rows take the stored choice again.
+    void ShowTrainingModeChoices();
     void WipeMenu(int menu);
     void Unselect();
     void Reselect();

@@ -274,6 +274,31 @@ void OptionMenuEngine::ScrollMenu(int m) {
     UpdateMenu(m);
 }
 
+void OptionMenuEngine::ShowTrainingModeChoices() {
+    for (size_t m = 0; m < mMenus.size(); ++m) {
+        PlayerMenuData& menu = mMenus[m];
+        if (menu.Slots.empty()) {
+            continue;
+        }
+        const int player = PlayerOf(static_cast<int>(m));
+        for (size_t index = 0; index < menu.Options.size(); ++index) {
+            Option& option = menu.Options[index];
+            if (option.keyword != "OPT_STR_TRAININGMODE_NO_SAVE" || option.choices.empty()) {
+                continue;
+            }
+            const int32_t stored = get_option_selection(*mHost->GameOptions(), option, player);
+            if (stored != -1) {
+                option.choiceIndex = stored;
+            }
+            const size_t top = static_cast<size_t>(std::max(menu.ScrollTop, 0));
+            if (index >= top && index - top < menu.Slots.size() &&
+                !menu.Slots[index - top].empty()) {
+                SetChoiceText(static_cast<int>(m), static_cast<int>(index - top), option);
+            }
+        }
+    }
+}
+
 void OptionMenuEngine::ResetDisplayedMenuSetEntries(int m) {
     PlayerMenuData& menu = mMenus[static_cast<size_t>(m)];
     if (menu.Locked) {

@@ -509,6 +509,35 @@ TEST(OptionMenuEnginePause, MoveListRowOpensThePausingTeamsList) {
     EXPECT_FALSE(engine.IsFinished());
 }
 
+// The sparring toggle changed by the pause outside the menu: the rows keyed by it show the
+// stored choice again when the scene says the training state changed.
+TEST(OptionMenuEnginePause, TheSparringRowShowsTheStoredChoiceAfterTheTrainingStateChanged) {
+    RecordingOptionHost host;
+    host.sceneState = OptionMenuEngine::kSceneFight;
+    host.pausingPlayer = 0;
+    host.fightType = 0;
+    host.files["pausemenuvs.ini"] =
+        "TopText: PAUSE_TITLE\nOption:\nType: Setting\nText: PAUSE_SPARRING\n"
+        "DefaultChoice: Off\nChoice: On\nKeyword: OPT_STR_TRAININGMODE_NO_SAVE\n";
+    host.viewAnimations = {"P1MenuIntro", "P1MenuOutro"};
+    OptionMenuEngine engine(&host, OptionMenuEngine::OMT_PAUSE, "pausemenuvs.ini",
+                            "GameOptionsPause");
+    engine.Init();
+    engine.OnActivated();
+    engine.OnActivationEnded();
+    engine.OnAnimationEnded(host.played["P1MenuIntro"]);
+    // Row 0 is the pause menu's own Resume.
+    const std::string label = "0 1 ChoiceOptTxt";
+    ASSERT_EQ(host.rowLabels[label], "Off");
+    GameOptions::Set(&host.gameOptions, "OPT_STR_TRAININGMODE_NO_SAVE", "On");
+    engine.ShowTrainingModeChoices();
+    EXPECT_EQ(host.rowLabels[label], "On");
+    EXPECT_EQ(engine.Menus()[0].Options[1].CurrentChoice(), "On");
+    GameOptions::Set(&host.gameOptions, "OPT_STR_TRAININGMODE_NO_SAVE", "Off");
+    engine.ShowTrainingModeChoices();
+    EXPECT_EQ(host.rowLabels[label], "Off");
+}
+
 // The practice pause menu closed inside its practice settings opens there again next time, the
 // cursor where it was (scrolled into view) and Back leading to the pause menu; closed on the
 // pause menu itself it keeps nothing. A changed value reaches the practice as the menu closes.
