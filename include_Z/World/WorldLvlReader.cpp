@@ -118,6 +118,11 @@ bool ReadRatio(const char* token, float* out) {
             return false;
         }
         *out /= divisor;
+        // A huge value over a small divisor overflows: it saturates as a huge number does.
+        if (!std::isfinite(*out)) {
+            *out =
+                *out < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+        }
     }
     return true;
 }

@@ -127,6 +127,8 @@ TEST_F(WorldReader, NumbersAreRangeCheckedAsTheyAreRead) {
         {"SHADOWDIST far", 0, 0, 0.0f},
         {"SHADOWDIST 1/4", 0, 0, 0.25f},
         {"SHADOWDIST 1/0", 0, 0, 0.0f},
+        {"SHADOWDIST 3e38/0.5", 0, 0, 3.40282347e38f},
+        {"SHADOWDIST -3e38/0.5", 0, 0, -3.40282347e38f},
         {"shadowdist -12.5e1", 0, 0, -125.0f},
     };
     for (const Case& c : cases) {
@@ -134,6 +136,8 @@ TEST_F(WorldReader, NumbersAreRangeCheckedAsTheyAreRead) {
         const World& w = Load(c.line);
         EXPECT_EQ(w.mStageSize.x, c.width);
         EXPECT_EQ(w.mStageSize.y, c.height);
+        // FLOAT_EQ counts the largest float and infinity as neighbours.
+        EXPECT_TRUE(std::isfinite(w.mShadowDist));
         EXPECT_FLOAT_EQ(w.mShadowDist, c.shadow);
     }
 }
@@ -150,6 +154,8 @@ TEST_F(WorldReader, CameraLineWritesBothSceneCameras) {
         {"CAMERA 60", 60.0f, 3.0f, 20000.0f},
         {"CAMERA 90/2 10 5", 45.0f, 10.0f, 10.0f},
         {"CAMERA wide near far", 1.0f, 0.000001f, 0.000001f},
+        // An overflowing ratio saturates rather than leaving an infinite plane.
+        {"CAMERA 60 1 99999999999999999999999999999999999999999/.5", 60.0f, 1.0f, 3.40282347e38f},
         {"# nothing", 45.0f, 3.0f, 20000.0f},
     };
     for (const Case& c : cases) {
@@ -158,6 +164,7 @@ TEST_F(WorldReader, CameraLineWritesBothSceneCameras) {
         for (const Camera& camera : cameras) {
             EXPECT_NEAR(camera.fieldOfView, c.fovDegrees * 3.14159265f / 180.0f, 1e-6f);
             EXPECT_FLOAT_EQ(camera.nearPlane, c.nearPlane);
+            EXPECT_TRUE(std::isfinite(camera.farPlane));
             EXPECT_FLOAT_EQ(camera.farPlane, c.farPlane);
         }
     }
