@@ -40,7 +40,7 @@ constexpr uint32_t kAccounts[] = {7301, 7302, 7303};
 // Each game's lobby clock moves this much per round of its own, however fast the others run: a
 // small step keeps the lobby's waits (ready kept 5 s, the crown's 20 s) long against a game that
 // the machine's load holds back for a moment.
-constexpr double kStepSeconds = 0.01;
+constexpr double kStepSeconds = 0.002;
 
 // The room's services over this process's real helper; the clock moves only with Step.
 class Services final : public LobbyRoomServices {
