@@ -16,6 +16,7 @@
 #include "system/OptionsContainer.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
+#include "tests/ui/views/OptionScreenGLTest.h"
 #include "tests/ui/views/ScreenGLSupport.h"
 #include "ui/views/LobbyLeftEdge.h"
 #include "ui/views/Localizer.h"
@@ -35,21 +36,6 @@ constexpr int kLeft = 37;
 constexpr int kRight = 39;
 constexpr int kDown = 40;
 constexpr uint32_t kGold = 0xE0C040u;
-
-// The lobby's screens run over the main menu.
-class LobbyGame final : public UISceneQueries {
-public:
-    LobbyGame() {
-        // A loaded container (an empty one takes no values).
-        options.SetOptionString("OPT_STR_OPTIONSSTATUS", "Nothing");
-    }
-    int SceneState() const override { return SCENE_MAIN_MENU; }
-    OptionsContainer* GameOptions() override { return &options; }
-    OptionsContainer* ButtonConfig() override { return &buttons; }
-
-    OptionsContainer options;
-    OptionsContainer buttons;
-};
 
 // A screen that keeps the option codes and command words it is sent, named "Lobby" or, for the
 // browser's join choice, "MainMenu".
@@ -73,7 +59,7 @@ private:
     std::vector<std::string>* mHeard;
 };
 
-class LobbyOptionScreensGL : public ::testing::Test {
+class LobbyOptionScreensGL : public OptionScreenGLTest<MainMenuOptionsGame> {
 protected:
     void SetUp() override {
         ResetButtonMaps();
@@ -99,32 +85,6 @@ protected:
         ResetButtonMaps();
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            mShell.input.SampleInputs();
-            ui.Update(mInputs, true);
-        }
-    }
-    // Menu directions count while a key is held over two frames.
-    void Press(int key) {
-        mShell.input.OnKeyDown(key, false);
-        Frames(2);
-        mShell.input.OnKeyUp(key, false);
-        Frames(3);
-    }
-    const UIOptionsHandler* Screen(const char* name) {
-        return dynamic_cast<const UIOptionsHandler*>(ui.GetActiveView(name));
-    }
-    std::string Get(const std::string& key) {
-        return GameOptions::GetAsString(game.options, key, "");
-    }
-
-    GLTestContext mContext{1280, 720, BuiltUiContent()};
-    Localizer mLocalizer;
-    InstalledKeyShell mShell;
-    ZInput mInputs[2] = {ZInput(8, false), ZInput(8, false)};
-    LobbyGame game;
-    VantorelleUI ui;
     std::vector<std::string> heard;
 };
 

@@ -12,6 +12,7 @@
 #include "system/OptionsContainer.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
+#include "tests/ui/views/OptionScreenGLTest.h"
 #include "tests/ui/views/ScreenGLSupport.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/UIOptionsHandler.h"
@@ -28,28 +29,19 @@ constexpr int kUp = 38;
 constexpr int kDown = 40;
 constexpr uint32_t kGold = 0xE0C040u;
 
-// The screen runs over the main menu; the practice takes the settings when told.
-class MenuGame final : public UISceneQueries {
+// The practice takes the settings when told.
+class MenuGame final : public MainMenuOptionsGame {
 public:
-    MenuGame() {
-        // A loaded container (an empty one takes no values).
-        options.SetOptionString("OPT_STR_OPTIONSSTATUS", "Nothing");
-    }
-    int SceneState() const override { return SCENE_MAIN_MENU; }
-    OptionsContainer* GameOptions() override { return &options; }
-    OptionsContainer* ButtonConfig() override { return &buttons; }
     bool ApplyTrainingModeOptions() override {
         applied = GameOptions::GetAsString(options, "OPT_STR_DUMMYACTION", "") + " " +
                   GameOptions::GetAsString(options, "OPT_STR_BLOCKING", "");
         return true;
     }
 
-    OptionsContainer options;
-    OptionsContainer buttons;
     std::string applied;
 };
 
-class TrainingOptionsGL : public ::testing::Test {
+class TrainingOptionsGL : public OptionScreenGLTest<MenuGame> {
 protected:
     void SetUp() override {
         ResetButtonMaps();
@@ -66,32 +58,7 @@ protected:
         ResetButtonMaps();
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            mShell.input.SampleInputs();
-            ui.Update(mInputs, true);
-        }
-    }
-    // Menu directions count while a key is held over two frames.
-    void Press(int key) {
-        mShell.input.OnKeyDown(key, false);
-        Frames(2);
-        mShell.input.OnKeyUp(key, false);
-        Frames(3);
-    }
-    const UIOptionsHandler* Screen() {
-        return dynamic_cast<const UIOptionsHandler*>(ui.GetActiveView("TrainingOptions"));
-    }
-    std::string Get(const std::string& key) {
-        return GameOptions::GetAsString(game.options, key, "");
-    }
-
-    GLTestContext mContext{1280, 720, BuiltUiContent()};
-    Localizer mLocalizer;
-    InstalledKeyShell mShell;
-    ZInput mInputs[2] = {ZInput(8, false), ZInput(8, false)};
-    MenuGame game;
-    VantorelleUI ui;
+    const UIOptionsHandler* Screen() { return OptionScreenGLTest::Screen("TrainingOptions"); }
 };
 
 TEST_F(TrainingOptionsGL, ShowsItsTitleAndRowsWithTheirTexts) {
