@@ -145,6 +145,9 @@ private:
     int MenuOwner() const;
     void SetChoiceText(int menu, int row, const Option& option);
     void ShowArrows(int menu, int row, const Option& option);
+    // The choice rows (only those of `keyword` when one is named) take their stored choice
+    // again; the displayed ones show it.
+    void RereadChoices(int menu, const std::string* keyword);
     void PlayOptionAnims(int menu, int row, const Option& option, bool select);
     void MoveSound(int menu, int start, int delta, bool wrap);
     void ClipboardOption(const Option& option, const std::string& prefix);

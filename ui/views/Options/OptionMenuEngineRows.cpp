@@ -275,38 +275,28 @@ void OptionMenuEngine::ScrollMenu(int m) {
 }
 
 void OptionMenuEngine::ShowTrainingModeChoices() {
+    static const std::string kSparring("OPT_STR_TRAININGMODE_NO_SAVE");
     for (size_t m = 0; m < mMenus.size(); ++m) {
-        PlayerMenuData& menu = mMenus[m];
-        if (menu.Slots.empty()) {
-            continue;
-        }
-        const int player = PlayerOf(static_cast<int>(m));
-        for (size_t index = 0; index < menu.Options.size(); ++index) {
-            Option& option = menu.Options[index];
-            if (option.keyword != "OPT_STR_TRAININGMODE_NO_SAVE" || option.choices.empty()) {
-                continue;
-            }
-            const int32_t stored = get_option_selection(*mHost->GameOptions(), option, player);
-            if (stored != -1) {
-                option.choiceIndex = stored;
-            }
-            const size_t top = static_cast<size_t>(std::max(menu.ScrollTop, 0));
-            if (index >= top && index - top < menu.Slots.size() &&
-                !menu.Slots[index - top].empty()) {
-                SetChoiceText(static_cast<int>(m), static_cast<int>(index - top), option);
-            }
+        if (!mMenus[m].Slots.empty()) {
+            RereadChoices(static_cast<int>(m), &kSparring);
         }
     }
 }
 
 void OptionMenuEngine::ResetDisplayedMenuSetEntries(int m) {
-    PlayerMenuData& menu = mMenus[static_cast<size_t>(m)];
-    if (menu.Locked) {
-        return;
+    if (!mMenus[static_cast<size_t>(m)].Locked) {
+        RereadChoices(m, nullptr);
     }
+}
+
+void OptionMenuEngine::RereadChoices(int m, const std::string* keyword) {
+    PlayerMenuData& menu = mMenus[static_cast<size_t>(m)];
+    const auto chosen = [keyword](const Option& option) {
+        return option.IsChoiceRow() && (keyword == nullptr || option.keyword == *keyword);
+    };
     const int player = PlayerOf(m);
     for (Option& option : menu.Options) {
-        if (option.IsChoiceRow()) {
+        if (chosen(option)) {
             const int32_t stored = get_option_selection(*mHost->GameOptions(), option, player);
             if (stored != -1) {
                 option.choiceIndex = stored;
@@ -316,7 +306,7 @@ void OptionMenuEngine::ResetDisplayedMenuSetEntries(int m) {
     for (size_t row = 0; row < menu.Slots.size(); ++row) {
         const size_t index = static_cast<size_t>(menu.ScrollTop) + row;
         if (menu.Slots[row].empty() || index >= menu.Options.size() ||
-            !menu.Options[index].IsChoiceRow() || menu.Options[index].choices.empty()) {
+            !chosen(menu.Options[index]) || menu.Options[index].choices.empty()) {
             continue;
         }
         Option shown = menu.Options[index];
