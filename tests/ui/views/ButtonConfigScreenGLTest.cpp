@@ -22,6 +22,7 @@
 #include "system/OptionsContainer.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
+#include "tests/ui/views/OptionScreenGLTest.h"
 #include "tests/ui/views/ScreenGLSupport.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/ScreenShell.h"
@@ -44,19 +45,13 @@ uint32_t Tinted(uint32_t rgb, uint32_t tint) {
     return out;
 }
 
-class MainMenuGame final : public UISceneQueries {
+class MainMenuGame final : public MainMenuOptionsGame {
 public:
     MainMenuGame() {
-        // Loaded containers (an empty one takes no values).
         options.SetOptionString("OPT_STR_LPKEY0", "A Key");
+        // A loaded container (an empty one takes no values).
         buttons.SetOptionString("OPT_STR_MACRO10", "{lk}{mp}");
     }
-    int SceneState() const override { return SCENE_MAIN_MENU; }
-    OptionsContainer* GameOptions() override { return &options; }
-    OptionsContainer* ButtonConfig() override { return &buttons; }
-
-    OptionsContainer options;
-    OptionsContainer buttons;
 };
 
 TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
