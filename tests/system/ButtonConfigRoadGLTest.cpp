@@ -65,10 +65,7 @@ TEST(ButtonConfigRoadGL, ConfiguredKeysReachTheFightTheSaveAndARestartedGame) {
         road.ToMainMenu();
         UIMainMenuHandler* menu = road.Menu();
         ASSERT_NE(menu, nullptr) << road.Stack();
-        for (int i = 0; i < 12 && menu->Carousel().Active().action != "ACT_HELP_SUB"; ++i) {
-            road.Press(kDown);
-            road.Frames(30);
-        }
+        road.ToCarouselEntry("ACT_HELP_SUB");
         road.Press(kReturn);
         road.Frames(30);
         const auto& entries = menu->Subscreen().Options();

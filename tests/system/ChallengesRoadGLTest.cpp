@@ -48,10 +48,7 @@ void ToTraining(GameRoad& road, int down) {
     road.ToMainMenu();
     UIMainMenuHandler* menu = road.Menu();
     ASSERT_NE(menu, nullptr);
-    for (int i = 0; i < 12 && menu->Carousel().Active().action != "ACT_TRAIN_SUB"; ++i) {
-        road.Press(kDown);
-        road.Frames(30);
-    }
+    road.ToCarouselEntry("ACT_TRAIN_SUB");
     ASSERT_EQ(menu->Carousel().Active().action, "ACT_TRAIN_SUB");
     road.Press(kReturn);
     road.Frames(60);

@@ -42,10 +42,7 @@ int Near(const CapturedPixels& frame, int x0, int y0, int x1, int y1, uint32_t r
 void ToExtras(GameRoad& road, int down) {
     UIMainMenuHandler* menu = road.Menu();
     ASSERT_NE(menu, nullptr);
-    for (int i = 0; i < 12 && menu->Carousel().Active().action != "ACT_EXTRAS_SUB"; ++i) {
-        road.Press(kDown);
-        road.Frames(30);
-    }
+    road.ToCarouselEntry("ACT_EXTRAS_SUB");
     ASSERT_EQ(menu->Carousel().Active().action, "ACT_EXTRAS_SUB");
     // A menu given back by a screen of the sub-screen opens on that sub-screen again.
     if (menu->MenuMode() == 0) {

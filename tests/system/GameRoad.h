@@ -70,6 +70,17 @@ public:
     UIMainMenuHandler* Menu() {
         return dynamic_cast<UIMainMenuHandler*>(UI().GetActiveView("MainMenu"));
     }
+    // Down through the main menu's carousel, a step at a time, until its entry with `action` is
+    // the active one (at most once round); whether it came.
+    bool ToCarouselEntry(const std::string& action) {
+        UIMainMenuHandler* menu = Menu();
+        for (int i = 0; menu != nullptr && i < 12 && menu->Carousel().Active().action != action;
+             ++i) {
+            Press(kDown);
+            Frames(30);
+        }
+        return menu != nullptr && menu->Carousel().Active().action == action;
+    }
     // Start-up to the main menu: credits, attract mode and title each left with Return.
     void ToMainMenu() {
         for (const char* screen : {"shot1", "Splash_2ND", "MainMenu"}) {
@@ -83,6 +94,7 @@ public:
 
 private:
     static constexpr int kReturn = 13;
+    static constexpr int kDown = 40;
 
     FakeFrameClock* mClock;
     int mSettle;

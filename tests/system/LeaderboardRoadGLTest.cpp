@@ -59,10 +59,7 @@ TEST(LeaderboardRoadGL, MainMenuToTheLeaderboardsPageAndBack) {
     road.ToMainMenu();
     UIMainMenuHandler* menu = road.Menu();
     ASSERT_NE(menu, nullptr);
-    for (int i = 0; i < 10 && menu->Carousel().Active().action != "ACT_LEADERBOARD"; ++i) {
-        road.Press(kDown);
-        road.Frames(30);
-    }
+    road.ToCarouselEntry("ACT_LEADERBOARD");
     ASSERT_EQ(menu->Carousel().Active().action, "ACT_LEADERBOARD");
 
     road.Press(kReturn);

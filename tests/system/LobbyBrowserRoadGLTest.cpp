@@ -165,10 +165,7 @@ TEST_F(LobbyBrowserRoadGL, TheBrowserListsAnotherGamesLobbyAndJoinsItToTheLobbyS
     ASSERT_NE(menu, nullptr) << road.Stack();
 
     // Versus, then its lobby entry.
-    for (int i = 0; i < 12 && menu->Carousel().Active().action != "ACT_VS_SUB"; ++i) {
-        road.Press(kDown);
-        road.Frames(30);
-    }
+    road.ToCarouselEntry("ACT_VS_SUB");
     ASSERT_EQ(menu->Carousel().Active().action, "ACT_VS_SUB");
     road.Press(kReturn);
     road.Frames(60);

@@ -205,10 +205,7 @@ public:
         UIMainMenuHandler* menu = mRoad->Menu();
         ASSERT_NE(menu, nullptr);
         if (menu->MenuMode() == 0) {
-            for (int i = 0; i < 12 && menu->Carousel().Active().action != "ACT_VS_SUB"; ++i) {
-                mRoad->Press(kDown);
-                mRoad->Frames(30);
-            }
+            mRoad->ToCarouselEntry("ACT_VS_SUB");
             ASSERT_EQ(menu->Carousel().Active().action, "ACT_VS_SUB");
             mRoad->Press(kReturn);
             mRoad->Frames(60);

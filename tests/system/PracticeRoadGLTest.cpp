@@ -66,10 +66,7 @@ protected:
         mRoad.ToMainMenu();
         UIMainMenuHandler* menu = mRoad.Menu();
         ASSERT_NE(menu, nullptr);
-        for (int i = 0; i < 12 && menu->Carousel().Active().action != "ACT_TRAIN_SUB"; ++i) {
-            mRoad.Press(kDown);
-            mRoad.Frames(30);
-        }
+        mRoad.ToCarouselEntry("ACT_TRAIN_SUB");
         ASSERT_EQ(menu->Carousel().Active().action, "ACT_TRAIN_SUB");
         mRoad.Press(kReturn);
         mRoad.Frames(60);

@@ -73,10 +73,7 @@ TEST(RematchRoadGL, VersusFightRematchThenMainMenu) {
     // The carousel turns with Down; local versus is the versus sub-screen's first entry.
     UIMainMenuHandler* menu = road.Menu();
     ASSERT_NE(menu, nullptr);
-    for (int i = 0; i < 12 && menu->Carousel().Active().action != "ACT_VS_SUB"; ++i) {
-        road.Press(kDown);
-        road.Frames(30);
-    }
+    road.ToCarouselEntry("ACT_VS_SUB");
     ASSERT_EQ(menu->Carousel().Active().action, "ACT_VS_SUB");
     road.Press(kReturn, 30);
     road.Press(kReturn, 30);
