@@ -20,6 +20,14 @@ const char* const kOptionsFile =
     "Option:\nType: Submenu\nText: Voices\nKeyword: voices.ini\n"
     "Option:\nType: Advance\nText: Defaults\nKeyword: ACT_RESTORE_DEFAULTS\n";
 
+// Set-up, activation and the end of the intro: the menu takes input.
+void OpenUntilReady(OptionMenuEngine* engine, RecordingOptionHost* host) {
+    engine->Init();
+    engine->OnActivated();
+    engine->OnActivationEnded();
+    engine->OnAnimationEnded(host->played["P1MenuIntro"]);
+}
+
 struct Screen {
     explicit Screen(int kind = OptionMenuEngine::OMT_OPTIONS,
                     const std::string& file = "options.ini")
@@ -30,13 +38,10 @@ struct Screen {
             "Choice: AnnouncerFemale\nKeyword: OPT_STR_ANNOUNCER_VOICE\n";
         host.viewAnimations = {"P1MenuIntro", "P1MenuOutro", "P1MenuUpOn", "P1MenuDownOn"};
     }
-    // Set-up, activation and the end of the intro: the menu takes input. The log and sounds
-    // start empty after it unless `keepLog`.
+    // Opened until the menu takes input; the log and sounds start empty after it unless
+    // `keepLog`.
     void Open(bool keepLog = false) {
-        engine.Init();
-        engine.OnActivated();
-        engine.OnActivationEnded();
-        engine.OnAnimationEnded(host.played["P1MenuIntro"]);
+        OpenUntilReady(&engine, &host);
         if (!keepLog) {
             host.log.clear();
             host.sounds.clear();
@@ -155,10 +160,7 @@ TEST(OptionMenuEngine, OpeningCopiesTheTitleAndEntryWhenAsked) {
     Screen s;
     s.host.copyToClipboard = true;
     s.host.viewLabels["TitleTxt"] = "";
-    s.engine.Init();
-    s.engine.OnActivated();
-    s.engine.OnActivationEnded();
-    s.engine.OnAnimationEnded(s.host.played["P1MenuIntro"]);
+    OpenUntilReady(&s.engine, &s.host);
     ASSERT_FALSE(s.host.clipboard.empty());
     EXPECT_EQ(s.host.clipboard.back(), "loc:GameOptions: <Music> - <100>");
 }
@@ -499,10 +501,7 @@ TEST(OptionMenuEnginePause, MoveListRowOpensThePausingTeamsList) {
     host.viewAnimations = {"P1MenuIntro", "P1MenuOutro"};
     OptionMenuEngine engine(&host, OptionMenuEngine::OMT_PAUSE, "pausemenu.ini",
                             "GameOptionsPause");
-    engine.Init();
-    engine.OnActivated();
-    engine.OnActivationEnded();
-    engine.OnAnimationEnded(host.played["P1MenuIntro"]);
+    OpenUntilReady(&engine, &host);
     engine.DoMenuAction(0, "ACT_MOVELIST_CURRENT");
     EXPECT_EQ(host.Calls("movelist"), std::vector<std::string>{"movelist "});
     EXPECT_FALSE(engine.Menus()[0].Closing);
@@ -522,10 +521,7 @@ TEST(OptionMenuEnginePause, TheSparringRowShowsTheStoredChoiceAfterTheTrainingSt
     host.viewAnimations = {"P1MenuIntro", "P1MenuOutro"};
     OptionMenuEngine engine(&host, OptionMenuEngine::OMT_PAUSE, "pausemenuvs.ini",
                             "GameOptionsPause");
-    engine.Init();
-    engine.OnActivated();
-    engine.OnActivationEnded();
-    engine.OnAnimationEnded(host.played["P1MenuIntro"]);
+    OpenUntilReady(&engine, &host);
     // Row 0 is the pause menu's own Resume.
     const std::string label = "0 1 ChoiceOptTxt";
     ASSERT_EQ(host.rowLabels[label], "Off");
@@ -560,10 +556,7 @@ TEST(OptionMenuEnginePause, PracticeSettingsReopenWhereThePauseMenuClosed) {
     const auto open = [&](std::unique_ptr<OptionMenuEngine>* engine) {
         *engine = std::make_unique<OptionMenuEngine>(&host, OptionMenuEngine::OMT_PAUSE, "",
                                                      "GameOptionsPause");
-        (*engine)->Init();
-        (*engine)->OnActivated();
-        (*engine)->OnActivationEnded();
-        (*engine)->OnAnimationEnded(host.played["P1MenuIntro"]);
+        OpenUntilReady(engine->get(), &host);
         host.log.clear();
     };
     std::unique_ptr<OptionMenuEngine> engine;
