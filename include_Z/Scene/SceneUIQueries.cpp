@@ -387,7 +387,8 @@ void SceneUIQueries::BeginPracticeTraining() {
 
 bool SceneUIQueries::ApplyTrainingModeOptions() {
     mScene->ApplyTrainingModeOptions(false);
-    return mScene->mTrainingModeOptions.trainingActive;
+    // The training display the apply has just set.
+    return mScene->mTrainingOverlays.mTrainingOverlayOptions.active;
 }
 
 bool SceneUIQueries::PracticeTrainingRuns() const {
