@@ -25,19 +25,47 @@ Fletcher32* SaveState::ContentWhileFilling() {
     return &mContent;
 }
 
-void SaveState::Seal() {
-    VT_ASSERT(!mSealed, mSealed);
-    Fletcher32& sum = mContent;
-    sum.Add(mPlain.data(), mPlainEnd);
+uint32_t SaveState::SumAfterFilling(Fletcher32* sum) const {
+    sum->Add(mPlain.data(), mPlainEnd);
     for (const std::unique_ptr<Part>& part : mParts) {
-        part->AddContent(&sum);
+        part->AddContent(sum);
     }
     const uint32_t guard = kGuardWord;
-    sum.Add(&guard, sizeof guard);
+    sum->Add(&guard, sizeof guard);
+    return sum->Result();
+}
+
+void SaveState::PutGuard() {
+    const uint32_t guard = kGuardWord;
     AppendPlain(&guard, sizeof guard);
     mPlainEnd -= sizeof guard;
-    mChecksum = sum.Result();
     mSealed = true;
+}
+
+void SaveState::Seal() {
+    VT_ASSERT(!mSealed, mSealed);
+    mChecksum = SumAfterFilling(&mContent);
+    mChecksumPending = false;
+    PutGuard();
+}
+
+void SaveState::SealChecksumLater() {
+    VT_ASSERT(!mSealed, mSealed);
+    mChecksum = 0;
+    mChecksumPending = true;
+    PutGuard();
+}
+
+uint32_t SaveState::Checksum() const {
+    if (mChecksumPending) {
+        Fletcher32 sum;
+        for (const std::unique_ptr<Part>& part : mParts) {
+            part->AddContentOfFilling(&sum);
+        }
+        mChecksum = SumAfterFilling(&sum);
+        mChecksumPending = false;
+    }
+    return mChecksum;
 }
 
 void SaveState::Reopen() {
@@ -45,6 +73,7 @@ void SaveState::Reopen() {
     mPlainEnd = 0;
     mContent.Reset();
     mChecksum = 0;
+    mChecksumPending = false;
     mSealed = false;
 }
 

@@ -6,7 +6,10 @@
 // computes its checksum. The checksum covers content only: what a part added while it was filled
 // (ContentWhileFilling), the plain bytes, each part's content as the part describes it (values,
 // never an address) and the guard word, so two equal states give equal checksums wherever their
-// copies live. A load reads the savestate through a Reader
+// copies live. A savestate whose checksum nobody may read (a peer-to-peer session never compares
+// them) is sealed with the checksum left for later: its copies are plain copies, and the first
+// Checksum() sums the held copies to the value Seal would have given. A load reads the savestate
+// through a Reader
 // and never changes it, so one savestate can be loaded any number of times. The rollback session
 // holds a savestate by its bytes (Bytes, Length): the plain bytes with the guard word after them,
 // all readable; the owner maps them back to the savestate. Main thread only.
@@ -30,6 +33,10 @@ public:
         virtual ~Part() = default;
         // Adds this part's content to `sum`: values only, never an address.
         virtual void AddContent(Fletcher32* sum) const = 0;
+        // What the part adds through ContentWhileFilling when it is filled with the running
+        // sum; asked only of a savestate sealed with its checksum for later, so that the late
+        // checksum takes it in the same place.
+        virtual void AddContentOfFilling(Fletcher32* /*sum*/) const {}
     };
 
     // Any fixed value; a buffer without it was never a sealed savestate.
@@ -61,6 +68,9 @@ public:
     Fletcher32* ContentWhileFilling();
     // Writes the guard word and computes the checksum; nothing may be put afterwards.
     void Seal();
+    // Seal without the checksum: the first Checksum() computes it. Nothing may have been added
+    // through ContentWhileFilling (its parts add that content through AddContentOfFilling).
+    void SealChecksumLater();
     // Makes a sealed savestate ready to be filled again: the plain bytes are dropped (their room
     // kept), the parts stay for their owner to refill in place (PartAt), so a reused savestate
     // allocates nothing.
@@ -72,7 +82,8 @@ public:
         return index < mParts.size() ? As<P>(mParts[index].get()) : nullptr;
     }
     bool IsSealed() const { return mSealed; }
-    uint32_t Checksum() const { return mChecksum; }
+    // For a savestate sealed with its checksum for later, the first call sums its copies.
+    uint32_t Checksum() const;
     // Bytes held: the plain bytes and the guard word (parts not counted).
     size_t Length() const { return mPlainEnd + sizeof(uint32_t); }
     // The plain bytes followed by the guard word, Length() of them; only for a sealed savestate.
@@ -133,12 +144,17 @@ private:
 
     void AppendPlain(const void* bytes, size_t count);
     void AppendPart(std::unique_ptr<Part> part);
+    // The plain bytes, each part's content and the guard word, after what `sum` holds.
+    uint32_t SumAfterFilling(Fletcher32* sum) const;
+    void PutGuard();
 
     // The plain bytes, then (once sealed) the guard word.
     std::vector<uint8_t> mPlain;
     size_t mPlainEnd = 0;
     std::vector<std::unique_ptr<Part>> mParts;
     Fletcher32 mContent;
-    uint32_t mChecksum = 0;
     bool mSealed = false;
+    // The checksum cache: a savestate sealed for a later checksum computes it on first reading.
+    mutable uint32_t mChecksum = 0;
+    mutable bool mChecksumPending = false;
 };

@@ -189,8 +189,9 @@ public:
     // Savestates of the running fight: the scene's fight values, the fight objects, the fight's
     // globals (the slot-op random generator among them) and the sound channels, closed by a
     // guard word. *buffer is an opaque handle the caller owns until freeSaveStateBuffer; the
-    // checksum covers the content only; freed savestates are reused (mSaveStateBuffers). False
-    // (null *buffer) on failure.
+    // checksum covers the content only; a null `checksum` (a session that never reads it) leaves
+    // it uncomputed; freed savestates are reused (mSaveStateBuffers). False (null *buffer) on
+    // failure.
     bool createSaveState(unsigned char** buffer, int* length, int* checksum, int frame);
     // Restores a savestate this scene handed out and has not had back; anything else (null, a
     // freed or foreign buffer, a broken guard word) is refused with false and changes nothing.
@@ -686,8 +687,9 @@ public:
     void SetSparringSaveState(unsigned char* buffer);
 
     // Savestates as objects, for the rewind list and scripts: a sealed savestate of the fight
-    // now (never null), and a restore that refuses a savestate without its guard word.
-    std::unique_ptr<SaveState> TakeSaveState();
+    // now (never null), and a restore that refuses a savestate without its guard word. With
+    // `checksumNow` false the copies are plain and the checksum is summed when first read.
+    std::unique_ptr<SaveState> TakeSaveState(bool checksumNow = true);
     bool RestoreSaveState(const SaveState& state);
 
     SceneSaveStateBuffers mSaveStateBuffers;

@@ -146,6 +146,10 @@ void FightBlockFields(S& scene, B& block, V&& v) {
 // The objects' content is added while they are copied into the savestate (SaveTo with the
 // savestate's running sum), so the part adds nothing more when it is sealed.
 void ObjectsSummedWhenCopied(const ZSpriteListManager& /*list*/, Fletcher32* /*sum*/) {}
+// The same content from the held copy, for a savestate whose checksum was left for later.
+void ObjectsContentOfCopy(const ZSpriteListManager& list, Fletcher32* sum) {
+    list.AddSavestateContent(sum);
+}
 
 template <class T>
 void AddValue(Fletcher32* sum, const T& value) {
@@ -237,14 +241,14 @@ uint32_t Scene::fletcher32_checksum(const int16_t* words, size_t count) {
     return Fletcher32::fletcher32_checksum(words, count);
 }
 
-std::unique_ptr<SaveState> Scene::TakeSaveState() {
+std::unique_ptr<SaveState> Scene::TakeSaveState(bool checksumNow) {
     std::unique_ptr<SaveState> state = mSaveStateBuffers.TakeSpare();
     if (state != nullptr) {
         state->Reopen();
     } else {
         state = std::make_unique<SaveState>();
-        state->AddPart(
-            std::make_unique<HeldObjects>(&ObjectsSummedWhenCopied, mZSpriteList.capacity()));
+        state->AddPart(std::make_unique<HeldObjects>(
+            &ObjectsSummedWhenCopied, &ObjectsContentOfCopy, mZSpriteList.capacity()));
         state->AddPart(std::make_unique<SoundSaveStatePart>());
         state->AddPart(std::make_unique<HeldCamera>(&CameraContent));
         state->AddPart(std::make_unique<HeldFighterView>(&FighterViewContent));
@@ -263,7 +267,11 @@ std::unique_ptr<SaveState> Scene::TakeSaveState() {
     frameMeter->value = mTrainingOverlays.mFrameAttributeHistory;
     camera->value = mFightCamera;
     fighterView->value = mFightValues;
-    mZSpriteList.SaveTo(objects->value, state->ContentWhileFilling());
+    if (checksumNow) {
+        mZSpriteList.SaveTo(objects->value, state->ContentWhileFilling());
+    } else {
+        mZSpriteList.SaveTo(objects->value);
+    }
     // The sound layer appends to this list; a reused record starts it empty.
     sound->info.lastChosen.clear();
     SoundEffect::SaveInfoTo(&sound->info);
@@ -274,7 +282,11 @@ std::unique_ptr<SaveState> Scene::TakeSaveState() {
     block.endGameOption = EndGameOptionSet() ? 1 : 0;
     state->PutPlain(block);
     state->PutPlain(mTrainingModeOptions.record);
-    state->Seal();
+    if (checksumNow) {
+        state->Seal();
+    } else {
+        state->SealChecksumLater();
+    }
     return state;
 }
 
@@ -341,9 +353,11 @@ bool Scene::RestoreSaveState(const SaveState& state) {
 }
 
 bool Scene::createSaveState(unsigned char** buffer, int* length, int* checksum, int /*frame*/) {
-    std::unique_ptr<SaveState> state = TakeSaveState();
+    std::unique_ptr<SaveState> state = TakeSaveState(checksum != nullptr);
     *length = static_cast<int>(state->Length());
-    *checksum = static_cast<int>(state->Checksum());
+    if (checksum != nullptr) {
+        *checksum = static_cast<int>(state->Checksum());
+    }
     *buffer = mSaveStateBuffers.HandOut(std::move(state));
     return true;
 }

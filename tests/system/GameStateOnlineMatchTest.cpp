@@ -97,10 +97,15 @@ struct Report {
 using Checksums = std::array<int32_t, kTarget + 1>;
 Checksums gChecksums;
 
+// A peer-to-peer session asks for no checksum; the test takes every frame's all the same.
 bool SaveAndKeepChecksum(unsigned char** buffer, int* length, int* checksum, int frame) {
-    const bool saved = GameState::gcreateSaveState(buffer, length, checksum, frame);
+    int sum = 0;
+    const bool saved = GameState::gcreateSaveState(buffer, length, &sum, frame);
+    if (checksum != nullptr) {
+        *checksum = sum;
+    }
     if (saved && frame >= 0 && frame <= kTarget) {
-        gChecksums[static_cast<size_t>(frame)] = *checksum;
+        gChecksums[static_cast<size_t>(frame)] = sum;
     }
     return saved;
 }

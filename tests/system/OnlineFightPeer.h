@@ -35,10 +35,16 @@ inline int& RollbackCount() {
     return rollbacks;
 }
 
+// A peer-to-peer session asks for no checksum; the test takes every frame's all the same, to
+// compare the two sides.
 inline bool SaveAndKeepChecksum(unsigned char** buffer, int* length, int* checksum, int frame) {
-    const bool saved = GameState::gcreateSaveState(buffer, length, checksum, frame);
+    int sum = 0;
+    const bool saved = GameState::gcreateSaveState(buffer, length, &sum, frame);
+    if (checksum != nullptr) {
+        *checksum = sum;
+    }
     if (saved && frame >= 0 && frame <= kFrames) {
-        SavedChecksums()[static_cast<size_t>(frame)] = *checksum;
+        SavedChecksums()[static_cast<size_t>(frame)] = sum;
     }
     return saved;
 }

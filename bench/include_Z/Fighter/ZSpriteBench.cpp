@@ -11,6 +11,7 @@
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
+#include "include_Z/Modes/Fletcher32.h"
 #include "tests/include_Z/Fighter/FightFixture.h"
 
 namespace {
@@ -74,13 +75,23 @@ void BM_FightFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FightFrame);
 
+// The object storage's part of a savestate: saved as a peer-to-peer session saves (no checksum,
+// argument 0) or as the sync test does (summed while copied, argument 1), and loaded back.
 void BM_SaveAndLoadObjects(benchmark::State& state) {
     Fight fight;
     fight.RunFrame(0);
     ZSpriteListManager snapshot(fight.fixture.list.capacity());
     fight.fixture.list.SaveTo(snapshot);
+    const bool summed = state.range(0) != 0;
+    Fletcher32 sum;
     for (auto _ : state) {
-        fight.fixture.list.SaveTo(snapshot);
+        if (summed) {
+            sum.Reset();
+            fight.fixture.list.SaveTo(snapshot, &sum);
+            benchmark::DoNotOptimize(sum.Result());
+        } else {
+            fight.fixture.list.SaveTo(snapshot);
+        }
         fight.fixture.list.LoadFrom(snapshot);
         benchmark::ClobberMemory();
     }
@@ -89,7 +100,7 @@ void BM_SaveAndLoadObjects(benchmark::State& state) {
         static_cast<int64_t>((sizeof(ZSprite) + kMotionLength * sizeof(ZInput)) *
                              fight.fixture.list.size()));
 }
-BENCHMARK(BM_SaveAndLoadObjects);
+BENCHMARK(BM_SaveAndLoadObjects)->Arg(0)->Arg(1);
 
 // The baseline: the same number of bytes (the objects and their input histories) copied there
 // and back with memcpy.

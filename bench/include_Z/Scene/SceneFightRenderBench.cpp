@@ -1,10 +1,13 @@
-// Drawing one fight frame under Xvfb: the sample match (its two characters, their art in art
-// memory, the first stage) with four more characters and a hundred more objects standing in for
-// sparks, drawn by the scene and submitted to the renderer; against it, the atlas upload alone
-// (CopyDirtyToGPU of the same atlas) in the same run. Game files come from the build's sample
-// content (build/content/packages), the shaders from build/bin/data01/dev.gfs.
+// Drawing fight frames under Xvfb: the sample match (its two characters, their art in art
+// memory, the first stage) with four more characters and a hundred live hit sparks made by the
+// scene's own spark maker; each iteration steps the fight a frame (untimed), tops the sparks up,
+// draws the frame, submits it and swaps the window's buffers, so no two timed frames are the
+// same; against it, the atlas upload alone (CopyDirtyToGPU of the same atlas) in the same run. Game
+// files come from the build's sample content (build/content/packages), the shaders from
+// build/bin/data01/dev.gfs.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -29,6 +32,8 @@
 #include "system/ShellRenderHooks.h"
 #include "system/VideoModeInfo.h"
 #include "tests/common/ContentFolders.h"
+#include "tests/include_Z/Scene/HeadlessFight.h"
+#include "tests/include_Z/Scene/LiveSparks.h"
 #include "tests/include_Z/Scene/SampleMatchSlots.h"
 
 namespace {
@@ -53,7 +58,7 @@ public:
         renderer->Init(mMode);
         Renderable::StaticInit();
         DebugDraw::StaticInit();
-        renderer->init_3d_renderer();
+        // The 3D renderer starts with the scene's persistent art (SetUpFight), as in the game.
         ready = true;
     }
     ~FightWorld() {
@@ -88,9 +93,13 @@ private:
     ShellRenderHooks::Installation mRenderInstallation{this};
 };
 
-// The sample match with six characters and a hundred more objects on screen.
+constexpr int kSparks = 100;
+
+// The sample match with six characters and a hundred live sparks on screen.
 std::unique_ptr<Scene> SetUpFight() {
     auto scene = std::make_unique<Scene>();
+    // The spark definition and its art come with start-up's persistent art, before any match.
+    scene->AllocPersistentMemAndLoadPersistentArt();
     scene->mWorlds.LoadWorldNames();
     scene->mWorlds.SetWorldIndex(0);
     FillSampleMatchSlots(*scene);
@@ -111,15 +120,7 @@ std::unique_ptr<Scene> SetUpFight() {
             scene->mFight.mCharacters[slot] = copy->mIndex;
         }
     }
-    for (int i = 0; i < 100; ++i) {
-        ZSprite* extra = scene->mZSpriteList.putInList(i % 2 == 0 ? *p1 : *p2);
-        if (extra == nullptr) {
-            break;
-        }
-        extra->mLeader = extra->mParent = extra->mIndex;
-        extra->mPos.x = -600 + (i % 20) * 60;
-        extra->mPos.y = (i / 20) * 120;
-    }
+    TopUpSparks(scene.get(), kSparks);
     scene->mSceneState = Scene::SCENE_FIGHT;
     scene->mRenderSceneState = Scene::SCENE_FIGHT;
     scene->mFight.mMatchState = 7;
@@ -137,12 +138,24 @@ void BM_FightFrame(benchmark::State& state) {
         state.SkipWithError("the sample match did not load");
         return;
     }
+    int frame = 1;
+    int64_t liveSparks = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        TopUpSparks(scene.get(), kSparks);
+        ZInput inputs[2] = {ScriptedInput(0, frame), ScriptedInput(1, frame)};
+        scene->Update(true, inputs);
+        ++frame;
+        liveSparks += LiveSparks(*scene);
+        state.ResumeTiming();
         scene->Render();
         world.renderer->SubmitDrawCommands();
+        world.renderer->SwapBackBuffer();
     }
+    const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.counters["objects"] = static_cast<double>(scene->mZSpriteList.size());
     state.counters["sprites"] = static_cast<double>(scene->mSpriteRenderList->nextSprite);
+    state.counters["live_sparks"] = static_cast<double>(liveSparks) / n;
 }
 BENCHMARK(BM_FightFrame)->Unit(benchmark::kMillisecond);
 

@@ -1,13 +1,17 @@
 // The fight step on the build's sample content: one frame of a three-against-three fight with
-// 0, 100 or 200 live hit sparks; the rollback session's work of loading a savestate and
-// re-simulating 36 frames of that fight with 100 live sparks, saving each; and a savestate's
-// save and load against memcpy of the same bytes.
+// 0, 100 or 200 live hit sparks, restarted from a savestate before the match can end; the
+// rollback session's work of loading a savestate and re-simulating 36 frames of that fight with
+// 100 live sparks, saving each; and a savestate's save and load, with 36 kept live as the
+// session keeps them, against memcpy of the same bytes into and out of 36 copies. Saves ask for
+// no checksum, as a peer-to-peer session does (argument 0), or for every one, as the sync test
+// does (argument 1).
 //
 // The sparks are the game's own (LiveSparks.h), topped up before every simulated frame, the
 // re-simulated ones included: as many are live in every frame of every case, rather than dying
 // after the first.
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -49,6 +53,62 @@ bool StartFight(HeadlessFight* f, benchmark::State& state) {
     return true;
 }
 
+// Where the fight step starts again: a savestate of the fight in its round, loaded before the
+// match could end, so every timed frame is a frame of the fight (a match left to run ends within
+// a few thousand frames, and frames after its end cost far less).
+class FightRestart final {
+public:
+    explicit FightRestart(HeadlessFight* f) : mFight(f), mFrame(f->frame) {
+        f->scene.createSaveState(&mBytes, &mLength, nullptr, f->frame);
+    }
+    ~FightRestart() { mFight->scene.freeSaveStateBuffer(mBytes); }
+    FightRestart(const FightRestart&) = delete;
+    FightRestart& operator=(const FightRestart&) = delete;
+
+    // Loads the start again once `kFrames` frames have run since the last load, or at once when
+    // the round is no longer being fought; the load is not timed.
+    void BeforeFrame(benchmark::State* state) {
+        if (++mSinceLoad < kFrames &&
+            mFight->scene.mFight.mMatchState == Scene::MATCH_STATE_FIGHT) {
+            return;
+        }
+        state->PauseTiming();
+        mFight->scene.loadSaveState(mBytes, mLength);
+        mFight->frame = mFrame;
+        mSinceLoad = 0;
+        ++mLoads;
+        state->ResumeTiming();
+    }
+    int Loads() const { return mLoads; }
+
+private:
+    static constexpr int kFrames = 600;
+    HeadlessFight* mFight;
+    unsigned char* mBytes = nullptr;
+    int mLength = 0;
+    int mFrame;
+    int mSinceLoad = 0;
+    int mLoads = 0;
+};
+
+// Means over the timed frames: the live sparks after each step and the share of frames that
+// were frames of the fight.
+struct FrameCounts {
+    int64_t frames = 0;
+    int64_t liveSparks = 0;
+    int64_t fightFrames = 0;
+    void Count(const HeadlessFight& f) {
+        ++frames;
+        liveSparks += LiveSparks(f.scene);
+        fightFrames += f.scene.mFight.mMatchState == Scene::MATCH_STATE_FIGHT ? 1 : 0;
+    }
+    void Report(benchmark::State* state) const {
+        const double n = static_cast<double>(std::max<int64_t>(frames, 1));
+        state->counters["live_sparks"] = static_cast<double>(liveSparks) / n;
+        state->counters["fight_share"] = static_cast<double>(fightFrames) / n;
+    }
+};
+
 // The argument is the number of live sparks beside the six characters.
 void BM_FightFrameThreeOnThreeWithSparks(benchmark::State& state) {
     HeadlessFight f;
@@ -56,20 +116,24 @@ void BM_FightFrameThreeOnThreeWithSparks(benchmark::State& state) {
         return;
     }
     const int sparks = static_cast<int>(state.range(0));
-    int liveAfterStep = 0;
+    TopUpSparks(&f.scene, sparks);
+    FightRestart restart(&f);
+    FrameCounts counts;
     int64_t made = 0;
     for (auto _ : state) {
+        restart.BeforeFrame(&state);
         const int before = LiveSparks(f.scene);
         TopUpSparks(&f.scene, sparks);
         made += LiveSparks(f.scene) - before;
         f.Step();
-        liveAfterStep = LiveSparks(f.scene);
+        counts.Count(f);
     }
     state.counters["objects"] = static_cast<double>(f.scene.mZSpriteList.size());
-    state.counters["live_sparks"] = static_cast<double>(liveAfterStep);
+    counts.Report(&state);
     // Sparks made per frame to keep the count: the ones that ended the frame before.
     state.counters["made_per_frame"] =
         static_cast<double>(made) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["restarts"] = restart.Loads();
 }
 BENCHMARK(BM_FightFrameThreeOnThreeWithSparks)
     ->Arg(0)
@@ -77,8 +141,15 @@ BENCHMARK(BM_FightFrameThreeOnThreeWithSparks)
     ->Arg(2 * kSparks)
     ->Unit(benchmark::kMicrosecond);
 
+// The argument: 0 saves as a peer-to-peer session does (no checksum is read), 1 as the sync test
+// does (every checksum).
+int* ChecksumOut(const benchmark::State& state, int* checksum) {
+    return state.range(0) != 0 ? checksum : nullptr;
+}
+
 // Load a savestate and run 36 frames again, saving each, as a rollback of the session's full
-// prediction window does; the sparks are topped up before every re-simulated frame.
+// prediction window does; the sparks are topped up before every re-simulated frame. The 36
+// savestates stay live until the next rollback, as the session keeps its window.
 void BM_Rollback36Frames(benchmark::State& state) {
     HeadlessFight f;
     if (!StartFight(&f, state)) {
@@ -92,30 +163,79 @@ void BM_Rollback36Frames(benchmark::State& state) {
     const int startFrame = f.frame;
     std::vector<unsigned char*> saved(36, nullptr);
     f.files.rollback = true;
-    int liveAfterStep = 0;
+    FrameCounts counts;
     for (auto _ : state) {
         f.scene.loadSaveState(start, length);
         f.frame = startFrame;
         for (unsigned char*& bytes : saved) {
+            f.scene.freeSaveStateBuffer(bytes);
             TopUpSparks(&f.scene, kSparks);
             f.Step();
-            liveAfterStep = LiveSparks(f.scene);
-            f.scene.createSaveState(&bytes, &length, &checksum, f.frame);
+            counts.Count(f);
+            f.scene.createSaveState(&bytes, &length, ChecksumOut(state, &checksum), f.frame);
         }
-        for (unsigned char* bytes : saved) {
-            f.scene.freeSaveStateBuffer(bytes);
-        }
+    }
+    for (unsigned char* bytes : saved) {
+        f.scene.freeSaveStateBuffer(bytes);
     }
     f.scene.freeSaveStateBuffer(start);
     // The goal is 15% of a 60 Hz frame.
     state.counters["goal_ms"] = 1000.0 / 60.0 * 0.15;
-    state.counters["live_sparks"] = static_cast<double>(liveAfterStep);
+    counts.Report(&state);
 }
-BENCHMARK(BM_Rollback36Frames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rollback36Frames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Bytes a savestate copies: its plain part and every handed-out object.
 size_t SavedBytes(const Scene& scene, int length) {
     return static_cast<size_t>(length) + scene.mZSpriteList.size() * sizeof(ZSprite);
+}
+
+// The savestates a rollback session keeps live, and a save and a load as it makes them: the
+// oldest is freed, the frame is saved into the storage it gives back, and the coldest of the
+// rest is loaded, as a rollback loads a frame saved long before.
+class SavestateWindow final {
+public:
+    static constexpr size_t kLive = 36;
+    SavestateWindow(HeadlessFight* f, int* checksumOut) : mFight(f), mChecksumOut(checksumOut) {
+        for (unsigned char*& bytes : mLive) {
+            f->scene.createSaveState(&bytes, &mLength, mChecksumOut, f->frame);
+        }
+    }
+    ~SavestateWindow() {
+        for (unsigned char* bytes : mLive) {
+            mFight->scene.freeSaveStateBuffer(bytes);
+        }
+    }
+    SavestateWindow(const SavestateWindow&) = delete;
+    SavestateWindow& operator=(const SavestateWindow&) = delete;
+
+    void SaveAndLoad() {
+        unsigned char*& oldest = mLive[mNext];
+        mFight->scene.freeSaveStateBuffer(oldest);
+        mFight->scene.createSaveState(&oldest, &mLength, mChecksumOut, mFight->frame);
+        mNext = (mNext + 1) % kLive;
+        mFight->scene.loadSaveState(mLive[mNext], mLength);
+    }
+    int Length() const { return mLength; }
+
+private:
+    HeadlessFight* mFight;
+    int* mChecksumOut;
+    std::array<unsigned char*, kLive> mLive{};
+    size_t mNext = 0;
+    int mLength = 0;
+};
+
+// The input histories the savestate copies besides the objects (not in the bytes above).
+void CountHistories(const HeadlessFight& f, benchmark::State* state) {
+    size_t inputs = 0;
+    size_t longest = 0;
+    for (unsigned i = 0; i < f.scene.mZSpriteList.size(); ++i) {
+        inputs += f.scene.mZSpriteList[i].mInputHistory.Size();
+        longest = std::max(longest, f.scene.mZSpriteList[i].mInputHistory.Size());
+    }
+    state->counters["history_inputs"] = static_cast<double>(inputs);
+    state->counters["longest_history"] = static_cast<double>(longest);
 }
 
 void BM_SavestateSaveAndLoad(benchmark::State& state) {
@@ -124,49 +244,48 @@ void BM_SavestateSaveAndLoad(benchmark::State& state) {
         return;
     }
     TopUpSparks(&f.scene, kSparks);
-    int length = 0;
+    int checksum = 0;
+    SavestateWindow window(&f, ChecksumOut(state, &checksum));
     for (auto _ : state) {
-        unsigned char* bytes = nullptr;
-        int checksum = 0;
-        f.scene.createSaveState(&bytes, &length, &checksum, f.frame);
-        f.scene.loadSaveState(bytes, length);
-        f.scene.freeSaveStateBuffer(bytes);
+        window.SaveAndLoad();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(2 * SavedBytes(f.scene, length)));
-    // The input histories the savestate copies besides the objects (not in the bytes above).
-    size_t inputs = 0;
-    size_t longest = 0;
-    for (unsigned i = 0; i < f.scene.mZSpriteList.size(); ++i) {
-        inputs += f.scene.mZSpriteList[i].mInputHistory.Size();
-        longest = std::max(longest, f.scene.mZSpriteList[i].mInputHistory.Size());
-    }
-    state.counters["history_inputs"] = static_cast<double>(inputs);
-    state.counters["longest_history"] = static_cast<double>(longest);
+                            static_cast<int64_t>(2 * SavedBytes(f.scene, window.Length())));
+    CountHistories(f, &state);
 }
-BENCHMARK(BM_SavestateSaveAndLoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SavestateSaveAndLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The bytes a savestate of the fight copies, from one taken and freed.
 size_t SavestateBytesOf(HeadlessFight* f) {
     unsigned char* bytes = nullptr;
     int length = 0;
-    int checksum = 0;
-    f->scene.createSaveState(&bytes, &length, &checksum, f->frame);
+    f->scene.createSaveState(&bytes, &length, nullptr, f->frame);
     f->scene.freeSaveStateBuffer(bytes);
     return SavedBytes(f->scene, length);
 }
 
-// The baseline of the savestate: the same bytes copied out and back with memcpy.
-struct MemcpyBothWays {
-    explicit MemcpyBothWays(size_t size) : live(size, 1), copy(size) {}
+// The baseline of the savestate: the same bytes copied with memcpy out of one live block into
+// the oldest of 36 copies, and back from the coldest of the rest, as the savestate window does.
+class MemcpyWindow final {
+public:
+    explicit MemcpyWindow(size_t size) : mLive(size, 1) {
+        for (std::vector<unsigned char>& copy : mCopies) {
+            copy.assign(size, 2);
+        }
+    }
     void Run() {
-        std::memcpy(copy.data(), live.data(), live.size());
+        std::memcpy(mCopies[mNext].data(), mLive.data(), mLive.size());
         benchmark::ClobberMemory();
-        std::memcpy(live.data(), copy.data(), live.size());
+        mNext = (mNext + 1) % mCopies.size();
+        std::memcpy(mLive.data(), mCopies[mNext].data(), mLive.size());
         benchmark::ClobberMemory();
     }
-    std::vector<unsigned char> live;
-    std::vector<unsigned char> copy;
+    size_t Size() const { return mLive.size(); }
+
+private:
+    std::vector<unsigned char> mLive;
+    std::array<std::vector<unsigned char>, SavestateWindow::kLive> mCopies;
+    size_t mNext = 0;
 };
 
 void BM_SavestateMemcpyBaseline(benchmark::State& state) {
@@ -175,36 +294,33 @@ void BM_SavestateMemcpyBaseline(benchmark::State& state) {
         return;
     }
     TopUpSparks(&f.scene, kSparks);
-    MemcpyBothWays baseline(SavestateBytesOf(&f));
+    MemcpyWindow baseline(SavestateBytesOf(&f));
     for (auto _ : state) {
         baseline.Run();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(2 * baseline.live.size()));
+                            static_cast<int64_t>(2 * baseline.Size()));
 }
 BENCHMARK(BM_SavestateMemcpyBaseline)->Unit(benchmark::kMicrosecond);
 
 // Save + load and the memcpy baseline in turn in every iteration, each timed on its own: both
 // see the same machine at the same moment, so their ratio does not depend on what else the
-// machine ran between two benchmark cases.
+// machine ran between two benchmark cases. Both keep 36 live copies.
 void BM_SavestateAgainstMemcpyInTurn(benchmark::State& state) {
     HeadlessFight f;
     if (!StartFight(&f, state)) {
         return;
     }
     TopUpSparks(&f.scene, kSparks);
-    MemcpyBothWays baseline(SavestateBytesOf(&f));
-    unsigned char* bytes = nullptr;
-    int length = 0;
+    MemcpyWindow baseline(SavestateBytesOf(&f));
     int checksum = 0;
+    SavestateWindow window(&f, ChecksumOut(state, &checksum));
     using Clock = std::chrono::steady_clock;
     Clock::duration savestate{};
     Clock::duration copies{};
     for (auto _ : state) {
         const Clock::time_point t0 = Clock::now();
-        f.scene.createSaveState(&bytes, &length, &checksum, f.frame);
-        f.scene.loadSaveState(bytes, length);
-        f.scene.freeSaveStateBuffer(bytes);
+        window.SaveAndLoad();
         const Clock::time_point t1 = Clock::now();
         baseline.Run();
         const Clock::time_point t2 = Clock::now();
@@ -218,6 +334,6 @@ void BM_SavestateAgainstMemcpyInTurn(benchmark::State& state) {
     state.counters["ratio"] = std::chrono::duration<double>(savestate).count() /
                               std::max(std::chrono::duration<double>(copies).count(), 1e-12);
 }
-BENCHMARK(BM_SavestateAgainstMemcpyInTurn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SavestateAgainstMemcpyInTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

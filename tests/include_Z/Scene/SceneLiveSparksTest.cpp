@@ -1,10 +1,12 @@
 // A fight kept full of hit sparks: many objects end and are released every frame, and the
 // rollback session saves every frame. Both must stay exact and, once warm, allocate nothing.
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "include_Z/Modes/Fletcher32.h"
+#include "include_Z/Modes/SaveState.h"
 #include "include_Z/Sound/SoundTable.h"
 #include "tests/common/AllocationCounter.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
@@ -142,4 +144,38 @@ TEST(SceneLiveSparks, EverySummingLoopGivesThePlainLoopsSavestates) {
         EXPECT_EQ(f.Checksum(), plain) << "frame " << frame;
     }
     Fletcher32::UseLoop(previous);
+}
+
+// A peer-to-peer session asks for no checksum: the savestate copies without summing, and its
+// checksum, when read after all, is the one a summing save gives; a rollback onto it runs the
+// same frames as onto a summed one.
+TEST(SceneLiveSparks, ASavestateWithoutItsChecksumSumsLaterToTheSameAndLoadsTheSameFight) {
+    HeadlessFight f;
+    ASSERT_TRUE(f.files.Found());
+    IntoTheRound(&f);
+    for (int frame = 0; frame < 24; ++frame) {
+        TopUpSparks(&f.scene, kSparks);
+        f.Step();
+        const std::unique_ptr<SaveState> summed = f.scene.TakeSaveState(true);
+        const std::unique_ptr<SaveState> later = f.scene.TakeSaveState(false);
+        EXPECT_EQ(later->Checksum(), summed->Checksum()) << "frame " << frame;
+        EXPECT_EQ(later->Checksum(), summed->Checksum()) << "read twice, frame " << frame;
+    }
+    unsigned char* bytes = nullptr;
+    int length = 0;
+    ASSERT_TRUE(f.scene.createSaveState(&bytes, &length, nullptr, f.frame));
+    const int savedFrame = f.frame;
+    std::vector<int> straight;
+    for (int i = 0; i < 12; ++i) {
+        straight.push_back(SparkFrame(&f));
+    }
+    ASSERT_TRUE(f.scene.loadSaveState(bytes, length));
+    f.frame = savedFrame;
+    f.files.rollback = true;
+    std::vector<int> again;
+    for (int i = 0; i < 12; ++i) {
+        again.push_back(SparkFrame(&f));
+    }
+    f.scene.freeSaveStateBuffer(bytes);
+    EXPECT_EQ(again, straight);
 }

@@ -128,7 +128,9 @@ void Sync::SaveCurrentFrame() {
     saved.length = 0;
     saved.checksum = 0;
     if (mConfig.callbacks.save_state != nullptr) {
-        mConfig.callbacks.save_state(&saved.buffer, &saved.length, &saved.checksum, mFrameCount);
+        mConfig.callbacks.save_state(&saved.buffer, &saved.length,
+                                     mConfig.checksums_read ? &saved.checksum : nullptr,
+                                     mFrameCount);
     }
     mSavedHead = (mSavedHead + 1) % kSavedFrames;
 }

@@ -27,6 +27,9 @@ public:
         int num_players = 0;
         int input_size = 0;  // bytes per player
         int reserved = 0;
+        // Whether anything reads the saved frames' checksums; when not, save_state is given a
+        // null checksum and may skip computing one.
+        bool checksums_read = true;
     };
 
     struct SavedFrame {

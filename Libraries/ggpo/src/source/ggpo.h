@@ -96,6 +96,8 @@ struct GGPOSessionCallbacks {
     // Once, when any session has been constructed.
     bool (*start_game)(const char* game);
     // Allocate a buffer with the complete current state; the session owns it until free_state.
+    // `checksum` is null when the session never reads it (peer to peer); the sync test always
+    // gives one.
     bool (*save_state)(unsigned char** buffer, int* length, int* checksum, int frame);
     // Restore the state in `buffer` (still owned by the session).
     bool (*load_state)(unsigned char* buffer, int length);

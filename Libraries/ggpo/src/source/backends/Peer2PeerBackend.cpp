@@ -41,6 +41,8 @@ Peer2PeerBackend::Peer2PeerBackend(const GGPOSessionCallbacks& callbacks, const 
     config.num_prediction_frames = Sync::kMaxPredictionFrames;
     config.num_players = num_players;
     config.input_size = input_size;
+    // Peers never compare state checksums: the saves skip them.
+    config.checksums_read = false;
     mSync.Init(config);
 
     mUdp.Init(local_port, &mPoll, this, false);

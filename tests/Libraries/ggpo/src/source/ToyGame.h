@@ -91,7 +91,8 @@ public:
     std::vector<int> events;
     std::vector<GGPOEvent> full_events;
     std::vector<int> saved_frames;
-    std::vector<int> saved_checksums;  // in save order
+    std::vector<int> saved_checksums;   // in save order
+    std::vector<bool> checksums_asked;  // in save order: whether the session gave a checksum
     std::vector<std::string> logged_files;
     // Where log_state writes (backslashes in the name become folders); empty: nowhere.
     std::string log_dir;
@@ -114,11 +115,16 @@ private:
         *buffer = static_cast<unsigned char*>(std::malloc(sizeof(State)));
         std::memcpy(*buffer, &game->state, sizeof(State));
         *length = static_cast<int>(sizeof(State));
-        *checksum = game->Checksum();
+        // Peer-to-peer sessions ask for none; the toy keeps every frame's for the tests.
+        const int sum = game->Checksum();
+        if (checksum != nullptr) {
+            *checksum = sum;
+        }
         ++game->live_buffers;
         ++game->saves;
         game->saved_frames.push_back(frame);
-        game->saved_checksums.push_back(*checksum);
+        game->saved_checksums.push_back(sum);
+        game->checksums_asked.push_back(checksum != nullptr);
         return true;
     }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <sys/wait.h>
@@ -75,6 +76,9 @@ TEST_F(OnlineMatch, TwoPlayersAndASpectatorEndInTheSameStateOverALossyLink) {
     EXPECT_NE(checksum, -1);
     EXPECT_EQ(p2.game.LastSavedChecksum(kTarget), checksum);
     EXPECT_EQ(watcher.kept_checksum, checksum);
+    // Peers never compare state checksums, so the session asks the game for none.
+    EXPECT_EQ(std::count(p1.game.checksums_asked.begin(), p1.game.checksums_asked.end(), true), 0);
+    EXPECT_FALSE(p1.game.checksums_asked.empty());
 
     const std::vector<int> handshake = {1000, 10011, 10012, 10013, 10014, 1002};
     std::vector<int> p1_about_p2 = EventsAbout(p1.game, 2);

@@ -1,5 +1,6 @@
 #include "Libraries/ggpo/src/source/backends/SyncTestBackend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -86,6 +87,9 @@ TEST(SyncTestBackend, DeterministicGameMatchesAtEveryCheck) {
 
     // Saves: frame 0 (before the first frame), then frames 1..25 plus 2 x 10 replayed frames.
     ASSERT_GE(run.game.saved_checksums.size(), 11u);
+    // The sync test compares checksums: it asks for every one.
+    EXPECT_EQ(std::count(run.game.checksums_asked.begin(), run.game.checksums_asked.end(), false),
+              0);
     std::vector<std::string> expected;
     for (int check = 0; check < 2; ++check) {
         expected.push_back("====== ROLLBACK START =============");
