@@ -223,7 +223,6 @@ void UICutsceneTestHandler2013::CutsceneCompleted() {
         return;
     }
     mCompleted = true;
-    ZOutputFunc("(CS2013) CUTSCENE COMPLETED!\n");
     UISceneQueries& game = Context().Game();
     const std::shared_ptr<StoryModeHelper> helper = game.StoryHelper();
     if (!mStoryScene || helper == nullptr) {
