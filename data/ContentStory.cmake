@@ -5,6 +5,11 @@
 
 vt_ui_scenes(StoryHarbor StoryFoundry)
 
+# The cutscenes' music (each script's "Music:" line names its pair): the yard's, the harbor's and
+# the foundry's themes, an opening and a loop each.
+vt_music("qz_x1_intro qz_x1_intro" "qz_x1_loop qz_x1_loop" "qz_x2_intro qz_x2_intro"
+         "qz_x2_loop qz_x2_loop" "qz_x3_intro qz_x3_intro" "qz_x3_loop qz_x3_loop")
+
 # Backdrop name and its picture source.
 foreach(backdrop "harbor01 ${content_dir}/stage/harbor.pic"
                  "foundry01 ${content_dir}/ui/story/foundry.pic")

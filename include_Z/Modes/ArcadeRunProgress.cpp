@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "include_Z/Modes/StoryProgress.h"
 #include "system/SaveData.h"
 #include "system/ZOutput.h"
 
@@ -15,7 +16,24 @@ std::string ArcadeRunProgress::ProgressKey(const std::string& timeline) {
 }
 
 std::vector<int32_t> ArcadeRunProgress::StoredPositions(const std::string& timeline) {
-    std::istringstream in(theSaveData.Get(ProgressKey(timeline)));
+    return PositionsStoredUnder(ProgressKey(timeline));
+}
+
+void ArcadeRunProgress::StorePositionUnder(const std::string& key, int32_t position) {
+    std::vector<int32_t> stored = PositionsStoredUnder(key);
+    if (std::find(stored.begin(), stored.end(), position) == stored.end()) {
+        stored.push_back(position);
+        std::sort(stored.begin(), stored.end());
+    }
+    std::string text;
+    for (int32_t p : stored) {
+        text += (text.empty() ? "" : " ") + std::to_string(p);
+    }
+    theSaveData.Set(key, text);
+}
+
+std::vector<int32_t> ArcadeRunProgress::PositionsStoredUnder(const std::string& key) {
+    std::istringstream in(theSaveData.Get(key));
     std::vector<int32_t> positions;
     std::string word;
     while (in >> word) {
@@ -82,16 +100,9 @@ ArcadeRunProgress::Won ArcadeRunProgress::NodeWon(StoryModeHelper* helper,
     if (arcadeRun && won.runCompleted) {
         theSaveData.Set(ProgressKey(timeline), "");
     } else if (arcadeRun) {
-        std::vector<int32_t> stored = StoredPositions(timeline);
-        if (std::find(stored.begin(), stored.end(), position) == stored.end()) {
-            stored.push_back(position);
-            std::sort(stored.begin(), stored.end());
-        }
-        std::string text;
-        for (int32_t p : stored) {
-            text += (text.empty() ? "" : " ") + std::to_string(p);
-        }
-        theSaveData.Set(ProgressKey(timeline), text);
+        StorePositionUnder(ProgressKey(timeline), position);
+    } else {
+        StoryProgress::Record(*helper, timeline, position);
     }
     if (!theSaveData.Save()) {
         ZOutputFunc("ArcadeRunProgress: the run's progress could not be saved\n");

@@ -35,4 +35,8 @@ public:
 
     // The positions stored as won for `timeline`, ascending; malformed entries are skipped.
     static std::vector<int32_t> StoredPositions(const std::string& timeline);
+    // The same for any save key holding such a list, and adding one position to it (kept
+    // ascending, each once). The save file is not written.
+    static std::vector<int32_t> PositionsStoredUnder(const std::string& key);
+    static void StorePositionUnder(const std::string& key, int32_t position);
 };

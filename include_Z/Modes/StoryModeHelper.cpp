@@ -302,6 +302,7 @@ void StoryModeHelper::ResetData() {
     mCurrentTimeline.clear();
     mFurtherText.clear();
     mCurrentPosition = -1;
+    mCurrentSceneFile.clear();
     mContinuing = false;
     mTimelines.clear();
     mNodeStatus.clear();
@@ -450,22 +451,17 @@ std::string StoryModeHelper::TutorialSaveKey(const std::string& name, int32_t po
     return name + std::to_string(position);
 }
 
-bool StoryModeHelper::CompleteSceneNode(const std::string& name, int32_t position) {
+bool StoryModeHelper::CompleteCurrentNode() {
+    const std::string name = mCurrentTimeline;
+    const int32_t position = mCurrentPosition;
     std::vector<nodeIdentifier> wouldOpen;
-    getWouldBeUnlockedNodes(&wouldOpen, name, position);
-    std::vector<nodeIdentifier> opened;
-    for (const nodeIdentifier& next : wouldOpen) {
-        const int32_t status = CheckUnlock(next.timelineName, next.position);
-        if (status != kNodeUnlocked && status != kNodeCompleted) {
-            opened.push_back(next);
-        }
-    }
+    const int32_t count = getWouldBeUnlockedNodes(&wouldOpen, name, position);
     const bool lastNode = getStoryNode(name, position).lastNode;
     SetStoryNodeStatus(name, position, kNodeCompleted);
-    if (opened.size() != 1 || lastNode) {
+    if (count != 1 || lastNode) {
         return false;
     }
-    SetCurrentNode(opened[0].timelineName, opened[0].position);
+    SetCurrentNode(wouldOpen[0].timelineName, wouldOpen[0].position);
     SetContinuing(true);
     return true;
 }

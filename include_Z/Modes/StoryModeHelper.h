@@ -110,10 +110,10 @@ public:
     // Appends the nodes that completing (name, position) would unlock; returns how many.
     int32_t getWouldBeUnlockedNodes(std::vector<nodeIdentifier>* list, const std::string& name,
                                     int32_t position);
-    // A story scene node is played: it counts as completed (a skip ends it as well), and when
-    // that opens exactly one node and it was not the last of its timeline, the opened node
-    // becomes current and the run goes on to it (continuing set). True when it goes on.
-    bool CompleteSceneNode(const std::string& name, int32_t position);
+    // A story cutscene or the credits ended on the current node: it is marked completed, and
+    // when completing it would unlock exactly one node and it is not the last of its timeline,
+    // that node becomes current and the run goes on to it (continuing set). True when it goes on.
+    bool CompleteCurrentNode();
     void readTutorialSaveData();
     bool checkTutorialSaveDataForProgression();
     bool CheckAllSpecialsForUnlock();
@@ -132,6 +132,9 @@ public:
         mCurrentTimeline = name;
         mCurrentPosition = position;
     }
+    // The cutscene script ("temp/" + it) the cutscene player plays for the current story node.
+    const std::string& GetCurrentSceneFile() const { return mCurrentSceneFile; }
+    void SetCurrentSceneFile(const std::string& file) { mCurrentSceneFile = file; }
     bool IsContinuing() const { return mContinuing; }
     void SetContinuing(bool continuing) { mContinuing = continuing; }
     const std::string& GetFurtherText() const { return mFurtherText; }
@@ -153,6 +156,7 @@ private:
     StatusMap mNodeStatus;
     std::string mCurrentTimeline;
     int32_t mCurrentPosition = -1;
+    std::string mCurrentSceneFile;
     bool mContinuing = false;
     std::string mFurtherText;
     int32_t mLoadedTable = kTableNone;

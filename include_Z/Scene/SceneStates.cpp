@@ -8,6 +8,7 @@
 #include "include_Z/Fighter/AIController.h"
 #include "include_Z/Modes/AchieveTrophyManager.h"
 #include "include_Z/Modes/StoryModeHelper.h"
+#include "include_Z/Modes/StoryProgress.h"
 #include "include_Z/Modes/TrophyManager.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundEffect.h"
@@ -428,6 +429,7 @@ void Scene::StoryMode_Update() {
         mStoryRuns.SetHelper(std::make_shared<StoryModeHelper>());
     }
     mStoryRuns.Helper()->LoadStoryMode();
+    StoryProgress::Restore(mStoryRuns.Helper().get());
     mStoryRuns.Helper()->CheckAllNodesForUnlock();
     CleanupFightObjects();
     // Story mode is its table of contents: entered from character select it opens the screen,
@@ -445,28 +447,23 @@ void Scene::TrainingMode_Update() {
 }
 
 void Scene::GenericWhereTo_Update() {
-    // A story or arcade run that goes on to its credits, or a story to its next scene, plays
-    // them here; the other ways into this state re-initialise the screen below them themselves.
-    const StoryModeHelper* helper = mStoryRuns.Helper().get();
+    // A story or arcade run that goes on to its credits or to a story scene plays them here; the
+    // other ways into this state re-initialise the screen below them themselves. The scene or the
+    // credits mark the node completed when they end.
+    StoryModeHelper* helper = mStoryRuns.Helper().get();
     if (!mStateJustEntered || helper == nullptr ||
         (mFightType != FIGHT_TYPE_STORY && mFightType != FIGHT_TYPE_ARCADE)) {
         return;
     }
-    if (helper->getCurrentNode().type == StoryModeHelper::kNodeCredits) {
-        mStoryRuns.Helper()->SetStoryNodeStatus(helper->GetCurrentTimeline(),
-                                                helper->GetCurrentPosition(),
-                                                StoryModeHelper::kNodeCompleted);
-        // The run is over: the next one starts from a new team.
-        mStoryRuns.DropHelper();
+    const StoryModeHelper::storyNode& node = helper->getCurrentNode();
+    if (node.type == StoryModeHelper::kNodeCredits) {
         mUI.ScheduleAddView("CreditsNormal");
         return;
     }
-    if (helper->getCurrentNode().type == StoryModeHelper::kNodeNewScene) {
-        // A story's scene after its fight: the table of contents below it goes on afterwards.
-        const StoryModeHelper::storyNode node = helper->getCurrentNode();
-        mStoryRuns.Helper()->CompleteSceneNode(helper->GetCurrentTimeline(),
-                                               helper->GetCurrentPosition());
-        mUI.SetNextScene("CutsceneCommon.gbs", "CutsceneGeneral2013", "story/" + node.fileName);
+    if (node.type == StoryModeHelper::kNodeNewScene) {
+        // The story's scripts lie in their own folder.
+        helper->SetCurrentSceneFile("story/" + node.fileName);
+        mUI.SetNextScene("CutsceneCommon.gbs", "CutsceneGeneral2013");
         return;
     }
     ZOutputFunc("GenericWhereTo: the run's node %s %d is not played here\n",

@@ -5,6 +5,7 @@
 
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Modes/ArcadeRunProgress.h"
+#include "include_Z/Modes/StoryProgress.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "render/Color32BGRA.h"
@@ -243,6 +244,9 @@ void SceneStoryRuns::ChapterFightEnd(Scene* scene, const ZInput* inputs,
             mHelper->SetStoryNodeStatus(mHelper->GetCurrentTimeline(),
                                         mHelper->GetCurrentPosition(),
                                         StoryModeHelper::kNodeCompleted);
+            StoryProgress::Record(*mHelper, mHelper->GetCurrentTimeline(),
+                                  mHelper->GetCurrentPosition());
+            theSaveData.Save();
         }
     };
     const auto goOnWith = [this](const StoryModeHelper::nodeIdentifier& node) {

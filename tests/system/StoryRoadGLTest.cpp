@@ -2,7 +2,8 @@
 // single-player screen's Story entry, character select for one fighter, then the story's table of
 // contents on screen with the chosen fighter's story under the cursor. Its opening scene plays
 // and the story goes on to the chapter's fight; a fight node starts its fight, whose win plays
-// the next chapter's scene; a lost fight's way to the main menu leaves the table behind.
+// the next chapter's scene, completed once it ends; a lost fight's way to the main menu leaves
+// the table behind.
 
 #include <functional>
 #include <memory>
@@ -115,7 +116,9 @@ TEST_F(StoryRoad, StoryOpensItsTableOfContentsOnTheChosenFighterAndItsSceneStart
     ASSERT_NE(helper, nullptr);
     EXPECT_EQ(helper->GetCurrentTimeline(), "Lioth");
     EXPECT_EQ(helper->getStoryNode("Lioth", 1).fileName, "chapter1.txt");
-    EXPECT_EQ(helper->CheckUnlock("Lioth", 1), StoryModeHelper::kNodeCompleted);
+    EXPECT_EQ(helper->GetCurrentSceneFile(), "story/chapter1.txt");
+    // Seen only once the scene has ended.
+    EXPECT_EQ(helper->CheckUnlock("Lioth", 1), StoryModeHelper::kNodeUnlocked);
     EXPECT_EQ(scene->mFightType, Scene::FIGHT_TYPE_STORY);
 
     // Start skips the scene; the story goes on to its fight, Lioth against Vesk, with nothing
@@ -131,6 +134,7 @@ TEST_F(StoryRoad, StoryOpensItsTableOfContentsOnTheChosenFighterAndItsSceneStart
         900))
         << mRoad.Stack() << " state " << scene->mSceneState;
     EXPECT_FALSE(chose);
+    EXPECT_EQ(helper->CheckUnlock("Lioth", 1), StoryModeHelper::kNodeCompleted);
     EXPECT_EQ(helper->GetCurrentPosition(), 2);
     const ZSprite* opponent = scene->GetPlayerByNum(3);
     ASSERT_NE(opponent, nullptr);
@@ -181,9 +185,15 @@ TEST_F(StoryRoad, AFightNodeOfTheTableStartsItsFightAndItsWinTheNextScene) {
         << mRoad.Stack() << " state " << scene->mSceneState << " match "
         << scene->mFight.mMatchState;
     EXPECT_EQ(helper->CheckUnlock("Brasca", 2), StoryModeHelper::kNodeCompleted);
+    // The next chapter's scene plays; it is completed when it ends.
+    EXPECT_EQ(helper->GetCurrentPosition(), 3);
+    EXPECT_EQ(helper->GetCurrentSceneFile(), "story/chapter2.txt");
+    EXPECT_EQ(helper->CheckUnlock("Brasca", 3), StoryModeHelper::kNodeUnlocked);
+    mRoad.Frames(60);
+    mRoad.Press(kReturn);
+    ASSERT_TRUE(mRoad.FramesUntil([&] { return !mRoad.OnStack("CutsceneGeneral2013"); }, 300));
     EXPECT_EQ(helper->CheckUnlock("Brasca", 3), StoryModeHelper::kNodeCompleted);
     EXPECT_EQ(helper->GetCurrentPosition(), 4);
-    EXPECT_TRUE(helper->IsContinuing());
 }
 
 TEST_F(StoryRoad, ALostStoryFightsWayToTheMainMenuLeavesTheTableOfContents) {

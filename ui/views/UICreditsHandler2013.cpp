@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
 
 #include "include_Z/Character/ZInput.h"
+#include "include_Z/Modes/StoryModeHelper.h"
+#include "include_Z/Modes/StoryProgress.h"
 #include "include_Z/Sound/SoundEffect.h"
+#include "system/SaveData.h"
+#include "system/ZOutput.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Matrix4.h"
 #include "ui/runtime/RemapData.h"
@@ -57,6 +64,7 @@ UICreditsHandler2013::~UICreditsHandler2013() = default;
 
 void UICreditsHandler2013::Init() {
     mReturnToMenu = true;
+    mStoryEnded = false;
     Dodov::Scene* scene = nullptr;
     Context().UI().AddScene(kSceneFile, &scene);
     // The pair is loaded once; the music restarts either way.
@@ -240,8 +248,29 @@ void UICreditsHandler2013::Cleanup() {
         }
     }
     mReturnToMenu = true;
-    // Story progress is not reachable from the screens yet: credits always return, and the
-    // screen below is shown again.
+    UISceneQueries& game = Context().Game();
+    const std::shared_ptr<StoryModeHelper> helper = game.StoryHelper();
+    const bool run = game.FightType() == UISceneQueries::FIGHT_TYPE_STORY ||
+                     game.FightType() == UISceneQueries::FIGHT_TYPE_ARCADE;
+    if (!run || helper == nullptr ||
+        helper->getCurrentNode().position == StoryModeHelper::kNoPosition) {
+        // The main menu's credits: the menu below is shown again.
+        Context().UI().ScheduleRemoveView(1, true);
+        return;
+    }
+    // The credits of a run's node complete it, the last node of its timeline too (the story is
+    // then told), and the story's progress is saved.
+    const std::string timeline = helper->GetCurrentTimeline();
+    const int32_t position = helper->GetCurrentPosition();
+    const bool goesOn = helper->CompleteCurrentNode();
+    StoryProgress::Record(*helper, timeline, position);
+    if (!theSaveData.Save()) {
+        ZOutputFunc("UICreditsHandler2013: the story's progress could not be saved\n");
+    }
+    mReturnToMenu = !goesOn;
+    mStoryEnded = !goesOn && game.FightType() == UISceneQueries::FIGHT_TYPE_STORY;
+    // A story that goes on is carried on by its table of contents below, which starts the next
+    // node hidden; a story that ended leaves it for the main menu.
     Context().UI().ScheduleRemoveView(1, true);
 }
 
@@ -257,11 +286,14 @@ void UICreditsHandler2013::Deinit() {
             this, &UICreditsHandler2013::OnFadeAnimationFirstFrame);
     }
     UISceneQueries& game = Context().Game();
-    if (mReturnToMenu) {
+    if (mStoryEnded) {
+        // The story's screens lie over the main menu: they unwind to it.
+        game.SetFightType(UISceneQueries::FIGHT_TYPE_NONE);
+        game.SetSceneState(UISceneQueries::SCENE_EXIT_TO_MM, true);
+    } else if (mReturnToMenu) {
         game.SetFightType(UISceneQueries::FIGHT_TYPE_NONE);
         game.SetSceneState(UISceneQueries::SCENE_GENERIC_WHERE_TO, true);
-    } else if (game.FightType() == UISceneQueries::FIGHT_TYPE_STORY ||
-               game.FightType() == UISceneQueries::FIGHT_TYPE_ARCADE) {
+    } else if (game.FightType() == UISceneQueries::FIGHT_TYPE_ARCADE) {
         game.SetSkipCharacterSelectAssets(true);
         game.SetSceneState(UISceneQueries::SCENE_CHAR_SELECT, true);
     }

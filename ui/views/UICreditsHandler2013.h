@@ -4,7 +4,9 @@
 // view's "CreditsScroll" animation, each page laid out from clones of the view's setup
 // animations (CreditsRoll gives the slots). Start pauses and resumes (with a notice on the
 // overlay), a held attack button speeds the scroll up, Select leaves; after the last page the
-// screen leaves by itself and the scene goes to its "where to" state. Main thread only.
+// screen leaves by itself. Credits a story or arcade run reached complete its current node and
+// save the story's progress; after a story's end the game unwinds to the main menu, otherwise the
+// scene goes to its "where to" state (or the run goes on). Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -47,4 +49,6 @@ private:
 
     std::shared_ptr<UICreditsPrivate> mPrivate;
     bool mReturnToMenu = true;
+    // The credits ended a story: the game goes back to the main menu.
+    bool mStoryEnded = false;
 };

@@ -1,10 +1,17 @@
 #include "ui/views/UICutsceneTestHandler2013.h"
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
 #include "include_Z/Controls/Controller.h"
 #include "include_Z/Modes/StoryAssets.h"
+#include "include_Z/Modes/StoryModeHelper.h"
+#include "include_Z/Modes/StoryProgress.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "system/LineByLineReader.h"
 #include "system/OptionsContainer.h"
+#include "system/SaveData.h"
 #include "system/ShellSceneHooks.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Label.h"
@@ -76,6 +83,8 @@ void UICutsceneTestHandler2013::Init() {
     }
     mReturnToMenu = true;
     mCompleted = false;
+    mStoryContinues = false;
+    mStoryScene = mScriptName.empty();
     mScriptSceneRequested = false;
     mPlayer.reset();
     mViews = std::make_unique<CutsceneViews>(mView, [this] { CutsceneCompleted(); });
@@ -96,9 +105,12 @@ void UICutsceneTestHandler2013::ReadCutsceneFile(bool useGivenName) {
     const std::string language = StoryScriptReader::VoiceLanguage(
         ShellSceneHooks::Get().JPStoryVoicesExist(), hasChoice ? &nonJp : nullptr);
     settings.voiceEndPause = StoryScriptReader::VoiceEndPause(language);
-    // The story and the gallery both open the screen with their script's name; opened without
-    // one, it reads an empty script and ends at once.
-    mLoadedScript = useGivenName ? mScriptName : std::string();
+    // The gallery names its script; the story's is the current node's (without a story, an
+    // empty script that ends at once).
+    const std::shared_ptr<StoryModeHelper> helper = Context().Game().StoryHelper();
+    mLoadedScript = useGivenName        ? mScriptName
+                    : helper != nullptr ? helper->GetCurrentSceneFile()
+                                        : std::string();
     mScript = StoryScript();
     StoryAssets::sPortraitMax = 0;
     StoryAssets::sCutsceneMax = 0;
@@ -211,11 +223,32 @@ void UICutsceneTestHandler2013::CutsceneCompleted() {
         return;
     }
     mCompleted = true;
-    const bool named = !mScriptName.empty();
-    if (named && Context().Game().FightType() == UISceneQueries::FIGHT_TYPE_GALLERY_CUTSCENE) {
-        mReturnToMenu = false;
+    UISceneQueries& game = Context().Game();
+    const std::shared_ptr<StoryModeHelper> helper = game.StoryHelper();
+    if (!mStoryScene || helper == nullptr) {
+        if (game.FightType() == UISceneQueries::FIGHT_TYPE_GALLERY_CUTSCENE) {
+            mReturnToMenu = false;
+        }
+        Context().UI().ScheduleRemoveView(1, true);
+        return;
     }
-    Context().UI().ScheduleRemoveView(1, named);
+    // The story's node is done once its scene has been seen to the end (or skipped), and kept.
+    const std::string timeline = helper->GetCurrentTimeline();
+    const int32_t position = helper->GetCurrentPosition();
+    const bool goesOn = helper->CompleteCurrentNode();
+    StoryProgress::Record(*helper, timeline, position);
+    if (!theSaveData.Save()) {
+        ZOutputFunc("(CS2013) The story's progress could not be saved\n");
+    }
+    mReturnToMenu = true;
+    if (goesOn && (game.FightType() == UISceneQueries::FIGHT_TYPE_STORY ||
+                   game.FightType() == UISceneQueries::FIGHT_TYPE_ARCADE)) {
+        mReturnToMenu = false;
+        mStoryContinues = true;
+    }
+    // The story's table of contents lies below: shown again, or, when the story goes on, hidden
+    // while it starts the next node itself.
+    Context().UI().ScheduleRemoveView(1, true);
 }
 
 void UICutsceneTestHandler2013::Deinit() {
@@ -236,8 +269,10 @@ void UICutsceneTestHandler2013::Deinit() {
         script->GetScene()->DeactivateView(mScript.viewName.c_str());
         mViews->SetScriptView(nullptr);
     }
+    // A story that goes on is carried on by its table of contents below, not by a state.
     const CutscenePlayer::Exit exit =
-        CutscenePlayer::ExitFor(mReturnToMenu, Context().Game().FightType());
+        mStoryContinues ? CutscenePlayer::Exit{}
+                        : CutscenePlayer::ExitFor(mReturnToMenu, Context().Game().FightType());
     if (exit.fightTypeNone) {
         Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_NONE);
     }

@@ -50,6 +50,10 @@ private:
     bool mLoadingTextures = false;
     bool mReturnToMenu = true;
     bool mCompleted = false;
+    // Opened without a script name: the story's current node, which its end completes.
+    bool mStoryScene = false;
+    // The story's run goes on to the node the end opened.
+    bool mStoryContinues = false;
     bool mScriptSceneRequested = false;
     std::unique_ptr<CutsceneViews> mViews;
     std::unique_ptr<CutscenePlayer> mPlayer;

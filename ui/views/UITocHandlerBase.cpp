@@ -4,6 +4,7 @@
 
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Modes/StoryModeHelper.h"
+#include "include_Z/Modes/StoryProgress.h"
 #include "system/SaveData.h"
 #include "system/ShellSceneHooks.h"
 #include "system/ShellSystemHooks.h"
@@ -41,6 +42,12 @@ std::string NodeCell(int index) {
     return std::string("Node") + (index < 10 ? "0" : "") + std::to_string(index);
 }
 
+// The story table's picture over a node cell, inside its status-coloured frame.
+std::string NodeIconCell(int index) {
+    return std::string("NodeIcon") + (index < 10 ? "0" : "") + std::to_string(index);
+}
+constexpr float kIconInset = 8.0f;
+
 void Move(Dodov::Control* control, float x, float y) {
     if (control != nullptr) {
         control->SetPosition(VectorMath::Vector2{x, y});
@@ -51,6 +58,32 @@ void SetPicture(Dodov::View* view, const char* name, const char* texture) {
     if (auto* sprite = dynamic_cast<Dodov::Sprite*>(view->GetControl(name))) {
         sprite->SetTexture(texture, 0, 0);
     }
+}
+
+// A sprite showing the scene's picture `texture`; a picture the scene does not declare leaves the
+// sprite hidden rather than a blank square.
+void ShowPicture(Dodov::View* view, const std::string& name, const std::string& texture) {
+    auto* sprite = dynamic_cast<Dodov::Sprite*>(view->GetControl(name.c_str()));
+    if (sprite == nullptr || view->GetScene() == nullptr) {
+        return;
+    }
+    const bool declared =
+        !texture.empty() && view->GetScene()->GetTextureID(texture.c_str()) != 0xFFFFFFFFu;
+    if (declared) {
+        sprite->SetTexture(texture.c_str(), 0, 0);
+    }
+    sprite->SetColor(declared ? 0xFFFFFFFFu : 0u);
+}
+
+// The story node's picture on its cell: its own picture for its status when the node names one,
+// else the icon of its story's fighter.
+std::string NodeIcon(const StoryModeHelper::storyNode& node,
+                     const StoryModeHelper::CharacterTimeline& timeline, bool completed) {
+    const std::string& own = completed ? node.nodeCompletedImg : node.nodeUnlockedImg;
+    if (!own.empty()) {
+        return own;
+    }
+    return timeline.icon.empty() ? std::string() : "Textures/charselect/" + timeline.icon + ".png";
 }
 
 void SetLabel(Dodov::View* view, const char* name, const std::string& key) {
@@ -136,7 +169,12 @@ void UITocHandlerBase::OnAnimationEnded(void*, uint32_t id) {
 }
 
 void UITocHandlerBase::BuildGrid(StoryModeHelper* helper) {
-    mKind == TocLayout::Kind::Story ? helper->LoadStoryMode() : helper->LoadTrainingMode(mTrials);
+    if (mKind == TocLayout::Kind::Story) {
+        helper->LoadStoryMode();
+        StoryProgress::Restore(helper);
+    } else {
+        helper->LoadTrainingMode(mTrials);
+    }
     if (mKind == TocLayout::Kind::Training) {
         // The saved marks land on nodes the status table holds, which the first pass fills; the
         // second opens what the marks complete.
@@ -170,11 +208,15 @@ void UITocHandlerBase::BuildGrid(StoryModeHelper* helper) {
     int cell = 0;
     for (const auto& column : mLayout.Columns()) {
         for (const auto& node : column) {
+            const bool completed = helper->CheckUnlock(node.timelineName, node.position) ==
+                                   StoryModeHelper::kNodeCompleted;
             if (Dodov::Sprite* sprite = cell < kNodeCells ? Cell(mView, NodeCell(cell)) : nullptr) {
-                sprite->SetColor(helper->CheckUnlock(node.timelineName, node.position) ==
-                                         StoryModeHelper::kNodeCompleted
-                                     ? kCompletedColour
-                                     : kUnlockedColour);
+                sprite->SetColor(completed ? kCompletedColour : kUnlockedColour);
+            }
+            if (mKind == TocLayout::Kind::Story && cell < kNodeCells) {
+                ShowPicture(mView, NodeIconCell(cell),
+                            NodeIcon(helper->getStoryNode(node.timelineName, node.position),
+                                     helper->getTimelineByCharacter(node.timelineName), completed));
             }
             ++cell;
         }
@@ -202,6 +244,11 @@ void UITocHandlerBase::Place() {
             if (cell < kNodeCells) {
                 const TocLayout::Point p = mLayout.NodePosition(c, n);
                 Move(mView->GetControl(NodeCell(cell).c_str()), p.x, p.y);
+                if (mKind == TocLayout::Kind::Story) {
+                    Move(mView->GetControl(NodeIconCell(cell).c_str()),
+                         p.x == TocLayout::kHidden ? p.x : p.x + kIconInset,
+                         p.y == TocLayout::kHidden ? p.y : p.y + kIconInset);
+                }
             }
             ++cell;
         }
@@ -212,6 +259,7 @@ void UITocHandlerBase::Place() {
     }
     for (; cell < kNodeCells; ++cell) {
         Move(mView->GetControl(NodeCell(cell).c_str()), TocLayout::kHidden, TocLayout::kHidden);
+        Move(mView->GetControl(NodeIconCell(cell).c_str()), TocLayout::kHidden, TocLayout::kHidden);
     }
     const TocLayout::Point at = mLayout.NodePosition(mLayout.CursorColumn(), mLayout.CursorNode());
     // The story's highlight frames the cell; the training's lies on it.
@@ -226,6 +274,11 @@ void UITocHandlerBase::Place() {
         SetLabel(mView, "InfoDisplay", node.displayText);
         SetLabel(mView, "TutTitle", node.displayName);
         SetLabel(mView, "ChapterTitle", helper->getTimelineByCharacter(id->timelineName).name);
+        if (mKind == TocLayout::Kind::Story) {
+            ShowPicture(mView, "PreviewImg",
+                        node.previewImg.empty() ? std::string()
+                                                : "Textures/Story/" + node.previewImg + ".png");
+        }
         if (mKind == TocLayout::Kind::Training &&
             ShellSceneHooks::Get().CopiesImportantTextToClipboard()) {
             // With clipboard output on, the focused node's chapter, title and description.
@@ -406,7 +459,11 @@ void UITocHandlerBase::StartNode(StoryModeHelper* helper) {
                                                           ? UISceneQueries::FIGHT_TYPE_STORY
                                                           : UISceneQueries::FIGHT_TYPE_TRIALS);
     } else if (node.type == StoryModeHelper::kNodeNewScene && mKind == TocLayout::Kind::Story) {
-        PlayStoryScene(helper, *id, node.fileName);
+        PlayStoryScene(helper, node.fileName);
+    } else if (node.type == StoryModeHelper::kNodeCredits && mKind == TocLayout::Kind::Story) {
+        // The story's credits: the scene's where-to state opens them for the current node.
+        Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_STORY);
+        Context().Game().SetSceneState(UISceneQueries::SCENE_GENERIC_WHERE_TO, true);
     } else {
         ZOutputFunc("The node %s %d is neither a fight nor a story scene; nothing starts\n",
                     id->timelineName.c_str(), id->position);
@@ -415,13 +472,13 @@ void UITocHandlerBase::StartNode(StoryModeHelper* helper) {
     mUpdateDisabled = true;
 }
 
-void UITocHandlerBase::PlayStoryScene(StoryModeHelper* helper, const TocLayout::Node& id,
-                                      const std::string& fileName) {
-    // When the scene opens exactly one node, the table comes back hidden after it and starts
-    // that node.
-    helper->CompleteSceneNode(id.timelineName, id.position);
+void UITocHandlerBase::PlayStoryScene(StoryModeHelper* helper, const std::string& fileName) {
+    // The cutscene player reads the current node's script from the helper and marks the node
+    // completed when it ends; when that opens exactly one node, the table comes back hidden after
+    // it and starts that node. The story's scripts lie in their own folder.
+    helper->SetCurrentSceneFile("story/" + fileName);
     Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_STORY);
-    Context().UI().SetNextScene("CutsceneCommon.gbs", "CutsceneGeneral2013", "story/" + fileName);
+    Context().UI().SetNextScene("CutsceneCommon.gbs", "CutsceneGeneral2013");
 }
 
 void UITocHandlerBase::Deinit() {

@@ -3,9 +3,11 @@
 // and "TrainingMode_TOC_New" of "TableOfContents.gbs"): the grid of the story-mode helper's shown
 // nodes (TocLayout) drawn with a pool of the view's node cells, a highlight and a preview of the
 // node under the cursor; the cursor moves one step per press, Select leaves, an attack starts
-// the node (a fight file through character select, a story scene through the cutscene player). When
-// the helper says a run goes on, the screen stays hidden and starts the node itself: the current
-// one (story) or the next one not completed (training). Main thread only.
+// the node (a fight file through character select, a story scene through the cutscene player, the
+// story's credits through the scene's where-to state). The story's cells show their fighter's
+// icon inside a frame of the node's status colour, and its preview the node's picture. When the
+// helper says a run goes on, the screen stays hidden and starts the node itself: the current one
+// (story) or the next one not completed (training). Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -38,9 +40,8 @@ private:
     void BuildGrid(StoryModeHelper* helper);
     void Place();
     void StartNode(StoryModeHelper* helper);
-    // A story "NewScene" node: marks it seen, readies the run to go on and opens its cutscene.
-    void PlayStoryScene(StoryModeHelper* helper, const TocLayout::Node& id,
-                        const std::string& fileName);
+    // A story "NewScene" node: opens the cutscene player on its script.
+    void PlayStoryScene(StoryModeHelper* helper, const std::string& fileName);
     void Step(const ZInput* input);
 
     TocLayout::Kind mKind;

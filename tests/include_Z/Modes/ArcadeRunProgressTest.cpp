@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "include_Z/Modes/StoryProgress.h"
 #include "platform/steam_api.h"
 #include "system/SaveData.h"
 #include "system/ShellDataHooks.h"
@@ -113,9 +114,51 @@ TEST_F(ArcadeRunProgressTest, AWonStoryFightLeavesTheArcadeRunOfItsFighterAlone)
     EXPECT_EQ(story.CheckUnlock("Brasca", 2), StoryModeHelper::kNodeCompleted);
     EXPECT_EQ(won.next, (StoryModeHelper::nodeIdentifier{"Brasca", 3}));
     EXPECT_EQ(theSaveData.Get(ArcadeRunProgress::ProgressKey("Brasca")), "1");
+    // The story keeps its own progress, saved with the win.
+    EXPECT_EQ(theSaveData.Get(StoryProgress::ProgressKey("Brasca")), "2");
     Restart();
     ASSERT_TRUE(ArcadeRunProgress::Resume(&helper, "Brasca"));
     EXPECT_EQ(helper.GetCurrentPosition(), 2);
+    // The arcade table takes nothing of the story's progress.
+    StoryProgress::Restore(&helper);
+    EXPECT_NE(helper.CheckUnlock("Brasca", 2), StoryModeHelper::kNodeCompleted);
+}
+
+TEST_F(ArcadeRunProgressTest, TheStorysProgressComesBackAfterARestart) {
+    StoryModeHelper story;
+    story.LoadStoryMode();
+    for (int32_t position : {3, 1, 3, 2}) {
+        StoryProgress::Record(story, "Brasca", position);
+    }
+    StoryProgress::Record(helper, "Lioth", 1);  // an arcade table's node is no story's progress
+    ASSERT_TRUE(theSaveData.Save());
+    EXPECT_EQ(theSaveData.Get(StoryProgress::ProgressKey("Brasca")), "1 2 3");
+    EXPECT_EQ(theSaveData.Get(StoryProgress::ProgressKey("Lioth")), "");
+    // A position the table does not have and a malformed word are ignored.
+    theSaveData.Set(StoryProgress::ProgressKey("Vesk"), "1 x 99");
+    ASSERT_TRUE(theSaveData.Save());
+    Restart();
+    StoryModeHelper again;
+    again.LoadStoryMode();
+    StoryProgress::Restore(&again);
+    again.CheckAllNodesForUnlock();
+    const struct {
+        const char* timeline;
+        int32_t position;
+        int32_t status;
+    } kCases[] = {
+        {"Brasca", 1, StoryModeHelper::kNodeCompleted},
+        {"Brasca", 3, StoryModeHelper::kNodeCompleted},
+        {"Brasca", 4, StoryModeHelper::kNodeUnlocked},
+        {"Brasca", 5, 0},
+        {"Vesk", 1, StoryModeHelper::kNodeCompleted},
+        {"Lioth", 1, StoryModeHelper::kNodeUnlocked},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(again.CheckUnlock(c.timeline, c.position), c.status)
+            << c.timeline << " " << c.position;
+    }
+    EXPECT_EQ(again.GetNodeStatus().at("Vesk").count(99), 0u);
 }
 
 }  // namespace

@@ -233,6 +233,33 @@ TEST_F(StoryModeHelperTest, WouldBeUnlockedNodesCountOnlyFullyMetConditions) {
     EXPECT_EQ(list, (std::vector<Id>{{"kept", 9}, {"T", 4}}));
 }
 
+TEST_F(StoryModeHelperTest, AnEndedNodeIsCompletedAndGoesOnOnlyToOneOpenedNode) {
+    // T 1 opens T 2 alone; T 2 opens T 3 and U 1; T 3 opens nothing; U 2 is its timeline's last
+    // node and would open T 4.
+    LoadTraining({{"T", Fight(1) + Fight(2, {"T 1"}) + Fight(3, {"T 2"}) + Fight(4, {"U 2"})},
+                  {"U", Fight(1, {"T 2"}) + Fight(2, {"U 1"})}});
+    const struct {
+        Id ended;
+        bool goesOn;
+        Id current;
+    } kCases[] = {
+        {{"T", 1}, true, {"T", 2}},
+        {{"T", 2}, false, {"T", 2}},
+        {{"T", 3}, false, {"T", 3}},
+        {{"U", 2}, false, {"U", 2}},
+    };
+    for (const auto& c : kCases) {
+        helper.SetCurrentNode(c.ended.timelineName, c.ended.position);
+        helper.SetContinuing(false);
+        EXPECT_EQ(helper.CompleteCurrentNode(), c.goesOn)
+            << c.ended.timelineName << c.ended.position;
+        EXPECT_EQ(helper.CheckUnlock(c.ended.timelineName, c.ended.position),
+                  StoryModeHelper::kNodeCompleted);
+        EXPECT_EQ((Id{helper.GetCurrentTimeline(), helper.GetCurrentPosition()}), c.current);
+        EXPECT_EQ(helper.IsContinuing(), c.goesOn);
+    }
+}
+
 TEST_F(StoryModeHelperTest, SaveDataMarksAndGroupChecks) {
     LoadTraining({{"Basics", Fight(1) + Fight(2, {"Basics 1"})},
                   {"specials1", Fight(1)},

@@ -260,16 +260,26 @@ TEST_F(Screens, StoryTableOfContentsShowsItsGridAndStartsTheChosenFight) {
     EXPECT_EQ(layout.Columns()[0].size(), 2u);
     const CapturedPixels shown = DrawUi(&ui);
     WritePng(TestOutputPath("UIStoryModeTOCHandlerGL"), shown);
-    // Brasca's seen scene in green, the other chapters' openings in amber.
-    auto cell = [&](int column, int node, uint32_t rgb) {
+    // Brasca's seen scene framed in green, the other chapters' openings in amber; inside each
+    // frame its story's fighter icon, not the frame's colour.
+    auto frame = [&](int column, int node, uint32_t rgb) {
+        const TocLayout::Point at = layout.NodePosition(column, node);
+        const int x = static_cast<int>(at.x);
+        const int y = static_cast<int>(at.y);
+        return CountNear(shown, x, y, x + 64, y + 64, rgb, 8) -
+               CountNear(shown, x + 8, y + 8, x + 56, y + 56, rgb, 8);
+    };
+    auto inside = [&](int column, int node, uint32_t rgb) {
         const TocLayout::Point at = layout.NodePosition(column, node);
         const int x = static_cast<int>(at.x);
         const int y = static_cast<int>(at.y);
         return CountNear(shown, x + 8, y + 8, x + 56, y + 56, rgb, 8);
     };
-    EXPECT_GT(cell(0, 0, 0x30A050u), 2000);
-    EXPECT_GT(cell(0, 1, 0xC08030u), 2000);
-    EXPECT_GT(cell(3, 0, 0xC08030u), 2000);
+    EXPECT_GT(frame(0, 0, 0x30A050u), 1500);
+    EXPECT_GT(frame(0, 1, 0xC08030u), 1500);
+    EXPECT_GT(frame(3, 0, 0xC08030u), 1500);
+    EXPECT_LT(inside(0, 0, 0x30A050u), 1000);
+    EXPECT_LT(inside(3, 0, 0xC08030u), 1000);
     Tap(&ui, ZInput::kDirForward);
     EXPECT_EQ(layout.CursorColumn(), 1);
     Tap(&ui, ZInput::kDirBack);

@@ -1,16 +1,22 @@
 // The credits on a real context with the game's built "Credits.gbs", credits files, font and
 // texts: the first page fades in and scrolls, Start pauses and resumes without advancing the
-// pages, Select leaves, and left alone the credits play every page once and leave by themselves.
+// pages, Select leaves, and left alone the credits play every page once and leave by themselves;
+// a story run's credits complete its node and send the game on or back to the main menu.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "include_Z/Character/ZInput.h"
+#include "include_Z/Modes/StoryModeHelper.h"
+#include "include_Z/Modes/StoryProgress.h"
+#include "system/SaveData.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/ui/views/ScreenGLSupport.h"
@@ -33,7 +39,9 @@ public:
 
 class Screen {
 public:
-    Screen() : mContext(1280, 720, BuiltUiContent()) {
+    // The UI packages by default; the story's tables come with "characters-ruvur".
+    explicit Screen(std::initializer_list<const char*> packages = {"ui-win", "ui"})
+        : mContext(1280, 720, BuiltPackages(packages)) {
         mLocalizer.LoadLocalization();
         VantorelleScreens::Register();
         for (ZInput& input : mInputs) {
@@ -154,6 +162,89 @@ TEST(UICreditsHandler2013GL, LeftAloneEveryPagePlaysOnceAndTheScreenLeaves) {
         EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global ");
         EXPECT_GT(frames, 500);  // two plays of the scroll
         ui.DeinitViews();
+    }
+}
+
+// A story run's credits: the game's story helper stands on the credits' node.
+class StoryGame final : public UISceneQueries {
+public:
+    int FightType() const override { return mFightType; }
+    void SetFightType(int type) override { mFightType = type; }
+    void SetSceneState(int state, bool) override { mState = state; }
+    std::shared_ptr<StoryModeHelper> StoryHelper() override { return mHelper; }
+    int mFightType = FIGHT_TYPE_STORY;
+    int mState = -1;
+    std::shared_ptr<StoryModeHelper> mHelper = std::make_shared<StoryModeHelper>();
+};
+
+TEST(UICreditsHandler2013GL, ARunsCreditsCompleteItsNodeAndSayWhereTheGameGoes) {
+    Screen screen({"ui-win", "ui", "characters-ruvur"});
+    const struct {
+        const char* what;
+        int fightType;
+        StoryModeHelper::nodeIdentifier node;
+        bool completed;
+        StoryModeHelper::nodeIdentifier current;
+        int state;
+        int fightTypeAfter;
+    } kCases[] = {
+        // The last node of a story: told; the story's screens unwind to the main menu.
+        {"story's end",
+         UISceneQueries::FIGHT_TYPE_STORY,
+         {"Lioth", 4},
+         true,
+         {"Lioth", 4},
+         UISceneQueries::SCENE_EXIT_TO_MM,
+         UISceneQueries::FIGHT_TYPE_NONE},
+        // A node that opens one more: the run goes on to it from the table below.
+        {"story goes on",
+         UISceneQueries::FIGHT_TYPE_STORY,
+         {"Brasca", 7},
+         true,
+         {"Brasca", 8},
+         -1,
+         UISceneQueries::FIGHT_TYPE_STORY},
+        // The main menu's credits change no story.
+        {"main menu",
+         UISceneQueries::FIGHT_TYPE_NONE,
+         {"Lioth", 4},
+         false,
+         {"Lioth", 4},
+         UISceneQueries::SCENE_GENERIC_WHERE_TO,
+         UISceneQueries::FIGHT_TYPE_NONE},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        StoryGame game;
+        game.mFightType = c.fightType;
+        game.mHelper->LoadStoryMode();
+        ASSERT_EQ(game.mHelper->getStoryNode(c.node.timelineName, c.node.position).position,
+                  c.node.position);
+        game.mHelper->SetCurrentNode(c.node.timelineName, c.node.position);
+        {
+            VantorelleUI ui;
+            ui.Init(&game);
+            ui.AddView("Global");
+            ui.AddView("CreditsNormal");
+            screen.Frames(&ui, 70);
+            ASSERT_NE(Credits(&ui), nullptr);
+            screen.Press(&ui, ZInput::kSelect);
+            screen.Frames(&ui, 2);
+            EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global ");
+            ui.DeinitViews();
+        }
+        EXPECT_EQ(game.mHelper->CheckUnlock(c.node.timelineName, c.node.position) ==
+                      StoryModeHelper::kNodeCompleted,
+                  c.completed);
+        EXPECT_EQ((StoryModeHelper::nodeIdentifier{game.mHelper->GetCurrentTimeline(),
+                                                   game.mHelper->GetCurrentPosition()}),
+                  c.current);
+        EXPECT_EQ(game.mHelper->IsContinuing(), c.current.position != c.node.position);
+        EXPECT_EQ(game.mState, c.state);
+        EXPECT_EQ(game.mFightType, c.fightTypeAfter);
+        EXPECT_EQ(theSaveData.Get(StoryProgress::ProgressKey(c.node.timelineName)),
+                  c.completed ? std::to_string(c.node.position) : "");
+        theSaveData.Set(StoryProgress::ProgressKey(c.node.timelineName), "");
     }
 }
 

@@ -227,7 +227,7 @@ TEST(UICutsceneTestHandler2013GL, TheHarborChapterShowsItsBackdropAndThreeSpeake
 }
 
 // A story table's scene node: the cutscene plays its script over the table; once skipped, the
-// table comes back hidden and starts the fight the seen scene opened.
+// node is completed and the table comes back hidden and starts the fight the seen scene opened.
 class StoryRun final : public UISceneQueries {
 public:
     int SceneState() const override { return state; }
@@ -283,8 +283,11 @@ TEST(UICutsceneTestHandler2013GL, AStoryTablesSceneNodePlaysItsCutsceneThenTheSt
     ASSERT_NE(cutscene, nullptr) << ui.GetAllUIHandlerNames();
     EXPECT_EQ(cutscene->Script().sceneName, "StoryYard");
     EXPECT_TRUE(game.tocFights.empty());
-    EXPECT_EQ(game.helper->CheckUnlock("Brasca", 1), StoryModeHelper::kNodeCompleted);
-    EXPECT_EQ(game.helper->GetCurrentPosition(), 2);
+    // The node's scene plays from the helper's current scene file; it is completed only once the
+    // scene has ended.
+    EXPECT_EQ(game.helper->GetCurrentSceneFile(), "story/chapter1.txt");
+    EXPECT_EQ(game.helper->CheckUnlock("Brasca", 1), StoryModeHelper::kNodeUnlocked);
+    EXPECT_EQ(game.helper->GetCurrentPosition(), 1);
     WritePng(TestOutputPath("story-toc-scene"), DrawUi(&ui));
 
     world.shell.input.OnKeyDown(13, false);  // Start skips the rest
@@ -292,6 +295,7 @@ TEST(UICutsceneTestHandler2013GL, AStoryTablesSceneNodePlaysItsCutsceneThenTheSt
     world.shell.input.OnKeyUp(13, false);
     frames(60);
     EXPECT_EQ(ui.GetActiveView("CutsceneGeneral2013"), nullptr);
+    EXPECT_EQ(game.helper->CheckUnlock("Brasca", 1), StoryModeHelper::kNodeCompleted);
     ASSERT_EQ(game.tocFights.size(), 1u) << ui.GetAllUIHandlerNames();
     EXPECT_EQ(game.tocFights[0],
               "storymode/fights/brasca_1.fgt " + std::to_string(UISceneQueries::FIGHT_TYPE_STORY));
