@@ -35,6 +35,7 @@ constexpr int kReturn = 13;
 constexpr int kUp = 38;
 constexpr int kLeft = 37;
 constexpr int kRight = 39;
+constexpr int kDown = 40;
 constexpr int kJab = 65;  // player 1's light punch
 constexpr int kLifebar = 64;
 
@@ -71,8 +72,8 @@ public:
             << road.Stack() << " state " << scene->mSceneState;
         ASSERT_TRUE(road.FramesUntil([&] { return scene->mFight.mMatchState == 7; }, 900));
     }
-    // A team of two: Brasca, then the fighter to the right of the cursor's start, each confirmed
-    // through its colour and assist steps; then the stage. The picked team, point first.
+    // A team of two: Brasca, then the next fighter down the grid, each confirmed through its
+    // colour and assist steps; then the stage. The picked team, point first.
     std::vector<std::string> PickTeamOfTwoAndFight() {
         road.Frames(30);
         const CharSelect& select = scene->mCharSelect;
@@ -82,16 +83,19 @@ public:
         };
         road.Press(kJab);  // the team size starts at two
         road.Press(kLeft);
-        for (int member = 0; member < 2; ++member) {
-            if (member == 1) {
-                road.Press(kRight);
-                road.Press(kRight);
-            }
-            for (int press = 0; press < 8 && !done(member); ++press) {
-                road.Press(kJab);
-            }
-            EXPECT_TRUE(done(member)) << "member " << member << " is not picked";
+        for (int press = 0; press < 8 && !done(0); ++press) {
+            road.Press(kJab);
         }
+        EXPECT_TRUE(done(0)) << "member 0 is not picked";
+        // The second: the cursor goes down the grid to the next fighter it can pick.
+        for (int step = 0; step < 8 && select.GetInfo(0, 1)->mState == SLOT_PICK_FIGHTER; ++step) {
+            road.Press(kDown);
+            road.Press(kJab);
+        }
+        for (int press = 0; press < 8 && !done(1); ++press) {
+            road.Press(kJab);
+        }
+        EXPECT_TRUE(done(1)) << "member 1 is not picked";
         std::vector<std::string> team = Team(0);
         for (int press = 0; press < 8 && scene->mSceneState == Scene::SCENE_CHAR_SELECT; ++press) {
             road.Press(kJab);
@@ -122,6 +126,21 @@ public:
             }
         }
         return names;
+    }
+    // Side 1 walks in and jabs; then every member of side 2's team is knocked out.
+    void KnockOutSide2() {
+        GameState::pInput->OnKeyDown(kRight, false);
+        road.Frames(60);
+        road.Press(kJab, 10);
+        GameState::pInput->OnKeyUp(kRight, false);
+        for (int slot = 3; slot < 6; ++slot) {
+            if (ZSprite* s = scene->GetCharacter(slot)) {
+                s->SetSlot(kLifebar, 0.0f);
+            }
+        }
+        ASSERT_TRUE(road.FramesUntil(
+            [&] { return scene->mSceneState == Scene::SCENE_ARCADE_FIGHT_END; }, 1500))
+            << road.Stack() << " state " << scene->mSceneState;
     }
     // The clock runs out with side 2 behind on life: side 1 wins the round on time.
     void RunOutTheClock() {
@@ -258,10 +277,11 @@ TEST(ArcadeRunRoadGL, EveryFightOfTheRunIsFoughtByTheTeamPicked) {
         EXPECT_EQ(a.Fighters(1)[0], opponents[fight]);
         EXPECT_TRUE(a.scene->mUsingAI);
         if (fight == 1) {
+            a.road.Frames(40);
             WritePng(TestOutputPath("arcade-team-fight2"), ReadWindowPixels(0, 0, 1280, 720));
             ASSERT_NO_FATAL_FAILURE(a.RunOutTheClock());
         } else {
-            ASSERT_NO_FATAL_FAILURE(a.Decide(true));
+            ASSERT_NO_FATAL_FAILURE(a.KnockOutSide2());
         }
         if (fight == 2) {
             break;
