@@ -1,6 +1,7 @@
 #include "include_Z/Scene/SceneUIQueries.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "include_Z/Character/SpriteData.h"
@@ -17,6 +18,7 @@
 #include "system/Network/LobbyMessages.h"
 #include "system/Network/NetworkLobbyServices.h"
 #include "system/SaveData.h"
+#include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
 
@@ -131,6 +133,10 @@ void SceneUIQueries::FillComputerTeam() {
     CharSelect& select = mScene->mCharSelect;
     // An arcade run fights the opponents its table's current node names.
     if (mScene->mFightType == Scene::FIGHT_TYPE_ARCADE && !mScene->mSurvival.active) {
+        // The run's team: every later fight of the run is fought by it.
+        for (int member = 0; member < CharSelect::kSlotsPerSide; ++member) {
+            mScene->mRoundStartInfos[static_cast<size_t>(member)] = *select.GetInfo(0, member);
+        }
         const CharSelect::InfoStruct* point = select.GetInfo(0, 0);
         const std::string file = mScene->mStoryRuns.ArcadeNodeFightFile(
             point != nullptr && point->mCharacterFile != nullptr ? point->mCharacterFile->mListName
@@ -164,6 +170,25 @@ void SceneUIQueries::FillComputerTeam() {
         int character = -1;
         mScene->mRandomChoice.MakeRandomCharacter(select.GetTeams(), side, slot, character);
     }
+}
+
+bool SceneUIQueries::KeepRunTeam() {
+    const StoryModeHelper* helper = mScene->mStoryRuns.Helper().get();
+    const CharSelect::InfoStruct& point = mScene->mRoundStartInfos[0];
+    if (mScene->mFightType != Scene::FIGHT_TYPE_ARCADE || mScene->mSurvival.active ||
+        helper == nullptr || !helper->IsContinuing() ||
+        helper->GetLoadedTable() != StoryModeHelper::kTableRandom ||
+        point.mCharacterFile == nullptr) {
+        return false;
+    }
+    std::array<CharSelect::Team, CharSelect::kNumSides> teams{};
+    for (int member = 0; member < CharSelect::kSlotsPerSide; ++member) {
+        teams[0][member] = mScene->mRoundStartInfos[static_cast<size_t>(member)];
+    }
+    mScene->mCharSelect.SetInfo(teams.data());
+    ZOutputFunc("SceneUIQueries: the arcade run goes on with its team, %s on point\n",
+                point.mCharacterFile->mListName.c_str());
+    return true;
 }
 
 void SceneUIQueries::ResetGamesWon() {

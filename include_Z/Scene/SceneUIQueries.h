@@ -38,6 +38,7 @@ public:
     bool IsReplayPlayback() const override;
     bool LocalIsPlayer2() const override;
     void FillComputerTeam() override;
+    bool KeepRunTeam() override;
     void ResetGamesWon() override;
     void StartInputRecording() override;
     OptionsContainer* VideoSettings() override;

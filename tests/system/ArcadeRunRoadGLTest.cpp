@@ -6,6 +6,7 @@
 // taking the losing side's life once the fight is under way; the player plays it with keys.
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/OwnSaves.h"
+#include "ui/views/CharSelectStates.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ constexpr int kReturn = 13;
 constexpr int kUp = 38;
 constexpr int kLeft = 37;
 constexpr int kRight = 39;
+constexpr int kDown = 40;
 constexpr int kJab = 65;  // player 1's light punch
 constexpr int kLifebar = 64;
 
@@ -68,6 +71,89 @@ public:
         ASSERT_TRUE(road.FramesUntil([&] { return scene->mSceneState == Scene::SCENE_FIGHT; }, 900))
             << road.Stack() << " state " << scene->mSceneState;
         ASSERT_TRUE(road.FramesUntil([&] { return scene->mFight.mMatchState == 7; }, 900));
+    }
+    // A team of two: Brasca, then the next fighter down the grid, each confirmed through its
+    // colour and assist steps; then the stage. The picked team, point first.
+    std::vector<std::string> PickTeamOfTwoAndFight() {
+        road.Frames(30);
+        const CharSelect& select = scene->mCharSelect;
+        auto done = [&](int member) {
+            const CharSelect::InfoStruct* slot = select.GetInfo(0, member);
+            return slot->mState == SLOT_DONE;
+        };
+        road.Press(kJab);  // the team size starts at two
+        road.Press(kLeft);
+        for (int press = 0; press < 8 && !done(0); ++press) {
+            road.Press(kJab);
+        }
+        EXPECT_TRUE(done(0)) << "member 0 is not picked";
+        // The second: the cursor goes down the grid to the next fighter it can pick.
+        for (int step = 0; step < 8 && select.GetInfo(0, 1)->mState == SLOT_PICK_FIGHTER; ++step) {
+            road.Press(kDown);
+            road.Press(kJab);
+        }
+        for (int press = 0; press < 8 && !done(1); ++press) {
+            road.Press(kJab);
+        }
+        EXPECT_TRUE(done(1)) << "member 1 is not picked";
+        std::vector<std::string> team = Team(0);
+        for (int press = 0; press < 8 && scene->mSceneState == Scene::SCENE_CHAR_SELECT; ++press) {
+            road.Press(kJab);
+        }
+        EXPECT_TRUE(road.FramesUntil([&] { return scene->mSceneState == Scene::SCENE_FIGHT; }, 900))
+            << road.Stack() << " state " << scene->mSceneState;
+        EXPECT_TRUE(road.FramesUntil([&] { return scene->mFight.mMatchState == 7; }, 900));
+        return team;
+    }
+    // The fighters of side `side`'s team, point first.
+    std::vector<std::string> Team(int side) const {
+        std::vector<std::string> names;
+        for (int member = 0; member < 3; ++member) {
+            const CharSelect::InfoStruct* slot = scene->mCharSelect.GetInfo(side, member);
+            if (slot->mState != SLOT_EMPTY && slot->mCharacterFile != nullptr) {
+                names.push_back(slot->mCharacterFile->mListName);
+            }
+        }
+        return names;
+    }
+    // The fighters in side `side`'s team slots of the running fight.
+    std::vector<std::string> Fighters(int side) const {
+        std::vector<std::string> names;
+        for (int slot = side * 3; slot < side * 3 + 3; ++slot) {
+            const ZSprite* s = scene->GetCharacter(slot);
+            if (s != nullptr && s->mData != nullptr) {
+                names.push_back(s->mData->getNameString());
+            }
+        }
+        return names;
+    }
+    // Side 1 walks in and jabs; then every member of side 2's team is knocked out.
+    void KnockOutSide2() {
+        GameState::pInput->OnKeyDown(kRight, false);
+        road.Frames(60);
+        road.Press(kJab, 10);
+        GameState::pInput->OnKeyUp(kRight, false);
+        for (int slot = 3; slot < 6; ++slot) {
+            if (ZSprite* s = scene->GetCharacter(slot)) {
+                s->SetSlot(kLifebar, 0.0f);
+            }
+        }
+        ASSERT_TRUE(road.FramesUntil(
+            [&] { return scene->mSceneState == Scene::SCENE_ARCADE_FIGHT_END; }, 1500))
+            << road.Stack() << " state " << scene->mSceneState;
+    }
+    // The clock runs out with side 2 behind on life: side 1 wins the round on time.
+    void RunOutTheClock() {
+        for (int slot = 3; slot < 6; ++slot) {
+            if (ZSprite* s = scene->GetCharacter(slot)) {
+                s->SetSlot(kLifebar, s->Slot(kLifebar) * 0.5f);
+            }
+        }
+        scene->mFight.mRoundTimer = 2 * 125;
+        ASSERT_TRUE(road.FramesUntil(
+            [&] { return scene->mSceneState == Scene::SCENE_ARCADE_FIGHT_END; }, 1500))
+            << road.Stack() << " state " << scene->mSceneState;
+        EXPECT_EQ(scene->mFight.mRoundResult, Scene::ROUND_RESULT_P1_TIMEOUT);
     }
     std::string Opponent() const {
         const ZSprite* s = scene->GetPlayerByNum(3);
@@ -124,7 +210,7 @@ TEST(ArcadeRunRoadGL, ThreeFightsWithARestartGoOnWhereTheRunStopped) {
         ASSERT_TRUE(a.road.FramesUntil([&] { return a.scene->mFight.mMatchState == 7; }, 900));
         EXPECT_EQ(a.Opponent(), "Lioth");
 
-        // Won twice: each win is saved and the next opponent follows the character select.
+        // Won twice: each win is saved and the next opponent follows, fought by the same team.
         const char* const next[] = {"Maelis", "Teodra"};
         for (int fight = 0; fight < 2; ++fight) {
             SCOPED_TRACE(fight);
@@ -135,7 +221,14 @@ TEST(ArcadeRunRoadGL, ThreeFightsWithARestartGoOnWhereTheRunStopped) {
                 [&] { return a.scene->mSceneState == Scene::SCENE_CHAR_SELECT; }, 400))
                 << a.road.Stack() << " state " << a.scene->mSceneState;
             if (fight == 0) {
-                ASSERT_NO_FATAL_FAILURE(a.PickBrascaAndFight());
+                // The run keeps its team: the next fight starts without a pick.
+                ASSERT_TRUE(a.road.FramesUntil(
+                    [&] {
+                        return a.scene->mSceneState == Scene::SCENE_FIGHT &&
+                               a.scene->mFight.mMatchState == 7;
+                    },
+                    1500))
+                    << a.road.Stack() << " state " << a.scene->mSceneState;
                 EXPECT_EQ(a.Opponent(), next[fight]);
             }
         }
@@ -154,6 +247,54 @@ TEST(ArcadeRunRoadGL, ThreeFightsWithARestartGoOnWhereTheRunStopped) {
     a.road.Frames(2);
     EXPECT_EQ(theSaveData.Get("ArcadeBrasca"), "C");
     EXPECT_EQ(Progress(), "");
+    EXPECT_TRUE(a.road.FramesUntilOnStack("Credits", 400))
+        << a.road.Stack() << " state " << a.scene->mSceneState;
+    GameState::ShutdownRequest = false;
+    GameState::DeInit();
+}
+
+// A team of two through a whole run: every fight is fought by the team picked, against the
+// computer the run's node names; the second fight ends on time, which the team wins on life, and
+// the run goes straight on to its next fight without another pick.
+TEST(ArcadeRunRoadGL, EveryFightOfTheRunIsFoughtByTheTeamPicked) {
+    TempDir user;
+    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
+    OwnSaves saves(user.path());
+    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
+    FakeFrameClock clock;
+    ASSERT_TRUE(GameState::Init(""));
+    ArcadeRoad a(&clock);
+    ASSERT_NO_FATAL_FAILURE(a.ToArcadeSelect());
+    const std::vector<std::string> team = a.PickTeamOfTwoAndFight();
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    ASSERT_EQ(team.size(), 2u);
+    ASSERT_EQ(team[0], "Brasca");
+    const char* const opponents[] = {"Lioth", "Maelis", "Teodra"};
+    for (int fight = 0; fight < 3; ++fight) {
+        SCOPED_TRACE(fight);
+        EXPECT_EQ(a.Fighters(0), team);
+        ASSERT_EQ(a.Fighters(1).size(), 2u);
+        EXPECT_EQ(a.Fighters(1)[0], opponents[fight]);
+        EXPECT_TRUE(a.scene->mUsingAI);
+        if (fight == 1) {
+            a.road.Frames(40);
+            WritePng(TestOutputPath("arcade-team-fight2"), ReadWindowPixels(0, 0, 1280, 720));
+            ASSERT_NO_FATAL_FAILURE(a.RunOutTheClock());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(a.KnockOutSide2());
+        }
+        if (fight == 2) {
+            break;
+        }
+        // On to the next node with the same team: no pick, no stage to choose.
+        ASSERT_TRUE(a.road.FramesUntil(
+            [&] {
+                return a.scene->mSceneState == Scene::SCENE_FIGHT &&
+                       a.scene->mFight.mMatchState == 7;
+            },
+            1500))
+            << a.road.Stack() << " state " << a.scene->mSceneState;
+    }
     EXPECT_TRUE(a.road.FramesUntilOnStack("Credits", 400))
         << a.road.Stack() << " state " << a.scene->mSceneState;
     GameState::ShutdownRequest = false;

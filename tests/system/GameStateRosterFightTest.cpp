@@ -13,7 +13,6 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,16 +21,13 @@
 
 #include "Libraries/ggpo/src/source/GGPOHost.h"
 #include "Libraries/ggpo/src/source/ggpo.h"
-#include "include_Z/Character/FightGlobals.h"
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Character/ZInput.h"
-#include "include_Z/Fighter/AIController.h"
-#include "include_Z/Fighter/FighterSceneQueries.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/GameState.h"
 #include "system/GameStateGGPO.h"
-#include "system/ZRNG.h"
+#include "tests/include_Z/Scene/ComputerPlayer.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
 #include "tests/system/SessionInputs.h"
 
@@ -136,79 +132,6 @@ ZInput CommandInput(int frame) {
     return input;
 }
 
-// The fight as side 1's computer player sees it: its own team at positions 3-5.
-class MirroredQueries final : public FighterSceneQueries {
-public:
-    explicit MirroredQueries(Scene* scene) : mScene(scene) {}
-    const FightSceneValues& Values() const override { return mScene->Values(); }
-    ZSprite* GetPlayerByNum(int slot) const override {
-        return slot >= 0 && slot < 6 ? mScene->GetPlayerByNum((slot + 3) % 6) : nullptr;
-    }
-    ZSprite* GetSuperFlashActiveSprite() const override {
-        return mScene->GetSuperFlashActiveSprite();
-    }
-    // A player's script reads the fight; it makes nothing in it.
-    void DoCameraShake(int) override {}
-    ZSprite* CreateNewHitSpark(int_point_struct, int, bool, float, float, float) override {
-        return nullptr;
-    }
-
-private:
-    Scene* mScene;
-};
-
-// One side's computer player: the game's opponent script on its own controller, random
-// generator and view of the fight.
-class ComputerPlayer {
-public:
-    ComputerPlayer(Scene* scene, int side) : mScene(scene), mSide(side), mMirror(scene) {
-        mGlobals.random = ZRNG(static_cast<uint32_t>(HeadlessFight::kSeed + side));
-        mAI.Init(scene);
-        mAI.ParseLuaFile("AI/ArcadeMode/Random.lua");
-    }
-
-    // This frame's input, on played frames only. The script starts over whenever the points
-    // change (a round start, a tag, a knock-out).
-    ZInput Play() {
-        ZSprite* me = mScene->GetPlayerByNum(mSide * 3);
-        ZSprite* foe = mScene->GetPlayerByNum(3 - mSide * 3);
-        // This player's globals for its script's frame; the fight's come back after.
-        const FightGlobals::Installation globals(&mGlobals);
-        std::optional<FighterSceneQueries::Installation> mirror;
-        if (mSide == 0) {
-            mirror.emplace(&mMirror);
-        }
-        if (me != mMe || foe != mFoe) {
-            mMe = me;
-            mFoe = foe;
-            mGlobals.RestartAIRandom();
-            mAI.FightInit(me, foe);
-        }
-        ZInput unused(ZInput::kDirNeutral, false);
-        ZInput input(ZInput::kDirNeutral, false);
-        input.MakeAICompatible();
-        mAI.Update(unused, input);
-        // The script's directions are the fighter's own (forward is towards the foe); a pad's
-        // are the screen's, which a fighter facing left sees mirrored.
-        if (me != nullptr && !me->FacingRight()) {
-            input.MirrorDir();
-        }
-        mirror.reset();
-        return input;
-    }
-
-    bool Loaded() const { return mAI.IsLuaLoaded(); }
-
-private:
-    Scene* mScene;
-    int mSide;
-    MirroredQueries mMirror;
-    FightGlobals mGlobals;
-    AIController mAI;
-    const ZSprite* mMe = nullptr;
-    const ZSprite* mFoe = nullptr;
-};
-
 // The name of state `number` of a roster fighter: the assembler numbers states in source order.
 std::string StateName(const std::string& fighter, int number) {
     static std::map<std::string, std::vector<std::string>> names;
@@ -252,7 +175,8 @@ RosterRun RunRoster(HeadlessFight& f, int frames, bool computers) {
               GGPO_ERRORCODE_SUCCESS);
     GameState::inputBufSize = ZInput::kSerializedSize;
     GameState::GGPOState = 5;
-    ComputerPlayer players[2] = {ComputerPlayer(&f.scene, 0), ComputerPlayer(&f.scene, 1)};
+    ComputerPlayer players[2] = {ComputerPlayer(&f.scene, 0, HeadlessFight::kSeed),
+                                 ComputerPlayer(&f.scene, 1, HeadlessFight::kSeed + 1)};
     EXPECT_TRUE(players[0].Loaded() && players[1].Loaded());
 
     for (int frame = 0; frame < frames && GameState::ggpo != nullptr; ++frame) {

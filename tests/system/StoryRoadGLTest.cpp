@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "include_Z/Character/SpriteData.h"
+#include "include_Z/Fighter/AIController.h"
+#include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Scene/Scene.h"
@@ -173,6 +175,19 @@ TEST_F(StoryRoad, AFightNodeOfTheTableStartsItsFightAndItsWinTheNextScene) {
     // Won: Brasca walks in and jabs, and the test, standing at match point, takes Lioth's life;
     // the story goes on to its next chapter's scene.
     ASSERT_TRUE(mRoad.FramesUntil([&] { return scene->mFight.mMatchState == 7; }, 900));
+    // The computer fights the story's opponent: its script runs, and Lioth comes forward or
+    // acts while Brasca waits.
+    ASSERT_NE(GameState::pAI, nullptr);
+    EXPECT_TRUE(GameState::pAI->IsLuaLoaded());
+    const int startX = scene->GetPlayerByNum(3)->getPosition().x;
+    const float startState = scene->GetPlayerByNum(3)->Slot(FighterSlots::STATENUM);
+    EXPECT_TRUE(mRoad.FramesUntil(
+        [&] {
+            const ZSprite* p2 = scene->GetPlayerByNum(3);
+            return p2->getPosition().x != startX || p2->Slot(FighterSlots::STATENUM) != startState;
+        },
+        300))
+        << "the computer stood still";
     GameState::pInput->OnKeyDown(kRight, false);
     mRoad.Frames(60);
     mRoad.Press(kJab, 10);

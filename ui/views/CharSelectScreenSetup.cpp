@@ -25,5 +25,6 @@ CharSelectSession::Setup CharSelectScreenSetup(
     setup.noBackOut = setup.teams.online;
     setup.stagePreset = game->StagePreset();
     setup.fillComputerTeam = [game] { game->FillComputerTeam(); };
+    setup.keepRunTeam = [game] { return game->KeepRunTeam(); };
     return setup;
 }

@@ -83,7 +83,12 @@ void CharSelectSession::Start() {
         player.state = CS_PICK_FIGHTER;
         player.cursorShown = true;
     }
-    mTeams->SetNoCancel(mSetup.teamsPreset);
+    // The next fight of an arcade run is fought by the team that started it, as it stood.
+    mRunGoesOn = type == kFightTypeArcade && mSetup.keepRunTeam && mSetup.keepRunTeam();
+    if (mRunGoesOn) {
+        mTeams->KeepTeam(0);
+    }
+    mTeams->SetNoCancel(mSetup.teamsPreset || mRunGoesOn);
     mStorySetupPending = type == kFightTypeStory || type == kFightTypeArcade;
     mWaitForRelease = true;
     mStageActive = false;
@@ -243,6 +248,10 @@ CharSelectSession::Outcome CharSelectSession::Frame(std::array<Pad, 2> pads,
         }
         if (mSetup.fillComputerTeam) {
             mSetup.fillComputerTeam();
+        }
+        // The run's fight file chose the stage: nothing is left to choose.
+        if (mRunGoesOn) {
+            mStage.SetSettled(true);
         }
         CharSelectTeams::Player& computer = mTeams->GetPlayer(1);
         computer.state = CS_DONE;

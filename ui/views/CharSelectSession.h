@@ -45,6 +45,9 @@ public:
         bool skippingLoading = false;
         // Arcade: fills side 2 with the computer's team once side 1 is complete.
         std::function<void()> fillComputerTeam;
+        // Arcade: a run that goes on to its next fight puts side 1's kept team back (true);
+        // false when a run starts, which keeps the team side 1 picks.
+        std::function<bool()> keepRunTeam;
     };
 
     // One player's input of a frame with its edge flags (pressed this frame).
@@ -113,6 +116,8 @@ private:
     bool mWaitForRelease = true;
     bool mRedirectBack = false;
     bool mStorySetupPending = false;
+    // An arcade run goes on with its kept team (set at Start).
+    bool mRunGoesOn = false;
     bool mStageActive = false;
     bool mPressPhase = false;
     int mCountdown = 0;

@@ -70,6 +70,10 @@ bool UISceneQueries::LocalIsPlayer2() const {
     return false;
 }
 void UISceneQueries::FillComputerTeam() {}
+
+bool UISceneQueries::KeepRunTeam() {
+    return false;
+}
 void UISceneQueries::ResetGamesWon() {}
 void UISceneQueries::StartInputRecording() {}
 

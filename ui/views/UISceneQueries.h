@@ -97,6 +97,9 @@ public:
     virtual bool LocalIsPlayer2() const;
     // Arcade: side 2 gets the computer's team, as many members as side 1's.
     virtual void FillComputerTeam();
+    // Arcade: when a run goes on to its next fight, side 1 gets back the team the run started
+    // with (in the order its last round stood) and the answer is true; otherwise false.
+    virtual bool KeepRunTeam();
     // Leaving character select backwards resets both players' games won; the way to the fight
     // starts the match's input recording.
     virtual void ResetGamesWon();

@@ -57,4 +57,22 @@ function moves.super()
   moves.motion({moves.D, moves.DF, moves.F, moves.D, moves.DF, moves.F}, moves.JAB, 50)
 end
 
+-- A difficulty ladder from its columns, one value per difficulty from Sleepwalk (0) to
+-- Nightmare (5): reaction (frames of hesitation after each choice), block (percent of attacks
+-- seen coming that are guarded; a third of that up close when none is), combo (percent of normals followed at once by the fighter's special) and
+-- aggression (percent of choices that go forward or attack rather than wait). The result is
+-- indexed by difficulty: ladder[2] is the Normal rung.
+function moves.ladder(columns)
+  local rungs = {}
+  for level = 0, 5 do
+    rungs[level] = {
+      reaction = columns.reaction[level + 1],
+      block = columns.block[level + 1],
+      combo = columns.combo[level + 1],
+      aggression = columns.aggression[level + 1],
+    }
+  end
+  return rungs
+end
+
 return moves

@@ -6,6 +6,7 @@
 // draws its choices from its own random sequence, seeded from the fight's. Either way every run
 // of the same fight sees the same inputs.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -38,6 +39,7 @@ public:
     bool GGPOIsRollback() override { return rollbackQuery != nullptr ? rollbackQuery() : rollback; }
     // The scene asked the frame loop to close the rollback session (the online end of fight).
     void RequestGGPOShutdown() override { sessionShutdownRequested = true; }
+    OptionsContainer* SceneGameOptions() override { return gameOptions; }
 
     bool Found() const { return mContent.Found(); }
     // Whether the frame is re-simulated: the session's answer when a query is set, else the
@@ -45,6 +47,9 @@ public:
     bool (*rollbackQuery)() = nullptr;
     bool rollback = false;
     bool sessionShutdownRequested = false;
+    // What the game's own options answer for; none unless a test hands out the scene's (so the
+    // computer's difficulty reads as the absent option unless asked for).
+    OptionsContainer* gameOptions = nullptr;
     // How often each game path was asked for.
     std::map<std::string, int> binds;
 
@@ -119,17 +124,23 @@ struct HeadlessFight {
     // the computer plays it); the first loads the match, as the loading state does once
     // character select has filled the slots.
     void Step() {
+        StepWith(ScriptedInput(0, frame),
+                 computer ? ZInput(ZInput::kDirNeutral, false) : ScriptedInput(1, frame));
+    }
+
+    // One frame as Step, with the two sides' inputs given (side 2's is the computer's to replace
+    // when it plays); the first loads the match and takes no input.
+    void StepWith(const ZInput& side1, const ZInput& side2) {
         if (frame == 0) {
             scene.mSceneState = Scene::SCENE_LOADING_FIGHT;
             scene.LoadMatchFromSlots(true);
             scene.mStateJustEntered = true;
             ++frame;
             // The fight's random sequence starts where the two sides agreed, as online.
-            SlotOpChain::SetCurrentRandomSeed(kSeed);
+            SlotOpChain::SetCurrentRandomSeed(seed);
             return;
         }
-        ZInput inputs[2] = {ScriptedInput(0, frame), computer ? ZInput(ZInput::kDirNeutral, false)
-                                                              : ScriptedInput(1, frame)};
+        ZInput inputs[2] = {side1, side2};
         scene.Update(true, inputs);
         ++frame;
     }
@@ -152,4 +163,6 @@ struct HeadlessFight {
     Scene scene;
     bool computer;
     int frame = 0;
+    // The fight's random seed, kSeed unless a test plays several different fights.
+    uint32_t seed = kSeed;
 };

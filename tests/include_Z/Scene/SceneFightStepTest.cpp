@@ -31,7 +31,8 @@ std::vector<int> ChecksumsOfARun() {
 
 // The sample fighters fight it out: every point of damage comes from hits that land. A short
 // round ends on the timer, a long one by a knock-out. Side 2 is scripted (local versus) or the
-// computer opponent (a quick match, where side 2's wins count no game).
+// computer opponent (a quick match, where side 2's wins count no game), which the scripted side
+// 1 knocks out in the long round.
 TEST(Scene, HeadlessSampleFightRunsToAResultAndTheMatchEnd) {
     using Side2 = HeadlessFight::Side2;
     const struct {
@@ -43,7 +44,7 @@ TEST(Scene, HeadlessSampleFightRunsToAResultAndTheMatchEnd) {
         {Side2::kScripted, 5, Scene::ROUND_RESULT_P2_TIMEOUT, {{0, 1}}},
         {Side2::kScripted, 99, Scene::ROUND_RESULT_P2_KO, {{0, 1}}},
         {Side2::kComputer, 5, Scene::ROUND_RESULT_P2_TIMEOUT, {{0, 0}}},
-        {Side2::kComputer, 99, Scene::ROUND_RESULT_P2_KO, {{0, 0}}},
+        {Side2::kComputer, 99, Scene::ROUND_RESULT_P1_KO, {{1, 0}}},
     };
     for (const auto& c : cases) {
         // One round wins the match.
@@ -64,15 +65,16 @@ TEST(Scene, HeadlessSampleFightRunsToAResultAndTheMatchEnd) {
         const ZSprite* p1 = f.scene.GetPlayerByNum(0);
         const ZSprite* p2 = f.scene.GetPlayerByNum(3);
         ASSERT_TRUE(p1 != nullptr && p2 != nullptr) << at;
-        const bool p1Won = c.result == Scene::ROUND_RESULT_P1_TIMEOUT;
+        const bool p1Won =
+            c.result == Scene::ROUND_RESULT_P1_TIMEOUT || c.result == Scene::ROUND_RESULT_P1_KO;
         const ZSprite* loser = p1Won ? p2 : p1;
         EXPECT_LT(loser->Slot(LIFEBAR), loser->DefaultSlot(LIFEBAR)) << at;
         if (c.side2 == Side2::kComputer) {
             EXPECT_LT(p1->Slot(LIFEBAR), p1->DefaultSlot(LIFEBAR)) << at;
             EXPECT_LT(p2->Slot(LIFEBAR), p2->DefaultSlot(LIFEBAR)) << at;
         }
-        if (c.result == Scene::ROUND_RESULT_P2_KO) {
-            EXPECT_LE(p1->Slot(LIFEBAR), 0.0f) << at;
+        if (c.result == Scene::ROUND_RESULT_P2_KO || c.result == Scene::ROUND_RESULT_P1_KO) {
+            EXPECT_LE(loser->Slot(LIFEBAR), 0.0f) << at;
         }
     }
 }

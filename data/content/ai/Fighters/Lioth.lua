@@ -1,6 +1,17 @@
 -- Lioth: keeps to the tip of her reach; lunges from afar, ripostes and vaults up close.
 local m = require("Moves")
 return {
+  -- Difficulty ladder, Sleepwalk to Nightmare (see Moves.ladder).
+  ladder = m.ladder({
+    reaction   = {38, 26, 17, 10, 6, 3},
+    block      = { 8, 24, 44, 64, 80, 94},
+    combo      = { 0,  8, 22, 40, 60, 75},
+    aggression = {20, 34, 48, 62, 75, 86},
+  }),
+  -- The special a combo ends in: the lunge.
+  combo = function()
+    m.motion({m.D, m.DF, m.F}, m.JAB, 30)
+  end,
   reach = 85,
   fromAfar = function(roll, distance)
     if distance < 190 and roll <= 22 then

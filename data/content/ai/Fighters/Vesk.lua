@@ -1,6 +1,17 @@
 -- Vesk: rushdown; closes the gap with dash punches and slides, and rarely stops attacking.
 local m = require("Moves")
 return {
+  -- Difficulty ladder, Sleepwalk to Nightmare (see Moves.ladder).
+  ladder = m.ladder({
+    reaction   = {34, 22, 14,  8, 5, 2},
+    block      = { 3, 15, 32, 50, 68, 84},
+    combo      = { 0, 12, 30, 50, 70, 85},
+    aggression = {30, 46, 62, 76, 88, 95},
+  }),
+  -- The special a combo ends in: the dash punch.
+  combo = function()
+    m.motion({m.D, m.DF, m.F}, m.JAB, 24)
+  end,
   reach = 80,
   fromAfar = function(roll, distance)
     if distance < 200 and roll <= 30 then
