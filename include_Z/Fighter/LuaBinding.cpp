@@ -101,6 +101,8 @@ int SourceOnlyLoadString(lua_State* L) {
         lua_pushstring(L, "binary chunks are not accepted");
         return 2;
     }
+    // Compiling is C work over every byte of the text.
+    luasandbox::Charge(L, length);
     if (luaL_loadbuffer(L, text, length, chunkName) != 0) {
         lua_pushnil(L);
         lua_insert(L, -2);
