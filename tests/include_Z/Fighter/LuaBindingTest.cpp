@@ -530,6 +530,27 @@ TEST_F(LuaBindingTest, SaveStatesRestoreThroughTheModesAndAreFreedOnce) {
     EXPECT_EQ(modes.freed[0], &modes.blocks[0]);
 }
 
+// Savestates live outside the script's memory budget: a script holds a bounded number at once,
+// passing it is a script error, and those it lets go of make room again.
+TEST_F(LuaBindingTest, AScriptHoldsABoundedNumberOfSaveStates) {
+    ModesHost modes;
+    ASSERT_TRUE(
+        Run("held = {}\n"
+            "ok, e = pcall(function() for i = 1, 1000 do held[i] = saveState() end end)\n"
+            "ok = tostring(ok); count = #held\n"
+            "held = nil\n"
+            "again = tostring(pcall(function() for i = 1, 10 do local s = saveState() end "
+            "end))\n"));
+    EXPECT_EQ(Global("ok"), "false");
+    EXPECT_NE(Global("e").find("holds at most 32 savestates"), std::string::npos) << Global("e");
+    EXPECT_EQ(Global("count"), "32");
+    EXPECT_EQ(Global("again"), "true");
+    EXPECT_EQ(modes.made, 42);
+    ai.Binding().Close();
+    // Each one made is freed once, none twice.
+    EXPECT_EQ(modes.freed.size(), 42u);
+}
+
 TEST_F(LuaBindingTest, ReplayPathsStayInsideTheGameFolders) {
     ModesHost modes;
     struct Case {

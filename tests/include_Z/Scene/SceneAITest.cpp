@@ -241,3 +241,32 @@ TEST(Scene, AnOpponentScriptStuckInCCodeIsDroppedAndTheMatchEnds) {
             << update;
     }
 }
+
+// A script that keeps every savestate it makes meets its cap as a script error; the failure is
+// logged once and the match plays on to its end.
+TEST(Scene, AnOpponentScriptHoardingSaveStatesMeetsItsCap) {
+    const RunLogLock sharedLog;
+    const std::string log = GamePaths::GetLogFilePath();
+    std::remove(log.c_str());
+    EnableZOutputLogToFile(true);
+    {
+        HeadlessFight f(5, 1, HeadlessFight::Side2::kComputer);
+        ASSERT_TRUE(f.files.Found()) << "the build's sample content is missing";
+        f.files.replaced["temp/AI/ArcadeMode/Random.lua"] =
+            "held = {}\n"
+            "setUpdate(function() for i = 1, 200 do held[#held + 1] = saveState() end end)\n";
+        for (int i = 0;
+             i < 30000 && (f.frame < 2 || f.scene.mSceneState != Scene::SCENE_QUICK_RESTART); ++i) {
+            f.Step();
+        }
+        EXPECT_EQ(f.scene.mSceneState, Scene::SCENE_QUICK_RESTART);
+    }
+    EnableZOutputLogToFile(false);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    const size_t first = all.find("holds at most 32 savestates at once");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(all.find("holds at most 32 savestates at once", first + 1), std::string::npos);
+}
