@@ -197,6 +197,7 @@ void LuaBinding::Init(AIController* controller) {
     luaapi::RegisterObjects(L);
     luaapi::RegisterModes(L);
     mRefs = -1;
+    mObjectives = 0;
     lua_pushlightuserdata(L, this);
     lua_setfield(L, LUA_REGISTRYINDEX, "binding");
     lua_pushlightuserdata(L, controller);
@@ -218,6 +219,7 @@ bool LuaBinding::DoFile(const std::string& name) {
     lua_State* L = mState;
     const int top = lua_gettop(L);
     my_lua_reader reader(file);
+    mUiTextsThisCall = 0;
     luasandbox::StartCall(L);
     bool ok = lua_load(L, &my_lua_reader::lua_reader, &reader, name.c_str()) == 0 &&
               !reader.mRefused && lua_pcall(L, 0, 0, 0) == 0;
@@ -238,6 +240,7 @@ void LuaBinding::CallRegistered(const char* key, luasandbox::RepeatedFailures* f
     const int top = lua_gettop(L);
     lua_getfield(L, LUA_REGISTRYINDEX, key);
     if (lua_isfunction(L, -1)) {
+        mUiTextsThisCall = 0;
         luasandbox::StartCall(L);
         const int status = lua_pcall(L, 0, 0, 0);
         luasandbox::EndCall(L);

@@ -129,7 +129,37 @@ std::string TextField(lua_State* L, int index, const char* name) {
     return text;
 }
 
+// The tutorial's prompt list is held by the game: it takes so many entries of so long texts.
+constexpr int kMaxInputPrompts = 256;
+
+// Raises the script error for a prompt list past the caps, before any of it is taken.
+void CheckInputPrompts(lua_State* L) {
+    const size_t count = lua_objlen(L, 1);
+    if (count > static_cast<size_t>(kMaxInputPrompts)) {
+        luaL_error(L, "setInputPrompts: at most %d prompts", kMaxInputPrompts);
+    }
+    for (int i = 1; i <= static_cast<int>(count); ++i) {
+        lua_rawgeti(L, 1, i);
+        if (lua_istable(L, -1)) {
+            for (const char* field : {"motion", "input", "details"}) {
+                lua_pushstring(L, field);
+                lua_rawget(L, -2);
+                if (lua_type(L, -1) == LUA_TSTRING &&
+                    lua_objlen(L, -1) > LuaBinding::kMaxUiTextBytes) {
+                    luaL_error(L, "setInputPrompts: a text may hold at most %d bytes",
+                               static_cast<int>(LuaBinding::kMaxUiTextBytes));
+                }
+                lua_pop(L, 1);
+            }
+        }
+        lua_pop(L, 1);
+    }
+}
+
 int SetInputPrompts(lua_State* L) {
+    if (lua_istable(L, 1)) {
+        CheckInputPrompts(L);
+    }
     if (!LuaBindingModesHost::IsAvailable()) {
         lua_pushboolean(L, 0);
         return 1;

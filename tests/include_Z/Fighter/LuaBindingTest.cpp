@@ -551,6 +551,46 @@ TEST_F(LuaBindingTest, AScriptHoldsABoundedNumberOfSaveStates) {
     EXPECT_EQ(modes.freed.size(), 42u);
 }
 
+// The texts a script hands the UI are bounded in length, in number a frame and (objectives) in
+// number until the list is cleared; passing a bound is a script error and nothing reaches the UI.
+TEST_F(LuaBindingTest, UiTextsAreBoundedAndPassingABoundIsAScriptError) {
+    ObjectiveList list;
+    const struct {
+        const char* update;
+        const char* error;
+        size_t reached;
+    } cases[] = {
+        {"ui.add(('x'):rep(4 * 1024 * 1024))", "at most 1024 bytes", 0},
+        {"ui.setdetails('KEY', ('x'):rep(2000))", "at most 1024 bytes", 0},
+        {"ui.setinputdisplay(('x'):rep(2000))", "at most 1024 bytes", 0},
+        {"setInputPrompts({ { details = ('x'):rep(2000) } })", "at most 1024 bytes", 0},
+        {"for i = 1, 64 do ui.setdetails('KEY') end", "at most 32 texts a frame", 32},
+        {"for i = 1, 64 do ui.add('KEY') ui.clearall() end", "at most 32 texts a frame", 64},
+    };
+    for (const auto& c : cases) {
+        ModesHost modes;
+        list.calls.clear();
+        ASSERT_TRUE(Run(std::string("setUpdate(function() ok, e = pcall(function() ") + c.update +
+                        " end) end)\n"))
+            << c.update;
+        ai.Binding().Update();
+        EXPECT_NE(Global("e").find(c.error), std::string::npos) << c.update << Global("e");
+        EXPECT_EQ(list.calls.size(), c.reached) << c.update;
+        EXPECT_TRUE(modes.prompts.empty()) << c.update;
+    }
+    // The count starts again each frame; objectives are counted until the list is cleared.
+    list.calls.clear();
+    ASSERT_TRUE(
+        Run("setUpdate(function() ok, e = pcall(function() for i = 1, 20 do ui.add('KEY') end "
+            "end) end)\n"));
+    for (int frame = 0; frame < 4; ++frame) {
+        ai.Binding().Update();
+    }
+    EXPECT_EQ(list.calls.size(), 64u);
+    EXPECT_NE(Global("e").find("at most 64 objectives until ui.clearall"), std::string::npos)
+        << Global("e");
+}
+
 TEST_F(LuaBindingTest, ReplayPathsStayInsideTheGameFolders) {
     ModesHost modes;
     struct Case {
