@@ -210,10 +210,13 @@ void LuaBinding::Init(AIController* controller) {
 
 bool LuaBinding::DoFile(const std::string& name) {
     if (mState == nullptr || !IsConfinedName(name)) {
+        ZOutputFunc("Script %.256s is not loaded: %s\n", name.c_str(),
+                    mState == nullptr ? "no script state" : "its name leaves the game's folders");
         return false;
     }
     const auto file = ShellDataHooks::Get().BindFile("temp/" + name);
     if (!file) {
+        ZOutputFunc("Script %.256s was not found\n", name.c_str());
         return false;
     }
     lua_State* L = mState;
@@ -221,12 +224,20 @@ bool LuaBinding::DoFile(const std::string& name) {
     my_lua_reader reader(file);
     mUiTextsThisCall = 0;
     luasandbox::StartCall(L);
-    bool ok = lua_load(L, &my_lua_reader::lua_reader, &reader, name.c_str()) == 0 &&
-              !reader.mRefused && lua_pcall(L, 0, 0, 0) == 0;
+    const int loaded = lua_load(L, &my_lua_reader::lua_reader, &reader, name.c_str());
+    const int ran = loaded == 0 && !reader.mRefused ? lua_pcall(L, 0, 0, 0) : -1;
     luasandbox::EndCall(L);
-    if (!ok && mBudget.Exhausted()) {
+    const bool ok = ran == 0;
+    // Every way a script can fail to load leaves one line; error texts are cut short.
+    if (reader.mRefused) {
+        ZOutputFunc("Script %s is precompiled; only source scripts are loaded\n", name.c_str());
+    } else if (!ok && mBudget.Exhausted()) {
         ZOutputFunc("Script %s ran out of its %s budget and is not used\n", name.c_str(),
                     mBudget.outOfMemory ? "memory" : "instruction");
+    } else if (!ok) {
+        ZOutputFunc("Script %s %s: %.512s\n", name.c_str(),
+                    loaded != 0 ? "did not compile" : "failed while loading",
+                    lua_isstring(L, -1) ? lua_tostring(L, -1) : "(error)");
     }
     lua_settop(L, top);
     return ok;

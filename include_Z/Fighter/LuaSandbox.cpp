@@ -7,6 +7,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -534,24 +535,59 @@ void GuardGameFunctions(lua_State* L, const char* const* metatables, size_t coun
     lua_pop(L, 1);
 }
 
+std::string RepeatedFailures::CauseOf(const std::string& text) {
+    for (size_t colon = text.find(':'); colon != std::string::npos;
+         colon = text.find(':', colon + 1)) {
+        size_t end = colon + 1;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])) != 0) {
+            ++end;
+        }
+        if (end > colon + 1 && end < text.size() && text[end] == ':') {
+            return text.substr(0, end + 1);
+        }
+    }
+    return text.substr(0, kMaxLoggedText);
+}
+
 void RepeatedFailures::Failed(const std::string& text) {
-    if (mFailing && text == mLast) {
+    std::string cause = CauseOf(text);
+    if (mFailing && cause == mLast) {
         ++mRepeats;
         return;
     }
-    Flush();
-    ZOutputFunc(mFormat, text.c_str());
-    mLast = text;
+    EndRun();
     mFailing = true;
+    if (mCauses.count(cause) != 0 || mCauses.size() >= kMaxCauses) {
+        mRepeats = 1;
+    } else {
+        mCauses.emplace(cause, false);
+        ZOutputFunc(mFormat, text.substr(0, kMaxLoggedText).c_str());
+    }
+    mLast = std::move(cause);
 }
 
-void RepeatedFailures::Flush() {
+void RepeatedFailures::EndRun() {
     if (mRepeats > 0) {
-        ZOutputFunc("The same failure repeated %d more times\n", mRepeats);
+        const auto logged = mCauses.find(mLast);
+        if (logged != mCauses.end() && !logged->second) {
+            ZOutputFunc("The same failure repeated %d more times\n", mRepeats);
+            logged->second = true;
+        } else {
+            mUnlogged += mRepeats;
+        }
     }
     mRepeats = 0;
     mFailing = false;
     mLast.clear();
+}
+
+void RepeatedFailures::Flush() {
+    EndRun();
+    if (mUnlogged > 0) {
+        ZOutputFunc("%d more failures of the script were counted and not logged\n", mUnlogged);
+    }
+    mUnlogged = 0;
+    mCauses.clear();
 }
 
 }  // namespace luasandbox

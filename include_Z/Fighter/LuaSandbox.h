@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 
 struct lua_State;
@@ -61,21 +62,36 @@ void ChargeBytes(lua_State* L, size_t bytes);
 // hides those metatables from getmetatable so that scripts cannot attach finalisers.
 void GuardGameFunctions(lua_State* L, const char* const* metatables, size_t count);
 
-// Logs a failure the first time it is seen and only counts it while it repeats unchanged.
+// Logs a failure the first time its cause is seen and then only counts it, so a script that
+// fails every frame, even with a text that changes every frame, cannot flood the trace. A cause is
+// the error's "chunk:line:" position where it has one, else its text; at most kMaxCauses causes
+// are logged, each with at most one count line when its run of repeats ends. The rest is summed
+// in one line at Flush. Logged texts are cut at kMaxLoggedText bytes.
 class RepeatedFailures {
 public:
+    static constexpr size_t kMaxCauses = 16;
+    static constexpr size_t kMaxLoggedText = 1024;
+
     explicit RepeatedFailures(const char* format) : mFormat(format) {}
     void Failed(const std::string& text);
-    void Succeeded() { Flush(); }
-    // Logs how often the last failure repeated, if it did.
+    void Succeeded() { EndRun(); }
+    // Ends the current run and logs what was counted but not yet logged; causes start afresh.
     void Flush();
     int Repeats() const { return mRepeats; }
 
+    // The part of a failure text that names where it was raised, or the whole text.
+    static std::string CauseOf(const std::string& text);
+
 private:
+    void EndRun();
+
     const char* mFormat;
     std::string mLast;
     int mRepeats = 0;
+    int mUnlogged = 0;
     bool mFailing = false;
+    // Causes logged, with whether their count line was written.
+    std::map<std::string, bool> mCauses;
 };
 
 }  // namespace luasandbox

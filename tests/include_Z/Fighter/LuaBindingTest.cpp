@@ -773,3 +773,84 @@ TEST_F(LuaBindingTest, AFailureThatRepeatsIsLoggedOnceThenCounted) {
     EXPECT_EQ(failures, 1u);
     EXPECT_NE(all.find("The same failure repeated 3999 more times"), std::string::npos) << all;
 }
+
+namespace {
+
+// The run log written while `work` runs.
+template <class Work>
+std::string LogWhile(Work work) {
+    const RunLogLock sharedLog;
+    const std::string log = GamePaths::GetLogFilePath();
+    std::remove(log.c_str());
+    EnableZOutputLogToFile(true);
+    work();
+    EnableZOutputLogToFile(false);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+size_t Occurrences(const std::string& all, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+// Every way a script can fail to load leaves one line in the trace that names it.
+TEST_F(LuaBindingTest, AScriptThatFailsToLoadLeavesALine) {
+    const struct {
+        std::string script;
+        const char* line;
+    } cases[] = {
+        {"syntax error here", "Script test.lua did not compile: "},
+        {"error('at load time')",
+         "Script test.lua failed while loading: [string \"test.lua\"]:1: at load time"},
+        {std::string("\x1bLua") + "QQQQ", "Script test.lua is precompiled"},
+        {"while true do end", "Script test.lua ran out of its instruction budget"},
+    };
+    for (const auto& c : cases) {
+        const std::string log = LogWhile([&] { EXPECT_FALSE(Run(c.script)); });
+        EXPECT_EQ(Occurrences(log, c.line), 1u) << c.script << "\n" << log;
+    }
+    const std::string missing = LogWhile([&] {
+        ai.Init(nullptr);
+        ai.ParseLuaFile("nowhere.lua");
+    });
+    EXPECT_NE(missing.find("Script nowhere.lua was not found"), std::string::npos) << missing;
+}
+
+// A failure whose text changes every frame is logged once per place it is raised; causes past
+// the cap are only counted, and the count reaches the trace in one line.
+TEST_F(LuaBindingTest, FailuresWhoseTextChangesEveryFrameDoNotFloodTheTrace) {
+    std::string log = LogWhile([&] {
+        ASSERT_TRUE(Run("n = 0\nsetUpdate(function() n = n + 1; error('boom ' .. n) end)\n"));
+        for (int i = 0; i < 4000; ++i) {
+            ai.Binding().Update();
+        }
+        ai.Binding().Close();
+    });
+    EXPECT_EQ(Occurrences(log, "Failed update function"), 1u);
+    EXPECT_NE(log.find("The same failure repeated 3999 more times"), std::string::npos) << log;
+
+    // Without a position every text is its own cause: a few are logged, the rest counted.
+    log = LogWhile([&] {
+        ASSERT_TRUE(
+            Run("n = 0\nsetUpdate(function() n = n + 1\n"
+                "  if n % 2 == 0 then error('text ' .. n, 0) end end)\n"));
+        for (int i = 0; i < 4000; ++i) {
+            ai.Binding().Update();
+        }
+        ai.Binding().Close();
+    });
+    EXPECT_EQ(Occurrences(log, "Failed update function"), luasandbox::RepeatedFailures::kMaxCauses);
+    EXPECT_NE(log.find(std::to_string(2000 - luasandbox::RepeatedFailures::kMaxCauses) +
+                       " more failures of the script were counted and not logged"),
+              std::string::npos)
+        << log;
+    EXPECT_LT(log.size(), 8000u);
+}
