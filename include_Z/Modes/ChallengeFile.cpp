@@ -104,7 +104,11 @@ private:
     }
 
     // A name that is no character is left out: the fight set-up looks fighters up by index.
+    // A team has three members at most; a second team line adds to the first's.
     void AddFighter(std::vector<ChalCharaInfo>* team, const std::string& name) {
+        if (team->size() >= 3) {
+            return;
+        }
         ChalCharaInfo info;
         info.characterIndex = ChallengeFile::ValidateCharaName(mNames.characters, name);
         info.palette = -1;

@@ -144,6 +144,16 @@ TEST(ChallengeFile, NumbersOutOfRangeAreReportedAndTakeTheirFallback) {
     }
 }
 
+// A second team line adds to the first, up to the three members a team has.
+TEST(ChallengeFile, ATeamHoldsThreeMembersAtMost) {
+    const ChallengeData d =
+        One("EnemyTeam: Brasca, Lioth, Verer\nPlayerTeam: Vesk\n"
+            "PlayerTeam: Brasca, Lioth, Vesk");
+    ASSERT_EQ(d.enemyTeam.size(), 3u);
+    EXPECT_EQ(d.enemyTeam[2].characterIndex, 5);
+    EXPECT_EQ(d.playerTeam.size(), 3u);
+}
+
 TEST(ChallengeFile, EntriesStagesAndCommits) {
     const ChallengeFile::Result r = Read(
         "# a comment\n"
