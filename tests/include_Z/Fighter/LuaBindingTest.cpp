@@ -718,6 +718,17 @@ TEST_F(LuaBindingTest, EndlessScriptsEndAsScriptErrors) {
         ai.Binding().Update();
     }
     EXPECT_EQ(Global("calls"), "3");
+    // xpcall's handler still handles ordinary errors; one that loops ends with the budget.
+    ASSERT_TRUE(
+        Run("ok, e = xpcall(function() error('x', 0) end, function(m) return 'handled ' .. m end)\n"
+            "ok = tostring(ok)\n"
+            "setUpdate(function() calls = (calls or 0) + 1\n"
+            "  xpcall(error, function() while true do end end) end)\n"));
+    EXPECT_EQ(Global("ok"), "false");
+    EXPECT_EQ(Global("e"), "handled x");
+    ai.Binding().Update();
+    ai.Binding().Update();
+    EXPECT_EQ(Global("calls"), "1");
 }
 
 // A script cannot take more than its memory budget or grow the input queue without end, and a
