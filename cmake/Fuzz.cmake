@@ -27,6 +27,8 @@ function(vt_fuzz_targets)
   endforeach()
   if(EXISTS ${CMAKE_SOURCE_DIR}/fuzz/seeds.cpp)
     add_executable(fuzz_seeds ${CMAKE_SOURCE_DIR}/fuzz/seeds.cpp)
+    # The text content's seeds are the project's own sources under data/.
+    target_compile_definitions(fuzz_seeds PRIVATE VT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     vt_link_all(fuzz_seeds)
   endif()
 endfunction()

@@ -18,6 +18,7 @@
 #include "Libraries/ggpo/src/source/GameInput.h"
 #include "Libraries/ggpo/src/source/InputCoder.h"
 #include "Libraries/ggpo/src/source/UdpMsg.h"
+#include "fuzz/ContentSeeds.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/LobbySeeds.h"
 #include "fuzz/ModesSeeds.h"
@@ -907,7 +908,13 @@ int main(int argc, char** argv) {
         CompressedImageSeeds(root, scratch.Path()) && SceneSeeds(root) && LocTableSeeds(root) &&
         QzSeeds(root) && StageSeeds(root) && SoundTableSeeds(root, scratch.Path()) &&
         AddAll(root, "ping_packet", fuzz::PingPacketSeeds()) &&
-        AddAll(root, "peer_link_packet", fuzz::PeerLinkSeeds()) && NewsFeedSeeds(root);
+        AddAll(root, "peer_link_packet", fuzz::PeerLinkSeeds()) && NewsFeedSeeds(root) &&
+        AddAll(root, "cutscene_script", fuzz::ContentFolder("story", ".txt")) &&
+        AddAll(root, "challenge_file", fuzz::ContentFolder("challenges", ".ini")) &&
+        AddAll(root, "move_list", fuzz::ContentFolder("movelists", ".ini")) &&
+        AddAll(root, "credits_file", fuzz::ContentFolder("credits", ".ini")) &&
+        AddAll(root, "option_menu_file", fuzz::ContentFolder("options", ".ini")) &&
+        AddAll(root, "gallery_file", fuzz::GalleryFileSeeds());
     const bool fightFiles = FightFileSeeds(root);
     if (!ok || !fightFiles) {
         std::fprintf(stderr, "fuzz_seeds: a seed could not be written under %s\n", root.c_str());

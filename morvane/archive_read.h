@@ -17,6 +17,16 @@ namespace mv {
 namespace detail {
 // Largest piece allocated ahead of the data that fills it.
 constexpr unsigned long kArchiveGrowBytes = 1ul << 20;
+// The first piece; each next one is as large as what has arrived so far, up to the largest. A
+// damaged size then costs about as much memory (zero-filled) as the bytes that did arrive.
+constexpr unsigned long kArchiveFirstPieceBytes = 4096;
+
+// Elements of `size` bytes to add once `done` have been read, of `total`.
+inline unsigned long NextPiece(unsigned long done, unsigned long total, unsigned long size) {
+    const unsigned long first = std::max(1ul, kArchiveFirstPieceBytes / size);
+    const unsigned long most = std::max(1ul, kArchiveGrowBytes / size);
+    return std::min(total - done, std::min(std::max(first, done), most));
+}
 }  // namespace detail
 
 template <class Archive>
@@ -30,7 +40,7 @@ void read(Archive& ar, std::string& value) {
         ar.element_begin("value");
         while (built.size() < length) {
             const unsigned long done = built.size();
-            const unsigned long piece = std::min(length - done, detail::kArchiveGrowBytes);
+            const unsigned long piece = detail::NextPiece(done, length, 1);
             built.resize(done + piece);
             ar.read_text(&built[done], piece);
         }
@@ -90,10 +100,9 @@ void read(Archive& ar, std::vector<T>& value) {
     ar.read_size(count);
     ar.element_end();
     std::vector<T> built;
-    const unsigned long grow = std::max(1ul, detail::kArchiveGrowBytes / sizeof(T));
     while (built.size() < count) {
         const unsigned long done = built.size();
-        const unsigned long piece = std::min(count - done, grow);
+        const unsigned long piece = detail::NextPiece(done, count, sizeof(T));
         built.resize(done + piece);
         if constexpr (std::is_same<T, float>::value) {
             ar.read_array(built.data() + done, piece);

@@ -62,7 +62,10 @@ run_target() {
   local rc=0
   # 8 KiB covers the largest session message (4135 bytes) and a package with a few entries.
   # The targets' standard output (the readers' own trace lines) is closed to keep the runs fast.
+  # No reader needs one allocation of more than a few megabytes for an input of 8 KiB: a single
+  # malloc above FUZZ_MALLOC_LIMIT_MB (default 64) is a finding, an input that multiplies memory.
   "$out/bin/fuzz_$t" "${seed_args[@]}" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+    -malloc_limit_mb="${FUZZ_MALLOC_LIMIT_MB:-64}" \
     -close_fd_mask=1 \
     -print_final_stats=1 -artifact_prefix="$out/findings/$t/" \
     "$out/corpus/$t" "$out/seeds/$t" $(ls -d "fuzz/corpus/$t" 2>/dev/null) \

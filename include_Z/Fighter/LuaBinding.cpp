@@ -101,6 +101,8 @@ int SourceOnlyLoadString(lua_State* L) {
         lua_pushstring(L, "binary chunks are not accepted");
         return 2;
     }
+    // Compiling is C work over every byte of the text.
+    luasandbox::Charge(L, length);
     if (luaL_loadbuffer(L, text, length, chunkName) != 0) {
         lua_pushnil(L);
         lua_insert(L, -2);
@@ -195,6 +197,7 @@ void LuaBinding::Init(AIController* controller) {
     luaapi::RegisterObjects(L);
     luaapi::RegisterModes(L);
     mRefs = -1;
+    mObjectives = 0;
     lua_pushlightuserdata(L, this);
     lua_setfield(L, LUA_REGISTRYINDEX, "binding");
     lua_pushlightuserdata(L, controller);
@@ -207,22 +210,34 @@ void LuaBinding::Init(AIController* controller) {
 
 bool LuaBinding::DoFile(const std::string& name) {
     if (mState == nullptr || !IsConfinedName(name)) {
+        ZOutputFunc("Script %.256s is not loaded: %s\n", name.c_str(),
+                    mState == nullptr ? "no script state" : "its name leaves the game's folders");
         return false;
     }
     const auto file = ShellDataHooks::Get().BindFile("temp/" + name);
     if (!file) {
+        ZOutputFunc("Script %.256s was not found\n", name.c_str());
         return false;
     }
     lua_State* L = mState;
     const int top = lua_gettop(L);
     my_lua_reader reader(file);
+    mUiTextsThisCall = 0;
     luasandbox::StartCall(L);
-    bool ok = lua_load(L, &my_lua_reader::lua_reader, &reader, name.c_str()) == 0 &&
-              !reader.mRefused && lua_pcall(L, 0, 0, 0) == 0;
+    const int loaded = lua_load(L, &my_lua_reader::lua_reader, &reader, name.c_str());
+    const int ran = loaded == 0 && !reader.mRefused ? lua_pcall(L, 0, 0, 0) : -1;
     luasandbox::EndCall(L);
-    if (!ok && mBudget.Exhausted()) {
+    const bool ok = ran == 0;
+    // Every way a script can fail to load leaves one line; error texts are cut short.
+    if (reader.mRefused) {
+        ZOutputFunc("Script %s is precompiled; only source scripts are loaded\n", name.c_str());
+    } else if (!ok && mBudget.Exhausted()) {
         ZOutputFunc("Script %s ran out of its %s budget and is not used\n", name.c_str(),
                     mBudget.outOfMemory ? "memory" : "instruction");
+    } else if (!ok) {
+        ZOutputFunc("Script %s %s: %.512s\n", name.c_str(),
+                    loaded != 0 ? "did not compile" : "failed while loading",
+                    lua_isstring(L, -1) ? lua_tostring(L, -1) : "(error)");
     }
     lua_settop(L, top);
     return ok;
@@ -236,6 +251,7 @@ void LuaBinding::CallRegistered(const char* key, luasandbox::RepeatedFailures* f
     const int top = lua_gettop(L);
     lua_getfield(L, LUA_REGISTRYINDEX, key);
     if (lua_isfunction(L, -1)) {
+        mUiTextsThisCall = 0;
         luasandbox::StartCall(L);
         const int status = lua_pcall(L, 0, 0, 0);
         luasandbox::EndCall(L);

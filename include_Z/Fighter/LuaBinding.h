@@ -9,6 +9,7 @@
 // Objects that scripts keep refer to fight objects and queued inputs by checked handles. Main
 // thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -43,6 +44,16 @@ public:
     // A module or script name a script may name: relative, no "..", no drive or backslash.
     static bool IsConfinedName(const std::string& name);
 
+    // The UI holds the texts a script gives it, so they are bounded: bytes per call, texts per
+    // call from the host (one a frame) and objectives until the list is cleared.
+    static constexpr size_t kMaxUiTextBytes = 1024;
+    static constexpr int kMaxUiTextsPerCall = 32;
+    static constexpr int kMaxObjectives = 64;
+    // Counts one text (and one objective when it adds one); false past a cap.
+    bool TakeUiText() { return ++mUiTextsThisCall <= kMaxUiTextsPerCall; }
+    bool TakeObjective() { return ++mObjectives <= kMaxObjectives; }
+    void ObjectivesCleared() { mObjectives = 0; }
+
 private:
     void CallRegistered(const char* key, luasandbox::RepeatedFailures* failures);
     void DropScript();
@@ -51,6 +62,8 @@ private:
     lua_State* mState = nullptr;
     int32_t mRefs = -1;
     bool mExplanationShown = false;
+    int mUiTextsThisCall = 0;
+    int mObjectives = 0;
     luasandbox::Budget mBudget;
     luasandbox::RepeatedFailures mInitFailures{"Failed init function: \n%s\n"};
     luasandbox::RepeatedFailures mUpdateFailures{"Failed update function: \n%s\n"};

@@ -337,8 +337,35 @@ std::vector<std::string> TextArguments(lua_State* L, int first) {
     return args;
 }
 
+enum class UiText { kShown, kAddsObjective };
+
+// Holds a UI call to the binding's caps on text (argument `first` on) before any text is built,
+// so the error unwinds nothing.
+void CheckUiText(lua_State* L, int first, UiText kind) {
+    size_t bytes = 0;
+    for (int i = first; i <= lua_gettop(L); ++i) {
+        bytes += lua_type(L, i) == LUA_TSTRING ? lua_objlen(L, i) : 0;
+    }
+    if (bytes > LuaBinding::kMaxUiTextBytes) {
+        luaL_error(L, "ui: a text may hold at most %d bytes",
+                   static_cast<int>(LuaBinding::kMaxUiTextBytes));
+    }
+    LuaBinding* b = Binding(L);
+    if (b == nullptr) {
+        return;
+    }
+    if (!b->TakeUiText()) {
+        luaL_error(L, "ui: at most %d texts a frame", LuaBinding::kMaxUiTextsPerCall);
+    }
+    if (kind == UiText::kAddsObjective && !b->TakeObjective()) {
+        luaL_error(L, "ui: at most %d objectives until ui.clearall", LuaBinding::kMaxObjectives);
+    }
+}
+
 // The localized text of the key at `at` with the arguments after it.
-std::string LocalizedArgument(lua_State* L, ScriptUIHost& host, int at) {
+std::string LocalizedArgument(lua_State* L, ScriptUIHost& host, int at,
+                              UiText kind = UiText::kShown) {
+    CheckUiText(L, at, kind);
     const std::string key = luaL_checkstring(L, at);
     return host.Localized(key, TextArguments(L, at + 1));
 }
@@ -358,7 +385,7 @@ int UiScrollTo(lua_State* L) {
 
 int UiAdd(lua_State* L) {
     ScriptUIHost& host = ScriptUIHost::Get();
-    host.AddNew(LocalizedArgument(L, host, 1));
+    host.AddNew(LocalizedArgument(L, host, 1, UiText::kAddsObjective));
     return 0;
 }
 
@@ -386,8 +413,11 @@ int UiSetDetails(lua_State* L) {
     return 0;
 }
 
-int UiClearAll(lua_State*) {
+int UiClearAll(lua_State* L) {
     ScriptUIHost::Get().ClearAll();
+    if (LuaBinding* b = Binding(L)) {
+        b->ObjectivesCleared();
+    }
     return 0;
 }
 
@@ -397,6 +427,7 @@ int UiShowInput(lua_State* L) {
 }
 
 int UiSetInputDisplay(lua_State* L) {
+    CheckUiText(L, 1, UiText::kShown);
     const std::string text = luaL_checkstring(L, 1);
     ScriptUIHost::Get().SetInputDisplay(text);
     return 0;

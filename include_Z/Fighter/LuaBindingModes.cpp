@@ -10,12 +10,29 @@ extern "C" {
 #include "include_Z/Fighter/LuaBinding.h"
 #include "include_Z/Fighter/LuaBindingApi.h"
 #include "include_Z/Fighter/LuaBindingModesHost.h"
+#include "include_Z/Fighter/LuaSandbox.h"
 
 #include "morvane/poison_clock.h"
 
 namespace {
 
 constexpr const char* kSaveStateType = "SaveState";
+// Savestates sit outside the script's memory budget, so the script holds only so many at once;
+// the registry counts those not yet collected.
+constexpr int kMaxHeldSaveStates = 32;
+constexpr const char* kHeldSaveStates = "savestates.held";
+
+int HeldSaveStates(lua_State* L) {
+    lua_getfield(L, LUA_REGISTRYINDEX, kHeldSaveStates);
+    const int held = static_cast<int>(lua_tointeger(L, -1));
+    lua_pop(L, 1);
+    return held;
+}
+
+void SetHeldSaveStates(lua_State* L, int held) {
+    lua_pushinteger(L, held);
+    lua_setfield(L, LUA_REGISTRYINDEX, kHeldSaveStates);
+}
 
 LuaBindingModesHost::SaveStateBlock* CheckSaveState(lua_State* L, int index) {
     auto* state = static_cast<LuaBindingModesHost::SaveStateBlock*>(
@@ -30,15 +47,27 @@ int SaveState(lua_State* L) {
     if (!LuaBindingModesHost::IsAvailable()) {
         return luaL_error(L, "saveState: savestates are not available");
     }
+    if (HeldSaveStates(L) >= kMaxHeldSaveStates) {
+        // Those the script let go of are freed by their collection.
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        if (HeldSaveStates(L) >= kMaxHeldSaveStates) {
+            return luaL_error(L, "saveState: a script holds at most %d savestates at once",
+                              kMaxHeldSaveStates);
+        }
+    }
+    // The userdata first: once the capture exists, nothing may fail before it is owned.
+    auto* state = static_cast<LuaBindingModesHost::SaveStateBlock*>(
+        lua_newuserdata(L, sizeof(LuaBindingModesHost::SaveStateBlock)));
+    *state = LuaBindingModesHost::SaveStateBlock();
+    luaL_getmetatable(L, kSaveStateType);
+    lua_setmetatable(L, -2);
     LuaBindingModesHost::SaveStateBlock captured;
     if (!LuaBindingModesHost::Get().CreateSaveState(&captured) || captured.block == nullptr) {
         return luaL_error(L, "saveState: the fight could not be saved");
     }
-    auto* state = static_cast<LuaBindingModesHost::SaveStateBlock*>(
-        lua_newuserdata(L, sizeof(LuaBindingModesHost::SaveStateBlock)));
     *state = captured;
-    luaL_getmetatable(L, kSaveStateType);
-    lua_setmetatable(L, -2);
+    SetHeldSaveStates(L, HeldSaveStates(L) + 1);
+    luasandbox::ChargeBytes(L, captured.length);
     return 1;
 }
 
@@ -56,6 +85,7 @@ int SaveStateCollect(lua_State* L) {
         static_cast<LuaBindingModesHost::SaveStateBlock*>(luaL_checkudata(L, 1, kSaveStateType));
     if (state->block != nullptr) {
         LuaBindingModesHost::Get().FreeSaveState(*state);
+        SetHeldSaveStates(L, HeldSaveStates(L) - 1);
     }
     // Collected once; a second call frees nothing (nor does the default host).
     state->block = nullptr;
@@ -99,7 +129,37 @@ std::string TextField(lua_State* L, int index, const char* name) {
     return text;
 }
 
+// The tutorial's prompt list is held by the game: it takes so many entries of so long texts.
+constexpr int kMaxInputPrompts = 256;
+
+// Raises the script error for a prompt list past the caps, before any of it is taken.
+void CheckInputPrompts(lua_State* L) {
+    const size_t count = lua_objlen(L, 1);
+    if (count > static_cast<size_t>(kMaxInputPrompts)) {
+        luaL_error(L, "setInputPrompts: at most %d prompts", kMaxInputPrompts);
+    }
+    for (int i = 1; i <= static_cast<int>(count); ++i) {
+        lua_rawgeti(L, 1, i);
+        if (lua_istable(L, -1)) {
+            for (const char* field : {"motion", "input", "details"}) {
+                lua_pushstring(L, field);
+                lua_rawget(L, -2);
+                if (lua_type(L, -1) == LUA_TSTRING &&
+                    lua_objlen(L, -1) > LuaBinding::kMaxUiTextBytes) {
+                    luaL_error(L, "setInputPrompts: a text may hold at most %d bytes",
+                               static_cast<int>(LuaBinding::kMaxUiTextBytes));
+                }
+                lua_pop(L, 1);
+            }
+        }
+        lua_pop(L, 1);
+    }
+}
+
 int SetInputPrompts(lua_State* L) {
+    if (lua_istable(L, 1)) {
+        CheckInputPrompts(L);
+    }
     if (!LuaBindingModesHost::IsAvailable()) {
         lua_pushboolean(L, 0);
         return 1;

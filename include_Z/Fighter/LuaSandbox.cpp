@@ -7,6 +7,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@ extern "C" {
 #include <exception>
 #include <new>
 
+#include "include_Z/Fighter/LuaPatterns.h"
 #include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
@@ -39,10 +41,19 @@ void* Allocate(void* ud, void* ptr, size_t osize, size_t nsize) {
         return nullptr;
     }
     const size_t before = (ptr != nullptr) ? osize : 0;
-    if (budget->enforcing && nsize > before &&
-        nsize - before > budget->memoryLimit - std::min(budget->memoryUsed, budget->memoryLimit)) {
-        budget->outOfMemory = true;
-        return nullptr;
+    if (budget->enforcing && nsize > before) {
+        if (nsize - before >
+            budget->memoryLimit - std::min(budget->memoryUsed, budget->memoryLimit)) {
+            budget->outOfMemory = true;
+            return nullptr;
+        }
+        // Building strings and tables is C work that grows with their size (a concatenation of
+        // megabytes is one instruction): it is charged as it allocates.
+        budget->instructions += (nsize - before) / kBytesPerInstruction;
+        if (budget->instructions > budget->instructionLimit) {
+            budget->outOfInstructions = true;
+            return nullptr;
+        }
     }
     void* block = std::realloc(ptr, nsize);
     if (block == nullptr) {
@@ -59,9 +70,10 @@ int Panic(lua_State* L) {
     return 0;
 }
 
-void CountHook(lua_State* L, lua_Debug*) {
-    Budget* budget = BudgetOf(L);
-    budget->instructions += static_cast<uint64_t>(lua_gethookcount(L));
+void CountHook(lua_State* L, lua_Debug*);
+
+// Raises the budget's error when the count is past its limit.
+void CheckInstructions(lua_State* L, Budget* budget) {
     if (budget->instructions > budget->instructionLimit || budget->outOfInstructions) {
         budget->outOfInstructions = true;
         // From now on every instruction fails, so a script cannot catch the error in a loop and
@@ -69,6 +81,31 @@ void CountHook(lua_State* L, lua_Debug*) {
         lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
         luaL_error(L, "script ran past its instruction budget");
     }
+}
+
+void CountHook(lua_State* L, lua_Debug*) {
+    Budget* budget = BudgetOf(L);
+    budget->instructions += static_cast<uint64_t>(lua_gethookcount(L));
+    CheckInstructions(L, budget);
+}
+
+// The budget's view of a count the script chose: at most a little past any limit.
+uint64_t Units(lua_Number n) {
+    constexpr lua_Number kCeiling = static_cast<lua_Number>(uint64_t{1} << 48);
+    return n > 0 ? static_cast<uint64_t>(std::min(n, kCeiling)) : 0;
+}
+
+// xpcall's handler runs where the error was raised; an error of the spent budget is raised in
+// the count hook, where hooks are off and a handler that loops would never be stopped. Once the
+// budget is spent the error goes on unhandled.
+int BudgetedHandler(lua_State* L) {
+    if (BudgetOf(L)->Exhausted()) {
+        return 1;
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
 }
 
 void Open(lua_State* L, lua_CFunction open, const char* name) {
@@ -92,24 +129,6 @@ int CallOriginal(lua_State* L) {
     return lua_gettop(L);
 }
 
-int CheckedPattern(lua_State* L, bool mayBePlain) {
-    size_t length = 0;
-    if (lua_type(L, 2) == LUA_TSTRING && lua_tolstring(L, 2, &length) != nullptr &&
-        length > kMaxPatternLength && !(mayBePlain && lua_toboolean(L, 4))) {
-        return luaL_error(L, "pattern too long (%d characters at most)",
-                          static_cast<int>(kMaxPatternLength));
-    }
-    return CallOriginal(L);
-}
-
-int CheckedFind(lua_State* L) {
-    return CheckedPattern(L, true);
-}
-
-int CheckedMatch(lua_State* L) {
-    return CheckedPattern(L, false);
-}
-
 int CheckedRep(lua_State* L) {
     size_t length = 0;
     luaL_checklstring(L, 1, &length);
@@ -122,7 +141,77 @@ int CheckedRep(lua_State* L) {
         return luaL_error(L, "string.rep result too long (%d bytes at most)",
                           static_cast<int>(kMaxRepeatedString));
     }
+    Charge(L, Units(n) + Units(n) * length / kBytesPerInstruction);
     return CallOriginal(L);
+}
+
+int CheckedXpcall(lua_State* L) {
+    luaL_checkany(L, 2);
+    lua_settop(L, 2);
+    lua_pushvalue(L, 2);
+    lua_pushcclosure(L, BudgetedHandler, 1);
+    lua_replace(L, 2);
+    return CallOriginal(L);
+}
+
+// table.insert at a position shifts every element above it in C.
+int CheckedInsert(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    if (lua_gettop(L) == 3) {
+        const lua_Number position = luaL_checknumber(L, 2);
+        if (!(position >= INT32_MIN && position <= INT32_MAX)) {
+            return luaL_error(L, "table.insert position out of bounds");
+        }
+        const lua_Number end = static_cast<lua_Number>(lua_objlen(L, 1)) + 1;
+        Charge(L, Units(end - static_cast<lua_Number>(static_cast<int32_t>(position))));
+    }
+    return CallOriginal(L);
+}
+
+int CheckedRemove(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    const lua_Number size = static_cast<lua_Number>(lua_objlen(L, 1));
+    const lua_Number position = luaL_optnumber(L, 2, size);
+    if (position >= 1 && position <= size) {
+        Charge(L, Units(size - position));
+    }
+    return CallOriginal(L);
+}
+
+int CheckedSort(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    const lua_Number size = static_cast<lua_Number>(lua_objlen(L, 1));
+    Charge(L, Units(size * std::log2(size + 2)));
+    return CallOriginal(L);
+}
+
+int CheckedConcat(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    const lua_Number first = luaL_optnumber(L, 3, 1);
+    const lua_Number last =
+        lua_isnoneornil(L, 4) ? static_cast<lua_Number>(lua_objlen(L, 1)) : luaL_checknumber(L, 4);
+    Charge(L, Units(last - first + 1));
+    return CallOriginal(L);
+}
+
+// table.maxn walks every key of the table: the walk is charged as it goes.
+int CheckedMaxn(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    lua_Number most = 0;
+    uint64_t walked = 0;
+    lua_pushnil(L);
+    while (lua_next(L, 1) != 0) {
+        lua_pop(L, 1);
+        if (lua_type(L, -1) == LUA_TNUMBER) {
+            most = std::max(most, lua_tonumber(L, -1));
+        }
+        if (++walked % 1024 == 0) {
+            Charge(L, 1024);
+        }
+    }
+    Charge(L, walked % 1024);
+    lua_pushnumber(L, most);
+    return 1;
 }
 
 // unpack with the count computed without overflow and held to what the stack may take.
@@ -260,6 +349,15 @@ bool HasUpvalues(lua_State* L, int index) {
 
 int Guarded(lua_State* L) {
     const lua_CFunction function = lua_tocfunction(L, lua_upvalueindex(1));
+    // The game's functions read, hash or copy the strings they are given: their bytes are
+    // charged before the call, while nothing here needs unwinding.
+    size_t bytes = 0;
+    for (int i = lua_gettop(L); i >= 1; --i) {
+        if (lua_type(L, i) == LUA_TSTRING) {
+            bytes += lua_objlen(L, i);
+        }
+    }
+    ChargeBytes(L, bytes);
     char message[256];
     try {
         return function(L);
@@ -376,11 +474,19 @@ lua_State* NewState(Budget* budget) {
     lua_setglobal(L, "getfenv");
     lua_pushcfunction(L, CheckedSetfenv);
     lua_setglobal(L, "setfenv");
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    Replace(L, "xpcall", CheckedXpcall);
+    lua_pop(L, 1);
+    lua_getglobal(L, "table");
+    Replace(L, "insert", CheckedInsert);
+    Replace(L, "remove", CheckedRemove);
+    Replace(L, "sort", CheckedSort);
+    Replace(L, "concat", CheckedConcat);
+    lua_pushcfunction(L, CheckedMaxn);
+    lua_setfield(L, -2, "maxn");
+    lua_pop(L, 1);
     lua_getglobal(L, "string");
-    Replace(L, "find", CheckedFind);
-    Replace(L, "match", CheckedMatch);
-    Replace(L, "gmatch", CheckedMatch);
-    Replace(L, "gsub", CheckedMatch);
+    luapatterns::Install(L);
     Replace(L, "rep", CheckedRep);
     lua_pop(L, 1);
 
@@ -403,6 +509,16 @@ void EndCall(lua_State* L) {
     BudgetOf(L)->enforcing = false;
 }
 
+void Charge(lua_State* L, uint64_t instructions) {
+    Budget* budget = BudgetOf(L);
+    budget->instructions += std::min<uint64_t>(instructions, uint64_t{1} << 48);
+    CheckInstructions(L, budget);
+}
+
+void ChargeBytes(lua_State* L, size_t bytes) {
+    Charge(L, 1 + bytes / kBytesPerInstruction);
+}
+
 void GuardGameFunctions(lua_State* L, const char* const* metatables, size_t count) {
     lua_newtable(L);
     const int visited = lua_gettop(L);
@@ -419,24 +535,59 @@ void GuardGameFunctions(lua_State* L, const char* const* metatables, size_t coun
     lua_pop(L, 1);
 }
 
+std::string RepeatedFailures::CauseOf(const std::string& text) {
+    for (size_t colon = text.find(':'); colon != std::string::npos;
+         colon = text.find(':', colon + 1)) {
+        size_t end = colon + 1;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])) != 0) {
+            ++end;
+        }
+        if (end > colon + 1 && end < text.size() && text[end] == ':') {
+            return text.substr(0, end + 1);
+        }
+    }
+    return text.substr(0, kMaxLoggedText);
+}
+
 void RepeatedFailures::Failed(const std::string& text) {
-    if (mFailing && text == mLast) {
+    std::string cause = CauseOf(text);
+    if (mFailing && cause == mLast) {
         ++mRepeats;
         return;
     }
-    Flush();
-    ZOutputFunc(mFormat, text.c_str());
-    mLast = text;
+    EndRun();
     mFailing = true;
+    if (mCauses.count(cause) != 0 || mCauses.size() >= kMaxCauses) {
+        mRepeats = 1;
+    } else {
+        mCauses.emplace(cause, false);
+        ZOutputFunc(mFormat, text.substr(0, kMaxLoggedText).c_str());
+    }
+    mLast = std::move(cause);
 }
 
-void RepeatedFailures::Flush() {
+void RepeatedFailures::EndRun() {
     if (mRepeats > 0) {
-        ZOutputFunc("The same failure repeated %d more times\n", mRepeats);
+        const auto logged = mCauses.find(mLast);
+        if (logged != mCauses.end() && !logged->second) {
+            ZOutputFunc("The same failure repeated %d more times\n", mRepeats);
+            logged->second = true;
+        } else {
+            mUnlogged += mRepeats;
+        }
     }
     mRepeats = 0;
     mFailing = false;
     mLast.clear();
+}
+
+void RepeatedFailures::Flush() {
+    EndRun();
+    if (mUnlogged > 0) {
+        ZOutputFunc("%d more failures of the script were counted and not logged\n", mUnlogged);
+    }
+    mUnlogged = 0;
+    mCauses.clear();
 }
 
 }  // namespace luasandbox

@@ -104,7 +104,11 @@ private:
     }
 
     // A name that is no character is left out: the fight set-up looks fighters up by index.
+    // A team has three members at most; a second team line adds to the first's.
     void AddFighter(std::vector<ChalCharaInfo>* team, const std::string& name) {
+        if (team->size() >= 3) {
+            return;
+        }
         ChalCharaInfo info;
         info.characterIndex = ChallengeFile::ValidateCharaName(mNames.characters, name);
         info.palette = -1;
@@ -145,6 +149,12 @@ private:
             World();
         } else if (Is(key, "TimeLimit:")) {
             c.timeLimit = More() ? std::min(Number(Word()), 99) : -1;
+            if (c.timeLimit != -1 && c.timeLimit < 1) {
+                Problem(mLine, "time limit " + std::to_string(c.timeLimit) +
+                                   " is out of range (1 to 99, or -1 for none); the challenge "
+                                   "has none");
+                c.timeLimit = -1;
+            }
         } else if (Is(key, "Status:")) {
             // The status comes from the saved flags only.
         } else if (Is(key, "PlayerTeam:")) {
@@ -172,10 +182,10 @@ private:
                 }
             }
         } else if (Is(key, "Health:")) {
-            FourValues(100.0f, false, &c.playerHealth, &c.playerHealthMode, &c.enemyHealth,
+            FourValues(kHealth, &c.playerHealth, &c.playerHealthMode, &c.enemyHealth,
                        &c.enemyHealthMode);
         } else if (Is(key, "Meter:")) {
-            FourValues(0.0f, true, &c.playerMeter, &c.playerMeterMode, &c.enemyMeter,
+            FourValues(kMeter, &c.playerMeter, &c.playerMeterMode, &c.enemyMeter,
                        &c.enemyMeterMode);
         } else if (Is(key, "Drama:")) {
             Drama();
@@ -247,20 +257,47 @@ private:
         }
     }
 
-    // Value and mode for the player, then for the enemy. The meter's values are bars.
-    void FourValues(float emptyValue, bool meter, float* playerValue, int* playerMode,
-                    float* enemyValue, int* enemyMode) {
+    // How a line's numbers read: their range in the file's units, what an absent line or an
+    // out-of-range number gives (in the record's units), and the file-to-record factor.
+    struct Quantity {
+        const char* name;
+        int low;
+        int high;
+        float fallback;
+        float factor;
+        bool meter;
+    };
+    // Health and drama are percentages (more than full health is allowed); meter is in bars,
+    // the meter slot holding 100 a bar up to its 5.
+    static constexpr Quantity kHealth = {"health", 1, 200, 1.0f, 0.01f, false};
+    static constexpr Quantity kMeter = {"meter", 0, 5, 0.0f, 100.0f, true};
+    static constexpr Quantity kDrama = {"drama", 0, 100, 0.0f, 0.01f, false};
+
+    // A number of the line in the quantity's range, in the record's units; a problem line and
+    // the fallback otherwise.
+    float Checked(const Quantity& q, int number) {
+        if (number < q.low || number > q.high) {
+            Problem(mLine, std::string(q.name) + " " + std::to_string(number) +
+                               " is out of range (" + std::to_string(q.low) + " to " +
+                               std::to_string(q.high) + ")");
+            return q.fallback;
+        }
+        return static_cast<float>(number) * q.factor;
+    }
+
+    // Value and mode for the player, then for the enemy.
+    void FourValues(const Quantity& q, float* playerValue, int* playerMode, float* enemyValue,
+                    int* enemyMode) {
+        const bool meter = q.meter;
         if (!More()) {
-            *playerValue = *enemyValue = emptyValue;
+            *playerValue = *enemyValue = meter ? 0.0f : 100.0f;
             *playerMode = *enemyMode = 0;
             return;
         }
         float* values[] = {playerValue, enemyValue};
         int* modes[] = {playerMode, enemyMode};
         for (int side = 0; side < 2; ++side) {
-            const int number = Number(Value());
-            *values[side] =
-                meter ? static_cast<float>(number) * 100.0f : static_cast<float>(number) / 100.0f;
+            *values[side] = Checked(q, Number(Value()));
             const std::string mode = Value();
             if (mode == "_NONE_") {
                 *modes[side] = ChallengeData::kModeNone;
@@ -280,7 +317,7 @@ private:
         float* values[] = {&mCurrent.playerDrama, &mCurrent.enemyDrama};
         int* modes[] = {&mCurrent.playerDramaMode, &mCurrent.enemyDramaMode};
         for (int side = 0; side < 2; ++side) {
-            *values[side] = static_cast<float>(Number(Value())) / 100.0f;
+            *values[side] = Checked(kDrama, Number(Value()));
             const std::string mode = Value();
             if (mode == "_NONE_") {
                 *modes[side] = 0;

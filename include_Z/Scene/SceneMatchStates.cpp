@@ -85,7 +85,8 @@ int Scene::RoundLengthTicks() const {
     const int special = mSpecialMatchConditions != nullptr
                             ? static_cast<int>(mSpecialMatchConditions->mMatchLength)
                             : -1;
-    if (special != -1 && special != -2) {
+    // Any other value that is no length (0, below -2) is no special length either.
+    if (special > 0) {
         return special * kTicksPerSecond;
     }
     if (IsOnlineTraining()) {

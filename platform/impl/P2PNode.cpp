@@ -127,9 +127,10 @@ bool P2PNode::CheckIncarnation(Peer* peer, const P2PFrame& frame) {
         // Another incarnation than the one we know: the peer's new self, late traffic of its
         // former self, or a forgery (a datagram's address and sender id are easy to fake). The
         // change is taken only from a frame that carries our own incarnation, which only someone
-        // who hears us knows, or once the one we know has gone quiet.
-        const bool quiet = peer->heard && mClock() - peer->last_heard_ms >= kSilentMs;
-        if (peer->incarnation != 0 && !carriesOurs && !quiet) {
+        // who hears us knows. However long the peer has been quiet (in step, the link sends
+        // nothing), a restart proves itself so: our answer tells the new self our incarnation,
+        // and its next frame carries it.
+        if (peer->incarnation != 0 && !carriesOurs) {
             // A peer that restarted does not know us yet: tell it who answers here.
             if (frame.kind != P2PFrame::Ack && frame.peer_incarnation == 0) {
                 SendAck(*peer);

@@ -8,8 +8,8 @@
 //
 // Every frame carries this node's incarnation (random, drawn at start) and the peer's as last
 // heard. A frame of another incarnation than the peer's known one, carrying this node's own
-// incarnation (or arriving after the known one went quiet), shows that the peer restarted: both
-// streams with it start over (what was unacknowledged was meant for its former self). Any other
+// incarnation, shows that the peer restarted: both streams with it start over (what was
+// unacknowledged was meant for its former self). However long the link was quiet, any other
 // frame of an unknown incarnation is dropped, so a sender that only fakes the peer's address and
 // id cannot reset a live session; so is a frame addressed to this node's former self, or one that
 // claims not to know this node from a peer that already does. Those are answered with an Ack, so

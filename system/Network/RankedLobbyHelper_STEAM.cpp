@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cinttypes>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/steam_api.h"
@@ -13,16 +14,6 @@
 #include "system/ZRNG.h"
 
 namespace {
-
-// A room's text read as a double; 0 when absent or not a number.
-double ReadDouble(const char* text) {
-    if (text == nullptr || *text == '\0') {
-        return 0.0;
-    }
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    return end != text ? value : 0.0;
-}
 
 // A room's owner id with the C base prefixes; 0 when absent or not a number.
 uint64_t ReadOwnerId(const char* text) {
@@ -36,6 +27,23 @@ uint64_t ReadOwnerId(const char* text) {
 }
 
 }  // namespace
+
+bool RankedLobbyHelper_STEAM::ReadRating(const char* text, bool deviation, double* value) {
+    *value = 0.0;
+    if (text == nullptr || *text == '\0') {
+        return true;
+    }
+    char* end = nullptr;
+    const double read = std::strtod(text, &end);
+    // strtod takes "nan" and "inf": a rating of either would poison every quality and update
+    // computed from it, and reach the opponent in the pre-fight post.
+    if (end == text || !std::isfinite(read) || std::fabs(read) > kMaxRating ||
+        (deviation && read < 0.0)) {
+        return false;
+    }
+    *value = read;
+    return true;
+}
 
 RankedLobbyHelper_STEAM::RankedLobbyHelper_STEAM(LobbyHelperOwner* owner)
     : LobbyHelper_STEAM(owner) {}
@@ -124,8 +132,16 @@ void RankedLobbyHelper_STEAM::InternalOnLobbyMatchList(LobbyMatchList_t* list, b
         }
         RankedSearchHelper room;
         room.lobby = lobby;
-        room.mu = ReadDouble(matchmaking->GetLobbyData(lobby, "LobbyMu"));
-        room.sigma = ReadDouble(matchmaking->GetLobbyData(lobby, "LobbySigma"));
+        const char* mu = matchmaking->GetLobbyData(lobby, "LobbyMu");
+        const char* sigma = matchmaking->GetLobbyData(lobby, "LobbySigma");
+        if (!ReadRating(mu, false, &room.mu) || !ReadRating(sigma, true, &room.sigma)) {
+            gLogManager.Log("Ranked room %" PRIu64
+                            " refused: its rating (\"%.32s\", \"%.32s\") is "
+                            "no usable number",
+                            static_cast<uint64_t>(lobby.ConvertToUint64()), mu != nullptr ? mu : "",
+                            sigma != nullptr ? sigma : "");
+            continue;
+        }
         room.ownerId = ReadOwnerId(matchmaking->GetLobbyData(lobby, "OwnerID"));
         const char* name = matchmaking->GetLobbyData(lobby, "OwnerName");
         room.ownerName = name != nullptr ? name : "";

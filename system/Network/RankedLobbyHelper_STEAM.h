@@ -26,6 +26,12 @@ public:
 
     // This player's rating, written to "LobbyMu" / "LobbySigma" when a room is created.
     virtual void SetTrueskill(float mu, float sigma);
+
+    // Ratings beyond this size are no TrueSkill value a game writes.
+    static constexpr double kMaxRating = 10000.0;
+    // A room's "LobbyMu" or "LobbySigma" text (a deviation is never negative): absent reads as
+    // 0; false for text that is not a finite number within kMaxRating, and the room is refused.
+    static bool ReadRating(const char* text, bool deviation, double* value);
     virtual int GetRandSeed() const { return mRandSeed; }
 
 private:

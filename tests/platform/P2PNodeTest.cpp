@@ -108,13 +108,85 @@ TEST_F(Nodes, LateTrafficOfAFormerIncarnationIsDropped) {
     SendReliable(old_bob.get(), kAlice, "old");
     EXPECT_TRUE(Drain(alice.get()).empty());
     EXPECT_EQ(alice->GetCounters().dropped_stale, 1);
-    // Once the one alice knows has been quiet a while, another incarnation is a new start, and
-    // is heard.
+    // However long the one alice knows has been quiet, another incarnation starts anew only
+    // once it proves that it hears alice: her answer tells it her incarnation, and its resend
+    // carries it.
     Now() += P2PNode::kSilentMs;
     alice->SetPeer(kBob, earliest_bob->Wire().LocalAddress());
     earliest_bob->SetPeer(kAlice, alice->Wire().LocalAddress());
     SendReliable(earliest_bob.get(), kAlice, "clock went back");
+    EXPECT_TRUE(Drain(alice.get()).empty());
+    earliest_bob->Pump();
+    Now() += P2PNode::kResendMs;
+    earliest_bob->Pump();
     EXPECT_EQ(Drain(alice.get()), std::vector<std::string>{"clock went back"});
+}
+
+// Both sides in step send nothing, so quiet spells past kSilentMs are routine. A datagram that
+// fakes the peer's address and id after one is not taken as the peer restarting: the forged
+// payload is not delivered, and both streams go on whole and in order.
+TEST_F(Nodes, AForgedRestartAfterAQuietSpellIsRefused) {
+    std::unique_ptr<P2PNode> alice = Make(kAlice, 21051);
+    std::unique_ptr<P2PNode> bob = Make(kBob, 21052);
+    Meet(alice.get(), bob.get());
+    SendReliable(alice.get(), kBob, "a0");
+    SendReliable(bob.get(), kAlice, "b0");
+    EXPECT_EQ(Drain(bob.get()), std::vector<std::string>{"a0"});
+    EXPECT_EQ(Drain(alice.get()), std::vector<std::string>{"b0"});
+    alice->Pump();
+    bob->Pump();
+
+    Now() += P2PNode::kSilentMs + 500;
+    const std::string forged = "forged";
+    for (P2PNode* victim : {alice.get(), bob.get()}) {
+        P2PNode* faked = victim == alice.get() ? bob.get() : alice.get();
+        P2PFrame frame;
+        frame.kind = P2PFrame::Packet;
+        frame.channel = kChannel;
+        frame.sender = faked->Self();
+        frame.sequence = 1;
+        frame.incarnation = faked->Incarnation() ^ 0x5A5A5A5Au;
+        frame.peer_incarnation = 0;
+        frame.payload = reinterpret_cast<const uint8_t*>(forged.data());
+        frame.length = static_cast<int>(forged.size());
+        uint8_t datagram[P2PFrame::kMaxDatagram];
+        hub.Inject(faked->Wire().LocalAddress(), victim->Wire().LocalAddress(), datagram,
+                   frame.Write(datagram));
+        EXPECT_TRUE(Drain(victim).empty());
+        EXPECT_EQ(victim->GetCounters().dropped_stale, 1);
+    }
+
+    std::vector<std::string> sentA;
+    std::vector<std::string> sentB;
+    std::vector<std::string> gotA;
+    std::vector<std::string> gotB;
+    for (int i = 0; i < 600; ++i) {
+        sentA.push_back("a" + std::to_string(i + 1));
+        sentB.push_back("b" + std::to_string(i + 1));
+        SendReliable(alice.get(), kBob, sentA.back());
+        SendReliable(bob.get(), kAlice, sentB.back());
+        if (i % 50 == 49) {
+            for (const std::string& t : Drain(bob.get())) {
+                gotB.push_back(t);
+            }
+            for (const std::string& t : Drain(alice.get())) {
+                gotA.push_back(t);
+            }
+        }
+    }
+    for (int i = 0; i < 8; ++i) {
+        Now() += P2PNode::kResendMs;
+        alice->Pump();
+        bob->Pump();
+        for (const std::string& t : Drain(bob.get())) {
+            gotB.push_back(t);
+        }
+        for (const std::string& t : Drain(alice.get())) {
+            gotA.push_back(t);
+        }
+    }
+    EXPECT_EQ(gotB, sentA);
+    EXPECT_EQ(gotA, sentB);
 }
 
 // An off-path sender fakes bob's address and user id with whatever incarnations it likes: the

@@ -148,14 +148,18 @@ std::string StoryScriptReader::VoicePath(const std::string& name) const {
 }
 
 int StoryScriptReader::Slot(const std::string& name, int* counter, bool* added) {
-    for (const auto& entry : mNames) {
-        if (entry.first == name) {
-            *added = false;
-            return entry.second;
-        }
+    *added = false;
+    const auto found = mNames.find(name);
+    if (found != mNames.end()) {
+        return found->second;
+    }
+    if (mNames.size() >= kMaxPictures) {
+        Report("More than %d portraits and shots: %s is left out\n", static_cast<int>(kMaxPictures),
+               name.c_str());
+        return -1;
     }
     ++*counter;
-    mNames.emplace_back(name, *counter);
+    mNames.emplace(name, *counter);
     *added = true;
     return *counter;
 }
@@ -166,6 +170,9 @@ void StoryScriptReader::Report(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(message, sizeof(message), format, args);
     va_end(args);
+    if (++mProblems > kMaxProblems) {
+        return;
+    }
     const std::string problem = mFile + ":" + std::to_string(mLine) + ": " + message;
     ZOutputFunc("%s", problem.c_str());
     if (mOut != nullptr) {
@@ -187,6 +194,9 @@ void StoryScriptReader::Read(const std::shared_ptr<line_by_line_reader>& reader,
     mCinematic = false;
     mLegacy = false;
     mNames.clear();
+    mVoices.clear();
+    mProblems = 0;
+    mEventsCapped = false;
     if (reader == nullptr) {
         Report("NULL FILE TRIED TO LOAD IN CUTSCENE HANDLER. WHY?\n");
     } else {
@@ -198,6 +208,11 @@ void StoryScriptReader::Read(const std::shared_ptr<line_by_line_reader>& reader,
     // A "Text:" line never closed by its "Header:" is dropped with the read.
     mEvent.Reset();
     mNames.clear();
+    mVoices.clear();
+    if (mProblems > kMaxProblems) {
+        ZOutputFunc("%s: %d more problems not reported\n", mFile.c_str(),
+                    static_cast<int>(mProblems - kMaxProblems));
+    }
     mOut = nullptr;
     if (script->sceneName.empty()) {
         script->sceneName = "CutsceneTest1";
@@ -373,7 +388,9 @@ void StoryScriptReader::HandleLine(const char* line, StoryScript* script) {
             swap.mFolder = tokens[2];
             swap.mFileName = tokens[3];
             swap.mTextureSlot = Slot(tokens[1], &script->cutsceneMax, &added);
-            event.mAssets.push_back(swap);
+            if (swap.mTextureSlot >= 0) {
+                event.mAssets.push_back(swap);
+            }
             break;
         }
         case Kind::kHeader: {
@@ -431,11 +448,13 @@ void StoryScriptReader::HandleLine(const char* line, StoryScript* script) {
                     load.mPreload = 1;
                     script->portraitLoads.push_back(load);
                 }
-                StoryAssetInfoLite swap;
-                swap.mControlName = control;
-                swap.mExtraLarge = event.mPortraits.mExtraLarge;
-                swap.mTextureSlot = slot;
-                event.mAssets.push_back(swap);
+                if (slot >= 0) {
+                    StoryAssetInfoLite swap;
+                    swap.mControlName = control;
+                    swap.mExtraLarge = event.mPortraits.mExtraLarge;
+                    swap.mTextureSlot = slot;
+                    event.mAssets.push_back(swap);
+                }
             }
             if (mPendingSpeed != -1.0f) {
                 event.mAnimSpeed = mPendingSpeed;
@@ -470,6 +489,15 @@ void StoryScriptReader::HandleLine(const char* line, StoryScript* script) {
 }
 
 void StoryScriptReader::Store(StoryScript* script) {
+    if (script->events.size() >= kMaxEvents) {
+        if (!mEventsCapped) {
+            Report("More than %d events: the rest of the script is left out\n",
+                   static_cast<int>(kMaxEvents));
+        }
+        mEventsCapped = true;
+        mEvent.Reset();
+        return;
+    }
     if (!mEvent.mDialogue.mVoiceFile1.empty()) {
         LoadVoices(&mEvent.mDialogue);
     }
@@ -480,7 +508,18 @@ void StoryScriptReader::Store(StoryScript* script) {
 bool StoryScriptReader::LoadOne(StoryDialogueLine* line, std::string* path, int32_t* sound,
                                 bool first) {
     int index = -1;
-    const int bytes = mLoadVoice ? mLoadVoice(*path, &index) : 0;
+    int bytes = 0;
+    const auto known = mVoices.find(*path);
+    if (known != mVoices.end()) {
+        bytes = known->second.first;
+        index = known->second.second;
+    } else if (mVoices.size() >= kMaxVoices) {
+        Report("More than %d voice files: %s is left out\n", static_cast<int>(kMaxVoices),
+               path->c_str());
+    } else {
+        bytes = mLoadVoice ? mLoadVoice(*path, &index) : 0;
+        mVoices.emplace(*path, std::make_pair(bytes, static_cast<int32_t>(index)));
+    }
     if (bytes == 0) {
         Report("(CS2013)(Voices) - VO for Dialogue line %s not found. Path: %s\n",
                line->mText.c_str(), path->c_str());

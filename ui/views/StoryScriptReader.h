@@ -16,12 +16,17 @@
 //
 // A bad line is reported through the developer log with its line number (lines count from 1,
 // blank and comment lines included) and reading goes on; nothing stops a read. Voices named by
-// the lines are loaded through the caller's loader while the events are stored. Main thread.
+// the lines are loaded through the caller's loader while the events are stored, each file once
+// per read however many lines name it. Scripts come from loose files too, so a read holds at
+// most kMaxEvents events, kMaxPictures portrait and shot names and kMaxVoices voice files; what
+// passes a cap is reported and left out. Main thread.
 
 #include <functional>
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ui/views/StoryEvents.h"
@@ -45,6 +50,12 @@ struct StoryScript {
 
 class StoryScriptReader final {
 public:
+    static constexpr size_t kMaxEvents = 20000;
+    static constexpr size_t kMaxPictures = 512;
+    static constexpr size_t kMaxVoices = 1024;
+    // Problems past this many are counted, not kept or logged one by one.
+    static constexpr size_t kMaxProblems = 200;
+
     // Loads one voice file (a game path); its size in bytes and its story sound number in
     // *sound, or 0 when it could not be loaded.
     using VoiceLoader = std::function<int(const std::string& path, int* sound)>;
@@ -76,7 +87,7 @@ private:
     bool LoadOne(StoryDialogueLine* line, std::string* path, int32_t* sound, bool first);
     std::string VoicePath(const std::string& name) const;
     // The shared name table of shots and portraits: its slot for `name`, registering it with
-    // *counter on first sight; *added tells whether it was new.
+    // *counter on first sight; *added tells whether it was new. -1 when the table is full.
     int Slot(const std::string& name, int* counter, bool* added);
 
     std::string mFile;
@@ -89,5 +100,9 @@ private:
     float mPendingSpeed = 0.0f;
     bool mCinematic = false;
     bool mLegacy = false;
-    std::list<std::pair<std::string, int>> mNames;
+    std::unordered_map<std::string, int> mNames;
+    // Voice files loaded this read: path -> bytes and story sound (0 bytes: not loadable).
+    std::unordered_map<std::string, std::pair<int, int32_t>> mVoices;
+    size_t mProblems = 0;
+    bool mEventsCapped = false;
 };

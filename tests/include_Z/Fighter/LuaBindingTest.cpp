@@ -530,6 +530,67 @@ TEST_F(LuaBindingTest, SaveStatesRestoreThroughTheModesAndAreFreedOnce) {
     EXPECT_EQ(modes.freed[0], &modes.blocks[0]);
 }
 
+// Savestates live outside the script's memory budget: a script holds a bounded number at once,
+// passing it is a script error, and those it lets go of make room again.
+TEST_F(LuaBindingTest, AScriptHoldsABoundedNumberOfSaveStates) {
+    ModesHost modes;
+    ASSERT_TRUE(
+        Run("held = {}\n"
+            "ok, e = pcall(function() for i = 1, 1000 do held[i] = saveState() end end)\n"
+            "ok = tostring(ok); count = #held\n"
+            "held = nil\n"
+            "again = tostring(pcall(function() for i = 1, 10 do local s = saveState() end "
+            "end))\n"));
+    EXPECT_EQ(Global("ok"), "false");
+    EXPECT_NE(Global("e").find("holds at most 32 savestates"), std::string::npos) << Global("e");
+    EXPECT_EQ(Global("count"), "32");
+    EXPECT_EQ(Global("again"), "true");
+    EXPECT_EQ(modes.made, 42);
+    ai.Binding().Close();
+    // Each one made is freed once, none twice.
+    EXPECT_EQ(modes.freed.size(), 42u);
+}
+
+// The texts a script hands the UI are bounded in length, in number a frame and (objectives) in
+// number until the list is cleared; passing a bound is a script error and nothing reaches the UI.
+TEST_F(LuaBindingTest, UiTextsAreBoundedAndPassingABoundIsAScriptError) {
+    ObjectiveList list;
+    const struct {
+        const char* update;
+        const char* error;
+        size_t reached;
+    } cases[] = {
+        {"ui.add(('x'):rep(4 * 1024 * 1024))", "at most 1024 bytes", 0},
+        {"ui.setdetails('KEY', ('x'):rep(2000))", "at most 1024 bytes", 0},
+        {"ui.setinputdisplay(('x'):rep(2000))", "at most 1024 bytes", 0},
+        {"setInputPrompts({ { details = ('x'):rep(2000) } })", "at most 1024 bytes", 0},
+        {"for i = 1, 64 do ui.setdetails('KEY') end", "at most 32 texts a frame", 32},
+        {"for i = 1, 64 do ui.add('KEY') ui.clearall() end", "at most 32 texts a frame", 64},
+    };
+    for (const auto& c : cases) {
+        ModesHost modes;
+        list.calls.clear();
+        ASSERT_TRUE(Run(std::string("setUpdate(function() ok, e = pcall(function() ") + c.update +
+                        " end) end)\n"))
+            << c.update;
+        ai.Binding().Update();
+        EXPECT_NE(Global("e").find(c.error), std::string::npos) << c.update << Global("e");
+        EXPECT_EQ(list.calls.size(), c.reached) << c.update;
+        EXPECT_TRUE(modes.prompts.empty()) << c.update;
+    }
+    // The count starts again each frame; objectives are counted until the list is cleared.
+    list.calls.clear();
+    ASSERT_TRUE(
+        Run("setUpdate(function() ok, e = pcall(function() for i = 1, 20 do ui.add('KEY') end "
+            "end) end)\n"));
+    for (int frame = 0; frame < 4; ++frame) {
+        ai.Binding().Update();
+    }
+    EXPECT_EQ(list.calls.size(), 64u);
+    EXPECT_NE(Global("e").find("at most 64 objectives until ui.clearall"), std::string::npos)
+        << Global("e");
+}
+
 TEST_F(LuaBindingTest, ReplayPathsStayInsideTheGameFolders) {
     ModesHost modes;
     struct Case {
@@ -657,6 +718,17 @@ TEST_F(LuaBindingTest, EndlessScriptsEndAsScriptErrors) {
         ai.Binding().Update();
     }
     EXPECT_EQ(Global("calls"), "3");
+    // xpcall's handler still handles ordinary errors; one that loops ends with the budget.
+    ASSERT_TRUE(
+        Run("ok, e = xpcall(function() error('x', 0) end, function(m) return 'handled ' .. m end)\n"
+            "ok = tostring(ok)\n"
+            "setUpdate(function() calls = (calls or 0) + 1\n"
+            "  xpcall(error, function() while true do end end) end)\n"));
+    EXPECT_EQ(Global("ok"), "false");
+    EXPECT_EQ(Global("e"), "handled x");
+    ai.Binding().Update();
+    ai.Binding().Update();
+    EXPECT_EQ(Global("calls"), "1");
 }
 
 // A script cannot take more than its memory budget or grow the input queue without end, and a
@@ -711,4 +783,85 @@ TEST_F(LuaBindingTest, AFailureThatRepeatsIsLoggedOnceThenCounted) {
     }
     EXPECT_EQ(failures, 1u);
     EXPECT_NE(all.find("The same failure repeated 3999 more times"), std::string::npos) << all;
+}
+
+namespace {
+
+// The run log written while `work` runs.
+template <class Work>
+std::string LogWhile(Work work) {
+    const RunLogLock sharedLog;
+    const std::string log = GamePaths::GetLogFilePath();
+    std::remove(log.c_str());
+    EnableZOutputLogToFile(true);
+    work();
+    EnableZOutputLogToFile(false);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+size_t Occurrences(const std::string& all, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+// Every way a script can fail to load leaves one line in the trace that names it.
+TEST_F(LuaBindingTest, AScriptThatFailsToLoadLeavesALine) {
+    const struct {
+        std::string script;
+        const char* line;
+    } cases[] = {
+        {"syntax error here", "Script test.lua did not compile: "},
+        {"error('at load time')",
+         "Script test.lua failed while loading: [string \"test.lua\"]:1: at load time"},
+        {std::string("\x1bLua") + "QQQQ", "Script test.lua is precompiled"},
+        {"while true do end", "Script test.lua ran out of its instruction budget"},
+    };
+    for (const auto& c : cases) {
+        const std::string log = LogWhile([&] { EXPECT_FALSE(Run(c.script)); });
+        EXPECT_EQ(Occurrences(log, c.line), 1u) << c.script << "\n" << log;
+    }
+    const std::string missing = LogWhile([&] {
+        ai.Init(nullptr);
+        ai.ParseLuaFile("nowhere.lua");
+    });
+    EXPECT_NE(missing.find("Script nowhere.lua was not found"), std::string::npos) << missing;
+}
+
+// A failure whose text changes every frame is logged once per place it is raised; causes past
+// the cap are only counted, and the count reaches the trace in one line.
+TEST_F(LuaBindingTest, FailuresWhoseTextChangesEveryFrameDoNotFloodTheTrace) {
+    std::string log = LogWhile([&] {
+        ASSERT_TRUE(Run("n = 0\nsetUpdate(function() n = n + 1; error('boom ' .. n) end)\n"));
+        for (int i = 0; i < 4000; ++i) {
+            ai.Binding().Update();
+        }
+        ai.Binding().Close();
+    });
+    EXPECT_EQ(Occurrences(log, "Failed update function"), 1u);
+    EXPECT_NE(log.find("The same failure repeated 3999 more times"), std::string::npos) << log;
+
+    // Without a position every text is its own cause: a few are logged, the rest counted.
+    log = LogWhile([&] {
+        ASSERT_TRUE(
+            Run("n = 0\nsetUpdate(function() n = n + 1\n"
+                "  if n % 2 == 0 then error('text ' .. n, 0) end end)\n"));
+        for (int i = 0; i < 4000; ++i) {
+            ai.Binding().Update();
+        }
+        ai.Binding().Close();
+    });
+    EXPECT_EQ(Occurrences(log, "Failed update function"), luasandbox::RepeatedFailures::kMaxCauses);
+    EXPECT_NE(log.find(std::to_string(2000 - luasandbox::RepeatedFailures::kMaxCauses) +
+                       " more failures of the script were counted and not logged"),
+              std::string::npos)
+        << log;
+    EXPECT_LT(log.size(), 8000u);
 }

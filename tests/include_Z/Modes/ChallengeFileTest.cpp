@@ -30,7 +30,7 @@ TEST(ChallengeFile, NumbersAreCappedClampedOrDefaulted) {
         int aiLevel;
     };
     const Case cases[] = {
-        {"TimeLimit: 150", "AILevel: 0", 99, 1}, {"TimeLimit: -5", "AILevel: 9", -5, 6},
+        {"TimeLimit: 150", "AILevel: 0", 99, 1}, {"TimeLimit: -5", "AILevel: 9", -1, 6},
         {"TimeLimit:", "AILevel:", -1, 6},       {"", "AILevel: 4", 0, 4},
         {"TimeLimit: 45s", "AILevel: x", 45, 1}, {"TimeLimit: 99999999999", "AILevel: 2", 99, 2},
     };
@@ -90,6 +90,68 @@ TEST(ChallengeFile, HealthMeterDramaAndDamageRules) {
     EXPECT_EQ(d.playerComboOverHits, 0);
     EXPECT_EQ(d.playerLockedTags, (std::vector<std::string>{"Air Dash", "Jump"}));
     EXPECT_EQ(ChallengeFile::ParseAllowedDmg({"All", "ComboOver12"}), 12);
+}
+
+// Numbers out of their range take their fallback with a problem line naming the line; those in
+// range give none.
+TEST(ChallengeFile, NumbersOutOfRangeAreReportedAndTakeTheirFallback) {
+    const struct {
+        const char* line;
+        const char* problem;
+        float playerValue;
+        float enemyValue;
+    } cases[] = {
+        {"TimeLimit: 0", "time limit 0 is out of range", -1.0f, 0.0f},
+        {"TimeLimit: -7", "time limit -7 is out of range", -1.0f, 0.0f},
+        {"Health: -5 _NONE_ 100000 _NONE_", "health -5 is out of range", 1.0f, 1.0f},
+        {"Health: 0 _NONE_ 150 _NONE_", "health 0 is out of range", 1.0f, 1.5f},
+        {"Meter: 99999 _HOLD_ -1 _NONE_", "meter 99999 is out of range", 0.0f, 0.0f},
+        {"Drama: 101 _NONE_ 50 _NONE_", "drama 101 is out of range", 0.0f, 0.5f},
+        {"Health: 200 _NONE_ 1 _NONE_", "", 2.0f, 0.01f},
+        {"Meter: 5 _HOLD_ 0 _NONE_", "", 500.0f, 0.0f},
+        {"TimeLimit: 1", "", 1.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        const ChallengeFile::Result r =
+            Read(std::string("ChalName: Test\nAIFile: AI/x.lua\nEnemyTeam: Vesk\n") + c.line +
+                 "\nAILevel: 3\n");
+        ASSERT_EQ(r.challenges.size(), 1u) << c.line;
+        const ChallengeData& d = r.challenges[0];
+        const std::string key(c.line, std::string(c.line).find(':'));
+        float player = 0.0f;
+        float enemy = 0.0f;
+        if (key == "TimeLimit") {
+            player = static_cast<float>(d.timeLimit);
+        } else if (key == "Health") {
+            player = d.playerHealth;
+            enemy = d.enemyHealth;
+        } else if (key == "Meter") {
+            player = d.playerMeter;
+            enemy = d.enemyMeter;
+        } else {
+            player = d.playerDrama;
+            enemy = d.enemyDrama;
+        }
+        EXPECT_FLOAT_EQ(player, c.playerValue) << c.line;
+        EXPECT_FLOAT_EQ(enemy, c.enemyValue) << c.line;
+        if (*c.problem == '\0') {
+            EXPECT_TRUE(r.problems.empty()) << c.line << ": " << r.problems[0];
+        } else {
+            ASSERT_FALSE(r.problems.empty()) << c.line;
+            EXPECT_EQ(r.problems[0].rfind("challenges.ini:4: ", 0), 0u) << r.problems[0];
+            EXPECT_NE(r.problems[0].find(c.problem), std::string::npos) << r.problems[0];
+        }
+    }
+}
+
+// A second team line adds to the first, up to the three members a team has.
+TEST(ChallengeFile, ATeamHoldsThreeMembersAtMost) {
+    const ChallengeData d =
+        One("EnemyTeam: Brasca, Lioth, Verer\nPlayerTeam: Vesk\n"
+            "PlayerTeam: Brasca, Lioth, Vesk");
+    ASSERT_EQ(d.enemyTeam.size(), 3u);
+    EXPECT_EQ(d.enemyTeam[2].characterIndex, 5);
+    EXPECT_EQ(d.playerTeam.size(), 3u);
 }
 
 TEST(ChallengeFile, EntriesStagesAndCommits) {

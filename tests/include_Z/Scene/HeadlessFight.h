@@ -25,6 +25,7 @@
 #include "system/ShellRollbackHooks.h"
 #include "tests/common/ContentFolders.h"
 #include "tests/include_Z/Scene/SampleMatchSlots.h"
+#include "tests/morvane/TestPackage.h"
 
 class SampleContentFiles final : public ShellDataHooks, public ShellRollbackHooks {
 public:
@@ -34,7 +35,9 @@ public:
 
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
         ++binds[gamePath];
-        return mContent.Bind(gamePath);
+        const auto replacement = replaced.find(gamePath);
+        return replacement != replaced.end() ? MemoryFile(replacement->second)
+                                             : mContent.Bind(gamePath);
     }
     bool GGPOIsRollback() override { return rollbackQuery != nullptr ? rollbackQuery() : rollback; }
     // The scene asked the frame loop to close the rollback session (the online end of fight).
@@ -52,6 +55,8 @@ public:
     OptionsContainer* gameOptions = nullptr;
     // How often each game path was asked for.
     std::map<std::string, int> binds;
+    // Game paths answered with these bytes instead of the sample content's file.
+    std::map<std::string, std::string> replaced;
 
 private:
     ContentFolders mContent;

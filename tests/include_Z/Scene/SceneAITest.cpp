@@ -1,6 +1,9 @@
 // The computer opponent in the fight: which fights give it side 2, that what it plays is what
 // side 2's point receives, and that a rollback re-simulation never runs it.
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +13,9 @@
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "system/DJB2Hash.h"
+#include "system/GamePaths.h"
+#include "system/ZOutput.h"
+#include "tests/common/RunLogLock.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
 
 using namespace FighterSlots;
@@ -187,4 +193,80 @@ TEST(Scene, EveryRoundRereadsTheComputersScriptAndRebindsIt) {
     EXPECT_TRUE(f.ai.IsLuaLoaded());
     EXPECT_EQ(f.ai.Holder().GetLeader(), &f.scene.GetCharacter(3)->mSlots);
     EXPECT_EQ(f.ai.Holder().GetEnemy(), &f.scene.GetCharacter(0)->mSlots);
+}
+
+// A computer-opponent script whose update spends its time in C code (the xpcall handler, table
+// shifts, pattern backtracking, searches and hashes over megabytes, string building) runs out of
+// its instruction budget on its first frame: it is dropped with a log line and the match plays
+// on to its end.
+TEST(Scene, AnOpponentScriptStuckInCCodeIsDroppedAndTheMatchEnds) {
+    const char* const updates[] = {
+        "xpcall(error, function() while true do end end)",
+        "table.insert({}, -2^31, 1)",
+        "string.find(('a'):rep(40), ('a*'):rep(40) .. 'b')",
+        "for i = 1, 1e9 do big:find('y', 1, true) end",
+        "for i = 1, 1e9 do hash(big) end",
+        "for i = 1, 1e9 do local t = big .. 'z' end",
+    };
+    for (const char* update : updates) {
+        const RunLogLock sharedLog;
+        const std::string log = GamePaths::GetLogFilePath();
+        std::remove(log.c_str());
+        EnableZOutputLogToFile(true);
+        {
+            HeadlessFight f(5, 1, HeadlessFight::Side2::kComputer);
+            ASSERT_TRUE(f.files.Found()) << "the build's sample content is missing";
+            f.files.replaced["temp/AI/ArcadeMode/Random.lua"] =
+                std::string(
+                    "big = ('x'):rep(4 * 1024 * 1024)\n"
+                    "setUpdate(function() ") +
+                update + " end)\n";
+            for (int i = 0;
+                 i < 30000 && (f.frame < 2 || f.scene.mSceneState != Scene::SCENE_QUICK_RESTART);
+                 ++i) {
+                f.Step();
+            }
+            EXPECT_EQ(f.scene.mSceneState, Scene::SCENE_QUICK_RESTART) << update;
+        }
+        EnableZOutputLogToFile(false);
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        // String building may meet the memory budget first.
+        const std::string all = text.str();
+        const size_t dropped = all.find("The script ran out of its ");
+        ASSERT_NE(dropped, std::string::npos) << update;
+        EXPECT_NE(all.find(" budget; its init and update functions are dropped", dropped),
+                  std::string::npos)
+            << update;
+    }
+}
+
+// A script that keeps every savestate it makes meets its cap as a script error; the failure is
+// logged once and the match plays on to its end.
+TEST(Scene, AnOpponentScriptHoardingSaveStatesMeetsItsCap) {
+    const RunLogLock sharedLog;
+    const std::string log = GamePaths::GetLogFilePath();
+    std::remove(log.c_str());
+    EnableZOutputLogToFile(true);
+    {
+        HeadlessFight f(5, 1, HeadlessFight::Side2::kComputer);
+        ASSERT_TRUE(f.files.Found()) << "the build's sample content is missing";
+        f.files.replaced["temp/AI/ArcadeMode/Random.lua"] =
+            "held = {}\n"
+            "setUpdate(function() for i = 1, 200 do held[#held + 1] = saveState() end end)\n";
+        for (int i = 0;
+             i < 30000 && (f.frame < 2 || f.scene.mSceneState != Scene::SCENE_QUICK_RESTART); ++i) {
+            f.Step();
+        }
+        EXPECT_EQ(f.scene.mSceneState, Scene::SCENE_QUICK_RESTART);
+    }
+    EnableZOutputLogToFile(false);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    const size_t first = all.find("holds at most 32 savestates at once");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(all.find("holds at most 32 savestates at once", first + 1), std::string::npos);
 }

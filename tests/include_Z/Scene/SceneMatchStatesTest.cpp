@@ -64,6 +64,10 @@ TEST(Scene, RoundLengthFollowsTheFightAndItsOptions) {
         {Scene::FIGHT_TYPE_ARCADE, false, false, -2, 30, 12375},
         // A negative option means no timer, also under the "99 seconds" condition.
         {Scene::FIGHT_TYPE_ARCADE, false, false, -2, -1, -125},
+        // A special length that is no length (a challenge's time of 0, say) leaves the round
+        // to the options rather than ending it at once.
+        {Scene::FIGHT_TYPE_TRIALS, false, false, 0, 30, 3750},
+        {Scene::FIGHT_TYPE_TRIALS, false, false, -5, 30, 3750},
     };
     for (const auto& c : cases) {
         Scene scene;

@@ -141,3 +141,31 @@ TEST(RankedLobbyHelper_STEAM, TwoPlayersMeetInARankedRoomOverARealService) {
     EXPECT_EQ(host.Finish(), "");
     EXPECT_EQ(guest.Finish(), "");
 }
+
+// A room's rating comes from whoever made the room: only finite numbers of a rating's size are
+// taken, and a room with any other is refused.
+TEST(RankedLobbyHelper_STEAM, RoomRatingsAreFiniteNumbersOfARatingsSize) {
+    const struct {
+        const char* text;
+        bool deviation;
+        bool taken;
+        double value;
+    } cases[] = {
+        {nullptr, false, true, 0.0},      {"", true, true, 0.0},
+        {"25.000000", false, true, 25.0}, {"8.25", true, true, 8.25},
+        {"-3.5", false, true, -3.5},      {"-3.5", true, false, 0.0},
+        {"nan", false, false, 0.0},       {"NaN", true, false, 0.0},
+        {"-nan", false, false, 0.0},      {"inf", false, false, 0.0},
+        {"-infinity", true, false, 0.0},  {"1e308", false, false, 0.0},
+        {"-1e308", false, false, 0.0},    {"10001", false, false, 0.0},
+        {"0x10", false, true, 16.0},      {"abc", false, false, 0.0},
+    };
+    for (const auto& c : cases) {
+        double value = -1.0;
+        EXPECT_EQ(RankedLobbyHelper_STEAM::ReadRating(c.text, c.deviation, &value), c.taken)
+            << (c.text != nullptr ? c.text : "(absent)");
+        if (c.taken) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+}

@@ -270,3 +270,58 @@ TEST(StoryScriptReader, VoiceLanguageAndLengths) {
     EXPECT_FLOAT_EQ(StoryScriptReader::VoiceEndPause("EN"), 0.66f);
     EXPECT_DOUBLE_EQ(StoryScriptReader::VoiceSeconds(739136 / 2), 15.3);
 }
+
+// However many lines name a voice file, a read loads it once and every line plays that sound.
+TEST(StoryScriptReader, AVoiceNamedByManyLinesIsLoadedOnce) {
+    Voices voices;
+    voices.files["temp/story_VO/lang_en/HELLO_EN.wav"] = 1000;
+    std::string text;
+    for (int i = 0; i < 2000; ++i) {
+        text += "Text: HELLO\nHeader: Left Guide\nText: MISSING\nHeader: Right Guide\n";
+    }
+    const StoryScript script = Read(text, &voices);
+    ASSERT_EQ(script.events.size(), 4000u);
+    EXPECT_EQ(voices.loaded, std::vector<std::string>{"temp/story_VO/lang_en/HELLO_EN.wav"});
+    for (const StoryEvent& event : script.events) {
+        EXPECT_EQ(event.mDialogue.mVoiceSound1, event.mDialogue.mText == "HELLO" ? 0 : -1);
+    }
+    // Problems past the cap are counted, not kept.
+    EXPECT_EQ(script.problems.size(), StoryScriptReader::kMaxProblems);
+}
+
+// Names, voices and events past their caps are reported and left out; what came before stays.
+TEST(StoryScriptReader, CountsPastTheirCapsAreReportedAndLeftOut) {
+    const size_t pictures = StoryScriptReader::kMaxPictures;
+    std::string text;
+    for (size_t i = 0; i < pictures + 10; ++i) {
+        text += "Portrait: Left Hero face" + std::to_string(i) + "\n";
+    }
+    StoryScript script = Read(text);
+    EXPECT_EQ(script.portraitLoads.size(), pictures);
+    EXPECT_EQ(script.portraitMax, static_cast<int>(pictures));
+    ASSERT_EQ(script.events.size(), pictures + 10);
+    EXPECT_EQ(script.events.back().mAssets.size(), 0u);
+    EXPECT_EQ(script.events.front().mAssets.size(), 1u);
+    ASSERT_FALSE(script.problems.empty());
+    EXPECT_NE(script.problems.front().find("portraits and shots"), std::string::npos);
+
+    Voices voices;
+    text.clear();
+    for (size_t i = 0; i < StoryScriptReader::kMaxVoices + 5; ++i) {
+        const std::string key = "LINE_" + std::to_string(i);
+        voices.files["temp/story_VO/lang_en/" + key + "_EN.wav"] = 100;
+        text += "Text: " + key + "\nHeader: Left Guide\n";
+    }
+    script = Read(text, &voices);
+    EXPECT_EQ(voices.loaded.size(), StoryScriptReader::kMaxVoices);
+    EXPECT_EQ(script.events.back().mDialogue.mVoiceSound1, -1);
+
+    text.clear();
+    for (size_t i = 0; i < StoryScriptReader::kMaxEvents + 100; ++i) {
+        text += "Msg: P_END 1\n";
+    }
+    script = Read(text);
+    EXPECT_EQ(script.events.size(), StoryScriptReader::kMaxEvents);
+    ASSERT_EQ(script.problems.size(), 1u);
+    EXPECT_NE(script.problems[0].find("events"), std::string::npos);
+}
