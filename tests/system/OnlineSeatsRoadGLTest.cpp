@@ -15,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,11 +28,14 @@
 #include "platform/PlatformNetwork.h"
 #include "platform/steam_api.h"
 #include "system/DataSignatures.h"
+#include "system/FrameClock.h"
+#include "system/GamePaths.h"
 #include "system/GameState.h"
 #include "system/InputManager.h"
 #include "system/Network/NetworkManager.h"
 #include "system/Network/ScoreboardManager_STEAM.h"
 #include "system/PermissionMgr.h"
+#include "system/ZOutput.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/PipeIo.h"
 #include "tests/common/TempDir.h"
@@ -53,8 +57,7 @@ constexpr int kReturn = 13;
 constexpr int kLeft = 37;
 constexpr int kRight = 39;
 constexpr int kDown = 40;
-constexpr int kJab = 65;     // A, light punch
-constexpr int kFierce = 68;  // D, hard punch
+constexpr int kJab = 65;  // A, light punch (forward and hard punch would throw)
 
 constexpr int kHostAccount = 921;
 constexpr int kGuestAccount = 922;
@@ -72,6 +75,7 @@ struct Report {
     char stack[200] = {};
     int player2 = -1;              // the seat this game played: 0 player 1, 1 player 2
     int characters[2] = {-1, -1};  // each seat's first fighter as this game fought with it
+    int slots[2][3][3] = {};       // each seat's member slots: state, character, assist
     int teamSizes[2] = {0, 0};
     float lifeStart[2] = {0, 0};  // each seat's fighter at the fight's start
     float lifeAfterBlows[2] = {0, 0};
@@ -91,25 +95,14 @@ public:
     Scene& S() { return *GameState::pScene; }
     NetworkManager& Net() { return S().mNetworkManager; }
 
-    // Frames at 16 ms of real time each until `done`; false after `seconds`.
+    // Frames until `done`, paced by the game itself on the real clock; false after `seconds`.
     bool FramesUntil(const std::function<bool()>& done, int seconds = 120) {
         const auto end = Clock::now() + std::chrono::seconds(seconds);
-        auto next = Clock::now();
         while (Clock::now() < end) {
             if (done()) {
                 return true;
             }
             mRoad->Frames(1);
-            next += std::chrono::milliseconds(16);
-            const auto now = Clock::now();
-            if (next > now) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - now);
-                if (ServiceClient* service = PlatformRuntime::Get().Service()) {
-                    service->Wait(static_cast<int>(left.count()) + 1);
-                }
-            } else {
-                next = now;  // a busy machine: the game's own pacing takes over
-            }
         }
         return done();
     }
@@ -215,9 +208,11 @@ int PlayRanked(Game& g, bool host, Report* report) {
         return 9;
     }
     report->player2 = g.Net().GetPlayerNumber();
-    // The team: the first size, then a fighter one step along the grid (the host to the right,
-    // the guest to the left, so the two teams differ), confirmed through every step.
+    // The team: one fighter (one step back from the size of two it opens on), one step along the
+    // grid from the start (the host to the right, the guest to the left, so the two differ),
+    // confirmed through every step.
     g.Frames(90);
+    g.Press(kLeft, 20);
     g.Press(kJab, 30);
     g.Press(host ? kRight : kLeft, 20);
     g.Shot(side, "charselect");
@@ -229,8 +224,7 @@ int PlayRanked(Game& g, bool host, Report* report) {
                 } else {
                     GameState::pInput->OnKeyUp(kJab, false);
                 }
-                return g.S().mSceneState == Scene::SCENE_FIGHT &&
-                       g.S().mFight.mMatchState == 7;
+                return g.S().mSceneState == Scene::SCENE_FIGHT && g.S().mFight.mMatchState == 7;
             },
             150)) {
         return 10;
@@ -239,6 +233,14 @@ int PlayRanked(Game& g, bool host, Report* report) {
     for (int seat = 0; seat < 2; ++seat) {
         const CharSelect::InfoStruct* first = g.S().mCharSelect.GetInfo(seat, 0);
         report->characters[seat] = first != nullptr ? first->mCharacterIndex : -1;
+        for (int m = 0; m < 3; ++m) {
+            const CharSelect::InfoStruct* slot = g.S().mCharSelect.GetInfo(seat, m);
+            if (slot != nullptr) {
+                report->slots[seat][m][0] = static_cast<int>(slot->mState);
+                report->slots[seat][m][1] = slot->mCharacterIndex;
+                report->slots[seat][m][2] = slot->mAssistIndex;
+            }
+        }
         report->teamSizes[seat] = g.S().mTeamSizes[seat];
         report->lifeStart[seat] = g.Life(seat);
         report->xStart[seat] = g.X(seat);
@@ -255,15 +257,18 @@ int PlayRanked(Game& g, bool host, Report* report) {
         const bool landed = g.FramesUntil(
             [&] {
                 if (++frame % 20 == 0) {
-                    GameState::pInput->OnKeyDown(kFierce, false);
+                    GameState::pInput->OnKeyDown(kJab, false);
                 } else {
-                    GameState::pInput->OnKeyUp(kFierce, false);
+                    GameState::pInput->OnKeyUp(kJab, false);
                 }
                 return g.Life(them) < report->lifeStart[them];
             },
             60);
-        GameState::pInput->OnKeyUp(kFierce, false);
+        GameState::pInput->OnKeyUp(kJab, false);
         GameState::pInput->OnKeyUp(me == 0 ? kRight : kLeft, false);
+        if (!landed) {
+            g.Shot(side, "no-blow");
+        }
         return landed;
     };
     if (host) {
@@ -304,9 +309,9 @@ int PlayRanked(Game& g, bool host, Report* report) {
                 if (host) {
                     GameState::pInput->OnKeyDown(kRight, false);
                     if (++frame % 16 == 0) {
-                        GameState::pInput->OnKeyDown(kFierce, false);
+                        GameState::pInput->OnKeyDown(kJab, false);
                     } else {
-                        GameState::pInput->OnKeyUp(kFierce, false);
+                        GameState::pInput->OnKeyUp(kJab, false);
                     }
                 }
                 return g.S().mSceneState == Scene::SCENE_QUICK_RESTART ||
@@ -316,7 +321,7 @@ int PlayRanked(Game& g, bool host, Report* report) {
         return 14;
     }
     GameState::pInput->OnKeyUp(kRight, false);
-    GameState::pInput->OnKeyUp(kFierce, false);
+    GameState::pInput->OnKeyUp(kJab, false);
     report->outcome = g.S().mFight.mRoundResult;
     if (!g.FramesUntil([&] { return road.OnStack("QuickRestart"); }, 60)) {
         return 15;
@@ -353,10 +358,19 @@ int RunGame(bool host, const std::string& address, const std::string& dir, int c
     ScopedEnv id("VANTORELLE_USER_ID", account.c_str());
     ScopedEnv name("VANTORELLE_USER_NAME", host ? "Host" : "Guest");
     thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
+    // The road's clock stands in for the game's only as far as the road counts frames: the
+    // game measures and sleeps on the real clock, as it does for a player, so its rollback
+    // waits really wait.
     FakeFrameClock clock;
-    if (!GameState::Init("")) {
+    GameState::ResetFrameClock();
+    // Each game keeps its own peer-link and fight log, in its own folder.
+    std::filesystem::create_directories(dir);
+    if (chdir(dir.c_str()) != 0 || !GameState::Init("-log")) {
         return 2;
     }
+    // The game's trace goes with the test's output, for a failure to be read from.
+    EnableZOutput(true);
+    EnableZOutputLogToFile(true);
     Report report;
     {
         GameRoad road(&clock, 1);
@@ -364,6 +378,15 @@ int RunGame(bool host, const std::string& address, const std::string& dir, int c
         report.failedAt = PlayRanked(game, host, &report);
         std::strncpy(report.stack, road.Stack().c_str(), sizeof report.stack - 1);
     }
+    std::error_code ignored;
+    std::filesystem::copy_file(dir + "/vantorelle.log",
+                               std::string(VT_BINARY_DIR) + "/test_output/online-" +
+                                   (host ? "host" : "guest") + "-link.log",
+                               std::filesystem::copy_options::overwrite_existing, ignored);
+    std::filesystem::copy_file(
+        GamePaths::GetLogFilePath(),
+        std::string(VT_BINARY_DIR) + "/test_output/online-" + (host ? "host" : "guest") + ".log",
+        std::filesystem::copy_options::overwrite_existing, ignored);
     pipeio::WriteAll(reports, "R", 1);
     pipeio::WriteAll(reports, &report, sizeof report);
     // Stays up until the test has read both reports: leaving early would end the other's match.
@@ -433,9 +456,25 @@ protected:
         }
         Report report;
         if (event == 'R' && pipeio::ReadAll(mGames[g].reports, &report, sizeof report)) {
+            if (g == 0) {
+                // What the other game saw, too.
+                pipeio::WriteAll(mGames[1].control, "Q", 1);
+                ADD_FAILURE() << Await(1, 0).message();
+            }
+            std::string slots;
+            for (int seat = 0; seat < 2; ++seat) {
+                slots += " seat " + std::to_string(seat) + " size " +
+                         std::to_string(report.teamSizes[seat]) + ":";
+                for (int m = 0; m < 3; ++m) {
+                    for (int f = 0; f < 3; ++f) {
+                        slots += " " + std::to_string(report.slots[seat][m][f]);
+                    }
+                    slots += ";";
+                }
+            }
             return ::testing::AssertionFailure()
-                   << "game " << g << " failed at step " << report.failedAt << ": "
-                   << report.stack;
+                   << "game " << g << " failed at step " << report.failedAt << ": " << report.stack
+                   << slots;
         }
         return ::testing::AssertionFailure() << "game " << g << " sent '" << event << "'";
     }
@@ -455,8 +494,7 @@ protected:
 // Board `board` as the service keeps it: "account:score" in rank order.
 std::vector<std::string> Board(ScoreboardManager_STEAM* boards, unsigned board) {
     std::vector<std::string> rows;
-    if (boards->RequestScoreboard(1, 12, board) != 0 ||
-        !PlatformSession::PumpUntil([&] {
+    if (boards->RequestScoreboard(1, 12, board) != 0 || !PlatformSession::PumpUntil([&] {
             return boards->GetStatus() == ScoreboardManager_STEAM::SCOREBOARD_STATUS_DONE;
         })) {
         return {"not read"};

@@ -64,9 +64,8 @@ void OptionMenuEngine::Update() {
     if (UpdateLists()) {
         return;
     }
-    const int local = mKind == OMT_QUICK_RESTART || mKind == OMT_LOBBY_RESTART
-                          ? mHost->OnlineLocalMenu()
-                          : -1;
+    const int local =
+        mKind == OMT_QUICK_RESTART || mKind == OMT_LOBBY_RESTART ? mHost->OnlineLocalMenu() : -1;
     if (local >= 0 && local < range) {
         // Each machine answers for its own player only, whichever seat it plays: its own keys
         // (controller 0) drive its menu, and the opponent's menu follows the peer link.
