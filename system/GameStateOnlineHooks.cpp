@@ -3,6 +3,7 @@
 #include "Libraries/ggpo/src/source/ggpo.h"
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Scene/SceneOnlineHooks.h"
+#include "system/BetaUtil.h"
 #include "system/ClipboardOutput.h"
 #include "system/GameState.h"
 #include "system/GameStateGGPO.h"
@@ -31,6 +32,7 @@ public:
     }
     void SetKickedFromLobby() override { mScene->mUI.SetKickedFromLobby(true); }
     bool IsBannedFromOnline() override { return theSystemHelper.IsBannedFromOnline(); }
+    bool IsBetaProtocol() override { return BetaUtil::IsBetaAllowed() && BetaUtil::sBetaMode; }
     bool CopyTextToClipboard(const char* text) override {
         ::CopyTextToClipboard(text, true);
         return true;

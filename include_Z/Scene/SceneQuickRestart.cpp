@@ -293,7 +293,11 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
         mTrainingModeOptions.trainingActive = false;
         mTrainingModeOptions.sparringMode = false;
         mHud.sceneLoaded = false;
-        mUI.ScheduleRemoveView(screensThroughHud(), true);
+        // An online match leaves its search and lobby screens under the fight's: going to the
+        // main menu takes them too, or the one on top of the menu would be shown again.
+        const int aboveMenu = mUI.NumHandlersFromTopToTarget("MainMenu");
+        const int throughHud = screensThroughHud();
+        mUI.ScheduleRemoveView(toMain && aboveMenu > throughHud ? aboveMenu : throughHud, true);
         mUI.DeferredMsgToView<UIMSG_TIMER>("Global", UITimerMessage{"TimerEOF", 0}, false);
         mUI.DeferredMsgToView<UIMSG_TIMER>("Global", UITimerMessage{"TimerCharSelect", 0}, false);
         SoundEffect::StopMusic();

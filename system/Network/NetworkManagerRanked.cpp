@@ -297,6 +297,14 @@ bool NetworkManager::WaitingForScorePost() const {
 }
 
 void NetworkManager::WriteStatistics() {
+    // The rating after the fight replaces the after-loss one posted before it: without this a
+    // won (or drawn) match would stay on the board, and in the stored stats, as a loss. The
+    // winner's stats store below keeps it.
+    const TrueSkillRating mine = Usable(mMyTrueSkill, mTrueSkillCalculator);
+    if (mScoreboardManager.PostScore(ScoreboardManager_STEAM::LEADERBOARD_TRUESKILL, ScoreOf(mine),
+                                     &mine.mean, &mine.deviation) != 0) {
+        ZOutputFunc("WriteStatistics: the rating post failed\n");
+    }
     mMatchmakingManager.SubmitTrueSkill(mFightResult);
     SetStatus(STATUS_SUBMITTING_RESULT);
 }

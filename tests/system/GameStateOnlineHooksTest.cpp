@@ -7,9 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "system/BetaUtil.h"
+#include "system/BuildStrings.h"
 #include "system/Network/LobbyHelperHooks.h"
+#include "system/Network/LobbyHelper_STEAM.h"
+#include "system/Network/NetworkCommon.h"
+#include "system/Network/ScoreboardManager_STEAM.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
 #include "ui/views/UIHandler.h"
 #include "ui/views/UIMessageData.h"
@@ -73,3 +79,29 @@ TEST(GameStateOnlineHooks, LobbyHelpersFindCharactersAndReachTheScreens) {
 }
 
 }  // namespace
+
+// Beta mode as the game has it: the lobby protocol text carries "-Beta" (so only beta builds
+// meet) and a score post is dropped before it reaches the platform, with the post's success.
+TEST(GameStateOnlineHooks, BetaModeMarksTheProtocolAndPostsNoScore) {
+    HeadlessFight fight;
+    GameStateOnlineHooks installed(&fight.scene);
+    const bool before = BetaUtil::sBetaMode;
+    const double mean = 27.0;
+    const double deviation = 6.0;
+    struct Case {
+        bool beta;
+        std::string protocol;
+        int post;  // the result of a post on the rating board, with no platform session up
+    };
+    const Case cases[] = {
+        {false, GetBuildString(false), NetworkCommon::NETWORK_RESULT_FAILED},
+        {true, std::string(GetBuildString(true)) + "-Beta", NetworkCommon::NETWORK_RESULT_OK},
+    };
+    for (const Case& c : cases) {
+        BetaUtil::sBetaMode = c.beta;
+        EXPECT_EQ(GetMatchmakerProtocolName(), c.protocol) << c.beta;
+        ScoreboardManager_STEAM boards;
+        EXPECT_EQ(boards.PostScore(1, 2700, &mean, &deviation), c.post) << c.beta;
+    }
+    BetaUtil::sBetaMode = before;
+}

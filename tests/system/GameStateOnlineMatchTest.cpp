@@ -442,7 +442,7 @@ TEST_F(OnlineMatch, ARankedRoomIsFoundJoinedConfirmedAndFoughtOverRollbackAndIts
     Finish();
 
     // The results as the service keeps them: the host's win on the wins board, and both
-    // players' pre-fight ratings on the rating board.
+    // players' new ratings on the rating board.
     PlatformSession reader(mService.Address(), 903, "Reader", mDirs.file("reader"));
     ScoreboardManager_STEAM boards;
     ASSERT_TRUE(PlatformSession::PumpUntil(
@@ -460,13 +460,14 @@ TEST_F(OnlineMatch, ARankedRoomIsFoundJoinedConfirmedAndFoughtOverRollbackAndIts
             bool local = false;
             boards.GetScoreboardEntry(static_cast<unsigned>(i), &name, &score, &rank, &user, &local,
                                       nullptr, nullptr);
-            names.push_back(std::to_string(CSteamID(user).GetAccountID()) + ":" +
-                            (board == 0 ? score : std::string("rated")));
+            names.push_back(std::to_string(CSteamID(user).GetAccountID()) + ":" + score);
         }
         if (board == 0) {
             EXPECT_EQ(names, (std::vector<std::string>{"901:1"}));
         } else {
-            EXPECT_EQ(names.size(), 2u);
+            // Both started at 25 and 25/3: the winner's new mean is 29.2067699..., the loser's
+            // 20.7932300... (the calculator's independent table), posted as 100 times the mean.
+            EXPECT_EQ(names, (std::vector<std::string>{"901:2920", "902:2079"}));
         }
     }
 }

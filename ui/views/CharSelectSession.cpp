@@ -367,7 +367,11 @@ CharSelectSession::Outcome CharSelectSession::ApplyTheirState(
         info.mColor = block.palette;
         info.mVoiceChoice = block.voice;
         info.mFirstOfCharacter = block.firstOfCharacter;
-        info.mCharacterFile = select.GetCharacterFileFromCharacterIndex(block.characterIndex);
+        // An empty slot carries character index 0 like any other: looked up, it would become a
+        // member of the opponent's team on this machine only, and the two fights would differ.
+        info.mCharacterFile = info.mState != SLOT_EMPTY
+                                  ? select.GetCharacterFileFromCharacterIndex(block.characterIndex)
+                                  : nullptr;
         info.mAssistIndex = -1;
         info.mAssistValue = 0;
         if (info.mCharacterFile != nullptr &&

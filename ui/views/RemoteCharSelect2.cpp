@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "include_Z/Controls/Controller.h"
 #include "platform/PlatformNetwork.h"
 #include "platform/SteamCallback.h"
 #include "system/LogManager.h"
@@ -102,7 +103,13 @@ void RemoteCharSelect2::Init(const CSteamID& opponent, bool iAmPlayer1) {
     mHungUp = false;
     mMyState = SyncData();
     mSendTimer = kSendIntervalMs + 1;
-    gLogManager.Log(iAmPlayer1 ? "RCS:: I AM P1!\n" : "RCS:: I AM P2!\n");
+    if (iAmPlayer1) {
+        gLogManager.Log("RCS:: I AM P1!\n");
+    } else {
+        // The local player plays seat 2 with player 1's devices and button map.
+        Controller::SetRemoteMultiP2Mode(true);
+        gLogManager.Log("RCS:: I AM P2!\n");
+    }
     if (mFirstPacketReceived && mLinkLive && mOpponentId == opponent.ConvertToUint64()) {
         gLogManager.Log(
             "RCS:: Reinitializing connection to host that we're already connected to! Early "

@@ -115,6 +115,9 @@ void UIMainMenuHandler::Init() {
         }
         p.hiddenForScreen = false;
     }
+    // Back from an online match played from seat 2: the keyboard drives seat 1 again.
+    Controller::UnAssignPlayer(1);
+    Controller::SetRemoteMultiP2Mode(false);
     Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_NONE);
     std::string first = Context().Game().TakeMainMenuUnlockMessage(1);
     const std::string second = Context().Game().TakeMainMenuUnlockMessage(2);

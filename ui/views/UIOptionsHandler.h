@@ -147,6 +147,7 @@ private:
     void SendLobbyUpdate(const std::string& view, int32_t kind, int32_t value,
                          bool firstOnly) override;
     bool CanPlayOnline(int player) const override;
+    int OnlineLocalMenu() const override;
     bool LobbyDirection(int menu, int direction) override;
     void MenuOpened(int menu) override;
     void Reselected() override { mLobbySlots.Reselected(); }

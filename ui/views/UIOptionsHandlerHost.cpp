@@ -357,13 +357,15 @@ OptionMenuHost::MenuInput UIOptionsHandler::ReadInput(int controller) {
     in.cancel = Controller::AnyCancelButtonPressed(input, controller) ||
                 Controller::AnyCancelKeyPressed(input, controller) ||
                 input->GetRawKeyWasPressed(kEscapeKey);
+    in.start = Controller::StartPressed(input, controller);
+    // A plain menu takes Start (Return on the keyboard) as the main menu under it does.
     in.accept = Controller::AnyAcceptButtonPressed(input, controller) ||
-                Controller::AnyAcceptKeyPressed(input, controller);
+                Controller::AnyAcceptKeyPressed(input, controller) ||
+                (mEngine.Kind() == OptionMenuEngine::OMT_MENU && in.start);
     in.up = Controller::GamePadUpPressed(input, controller);
     in.down = Controller::GamePadDownPressed(input, controller);
     in.left = Controller::GamePadLeftPressed(input, controller);
     in.right = Controller::GamePadRightPressed(input, controller);
-    in.start = Controller::StartPressed(input, controller);
     return in;
 }
 

@@ -10,6 +10,7 @@
 #include "system/GameOptions.h"
 #include "system/LogManager.h"
 #include "system/Network/LobbyPingText.h"
+#include "system/Network/NetworkManager.h"
 #include "system/OptionsContainer.h"
 #include "system/SystemHelper.h"
 #include "ui/runtime/Label.h"
@@ -202,6 +203,19 @@ void UIOptionsHandler::SendLobbyUpdate(const std::string& view, int32_t kind, in
 
 bool UIOptionsHandler::CanPlayOnline(int player) const {
     return theSystemHelper.VerifyCanPlayOnline(player, false);
+}
+
+int UIOptionsHandler::OnlineLocalMenu() const {
+    UISceneQueries& game = Context().Game();
+    NetworkManager* net = game.OnlineManager();
+    const bool ranked = net != nullptr && net->mMatchKind == NetworkManager::MATCH_RANKED;
+    const int32_t kind = mEngine.Kind();
+    if (net == nullptr || !game.IsOnlineFight() ||
+        !(kind == OptionMenuEngine::OMT_LOBBY_RESTART ||
+          (kind == OptionMenuEngine::OMT_QUICK_RESTART && ranked))) {
+        return -1;
+    }
+    return net->GetPlayerNumber() == 1 ? 1 : 0;
 }
 
 void UIOptionsHandler::SendToMainMenu(const std::string& text) {

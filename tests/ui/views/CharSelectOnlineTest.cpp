@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "tests/ui/views/CharSelectFixture.h"
@@ -121,6 +122,11 @@ TEST_F(OnlineCharSelect, EachMachineSeesTheOthersTeamAndPlayerTwoFollowsTheStage
         EXPECT_EQ(select.GetInfo(1, 1)->mAssistIndex, 0) << m;
         EXPECT_NE(select.GetInfo(1, 1)->mCharacterFile, nullptr) << m;
         EXPECT_EQ(select.GetInfo(1, 1)->mState, SLOT_DONE) << m;
+        // Empty slots field nobody on either machine, so both fights load the same teams.
+        for (const auto& [side, member] : {std::pair{0, 1}, {0, 2}, {1, 2}}) {
+            EXPECT_EQ(select.GetInfo(side, member)->mCharacterFile, nullptr)
+                << m << ": " << side << "/" << member;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "include_Z/Controls/Controller.h"
 #include "platform/PlatformNetwork.h"
 #include "platform/PlatformTestApi.h"
 #include "tests/common/TempDir.h"
@@ -48,7 +49,10 @@ protected:
         Use(1);
         links[1].Init(CSteamID(kAlice), false);
     }
-    void TearDown() override { PlatformTest::Reset(); }
+    void TearDown() override {
+        PlatformTest::Reset();
+        Controller::SetRemoteMultiP2Mode(false);
+    }
 
     void Use(int machine) { PlatformTest::SetActiveNetworkClient(machine == 0 ? kAlice : kBob); }
     // One frame on both machines, 17 ms apart.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "include_Z/Controls/Controller.h"
 #include "tests/ui/views/PeerLinks.h"
 #include "ui/views/CharSelectStates.h"
 
@@ -209,4 +210,19 @@ TEST_F(PeerLinks, ARecordCountsAsDeliveredOnlyOnceTheOpponentAcknowledgedIt) {
     }
     EXPECT_TRUE(links[0].MyStateDelivered());
     EXPECT_TRUE(links[1].MyStateDelivered());
+}
+
+// Seat 2 online is played with the local player's own devices and button map (player 1's): the
+// link of player 2 switches the controller's remote seat-2 mode on; player 1's leaves it alone.
+TEST_F(PeerLinks, PlayerTwosLinkPlaysTheLocalSeatWithPlayerOnesDevices) {
+    Controller::SetRemoteMultiP2Mode(false);
+    Use(0);
+    links[0].HangUp(true, true);
+    links[0].Init(CSteamID(kBob), true);
+    EXPECT_FALSE(Controller::IsRemoteMultiP2Mode());
+    Use(1);
+    links[1].HangUp(true, true);
+    links[1].Init(CSteamID(kAlice), false);
+    EXPECT_TRUE(Controller::IsRemoteMultiP2Mode());
+    Controller::SetRemoteMultiP2Mode(false);
 }

@@ -151,7 +151,8 @@ private:
     void PlayOptionAnims(int menu, int row, const Option& option, bool select);
     void MoveSound(int menu, int start, int delta, bool wrap);
     void ClipboardOption(const Option& option, const std::string& prefix);
-    void UpdateMenuInput(int menu);
+    // One frame of `menu`'s input, read from `controller`.
+    void UpdateMenuInput(int menu, int controller);
     void CarryOut(int menu, const std::string& word);
     void ApplyVideo(int menu);
     void RunCloseAction();

@@ -64,18 +64,26 @@ void OptionMenuEngine::Update() {
     if (UpdateLists()) {
         return;
     }
+    const int local =
+        mKind == OMT_QUICK_RESTART || mKind == OMT_LOBBY_RESTART ? mHost->OnlineLocalMenu() : -1;
+    if (local >= 0 && local < range) {
+        // Each machine answers for its own player only, whichever seat it plays: its own keys
+        // (controller 0) drive its menu, and the opponent's menu follows the peer link.
+        UpdateMenuInput(local, 0);
+        return;
+    }
     for (int m = 0; m < range && !mFinished; ++m) {
-        UpdateMenuInput(m);
+        UpdateMenuInput(m, PlayerOf(m));
     }
 }
 
-void OptionMenuEngine::UpdateMenuInput(int m) {
+void OptionMenuEngine::UpdateMenuInput(int m, int controller) {
     PlayerMenuData& menu = mMenus[static_cast<size_t>(m)];
     const size_t i = static_cast<size_t>(m);
     if (menu.Busy || (!menu.Ready && mKind != OMT_LEADERBOARD)) {
         return;
     }
-    const OptionMenuHost::MenuInput input = mHost->ReadInput(PlayerOf(m));
+    const OptionMenuHost::MenuInput input = mHost->ReadInput(controller);
     if (mKind == OMT_LEADERBOARD && input.start && !input.cancel && !menu.Closed && !menu.Closing &&
         !menu.Locked) {
         mHost->AddView("FilterLeaderboard");

@@ -144,6 +144,10 @@ public:
                                  bool /*firstOnly*/) {}
     // Whether `player` may start online work now.
     virtual bool CanPlayOnline(int /*player*/) const { return true; }
+    // An online end-of-match menu that only this machine's player answers: the menu index of
+    // the local player (0 as host, 1 as guest), which controller 0 drives alone; -1 when each
+    // controller drives its own menu.
+    virtual int OnlineLocalMenu() const { return -1; }
     // A lobby waiting menu: cancel asks whether to leave the lobby instead of closing the menu.
     virtual bool CancelAsksToLeaveLobby() const { return false; }
     // The practice settings of the game options reach the game as an option screen closes:

@@ -115,6 +115,44 @@ TEST(OptionMenuEngine, OpeningBuildsTheRowsFromTheStoredValues) {
     EXPECT_EQ(s.host.sounds, (std::vector<std::string>{"MenuOpen"}));
 }
 
+// An online end-of-match menu that only this machine's player answers: its own keys (controller
+// 0) drive its own menu, whichever seat it plays, and nothing drives the opponent's menu here.
+TEST(OptionMenuEngine, AnOnlineEndMenuTakesOnlyTheLocalPlayersKeysForItsOwnMenu) {
+    const char* const kEndFile =
+        "Option:\nType: Advance\nText: Again\nKeyword: Again\n"
+        "Option:\nType: Advance\nText: Main\nKeyword: ToMain\n";
+    for (const int local : {-1, 0, 1}) {
+        Screen s(OptionMenuEngine::OMT_QUICK_RESTART, "endgamevs.ini");
+        s.host.files["endgamevs.ini"] = kEndFile;
+        s.host.fightType = 1;
+        s.host.viewAnimations.push_back("P2MenuIntro");
+        s.host.localMenu = local;
+        s.engine.Init();
+        s.engine.OnActivated();
+        s.engine.OnActivationEnded();
+        s.engine.OnAnimationEnded(s.host.played["P1MenuIntro"]);
+        s.engine.OnAnimationEnded(s.host.played["P2MenuIntro"]);
+        ASSERT_EQ(s.engine.Menus().size(), 2u);
+        // Controller 0 presses Down; controller 1 presses Down too, on the next frame.
+        s.host.input[0] = Down();
+        s.engine.Update();
+        s.host.input[0] = {};
+        s.engine.Update();
+        s.host.input[1] = Down();
+        s.engine.Update();
+        s.host.input[1] = {};
+        s.engine.Update();
+        const int moved[2] = {s.engine.Menus()[0].Selection, s.engine.Menus()[1].Selection};
+        if (local < 0) {
+            EXPECT_EQ(moved[0], 1);
+            EXPECT_EQ(moved[1], 1);
+        } else {
+            EXPECT_EQ(moved[local], 1) << local;
+            EXPECT_EQ(moved[1 - local], 0) << local;
+        }
+    }
+}
+
 TEST(OptionMenuEngine, CursorMovesWrapOrStopWithTheirSounds) {
     const struct {
         int from;

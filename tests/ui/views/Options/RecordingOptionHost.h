@@ -140,6 +140,7 @@ public:
             (firstOnly ? " first" : ""));
     }
     bool CanPlayOnline(int) const override { return onlineAllowed; }
+    int OnlineLocalMenu() const override { return localMenu; }
     void ApplyTrainingModeOptions(bool fromPause) override {
         Log(fromPause ? "applytraining pause" : "applytraining");
     }
@@ -178,6 +179,7 @@ public:
     MenuInput input[2];
     int sceneState = 1;
     int fightType = 13;
+    int localMenu = -1;
     int pausingPlayer = -1;
     bool copyToClipboard = false;
     bool noWrap = false;

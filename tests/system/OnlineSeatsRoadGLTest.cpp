@@ -1,0 +1,565 @@
+// A ranked match between two real games, each its own process with its own window, scene and
+// input manager, against a real platform service (build/bin/platformd on a loopback port chosen
+// at run time). Each game is driven only by key events into its own input manager, with player
+// 1's keyboard layout, as a player at that machine would press them: Versus, Ranked, the search;
+// the ping confirmation; the team, picked on each side with that side's own keys; the fight, in
+// which each side lands a blow that the other side's game shows; the end-of-fight menu; the main
+// menu. The results and both new ratings are read back from the service's boards. The games run
+// in real time: every wait is on an event (pipes, the service socket, a game state) with a
+// deadline in seconds.
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Controls/Controller.h"
+#include "include_Z/Scene/CharSelect.h"
+#include "include_Z/Scene/Scene.h"
+#include "platform/PlatformNetwork.h"
+#include "platform/steam_api.h"
+#include "system/DataSignatures.h"
+#include "system/FrameClock.h"
+#include "system/GamePaths.h"
+#include "system/GameState.h"
+#include "system/InputManager.h"
+#include "system/Network/NetworkManager.h"
+#include "system/Network/ScoreboardManager_STEAM.h"
+#include "system/PermissionMgr.h"
+#include "system/ZOutput.h"
+#include "tests/common/FramebufferCapture.h"
+#include "tests/common/PipeIo.h"
+#include "tests/common/TempDir.h"
+#include "tests/platform/PlatformFixture.h"
+#include "tests/system/FakeFrameClock.h"
+#include "tests/system/GameRoad.h"
+#include "tests/system/Network/PlatformServiceProcess.h"
+#include "ui/views/MainMenuCarousel.h"
+#include "ui/views/MainMenuSubscreen.h"
+#include "ui/views/UIConfirmRankedHandler.h"
+#include "ui/views/UIMainMenuHandler.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Player 1's keyboard layout: what each game's own player presses, whichever seat it plays.
+constexpr int kReturn = 13;
+constexpr int kLeft = 37;
+constexpr int kRight = 39;
+constexpr int kDown = 40;
+constexpr int kJab = 65;  // A, light punch (forward and hard punch would throw)
+
+constexpr int kHostAccount = 921;
+constexpr int kGuestAccount = 922;
+
+// Events a game reports to the test, one byte each.
+constexpr char kRoomWaiting = 'W';
+constexpr char kLanded = 'H';
+// Words the test sends to a game.
+constexpr char kSearch = 'S';
+constexpr char kYourTurn = 'T';
+
+// What one game saw, sent to the test at its end.
+struct Report {
+    int failedAt = 0;  // 0: every step passed; otherwise the step that did not come
+    char stack[200] = {};
+    int player2 = -1;              // the seat this game played: 0 player 1, 1 player 2
+    int characters[2] = {-1, -1};  // each seat's first fighter as this game fought with it
+    int slots[2][3][3] = {};       // each seat's member slots: state, character, assist
+    int teamSizes[2] = {0, 0};
+    float lifeStart[2] = {0, 0};  // each seat's fighter at the fight's start
+    float lifeAfterBlows[2] = {0, 0};
+    int xStart[2] = {0, 0};
+    int xAfterBlows[2] = {0, 0};
+    int outcome = -1;     // the match outcome this game reached
+    int endMenuSeen = 0;  // the end-of-fight menu came up
+    int mainMenu = 0;     // back at the main menu with no online screen or task left
+};
+
+// One game, driven frame by frame at the game's rate with key events into its own input.
+class Game {
+public:
+    Game(GameRoad* road, int control, int reports)
+        : mRoad(road), mControl(control), mReports(reports) {}
+
+    Scene& S() { return *GameState::pScene; }
+    NetworkManager& Net() { return S().mNetworkManager; }
+
+    // Frames until `done`, paced by the game itself on the real clock; false after `seconds`.
+    bool FramesUntil(const std::function<bool()>& done, int seconds = 120) {
+        const auto end = Clock::now() + std::chrono::seconds(seconds);
+        while (Clock::now() < end) {
+            if (done()) {
+                return true;
+            }
+            mRoad->Frames(1);
+        }
+        return done();
+    }
+    void Frames(int count) {
+        int left = count;
+        FramesUntil([&] { return left-- <= 0; });
+    }
+    void Press(int key, int settle = 10) {
+        GameState::pInput->OnKeyDown(key, false);
+        Frames(2);
+        GameState::pInput->OnKeyUp(key, false);
+        Frames(settle);
+    }
+    // Frames until the test's next word; that word, or 0 when none came.
+    char WaitForWord(int seconds = 180) {
+        char word = 0;
+        FramesUntil(
+            [&] {
+                pollfd wait{mControl, POLLIN, 0};
+                return poll(&wait, 1, 0) > 0 && read(mControl, &word, 1) == 1;
+            },
+            seconds);
+        return word;
+    }
+    void Tell(char event) { pipeio::WriteAll(mReports, &event, 1); }
+    bool Top(const std::string& name) { return mRoad->UI().NumHandlersFromTopToTarget(name) == 0; }
+    ZSprite* Fighter(int seat) { return S().GetPlayerByNum(seat * 3); }
+    float Life(int seat) { return Fighter(seat) != nullptr ? Fighter(seat)->Slot(64) : 0.0f; }
+    int X(int seat) { return Fighter(seat) != nullptr ? Fighter(seat)->getPosition().x : 0; }
+    void Shot(const std::string& side, const char* step) {
+        WritePng(TestOutputPath("online-" + side + "-" + step), ReadWindowPixels(0, 0, 1280, 720));
+    }
+
+    GameRoad* mRoad;
+    int mControl;
+    int mReports;
+};
+
+// The whole match as one player plays it. Returns the step that failed, 0 when all passed.
+int PlayRanked(Game& g, bool host, Report* report) {
+    const std::string side = host ? "host" : "guest";
+    GameRoad& road = *g.mRoad;
+    road.ToMainMenu();
+    if (!road.OnStack("MainMenu")) {
+        return 1;
+    }
+    // Versus, Ranked, the search row, and the confirm dialog once it shows the rating.
+    g.Frames(90);
+    UIMainMenuHandler* menu = road.Menu();
+    if (menu == nullptr) {
+        return 2;
+    }
+    road.ToCarouselEntry("ACT_VS_SUB");
+    g.Press(kReturn, 60);
+    for (int i = 0; i < 8 && menu->Subscreen().Selected() != nullptr &&
+                    menu->Subscreen().Selected()->keyword != "ACT_ONLINE_RANKED_OPTIONS";
+         ++i) {
+        g.Press(kDown, 20);
+    }
+    if (menu->Subscreen().Selected() == nullptr ||
+        menu->Subscreen().Selected()->keyword != "ACT_ONLINE_RANKED_OPTIONS") {
+        return 3;
+    }
+    g.Press(kReturn, 10);
+    if (!g.FramesUntil([&] { return road.OnStack("Online_RankedOptions"); }, 30)) {
+        return 4;
+    }
+    g.Frames(40);
+    // Return chooses "Search for a ranked match" as the attack buttons do.
+    g.Press(kReturn, 10);
+    if (!g.FramesUntil([&] {
+            const auto* dialog = dynamic_cast<const UIConfirmRankedHandler*>(
+                road.UI().GetActiveView("Online_RankedConfirm"));
+            return dialog != nullptr && g.Top("Online_RankedConfirm") &&
+                   dialog->Flow().PlaceBeginPlayed();
+        })) {
+        return 5;
+    }
+    g.Frames(20);
+    if (!host && g.WaitForWord() != kSearch) {
+        return 6;
+    }
+    g.Press(kJab, 10);
+    if (host) {
+        if (!g.FramesUntil([&] {
+                return g.Net().mCurrentStatus == NetworkManager::STATUS_WAITING_FOR_OPPONENT;
+            })) {
+            return 7;
+        }
+        g.Tell(kRoomWaiting);
+    }
+    // The ping confirmation: accepted with this player's punch.
+    if (!g.FramesUntil([&] { return g.Top("PingConfirm"); })) {
+        return 8;
+    }
+    g.Frames(40);
+    g.Shot(side, "ping");
+    g.Press(kJab, 10);
+    if (!g.FramesUntil([&] {
+            return g.S().mSceneState == Scene::SCENE_CHAR_SELECT &&
+                   road.OnStack("CharSelectBackground");
+        })) {
+        return 9;
+    }
+    report->player2 = g.Net().GetPlayerNumber();
+    // The team: one fighter (one step back from the size of two it opens on), one step along the
+    // grid from the start (the host to the right, the guest to the left, so the two differ),
+    // confirmed through every step.
+    g.Frames(90);
+    g.Press(kLeft, 20);
+    g.Press(kJab, 30);
+    g.Press(host ? kRight : kLeft, 20);
+    g.Shot(side, "charselect");
+    int frame = 0;
+    if (!g.FramesUntil(
+            [&] {
+                if (++frame % 30 == 0 && g.S().mSceneState == Scene::SCENE_CHAR_SELECT) {
+                    GameState::pInput->OnKeyDown(kJab, false);
+                } else {
+                    GameState::pInput->OnKeyUp(kJab, false);
+                }
+                return g.S().mSceneState == Scene::SCENE_FIGHT && g.S().mFight.mMatchState == 7;
+            },
+            150)) {
+        return 10;
+    }
+    GameState::pInput->OnKeyUp(kJab, false);
+    for (int seat = 0; seat < 2; ++seat) {
+        const CharSelect::InfoStruct* first = g.S().mCharSelect.GetInfo(seat, 0);
+        report->characters[seat] = first != nullptr ? first->mCharacterIndex : -1;
+        for (int m = 0; m < 3; ++m) {
+            const CharSelect::InfoStruct* slot = g.S().mCharSelect.GetInfo(seat, m);
+            if (slot != nullptr) {
+                report->slots[seat][m][0] = static_cast<int>(slot->mState);
+                report->slots[seat][m][1] = slot->mCharacterIndex;
+                report->slots[seat][m][2] = slot->mAssistIndex;
+            }
+        }
+        report->teamSizes[seat] = g.S().mTeamSizes[seat];
+        report->lifeStart[seat] = g.Life(seat);
+        report->xStart[seat] = g.X(seat);
+    }
+    g.Shot(side, "fight");
+
+    // The blows: the host walks in and lands one, then the guest does; each game checks that the
+    // other's fighter took the blow and that its own fighter took the other's.
+    const int me = report->player2 == 1 ? 1 : 0;
+    const int them = 1 - me;
+    const auto landBlow = [&]() {
+        GameState::pInput->OnKeyDown(me == 0 ? kRight : kLeft, false);
+        int frame = 0;
+        const bool landed = g.FramesUntil(
+            [&] {
+                if (++frame % 20 == 0) {
+                    GameState::pInput->OnKeyDown(kJab, false);
+                } else {
+                    GameState::pInput->OnKeyUp(kJab, false);
+                }
+                return g.Life(them) < report->lifeStart[them];
+            },
+            60);
+        GameState::pInput->OnKeyUp(kJab, false);
+        GameState::pInput->OnKeyUp(me == 0 ? kRight : kLeft, false);
+        if (!landed) {
+            g.Shot(side, "no-blow");
+        }
+        return landed;
+    };
+    if (host) {
+        if (!landBlow()) {
+            return 11;
+        }
+        g.Tell(kLanded);
+        if (g.WaitForWord() != kYourTurn) {
+            return 12;
+        }
+    } else {
+        if (g.WaitForWord() != kYourTurn) {
+            return 12;
+        }
+        // The host's blow, as this game shows it.
+        if (!g.FramesUntil([&] { return g.Life(me) < report->lifeStart[me]; }, 30)) {
+            return 13;
+        }
+        if (!landBlow()) {
+            return 11;
+        }
+        g.Tell(kLanded);
+    }
+    if (host && !g.FramesUntil([&] { return g.Life(me) < report->lifeStart[me]; }, 30)) {
+        return 13;
+    }
+    g.Frames(30);
+    for (int seat = 0; seat < 2; ++seat) {
+        report->lifeAfterBlows[seat] = g.Life(seat);
+        report->xAfterBlows[seat] = g.X(seat);
+    }
+    g.Shot(side, "blows");
+
+    // The host finishes the match; the guest's game follows it to the end.
+    frame = 0;
+    if (!g.FramesUntil(
+            [&] {
+                if (host) {
+                    GameState::pInput->OnKeyDown(kRight, false);
+                    if (++frame % 16 == 0) {
+                        GameState::pInput->OnKeyDown(kJab, false);
+                    } else {
+                        GameState::pInput->OnKeyUp(kJab, false);
+                    }
+                }
+                return g.S().mSceneState == Scene::SCENE_QUICK_RESTART ||
+                       g.S().mSceneState == Scene::SCENE_ONLINE_FIGHT_END;
+            },
+            240)) {
+        return 14;
+    }
+    GameState::pInput->OnKeyUp(kRight, false);
+    GameState::pInput->OnKeyUp(kJab, false);
+    report->outcome = g.S().mFight.mRoundResult;
+    if (!g.FramesUntil([&] { return road.OnStack("QuickRestart"); }, 60)) {
+        return 15;
+    }
+    report->endMenuSeen = 1;
+    g.Frames(60);
+    g.Shot(side, "endmenu");
+    // The main menu: the menu's last entry, chosen with this player's punch.
+    for (int i = 0; i < 3; ++i) {
+        g.Press(kDown, 10);
+    }
+    g.Press(kJab, 10);
+    if (!g.FramesUntil(
+            [&] {
+                const std::string stack = road.Stack();
+                return g.Top("MainMenu") && stack.find("Online") == std::string::npos &&
+                       stack.find("HUD") == std::string::npos && g.Net().mCurrentTask == 0 &&
+                       !g.Net().IsShutdownRequested();
+            },
+            90)) {
+        return 16;
+    }
+    g.Frames(60);
+    report->mainMenu = 1;
+    g.Shot(side, "mainmenu");
+    return 0;
+}
+
+int RunGame(bool host, const std::string& address, const std::string& dir, int control,
+            int reports) {
+    ScopedEnv userData("XDG_DATA_HOME", dir.c_str());
+    ScopedEnv platform("VANTORELLE_PLATFORM", address.c_str());
+    const std::string account = std::to_string(host ? kHostAccount : kGuestAccount);
+    ScopedEnv id("VANTORELLE_USER_ID", account.c_str());
+    ScopedEnv name("VANTORELLE_USER_NAME", host ? "Host" : "Guest");
+    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
+    // The road's clock stands in for the game's only as far as the road counts frames: the
+    // game measures and sleeps on the real clock, as it does for a player, so its rollback
+    // waits really wait.
+    FakeFrameClock clock;
+    GameState::ResetFrameClock();
+    // Each game keeps its own peer-link and fight log, in its own folder.
+    std::filesystem::create_directories(dir);
+    if (chdir(dir.c_str()) != 0 || !GameState::Init("-log")) {
+        return 2;
+    }
+    // The game's trace goes with the test's output, for a failure to be read from.
+    EnableZOutput(true);
+    EnableZOutputLogToFile(true);
+    Report report;
+    {
+        GameRoad road(&clock, 1);
+        Game game(&road, control, reports);
+        report.failedAt = PlayRanked(game, host, &report);
+        std::strncpy(report.stack, road.Stack().c_str(), sizeof report.stack - 1);
+    }
+    std::error_code ignored;
+    std::filesystem::copy_file(dir + "/vantorelle.log",
+                               std::string(VT_BINARY_DIR) + "/test_output/online-" +
+                                   (host ? "host" : "guest") + "-link.log",
+                               std::filesystem::copy_options::overwrite_existing, ignored);
+    std::filesystem::copy_file(
+        GamePaths::GetLogFilePath(),
+        std::string(VT_BINARY_DIR) + "/test_output/online-" + (host ? "host" : "guest") + ".log",
+        std::filesystem::copy_options::overwrite_existing, ignored);
+    pipeio::WriteAll(reports, "R", 1);
+    pipeio::WriteAll(reports, &report, sizeof report);
+    // Stays up until the test has read both reports: leaving early would end the other's match.
+    char end = 0;
+    pipeio::ReadAll(control, &end, 1);
+    GameState::ShutdownRequest = false;
+    GameState::DeInit();
+    return 0;
+}
+
+struct Child {
+    pid_t pid = -1;
+    int control = -1;
+    int reports = -1;
+};
+
+class OnlineSeatsRoadGL : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(mService.Port(), 0);
+        signal(SIGPIPE, SIG_IGN);
+        for (int g = 0; g < 2; ++g) {
+            int control[2];
+            int reports[2];
+            ASSERT_EQ(pipe(control), 0);
+            ASSERT_EQ(pipe(reports), 0);
+            mGames[g].pid = fork();
+            ASSERT_GE(mGames[g].pid, 0);
+            if (mGames[g].pid == 0) {
+                close(control[1]);
+                close(reports[0]);
+                for (int other = 0; other < g; ++other) {
+                    close(mGames[other].control);
+                    close(mGames[other].reports);
+                }
+                _exit(RunGame(g == 0, mService.Address(), mDirs.file(g == 0 ? "host" : "guest"),
+                              control[0], reports[1]));
+            }
+            close(control[0]);
+            close(reports[1]);
+            mGames[g].control = control[1];
+            mGames[g].reports = reports[0];
+        }
+    }
+    void TearDown() override {
+        for (Child& game : mGames) {
+            if (game.pid > 0) {
+                pipeio::WriteAll(game.control, "Q", 1);
+                close(game.control);
+                int status = -1;
+                EXPECT_EQ(waitpid(game.pid, &status, 0), game.pid);
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+                close(game.reports);
+            }
+        }
+    }
+    // The next event byte from game `g`; 0 after the deadline.
+    char Next(int g) {
+        char event = 0;
+        return pipeio::ReadAll(mGames[g].reports, &event, 1, 300000) ? event : 0;
+    }
+    // The next event of game `g` is `expected`; otherwise game `g`'s failed step and stack.
+    ::testing::AssertionResult Await(int g, char expected) {
+        const char event = Next(g);
+        if (event == expected) {
+            return ::testing::AssertionSuccess();
+        }
+        Report report;
+        if (event == 'R' && pipeio::ReadAll(mGames[g].reports, &report, sizeof report)) {
+            if (g == 0) {
+                // What the other game saw, too.
+                pipeio::WriteAll(mGames[1].control, "Q", 1);
+                ADD_FAILURE() << Await(1, 0).message();
+            }
+            std::string slots;
+            for (int seat = 0; seat < 2; ++seat) {
+                slots += " seat " + std::to_string(seat) + " size " +
+                         std::to_string(report.teamSizes[seat]) + ":";
+                for (int m = 0; m < 3; ++m) {
+                    for (int f = 0; f < 3; ++f) {
+                        slots += " " + std::to_string(report.slots[seat][m][f]);
+                    }
+                    slots += ";";
+                }
+            }
+            return ::testing::AssertionFailure()
+                   << "game " << g << " failed at step " << report.failedAt << ": " << report.stack
+                   << slots;
+        }
+        return ::testing::AssertionFailure() << "game " << g << " sent '" << event << "'";
+    }
+    // Game `g`'s report, once it has reached its end.
+    bool ReadReport(int g, Report* report) {
+        char mark = 0;
+        while ((mark = Next(g)) != 0 && mark != 'R') {
+        }
+        return mark == 'R' && pipeio::ReadAll(mGames[g].reports, report, sizeof *report);
+    }
+
+    PlatformServiceProcess mService;
+    TempDir mDirs;
+    Child mGames[2];
+};
+
+// Board `board` as the service keeps it: "account:score" in rank order.
+std::vector<std::string> Board(ScoreboardManager_STEAM* boards, unsigned board) {
+    std::vector<std::string> rows;
+    if (boards->RequestScoreboard(1, 12, board) != 0 || !PlatformSession::PumpUntil([&] {
+            return boards->GetStatus() == ScoreboardManager_STEAM::SCOREBOARD_STATUS_DONE;
+        })) {
+        return {"not read"};
+    }
+    for (int i = 0; i < boards->GetNumEntries(); ++i) {
+        std::string name;
+        std::string score;
+        std::string rank;
+        uint64_t user = 0;
+        bool local = false;
+        boards->GetScoreboardEntry(static_cast<unsigned>(i), &name, &score, &rank, &user, &local,
+                                   nullptr, nullptr);
+        rows.push_back(std::to_string(CSteamID(user).GetAccountID()) + ":" + score);
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(OnlineSeatsRoadGL, ARankedMatchPlayedFromBothSeatsRunsFromSearchToItsEndAndBack) {
+    // The guest searches once the host's room waits, so the host is player 1.
+    ASSERT_TRUE(Await(0, kRoomWaiting));
+    ASSERT_TRUE(pipeio::WriteAll(mGames[1].control, &kSearch, 1));
+    // The host's blow first, then the guest's.
+    ASSERT_TRUE(Await(0, kLanded));
+    ASSERT_TRUE(pipeio::WriteAll(mGames[1].control, &kYourTurn, 1));
+    ASSERT_TRUE(Await(1, kLanded));
+    ASSERT_TRUE(pipeio::WriteAll(mGames[0].control, &kYourTurn, 1));
+    Report reports[2];
+    for (int g = 0; g < 2; ++g) {
+        ASSERT_TRUE(ReadReport(g, &reports[g])) << g;
+    }
+    for (int g = 0; g < 2; ++g) {
+        SCOPED_TRACE(g == 0 ? "host" : "guest");
+        const Report& r = reports[g];
+        EXPECT_EQ(r.failedAt, 0) << r.stack;
+        EXPECT_EQ(r.player2, g);
+        EXPECT_EQ(r.teamSizes[0], 1);
+        EXPECT_EQ(r.teamSizes[1], 1);
+        // Each side's blow on the other's fighter, as this game showed it.
+        for (int seat = 0; seat < 2; ++seat) {
+            EXPECT_LT(r.lifeAfterBlows[seat], r.lifeStart[seat]) << "seat " << seat;
+        }
+        // The other player's fighter walked in as that player pressed.
+        const int them = 1 - g;
+        EXPECT_NE(r.xAfterBlows[them], r.xStart[them]);
+        EXPECT_EQ(r.endMenuSeen, 1);
+        EXPECT_EQ(r.mainMenu, 1);
+    }
+    // Both games fought the same fighters: each picked its own with its own keys, one step in
+    // opposite directions from the same start, so the two differ.
+    for (int seat = 0; seat < 2; ++seat) {
+        EXPECT_EQ(reports[0].characters[seat], reports[1].characters[seat]) << seat;
+    }
+    EXPECT_NE(reports[0].characters[0], reports[0].characters[1]);
+    EXPECT_EQ(reports[0].outcome, reports[1].outcome);
+    // The host finished the match: a player 1 win by knock-out or on time.
+    EXPECT_TRUE(reports[0].outcome == 4 || reports[0].outcome == 1) << reports[0].outcome;
+
+    // The boards: the host's win, and both new ratings (from 25 and 25/3 each: 29.2067699...
+    // for the winner and 20.7932300... for the loser, posted as 100 times the mean).
+    PlatformSession reader(mService.Address(), 929, "Reader", mDirs.file("reader"));
+    ScoreboardManager_STEAM boards;
+    ASSERT_TRUE(PlatformSession::PumpUntil(
+        [&] { return boards.IsBoardFound(0) && boards.IsBoardFound(1); }));
+    EXPECT_EQ(Board(&boards, 0), (std::vector<std::string>{"921:1"}));
+    EXPECT_EQ(Board(&boards, 1), (std::vector<std::string>{"921:2920", "922:2079"}));
+}
