@@ -38,6 +38,10 @@ public:
     bool IsReplayPlayback() const override;
     bool LocalIsPlayer2() const override;
     void FillComputerTeam() override;
+    void StartSurvival() override;
+    void EndSurvival() override;
+    bool ChallengeLoaded() const override;
+    bool ChallengeRestarted() const override;
     void ResetGamesWon() override;
     void StartInputRecording() override;
     OptionsContainer* VideoSettings() override;
@@ -74,6 +78,9 @@ public:
     std::vector<SavedMenuStack>* SavedSubmenuStacks() override { return &mSavedSubmenuStacks; }
 
 private:
+    // The fight file of the survival run's current node (its node followed by the run's
+    // factor); "" without one.
+    std::string SurvivalNodeFightFile();
     Scene* mScene;
     // Made on first use; lives as long as the scene's answers.
     std::unique_ptr<NetworkLobbyServices> mLobbyServices;

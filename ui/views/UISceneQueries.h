@@ -97,6 +97,15 @@ public:
     virtual bool LocalIsPlayer2() const;
     // Arcade: side 2 gets the computer's team, as many members as side 1's.
     virtual void FillComputerTeam();
+    // The main menu's survival: a run over the survival table from its first node, in the arcade
+    // fight type. Without a scene: nothing happens.
+    virtual void StartSurvival();
+    // No survival run goes on any more (the main menu's start).
+    virtual void EndSurvival();
+    // A challenge is loaded for the next fight, and that fight is the same challenge again (its
+    // end menu's retry). Without a scene: false.
+    virtual bool ChallengeLoaded() const;
+    virtual bool ChallengeRestarted() const;
     // Leaving character select backwards resets both players' games won; the way to the fight
     // starts the match's input recording.
     virtual void ResetGamesWon();

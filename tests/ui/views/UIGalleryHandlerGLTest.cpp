@@ -196,8 +196,7 @@ TEST(UIGalleryHandlerGL, GridViewerPagesAndLeaving) {
         EXPECT_TRUE(p.mGridReady);
         EXPECT_EQ(p.grid.mSelectedSlot, 1);
 
-        // The music menu's choices and its closing reach the gallery by message; Start without
-        // a music menu in the build leaves the grid usable.
+        // The music menu's choices and its closing reach the gallery by message.
         ui.SendMsgToView("ArtGallery", MakeUIMessage<UIMSG_GALLERY_MUSIC>(std::string("Story6")),
                          true);
         EXPECT_EQ(p.mMusicIntro, "blankmusic");
@@ -205,7 +204,14 @@ TEST(UIGalleryHandlerGL, GridViewerPagesAndLeaving) {
         ui.SendMsgToView("ArtGallery", MakeUIMessage<UIMSG_GALLERY_MUSIC>(std::string("Nope")),
                          true);
         EXPECT_EQ(p.mMusicLoop, "qz_o1_loop");
+        // Start opens the music menu over the grid, which waits until the menu says it closed.
         screen.Press(&ui, ZInput::kStart);
+        screen.Frames(&ui, 2);
+        EXPECT_TRUE(ui.IsHandlerInStack("ArtGalleryBGM")) << ui.GetAllUIHandlerNames();
+        EXPECT_TRUE(p.mInputLocked);
+        ui.RemoveView("ArtGalleryBGM");
+        ui.SendMsgToView("ArtGallery", MakeUIMessage<UIMSG_COMMAND>(std::string("exit")), true);
+        screen.Frames(&ui, 2);
         EXPECT_FALSE(p.mInputLocked);
 
         // Roundhouse pages to the sketches.
