@@ -12,6 +12,7 @@ foreach(table ${modes_tables})
 endforeach()
 
 # The end-of-fight menus' files, beside the other option screens' menus.
-foreach(menu endgamevs endgamevslobby endgamestory endgametraining)
+foreach(menu endgamevs endgamevslobby endgamestory endgametraining endgamechal
+    endgamechalselect)
   vt_content_copy(ui ${content_dir}/ui/options/${menu}.ini temp/UI/Common/Options/${menu}.ini)
 endforeach()

@@ -12,6 +12,7 @@
 #include "system/GameStateFiles.h"
 #include "system/GameStateGGPO.h"
 #include "system/GameStateVideo.h"
+#include "system/InputManager.h"
 #include "system/SystemHelper.h"
 
 namespace {
@@ -162,6 +163,10 @@ bool GameStateShellHooks::EnableExtraSuperShadows() {
 
 bool GameStateShellHooks::DisplayOnlinePerformanceBorder() {
     return GameState::bDisplayOnlinePerformanceBorder;
+}
+
+bool GameStateShellHooks::GamepadConnected(int pad) {
+    return GameState::pInput != nullptr && GameState::pInput->IsGamepadConnected(pad);
 }
 
 bool GameStateShellHooks::AreReplaysEnabled() {

@@ -50,6 +50,7 @@ public:
     bool CopiesImportantTextToClipboard() override;
     bool EnableExtraSuperShadows() override;
     bool DisplayOnlinePerformanceBorder() override;
+    bool GamepadConnected(int pad) override;
     bool AreReplaysEnabled() override;
     std::string ReplaySaveFolder() override;
     bool CreateReplaySaveFolder() override;

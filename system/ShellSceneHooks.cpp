@@ -42,6 +42,10 @@ bool ShellSceneHooks::DisplayOnlinePerformanceBorder() {
     return false;
 }
 
+bool ShellSceneHooks::GamepadConnected(int /*pad*/) {
+    return false;
+}
+
 ShellSceneHooks& ShellSceneHooks::Get() {
     return Seam<ShellSceneHooks>::Get(gNotStarted);
 }

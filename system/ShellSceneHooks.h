@@ -32,6 +32,8 @@ public:
     virtual bool EnableExtraSuperShadows();
     // The "-showonlinebars" switch: the online connection bars stay on all fight.
     virtual bool DisplayOnlinePerformanceBorder();
+    // Whether gamepad slot `pad` (0-3) holds a connected pad; none before the game starts.
+    virtual bool GamepadConnected(int pad);
 
     // The installed answers, else those of a game not started; never null.
     static ShellSceneHooks& Get();

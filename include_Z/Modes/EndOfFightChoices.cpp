@@ -43,6 +43,9 @@ EndOfFightChoices::Effects EndOfFightChoices::Take(int player, const std::string
     if (!mLobbyRestart) {
         mCursor[i] = EoFStringToChoiceNum(word);
     }
+    if (facts.tournamentPadLost) {
+        mCursor[i] = kToMain;
+    }
     if (word == "Again") {
         mCursor[i] = kAgain;
         mMade[i] = true;
@@ -89,6 +92,33 @@ void EndOfFightChoices::Force(int player, int32_t choice) {
     }
     mCursor[static_cast<size_t>(player)] = choice;
     mMade[static_cast<size_t>(player)] = true;
+}
+
+EndOfFightChoices::Shortcut EndOfFightChoices::QuitShortcut(const std::array<bool, 2>& open,
+                                                            int numInLobby, bool opponent,
+                                                            bool quarters) {
+    Shortcut s;
+    for (size_t p = 0; p < 2 && !s.bothToLobby; ++p) {
+        if (!open[p]) {
+            continue;
+        }
+        const bool pair = numInLobby == 2 && opponent && (p == 1 || !quarters);
+        if (pair) {
+            s.words[p] = "ToLobby";
+        } else if (numInLobby > 0) {
+            s.words = {{"ToLobby", "ToLobby"}};
+            s.bothToLobby = true;
+        } else {
+            s.words[p] = "ToMain";
+        }
+    }
+    return s;
+}
+
+void EndOfFightChoices::ForceLobbyRestart() {
+    mCursor = {{kToLobby, kToLobby}};
+    mMade = {{true, true}};
+    mLobbyRestart = true;
 }
 
 EndOfFightChoices::Result EndOfFightChoices::Resolve() const {

@@ -34,6 +34,9 @@ public:
         bool eachPlayerChooses = false;
         // A replay of this fight can be saved now (for kSaveRecording).
         bool canSaveReplay = false;
+        // Tournament local versus: a player's gamepad from the controller assignment is gone,
+        // which sends the players to the main menu unless the word is "Again".
+        bool tournamentPadLost = false;
     };
     // What taking a word asks the scene to do.
     struct Effects {
@@ -49,6 +52,21 @@ public:
     bool BothMade() const { return mMade[0] && mMade[1]; }
     // Makes `player`'s choice `choice` (a choice forced on the players: the opponent gone).
     void Force(int player, int32_t choice);
+
+    // The quit shortcut (leaving asked for elsewhere) for the players whose choice is still
+    // open: in a lobby of exactly two with an opponent the player goes back to the lobby
+    // (player 1 only outside a quarters lobby); in any other lobby both players go back to it
+    // at once (a lobby restart); outside a lobby the player goes to the main menu.
+    struct Shortcut {
+        // The word written for each open player; "" for a player whose choice stands.
+        std::array<std::string, 2> words;
+        // Both choices were made "ToLobby" and the lobby restart set (ForceLobbyRestart).
+        bool bothToLobby = false;
+    };
+    static Shortcut QuitShortcut(const std::array<bool, 2>& open, int numInLobby, bool opponent,
+                                 bool quarters);
+    // Both players back to the lobby, both made.
+    void ForceLobbyRestart();
 
     struct Result {
         EoFChoice result = kAgain;

@@ -15,6 +15,7 @@ void SurvivalModeState::Start() {
 void SurvivalModeState::Clear() {
     carriedHealth = {};
     wins = 0;
+    currentNode = -1;
     active = false;
     firstLap = false;
     restoreDone = false;

@@ -66,6 +66,7 @@ void SceneChallenge::ClearChallengeData() {
     mData.Clear();
     mActive = false;
     mPlayerPicksTeam = false;
+    mRestarting = false;
     mLockedTagsApplied = false;
     mScene->mSpecialMatchConditions.reset();
 }
@@ -86,6 +87,7 @@ bool SceneChallenge::LoadFightInfoFromChallengeData(bool restarting) {
     }
     const ChallengeData& c = mData;
     mPlayerPicksTeam = c.playerPicksTeam;
+    mRestarting = restarting;
     mLockedTagsApplied = false;
     mScene->mTrainingModeOptions.trainingActive = false;
     if (mScene->mSpecialMatchConditions == nullptr) {

@@ -35,6 +35,9 @@ public:
     // The current challenge; it outlives its fight so the end of fight can restart it.
     ChallengeData mData;
     bool mPlayerPicksTeam = false;
+    // The fight was set up as the same challenge again (LoadFightInfoFromChallengeData's
+    // argument); cleared with the challenge.
+    bool mRestarting = false;
     // The challenge's forbidden tags were given to the fighters (once per challenge; saved).
     bool mLockedTagsApplied = false;
     // The last challenge fight's end, kept for the challenge menu, which takes it over once:

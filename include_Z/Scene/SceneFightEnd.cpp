@@ -20,6 +20,7 @@
 #include "render/Color32BGRA.h"
 #include "render/DebugDraw.h"
 #include "render/Rect.h"
+#include "system/DJB2Hash.h"
 #include "system/GameOptions.h"
 #include "system/SaveData.h"
 #include "system/ShellRollbackHooks.h"
@@ -87,8 +88,26 @@ void Scene::ArcadeFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
         m.shortcutDone = false;
         mStoryRuns.ResetMenu();
         GameOptions::Set(options, ChoiceKey(0), "Nothing");
-        // The progress of a won node is written at once, before any choice.
-        if (won && helper != nullptr && helper->GetCurrentPosition() >= 0) {
+        if (!won) {
+            CreateSceneSpark(DJB2Hash("ArcadeLose"), true);
+        }
+        // The progress of a won node is written at once, before any choice. A survival run keeps
+        // no run progress: its table is walked again from the start each run.
+        if (won && survival && helper != nullptr) {
+            const std::string timeline = helper->GetCurrentTimeline();
+            const int32_t position = helper->GetCurrentPosition();
+            helper->SetStoryNodeStatus(timeline, position, StoryModeHelper::kNodeCompleted);
+            AchieveTrophyManager::SetSaveVars();
+            theSaveData.Save();
+            std::vector<StoryModeHelper::nodeIdentifier> opened;
+            helper->getWouldBeUnlockedNodes(&opened, timeline, position);
+            for (const StoryModeHelper::nodeIdentifier& id : opened) {
+                if (id.timelineName == timeline &&
+                    (m.nextNode.position == -1 || id.position < m.nextNode.position)) {
+                    m.nextNode = id;
+                }
+            }
+        } else if (won && helper != nullptr && helper->GetCurrentPosition() >= 0) {
             std::vector<std::string> team;
             for (int slot = 0; slot < 3; ++slot) {
                 const ZSprite* s = GetCharacter(slot);
@@ -141,7 +160,7 @@ void Scene::ArcadeFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
     if (won && !mAcceptingInvite) {
         choice = "Next";
         if (survival && !mSurvival.restoreDone) {
-            mSurvival.SurvivalRestore();
+            mSurvival.SurvivalRestore(&m.nextNode);
         }
     } else if (!won && survival) {
         choice = action == "EndGame" ? "ToMain" : "Next";
@@ -197,6 +216,9 @@ void Scene::ArcadeFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
         if (helper != nullptr) {
             helper->SetCurrentNode(m.nextNode.timelineName, m.nextNode.position);
             helper->SetContinuing(true);
+        }
+        if (survival) {
+            mSurvival.FollowTableNode();
         }
         TeamOrderCarry::CopyRoundStartPlayerOrderToCharSelect(this);
         mSpecialMatchConditions.reset();
@@ -387,6 +409,10 @@ void Scene::TrainingFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
         if (wasChallenge && choice != "ToLobby") {
             mChallenge.ClearChallengeData();
         }
+        // The main menu opens the challenge menu again once it is back on top.
+        if (wasChallenge && choice == "ToChal") {
+            mUI.SendMsgToView("MainMenu", MakeUIMessage<UIMSG_MAIN_MENU_RETURNING>(), true);
+        }
         mStoryRuns.DropHelper();
         // The main menu lies under the fight's screens: the way the rematch menu leaves.
         mUI.ScheduleRemoveView(screensThroughHud(), true);
@@ -405,14 +431,15 @@ void Scene::TrainingFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
 }
 
 void Scene::TrainingFightEnd_Render() {
-    Fight_Render();
+    RenderFinishedFightDimmed(true);
     DebugDraw::UpdateRenderables(mCameras[0].get());
 }
 
 void Scene::RenderFinishedFightDimmed(bool fade) {
     Fight_Render();
     if (fade) {
-        DebugDraw::DrawScreenFade(Effect(FX_FIGHT_FADE), Color32BGRA(0, 0, 0, 255), 1);
+        // The closing wipe of the end state's fade.
+        DebugDraw::DrawScreenFade(mStoryRuns.menu.fade, Color32BGRA(0, 0, 0, 255), 1);
     }
     const Rect<float> screen{0.0f, 1.0f, 0.0f, 1.0f};
     const Color32BGRA dim = Color32BGRA::FromArgb(0x3f000000u);

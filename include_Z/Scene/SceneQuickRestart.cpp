@@ -16,9 +16,11 @@
 // a time, and the entry frame resets it. The choices are mirrored into the scene's end-of-fight
 // menu values, which other code reads as the players' cursors.
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "include_Z/Character/ZInput.h"
+#include "include_Z/Controls/ControllerAssignment.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Modes/AchieveTrophyManager.h"
 #include "include_Z/Modes/EndOfFightChoices.h"
@@ -36,6 +38,7 @@
 #include "system/Network/SocialLobbyHelper_STEAM.h"
 #include "system/SaveData.h"
 #include "system/ShellRollbackHooks.h"
+#include "system/ShellSceneHooks.h"
 #include "system/ZOutput.h"
 #include "ui/views/RemoteCharSelect2.h"
 #include "ui/views/UIMessageData.h"
@@ -78,6 +81,23 @@ bool gRematch = false;
 
 std::string ChoiceKey(int player) {
     return "OPT_STR_RESTARTCHOICE" + std::to_string(player);
+}
+
+// Tournament rules in local versus: a gamepad the controller assignment gave a player has been
+// unplugged.
+bool TournamentPadLost(const Scene& scene) {
+    if (scene.mFightType != Scene::FIGHT_TYPE_LOCAL_VERSUS || !scene.mTournamentMode ||
+        scene.mSceneState != Scene::SCENE_QUICK_RESTART) {
+        return false;
+    }
+    const ControllerAssignment& assignment = ControllerAssignment::Get();
+    for (int side = 0; side < 2; ++side) {
+        if (assignment.PadOnSide(side) &&
+            !ShellSceneHooks::Get().GamepadConnected(assignment.PlayerPadNum(side))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -142,10 +162,22 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
         if (leave) {
             gMenu.shortcutDone = true;
             GameOptions::Set(options, "OPT_STR_RESTARTACTION", "inrestartmenu");
+            std::array<bool, 2> open{};
+            for (size_t p = 0; p < 2; ++p) {
+                open[p] =
+                    !gMenu.choices.mMade[p] || text(ChoiceKey(static_cast<int>(p))) == "Reopened";
+            }
+            // Players of a lobby go back to it; everybody else to the main menu.
+            SocialLobbyHelper_STEAM* lobby = mNetworkManager.GetSocialLobbyHelper();
+            const EndOfFightChoices::Shortcut shortcut = EndOfFightChoices::QuitShortcut(
+                open, NumInLobby(), lobby != nullptr && lobby->GetCurrentOpponent() != nullptr,
+                IsQuarters());
+            if (shortcut.bothToLobby) {
+                gMenu.choices.ForceLobbyRestart();
+            }
             for (int p = 0; p < 2; ++p) {
-                if (!gMenu.choices.mMade[static_cast<size_t>(p)] ||
-                    text(ChoiceKey(p)) == "Reopened") {
-                    GameOptions::Set(options, ChoiceKey(p), "ToMain");
+                if (!shortcut.words[static_cast<size_t>(p)].empty()) {
+                    GameOptions::Set(options, ChoiceKey(p), shortcut.words[static_cast<size_t>(p)]);
                 }
             }
             return;
@@ -187,6 +219,7 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
     if (!gMenu.settled) {
         EndOfFightChoices::Facts facts;
         facts.eachPlayerChooses = mFightType == FIGHT_TYPE_LOCAL_VERSUS || online;
+        facts.tournamentPadLost = TournamentPadLost(*this);
         for (int p = 0; p < 2; ++p) {
             const EndOfFightChoices::Effects effects =
                 gMenu.choices.Take(p, text(ChoiceKey(p)), facts);

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
+#include "include_Z/Modes/AchieveTrophyManager.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/DJB2Hash.h"
 #include "system/ZOutput.h"
@@ -19,6 +21,8 @@ constexpr int kPalFXSelf2 = 75;
 constexpr int kPalFXSelf2Time = 76;
 constexpr int kSurvivalBossNode = 100;
 constexpr int kSurvivalFinalBossNode = 180;
+constexpr int kSerenityWins = 10;
+constexpr int kSerenityAchievement = 21;
 
 struct Tags {
     uint32_t bossRed = DJB2Hash("Survival_Boss_Red");
@@ -81,10 +85,12 @@ void SceneSurvival::ApplySurvivalCarryOver() {
     }
 }
 
-void SceneSurvival::SurvivalRestore() {
+void SceneSurvival::SurvivalRestore(StoryModeHelper::nodeIdentifier* next) {
     if (!active || restoreDone) {
         return;
     }
+    // The first lap never loops: the restore below ends it.
+    const bool lapped = !firstLap;
     std::array<bool, 3> present{};
     std::array<float, 3> life{};
     std::array<float, 3> maxLife{};
@@ -96,4 +102,27 @@ void SceneSurvival::SurvivalRestore() {
     }
     const float share = Restore(mScene->mFight.mRoundTimer, present, life, maxLife);
     ZOutputFunc("(Survival) Restore percentage = %f%%\n", static_cast<double>(share * 100.0f));
+    if (wins == kSerenityWins) {
+        AchieveTrophyManager::UnlockTrophy(kSerenityAchievement);
+    }
+    // Past the final boss the run starts over at the table's first node.
+    StoryModeHelper* helper = mScene->mStoryRuns.Helper().get();
+    if (helper != nullptr && helper->GetCurrentPosition() == kFinalBossNode && lapped) {
+        *next = {"Default", 1};
+        helper->LoadSurvivalMode(false);
+    }
+}
+
+void SceneSurvival::StartRun() {
+    auto helper = std::make_shared<StoryModeHelper>();
+    helper->LoadSurvivalMode(false);
+    helper->SetCurrentNode("Default", 1);
+    mScene->mStoryRuns.SetHelper(helper);
+    SetSurvivalMode();
+    FollowTableNode();
+}
+
+void SceneSurvival::FollowTableNode() {
+    const StoryModeHelper* helper = mScene->mStoryRuns.Helper().get();
+    currentNode = active && helper != nullptr ? helper->GetCurrentPosition() : -1;
 }

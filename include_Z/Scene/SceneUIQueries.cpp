@@ -131,16 +131,22 @@ bool SceneUIQueries::LocalIsPlayer2() const {
 
 void SceneUIQueries::FillComputerTeam() {
     CharSelect& select = mScene->mCharSelect;
-    // An arcade run fights the opponents its table's current node names.
-    if (mScene->mFightType == Scene::FIGHT_TYPE_ARCADE && !mScene->mSurvival.active) {
-        // The run's team: every later fight of the run is fought by it.
-        for (int member = 0; member < CharSelect::kSlotsPerSide; ++member) {
-            mScene->mRoundStartInfos[static_cast<size_t>(member)] = *select.GetInfo(0, member);
+    // An arcade or survival run fights the opponents its table's current node names.
+    if (mScene->mFightType == Scene::FIGHT_TYPE_ARCADE) {
+        std::string file;
+        if (mScene->mSurvival.active) {
+            file = SurvivalNodeFightFile();
+        } else {
+            // The run's team: every later fight of the run is fought by it.
+            for (int member = 0; member < CharSelect::kSlotsPerSide; ++member) {
+                mScene->mRoundStartInfos[static_cast<size_t>(member)] = *select.GetInfo(0, member);
+            }
+            const CharSelect::InfoStruct* point = select.GetInfo(0, 0);
+            file = mScene->mStoryRuns.ArcadeNodeFightFile(point != nullptr &&
+                                                                  point->mCharacterFile != nullptr
+                                                              ? point->mCharacterFile->mListName
+                                                              : std::string());
         }
-        const CharSelect::InfoStruct* point = select.GetInfo(0, 0);
-        const std::string file = mScene->mStoryRuns.ArcadeNodeFightFile(
-            point != nullptr && point->mCharacterFile != nullptr ? point->mCharacterFile->mListName
-                                                                 : std::string());
         if (!file.empty()) {
             mScene->LoadFightInfoFromFile(file);
             // As many opponents as the player has: those the file does not name are drawn.
@@ -189,6 +195,39 @@ bool SceneUIQueries::KeepRunTeam() {
     ZOutputFunc("SceneUIQueries: the arcade run goes on with its team, %s on point\n",
                 point.mCharacterFile->mListName.c_str());
     return true;
+}
+
+std::string SceneUIQueries::SurvivalNodeFightFile() {
+    mScene->mSurvival.FollowTableNode();
+    const StoryModeHelper* helper = mScene->mStoryRuns.Helper().get();
+    if (helper == nullptr) {
+        return "";
+    }
+    const StoryModeHelper::storyNode& node = helper->getCurrentNode();
+    if (node.type != StoryModeHelper::kNodeFight || node.fileName.empty()) {
+        ZOutputFunc("SceneUIQueries: survival node %d has no fight\n",
+                    helper->GetCurrentPosition());
+        return "";
+    }
+    ZOutputFunc("SceneUIQueries: survival node %d, %s (damage x%f)\n", helper->GetCurrentPosition(),
+                node.fileName.c_str(), static_cast<double>(mScene->mSurvival.DamageModifier()));
+    return "temp/" + node.fileName;
+}
+
+void SceneUIQueries::StartSurvival() {
+    mScene->mSurvival.StartRun();
+}
+
+void SceneUIQueries::EndSurvival() {
+    mScene->mSurvival.ClearSurvivalMode();
+}
+
+bool SceneUIQueries::ChallengeLoaded() const {
+    return mScene->mChallenge.mActive;
+}
+
+bool SceneUIQueries::ChallengeRestarted() const {
+    return mScene->mChallenge.mActive && mScene->mChallenge.mRestarting;
 }
 
 void SceneUIQueries::ResetGamesWon() {

@@ -39,6 +39,10 @@ public:
     bool LocalIsPlayer2() const override;
     void FillComputerTeam() override;
     bool KeepRunTeam() override;
+    void StartSurvival() override;
+    void EndSurvival() override;
+    bool ChallengeLoaded() const override;
+    bool ChallengeRestarted() const override;
     void ResetGamesWon() override;
     void StartInputRecording() override;
     OptionsContainer* VideoSettings() override;
@@ -75,6 +79,9 @@ public:
     std::vector<SavedMenuStack>* SavedSubmenuStacks() override { return &mSavedSubmenuStacks; }
 
 private:
+    // The fight file of the survival run's current node (its node followed by the run's
+    // factor); "" without one.
+    std::string SurvivalNodeFightFile();
     Scene* mScene;
     // Made on first use; lives as long as the scene's answers.
     std::unique_ptr<NetworkLobbyServices> mLobbyServices;

@@ -45,8 +45,10 @@ GalleryCatalog::Progress SaveProgress(UISceneQueries& game) {
         theSaveData.Set(key, value);
     };
     progress.save = [] { theSaveData.Save(); };
-    progress.unlockTrophy = [](int id) {
+    // The game outlives its screens.
+    progress.unlockTrophy = [queries = &game](int id) {
         ZOutputFunc("(GalleryHandler) - trophy %d earned\n", id);
+        queries->UnlockAchievement(id);
     };
     if (const CharSelect* select = game.CharacterSelectData()) {
         for (int i = 0; i < select->GetNumCharacters(); ++i) {

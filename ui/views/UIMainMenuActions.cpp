@@ -159,7 +159,10 @@ bool UIMainMenuHandler::LobbyBusy() {
 
 void UIMainMenuHandler::RunSpecial(const std::string& word) {
     if (word == "ACT_SURVIVAL") {
-        StartMode(MainMenuActions::kFightArcade);
+        if (Available(kCharacterSelect)) {
+            Context().Game().StartSurvival();
+            StartMode(MainMenuActions::kFightArcade);
+        }
         return;
     }
     if (word == "ACT_LEADERBOARD") {

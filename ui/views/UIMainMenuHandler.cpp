@@ -86,6 +86,8 @@ void UIMainMenuHandler::Init() {
         return;
     }
     p.carousel.WaitForRelease();
+    // Whatever run or challenge led here has ended.
+    Context().Game().EndSurvival();
     p.subInputArmed = true;
     if (!p.hiddenForScreen && !mInitialised) {
         // A full entry (after a match, say) starts from the menu, not from a lobby left earlier.
@@ -118,6 +120,12 @@ void UIMainMenuHandler::Init() {
     // Back from an online match played from seat 2: the keyboard drives seat 1 again.
     Controller::UnAssignPlayer(1);
     Controller::SetRemoteMultiP2Mode(false);
+    if (p.challengesPending) {
+        p.challengesPending = false;
+        if (!Context().Game().HasInvite()) {
+            DoMenuAction("ACT_CHALLENGES");
+        }
+    }
     Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_NONE);
     std::string first = Context().Game().TakeMainMenuUnlockMessage(1);
     const std::string second = Context().Game().TakeMainMenuUnlockMessage(2);
@@ -197,6 +205,9 @@ void UIMainMenuHandler::PassMsg(UIMessage message) {
             break;
         case UIMSG_MAIN_MENU_DEINIT:
             Deinit();
+            break;
+        case UIMSG_MAIN_MENU_RETURNING:
+            p.challengesPending = true;
             break;
         case UIMSG_COMMAND:
             if (message.data != nullptr &&

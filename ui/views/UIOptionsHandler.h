@@ -101,6 +101,9 @@ private:
     void ApplyNonInteractiveGameOptions() override;
     void ApplyTrainingModeOptions(bool fromPause) override;
     SavedMenuStacks* SavedSubmenuStacks() override;
+    bool ChallengeLoaded() const override;
+    void SendMusicChoice(const std::string& track) override;
+    bool ChallengeRestarted() const override;
     bool RestoreDefaultOptions() override;
     bool ApplyVideoSettings(int32_t modeIndex, int32_t windowedWidth,
                             int32_t windowedHeight) override;

@@ -246,6 +246,14 @@ OptionMenuHost::SavedMenuStacks* UIOptionsHandler::SavedSubmenuStacks() {
     return Context().Game().SavedSubmenuStacks();
 }
 
+bool UIOptionsHandler::ChallengeLoaded() const {
+    return Context().Game().ChallengeLoaded();
+}
+
+bool UIOptionsHandler::ChallengeRestarted() const {
+    return Context().Game().ChallengeRestarted();
+}
+
 bool UIOptionsHandler::RestoreDefaultOptions() {
     return Context().Game().RestoreDefaultOptions();
 }
@@ -312,6 +320,10 @@ void UIOptionsHandler::RemoveView(const std::string& view) {
 
 void UIOptionsHandler::SendCommand(const std::string& view, const std::string& word) {
     Context().UI().SendMsgToView(view, MakeUIMessage<UIMSG_COMMAND>(word), true);
+}
+
+void UIOptionsHandler::SendMusicChoice(const std::string& track) {
+    Context().UI().SendMsgToView("ArtGallery", MakeUIMessage<UIMSG_GALLERY_MUSIC>(track), true);
 }
 
 bool UIOptionsHandler::ReadMenuFile(const std::string& name, std::string* text) {

@@ -123,6 +123,18 @@ bool UISceneQueries::TakeLastChallengeResult(int* index, int* result) {
 
 void UISceneQueries::UnlockAchievement(int) {}
 
+void UISceneQueries::StartSurvival() {}
+
+void UISceneQueries::EndSurvival() {}
+
+bool UISceneQueries::ChallengeLoaded() const {
+    return false;
+}
+
+bool UISceneQueries::ChallengeRestarted() const {
+    return false;
+}
+
 UISceneQueries& UISceneQueries::NoScene() {
     static NoSceneQueries noScene;
     return noScene;

@@ -100,6 +100,15 @@ public:
     // Arcade: when a run goes on to its next fight, side 1 gets back the team the run started
     // with (in the order its last round stood) and the answer is true; otherwise false.
     virtual bool KeepRunTeam();
+    // The main menu's survival: a run over the survival table from its first node, in the arcade
+    // fight type. Without a scene: nothing happens.
+    virtual void StartSurvival();
+    // No survival run goes on any more (the main menu's start).
+    virtual void EndSurvival();
+    // A challenge is loaded for the next fight, and that fight is the same challenge again (its
+    // end menu's retry). Without a scene: false.
+    virtual bool ChallengeLoaded() const;
+    virtual bool ChallengeRestarted() const;
     // Leaving character select backwards resets both players' games won; the way to the fight
     // starts the match's input recording.
     virtual void ResetGamesWon();

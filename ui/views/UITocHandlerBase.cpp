@@ -33,6 +33,8 @@ constexpr const char* kTrialsHost = "Textures/Tutorials/esmerine07.png";
 constexpr const char* kTutorialsHeader = "Textures/Tutorials/tutorials_header01.png";
 constexpr const char* kTrialsHeader = "Textures/Tutorials/trials_header01.png";
 constexpr int kTrialsAchievement = 19;
+// Pixels; the size of a training node's picture.
+constexpr float kTrainingHighlightSize = 64.0f;
 
 Dodov::Sprite* Cell(Dodov::View* view, const std::string& name) {
     return dynamic_cast<Dodov::Sprite*>(view->GetControl(name.c_str()));
@@ -106,10 +108,13 @@ UITocHandlerBase::~UITocHandlerBase() = default;
 
 void UITocHandlerBase::Init() {
     // Re-entered as the game unwinds to the main menu (a fight's end chose it): not shown, and
-    // it leaves on its next update (a removal asked for from inside a removal would be lost).
-    mLeaving = Context().Game().SceneState() == UISceneQueries::SCENE_EXIT_TO_MM;
-    if (mLeaving) {
+    // it leaves at once.
+    if (Context().Game().SceneState() == UISceneQueries::SCENE_EXIT_TO_MM) {
         mUpdateDisabled = true;
+        Context().UI().ScheduleRemoveView(1, true);
+        if (!Context().UI().IsUnspoolIdle()) {
+            Context().UI().SetUnspoolOverride(true);
+        }
         return;
     }
     mReleased = false;
@@ -262,9 +267,13 @@ void UITocHandlerBase::Place() {
         Move(mView->GetControl(NodeIconCell(cell).c_str()), TocLayout::kHidden, TocLayout::kHidden);
     }
     const TocLayout::Point at = mLayout.NodePosition(mLayout.CursorColumn(), mLayout.CursorNode());
-    // The story's highlight frames the cell; the training's lies on it.
+    // The story's highlight frames the cell; the training's covers the node picture exactly.
     const float frame = mKind == TocLayout::Kind::Story ? 6.0f : 0.0f;
-    Move(mView->GetControl("highlight"), at.x == TocLayout::kHidden ? at.x : at.x - frame,
+    Dodov::Control* highlight = mView->GetControl("highlight");
+    if (highlight != nullptr && mKind == TocLayout::Kind::Training) {
+        highlight->SetSize(VectorMath::Vector2{kTrainingHighlightSize, kTrainingHighlightSize});
+    }
+    Move(highlight, at.x == TocLayout::kHidden ? at.x : at.x - frame,
          at.y == TocLayout::kHidden ? at.y : at.y - frame);
     const std::shared_ptr<StoryModeHelper> helper = Context().Game().StoryHelper();
     const TocLayout::Node* id = mLayout.CursorNodeId();
@@ -294,11 +303,6 @@ void UITocHandlerBase::Place() {
 }
 
 void UITocHandlerBase::Update(ZInput* input) {
-    if (mLeaving) {
-        mLeaving = false;
-        Context().UI().ScheduleRemoveView(1, true);
-        return;
-    }
     if (mUpdateDisabled || mView == nullptr) {
         return;
     }

@@ -54,7 +54,6 @@ private:
     bool mDirectionHeld = true;
     bool mContinueMode = false;
     bool mReleased = true;
-    bool mLeaving = false;
     int mLastStartedColumn = 0;
     int mLastStartedNode = 0;
 };

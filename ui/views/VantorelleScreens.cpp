@@ -107,6 +107,9 @@ const Screen kScreens[] = {
      }},
     {"CharSelectBackground", MakeScreen<UICharSelectHandler>},
     {"ArtGallery", MakeScreen<UIGalleryHandler>},
+    // The gallery's music menu, opened with Start over the grid.
+    {"ArtGalleryBGM",
+     OptionScreen<OptionMenuEngine::OMT_MUSIC_MENU>("bgmselect.ini", "ArtGalleryBGM")},
     {"CreditsNormal",
      [](const UIScreenContext& c, Dodov::View*) {
          return std::make_unique<UICreditsHandler2013>(c, "Standard");

@@ -361,11 +361,13 @@ void VantorelleUI::PopForRemoval() {
             break;
         }
         if (mRemoveCount == 1) {
-            if (mReinitAfterRemoval && !unspooling) {
-                mHandlerStack.back()->Init();
-                mReinitAfterRemoval = false;
-            }
+            // Cleared first: the screen initialised again may ask for its own removal, which
+            // the next pass carries out.
             mRemoveCount = 0;
+            if (mReinitAfterRemoval && !unspooling) {
+                mReinitAfterRemoval = false;
+                mHandlerStack.back()->Init();
+            }
             returned = true;
             break;
         }

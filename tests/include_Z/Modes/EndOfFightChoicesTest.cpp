@@ -1,5 +1,6 @@
 #include "include_Z/Modes/EndOfFightChoices.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,56 @@ TEST(EndOfFightChoicesTest, VersusWaitsForBothAndAReopenedMenuChoosesAgain) {
     EXPECT_FALSE(effects.saveReplay) << "nothing to save: it counts as a rematch";
     EXPECT_EQ(unsaved.mCursor[0], C::kAgain);
     EXPECT_TRUE(unsaved.mMade[0]);
+}
+
+TEST(EndOfFightChoicesTest, TheQuitShortcutSendsLobbyPlayersBackToTheLobby) {
+    const struct {
+        std::array<bool, 2> open;
+        int inLobby;
+        bool opponent;
+        bool quarters;
+        std::array<std::string, 2> words;
+        bool both;
+    } cases[] = {
+        {{{true, true}}, 0, false, false, {{"ToMain", "ToMain"}}, false},
+        {{{true, true}}, 2, true, false, {{"ToLobby", "ToLobby"}}, false},
+        // A quarters lobby of two: player 1's test fails, so both go back at once.
+        {{{true, true}}, 2, true, true, {{"ToLobby", "ToLobby"}}, true},
+        {{{true, true}}, 3, true, false, {{"ToLobby", "ToLobby"}}, true},
+        {{{true, true}}, 2, false, false, {{"ToLobby", "ToLobby"}}, true},
+        // A choice already made stands.
+        {{{false, true}}, 0, false, false, {{"", "ToMain"}}, false},
+        {{{true, false}}, 2, true, false, {{"ToLobby", ""}}, false},
+        {{{false, false}}, 3, true, false, {{"", ""}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.inLobby) + (c.opponent ? " opponent" : "") +
+                     (c.quarters ? " quarters" : "") + (c.open[0] ? " p1" : "") +
+                     (c.open[1] ? " p2" : ""));
+        const C::Shortcut s = C::QuitShortcut(c.open, c.inLobby, c.opponent, c.quarters);
+        EXPECT_EQ(s.words, c.words);
+        EXPECT_EQ(s.bothToLobby, c.both);
+    }
+    C choices;
+    choices.ForceLobbyRestart();
+    EXPECT_TRUE(choices.BothMade());
+    EXPECT_TRUE(choices.mLobbyRestart);
+    EXPECT_EQ(choices.Resolve().result, C::kToLobby);
+}
+
+TEST(EndOfFightChoicesTest, ALostTournamentPadSendsThePlayersToTheMainMenuUnlessTheyRematch) {
+    C::Facts lost;
+    lost.eachPlayerChooses = true;
+    lost.tournamentPadLost = true;
+    C nothing;
+    nothing.Take(0, "Nothing", lost);
+    EXPECT_TRUE(nothing.mMade[0]);
+    EXPECT_EQ(nothing.mCursor[0], C::kToMain);
+    EXPECT_TRUE(nothing.BothMade()) << "the main menu decides for both";
+    C again;
+    again.Take(1, "Again", lost);
+    EXPECT_EQ(again.mCursor[1], C::kAgain);
+    EXPECT_FALSE(again.mMade[0]);
 }
 
 }  // namespace

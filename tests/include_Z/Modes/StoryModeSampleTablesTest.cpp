@@ -39,7 +39,7 @@ TEST(StoryModeSampleTablesTest, EveryTableLoadsAndNamesFilesThatExist) {
     const std::vector<Table> tables = {
         {"story", [](StoryModeHelper* h) { h->LoadStoryMode(); }, kRoster, 4},
         {"arcade", [](StoryModeHelper* h) { h->LoadArcadeRandomMode(); }, kRoster, 4},
-        {"survival", [](StoryModeHelper* h) { h->LoadSurvivalMode(false); }, {"Default"}, 3},
+        {"survival", [](StoryModeHelper* h) { h->LoadSurvivalMode(false); }, {"Default"}, 180},
         {"survival close", [](StoryModeHelper* h) { h->LoadSurvivalMode(true); }, {"Default"}, 1},
         {"tutorials",
          [](StoryModeHelper* h) { h->LoadTrainingMode(false); },

@@ -4,6 +4,8 @@
 
 #include "include_Z/Fighter/CombatSlots.h"
 #include "include_Z/Fighter/FighterSlots.h"
+#include "include_Z/Modes/AchieveTrophyManager.h"
+#include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Scene/SpecialMatchConditions.h"
 #include "system/DJB2Hash.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
@@ -140,12 +142,14 @@ TEST(SceneSurvival, ARunCarriesLifeIntoTheNextFightWithTheGrowingFactor) {
     const float full = point->DefaultSlot(LIFEBAR);
     point->SetSlot(LIFEBAR, 0.4f * full);
     f.scene.mFight.mRoundTimer = 40 * 125;
-    f.scene.mSurvival.SurvivalRestore();
+    StoryModeHelper::nodeIdentifier next{"", -1};
+    f.scene.mSurvival.SurvivalRestore(&next);
     EXPECT_EQ(f.scene.mSurvival.wins, 1);
     // 20 half-seconds left minus one win: a 19 percent share on top of the 40 percent left.
     EXPECT_FLOAT_EQ(f.scene.mSurvival.carriedHealth[0], 0.59f);
-    f.scene.mSurvival.SurvivalRestore();
+    f.scene.mSurvival.SurvivalRestore(&next);
     EXPECT_EQ(f.scene.mSurvival.wins, 1) << "the restore runs once per fight end";
+    EXPECT_EQ(next.position, -1) << "no table: nothing loops";
     f.scene.mSurvival.currentNode = 101;
     EXPECT_FLOAT_EQ(f.scene.SurvivalModeModifier(), 1.01f);
 
@@ -154,4 +158,57 @@ TEST(SceneSurvival, ARunCarriesLifeIntoTheNextFightWithTheGrowingFactor) {
     EXPECT_FALSE(f.scene.mSurvival.restoreDone);
     EXPECT_FLOAT_EQ(point->Slot(LIFEBAR), 0.59f * full);
     EXPECT_FLOAT_EQ(point->Slot(REDLIFE), 0.59f * full);
+}
+
+// The main menu's run over the sample survival table: the node the table stands at decides the
+// damage factor and the boss palettes; the tenth win earns its achievement; a won final boss
+// after the first lap starts the table over.
+TEST(SceneSurvival, ARunFollowsItsTableNodeToTheBossesAndLoopsAfterTheFinalOne) {
+    HeadlessFight f(/*roundSeconds=*/99, /*roundsToWin=*/1);
+    ASSERT_TRUE(f.files.Found()) << "the build's sample content is missing";
+    AchieveTrophyManager::ResetAll();
+    f.scene.mSurvival.StartRun();
+    const std::shared_ptr<StoryModeHelper> helper = f.scene.mStoryRuns.Helper();
+    ASSERT_NE(helper, nullptr);
+    EXPECT_EQ(f.scene.mFightType, Scene::FIGHT_TYPE_ARCADE);
+    EXPECT_TRUE(f.scene.mSurvival.active);
+    EXPECT_TRUE(f.scene.mSurvival.firstLap);
+    EXPECT_EQ(f.scene.mSurvival.currentNode, 1);
+    EXPECT_EQ(helper->getCurrentNode().type, StoryModeHelper::kNodeFight);
+    struct Case {
+        int node;
+        int wins;
+        float factor;
+    };
+    const Case cases[] = {{1, 0, 1.0f}, {2, 1, 1.01f}, {100, 99, 2.24f}, {180, 179, 3.19f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        helper->SetCurrentNode("Default", c.node);
+        f.scene.mSurvival.wins = c.wins;
+        f.scene.mSurvival.FollowTableNode();
+        EXPECT_EQ(f.scene.mSurvival.currentNode, c.node);
+        EXPECT_FLOAT_EQ(f.scene.SurvivalModeModifier(), c.factor);
+    }
+
+    // The tenth win, on the final boss but in the first lap: the achievement, no loop.
+    while (f.scene.mFight.mMatchState != Scene::MATCH_STATE_FIGHT && f.frame < 2000) {
+        f.Step();
+    }
+    f.scene.mSurvival.wins = 9;
+    StoryModeHelper::nodeIdentifier next{"", -1};
+    f.scene.mSurvival.SurvivalRestore(&next);
+    EXPECT_EQ(f.scene.mSurvival.wins, 10);
+    EXPECT_TRUE(AchieveTrophyManager::GetTrophyAchieved(21));
+    EXPECT_EQ(next.position, -1);
+    // A later lap's final boss starts the table over at its first node.
+    f.scene.mSurvival.restoreDone = false;
+    f.scene.mSurvival.SurvivalRestore(&next);
+    EXPECT_EQ(next, (StoryModeHelper::nodeIdentifier{"Default", 1}));
+    EXPECT_EQ(helper->GetLoadedTable(), StoryModeHelper::kTableRandom);
+
+    // Leaving the run forgets the node: no factor, no boss palette.
+    f.scene.mSurvival.ClearSurvivalMode();
+    EXPECT_EQ(f.scene.mSurvival.currentNode, -1);
+    EXPECT_FLOAT_EQ(f.scene.SurvivalModeModifier(), 1.0f);
+    AchieveTrophyManager::ResetAll();
 }

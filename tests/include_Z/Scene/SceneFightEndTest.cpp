@@ -188,11 +188,11 @@ TEST(SceneFightEnd, AMatchEndCountsItsWinOnceHoweverOftenItsFrameIsReSimulated) 
     theSaveData.Set(key, kept);
 }
 
-// The arcade end fades by the fight fade value and dims; the online end only dims.
+// The arcade and training ends fade by their closing wipe and dim; the online end only dims.
 TEST(SceneFightEnd, ArcadeAndOnlineEndsDimTheFinishedFight) {
     auto scene = std::make_unique<Scene>();
     DebugDraw::StaticInit();
-    scene->Effect(Scene::FX_FIGHT_FADE) = 0.5f;
+    scene->mStoryRuns.menu.fade = 0.5f;
     for (const bool arcade : {false, true}) {
         SCOPED_TRACE(arcade);
         DebugDraw::ClearDrawing();

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -49,19 +50,22 @@ public:
     }
 };
 
-// A game that remembers the fight type the gallery sets.
+// A game that remembers the fight type the gallery sets and the achievements it reports.
 class Game final : public UISceneQueries {
 public:
     int FightType() const override { return mFightType; }
     void SetFightType(int type) override { mFightType = type; }
     void SetSceneState(int state, bool) override { mState = state; }
+    void UnlockAchievement(int id) override { mAchievements.push_back(id); }
     int mFightType = FIGHT_TYPE_NONE;
     int mState = -1;
+    std::vector<int> mAchievements;
 };
 
 class Screen {
 public:
-    Screen() : mContext(1280, 720, BuiltContent()) {
+    Screen() : Screen(BuiltContent()) {}
+    explicit Screen(const std::map<std::string, std::string>& files) : mContext(1280, 720, files) {
         mLocalizer.LoadLocalization();
         VantorelleScreens::Register();
         for (ZInput& input : mInputs) {
@@ -196,8 +200,7 @@ TEST(UIGalleryHandlerGL, GridViewerPagesAndLeaving) {
         EXPECT_TRUE(p.mGridReady);
         EXPECT_EQ(p.grid.mSelectedSlot, 1);
 
-        // The music menu's choices and its closing reach the gallery by message; Start without
-        // a music menu in the build leaves the grid usable.
+        // The music menu's choices and its closing reach the gallery by message.
         ui.SendMsgToView("ArtGallery", MakeUIMessage<UIMSG_GALLERY_MUSIC>(std::string("Story6")),
                          true);
         EXPECT_EQ(p.mMusicIntro, "blankmusic");
@@ -205,7 +208,14 @@ TEST(UIGalleryHandlerGL, GridViewerPagesAndLeaving) {
         ui.SendMsgToView("ArtGallery", MakeUIMessage<UIMSG_GALLERY_MUSIC>(std::string("Nope")),
                          true);
         EXPECT_EQ(p.mMusicLoop, "qz_o1_loop");
+        // Start opens the music menu over the grid, which waits until the menu says it closed.
         screen.Press(&ui, ZInput::kStart);
+        screen.Frames(&ui, 2);
+        EXPECT_TRUE(ui.IsHandlerInStack("ArtGalleryBGM")) << ui.GetAllUIHandlerNames();
+        EXPECT_TRUE(p.mInputLocked);
+        ui.RemoveView("ArtGalleryBGM");
+        ui.SendMsgToView("ArtGallery", MakeUIMessage<UIMSG_COMMAND>(std::string("exit")), true);
+        screen.Frames(&ui, 2);
         EXPECT_FALSE(p.mInputLocked);
 
         // Roundhouse pages to the sketches.
@@ -275,3 +285,58 @@ TEST(UIGalleryHandlerGL, ACutsceneIsHandedOverAndTheGalleryComesBackOnItsTag) {
 }
 
 }  // namespace
+
+namespace {
+
+// The built content with a gallery of `entries` pictures of the fighters' page.
+std::map<std::string, std::string> ContentWithGalleryOf(int entries) {
+    std::map<std::string, std::string> files = BuiltContent();
+    std::string gallery;
+    for (int i = 0; i < entries; ++i) {
+        gallery += "Name: Study " + std::to_string(i) + "\nPath: brasca_stand.dds\n" +
+                   "Thumbnail: brasca_stand.dds\nTags: GalleryFighters, Brasca\nType: Texture\n\n";
+    }
+    files["temp/UI/ArtGallery/gallery.ini"] = gallery;
+    return files;
+}
+
+}  // namespace
+
+// The hundredth entry opened reaches the game as the gallery's achievement, when the gallery
+// saves its viewed flags on leaving and when it reads them again on its next opening.
+TEST(UIGalleryHandlerGL, AHundredViewedEntriesEarnTheGalleryAchievement) {
+    Screen screen(ContentWithGalleryOf(100));
+    Game game;
+    VantorelleUI ui;
+    ui.Init(&game);
+    ui.AddView("Global");
+    // Opens the gallery, marks entries [first, last) opened as the viewer leaves them (on the
+    // catalogue) and leaves through the posters, which saves the flags.
+    const auto visit = [&](size_t first, size_t last) {
+        ui.AddView("ArtGallery");
+        screen.Frames(&ui, 90);
+        UIGalleryHandler* gallery = Gallery(&ui);
+        ASSERT_NE(gallery, nullptr);
+        ASSERT_TRUE(gallery->Private().mGridReady);
+        auto& entries = const_cast<UIGalleryPrivate&>(gallery->Private()).catalog.Entries();
+        ASSERT_EQ(entries.size(), 100u);
+        for (size_t i = first; i < last; ++i) {
+            entries[i].mUnviewed = false;
+        }
+        screen.Press(&ui, ZInput::kFwd);
+        screen.Frames(&ui, 60);
+        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global ");
+    };
+    ASSERT_NO_FATAL_FAILURE(visit(0, 99));
+    EXPECT_TRUE(game.mAchievements.empty()) << "99 viewed";
+    // The hundredth: leaving saves the flags and the achievement is reported.
+    ASSERT_NO_FATAL_FAILURE(visit(99, 100));
+    EXPECT_EQ(game.mAchievements, (std::vector<int>{41}));
+    // Opened again, the gallery reads a hundred viewed entries and reports it once more (the
+    // achievements ignore the repeat).
+    ui.AddView("ArtGallery");
+    screen.Frames(&ui, 10);
+    EXPECT_GE(game.mAchievements.size(), 2u);
+    EXPECT_EQ(game.mAchievements.back(), 41);
+    ui.DeinitViews();
+}

@@ -38,6 +38,7 @@ constexpr const char* kScene = "TableOfContents.gbs";
 class Game final : public UISceneQueries {
 public:
     std::shared_ptr<StoryModeHelper> StoryHelper() override { return helper; }
+    int SceneState() const override { return state; }
     void UnlockAchievement(int id) override { achievements.push_back(id); }
     void StartTocFight(const std::string& file, int type) override {
         fights.push_back(file + " " + std::to_string(type));
@@ -45,6 +46,7 @@ public:
     std::shared_ptr<StoryModeHelper> helper = std::make_shared<StoryModeHelper>();
     std::vector<int> achievements;
     std::vector<std::string> fights;
+    int state = SCENE_MAIN_MENU;
 };
 
 // Clipboard output switched on; what the screens copy is kept.
@@ -161,6 +163,39 @@ TEST_F(TrainingScreens, EachModeShowsItsHostAndHeaderAndPlaysItsMusic) {
         ui.DeinitViews();
     }
     SoundEffect::UnloadMusic();
+}
+
+// The highlight lies exactly on the node under the cursor; a screen shown again as the game
+// returns to the main menu (a fight's end chose it) leaves at once, unseen.
+TEST_F(TrainingScreens, TheHighlightCoversItsNodeAndAReturnToTheMainMenuLeavesAtOnce) {
+    Game game;
+    VantorelleUI ui;
+    ui.Init(&game);
+    UITrainingTOCHandler* toc = Open(&ui, false);
+    ASSERT_NE(toc, nullptr);
+    ASSERT_NE(toc->GetView(), nullptr);
+    Frames(&ui, 60);
+    const Dodov::Control* highlight = toc->GetView()->GetControl("highlight");
+    const Dodov::Control* node = toc->GetView()->GetControl("Node00");
+    ASSERT_NE(highlight, nullptr);
+    ASSERT_NE(node, nullptr);
+    EXPECT_FLOAT_EQ(highlight->GetSize().x, 64.0f);
+    EXPECT_FLOAT_EQ(highlight->GetSize().y, 64.0f);
+    EXPECT_FLOAT_EQ(highlight->GetPosition().x, node->GetPosition().x);
+    EXPECT_FLOAT_EQ(highlight->GetPosition().y, node->GetPosition().y);
+
+    // A screen above it goes as the game unwinds.
+    ui.AddView("TrainingMode_TOC_Trials");
+    Frames(&ui, 5);
+    ASSERT_TRUE(ui.IsHandlerInStack("TrainingMode_TOC_Trials")) << ui.GetAllUIHandlerNames();
+    game.state = UISceneQueries::SCENE_EXIT_TO_MM;
+    ui.ScheduleRemoveView(1, true);
+    Frames(&ui, 1);
+    EXPECT_FALSE(ui.IsHandlerInStack("TrainingMode_TOC_Trials")) << ui.GetAllUIHandlerNames();
+    EXPECT_TRUE(ui.IsHandlerInStack("TrainingMode_TOC_New")) << "initialised again";
+    Frames(&ui, 1);
+    EXPECT_FALSE(ui.IsHandlerInStack("TrainingMode_TOC_New")) << ui.GetAllUIHandlerNames();
+    ui.DeinitViews();
 }
 
 TEST_F(TrainingScreens, TheFocusedNodesTextsGoToTheClipboardWhenClipboardOutputIsOn) {

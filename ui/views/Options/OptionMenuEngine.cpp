@@ -154,6 +154,11 @@ void OptionMenuEngine::Init() {
                                                  "endgamevs.ini", "endgamestory.ini",
                                                  "endgamevs.ini", "endgametraining.ini"};
             mMenuFile = kFiles[mKind - OMT_QUICK_RESTART];
+            // After a challenge the menu leads back to the challenges, not to a next lesson.
+            if (mKind == OMT_TRAINING_RESTART && mHost->ChallengeLoaded()) {
+                mMenuFile =
+                    mHost->ChallengeRestarted() ? "endgamechalselect.ini" : "endgamechal.ini";
+            }
             break;
         }
         case OMT_BUTTON_CONFIG:

@@ -163,6 +163,8 @@ private:
     bool DoListAction(int menu, const std::string& action);
     // The lobby's menu rows (messages to the lobby and its screens); true when `action` is one.
     bool DoLobbyAction(int menu, const std::string& action);
+    // An end-of-match row: the player's choice word, its confirmation shown, the column closed.
+    void SetEndOfMatchChoice(int menu, const std::string& word, const Option* current);
     bool PageLeaderboard(int menu, int delta);
     void SendLeaderboardRequest(int menu, const UIScoreboardRequest& request, int kindStored);
 

@@ -119,21 +119,32 @@ void OptionMenuEngine::DoMenuAction(int m, std::string action) {
         Shutdown(false);
     } else if (action == "ACT_APPLY_VIDEO_SETTINGS") {
         ApplyVideo(m);
+    } else if (action == "ACT_BGM") {
+        // The row's description names the track; the gallery plays it at once.
+        if (current != nullptr) {
+            mHost->SendMusicChoice(current->description);
+        }
+    } else if (action == "ACT_NEWTUT") {
+        // After a challenge: back to the challenge menu; otherwise the next new section.
+        SetEndOfMatchChoice(m, mHost->ChallengeLoaded() ? "ToChal" : "NextNew", current);
     } else {
         for (const EndOfMatchChoice& choice : kEndOfMatch) {
             if (action != choice.action) {
                 continue;
             }
-            GameOptions::Set(options, "OPT_STR_RESTARTCHOICE" + std::to_string(PlayerOf(m)),
-                             choice.word);
-            const std::string n = std::to_string(PlayerOf(m) + 1);
-            mHost->PlayViewAnimation("ActionConfirmShowP" + n);
-            mHost->SetViewLabel("ConfirmLabelP" + n, current != nullptr ? current->text : "",
-                                false);
-            Cleanup(m, false);
+            SetEndOfMatchChoice(m, choice.word, current);
             break;
         }
     }
+}
+
+void OptionMenuEngine::SetEndOfMatchChoice(int m, const std::string& word, const Option* current) {
+    GameOptions::Set(mHost->GameOptions(), "OPT_STR_RESTARTCHOICE" + std::to_string(PlayerOf(m)),
+                     word);
+    const std::string n = std::to_string(PlayerOf(m) + 1);
+    mHost->PlayViewAnimation("ActionConfirmShowP" + n);
+    mHost->SetViewLabel("ConfirmLabelP" + n, current != nullptr ? current->text : "", false);
+    Cleanup(m, false);
 }
 
 bool OptionMenuEngine::DoLobbyAction(int m, const std::string& action) {

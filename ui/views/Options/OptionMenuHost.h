@@ -94,6 +94,9 @@ public:
     virtual void ScheduleRemoveView(int count, bool reinitialise) = 0;
     virtual void RemoveView(const std::string& view) = 0;
     virtual void SendCommand(const std::string& view, const std::string& word) = 0;
+    // The gallery's music menu: the chosen track's name to the gallery screen; hosts without a
+    // gallery do nothing.
+    virtual void SendMusicChoice(const std::string& /*track*/) {}
     // Opens the move list of the character list's entry `entry` that browses every entry, or,
     // for an empty entry, the pausing player's point's list that switches between that team.
     virtual void OpenMoveList(const std::string& entry) = 0;
@@ -158,4 +161,8 @@ public:
     // keeps none.
     using SavedMenuStacks = std::vector<std::vector<std::pair<int32_t, std::string>>>;
     virtual SavedMenuStacks* SavedSubmenuStacks() { return nullptr; }
+    // The game holds a challenge for its fight, and that fight is the challenge again (a retry);
+    // false where there is no game.
+    virtual bool ChallengeLoaded() const { return false; }
+    virtual bool ChallengeRestarted() const { return false; }
 };

@@ -35,6 +35,8 @@ struct UIMenuHandlerPrivate {
     bool leftForScreen = false;
     bool hiddenForScreen = false;
     bool sceneHeld = false;
+    // A challenge fight was left for the challenge menu: it opens again at the next Init.
+    bool challengesPending = false;
     std::string returnSubAction;
 
     Dodov::Scene* uiScene = nullptr;

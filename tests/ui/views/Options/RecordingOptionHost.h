@@ -145,6 +145,9 @@ public:
         Log(fromPause ? "applytraining pause" : "applytraining");
     }
     SavedMenuStacks* SavedSubmenuStacks() override { return &savedStacks; }
+    bool ChallengeLoaded() const override { return challengeLoaded; }
+    bool ChallengeRestarted() const override { return challengeRestarted; }
+    void SendMusicChoice(const std::string& track) override { Log("music " + track); }
 
     // Entries of the log that begin with `prefix`.
     std::vector<std::string> Calls(const std::string& prefix) const {
@@ -192,6 +195,8 @@ public:
     bool lobbyCreate = false;
     int pickerKind = 0;
     bool onlineAllowed = true;
+    bool challengeLoaded = false;
+    bool challengeRestarted = false;
     SavedMenuStacks savedStacks;
 
 private:
