@@ -1,0 +1,114 @@
+// A sweep of the screens the main menu reaches in the real game: from the title, each screen of
+// the table is opened from its sub-screen with Return, drawn (its frame must not be all black),
+// and left with the key its key line names (Escape: back); within a few seconds the main menu's
+// sub-screen takes input again. A screen that swallows Return, keeps Escape or leaves a black
+// frame fails here.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "include_Z/Scene/Scene.h"
+#include "system/DataSignatures.h"
+#include "system/GameState.h"
+#include "system/InputManager.h"
+#include "system/PermissionMgr.h"
+#include "tests/common/FramebufferCapture.h"
+#include "tests/common/TempDir.h"
+#include "tests/platform/PlatformFixture.h"
+#include "tests/system/FakeFrameClock.h"
+#include "tests/system/GameRoad.h"
+#include "ui/views/MainMenuSubscreen.h"
+#include "ui/views/UIMainMenuHandler.h"
+
+namespace {
+
+constexpr int kReturn = 13;
+constexpr int kDown = 40;
+constexpr int kEscape = 27;
+// A few seconds of frames for a screen to open or to go.
+constexpr int kSecondsOfFrames = 5 * 60;
+
+struct SweptScreen {
+    const char* carousel;  // the main menu's entry holding the row
+    const char* row;       // the sub-screen row that opens the screen
+    const char* handler;   // the screen's handler name on the UI stack
+    const char* shot;      // the screenshot's name
+};
+
+// Share of sampled pixels that are not black.
+double LitShare(const CapturedPixels& frame) {
+    int lit = 0;
+    int sampled = 0;
+    for (int y = 0; y < frame.height; y += 8) {
+        for (int x = 0; x < frame.width; x += 8) {
+            lit += frame.RGB(x, y) != 0 ? 1 : 0;
+            ++sampled;
+        }
+    }
+    return sampled == 0 ? 0.0 : static_cast<double>(lit) / sampled;
+}
+
+// Down through the open sub-screen until `row` is selected; whether it came.
+bool ToSubscreenRow(GameRoad* road, const std::string& row) {
+    UIMainMenuHandler* menu = road->Menu();
+    for (int i = 0; menu != nullptr && i < 12; ++i) {
+        const SubscreenOption* selected = menu->Subscreen().Selected();
+        if (selected != nullptr && selected->keyword == row) {
+            return true;
+        }
+        road->Hold(kDown);
+        road->Frames(10);
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(ScreenSweepRoadGL, EveryScreenOpensWithReturnDrawsAndLeavesWithEscape) {
+    TempDir user;
+    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
+    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
+    FakeFrameClock clock;
+    ASSERT_TRUE(GameState::Init(""));
+    GameRoad road(&clock, 12);
+    road.ToMainMenu();
+    ASSERT_TRUE(road.OnStack("MainMenu")) << road.Stack();
+    UIMainMenuHandler* menu = road.Menu();
+    ASSERT_NE(menu, nullptr);
+
+    const SweptScreen screens[] = {
+        {"ACT_HELP_SUB", "ACT_HELPSCREEN", "Help", "px-sweep-howtoplay"},
+        {"ACT_HELP_SUB", "ACT_BUTTONCONFIG", "ButtonConfig", "px-sweep-buttonconfig"},
+        {"ACT_HELP_SUB", "ACT_OPTIONS", "GameOptions", "px-sweep-options"},
+        {"ACT_HELP_SUB", "ACT_VIDEOOPTIONS", "VideoOptions", "px-sweep-videooptions"},
+        {"ACT_TRAIN_SUB", "ACT_MOVELISTS", "Movelist", "px-sweep-movelists"},
+    };
+    for (const SweptScreen& screen : screens) {
+        SCOPED_TRACE(screen.row);
+        ASSERT_TRUE(road.ToCarouselEntry(screen.carousel)) << road.Stack();
+        road.Press(kReturn, 30);
+        ASSERT_EQ(menu->MenuMode(), 1) << road.Stack();
+        ASSERT_TRUE(ToSubscreenRow(&road, screen.row));
+        road.Press(kReturn, 1);
+        ASSERT_TRUE(road.FramesUntilOnStack(screen.handler, kSecondsOfFrames)) << road.Stack();
+        road.Frames(60);
+        const CapturedPixels frame = ReadWindowPixels(0, 0, 1280, 720);
+        WritePng(TestOutputPath(screen.shot), frame);
+        EXPECT_GT(LitShare(frame), 0.05) << "the screen is black";
+
+        road.Press(kEscape, 1);
+        EXPECT_TRUE(
+            road.FramesUntil([&] { return !road.OnStack(screen.handler); }, kSecondsOfFrames))
+            << road.Stack();
+        road.Frames(30);
+        EXPECT_EQ(road.Menu(), menu) << road.Stack();
+        EXPECT_FALSE(GameState::ShutdownRequest);
+        EXPECT_GT(LitShare(ReadWindowPixels(0, 0, 1280, 720)), 0.05) << "black after leaving";
+        // Back out of the sub-screen as well, to the carousel.
+        road.Press(kEscape, 30);
+        EXPECT_EQ(menu->MenuMode(), 0) << road.Stack();
+    }
+    GameState::ShutdownRequest = false;
+    GameState::DeInit();
+}
