@@ -53,12 +53,15 @@ TEST(AttractRoadGL, LeftAloneTheShowPlaysOnAndTheTitleComesBack) {
     for (int second = 0; second < 60; ++second) {
         for (int f = 0; f < kFramesPerSecond; ++f) {
             road.Frames(1);
+            // The attract handler keeps its first shot's name; its views tell the shot.
             for (int shot = 1; shot <= AttractShow::kShotCount; ++shot) {
-                if (road.OnStack(AttractShow::ShotName(shot))) {
-                    shotsSeen.insert(AttractShow::ShotName(shot));
+                const std::string name = AttractShow::ShotName(shot);
+                if (road.Playing("AttractMode.gbs", name.c_str(), name.c_str())) {
+                    shotsSeen.insert(name);
                 }
             }
-            titleAfterShots = titleAfterShots || (!shotsSeen.empty() && road.OnStack("Splash_2ND"));
+            titleAfterShots = titleAfterShots || (shotsSeen.size() == AttractShow::kShotCount &&
+                                                  road.OnStack("Splash_2ND"));
         }
         const CapturedPixels frame = ReadWindowPixels(0, 0, 1280, 720);
         if (second == 8 || second == 20) {
