@@ -1,8 +1,8 @@
 // A sweep of the screens the main menu reaches in the real game: from the title, each screen of
 // the table is opened from its sub-screen with Return, drawn (its frame must not be all black),
-// and left with the key its key line names (Escape: back); within a few seconds the main menu's
-// sub-screen takes input again. A screen that swallows Return, keeps Escape or leaves a black
-// frame fails here.
+// a submenu of an option screen opened with Return and left with Escape, and the screen left
+// with the key its key line names (Escape: back); within a few seconds the main menu's sub-screen
+// takes input again. A screen that swallows Return, keeps Escape or leaves a black frame fails.
 
 #include <string>
 
@@ -20,6 +20,7 @@
 #include "tests/system/GameRoad.h"
 #include "ui/views/MainMenuSubscreen.h"
 #include "ui/views/UIMainMenuHandler.h"
+#include "ui/views/UIOptionsHandler.h"
 
 namespace {
 
@@ -34,6 +35,9 @@ struct SweptScreen {
     const char* row;       // the sub-screen row that opens the screen
     const char* handler;   // the screen's handler name on the UI stack
     const char* shot;      // the screenshot's name
+    // An option screen's row (counted from the top) whose submenu Return opens and Escape
+    // leaves again; -1 for none.
+    int submenuRow;
 };
 
 // Share of sampled pixels that are not black.
@@ -78,11 +82,14 @@ TEST(ScreenSweepRoadGL, EveryScreenOpensWithReturnDrawsAndLeavesWithEscape) {
     ASSERT_NE(menu, nullptr);
 
     const SweptScreen screens[] = {
-        {"ACT_HELP_SUB", "ACT_HELPSCREEN", "Help", "px-sweep-howtoplay"},
-        {"ACT_HELP_SUB", "ACT_BUTTONCONFIG", "ButtonConfig", "px-sweep-buttonconfig"},
-        {"ACT_HELP_SUB", "ACT_OPTIONS", "GameOptions", "px-sweep-options"},
-        {"ACT_HELP_SUB", "ACT_VIDEOOPTIONS", "VideoOptions", "px-sweep-videooptions"},
-        {"ACT_TRAIN_SUB", "ACT_MOVELISTS", "Movelist", "px-sweep-movelists"},
+        {"ACT_HELP_SUB", "ACT_HELPSCREEN", "Help", "px-sweep-howtoplay", -1},
+        {"ACT_HELP_SUB", "ACT_BUTTONCONFIG", "ButtonConfig", "px-sweep-buttonconfig", -1},
+        {"ACT_HELP_SUB", "ACT_OPTIONS", "GameOptions", "px-sweep-options", 9},
+        {"ACT_HELP_SUB", "ACT_VIDEOOPTIONS", "VideoOptions", "px-sweep-videooptions", -1},
+        {"ACT_HELP_SUB", "ACT_CONTROLLERREMAP", "Controller_Choice", "px-sweep-controllers", -1},
+        {"ACT_VS_SUB", "ACT_LOCAL_MP", "Controller_Choice", "px-sweep-versus-sides", -1},
+        {"ACT_TRAIN_SUB", "ACT_PRACTICE_OPT", "TrainingOptions", "px-sweep-practice-options", -1},
+        {"ACT_TRAIN_SUB", "ACT_MOVELISTS", "Movelists", "px-sweep-movelists", -1},
     };
     for (const SweptScreen& screen : screens) {
         SCOPED_TRACE(screen.row);
@@ -96,6 +103,27 @@ TEST(ScreenSweepRoadGL, EveryScreenOpensWithReturnDrawsAndLeavesWithEscape) {
         const CapturedPixels frame = ReadWindowPixels(0, 0, 1280, 720);
         WritePng(TestOutputPath(screen.shot), frame);
         EXPECT_GT(LitShare(frame), 0.05) << "the screen is black";
+        if (screen.submenuRow >= 0) {
+            const auto* options =
+                dynamic_cast<const UIOptionsHandler*>(road.UI().GetActiveView(screen.handler));
+            ASSERT_NE(options, nullptr) << road.Stack();
+            ASSERT_TRUE(road.FramesUntil(
+                [&] {
+                    return !options->Engine().Menus().empty() &&
+                           options->Engine().Menus().at(0).Ready;
+                },
+                kSecondsOfFrames))
+                << road.Stack() << " menus " << options->Engine().Menus().size();
+            for (int row = 0; row < screen.submenuRow; ++row) {
+                road.Hold(kDown);
+            }
+            ASSERT_EQ(options->Engine().Menus().at(0).Selection, screen.submenuRow);
+            road.Press(kReturn, 40);
+            EXPECT_EQ(options->Engine().Menus().at(0).MenuStack.size(), 1u) << "Return refused";
+            road.Press(kEscape, 40);
+            EXPECT_TRUE(options->Engine().Menus().at(0).MenuStack.empty());
+            EXPECT_TRUE(road.OnStack(screen.handler)) << road.Stack();
+        }
 
         road.Press(kEscape, 1);
         EXPECT_TRUE(
@@ -105,8 +133,11 @@ TEST(ScreenSweepRoadGL, EveryScreenOpensWithReturnDrawsAndLeavesWithEscape) {
         EXPECT_EQ(road.Menu(), menu) << road.Stack();
         EXPECT_FALSE(GameState::ShutdownRequest);
         EXPECT_GT(LitShare(ReadWindowPixels(0, 0, 1280, 720)), 0.05) << "black after leaving";
-        // Back out of the sub-screen as well, to the carousel.
-        road.Press(kEscape, 30);
+        // Back out of the sub-screen as well (a screen that ends in the main menu's carousel
+        // has closed it already).
+        if (menu->MenuMode() == 1) {
+            road.Press(kEscape, 30);
+        }
         EXPECT_EQ(menu->MenuMode(), 0) << road.Stack();
     }
     GameState::ShutdownRequest = false;
