@@ -10,6 +10,7 @@
 
 #include "include_Z/Scene/Scene.h"
 #include "system/DataSignatures.h"
+#include "system/GameOptions.h"
 #include "system/GameState.h"
 #include "system/InputManager.h"
 #include "system/PermissionMgr.h"
@@ -18,6 +19,7 @@
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
+#include "ui/views/Localizer.h"
 #include "ui/views/MainMenuSubscreen.h"
 #include "ui/views/UIMainMenuHandler.h"
 #include "ui/views/UIOptionsHandler.h"
@@ -25,6 +27,8 @@
 namespace {
 
 constexpr int kReturn = 13;
+constexpr int kLeft = 37;
+constexpr int kRight = 39;
 constexpr int kDown = 40;
 constexpr int kEscape = 27;
 // A few seconds of frames for a screen to open or to go.
@@ -140,6 +144,55 @@ TEST(ScreenSweepRoadGL, EveryScreenOpensWithReturnDrawsAndLeavesWithEscape) {
         }
         EXPECT_EQ(menu->MenuMode(), 0) << road.Stack();
     }
+    GameState::ShutdownRequest = false;
+    GameState::DeInit();
+}
+
+// Single player's difficulty row: Left and Right step through its three values, each shown on the
+// row and kept in the game options.
+TEST(ScreenSweepRoadGL, DifficultyRowStepsWithLeftAndRight) {
+    TempDir user;
+    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
+    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
+    FakeFrameClock clock;
+    ASSERT_TRUE(GameState::Init(""));
+    GameRoad road(&clock, 12);
+    road.ToMainMenu();
+    UIMainMenuHandler* menu = road.Menu();
+    ASSERT_NE(menu, nullptr) << road.Stack();
+    ASSERT_TRUE(road.ToCarouselEntry("ACT_SP_SUB"));
+    road.Press(kReturn, 30);
+    ASSERT_TRUE(ToSubscreenRow(&road, "OPT_STR_SPDIFFICULTY"));
+    const auto value = [] {
+        return GameOptions::GetAsString(GameState::pScene->mGameOptions, "OPT_STR_SPDIFFICULTY",
+                                        "");
+    };
+    const SubscreenOption* row = menu->Subscreen().Selected();
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->choices.size(), 3u);
+    int expected = row->choiceIndex;
+    ASSERT_GE(expected, 0);
+    const int steps[] = {-1, -1, +1, +1, +1, +1};
+    for (const int step : steps) {
+        expected = (expected + step + 3) % 3;
+        const std::string choice = row->choices.at(static_cast<size_t>(expected));
+        SCOPED_TRACE((step < 0 ? "left to " : "right to ") + choice);
+        road.Hold(step < 0 ? kLeft : kRight);
+        road.Frames(20);
+        EXPECT_EQ(value(), choice);
+        EXPECT_EQ(row->choiceIndex, expected);
+        EXPECT_EQ(menu->SelectedChoiceText(), Localizer::Instance()->GetString(choice.c_str()));
+        // The value stays drawn: the row's right end holds its white text.
+        const CapturedPixels frame = ReadWindowPixels(0, 0, 1280, 720);
+        int white = 0;
+        for (int y = 525; y < 560; ++y) {
+            for (int x = 1000; x < 1220; ++x) {
+                white += frame.RGB(x, y) == 0xFFFFFFu ? 1 : 0;
+            }
+        }
+        EXPECT_GT(white, 20) << "the value is not drawn";
+    }
+    WritePng(TestOutputPath("px-difficulty-row"), ReadWindowPixels(0, 0, 1280, 720));
     GameState::ShutdownRequest = false;
     GameState::DeInit();
 }
