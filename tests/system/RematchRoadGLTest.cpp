@@ -21,6 +21,11 @@
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
+#include "ui/runtime/Control.h"
+#include "ui/runtime/Label.h"
+#include "ui/runtime/Scene.h"
+#include "ui/runtime/View.h"
+#include "ui/views/Localizer.h"
 #include "ui/views/UIMainMenuHandler.h"
 
 namespace {
@@ -85,6 +90,25 @@ void StartVersusOnOneKeyboard(GameRoad* roadPtr) {
         << road.Stack() << " state " << scene->mSceneState;
 }
 
+// The end of match's "Continue?" box while it is up; null otherwise.
+Dodov::View* ContinueBox(GameRoad* road) {
+    Dodov::Scene* inGame = road->UI().GetActiveScene("InGame.gbs");
+    return inGame != nullptr ? inGame->GetActiveView("Continue Service") : nullptr;
+}
+
+// The round-result card's header while its win animation plays; "" when none plays.
+std::string ResultCardHeader(GameRoad* road) {
+    Dodov::Scene* prePost = road->UI().GetActiveScene("PrePostHud.gbs");
+    Dodov::View* roundWin = prePost != nullptr ? prePost->GetView("Round Win") : nullptr;
+    if (roundWin == nullptr ||
+        (roundWin->GetActiveAnimations("Fight Win Animation").Count() == 0 &&
+         roundWin->GetActiveAnimations("Fight Win Animation Perfect").Count() == 0)) {
+        return std::string();
+    }
+    const auto* header = dynamic_cast<const Dodov::Label*>(roundWin->GetControl("Win Header"));
+    return header != nullptr ? std::string(header->GetText().CStr()) : std::string();
+}
+
 // Player 1 walks up and lands a few blows, so the clock gives them the match; on to the end menus.
 void FightToTheEndMenus(GameRoad* roadPtr) {
     GameRoad& road = *roadPtr;
@@ -97,8 +121,20 @@ void FightToTheEndMenus(GameRoad* roadPtr) {
     }
     GameState::pInput->OnKeyUp(kRight, false);
     ASSERT_LT(scene->GetPlayerByNum(3)->Slot(64), 11000.0f) << "no blow landed";
-    ASSERT_TRUE(
-        road.FramesUntil([&] { return scene->mSceneState == Scene::SCENE_QUICK_RESTART; }, 6000))
+    // The clock runs out: the time-over card names the winner before the end menus.
+    std::string card;
+    int cardFrames = 0;
+    ASSERT_TRUE(road.FramesUntil(
+        [&] {
+            if (card.empty()) {
+                card = ResultCardHeader(&road);
+            } else if (++cardFrames == 40) {
+                WritePng(TestOutputPath("px-versus-time-over-card"),
+                         ReadWindowPixels(0, 0, 1280, 720));
+            }
+            return scene->mSceneState == Scene::SCENE_QUICK_RESTART;
+        },
+        6000))
         << road.Stack() << " state " << scene->mSceneState << " timer " << scene->mFight.mRoundTimer
         << " teams " << scene->mTeamSizes[0] << "/" << scene->mTeamSizes[1] << " match state "
         << scene->mFight.mMatchState << " round " << scene->mFight.mRoundNumber << " won "
@@ -107,6 +143,7 @@ void FightToTheEndMenus(GameRoad* roadPtr) {
         << scene->mPaused << " life " << scene->GetPlayerByNum(0)->Slot(64) << "/"
         << scene->GetPlayerByNum(3)->Slot(64);
     ASSERT_TRUE(road.FramesUntilOnStack("QuickRestart", 300)) << road.Stack();
+    EXPECT_EQ(card, Localizer::Instance()->GetString("P1WinByTO"));
     road.Frames(40);
 }
 
@@ -133,7 +170,11 @@ TEST(RematchRoadGL, VersusFightRematchThenMainMenu) {
             return;
         }
         if (match == 0) {
-            WritePng(TestOutputPath("endfight-rematch"), ReadWindowPixels(0, 0, 1280, 720));
+            WritePng(TestOutputPath("px-endfight-rematch"), ReadWindowPixels(0, 0, 1280, 720));
+            // "Continue?" sits below both players' menus, not over them.
+            Dodov::View* shown = ContinueBox(&road);
+            ASSERT_NE(shown, nullptr) << "no Continue? box";
+            EXPECT_GE(shown->GetControl("Panel")->GetAbsolutePosition().y, 660.0f);
             // Both take the first entry, "Again".
             road.Press(kJab);
             road.Press(kP2Jab);
@@ -148,6 +189,8 @@ TEST(RematchRoadGL, VersusFightRematchThenMainMenu) {
             EXPECT_FALSE(road.OnStack("QuickRestart")) << road.Stack();
             EXPECT_EQ(scene->mFight.mRoundsWon[0] + scene->mFight.mRoundsWon[1], 0);
             EXPECT_TRUE(road.OnStack("HUD")) << road.Stack();
+            road.Frames(30);
+            EXPECT_EQ(ContinueBox(&road), nullptr) << "Continue? stays over the rematch";
         } else {
             // Player 1 goes down to "Main menu" (without replays there is no "Watch the replay");
             // that decides for player 2 as well.
