@@ -401,8 +401,8 @@ foreach(subscreen singlePlayer versusSTEAM training extras helpSTEAM leaderboard
                   temp/UI/Common/MainMenu/${subscreen}.ini)
 endforeach()
 # The option screens' menu files.
-foreach(menu options voiceSettings_nonJP videoOptionsSTEAM exitgame exampleconfirm buttonconfigCOMP2
-             pausemenu pausemenuvs pausemenutr bgmselect)
+foreach(menu options voiceSettings_nonJP videoOptionsSTEAM exitgame leavefight exampleconfirm
+             buttonconfigCOMP2 pausemenu pausemenuvs pausemenutr bgmselect)
   vt_content_copy(ui ${content_dir}/ui/options/${menu}.ini temp/UI/Common/Options/${menu}.ini)
 endforeach()
 vt_content_copy(ui ${content_dir}/ui/options/betaswitch.ini temp/UI/Common/Options/betaswitch.ini)

@@ -81,6 +81,8 @@ void ControllerAssignment::Enter(Presenter* presenter) {
         mTempPads[player] = -1;
         mTempKeys[player] = -1;
         mPadOnSide[player] = false;
+        // Moves count fresh presses only, so the first one on this screen moves at once.
+        mKeyReleased[player] = true;
     }
     mPaletteCodeStage = 0;
     for (int slot = 1; slot <= kNumSlots; ++slot) {

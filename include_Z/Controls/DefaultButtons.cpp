@@ -14,10 +14,12 @@ using Map = Controller::map_struct;
 
 constexpr int kU = InputManager::kKeyUnmapped;
 
-// Indexed by ButtonEnum.
+// Indexed by ButtonEnum. Layout 0: arrows, A S D / Z X C, Return, F, V G H B. Layout 1 shares
+// no key with it, so two players fit on one keyboard: I K J L for the directions, number-pad
+// 4 5 6 / 1 2 3 for the attacks, pad + for Start, pad - for Select, 7 9 8 0 for the rest.
 constexpr int kKeys[2][Map::NumButtons] = {
     {38, 40, 37, 39, 38, 40, 37, 39, 65, 83, 68, 90, 88, 67, 13, 70, 86, 71, 72, 66},
-    {kU, kU, kU, kU, kU, kU, kU, kU, kU, kU, kU, 220, kU, kU, kU, 221, kU, kU, kU, kU},
+    {73, 75, 74, 76, 73, 75, 74, 76, 100, 101, 102, 97, 98, 99, 107, 109, 103, 105, 104, 96},
 };
 constexpr int kPad[Map::NumButtons] = {0, 1,  2,  3,  25, 24, 22, 23, 14, 15,
                                        9, 12, 13, 17, 4,  5,  8,  16, 29, 28};

@@ -1,6 +1,7 @@
 #pragma once
-// The game's default button configuration: two keyboard layouts ("Keyboard 1" full, "Keyboard 2"
-// with only Light Kick and Select bound), one pad map for both players, the macros "{lk}{mp}" and
+// The game's default button configuration: two full keyboard layouts that share no key ("Keyboard
+// 1" on the arrows and letters, "Keyboard 2" on I J K L and the number pad, so two players can
+// share one keyboard), one pad map for both players, the macros "{lk}{mp}" and
 // "{mp}{hk}" and the right-stick assist "On"; and the operations that put them into the
 // button-configuration container and the live maps. Nothing here saves a file. Main thread only.
 

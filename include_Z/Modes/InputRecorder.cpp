@@ -72,6 +72,7 @@ InputRecorder::SaveResult InputRecorder::SaveToNextReplay(const std::string& fol
     const SaveResult result =
         Save(folder + ReplayNumbering::ReplayName(mNextNumber), sideFileText, netLog, banner);
     if (result == SaveResult::kSaved) {
+        mLastSavedNumber = mNextNumber;
         mNextNumber =
             mNextNumber < ReplayNumbering::kLastNumber ? mNextNumber + 1 : ReplayNumbering::kNone;
     }

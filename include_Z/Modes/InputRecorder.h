@@ -42,6 +42,8 @@ public:
     // answer. Returns the start-up banner ("" with no replay present).
     std::string InitNumber(const std::string& folder);
     int NextNumber() const { return mNextNumber; }
+    // The number of the replay the last SaveToNextReplay wrote; -1 before any.
+    int LastSavedNumber() const { return mLastSavedNumber; }
 
     // Saves to the next numbered replay and `sideFileText` beside it as its side file. A number
     // whose replay has appeared since the search is skipped, never overwritten. `banner` gets the
@@ -61,4 +63,5 @@ private:
     bool mOkToSave = false;
     bool mNumberSearched = false;
     int mNextNumber = -1;
+    int mLastSavedNumber = -1;
 };

@@ -117,6 +117,15 @@ ReplayChooser::Action ReplayChooser::Update(const Frame& frame, int nextNumber,
                                             const Files& files) {
     if (mFramesInMode < 1) {
         Enter();
+        if (mLoadOnEntry > 0) {
+            mSelection = mLoadOnEntry;
+            mLoadOnEntry = 0;
+            mFirstFrameWantLoadFile = false;
+            ReadDisplay(mSelection, files);
+            mFramesInMode = 1;
+            mAcceptWasDown = true;
+            return Action::kLoad;
+        }
     }
     int steps = StepFromDirection(frame.dir) * StepScale(frame.dir);
     if (mFirstFrameWantLoadFile) {

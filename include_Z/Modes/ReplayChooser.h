@@ -40,6 +40,9 @@ public:
     Action Update(const Frame& frame, int nextNumber, const Files& files);
     void LoadSucceeded();
     void LoadFailed();
+    // The next entry asks at once to load replay `number` (the match just played), without the
+    // numbered prompt; a failed load then shows its error and the chooser as usual.
+    void LoadOnEntry(int number) { mLoadOnEntry = number; }
 
     int Selection() const { return mSelection; }
     const std::string& Display() const { return mDisplay; }
@@ -63,6 +66,7 @@ private:
     int mDirHeldFrames = 0;
     bool mLoadPending = false;
     bool mLoadFailed = false;
+    int mLoadOnEntry = 0;
     std::string mDisplay;
     std::string mP1Name;
     std::string mP2Name;

@@ -27,9 +27,14 @@ constexpr int kFightTypePractice = 8;
 // Frames Start must be held before a versus fight pauses, so a tap does not.
 constexpr int kVersusPauseFrames = 20;
 // Screens over the pause menu that keep Start from closing it.
-constexpr const char* kViewsHoldingPause[] = {
-    "ButtonConfig", "LeaderboardQuit", "AchievementsQuit", "ExitGameConfirm", "EndStory",
-    "Help",         "NeedProfile"};
+constexpr const char* kViewsHoldingPause[] = {"ButtonConfig",
+                                              "LeaderboardQuit",
+                                              "AchievementsQuit",
+                                              "ExitGameConfirm",
+                                              "LeaveFightConfirm",
+                                              "EndStory",
+                                              "Help",
+                                              "NeedProfile"};
 
 // Option keys, made once: the pause runs every frame and allocates nothing.
 const std::string& OptionsStatusKey() {

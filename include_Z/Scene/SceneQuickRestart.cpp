@@ -150,10 +150,11 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
 
     // Leaving was asked for elsewhere: both players go to the main menu.
     if (!mUI.IsHandlerInStack("GameOptionsPause") && !gMenu.shortcutDone) {
-        bool leave = mAcceptingInvite || mFight.mRoundResult == 7 || mReplays.IsReplayPlayback() ||
-                     text("OPT_STR_EXITGAME_NO_SAVE") == "Yes";
-        for (const char* key :
-             {"OPT_STR_LEADEROARDSQUIT_NO_SAVE", "OPT_STR_ACHIEVEMENTSQUIT_NO_SAVE"}) {
+        bool leave = mAcceptingInvite || mFight.mRoundResult == 7 || mReplays.IsReplayPlayback();
+        // The fight's leave answer is taken too: left standing, the main menu would read it as
+        // the answer of its own exit question and end the program.
+        for (const char* key : {"OPT_STR_LEADEROARDSQUIT_NO_SAVE",
+                                "OPT_STR_ACHIEVEMENTSQUIT_NO_SAVE", "OPT_STR_EXITGAME_NO_SAVE"}) {
             if (text(key) == "Yes") {
                 GameOptions::Set(options, key, "No");
                 leave = true;
@@ -346,6 +347,8 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
             SetSceneState(SCENE_CHAR_SELECT, true);
             return;
         case EndOfFightChoices::kPlayRecording:
+            // The match just played, not the developer's numbered prompt.
+            mReplays.WatchLastReplay();
             mHud.sceneLoaded = false;
             mUI.ScheduleRemoveView(1, false);
             SoundEffect::StopMusic();

@@ -432,6 +432,17 @@ void SceneReplays::LoadingReplay_Update(bool /*runFrame*/, const ZInput* input,
     mScene->SetSceneState(Scene::SCENE_LOADING_FIGHT, true);
 }
 
+bool SceneReplays::WatchLastReplay() {
+    SaveInputRecordToNextReplay();
+    const int number = ReplaysOn() ? mInputRecorder.LastSavedNumber() : -1;
+    if (number < 1) {
+        ZOutputFunc("SceneReplays: no saved replay of the last match to watch\n");
+        return false;
+    }
+    mReplayChooser.LoadOnEntry(number);
+    return true;
+}
+
 void SceneReplays::LoadingReplay_Render() {
     mScene->mCharSelect.Render();
     const std::string text = mReplayChooser.OverlayText();

@@ -61,6 +61,9 @@ public:
     void LoadingReplay_Update(bool runFrame, const ZInput* input,
                               const ZInput* otherInput = nullptr);
     void LoadingReplay_Render();
+    // The end-of-match menu's "watch the replay": the chooser loads the match just saved at once
+    // (the saved match is made sure of first). False when there is none to watch.
+    bool WatchLastReplay();
     // The authors' capture of player 1's inputs into "recorded/new_sequence.seq".
     void InputSequenceHelper();
     // Reads input sequence "temp/" + name; the queue is emptied first and stays empty on failure.

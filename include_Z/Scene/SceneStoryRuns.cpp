@@ -127,9 +127,11 @@ bool SceneStoryRuns::TakeShortcut(OptionsContainer* options, bool pauseOpen, boo
         GameOptions::Set(options, key, "No");
         return true;
     };
+    // The fight's leave answer is taken here too: left standing, the main menu would read it as
+    // the answer of its own exit question and end the program.
     const bool leave = invite || outcome == 7 || asked("OPT_STR_LEADEROARDSQUIT_NO_SAVE") ||
                        asked("OPT_STR_ACHIEVEMENTSQUIT_NO_SAVE") ||
-                       GameOptions::GetAsString(*options, "OPT_STR_EXITGAME_NO_SAVE", "") == "Yes";
+                       asked("OPT_STR_EXITGAME_NO_SAVE");
     if (!leave) {
         return false;
     }

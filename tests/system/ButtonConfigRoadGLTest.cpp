@@ -87,10 +87,10 @@ TEST(ButtonConfigRoadGL, ConfiguredKeysReachTheFightTheSaveAndARestartedGame) {
         // Configure all: up is refused the second time, Escape steps back from Light Punch.
         road.Press('A');
         ASSERT_TRUE(screen->Capture().Menu(0).ConfigAllRunning);
-        road.Press('I');
-        road.Press('I');
+        road.Press('1');
+        road.Press('1');
         EXPECT_EQ(screen->Capture().Menu(0).ConfigStep, 1);
-        for (int key : {'K', 'J', 'L', 'E'}) {
+        for (int key : {'2', '3', '4', 'E'}) {
             road.Press(key);
         }
         road.Press(kEscape);
@@ -100,14 +100,14 @@ TEST(ButtonConfigRoadGL, ConfiguredKeysReachTheFightTheSaveAndARestartedGame) {
         }
         EXPECT_FALSE(screen->Capture().Menu(0).ConfigAllRunning);
         WritePng(TestOutputPath("buttonconfig-road"), ReadWindowPixels(0, 0, 1280, 720));
-        // Up (now I) from the top wraps to the macro rows; Hard Punch and Hard Kick make macro 1.
-        road.Hold('I');
-        road.Hold('I');
+        // Up (now 1) from the top wraps to the macro rows; Hard Punch and Hard Kick make macro 1.
+        road.Hold('1');
+        road.Hold('1');
         ASSERT_EQ(screen->Engine().Menus().at(0).Selection, 20);
         road.Press('E');
         road.Press('Y');
         EXPECT_EQ(Text(scene->mButtonConfig, "OPT_STR_MACRO10"), "{hp}{hk}");
-        road.Hold('I');
+        road.Hold('1');
         road.Hold('O');  // Select, now O, leaves
         ASSERT_TRUE(road.FramesUntil([&] { return !road.OnStack("ButtonConfig"); }, 120))
             << road.Stack();
@@ -115,31 +115,31 @@ TEST(ButtonConfigRoadGL, ConfiguredKeysReachTheFightTheSaveAndARestartedGame) {
         ASSERT_FALSE(saveDir.empty());
         EXPECT_TRUE(std::filesystem::exists(saveDir + "/buttonsettings.bin")) << saveDir;
 
-        // The menus answer to the new keys: Escape leaves the sub-screen, K steps the carousel
+        // The menus answer to the new keys: Escape leaves the sub-screen, 2 steps the carousel
         // down, P (Start) accepts; arcade is two entries above single player's default.
         // The menu waits for a fresh input after the screen over it is gone.
-        road.Hold('K');
+        road.Hold('2');
         road.Frames(10);
         road.Press(kEscape);
         ASSERT_TRUE(road.FramesUntil([&] { return menu->MenuMode() == 0; }, 120))
             << "menu mode " << menu->MenuMode();
         road.Frames(30);
         for (int i = 0; i < 12 && menu->Carousel().Active().action != "ACT_SP_SUB"; ++i) {
-            road.Hold('K');
+            road.Hold('2');
             road.Frames(30);
         }
         ASSERT_EQ(menu->Carousel().Active().action, "ACT_SP_SUB") << road.Stack();
         road.Press('P', 30);
-        road.Hold('I');
-        road.Hold('I');
+        road.Hold('1');
+        road.Hold('1');
         road.Press('P', 30);
         ASSERT_TRUE(
             road.FramesUntil([&] { return scene->mSceneState == Scene::SCENE_CHAR_SELECT; }, 120))
             << road.Stack() << " state " << scene->mSceneState;
         road.Frames(30);
-        road.Press('J', 12);
+        road.Press('3', 12);
         road.Press('Q', 12);
-        road.Press('J', 12);
+        road.Press('3', 12);
         road.Press('Q', 12);
         road.Press('Q', 12);
         ASSERT_TRUE(road.FramesUntil([&] { return scene->mSceneState == Scene::SCENE_FIGHT; }, 600))
@@ -182,7 +182,7 @@ TEST(ButtonConfigRoadGL, ConfiguredKeysReachTheFightTheSaveAndARestartedGame) {
         EXPECT_EQ(Controller::GetKeyboardLayout(0)->ButtonFor(Map::LightPunch).code, 'Q');
         EXPECT_FALSE(Controller::GetKeyboardLayout(0)->macros[0].empty());
         const Map* keys = Controller::GetKeyboardLayout(0);
-        EXPECT_EQ(keys->ButtonFor(Map::Up).code, 'I');
+        EXPECT_EQ(keys->ButtonFor(Map::Up).code, '1');
         EXPECT_EQ(keys->ButtonFor(Map::Select).code, 'O');
         EXPECT_EQ(Text(GameState::pScene->mButtonConfig, "OPT_STR_MACRO10"), "{hp}{hk}");
         GameState::DeInit();

@@ -95,8 +95,8 @@ TEST_F(ResetKeysTest, FirstStartWritesEveryDefaultBinding) {
             }
         }
     }
-    EXPECT_EQ(saved.at("OPT_STR_LKKEY1"), "S_Back Slash Key");
-    EXPECT_EQ(saved.at("OPT_STR_SELECTKEY1"), "S_Right Brace Key");
+    EXPECT_EQ(saved.at("OPT_STR_LKKEY1"), "S_1 NumPad Key");
+    EXPECT_EQ(saved.at("OPT_STR_SELECTKEY1"), "S_Subtract Key");
     EXPECT_EQ(saved.at("OPT_STR_MACRO10"), "S_{lk}{mp}");
     EXPECT_EQ(Controller::GetKeyboardLayout(0)->ButtonFor("Light Punch").code, 'A');
     EXPECT_EQ(Controller::GetPadMap(1)->ButtonFor("Hard Kick").code, 17);

@@ -57,6 +57,7 @@ TEST(InputManager, ShiftAndControlArriveAsTheirLeftVariants) {
 TEST(InputManager, KeyMap) {
     InputManager input;
     EXPECT_EQ(input.TranslateKeyCode(SDLK_RETURN), 13);
+    EXPECT_EQ(input.TranslateKeyCode(SDLK_KP_ENTER), 13);
     EXPECT_EQ(input.TranslateKeyCode(SDLK_a), 65);
     EXPECT_EQ(input.TranslateKeyCode(SDLK_9), 57);
     EXPECT_EQ(input.TranslateKeyCode(SDLK_KP_9), 105);

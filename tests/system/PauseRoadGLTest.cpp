@@ -1,7 +1,8 @@
 // The pause menu in a real fight: from the title into an arcade fight, Start held pauses it,
 // Select resumes; paused again, the button configuration opens from the menu and comes back to a
 // rebuilt pause menu; the move-list row opens the point fighter's move list over the menu;
-// back to the main menu asks to confirm, and "Yes" ends the fight with the match aborted.
+// back to the main menu asks whether to leave the fight, and "Yes" ends the fight with the match
+// aborted and brings the main menu back, the program still running.
 
 #include <string>
 
@@ -119,17 +120,25 @@ TEST(PauseRoadGL, PauseResumeButtonConfigurationAndLeaveWithTheConfirm) {
     EXPECT_FALSE(menu()->Engine().Menus().at(0).Closing);
     EXPECT_TRUE(scene->mPaused);
 
-    // Back to the main menu, confirmed.
+    // Back to the main menu, confirmed: the question is about the fight, and "Yes" ends it into
+    // the main menu with the program still running.
     road.Hold(kDown);
     road.Hold(kDown);
     road.Press(kJab, 20);
-    ASSERT_TRUE(road.FramesUntilOnStack("ExitGameConfirm", 60)) << road.Stack();
+    ASSERT_TRUE(road.FramesUntilOnStack("LeaveFightConfirm", 60)) << road.Stack();
+    EXPECT_FALSE(road.OnStack("ExitGameConfirm")) << road.Stack();
     road.Frames(20);
+    WritePng(TestOutputPath("px-pause-leave-fight"), ReadWindowPixels(0, 0, 1280, 720));
     road.Hold(kLeft);
     road.Press(kJab, 5);
     EXPECT_TRUE(road.FramesUntil([&] { return scene->mSceneState != Scene::SCENE_FIGHT; }, 300))
         << road.Stack() << " state " << scene->mSceneState;
     EXPECT_EQ(scene->mFight.mMatchState, Scene::MATCH_STATE_ABORTED);
-    GameState::ShutdownRequest = false;
+    ASSERT_TRUE(road.FramesUntil([&] { return road.Menu() != nullptr; }, 900)) << road.Stack();
+    road.Frames(120);
+    EXPECT_EQ(scene->mSceneState, Scene::SCENE_MAIN_MENU);
+    EXPECT_TRUE(road.OnStack("MainMenu")) << road.Stack();
+    EXPECT_FALSE(GameState::ShutdownRequest);
+    WritePng(TestOutputPath("px-pause-back-at-main-menu"), ReadWindowPixels(0, 0, 1280, 720));
     GameState::DeInit();
 }

@@ -75,6 +75,22 @@ void ButtonConfigCapture::Finish(int menu, int player) {
     mPresenter->BindingsChanged(menu, player);
 }
 
+void ButtonConfigCapture::CancelSequence(int menu, int player) {
+    MenuState& state = Menu(menu);
+    if (Controller::map_struct* pad = Controller::GetPadMap(player)) {
+        *pad = mPadBefore[static_cast<size_t>(menu & 1)];
+    }
+    if (Controller::map_struct* keys =
+            Controller::GetKeyboardLayout(Controller::GetKeyNum(player))) {
+        *keys = mKeysBefore[static_cast<size_t>(menu & 1)];
+    }
+    UsedList(menu).clear();
+    state.ConfigAllRunning = false;
+    Finish(menu, player);
+    // The Escape that gave up must not also close the screen.
+    state.CaptureEnded = true;
+}
+
 void ButtonConfigCapture::Refuse(int menu) {
     const std::string label = MenuName(menu, "_TitleTxt");
     mPresenter->SetOverlayLabel(label,
@@ -105,6 +121,10 @@ void ButtonConfigCapture::StepConfigAll(const InputManager* input, int menu, int
                                         bool oneMenuLayout) {
     MenuState& state = Menu(menu);
     const int key = Controller::GetFirstKeyButtonPressed(input);
+    if (key == kEscapeKey && state.ConfigStep == 0 && state.PromptShown) {
+        CancelSequence(menu, player);
+        return;
+    }
     if (key == kEscapeKey) {
         StepBack(menu);
     }
@@ -117,6 +137,11 @@ void ButtonConfigCapture::StepConfigAll(const InputManager* input, int menu, int
         if (!stepKey) {
             PlayIntro(menu, oneMenuLayout);
             UsedList(menu).clear();
+            const Controller::map_struct* pad = Controller::GetPadMap(player);
+            const Controller::map_struct* keys =
+                Controller::GetKeyboardLayout(Controller::GetKeyNum(player));
+            mPadBefore[static_cast<size_t>(menu & 1)] = pad != nullptr ? *pad : Map{};
+            mKeysBefore[static_cast<size_t>(menu & 1)] = keys != nullptr ? *keys : Map{};
         }
         ShowPrompt(menu);
     } else if (!state.PromptShown) {

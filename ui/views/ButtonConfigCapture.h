@@ -4,7 +4,8 @@
 // for the sixteen items of ButtonConfigNames::ButtonList in turn. Each accepted input is bound in
 // the player's live maps (Controller) and written into the menu's stored values
 // (ButtonConfigBindings); in the sequence an input already taken in the pass is refused, and
-// Escape (this menu), F1 (first menu) or F2 (second menu) step back one item. Start leaves the
+// Escape (this menu), F1 (first menu) or F2 (second menu) step back one item; Escape on the first
+// item gives up the sequence and puts back the maps it started from. Start leaves the
 // optional items (the macros and the right stick) unbound. At the end the player's maps are copied
 // into the button-configuration container. What is shown goes through Presenter. Main thread only.
 
@@ -78,10 +79,15 @@ private:
     bool ReadCapture(const InputManager* input, int menu, int player, bool sequence);
     void Finish(int menu, int player);
     void Refuse(int menu);
+    // Escape on the first item: the maps of the sequence's start come back.
+    void CancelSequence(int menu, int player);
 
     Presenter* mPresenter;
     std::array<MenuState, 2> mMenus{};
     // The inputs taken so far in each menu's current pass; a new pass empties its list.
     std::array<std::vector<Controller::ks_struct>, 2> mUsed;
+    // Each menu's player's pad map and keyboard layout when its sequence started.
+    std::array<Controller::map_struct, 2> mPadBefore{};
+    std::array<Controller::map_struct, 2> mKeysBefore{};
     bool mFunctionKeysDone = false;
 };

@@ -24,6 +24,7 @@ using Names = ButtonConfigNames;
 
 constexpr Map::ButtonEnum kAttacks[] = {Map::LightPunch, Map::MediumPunch, Map::HardPunch,
                                         Map::LightKick,  Map::MediumKick,  Map::HardKick};
+constexpr int kEscapeKey = 27;
 constexpr ZInput::Buttons kAttackButtons[] = {ZInput::kJab,   ZInput::kStrong, ZInput::kFierce,
                                               ZInput::kShort, ZInput::kFwd,    ZInput::kRH};
 
@@ -188,8 +189,10 @@ bool ButtonConfigScreen::Browse(const InputManager* input, int m, int player) {
     if (!mAcceptLatch[i]) {
         const int heldPad = Controller::GetFirstMappablePadButtonPressedDown(input, player);
         const int heldKey = Controller::GetFirstKeyboardButtonPressedDown(input);
+        // Escape leaves as it does every other screen.
         const bool leaving = maps.Matches(heldPad, heldKey, Map::Select) ||
-                             (!shortcut && maps.Matches(heldPad, heldKey, Map::MediumKick));
+                             (!shortcut && maps.Matches(heldPad, heldKey, Map::MediumKick)) ||
+                             input->GetRawKeyWasPressed(kEscapeKey);
         if (leaving && !capture.CaptureEnded) {
             if (!menu.Closed && !menu.Closing) {
                 mEngine->Cleanup(m, false);
@@ -222,7 +225,9 @@ bool ButtonConfigScreen::Browse(const InputManager* input, int m, int player) {
             }
         } else if (!capture.CaptureEnded && option != nullptr &&
                    option->type == OPTION_TYPE_SETTING && option->description == "COMP" &&
-                   maps.Matches(newPad, newKey, Map::LightKick)) {
+                   (maps.Matches(newPad, newKey, Map::LightKick) ||
+                    maps.Matches(newPad, newKey, Map::LightPunch))) {
+            // The accept button rebinds the row too, as the screen's key line says.
             capture.SingleCaptureRunning = true;
         } else if (!menu.Holding) {
             if (Controller::AnyMappablePadButtonPressed(input, player) ||

@@ -2,6 +2,7 @@
 
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Controls/Controller.h"
+#include "system/InputManager.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr const char* kSceneFile = "Help.gbs";
 constexpr const char* kView = "Help";
+constexpr int kEscapeKey = 27;
 
 const char* const kLabels[][2] = {
     {"Title", "HowToPlay"},
@@ -115,6 +117,9 @@ void UIHelpHandler::Update(ZInput* input) {
             mCloseRequest = mCloseRequest || mine.GetButton(button) == 0;
         }
     }
+    // The page's own key line offers Escape as well as the fight buttons.
+    const InputManager* raw = ScreenShell::Get().Input();
+    mCloseRequest = mCloseRequest || (raw != nullptr && raw->GetRawKeyWasPressed(kEscapeKey));
     if (mCloseRequest && !mClosing) {
         Shutdown();
         mWaitForRelease = true;

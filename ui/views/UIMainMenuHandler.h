@@ -52,6 +52,8 @@ public:
     int MenuMode() const;
     const MainMenuCarousel& Carousel() const;
     const MainMenuSubscreen& Subscreen() const;
+    // The text the selected sub-screen row's value shows ("" for a row without one).
+    std::string SelectedChoiceText() const;
     const UINewsFeed& NewsFeed() const;
     // The lobby browser's list (empty while it is closed).
     const LobbyList& Lobbies() const;

@@ -244,6 +244,17 @@ void UIMainMenuHandler::ChangeChoiceSelection(bool right) {
     }
 }
 
+std::string UIMainMenuHandler::SelectedChoiceText() const {
+    const UIMenuHandlerPrivate& p = *mPrivate;
+    const int slot = p.subscreen.Selection() - p.subscreen.Top();
+    if (slot < 0 || slot >= static_cast<int>(p.slots.size())) {
+        return std::string();
+    }
+    const auto* choice = dynamic_cast<const Dodov::Label*>(
+        CloneControl(mView, p.slots[static_cast<size_t>(slot)], "ChoiceOptTxt"));
+    return choice != nullptr ? std::string(choice->GetText().CStr()) : std::string();
+}
+
 void UIMainMenuHandler::CleanUpSubScreen() {
     UIMenuHandlerPrivate& p = *mPrivate;
     UpdateSubMenu();

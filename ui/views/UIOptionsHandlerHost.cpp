@@ -33,6 +33,7 @@
 namespace {
 
 constexpr int kEscapeKey = 27;
+constexpr int kReturnKey = 13;
 // Menu files are short; anything longer is not one.
 constexpr uint64_t kMaxMenuFileBytes = 1u << 20;
 
@@ -197,6 +198,7 @@ OptionMenuFile::Offers UIOptionsHandler::MenuOffers() const {
     offers.betaMode = ScreenShell::Get().BetaActive();
     offers.jpStoryVoices = ShellSceneHooks::Get().JPStoryVoicesExist();
     offers.extraOfflineDelay = ShellSceneHooks::Get().ExtraOfflineDelayActive();
+    offers.replays = ScreenShell::Get().ReplaysEnabled();
     // Practice tools cannot be switched in a replay, nor under tournament rules offline.
     const UISceneQueries& game = Context().Game();
     offers.hideTrainingModeSwitch =
@@ -370,10 +372,13 @@ OptionMenuHost::MenuInput UIOptionsHandler::ReadInput(int controller) {
                 Controller::AnyCancelKeyPressed(input, controller) ||
                 input->GetRawKeyWasPressed(kEscapeKey);
     in.start = Controller::StartPressed(input, controller);
-    // A plain menu takes Start (Return on the keyboard) as the main menu under it does.
-    in.accept = Controller::AnyAcceptButtonPressed(input, controller) ||
-                Controller::AnyAcceptKeyPressed(input, controller) ||
-                (mEngine.Kind() == OptionMenuEngine::OMT_MENU && in.start);
+    // Return (and the number pad's Enter) accepts as the main menu does; in the pause menu it stays
+    // Start, which resumes the fight. A plain menu takes Start too, as the main menu under it does.
+    in.accept =
+        Controller::AnyAcceptButtonPressed(input, controller) ||
+        Controller::AnyAcceptKeyPressed(input, controller) ||
+        (mEngine.Kind() != OptionMenuEngine::OMT_PAUSE && input->GetRawKeyWasPressed(kReturnKey)) ||
+        (mEngine.Kind() == OptionMenuEngine::OMT_MENU && in.start);
     in.up = Controller::GamePadUpPressed(input, controller);
     in.down = Controller::GamePadDownPressed(input, controller);
     in.left = Controller::GamePadLeftPressed(input, controller);

@@ -131,6 +131,8 @@ const Screen kScreens[] = {
      OptionScreen<OptionMenuEngine::OMT_VIDEO_OPTIONS>("videoOptionsSTEAM.ini", "VideoOptions")},
     {"ExitGameConfirm",
      OptionScreen<OptionMenuEngine::OMT_DIALOG>("exitgame.ini", "ExitGameConfirm")},
+    {"LeaveFightConfirm",
+     OptionScreen<OptionMenuEngine::OMT_DIALOG>("leavefight.ini", "LeaveFightConfirm")},
     {"TestConfirm",
      OptionScreen<OptionMenuEngine::OMT_DIALOG>("exampleconfirm.ini", "TestConfirm")},
     {"BetaSwitch", OptionScreen<OptionMenuEngine::OMT_DIALOG>("betaswitch.ini", "BetaSwitch")},

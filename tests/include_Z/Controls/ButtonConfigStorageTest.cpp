@@ -38,8 +38,8 @@ TEST_F(ButtonConfigStorageTest, BindingKeys) {
 
 TEST_F(ButtonConfigStorageTest, SaveWritesGlyphNamesOfBothDevices) {
     ButtonConfigStorage::SaveConfiguration(&mConfig, 1);
-    EXPECT_EQ(Text(mConfig, "OPT_STR_LKKEY1"), "Back Slash Key");
-    EXPECT_EQ(Text(mConfig, "OPT_STR_LPKEY1"), "UNMAPPED Key");
+    EXPECT_EQ(Text(mConfig, "OPT_STR_LKKEY1"), "1 NumPad Key");
+    EXPECT_EQ(Text(mConfig, "OPT_STR_LPKEY1"), "4 NumPad Key");
     EXPECT_EQ(Text(mConfig, "OPT_STR_LPPAD1"), "Button 3");
     EXPECT_EQ(Text(mConfig, "OPT_STR_ANALOG_UPPAD1"), "AUp");
     EXPECT_EQ(Text(mConfig, "OPT_STR_LPKEY0"), "<absent>");
@@ -79,7 +79,7 @@ TEST_F(ButtonConfigStorageTest, ApplyKeepsSharedInputsAndTouchesOnlyItsIndex) {
     EXPECT_EQ(Controller::GetPadMap(0)->ButtonFor("Light Kick").code, 12);
     EXPECT_EQ(Controller::GetKeyboardLayout(0)->ButtonFor("Start Button").code, 32);
     EXPECT_EQ(Controller::GetPadMap(1)->ButtonFor("Light Punch").code, 14);
-    EXPECT_EQ(Controller::GetKeyboardLayout(1)->ButtonFor("Light Kick").code, 220);
+    EXPECT_EQ(Controller::GetKeyboardLayout(1)->ButtonFor("Light Kick").code, 97);
 }
 
 TEST_F(ButtonConfigStorageTest, MacroTextParsing) {

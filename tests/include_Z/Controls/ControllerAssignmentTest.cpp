@@ -147,12 +147,9 @@ TEST_F(ControllerAssignmentTest, FirstFrameClearsEverySlotAndAnnouncesTheScreen)
 }
 
 TEST_F(ControllerAssignmentTest, KeyboardsStepOneSideAtATimeAndASideHoldsOneDevice) {
-    // Never armed: a press does nothing.
+    // The first press on the screen moves at once: nothing has to be let go first.
     devices.firstKey = Key(0, "D-Pad Right");
     Step(CA::kForVersus);
-    EXPECT_EQ(CA::Get().KeyboardSide(0), -1);
-
-    KeyboardMove(0, "D-Pad Right", CA::kForVersus);
     EXPECT_EQ(CA::Get().KeyboardSide(0), 1);
     EXPECT_EQ(recorder.animations.back(), "SLOT1_Right_On");
     EXPECT_EQ(recorder.traces.back(), "Keyboard 1 is now player 2\n");

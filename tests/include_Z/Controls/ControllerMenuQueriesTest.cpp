@@ -45,19 +45,19 @@ TEST_F(MenuQueries, AcceptMatchesTheDirectionEquivalent) {
 
 TEST_F(MenuQueries, KeyQueriesUseTheAssignedLayout) {
     EXPECT_EQ(Controller::GetFirstKeyButtonPressed(mInput.get()), 224);
-    KeyDown(220);
+    KeyDown(97);
     Frame();
-    EXPECT_EQ(Controller::GetFirstKeyButtonPressed(mInput.get()), 220);
+    EXPECT_EQ(Controller::GetFirstKeyButtonPressed(mInput.get()), 97);
     EXPECT_TRUE(Controller::AnyAcceptKeyPressed(mInput.get(), 1));
     EXPECT_FALSE(Controller::AnyAcceptKeyPressed(mInput.get(), 0));
     // Pressed this frame is not yet held down.
     EXPECT_EQ(Controller::GetFirstKeyButtonPressedDown(mInput.get()), 224);
     Frame();
-    EXPECT_EQ(Controller::GetFirstKeyButtonPressedDown(mInput.get()), 220);
-    KeyUp(220);
+    EXPECT_EQ(Controller::GetFirstKeyButtonPressedDown(mInput.get()), 97);
+    KeyUp(97);
     Frame();
     Controller::AssignKeyToPlayer({1, -1});
-    KeyDown(221);
+    KeyDown(109);
     Frame();
     EXPECT_TRUE(Controller::AnyCancelKeyPressed(mInput.get(), 0));
     EXPECT_FALSE(Controller::AnyCancelKeyPressed(mInput.get(), 1));

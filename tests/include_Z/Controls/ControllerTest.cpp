@@ -34,16 +34,16 @@ TEST_F(ControllerMaps, StartupMapsHoldTheDefaultBindings) {
         int pad;
     };
     const Row rows[] = {
-        {"D-Pad Up", 38, 223, 0},         {"D-Pad Down", 40, 223, 1},
-        {"D-Pad Left", 37, 223, 2},       {"D-Pad Right", 39, 223, 3},
-        {"Analog Up", 38, 223, 25},       {"Analog Down", 40, 223, 24},
-        {"Analog Left", 37, 223, 22},     {"Analog Right", 39, 223, 23},
-        {"Light Punch", 65, 223, 14},     {"Light Kick", 90, 220, 12},
-        {"Medium Punch", 83, 223, 15},    {"Medium Kick", 88, 223, 13},
-        {"Hard Punch", 68, 223, 9},       {"Hard Kick", 67, 223, 17},
-        {"Start Button", 13, 223, 4},     {"Select Button", 70, 221, 5},
-        {"Macro 1", 86, 223, 8},          {"Macro 2", 71, 223, 16},
-        {"Right Analog Up", 72, 223, 29}, {"Right Analog Down", 66, 223, 28},
+        {"D-Pad Up", 38, 73, 0},          {"D-Pad Down", 40, 75, 1},
+        {"D-Pad Left", 37, 74, 2},        {"D-Pad Right", 39, 76, 3},
+        {"Analog Up", 38, 73, 25},        {"Analog Down", 40, 75, 24},
+        {"Analog Left", 37, 74, 22},      {"Analog Right", 39, 76, 23},
+        {"Light Punch", 65, 100, 14},     {"Light Kick", 90, 97, 12},
+        {"Medium Punch", 83, 101, 15},    {"Medium Kick", 88, 98, 13},
+        {"Hard Punch", 68, 102, 9},       {"Hard Kick", 67, 99, 17},
+        {"Start Button", 13, 107, 4},     {"Select Button", 70, 109, 5},
+        {"Macro 1", 86, 103, 8},          {"Macro 2", 71, 105, 16},
+        {"Right Analog Up", 72, 104, 29}, {"Right Analog Down", 66, 96, 28},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(Key(0, row.action), row.key0) << row.action;
@@ -179,9 +179,9 @@ TEST_F(ControllerMaps, MapKeySwapsRefusesAndCouplesDirections) {
         {"key of the other layout is refused",
          0,
          "Light Punch",
-         220,
+         97,
          'A',
-         {{0, "Light Punch", 'A'}, {1, "Light Kick", 220}}},
+         {{0, "Light Punch", 'A'}, {1, "Light Kick", 97}}},
         {"d-pad key moves both direction bindings",
          0,
          "D-Pad Up",
@@ -194,20 +194,18 @@ TEST_F(ControllerMaps, MapKeySwapsRefusesAndCouplesDirections) {
          37,
          37,
          {{0, "Light Punch", 37}, {0, "D-Pad Left", 'A'}, {0, "Analog Left", 'A'}}},
-        // Layout 1's unbound entries hold 223, which is also its d-pad key, so the old key is
-        // coupled; only the action moves, no other binding.
-        {"coupled non-direction action leaves light punch alone",
+        {"a free key moves only player 2's action",
          1,
          "Hard Punch",
          'W',
          'W',
-         {{1, "Hard Punch", 'W'}, {1, "Light Punch", 223}, {1, "Light Kick", 220}}},
+         {{1, "Hard Punch", 'W'}, {1, "Light Punch", 100}, {1, "Light Kick", 97}}},
         {"other player's key refused for player 2",
          1,
          "Hard Punch",
          'A',
-         223,
-         {{1, "Hard Punch", 223}, {0, "Light Punch", 'A'}}},
+         102,
+         {{1, "Hard Punch", 102}, {0, "Light Punch", 'A'}}},
         {"bad key id", 0, "Light Punch", 300, 0, {{0, "Light Punch", 'A'}}},
     };
     for (const Case& c : cases) {
@@ -284,11 +282,11 @@ TEST_F(ControllerMaps, SetMacroReplacesPadListAppendsKeyboardList) {
 
 TEST_F(ControllerMaps, SwapKeyMappingsExchangesAllButMacros) {
     Controller::SwapKeyMappings();
-    EXPECT_EQ(Key(0, "Light Kick"), 220);
+    EXPECT_EQ(Key(0, "Light Kick"), 97);
     EXPECT_EQ(Key(1, "Light Kick"), 'Z');
     EXPECT_EQ(Key(1, "D-Pad Up"), 38);
     EXPECT_EQ(Key(0, "Macro 1"), 'V');
-    EXPECT_EQ(Key(1, "Macro 1"), 223);
+    EXPECT_EQ(Key(1, "Macro 1"), 103);
 }
 
 // Interactive remapping reads this frame's presses.
@@ -304,12 +302,12 @@ TEST_F(ControllerInteractive, MapKeyFromThePressedKey) {
     EXPECT_EQ(Key(0, "Light Punch"), 'S');
     EXPECT_EQ(Key(0, "Medium Punch"), 'A');
     KeyUp('S');
-    KeyDown(221);
+    KeyDown(109);
     Frame();
-    EXPECT_EQ(Controller::MapKey(mInput.get(), 0, "Hard Kick", &refused), 221);
+    EXPECT_EQ(Controller::MapKey(mInput.get(), 0, "Hard Kick", &refused), 109);
     EXPECT_TRUE(refused);
     EXPECT_EQ(Key(0, "Hard Kick"), 'C');
-    KeyUp(221);
+    KeyUp(109);
     // A key without a translation (id 0) maps nothing.
     KeyDown(0);
     Frame();

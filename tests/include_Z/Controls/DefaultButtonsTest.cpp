@@ -30,12 +30,16 @@ protected:
 
 TEST_F(DefaultButtonsTest, RestoreDefaultKeysOfLayoutOne) {
     DefaultButtons::RestoreDefaultKeys(&mConfig, 1);
+    // Indexed by ButtonEnum: a full set for a second player on the same keyboard.
+    const char* const expected[Map::NumButtons] = {
+        "I Key",        "K Key",        "J Key",        "L Key",        "I Key",
+        "K Key",        "J Key",        "L Key",        "4 NumPad Key", "5 NumPad Key",
+        "6 NumPad Key", "1 NumPad Key", "2 NumPad Key", "3 NumPad Key", "Add Key",
+        "Subtract Key", "7 NumPad Key", "9 NumPad Key", "8 NumPad Key", "0 NumPad Key"};
     for (int action = 0; action < Map::NumButtons; ++action) {
         const auto a = static_cast<Map::ButtonEnum>(action);
-        const std::string expected = a == Map::LightKick ? "Back Slash Key"
-                                     : a == Map::Select  ? "Right Brace Key"
-                                                         : "UNMAPPED Key";
-        EXPECT_EQ(Text(ButtonConfigStorage::BindingKey(a, Device::Key, 1)), expected) << action;
+        EXPECT_EQ(Text(ButtonConfigStorage::BindingKey(a, Device::Key, 1)), expected[action])
+            << action;
     }
     EXPECT_EQ(Text("OPT_STR_LPKEY0"), "<absent>");
     DefaultButtons::RestoreDefaultKeys(&mConfig, 0);
@@ -77,12 +81,32 @@ TEST_F(DefaultButtonsTest, RestoreDefaultButtonsWritesMenuValuesAndKeepsTheOther
 
     // Player 1's pad map and keyboard 2's layout are back to defaults; keyboard 1 is not.
     EXPECT_EQ(Controller::GetPadMap(0)->ButtonFor("Hard Kick").code, 17);
-    EXPECT_EQ(Controller::GetKeyboardLayout(1)->ButtonFor("Hard Punch").code, 223);
+    EXPECT_EQ(Controller::GetKeyboardLayout(1)->ButtonFor("Hard Punch").code, 102);
     EXPECT_EQ(Controller::GetKeyboardLayout(0)->ButtonFor("Light Punch").code, 'Q');
     // Player 2's custom pad binding survives, live and in its binding keys.
     EXPECT_EQ(Controller::GetPadMap(1)->ButtonFor("Light Punch").code, 12);
     EXPECT_EQ(Text("OPT_STR_LPPAD1"), "Button 1");
     EXPECT_EQ(Text("OPT_STR_LPKEY0"), "Q Key");
+}
+
+// Two players share one keyboard: no key of one default layout is a key of the other, and
+// within a layout only a direction and its stick twin share a key.
+TEST_F(DefaultButtonsTest, TheTwoDefaultLayoutsShareNoKey) {
+    for (int layout = 0; layout < 2; ++layout) {
+        for (int a = 0; a < Map::NumButtons; ++a) {
+            const auto action = static_cast<Map::ButtonEnum>(a);
+            const int key = DefaultButtons::Key(layout, action);
+            EXPECT_NE(key, InputManager::kKeyUnmapped) << layout << " " << a;
+            for (int b = 0; b < Map::NumButtons; ++b) {
+                const auto other = static_cast<Map::ButtonEnum>(b);
+                EXPECT_NE(key, DefaultButtons::Key(1 - layout, other)) << layout << " " << a;
+                const bool twins = a % 4 == b % 4 && a < 8 && b < 8;
+                if (b != a && !twins) {
+                    EXPECT_NE(key, DefaultButtons::Key(layout, other)) << layout << " " << a;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(DefaultButtonsTest, ClearMapsIgnoreBadIndexes) {
@@ -93,7 +117,7 @@ TEST_F(DefaultButtonsTest, ClearMapsIgnoreBadIndexes) {
     EXPECT_EQ(Controller::GetKeyboardLayout(1)->ButtonFor("Light Kick").code, 'K');
     DefaultButtons::ClearKeyboardButtonMap(1);
     DefaultButtons::ClearGamepadButtonMap(1);
-    EXPECT_EQ(Controller::GetKeyboardLayout(1)->ButtonFor("Light Kick").code, 220);
+    EXPECT_EQ(Controller::GetKeyboardLayout(1)->ButtonFor("Light Kick").code, 97);
     EXPECT_EQ(Controller::GetPadMap(1)->ButtonFor("Light Kick").code, 12);
 }
 

@@ -81,23 +81,23 @@ TEST_F(ButtonConfigCaptureTest, ConfigureAllBindsEveryItemRefusesRepeatsAndSteps
     EXPECT_EQ(mPresenter.oneMenuLayouts, 1);
     EXPECT_EQ(LastLabel(), "P1_TitleTxt|Press the key or button to use for Up");
 
-    PressInSequence('I');  // Up
+    PressInSequence('1');  // Up
     EXPECT_EQ(Step(), 1);
     EXPECT_EQ(LastLabel(), "P1_TitleTxt|Press the key or button to use for Down");
     // The same key again is refused: red prompt, error sound, the item stays.
-    PressInSequence('I');
+    PressInSequence('1');
     EXPECT_EQ(Step(), 1);
     EXPECT_EQ(mPresenter.lastColour, ButtonConfigCapture::kRefusedColour);
     EXPECT_EQ(mPresenter.refusedSounds, 1);
     EXPECT_EQ(mPresenter.clipboard.back(), ". Input already used! (P1)");
     // A key of the other keyboard's set cannot be bound and is not taken for the pass.
-    PressInSequence(220);
+    PressInSequence(97);
     EXPECT_EQ(Step(), 1);
     EXPECT_EQ(mCapture.UsedButtons(0).size(), 1u);
-    PressInSequence('K');  // Down, and the prompt is white again
+    PressInSequence('2');  // Down, and the prompt is white again
     EXPECT_EQ(mPresenter.lastColour, ButtonConfigCapture::kPromptColour);
-    PressInSequence('J');  // Left
-    PressInSequence('L');  // Right
+    PressInSequence('3');  // Left
+    PressInSequence('4');  // Right
     PressInSequence('E');  // Light Punch, taken back at once
     EXPECT_EQ(Step(), 5);
     PressInSequence(27);
@@ -120,7 +120,7 @@ TEST_F(ButtonConfigCaptureTest, ConfigureAllBindsEveryItemRefusesRepeatsAndSteps
     EXPECT_EQ(mPresenter.changed, std::vector<int>{0});
 
     const Map* layout = Controller::GetKeyboardLayout(0);
-    EXPECT_EQ(layout->ButtonFor(Map::Up).code, 'I');
+    EXPECT_EQ(layout->ButtonFor(Map::Up).code, '1');
     EXPECT_EQ(layout->ButtonFor(Map::LightPunch).code, 'Q');
     EXPECT_EQ(layout->ButtonFor(Map::HardPunch).code, 'E');
     EXPECT_EQ(layout->ButtonFor(Map::Start).code, 'P');
@@ -128,7 +128,7 @@ TEST_F(ButtonConfigCaptureTest, ConfigureAllBindsEveryItemRefusesRepeatsAndSteps
     EXPECT_EQ(layout->ButtonFor(Map::Macro2).code, 'M');
     // The rows' stored values and the button-configuration container both hold the new keys.
     EXPECT_EQ(GameOptions::GetAsString(mPresenter.gameOptions, "OPT_STR_LP0", ""), "Q Key");
-    EXPECT_EQ(GameOptions::GetAsString(mPresenter.gameOptions, "OPT_STR_UP0", ""), "I Key");
+    EXPECT_EQ(GameOptions::GetAsString(mPresenter.gameOptions, "OPT_STR_UP0", ""), "1 Key");
     EXPECT_EQ(GameOptions::GetAsString(mPresenter.buttonConfig,
                                        ButtonConfigStorage::BindingKey(
                                            Map::LightPunch, ButtonConfigStorage::Device::Key, 0),
@@ -141,6 +141,30 @@ TEST_F(ButtonConfigCaptureTest, ConfigureAllBindsEveryItemRefusesRepeatsAndSteps
     EXPECT_EQ(pressed.GetButton(ZInput::kJab), ZInput::kPressed);
     KeyUp('Q');
     FrameAndSample(0);
+}
+
+// Escape on the sequence's first item gives it up: the maps it started from come back, the rows
+// are rebuilt and the Escape is swallowed, so it does not also close the screen.
+TEST_F(ButtonConfigCaptureTest, EscapeOnTheFirstItemGivesUpTheSequence) {
+    const Map before = *Controller::GetKeyboardLayout(0);
+    mCapture.Menu(0).ConfigAllRunning = true;
+    Frame();
+    mCapture.StepConfigAll(mInput.get(), 0, 0, true);
+    PressInSequence('1');  // Up is bound at once
+    ASSERT_EQ(Step(), 1);
+    EXPECT_EQ(Controller::GetKeyboardLayout(0)->ButtonFor(Map::Up).code, '1');
+    PressInSequence(27);  // back to the first item
+    ASSERT_EQ(Step(), 0);
+    EXPECT_TRUE(mCapture.Menu(0).ConfigAllRunning);
+    PressInSequence(27);  // and out
+    EXPECT_FALSE(mCapture.Menu(0).ConfigAllRunning);
+    EXPECT_TRUE(mCapture.Menu(0).CaptureEnded);
+    EXPECT_EQ(mPresenter.animations.back(), "P1MenuOutro");
+    EXPECT_EQ(mPresenter.changed, std::vector<int>{0});
+    const Map* layout = Controller::GetKeyboardLayout(0);
+    for (int action = 0; action < Map::NumButtons; ++action) {
+        EXPECT_EQ(layout->entries[action], before.entries[action]) << action;
+    }
 }
 
 TEST_F(ButtonConfigCaptureTest, SingleCaptureAsksForItsRowOnlyAndSwallowsAfterwards) {

@@ -119,16 +119,16 @@ TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
         WritePng(TestOutputPath("buttonconfig-prompt"), prompt);
         EXPECT_GT(CountColour(prompt, 426, 229, 906, 389, 0xFFFFFFu), 30);  // the white prompt text
 
-        press('I');  // Up
-        press('I');  // refused: already used in this pass
+        press('1');  // Up
+        press('1');  // refused: already used in this pass
         EXPECT_EQ(screen->Capture().Menu(0).ConfigStep, 1);
         const CapturedPixels refused = DrawUi(&ui);
         WritePng(TestOutputPath("buttonconfig-refused"), refused);
         EXPECT_GT(CountColour(refused, 426, 229, 906, 389, 0xFF0000u),
                   30);  // the prompt turned red
-        press('K');
-        press('J');
-        press('L');
+        press('2');
+        press('3');
+        press('4');
         press('E');
         press(27);  // Escape: back to Light Punch
         EXPECT_EQ(screen->Capture().Menu(0).ConfigStep, 4);
@@ -137,7 +137,7 @@ TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
         }
         EXPECT_FALSE(screen->Capture().Menu(0).ConfigAllRunning);
         const Map* keys = Controller::GetKeyboardLayout(0);
-        EXPECT_EQ(keys->ButtonFor(Map::Up).code, 'I');
+        EXPECT_EQ(keys->ButtonFor(Map::Up).code, '1');
         EXPECT_EQ(keys->ButtonFor(Map::LightPunch).code, 'Q');
         EXPECT_EQ(keys->ButtonFor(Map::HardPunch).code, 'E');
         EXPECT_EQ(keys->ButtonFor(Map::Macro1).code, 'V');
@@ -150,7 +150,7 @@ TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
                                      ""),
             "Q Key");
 
-        // Up (now I) from the top wraps to the macro 2 row, once more to the macro 1 row; there
+        // Up (now 1) from the top wraps to the macro 2 row, once more to the macro 1 row; there
         // the attacks pressed make the macro.
         // Directions act on keys held down over two frames.
         const auto step = [&](int key) {
@@ -159,8 +159,8 @@ TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
             shell.input.OnKeyUp(key, false);
             frames(3);
         };
-        step('I');
-        step('I');
+        step('1');
+        step('1');
         ASSERT_EQ(menu.Selection, 20);
         press('E');
         EXPECT_EQ(GameOptions::GetAsString(game.buttons, "OPT_STR_MACRO10", ""), "{hp}");
@@ -177,7 +177,7 @@ TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
         EXPECT_EQ(GameOptions::GetAsString(game.buttons, "OPT_STR_MACRO10", "<none>"), "");
         EXPECT_EQ(keys->ButtonFor(Map::Macro1).code, 'V');
         // Select (now O) held leaves the screen (off the macro rows, where a key press binds).
-        step('I');
+        step('1');
         step('O');
         frames(30);
         // Finished, the screen takes itself off the stack.

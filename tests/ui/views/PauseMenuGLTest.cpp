@@ -146,13 +146,14 @@ TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
         press(40, 2);   // down to "Back to main menu"
         press('A', 1);  // accept
         frames(20);
-        // The pause menu closed itself for the dialog; the fight takes it away as above.
-        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global GameOptionsPause ExitGameConfirm ");
+        // The pause menu closed itself for the dialog, which asks about leaving the fight (not
+        // the program); the fight takes the menu away as above.
+        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global GameOptionsPause LeaveFightConfirm ");
         ui.RemoveView("GameOptionsPause");
         frames(2);
-        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global ExitGameConfirm ");
+        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global LeaveFightConfirm ");
         const auto* confirm =
-            dynamic_cast<const UIOptionsHandler*>(ui.GetActiveView("ExitGameConfirm"));
+            dynamic_cast<const UIOptionsHandler*>(ui.GetActiveView("LeaveFightConfirm"));
         ASSERT_NE(confirm, nullptr);
         EXPECT_EQ(confirm->Engine().ViewName(), "DialogBox");
         const CapturedPixels asked = DrawUi(&ui);

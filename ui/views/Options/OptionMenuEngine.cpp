@@ -219,6 +219,9 @@ void OptionMenuEngine::OnActivated() {
     }
     mHost->SetViewLabel("P1TitleTxt", title, false);
     mHost->SetViewLabel("P2TitleTxt", title, false);
+    // The keys this screen answers to, on the screens whose scene has the line for them.
+    mHost->SetViewLabel("KeyHelpTxt",
+                        mKind == OMT_BUTTON_CONFIG ? "BUTTONCONFIG_KEYS" : "OPTIONS_KEYS", false);
     // Each column names its player; a single column of player 2 says so.
     const bool twoColumns = mHost->HasViewControl("Player2Label");
     mHost->SetViewLabel("Player1Label", mFirstPlayer != 0 && !twoColumns ? "Player 2" : "Player 1",

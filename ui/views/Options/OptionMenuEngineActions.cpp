@@ -74,9 +74,12 @@ void OptionMenuEngine::DoMenuAction(int m, std::string action) {
     } else if (action == "ACT_LEADERBOARDQUIT" || action == "ACT_ACHIEVEMENTSQUIT" ||
                action == "ACT_EXITCONFIRM") {
         DoMenuAction(0, "ACT_CLOSE");
+        // From a fight the question is about leaving the fight, not the program: its "Yes" takes
+        // the players back to the main menu.
+        const char* const exitView = mKind == OMT_PAUSE ? "LeaveFightConfirm" : "ExitGameConfirm";
         mHost->AddView(action == "ACT_LEADERBOARDQUIT"    ? "LeaderboardQuit"
                        : action == "ACT_ACHIEVEMENTSQUIT" ? "AchievementsQuit"
-                                                          : "ExitGameConfirm");
+                                                          : exitView);
     } else if (action == "ACT_TOMAIN_CONFIRM") {
         mHost->AddView("EndStory");
     } else if (action == "ACT_ONLINE_CREATE_UNRANKED" || action == "ACT_ONLINE_SEARCH_UNRANKED" ||

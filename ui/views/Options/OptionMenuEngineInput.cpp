@@ -202,6 +202,10 @@ void OptionMenuEngine::CarryOut(int m, const std::string& word) {
         } else if (mHost->CancelAsksToLeaveLobby()) {
             // The lobby's menu stays with the lobby: cancel asks whether to leave it.
             mHost->AddView("LobbyQuit");
+        } else if (!menu.MenuStack.empty()) {
+            // Back from a submenu is back to the menu it was opened from, as the pause menu
+            // does; the screen closes from its top menu.
+            PopSubmenu(m);
         } else {
             mStatusText = "Closed";
             Shutdown(false);

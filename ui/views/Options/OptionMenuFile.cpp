@@ -357,6 +357,10 @@ void OptionMenuFile::Filter(const Offers& offers, std::vector<Option>* options,
     if (offers.hideTrainingModeSwitch) {
         RemoveFirst(options, "OPT_STR_TRAININGMODE_NO_SAVE");
     }
+    // Without saved replays the end menu's "watch the replay" would have nothing to play.
+    if (!offers.replays) {
+        RemoveFirst(options, "ACT_PLAYBACK");
+    }
     if (!offers.extraOfflineDelay) {
         RemoveFirst(options, "OPT_INT_OFFLINE_FRAME_DELAY");
     }

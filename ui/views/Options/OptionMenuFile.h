@@ -23,6 +23,8 @@ public:
         bool extraOfflineDelay = false;
         // Replay playback, or offline local versus sparring: no training-mode switch.
         bool hideTrainingModeSwitch = false;
+        // Matches are saved as replays ("-enablereplays"): the end menu can show the last one.
+        bool replays = false;
         // A move-list character by display name: -1 unplayable, 0 playable, 1 beta-only.
         std::function<int(const std::string&)> character;
     };

@@ -299,6 +299,32 @@ TEST(OptionMenuEngine, SubmenusStackAndBackReturns) {
     EXPECT_EQ(s.Menu().Selection, 3);
     EXPECT_EQ(s.Menu().Options.back().text, "BackOption");
     EXPECT_TRUE(s.host.Called("applyall"));
+
+    // Cancel in the submenu goes back to the menu too; only from the top does it close.
+    s.Menu().Selection = 3;
+    s.Press(Accept());
+    ASSERT_EQ(s.engine.MenuFile(), "voices.ini");
+    s.Press(Cancel());
+    EXPECT_EQ(s.engine.MenuFile(), "options.ini");
+    EXPECT_EQ(s.Menu().Selection, 3);
+    EXPECT_FALSE(s.Menu().Closing);
+    s.Press(Cancel());
+    EXPECT_TRUE(s.Menu().Closing);
+}
+
+// Each screen names the keys it answers to on its key line.
+TEST(OptionMenuEngine, TheKeyLineNamesTheScreensKeys) {
+    const std::pair<int, const char*> cases[] = {
+        {OptionMenuEngine::OMT_OPTIONS, "loc:OPTIONS_KEYS"},
+        {OptionMenuEngine::OMT_BUTTON_CONFIG, "loc:BUTTONCONFIG_KEYS"},
+    };
+    for (const auto& c : cases) {
+        Screen s(c.first);
+        s.host.viewLabels["KeyHelpTxt"] = "";
+        s.engine.Init();
+        s.engine.OnActivated();
+        EXPECT_EQ(s.host.viewLabels["KeyHelpTxt"], c.second) << c.first;
+    }
 }
 
 TEST(OptionMenuEngine, ClosingSavesChangedOptionsOnceAndReports) {
