@@ -72,8 +72,15 @@ void StoreWorker::RunBatch(std::deque<Job>* batch) {
     } else if (mStorage->Available()) {
         std::fill(outcomes.begin(), outcomes.end(), Outcome::kFailed);
     }
+    // One hand-over for the whole batch: the event thread wakes once, answers all in order.
+    auto answers = std::make_shared<std::vector<std::pair<Done, Outcome>>>();
+    answers->reserve(batch->size());
     for (size_t i = 0; i < batch->size(); ++i) {
-        boost::asio::post(
-            *mIo, [done = std::move((*batch)[i].done), outcome = outcomes[i]] { done(outcome); });
+        answers->emplace_back(std::move((*batch)[i].done), outcomes[i]);
     }
+    boost::asio::post(*mIo, [answers] {
+        for (auto& [done, outcome] : *answers) {
+            done(outcome);
+        }
+    });
 }
