@@ -42,8 +42,11 @@ public:
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
+            // Tests seat many players at once, all from loopback: one address, many new ids.
             execl(binary.c_str(), binary.c_str(), "--listen", "127.0.0.1:0", "--http", "off",
-                  "--data", mData.path().c_str(), static_cast<char*>(nullptr));
+                  "--data", mData.path().c_str(), "--limit",
+                  "new-users-per-address-per-minute=100000", "--limit",
+                  "sign-ins-per-address-per-minute=100000", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(out[1]);
