@@ -14,8 +14,9 @@ struct ServiceLimits {
     size_t maxConnections = 4096;
     // Connections from one address (a LAN party behind one router shares one).
     size_t maxConnectionsPerAddress = 64;
-    // A connection that has not signed in by then is closed.
-    int64_t signInTimeoutMs = 10000;
+    // A connection that has not signed in by then is closed. The game greets on its first
+    // callback run after connecting, which a long load at start-up can hold back a while.
+    int64_t signInTimeoutMs = 30000;
     // A frame begun must be whole by then (a frame sent a byte at a time keeps nobody waiting).
     int64_t frameTimeoutMs = 10000;
     // A signed-in connection in no lobby that sends nothing for this long is closed.
