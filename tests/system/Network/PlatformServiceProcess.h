@@ -48,9 +48,8 @@ public:
             execl(binary.c_str(), binary.c_str(), "--listen", "127.0.0.1:0", "--http", "off",
                   "--data", mData.path().c_str(), "--limit",
                   "new-users-per-address-per-minute=100000", "--limit",
-                  "sign-ins-per-address-per-minute=100000", "--limit",
-                  "sign-in-timeout-ms=3600000", "--limit", "idle-timeout-ms=3600000",
-                  static_cast<char*>(nullptr));
+                  "sign-ins-per-address-per-minute=100000", "--limit", "sign-in-timeout-ms=3600000",
+                  "--limit", "idle-timeout-ms=3600000", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(out[1]);
