@@ -14,7 +14,6 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 
-#include "platformd/service/AvatarMaker.h"
 #include "platformd/service/HttpSession.h"
 #include "platformd/service/LobbyRegistry.h"
 #include "platformd/service/RateLimiter.h"
@@ -23,7 +22,9 @@
 #include "platformd/service/ServiceSession.h"
 #include "platformd/service/SignInGate.h"
 #include "platformd/service/Storage.h"
+#include "platformd/service/StoreRequests.h"
 #include "platformd/service/StoreWorker.h"
+#include "platformd/service/UserIds.h"
 #include "platformd/service/WebRoutes.h"
 #include "platformd/wire/Frame.h"
 #include "platformd/wire/Messages.h"
@@ -32,16 +33,6 @@ namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
 namespace {
-
-// A user id the service accepts: an individual account (type 1) of a known universe, instance 1,
-// with a non-zero account number.
-bool IsUserId(uint64_t id) {
-    const uint32_t account = static_cast<uint32_t>(id);
-    const uint32_t instance = static_cast<uint32_t>(id >> 32) & 0xFFFFFu;
-    const uint32_t type = static_cast<uint32_t>(id >> 52) & 0xFu;
-    const uint32_t universe = static_cast<uint32_t>(id >> 56);
-    return account != 0 && instance == 1 && type == 1 && universe >= 1 && universe <= 4;
-}
 
 // Cuts a name to `limit` bytes without splitting a UTF-8 sequence, and drops control characters
 // so a name cannot break a log line or a screen.
@@ -62,25 +53,8 @@ std::string CleanName(const std::string& name, size_t limit) {
     return clean.empty() ? "Player" : clean;
 }
 
-int64_t Now() {
-    return static_cast<int64_t>(std::time(nullptr));
-}
-
 using Outcome = StoreWorker::Outcome;
 using Next = ServiceSession::Next;
-
-// The answer to a request whose store work ended with `outcome`; `done` when it succeeded.
-int32_t ResultOf(Outcome outcome, int32_t done) {
-    switch (outcome) {
-        case Outcome::kDone:
-            return done;
-        case Outcome::kUnavailable:
-            return msg::kServiceUnavailable;
-        case Outcome::kFailed:
-            break;
-    }
-    return msg::kFail;
-}
 
 const char* CloseCause(ServiceSession::Close why) {
     switch (why) {
@@ -133,6 +107,10 @@ public:
         storage->SetLimits(mOptions.limits);
         mStore = std::make_unique<StoreWorker>(std::move(storage), &mIo,
                                                mOptions.limits.maxWritesPerCommit);
+        mStoreRequests.Connect(
+            mStore.get(), &mRefusals, &mOptions.limits,
+            [this](uint64_t user) { return NameOf(user); },
+            [this](uint64_t user) { return SessionOf(user) != nullptr; });
         if (!mOptions.clockMs) {
             mOptions.clockMs = [] {
                 return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -291,13 +269,16 @@ private:
             return;
         }
         // Answered once the event is on disk, from the event thread like every other answer.
-        mStore->Submit([event](Storage* storage) { return storage->AddEvent(0, *event, Now()); },
-                       [answer, respond = std::move(respond)](Outcome outcome) {
-                           respond(outcome == Outcome::kDone
-                                       ? answer
-                                       : WebAnswer{outcome == Outcome::kUnavailable ? 503 : 500,
-                                                   "text/plain", "cannot store it"});
-                       });
+        mStore->Submit(
+            [event](Storage* storage) {
+                return storage->AddEvent(0, *event, StoreRequests::Now());
+            },
+            [answer, respond = std::move(respond)](Outcome outcome) {
+                respond(outcome == Outcome::kDone
+                            ? answer
+                            : WebAnswer{outcome == Outcome::kUnavailable ? 503 : 500, "text/plain",
+                                        "cannot store it"});
+            });
     }
 
     void Accept() {
@@ -349,7 +330,7 @@ private:
         ++mPerAddress[address];
         const ServiceLimits& limits = mOptions.limits;
         auto session = std::make_shared<ServiceSession>(
-            std::move(socket), limits.maxQueuedOutputBytes,
+            std::move(socket), address, limits.maxQueuedOutputBytes,
             ServiceSession::Timeouts{limits.signInTimeoutMs, limits.frameTimeoutMs,
                                      limits.idleTimeoutMs},
             [this](ServiceSession* s, const std::vector<uint8_t>& body) { return Handle(s, body); },
@@ -389,22 +370,6 @@ private:
                 break;
             }
         }
-    }
-
-    // Runs `work` on the store thread; `answer(session, outcome)` then runs on this thread, if
-    // the session is still open.
-    template <class Answer>
-    void Store(ServiceSession* session, StoreWorker::Work work, Answer answer) {
-        std::weak_ptr<ServiceSession> weak = session->shared_from_this();
-        mStore->Submit(std::move(work), [this, weak, answer](Outcome outcome) {
-            if (outcome == Outcome::kUnavailable) {
-                mRefusals.Note("a request while the database cannot be reached");
-            }
-            const std::shared_ptr<ServiceSession> open = weak.lock();
-            if (open && open->IsOpen()) {
-                answer(open.get(), outcome);
-            }
-        });
     }
 
     template <class Message>
@@ -540,7 +505,8 @@ private:
         std::weak_ptr<ServiceSession> weak = session->shared_from_this();
         mStore->Submit(
             [=](Storage* storage) {
-                return storage->BindUser(user, hash, name, Now(), allowNew, bind.get());
+                return storage->BindUser(user, hash, name, StoreRequests::Now(), allowNew,
+                                         bind.get());
             },
             [=, udpPort = hello.udpPort](Outcome outcome) {
                 if (allowNew && (outcome != Outcome::kDone || *bind != Storage::Bind::kNew)) {
@@ -550,7 +516,7 @@ private:
                 if (!open || !open->IsOpen()) {
                     return;
                 }
-                int32_t result = ResultOf(outcome, msg::kOk);
+                int32_t result = StoreRequests::ResultOf(outcome, msg::kOk);
                 if (outcome == Outcome::kUnavailable) {
                     mRefusals.Note("a sign-in while the database cannot be reached");
                 } else if (result == msg::kOk && *bind == Storage::Bind::kRefused) {
@@ -740,248 +706,7 @@ private:
                 return true;
             }
             default:
-                return DispatchUsers(session, header, reader);
-        }
-    }
-
-    bool DispatchUsers(ServiceSession* session, const frame::Header& header, WireReader* reader) {
-        const uint64_t user = session->user;
-        const uint32_t request = header.request;
-        switch (header.type) {
-            case msg::kRequestUser: {
-                msg::UserRef ref;
-                if (!Decode(reader, &ref)) {
-                    return false;
-                }
-                auto info = std::make_shared<msg::UserInfo>(
-                    msg::UserInfo{msg::kOk, ref.user, NameOf(ref.user), true});
-                if (!info->name.empty()) {
-                    Send(session, msg::kUserInfo, request, *info);
-                    return true;
-                }
-                // Not signed in now: the name it last gave, from the store.
-                info->online = false;
-                Store(
-                    session,
-                    [info](Storage* storage) {
-                        if (!storage->UserName(info->user, &info->name)) {
-                            info->result = msg::kNotFound;
-                        }
-                        return true;
-                    },
-                    [this, info, request](ServiceSession* to, Outcome outcome) {
-                        info->result = ResultOf(outcome, info->result);
-                        Send(to, msg::kUserInfo, request, *info);
-                    });
-                return true;
-            }
-            case msg::kRequestAvatar: {
-                msg::UserRef ref;
-                if (!Decode(reader, &ref)) {
-                    return false;
-                }
-                msg::Avatar avatar;
-                avatar.user = ref.user;
-                if (!IsUserId(ref.user)) {
-                    avatar.result = msg::kInvalidParam;
-                } else {
-                    avatar.width = AvatarMaker::kSize;
-                    avatar.height = AvatarMaker::kSize;
-                    avatar.rgba = AvatarMaker::Make(ref.user);
-                }
-                Send(session, msg::kAvatar, request, avatar);
-                return true;
-            }
-            case msg::kSetPlayedWith: {
-                msg::UserRef ref;
-                if (!Decode(reader, &ref)) {
-                    return false;
-                }
-                if (!IsUserId(ref.user) || ref.user == user) {
-                    Reply(session, request, msg::kInvalidParam);
-                    return true;
-                }
-                auto result = std::make_shared<int32_t>(msg::kOk);
-                const uint64_t other = ref.user;
-                Store(
-                    session,
-                    [user, other, result](Storage* storage) {
-                        return storage->AddPlayedWith(user, other, Now(), result.get());
-                    },
-                    [this, result, request](ServiceSession* to, Outcome outcome) {
-                        if (outcome == Outcome::kDone && *result == msg::kNotFound) {
-                            mRefusals.Note("played-with for an id nobody has");
-                        }
-                        Reply(to, request, ResultOf(outcome, *result));
-                    });
-                return true;
-            }
-            default:
-                return DispatchStats(session, header, reader);
-        }
-    }
-
-    bool DispatchStats(ServiceSession* session, const frame::Header& header, WireReader* reader) {
-        const uint64_t user = session->user;
-        const uint32_t request = header.request;
-        const ServiceLimits& limits = mOptions.limits;
-        switch (header.type) {
-            case msg::kGetStats: {
-                msg::UserRef ref;
-                if (!Decode(reader, &ref)) {
-                    return false;
-                }
-                auto stats = std::make_shared<msg::Stats>();
-                stats->user = ref.user;
-                Store(
-                    session,
-                    [stats](Storage* storage) {
-                        return storage->GetStats(stats->user, stats.get());
-                    },
-                    [this, stats, request](ServiceSession* to, Outcome outcome) {
-                        stats->result = ResultOf(outcome, msg::kOk);
-                        if (stats->result != msg::kOk) {
-                            stats->stats.clear();
-                            stats->achievements.clear();
-                        }
-                        Send(to, msg::kStats, request, *stats);
-                    });
-                return true;
-            }
-            case msg::kStoreStats: {
-                msg::Stats changes;
-                if (!Decode(reader, &changes)) {
-                    return false;
-                }
-                // Stats are only ever stored for the caller, whatever id the message names.
-                int32_t result = msg::kOk;
-                if (changes.stats.size() + changes.achievements.size() > limits.maxStatsPerUser) {
-                    result = msg::kLimitExceeded;
-                }
-                for (const msg::Stat& stat : changes.stats) {
-                    if (stat.name.empty() || stat.name.size() > limits.maxStatNameBytes) {
-                        result = msg::kInvalidParam;
-                    }
-                }
-                for (const msg::Achievement& achievement : changes.achievements) {
-                    if (achievement.name.empty() ||
-                        achievement.name.size() > limits.maxStatNameBytes) {
-                        result = msg::kInvalidParam;
-                    }
-                }
-                if (changes.user != 0 && changes.user != user) {
-                    result = msg::kAccessDenied;
-                }
-                if (result != msg::kOk) {
-                    Reply(session, request, result);
-                    return true;
-                }
-                auto stored = std::make_shared<int32_t>(msg::kOk);
-                auto held = std::make_shared<msg::Stats>(std::move(changes));
-                Store(
-                    session,
-                    [user, held, stored](Storage* storage) {
-                        return storage->StoreStats(user, *held, Now(), stored.get());
-                    },
-                    [this, stored, request](ServiceSession* to, Outcome outcome) {
-                        if (outcome == Outcome::kDone && *stored == msg::kLimitExceeded) {
-                            mRefusals.Note("stats or achievements past the limit for a user");
-                        }
-                        Reply(to, request, ResultOf(outcome, *stored));
-                    });
-                return true;
-            }
-            case msg::kFindLeaderboard: {
-                msg::FindLeaderboard find;
-                if (!Decode(reader, &find)) {
-                    return false;
-                }
-                auto board = std::make_shared<msg::Leaderboard>();
-                board->name = find.name;
-                if (find.name.empty() || find.name.size() > limits.maxLeaderboardNameBytes ||
-                    (find.create && (find.sortMethod < 1 || find.sortMethod > 2 ||
-                                     find.displayType < 1 || find.displayType > 3))) {
-                    board->result = msg::kInvalidParam;
-                    Send(session, msg::kLeaderboard, request, *board);
-                    return true;
-                }
-                Store(
-                    session,
-                    [user, find, board](Storage* storage) {
-                        return storage->FindLeaderboard(user, find, board.get());
-                    },
-                    [this, board, request](ServiceSession* to, Outcome outcome) {
-                        if (outcome == Outcome::kDone && board->result == msg::kLimitExceeded) {
-                            mRefusals.Note("leaderboards past the limit (a user's or all)");
-                        }
-                        board->result = ResultOf(outcome, board->result);
-                        Send(to, msg::kLeaderboard, request, *board);
-                    });
-                return true;
-            }
-            case msg::kUploadScore: {
-                msg::UploadScore upload;
-                if (!Decode(reader, &upload)) {
-                    return false;
-                }
-                auto uploaded = std::make_shared<msg::ScoreUploaded>();
-                uploaded->board = upload.board;
-                uploaded->score = upload.score;
-                if (upload.details.size() > limits.maxScoreDetails || upload.method < 1 ||
-                    upload.method > 2) {
-                    uploaded->result = msg::kInvalidParam;
-                    Send(session, msg::kScoreUploaded, request, *uploaded);
-                    return true;
-                }
-                Store(
-                    session,
-                    [user, upload, uploaded](Storage* storage) {
-                        return storage->UploadScore(user, upload, Now(), uploaded.get());
-                    },
-                    [this, uploaded, request](ServiceSession* to, Outcome outcome) {
-                        uploaded->result = ResultOf(outcome, uploaded->result);
-                        Send(to, msg::kScoreUploaded, request, *uploaded);
-                    });
-                return true;
-            }
-            case msg::kDownloadScores: {
-                msg::DownloadScores download;
-                if (!Decode(reader, &download)) {
-                    return false;
-                }
-                auto scores = std::make_shared<msg::Scores>();
-                scores->board = download.board;
-                if (download.mode < 0 || download.mode > 2) {
-                    scores->result = msg::kInvalidParam;
-                    Send(session, msg::kScores, request, *scores);
-                    return true;
-                }
-                Store(
-                    session,
-                    [user, download, scores](Storage* storage) {
-                        std::vector<uint64_t> friends;
-                        if (!storage->PlayedWith(user, &friends)) {
-                            return false;
-                        }
-                        // The most recent opponents, and the caller.
-                        constexpr size_t kMostFriends = 100;
-                        if (friends.size() > kMostFriends) {
-                            friends.resize(kMostFriends);
-                        }
-                        friends.push_back(user);
-                        return storage->DownloadScores(user, download, friends, scores.get());
-                    },
-                    [this, scores, request](ServiceSession* to, Outcome outcome) {
-                        scores->result = ResultOf(outcome, scores->result);
-                        if (scores->result != msg::kOk) {
-                            scores->entries.clear();
-                        }
-                        Send(to, msg::kScores, request, *scores);
-                    });
-                return true;
-            }
-            default:
-                return false;  // an unknown message is a malformed frame
+                return mStoreRequests.Dispatch(session, header, reader);
         }
     }
 
@@ -997,6 +722,7 @@ private:
     WebRoutes mWeb;
     SignInGate mGate;
     RefusalLog mRefusals;
+    StoreRequests mStoreRequests;
     std::map<asio::ip::address, size_t> mPerAddress;
     size_t mMostConnections = 0;
     size_t mMostPages = 0;

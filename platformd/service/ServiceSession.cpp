@@ -5,11 +5,13 @@
 
 #include "platformd/wire/Frame.h"
 
-ServiceSession::ServiceSession(boost::asio::ip::tcp::socket socket, size_t maxQueuedBytes,
+ServiceSession::ServiceSession(boost::asio::ip::tcp::socket socket,
+                               boost::asio::ip::address address, size_t maxQueuedBytes,
                                Timeouts timeouts, BodyHandler onBody, CloseHandler onClose,
                                IdlePolicy mayIdle)
     : mSocket(std::move(socket)),
       mTimer(mSocket.get_executor()),
+      mAddress(std::move(address)),
       mSplitter(frame::kMaxClientBodyBytes),
       mReadBuffer(16 * 1024),
       mMaxQueuedBytes(maxQueuedBytes),
@@ -21,12 +23,8 @@ ServiceSession::ServiceSession(boost::asio::ip::tcp::socket socket, size_t maxQu
       mMayIdle(std::move(mayIdle)) {
     boost::system::error_code ignored;
     mSocket.set_option(boost::asio::ip::tcp::no_delay(true), ignored);
-    const auto remote = mSocket.remote_endpoint(ignored);
-    if (!ignored) {
-        mAddress = remote.address();
-        if (mAddress.is_v4()) {
-            peerIp = mAddress.to_v4().to_uint();
-        }
+    if (mAddress.is_v4()) {
+        peerIp = mAddress.to_v4().to_uint();
     }
 }
 

@@ -47,8 +47,10 @@ public:
     // True when the connection may be closed for idling (the service says, e.g. in no lobby).
     using IdlePolicy = std::function<bool(const ServiceSession*)>;
 
-    ServiceSession(boost::asio::ip::tcp::socket socket, size_t maxQueuedBytes, Timeouts timeouts,
-                   BodyHandler onBody, CloseHandler onClose, IdlePolicy mayIdle);
+    // `address`: the peer's, as the service counted it.
+    ServiceSession(boost::asio::ip::tcp::socket socket, boost::asio::ip::address address,
+                   size_t maxQueuedBytes, Timeouts timeouts, BodyHandler onBody,
+                   CloseHandler onClose, IdlePolicy mayIdle);
 
     void Start();
     void Send(std::vector<uint8_t> frame);
