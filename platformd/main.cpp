@@ -20,7 +20,7 @@ namespace {
 
 const char kUsage[] =
     "usage: platformd [--listen HOST:PORT] [--data DIR] [--http HOST:PORT] [--news DIR]\n"
-    "                 [--postgres CONNINFO]\n"
+    "                 [--postgres CONNINFO] [--limit KEY=VALUE]...\n"
     "\n"
     "Serves the game's online features to the games that reach it (their setting\n"
     "VANTORELLE_PLATFORM=HOST:PORT).\n"
@@ -33,10 +33,13 @@ const char kUsage[] =
     "  --postgres CONNINFO keep users, stats and leaderboards in PostgreSQL instead of\n"
     "                      DIR/platform.db (libpq connection string; put a password in\n"
     "                      ~/.pgpass or PGPASSWORD, not on the command line)\n"
+    "  --limit KEY=VALUE   one of the limits below (sizes in bytes, times in ms);\n"
+    "                      refusals are answered with a result code and logged once\n"
+    "                      per cause\n"
     "  --help              this text\n"
     "Prints 'platformd: listening on HOST:PORT' once it serves; stops on SIGINT or SIGTERM.\n"
     "Lobbies are kept in memory; users, stats, achievements and leaderboards in\n"
-    "DIR/platform.db (SQLite, WAL).\n";
+    "DIR/platform.db (SQLite, WAL). Limits:\n";
 
 bool ParsePort(const char* text, uint16_t* port) {
     char* end = nullptr;
@@ -61,6 +64,7 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            std::fputs(ServiceLimits::Describe().c_str(), stdout);
             return 0;
         }
         if (arg == "--listen" && hasValue) {
@@ -73,6 +77,12 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.listenAddress = value.substr(0, colon);
+        } else if (arg == "--limit" && hasValue) {
+            std::string error;
+            if (!options.limits.Set(argv[++i], &error)) {
+                std::fprintf(stderr, "platformd: %s\n", error.c_str());
+                return 2;
+            }
         } else if (arg == "--data" && hasValue) {
             dataDir = argv[++i];
         } else if (arg == "--postgres" && hasValue) {

@@ -262,9 +262,12 @@ void ServiceClient::HandleBody(const std::vector<uint8_t>& body) {
         }
         if (result.result == msg::kOk) {
             mState = State::kReady;
-        } else {
-            // Another secret is bound to this id: trying again cannot help.
+        } else if (result.result == msg::kBadSecret || result.result == msg::kInvalidParam) {
+            // Another secret is bound to this id (or the id is none): trying again cannot help.
             mState = State::kRefused;
+            Fail();
+        } else {
+            // Throttled, or the service's database away for a moment: offline, and later again.
             Fail();
         }
         return;

@@ -120,22 +120,25 @@ void HttpSession::ReadBody(size_t length) {
     auto self = shared_from_this();
     const size_t have = mBuffer.size();
     const size_t missing = length > have ? length - have : 0;
-    asio::async_read(mSocket, mBuffer, asio::transfer_exactly(missing),
-                     [self, length](const boost::system::error_code& error, size_t) {
-                         if (!self->mOpen) {
-                             return;
-                         }
-                         if (error) {
-                             self->Close();
-                             return;
-                         }
-                         const std::string body(asio::buffers_begin(self->mBuffer.data()),
-                                                asio::buffers_begin(self->mBuffer.data()) +
-                                                    static_cast<std::ptrdiff_t>(length));
-                         const WebAnswer answer =
-                             self->mHandler(self->mMethod, self->mTarget, body);
-                         self->Respond(answer, self->mMethod != "HEAD");
-                     });
+    asio::async_read(
+        mSocket, mBuffer, asio::transfer_exactly(missing),
+        [self, length](const boost::system::error_code& error, size_t) {
+            if (!self->mOpen) {
+                return;
+            }
+            if (error) {
+                self->Close();
+                return;
+            }
+            const std::string body(
+                asio::buffers_begin(self->mBuffer.data()),
+                asio::buffers_begin(self->mBuffer.data()) + static_cast<std::ptrdiff_t>(length));
+            self->mHandler(self->mMethod, self->mTarget, body, [self](const WebAnswer& answer) {
+                if (self->mOpen) {
+                    self->Respond(answer, self->mMethod != "HEAD");
+                }
+            });
+        });
 }
 
 void HttpSession::Respond(const WebAnswer& answer, bool withBody) {

@@ -16,8 +16,10 @@
 
 class HttpSession final : public std::enable_shared_from_this<HttpSession> {
 public:
-    using Handler = std::function<WebAnswer(const std::string& method, const std::string& target,
-                                            const std::string& body)>;
+    // Answers once, now or later, on the event thread.
+    using Responder = std::function<void(const WebAnswer&)>;
+    using Handler = std::function<void(const std::string& method, const std::string& target,
+                                       const std::string& body, Responder respond)>;
 
     HttpSession(boost::asio::ip::tcp::socket socket, size_t maxBodyBytes, Handler handler,
                 std::function<void(HttpSession*)> onClosed);

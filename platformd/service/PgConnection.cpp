@@ -1,6 +1,31 @@
 #include "platformd/service/PgConnection.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
 #include <libpq-fe.h>
+
+namespace {
+
+constexpr int64_t kFirstBackoffMs = 100;
+constexpr int64_t kMostBackoffMs = 5000;
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string Trimmed(const char* text) {
+    std::string trimmed = text ? text : "";
+    while (!trimmed.empty() && trimmed.back() == '\n') {
+        trimmed.pop_back();
+    }
+    return trimmed;
+}
+
+}  // namespace
 
 std::unique_ptr<PgConnection> PgConnection::Open(const std::string& conninfo, std::string* error) {
     PGconn* connection = PQconnectdb(conninfo.c_str());
@@ -20,9 +45,36 @@ PgConnection::~PgConnection() {
     PQfinish(mConnection);
 }
 
+bool PgConnection::Available() {
+    return PQstatus(mConnection) == CONNECTION_OK;
+}
+
+bool PgConnection::Connected() {
+    if (PQstatus(mConnection) == CONNECTION_OK) {
+        return true;
+    }
+    const int64_t now = NowMs();
+    if (now < mRetryAtMs) {
+        return false;
+    }
+    PQreset(mConnection);
+    if (PQstatus(mConnection) == CONNECTION_OK) {
+        std::fprintf(stderr, "platformd: PostgreSQL reached again\n");
+        mBackoffMs = 0;
+        return true;
+    }
+    mBackoffMs = std::clamp(mBackoffMs * 2, kFirstBackoffMs, kMostBackoffMs);
+    mRetryAtMs = now + mBackoffMs;
+    return false;
+}
+
 bool PgConnection::Exec(const std::string& sql, const std::vector<Param>& params,
                         std::vector<Row>* rows) {
     rows->clear();
+    if (!Connected()) {
+        mError = "PostgreSQL cannot be reached: " + Trimmed(PQerrorMessage(mConnection));
+        return false;
+    }
     std::vector<std::string> texts;
     texts.reserve(params.size());
     for (const Param& param : params) {
@@ -40,11 +92,12 @@ bool PgConnection::Exec(const std::string& sql, const std::vector<Param>& params
                                     nullptr, values.data(), lengths.data(), formats.data(), 0);
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        mError = PQerrorMessage(mConnection);
-        while (!mError.empty() && mError.back() == '\n') {
-            mError.pop_back();
-        }
+        mError = Trimmed(PQerrorMessage(mConnection));
         PQclear(result);
+        if (PQstatus(mConnection) != CONNECTION_OK && mBackoffMs == 0) {
+            std::fprintf(stderr, "platformd: PostgreSQL lost (%s); reconnecting\n", mError.c_str());
+            mRetryAtMs = 0;  // the next statement tries at once
+        }
         return false;
     }
     const int count = PQntuples(result);

@@ -1,7 +1,9 @@
 #pragma once
 // A SqlConnection to a PostgreSQL server through libpq: the same statements as SQLite, parameters
 // sent apart from the statement text, rows read back as text. For a deployment that outgrows one
-// machine's SQLite file.
+// machine's SQLite file. When the server goes away (a restart), statements fail at once and the
+// connection is made again on a later statement, tried no sooner than a back-off that doubles
+// from 100 ms to 5 s; the first try comes straight after the loss is noticed.
 
 #include <memory>
 #include <string>
@@ -23,10 +25,15 @@ public:
     bool Exec(const std::string& sql, const std::vector<Param>& params,
               std::vector<Row>* rows) override;
     const std::string& Error() const override { return mError; }
+    bool Available() override;
 
 private:
     explicit PgConnection(pg_conn* connection) : mConnection(connection) {}
+    // True when connected, reconnecting first when the back-off allows.
+    bool Connected();
 
     pg_conn* mConnection;
     std::string mError;
+    int64_t mRetryAtMs = 0;
+    int64_t mBackoffMs = 0;
 };

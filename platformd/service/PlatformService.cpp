@@ -1,22 +1,30 @@
 #include "platformd/service/PlatformService.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <map>
 #include <set>
 #include <unordered_map>
 
+#include <sys/resource.h>
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 
-#include "platformd/service/AvatarMaker.h"
 #include "platformd/service/HttpSession.h"
 #include "platformd/service/LobbyRegistry.h"
 #include "platformd/service/RateLimiter.h"
+#include "platformd/service/RefusalLog.h"
 #include "platformd/service/SecretHash.h"
 #include "platformd/service/ServiceSession.h"
+#include "platformd/service/SignInGate.h"
 #include "platformd/service/Storage.h"
+#include "platformd/service/StoreRequests.h"
+#include "platformd/service/StoreWorker.h"
+#include "platformd/service/UserIds.h"
 #include "platformd/service/WebRoutes.h"
 #include "platformd/wire/Frame.h"
 #include "platformd/wire/Messages.h"
@@ -25,16 +33,6 @@ namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
 namespace {
-
-// A user id the service accepts: an individual account (type 1) of a known universe, instance 1,
-// with a non-zero account number.
-bool IsUserId(uint64_t id) {
-    const uint32_t account = static_cast<uint32_t>(id);
-    const uint32_t instance = static_cast<uint32_t>(id >> 32) & 0xFFFFFu;
-    const uint32_t type = static_cast<uint32_t>(id >> 52) & 0xFu;
-    const uint32_t universe = static_cast<uint32_t>(id >> 56);
-    return account != 0 && instance == 1 && type == 1 && universe >= 1 && universe <= 4;
-}
 
 // Cuts a name to `limit` bytes without splitting a UTF-8 sequence, and drops control characters
 // so a name cannot break a log line or a screen.
@@ -55,8 +53,42 @@ std::string CleanName(const std::string& name, size_t limit) {
     return clean.empty() ? "Player" : clean;
 }
 
-int64_t Now() {
-    return static_cast<int64_t>(std::time(nullptr));
+using Outcome = StoreWorker::Outcome;
+using Next = ServiceSession::Next;
+
+const char* CloseCause(ServiceSession::Close why) {
+    switch (why) {
+        case ServiceSession::Close::kSignInTimeout:
+            return "a connection that did not sign in within its time-out (closed)";
+        case ServiceSession::Close::kFrameTimeout:
+            return "a frame not finished within its time-out (connection closed)";
+        case ServiceSession::Close::kIdle:
+            return "a connection idle past its time-out (closed)";
+        case ServiceSession::Close::kOverflow:
+            return "a client that left too much output unread (connection closed)";
+        case ServiceSession::Close::kMalformed:
+            return "a malformed frame (connection closed)";
+        default:
+            return nullptr;
+    }
+}
+
+// Keeps this many descriptors free of connections: the database, logs, the listening sockets.
+constexpr rlim_t kReservedFiles = 64;
+
+// Raises the open-file limit to what the system allows, and answers how many connections (game
+// and web together) fit in it.
+size_t ConnectionRoom() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) {
+        return 1024 - kReservedFiles;
+    }
+    if (files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
+    }
+    return files.rlim_cur > kReservedFiles ? files.rlim_cur - kReservedFiles : 1;
 }
 
 }  // namespace
@@ -65,11 +97,20 @@ class PlatformService::Impl final {
 public:
     Impl(Options options, std::unique_ptr<Storage> storage)
         : mOptions(std::move(options)),
-          mStorage(std::move(storage)),
           mLobbies(mOptions.limits),
           mAcceptor(mIo),
           mHttpAcceptor(mIo),
-          mWeb(mOptions.newsDir, mStorage.get(), mOptions.limits.maxEventBytes) {
+          mAcceptRetry(mIo),
+          mPruneTimer(mIo),
+          mWeb(mOptions.newsDir, mOptions.limits.maxEventBytes),
+          mGate(mOptions.limits) {
+        storage->SetLimits(mOptions.limits);
+        mStore = std::make_unique<StoreWorker>(std::move(storage), &mIo,
+                                               mOptions.limits.maxWritesPerCommit);
+        mStoreRequests.Connect(
+            mStore.get(), &mRefusals, &mOptions.limits,
+            [this](uint64_t user) { return NameOf(user); },
+            [this](uint64_t user) { return SessionOf(user) != nullptr; });
         if (!mOptions.clockMs) {
             mOptions.clockMs = [] {
                 return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -80,6 +121,10 @@ public:
     }
 
     bool Start(std::string* error) {
+        // Game connections may take most of the room; the web side, short-lived, the rest.
+        const size_t room = ConnectionRoom();
+        mMostConnections = std::min(mOptions.limits.maxConnections, room - room / 8);
+        mMostPages = std::max<size_t>(room / 8, 1);
         if (!Listen(&mAcceptor, mOptions.listenAddress, mOptions.port, error)) {
             return false;
         }
@@ -94,6 +139,7 @@ public:
             AcceptHttp();
         }
         Accept();
+        Prune();
         return true;
     }
 
@@ -132,6 +178,8 @@ public:
             boost::system::error_code ignored;
             mAcceptor.close(ignored);
             mHttpAcceptor.close(ignored);
+            mAcceptRetry.cancel();
+            mPruneTimer.cancel();
             const auto pages = mHttpSessions;
             for (const auto& page : pages) {
                 page->Close();
@@ -139,7 +187,7 @@ public:
             // Copied: closing a session removes it from the set.
             const auto sessions = mSessions;
             for (const auto& session : sessions) {
-                session->Close(false);
+                session->Shut(ServiceSession::Close::kStopping);
             }
             mIo.stop();
         });
@@ -152,32 +200,85 @@ public:
     size_t ConnectionCount() const { return mSessions.size(); }
     size_t LobbyCount() const { return mLobbies.Count(); }
     size_t ClosedForMalformed() const { return mMalformed; }
+    size_t Refusals(const std::string& cause) const { return mRefusals.Count(cause); }
+    size_t Commits() const { return mStore->Commits(); }
 
 private:
-    void AcceptHttp() {
-        mHttpAcceptor.async_accept([this](const boost::system::error_code& error,
-                                          tcp::socket socket) {
-            if (error == asio::error::operation_aborted || !mHttpAcceptor.is_open()) {
-                return;
+    // Forgets the sign-in buckets that filled up again, once a minute.
+    void Prune() {
+        mGate.Prune(mOptions.clockMs());
+        mPruneTimer.expires_after(std::chrono::minutes(1));
+        mPruneTimer.async_wait([this](const boost::system::error_code& error) {
+            if (!error) {
+                Prune();
             }
-            if (!error && mHttpSessions.size() < mOptions.limits.maxConnections) {
-                auto session = std::make_shared<HttpSession>(
-                    std::move(socket), mOptions.limits.maxEventBytes,
-                    [this](const std::string& method, const std::string& target,
-                           const std::string& body) { return mWeb.Answer(method, target, body); },
-                    [this](HttpSession* closed) {
-                        for (auto it = mHttpSessions.begin(); it != mHttpSessions.end(); ++it) {
-                            if (it->get() == closed) {
-                                mHttpSessions.erase(it);
-                                break;
-                            }
-                        }
-                    });
-                mHttpSessions.insert(session);
-                session->Start();
-            }
-            AcceptHttp();
         });
+    }
+
+    // Accepting failed (out of descriptors, say): try again shortly rather than spin.
+    void AcceptLater(tcp::acceptor* acceptor, const boost::system::error_code& error) {
+        mRefusals.Note("accepting a connection failed (" + error.message() + ")");
+        mAcceptRetry.expires_after(std::chrono::milliseconds(100));
+        mAcceptRetry.async_wait([this, acceptor](const boost::system::error_code& waited) {
+            if (!waited && acceptor->is_open()) {
+                acceptor == &mAcceptor ? Accept() : AcceptHttp();
+            }
+        });
+    }
+
+    void AcceptHttp() {
+        mHttpAcceptor.async_accept(
+            [this](const boost::system::error_code& error, tcp::socket socket) {
+                if (error == asio::error::operation_aborted || !mHttpAcceptor.is_open()) {
+                    return;
+                }
+                if (error) {
+                    AcceptLater(&mHttpAcceptor, error);
+                    return;
+                }
+                if (mHttpSessions.size() >= mMostPages) {
+                    mRefusals.Note("a web request past the connection limit");
+                } else {
+                    auto session = std::make_shared<HttpSession>(
+                        std::move(socket), mOptions.limits.maxEventBytes,
+                        [this](const std::string& method, const std::string& target,
+                               const std::string& body, HttpSession::Responder respond) {
+                            AnswerPage(method, target, body, std::move(respond));
+                        },
+                        [this](HttpSession* closed) {
+                            for (auto it = mHttpSessions.begin(); it != mHttpSessions.end(); ++it) {
+                                if (it->get() == closed) {
+                                    mHttpSessions.erase(it);
+                                    break;
+                                }
+                            }
+                        });
+                    mHttpSessions.insert(session);
+                    session->Start();
+                }
+                AcceptHttp();
+            });
+    }
+
+    void AnswerPage(const std::string& method, const std::string& target, const std::string& body,
+                    HttpSession::Responder respond) {
+        auto event = std::make_shared<std::string>();
+        const WebAnswer answer = mWeb.Answer(method, target, body, event.get());
+        if (event->empty()) {
+            respond(answer);
+            return;
+        }
+        // Answered once the event is on disk, from the event thread like every other answer.
+        mStore->Submit(
+            [event](Storage* storage) {
+                return storage->AddEvent(0, *event, StoreRequests::Now());
+            },
+            [answer, respond = std::move(respond)](Outcome outcome) {
+                respond(outcome == Outcome::kDone
+                            ? answer
+                            : WebAnswer{outcome == Outcome::kUnavailable ? 503 : 500, "text/plain",
+                                        "cannot store it"});
+            });
     }
 
     void Accept() {
@@ -185,25 +286,72 @@ private:
             if (error == asio::error::operation_aborted || !mAcceptor.is_open()) {
                 return;
             }
-            if (!error && mSessions.size() < mOptions.limits.maxConnections) {
-                auto session = std::make_shared<ServiceSession>(
-                    std::move(socket), mOptions.limits.maxQueuedOutputBytes,
-                    [this](ServiceSession* s, const std::vector<uint8_t>& body) {
-                        return Handle(s, body);
-                    },
-                    [this](ServiceSession* s, bool malformed) { OnClosed(s, malformed); });
-                mSessions.insert(session);
-                mLimiters.emplace(session.get(), RateLimiter(mOptions.limits.requestsPerSecond,
-                                                             mOptions.limits.requestBurst));
-                session->Start();
+            if (error) {
+                AcceptLater(&mAcceptor, error);
+                return;
             }
+            Admit(std::move(socket));
             Accept();
         });
     }
 
-    void OnClosed(ServiceSession* session, bool malformed) {
-        if (malformed) {
+    // Takes a new connection unless its address already has its share; when the service is
+    // full, the oldest connection still not signed in gives way, so sockets that never sign in
+    // cannot keep a player out.
+    void Admit(tcp::socket socket) {
+        boost::system::error_code code;
+        const asio::ip::address address = socket.remote_endpoint(code).address();
+        if (code) {
+            return;
+        }
+        size_t& fromAddress = mPerAddress[address];
+        if (fromAddress >= mOptions.limits.maxConnectionsPerAddress) {
+            if (fromAddress == 0) {
+                mPerAddress.erase(address);
+            }
+            mRefusals.Note("a connection past the limit for its address");
+            return;
+        }
+        if (mSessions.size() >= mMostConnections) {
+            ServiceSession* oldest = nullptr;
+            for (const auto& session : mSessions) {
+                if (session->user == 0 &&
+                    (oldest == nullptr || session->Opened() < oldest->Opened())) {
+                    oldest = session.get();
+                }
+            }
+            if (oldest == nullptr) {
+                mRefusals.Note("a connection past the service's limit");
+                return;
+            }
+            mRefusals.Note("the oldest connection not signed in, for a new one (service full)");
+            oldest->Shut(ServiceSession::Close::kStopping);
+        }
+        ++mPerAddress[address];
+        const ServiceLimits& limits = mOptions.limits;
+        auto session = std::make_shared<ServiceSession>(
+            std::move(socket), address, limits.maxQueuedOutputBytes,
+            ServiceSession::Timeouts{limits.signInTimeoutMs, limits.frameTimeoutMs,
+                                     limits.idleTimeoutMs},
+            [this](ServiceSession* s, const std::vector<uint8_t>& body) { return Handle(s, body); },
+            [this](ServiceSession* s, ServiceSession::Close why) { OnClosed(s, why); },
+            [this](const ServiceSession* s) { return mLobbies.LobbiesOf(s->user).empty(); });
+        mSessions.insert(session);
+        mLimiters.emplace(session.get(),
+                          RateLimiter(limits.requestsPerSecond, limits.requestBurst));
+        session->Start();
+    }
+
+    void OnClosed(ServiceSession* session, ServiceSession::Close why) {
+        if (why == ServiceSession::Close::kMalformed) {
             ++mMalformed;
+        }
+        if (const char* cause = CloseCause(why)) {
+            mRefusals.Note(cause);
+        }
+        const auto counted = mPerAddress.find(session->Address());
+        if (counted != mPerAddress.end() && --counted->second == 0) {
+            mPerAddress.erase(counted);
         }
         const uint64_t user = session->user;
         if (user != 0) {
@@ -238,16 +386,10 @@ private:
         return found == mUsers.end() ? nullptr : found->second;
     }
 
-    std::string NameOf(uint64_t user) {
+    // The name a signed-in user gave (every lobby member is one); "" for others.
+    std::string NameOf(uint64_t user) const {
         const auto found = mNames.find(user);
-        if (found != mNames.end()) {
-            return found->second;
-        }
-        std::string name;
-        if (!mStorage->UserName(user, &name)) {
-            name.clear();
-        }
-        return name;
+        return found != mNames.end() ? found->second : std::string();
     }
 
     msg::Lobby Snapshot(const LobbyRegistry::LobbyState& state, bool withMembers) {
@@ -303,53 +445,105 @@ private:
         }
     }
 
-    bool Handle(ServiceSession* session, const std::vector<uint8_t>& body) {
+    Next Handle(ServiceSession* session, const std::vector<uint8_t>& body) {
         WireReader reader(body.data(), body.size());
         frame::Header header;
         if (!frame::ReadHeader(&reader, &header)) {
-            return false;
+            return Next::kClose;
         }
         if (session->user == 0) {
-            return header.type == msg::kHello && HandleHello(session, header.request, &reader);
+            return header.type == msg::kHello ? HandleHello(session, header.request, &reader)
+                                              : Next::kClose;
         }
         const auto limiter = mLimiters.find(session);
         if (limiter != mLimiters.end() && !limiter->second.Take(mOptions.clockMs())) {
+            mRefusals.Note("requests past a connection's rate");
             Reply(session, header.request, msg::kLimitExceeded);
-            return true;
+            return Next::kContinue;
         }
-        return Dispatch(session, header, &reader);
+        return Dispatch(session, header, &reader) ? Next::kContinue : Next::kClose;
     }
 
-    bool HandleHello(ServiceSession* session, uint32_t request, WireReader* reader) {
+    // Answers a sign-in the service refused before asking the store; the client may try again.
+    Next RefuseHello(ServiceSession* session, uint32_t request, uint64_t user, int32_t result,
+                     const char* cause) {
+        if (cause != nullptr) {
+            mRefusals.Note(cause);
+        }
+        Send(session, msg::kHelloResult, request, msg::HelloResult{result, user});
+        return Next::kContinue;
+    }
+
+    // Nothing else from this connection is handled until the store has answered: what follows
+    // a sign-in counts on it.
+    Next HandleHello(ServiceSession* session, uint32_t request, WireReader* reader) {
         msg::Hello hello;
         if (!frame::DecodeBody(reader, &hello)) {
-            return false;
+            return Next::kClose;
         }
-        msg::HelloResult result{msg::kOk, hello.user};
-        Storage::Bind bind = Storage::Bind::kRefused;
-        const std::string name = CleanName(hello.name, mOptions.limits.maxNameBytes);
         if (hello.protocol != msg::kProtocol || !IsUserId(hello.user) || hello.secret.size() < 16 ||
             hello.secret.size() > 256) {
-            result.result = msg::kInvalidParam;
-        } else if (!mStorage->BindUser(hello.user, SecretHash(hello.secret), name, Now(), &bind)) {
-            result.result = msg::kFail;
-        } else if (bind == Storage::Bind::kRefused) {
-            result.result = msg::kBadSecret;
+            return RefuseHello(session, request, hello.user, msg::kInvalidParam, nullptr);
         }
-        if (result.result != msg::kOk) {
-            Send(session, msg::kHelloResult, request, result);
-            return true;  // the client may try again; nothing else is served until it succeeds
+        const std::string address = session->Address().to_string();
+        const int64_t nowMs = mOptions.clockMs();
+        switch (mGate.Attempt(hello.user, address, nowMs)) {
+            case SignInGate::Verdict::kUserThrottled:
+                return RefuseHello(session, request, hello.user, msg::kLimitExceeded,
+                                   "sign-ins past the rate for a user id");
+            case SignInGate::Verdict::kAddressThrottled:
+                return RefuseHello(session, request, hello.user, msg::kLimitExceeded,
+                                   "sign-ins past the rate for an address");
+            case SignInGate::Verdict::kAllowed:
+                break;
         }
-        if (ServiceSession* old = SessionOf(hello.user)) {
+        const bool allowNew = mGate.ReserveNewUser(address, nowMs);
+        auto bind = std::make_shared<Storage::Bind>(Storage::Bind::kRefused);
+        const std::string name = CleanName(hello.name, mOptions.limits.maxNameBytes);
+        const std::string hash = SecretHash(hello.secret);
+        const uint64_t user = hello.user;
+        std::weak_ptr<ServiceSession> weak = session->shared_from_this();
+        mStore->Submit(
+            [=](Storage* storage) {
+                return storage->BindUser(user, hash, name, StoreRequests::Now(), allowNew,
+                                         bind.get());
+            },
+            [=, udpPort = hello.udpPort](Outcome outcome) {
+                if (allowNew && (outcome != Outcome::kDone || *bind != Storage::Bind::kNew)) {
+                    mGate.ReturnNewUser(address);
+                }
+                const std::shared_ptr<ServiceSession> open = weak.lock();
+                if (!open || !open->IsOpen()) {
+                    return;
+                }
+                int32_t result = StoreRequests::ResultOf(outcome, msg::kOk);
+                if (outcome == Outcome::kUnavailable) {
+                    mRefusals.Note("a sign-in while the database cannot be reached");
+                } else if (result == msg::kOk && *bind == Storage::Bind::kRefused) {
+                    result = msg::kBadSecret;
+                } else if (result == msg::kOk && *bind == Storage::Bind::kNewRefused) {
+                    mRefusals.Note("new user ids past the rate for an address");
+                    result = msg::kLimitExceeded;
+                }
+                if (result == msg::kOk) {
+                    SignedIn(open.get(), user, name, udpPort);
+                }
+                Send(open.get(), msg::kHelloResult, request, msg::HelloResult{result, user});
+                open->Resume();
+            });
+        return Next::kPause;
+    }
+
+    void SignedIn(ServiceSession* session, uint64_t user, const std::string& name,
+                  uint16_t udpPort) {
+        if (ServiceSession* old = SessionOf(user)) {
             // The same user connecting again (a restarted game) replaces its old connection.
-            old->Close(false);
+            old->Shut(ServiceSession::Close::kReplaced);
         }
-        session->user = hello.user;
-        session->udpPort = hello.udpPort;
-        mUsers[hello.user] = session;
-        mNames[hello.user] = name;
-        Send(session, msg::kHelloResult, request, result);
-        return true;
+        session->user = user;
+        session->udpPort = udpPort;
+        mUsers[user] = session;
+        mNames[user] = name;
     }
 
     template <class Message>
@@ -512,182 +706,26 @@ private:
                 return true;
             }
             default:
-                return DispatchUsers(session, header, reader);
-        }
-    }
-
-    bool DispatchUsers(ServiceSession* session, const frame::Header& header, WireReader* reader) {
-        const uint64_t user = session->user;
-        const uint32_t request = header.request;
-        switch (header.type) {
-            case msg::kRequestUser: {
-                msg::UserRef ref;
-                if (!Decode(reader, &ref)) {
-                    return false;
-                }
-                msg::UserInfo info{msg::kOk, ref.user, NameOf(ref.user),
-                                   SessionOf(ref.user) != nullptr};
-                if (info.name.empty()) {
-                    info.result = msg::kNotFound;
-                }
-                Send(session, msg::kUserInfo, request, info);
-                return true;
-            }
-            case msg::kRequestAvatar: {
-                msg::UserRef ref;
-                if (!Decode(reader, &ref)) {
-                    return false;
-                }
-                msg::Avatar avatar;
-                avatar.user = ref.user;
-                if (!IsUserId(ref.user)) {
-                    avatar.result = msg::kInvalidParam;
-                } else {
-                    avatar.width = AvatarMaker::kSize;
-                    avatar.height = AvatarMaker::kSize;
-                    avatar.rgba = AvatarMaker::Make(ref.user);
-                }
-                Send(session, msg::kAvatar, request, avatar);
-                return true;
-            }
-            case msg::kSetPlayedWith: {
-                msg::UserRef ref;
-                if (!Decode(reader, &ref)) {
-                    return false;
-                }
-                int32_t result = msg::kOk;
-                if (!IsUserId(ref.user) || ref.user == user) {
-                    result = msg::kInvalidParam;
-                } else if (!mStorage->AddPlayedWith(user, ref.user, Now())) {
-                    result = msg::kFail;
-                }
-                Reply(session, request, result);
-                return true;
-            }
-            default:
-                return DispatchStats(session, header, reader);
-        }
-    }
-
-    bool DispatchStats(ServiceSession* session, const frame::Header& header, WireReader* reader) {
-        const uint64_t user = session->user;
-        const uint32_t request = header.request;
-        const ServiceLimits& limits = mOptions.limits;
-        switch (header.type) {
-            case msg::kGetStats: {
-                msg::UserRef ref;
-                if (!Decode(reader, &ref)) {
-                    return false;
-                }
-                msg::Stats stats;
-                stats.user = ref.user;
-                if (!mStorage->GetStats(ref.user, &stats)) {
-                    stats.result = msg::kFail;
-                }
-                Send(session, msg::kStats, request, stats);
-                return true;
-            }
-            case msg::kStoreStats: {
-                msg::Stats changes;
-                if (!Decode(reader, &changes)) {
-                    return false;
-                }
-                // Stats are only ever stored for the caller, whatever id the message names.
-                int32_t result = msg::kOk;
-                if (changes.stats.size() + changes.achievements.size() > limits.maxStatsPerUser) {
-                    result = msg::kLimitExceeded;
-                }
-                for (const msg::Stat& stat : changes.stats) {
-                    if (stat.name.empty() || stat.name.size() > limits.maxStatNameBytes) {
-                        result = msg::kInvalidParam;
-                    }
-                }
-                for (const msg::Achievement& achievement : changes.achievements) {
-                    if (achievement.name.empty() ||
-                        achievement.name.size() > limits.maxStatNameBytes) {
-                        result = msg::kInvalidParam;
-                    }
-                }
-                if (changes.user != 0 && changes.user != user) {
-                    result = msg::kAccessDenied;
-                }
-                if (result == msg::kOk && !mStorage->StoreStats(user, changes, Now())) {
-                    result = msg::kFail;
-                }
-                Reply(session, request, result);
-                return true;
-            }
-            case msg::kFindLeaderboard: {
-                msg::FindLeaderboard find;
-                if (!Decode(reader, &find)) {
-                    return false;
-                }
-                msg::Leaderboard board;
-                board.name = find.name;
-                if (find.name.empty() || find.name.size() > limits.maxLeaderboardNameBytes ||
-                    (find.create && (find.sortMethod < 1 || find.sortMethod > 2 ||
-                                     find.displayType < 1 || find.displayType > 3))) {
-                    board.result = msg::kInvalidParam;
-                } else if (!mStorage->FindLeaderboard(find, &board)) {
-                    board.result = msg::kFail;
-                }
-                Send(session, msg::kLeaderboard, request, board);
-                return true;
-            }
-            case msg::kUploadScore: {
-                msg::UploadScore upload;
-                if (!Decode(reader, &upload)) {
-                    return false;
-                }
-                msg::ScoreUploaded uploaded;
-                uploaded.board = upload.board;
-                uploaded.score = upload.score;
-                if (upload.details.size() > limits.maxScoreDetails || upload.method < 1 ||
-                    upload.method > 2) {
-                    uploaded.result = msg::kInvalidParam;
-                } else if (!mStorage->UploadScore(user, upload, Now(), &uploaded)) {
-                    uploaded.result = msg::kFail;
-                }
-                Send(session, msg::kScoreUploaded, request, uploaded);
-                return true;
-            }
-            case msg::kDownloadScores: {
-                msg::DownloadScores download;
-                if (!Decode(reader, &download)) {
-                    return false;
-                }
-                msg::Scores scores;
-                scores.board = download.board;
-                std::vector<uint64_t> friends;
-                if (download.mode < 0 || download.mode > 2) {
-                    scores.result = msg::kInvalidParam;
-                } else if (!mStorage->PlayedWith(user, &friends)) {
-                    scores.result = msg::kFail;
-                } else {
-                    constexpr size_t kMostFriends = 100;
-                    if (friends.size() > kMostFriends) {
-                        friends.resize(kMostFriends);
-                    }
-                    friends.push_back(user);
-                    if (!mStorage->DownloadScores(user, download, friends, &scores)) {
-                        scores.result = msg::kFail;
-                    }
-                }
-                Send(session, msg::kScores, request, scores);
-                return true;
-            }
-            default:
-                return false;  // an unknown message is a malformed frame
+                return mStoreRequests.Dispatch(session, header, reader);
         }
     }
 
     Options mOptions;
-    std::unique_ptr<Storage> mStorage;
     LobbyRegistry mLobbies;
+    // Before the store: the store's thread hands its answers to this context until it ends.
     asio::io_context mIo;
+    std::unique_ptr<StoreWorker> mStore;
     tcp::acceptor mAcceptor;
     tcp::acceptor mHttpAcceptor;
+    asio::steady_timer mAcceptRetry;
+    asio::steady_timer mPruneTimer;
     WebRoutes mWeb;
+    SignInGate mGate;
+    RefusalLog mRefusals;
+    StoreRequests mStoreRequests;
+    std::map<asio::ip::address, size_t> mPerAddress;
+    size_t mMostConnections = 0;
+    size_t mMostPages = 0;
     std::set<std::shared_ptr<HttpSession>> mHttpSessions;
     std::set<std::shared_ptr<ServiceSession>> mSessions;
     std::unordered_map<const ServiceSession*, RateLimiter> mLimiters;
@@ -731,4 +769,12 @@ size_t PlatformService::LobbyCount() const {
 
 size_t PlatformService::ClosedForMalformed() const {
     return mImpl->ClosedForMalformed();
+}
+
+size_t PlatformService::Refusals(const std::string& cause) const {
+    return mImpl->Refusals(cause);
+}
+
+size_t PlatformService::Commits() const {
+    return mImpl->Commits();
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The platform service: one event-driven process that the games reach over TCP (framed messages,
 // platformd/wire/Frame.h) for lobbies, chat, users, stats and leaderboards, and the web side over
-// HTTP (platformd/service/WebRoutes.h). Everything runs on the
-// thread that calls Run; Stop may be called from any thread. Lobbies live in memory, everything
-// else in the Storage it is given.
+// HTTP (platformd/service/WebRoutes.h). Everything runs on the thread that calls Run, but the
+// Storage it is given: that runs on a store thread of its own (StoreWorker), which commits many
+// clients' writes together and hands the answers back, so lobbies and chat never wait on the disk
+// and a write is acknowledged only once it is durable. Stop may be called from any thread.
+// Lobbies live in memory.
 
 #include <cstdint>
 #include <functional>
@@ -47,6 +49,10 @@ public:
     size_t ConnectionCount() const;
     size_t LobbyCount() const;
     size_t ClosedForMalformed() const;
+    // Refusals of one cause so far (the text the log names it with).
+    size_t Refusals(const std::string& cause) const;
+    // Store batches committed so far (any thread).
+    size_t Commits() const;
 
 private:
     class Impl;

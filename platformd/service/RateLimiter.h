@@ -11,6 +11,10 @@ public:
 
     // Takes one token at `nowMs`; false when none is left.
     bool Take(int64_t nowMs);
+    // Gives back a token taken for something that did not happen after all.
+    void Refund();
+    // True when the bucket would be full at `nowMs` (it then holds no memory of the past).
+    bool Full(int64_t nowMs) const;
 
 private:
     double mPerSecond;

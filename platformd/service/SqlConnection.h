@@ -2,7 +2,7 @@
 // One connection to a SQL database, as the service's storage needs it: statements with typed
 // parameters ($1, $2, ... in order of first use, which both SQLite and PostgreSQL accept) and
 // rows of text. Outside input only ever travels as a parameter, never inside the statement text.
-// Not thread-safe: the service calls it from its one event thread.
+// Not thread-safe: the service calls it from its one store thread.
 
 #include <cstdint>
 #include <string>
@@ -24,4 +24,6 @@ public:
     virtual bool Exec(const std::string& sql, const std::vector<Param>& params,
                       std::vector<Row>* rows) = 0;
     virtual const std::string& Error() const = 0;
+    // False while the server cannot be reached (Exec then fails at once); a file is always there.
+    virtual bool Available() { return true; }
 };

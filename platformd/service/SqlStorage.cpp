@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 
 namespace {
 
@@ -27,6 +28,9 @@ const char* const kSchema[] = {
     "last_time BIGINT NOT NULL, PRIMARY KEY (user_id, other_id))",
     "CREATE TABLE IF NOT EXISTS events (received BIGINT NOT NULL, user_id BIGINT NOT NULL, "
     "body TEXT NOT NULL)",
+    // Who created each board, for the per-user limit (a table of its own so older stores gain it).
+    "CREATE TABLE IF NOT EXISTS leaderboard_creators (board_id BIGINT PRIMARY KEY, "
+    "user_id BIGINT NOT NULL)",
 };
 
 constexpr int32_t kSortAscending = 1;
@@ -96,23 +100,70 @@ bool SqlStorage::Exec(const std::string& sql, const std::vector<Param>& params,
 
 template <class Work>
 bool SqlStorage::Transaction(Work work) {
-    if (!Exec("BEGIN", {})) {
+    const char* begin = mInBatch ? "SAVEPOINT change" : "BEGIN";
+    const char* commit = mInBatch ? "RELEASE SAVEPOINT change" : "COMMIT";
+    if (!Exec(begin, {})) {
         return false;
     }
-    if (work() && Exec("COMMIT", {})) {
+    Change change = Change::kFailed;
+    if constexpr (std::is_same_v<decltype(work()), bool>) {
+        change = work() ? Change::kKeep : Change::kFailed;
+    } else {
+        change = work();
+    }
+    if (change == Change::kKeep && Exec(commit, {})) {
         return true;
     }
-    // The rollback's own outcome is moot: the change is reported failed either way.
+    // The rollback's own outcome is moot: the change is reported undone either way.
+    if (mInBatch) {
+        Exec("ROLLBACK TO SAVEPOINT change", {});
+        Exec("RELEASE SAVEPOINT change", {});
+    } else {
+        Exec("ROLLBACK", {});
+    }
+    return change == Change::kUndo;
+}
+
+bool SqlStorage::BeginBatch() {
+    // A server that went away is only noticed when a statement fails: the store reconnects on
+    // the next one, so one more try opens the batch on the new connection.
+    mInBatch = Exec("BEGIN", {}) || (!mConnection->Available() && Exec("BEGIN", {}));
+    return mInBatch;
+}
+
+bool SqlStorage::CommitBatch() {
+    mInBatch = false;
+    if (Exec("COMMIT", {})) {
+        return true;
+    }
     Exec("ROLLBACK", {});
     return false;
 }
 
+void SqlStorage::AbandonBatch() {
+    mInBatch = false;
+    Exec("ROLLBACK", {});
+}
+
+bool SqlStorage::Count(const std::string& sql, uint64_t id, size_t* count) {
+    std::vector<Row> rows;
+    if (!Exec(sql, {Id(id)}, &rows) || rows.empty() || rows[0].empty()) {
+        return false;
+    }
+    *count = static_cast<size_t>(Number(rows[0][0]));
+    return true;
+}
+
 bool SqlStorage::BindUser(uint64_t user, const std::string& secretHash, const std::string& name,
-                          int64_t now, Bind* outcome) {
+                          int64_t now, bool allowNew, Bind* outcome) {
     return Transaction([&] {
         std::vector<Row> rows;
         if (!Exec("SELECT secret_hash FROM users WHERE id = $1", {Id(user)}, &rows)) {
             return false;
+        }
+        if (rows.empty() && !allowNew) {
+            *outcome = Bind::kNewRefused;
+            return true;
         }
         if (rows.empty()) {
             *outcome = Bind::kNew;
@@ -131,7 +182,9 @@ bool SqlStorage::BindUser(uint64_t user, const std::string& secretHash, const st
 
 bool SqlStorage::UserName(uint64_t user, std::string* name) {
     std::vector<Row> rows;
-    if (!Exec("SELECT name FROM users WHERE id = $1", {Id(user)}, &rows) || rows.empty()) {
+    const bool read = Transaction(
+        [&] { return Exec("SELECT name FROM users WHERE id = $1", {Id(user)}, &rows); });
+    if (!read || rows.empty()) {
         return false;
     }
     *name = rows[0][0];
@@ -139,6 +192,11 @@ bool SqlStorage::UserName(uint64_t user, std::string* name) {
 }
 
 bool SqlStorage::GetStats(uint64_t user, msg::Stats* stats) {
+    // Inside a transaction, so a failing read cannot spoil the batch it joins.
+    return Transaction([&] { return ReadStats(user, stats); });
+}
+
+bool SqlStorage::ReadStats(uint64_t user, msg::Stats* stats) {
     std::vector<Row> rows;
     if (!Exec("SELECT name, is_float, int_value, float_bits FROM stats WHERE user_id = $1 "
               "ORDER BY name",
@@ -166,7 +224,9 @@ bool SqlStorage::GetStats(uint64_t user, msg::Stats* stats) {
     return true;
 }
 
-bool SqlStorage::StoreStats(uint64_t user, const msg::Stats& changes, int64_t now) {
+bool SqlStorage::StoreStats(uint64_t user, const msg::Stats& changes, int64_t now,
+                            int32_t* result) {
+    *result = msg::kOk;
     return Transaction([&] {
         for (const msg::Stat& stat : changes.stats) {
             if (!Exec("INSERT INTO stats (user_id, name, is_float, int_value, float_bits) "
@@ -175,7 +235,7 @@ bool SqlStorage::StoreStats(uint64_t user, const msg::Stats& changes, int64_t no
                       "float_bits = excluded.float_bits",
                       {Id(user), Param::Str(stat.name), Param::Int(stat.isFloat ? 1 : 0),
                        Param::Int(stat.intValue), Param::Int(stat.floatBits)})) {
-                return false;
+                return Change::kFailed;
             }
         }
         for (const msg::Achievement& achievement : changes.achievements) {
@@ -183,15 +243,26 @@ bool SqlStorage::StoreStats(uint64_t user, const msg::Stats& changes, int64_t no
                 !Exec("INSERT INTO achievements (user_id, name, unlock_time) VALUES ($1, $2, $3) "
                       "ON CONFLICT (user_id, name) DO NOTHING",
                       {Id(user), Param::Str(achievement.name), Param::Int(now)})) {
-                return false;
+                return Change::kFailed;
             }
             if (!achievement.achieved &&
                 !Exec("DELETE FROM achievements WHERE user_id = $1 AND name = $2",
                       {Id(user), Param::Str(achievement.name)})) {
-                return false;
+                return Change::kFailed;
             }
         }
-        return true;
+        // Counted after the writes: a change that only updates stats already there always fits.
+        size_t stats = 0;
+        size_t achievements = 0;
+        if (!Count("SELECT COUNT(*) FROM stats WHERE user_id = $1", user, &stats) ||
+            !Count("SELECT COUNT(*) FROM achievements WHERE user_id = $1", user, &achievements)) {
+            return Change::kFailed;
+        }
+        if (stats > mLimits.maxStatsPerUser || achievements > mLimits.maxAchievementsPerUser) {
+            *result = msg::kLimitExceeded;
+            return Change::kUndo;
+        }
+        return Change::kKeep;
     });
 }
 
@@ -216,28 +287,43 @@ bool SqlStorage::BoardInfo(uint64_t board, msg::Leaderboard* info) {
     return true;
 }
 
-bool SqlStorage::FindLeaderboard(const msg::FindLeaderboard& request, msg::Leaderboard* board) {
+bool SqlStorage::FindLeaderboard(uint64_t creator, const msg::FindLeaderboard& request,
+                                 msg::Leaderboard* board) {
     return Transaction([&] {
         std::vector<Row> rows;
         if (!Exec("SELECT id FROM leaderboards WHERE name = $1", {Param::Str(request.name)},
                   &rows)) {
-            return false;
+            return Change::kFailed;
         }
         if (rows.empty()) {
             board->board = 0;
             board->name = request.name;
             if (!request.create) {
-                return true;
+                return Change::kKeep;
+            }
+            size_t mine = 0;
+            size_t all = 0;
+            if (!Count("SELECT COUNT(*) FROM leaderboard_creators WHERE user_id = $1", creator,
+                       &mine) ||
+                !Exec("SELECT COUNT(*) FROM leaderboards", {}, &rows) || rows.empty()) {
+                return Change::kFailed;
+            }
+            all = static_cast<size_t>(Number(rows[0][0]));
+            if (mine >= mLimits.maxLeaderboardsPerUser || all >= mLimits.maxLeaderboards) {
+                board->result = msg::kLimitExceeded;
+                return Change::kUndo;
             }
             if (!Exec("SELECT COALESCE(MAX(id), 0) + 1 FROM leaderboards", {}, &rows) ||
                 !Exec("INSERT INTO leaderboards (id, name, sort_method, display_type) "
                       "VALUES ($1, $2, $3, $4)",
                       {Param::Int(Number(rows[0][0])), Param::Str(request.name),
-                       Param::Int(request.sortMethod), Param::Int(request.displayType)})) {
-                return false;
+                       Param::Int(request.sortMethod), Param::Int(request.displayType)}) ||
+                !Exec("INSERT INTO leaderboard_creators (board_id, user_id) VALUES ($1, $2)",
+                      {Param::Int(Number(rows[0][0])), Id(creator)})) {
+                return Change::kFailed;
             }
         }
-        return BoardInfo(IdOf(rows[0][0]), board);
+        return BoardInfo(IdOf(rows[0][0]), board) ? Change::kKeep : Change::kFailed;
     });
 }
 
@@ -304,6 +390,11 @@ bool SqlStorage::UploadScore(uint64_t user, const msg::UploadScore& upload, int6
 
 bool SqlStorage::DownloadScores(uint64_t user, const msg::DownloadScores& request,
                                 const std::vector<uint64_t>& friends, msg::Scores* scores) {
+    return Transaction([&] { return ReadScores(user, request, friends, scores); });
+}
+
+bool SqlStorage::ReadScores(uint64_t user, const msg::DownloadScores& request,
+                            const std::vector<uint64_t>& friends, msg::Scores* scores) {
     constexpr int32_t kGlobal = 0;
     constexpr int32_t kAroundUser = 1;
     constexpr int64_t kMostEntries = 1000;
@@ -368,19 +459,42 @@ bool SqlStorage::DownloadScores(uint64_t user, const msg::DownloadScores& reques
     return true;
 }
 
-bool SqlStorage::AddPlayedWith(uint64_t user, uint64_t other, int64_t now) {
+bool SqlStorage::AddPlayedWith(uint64_t user, uint64_t other, int64_t now, int32_t* result) {
+    *result = msg::kOk;
     return Transaction([&] {
+        size_t known = 0;
+        if (!Count("SELECT COUNT(*) FROM users WHERE id = $1", other, &known)) {
+            return Change::kFailed;
+        }
+        if (known == 0) {
+            *result = msg::kNotFound;
+            return Change::kUndo;
+        }
+        if (!Exec("INSERT INTO played_with (user_id, other_id, last_time) VALUES ($1, $2, $3) "
+                  "ON CONFLICT (user_id, other_id) DO UPDATE SET last_time = excluded.last_time",
+                  {Id(user), Id(other), Param::Int(now)})) {
+            return Change::kFailed;
+        }
+        // The oldest rows beyond the limit give way; the newest stays whatever the clock says.
         return Exec(
-            "INSERT INTO played_with (user_id, other_id, last_time) VALUES ($1, $2, $3) "
-            "ON CONFLICT (user_id, other_id) DO UPDATE SET last_time = excluded.last_time",
-            {Id(user), Id(other), Param::Int(now)});
+                   "DELETE FROM played_with WHERE user_id = $1 AND other_id <> $2 AND other_id "
+                   "NOT IN (SELECT other_id FROM played_with WHERE user_id = $1 "
+                   "ORDER BY last_time DESC, other_id DESC LIMIT $3)",
+                   {Id(user), Id(other),
+                    Param::Int(static_cast<int64_t>(mLimits.maxPlayedWithPerUser))})
+                   ? Change::kKeep
+                   : Change::kFailed;
     });
 }
 
 bool SqlStorage::PlayedWith(uint64_t user, std::vector<uint64_t>* others) {
     std::vector<Row> rows;
-    if (!Exec("SELECT other_id FROM played_with WHERE user_id = $1 ORDER BY other_id", {Id(user)},
-              &rows)) {
+    if (!Transaction([&] {
+            return Exec(
+                "SELECT other_id FROM played_with WHERE user_id = $1 "
+                "ORDER BY last_time DESC, other_id DESC",
+                {Id(user)}, &rows);
+        })) {
         return false;
     }
     others->clear();

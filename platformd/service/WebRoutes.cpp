@@ -2,14 +2,11 @@
 
 #include <sys/stat.h>
 
-#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
-
-#include "platformd/service/Storage.h"
 
 namespace {
 
@@ -96,7 +93,8 @@ WebAnswer WebRoutes::File(const std::string& relative, const char* contentType) 
 }
 
 WebAnswer WebRoutes::Answer(const std::string& method, const std::string& target,
-                            const std::string& body) const {
+                            const std::string& body, std::string* event) const {
+    event->clear();
     // The query part chooses nothing here.
     const std::string path = target.substr(0, target.find('?'));
     const std::string prefix = "/v1/";
@@ -139,14 +137,12 @@ WebAnswer WebRoutes::Answer(const std::string& method, const std::string& target
         if (body.size() > mMaxEventBytes) {
             return Plain(413, "event too large");
         }
-        const nlohmann::json event = nlohmann::json::parse(body, nullptr, false);
-        if (event.is_discarded() || !event.is_object()) {
+        const nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
+        if (parsed.is_discarded() || !parsed.is_object()) {
             return Plain(400, "an event is a JSON object");
         }
         // Stored as the service re-wrote it: valid JSON, whatever bytes came.
-        if (!mStorage->AddEvent(0, event.dump(), static_cast<int64_t>(std::time(nullptr)))) {
-            return Plain(500, "cannot store the event");
-        }
+        *event = parsed.dump();
         return {200, "application/json", "{}"};
     }
     return Plain(404, "not found");

@@ -3,15 +3,13 @@
 // of a locale and platform ("/v1/news/<locale>/<platform>", the file
 // <news>/<locale>/<platform>.json) and the news pictures ("/v1/newsfeed/<path>", files under
 // <news>/newsfeed); analytics events
-// ("POST /v1/gamesight/event", a JSON body stored as it came). Names from the request only ever
-// pick files through a checked path: plain name segments, no "..", nothing outside the news folder.
-// While the news folder holds the marker file ".updating" (a deployment replacing its files), news
-// and pictures answer 503; a path that is not a regular file answers 500.
+// ("POST /v1/gamesight/event", a JSON body handed to the caller to store). Names from the request
+// only ever pick files through a checked path: plain name segments, no "..", nothing outside the
+// news folder. While the news folder holds the marker file ".updating" (a deployment replacing its
+// files), news and pictures answer 503; a path that is not a regular file answers 500.
 
 #include <cstddef>
 #include <string>
-
-class Storage;
 
 struct WebAnswer {
     int status = 200;
@@ -24,17 +22,18 @@ public:
     static constexpr const char* kVersion = "1.0.0";
     static constexpr const char* kUpdatingMarker = ".updating";
 
-    // `newsDir` "" serves no news (404). `storage` keeps the events.
-    WebRoutes(std::string newsDir, Storage* storage, size_t maxEventBytes)
-        : mNewsDir(std::move(newsDir)), mStorage(storage), mMaxEventBytes(maxEventBytes) {}
+    // `newsDir` "" serves no news (404).
+    WebRoutes(std::string newsDir, size_t maxEventBytes)
+        : mNewsDir(std::move(newsDir)), mMaxEventBytes(maxEventBytes) {}
 
-    WebAnswer Answer(const std::string& method, const std::string& target,
-                     const std::string& body) const;
+    // For a valid event, `*event` is what to store (the answer holds until it is stored);
+    // otherwise it is left empty.
+    WebAnswer Answer(const std::string& method, const std::string& target, const std::string& body,
+                     std::string* event) const;
 
 private:
     WebAnswer File(const std::string& relative, const char* contentType) const;
 
     std::string mNewsDir;
-    Storage* mStorage;
     size_t mMaxEventBytes;
 };

@@ -63,6 +63,7 @@ enum Result : int32_t {
     kInvalidParam = 8,
     kNotFound = 9,
     kAccessDenied = 15,
+    kServiceUnavailable = 20,  // the service's database cannot be reached; try again later
     kLimitExceeded = 25,
 };
 

@@ -139,12 +139,12 @@ TEST(Persistence, PostgresRunsTheSameStatements) {
     // Ids above the signed half keep their bits; ranks follow the sort order; friends rank too.
     const uint64_t big = 0x0110000100000009ull;
     Storage::Bind bind = Storage::Bind::kRefused;
-    ASSERT_TRUE(storage->BindUser(big, "hash-a", "Ann", 1, &bind));
+    ASSERT_TRUE(storage->BindUser(big, "hash-a", "Ann", 1, true, &bind));
     EXPECT_EQ(bind, Storage::Bind::kNew);
-    ASSERT_TRUE(storage->BindUser(big, "hash-b", "Eve", 2, &bind));
+    ASSERT_TRUE(storage->BindUser(big, "hash-b", "Eve", 2, true, &bind));
     EXPECT_EQ(bind, Storage::Bind::kRefused);
     msg::Leaderboard board;
-    ASSERT_TRUE(storage->FindLeaderboard({"Fastest", true, 1, 3}, &board));
+    ASSERT_TRUE(storage->FindLeaderboard(1, {"Fastest", true, 1, 3}, &board));
     ASSERT_NE(board.board, 0u);
     msg::ScoreUploaded uploaded;
     for (const auto& [user, score] :
@@ -159,7 +159,10 @@ TEST(Persistence, PostgresRunsTheSameStatements) {
     EXPECT_EQ(scores.entries[0].user, 2u);
     EXPECT_EQ(scores.entries[1].user, big);
     EXPECT_EQ(scores.entries[1].details, std::vector<int32_t>{40});
-    ASSERT_TRUE(storage->AddPlayedWith(big, 3, 5));
+    int32_t added = 0;
+    ASSERT_TRUE(storage->BindUser(3, "hash-c", "Cid", 3, true, &bind));
+    ASSERT_TRUE(storage->AddPlayedWith(big, 3, 5, &added));
+    EXPECT_EQ(added, msg::kOk);
     std::vector<uint64_t> friends;
     ASSERT_TRUE(storage->PlayedWith(big, &friends));
     friends.push_back(big);

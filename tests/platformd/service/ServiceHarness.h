@@ -116,9 +116,11 @@ public:
     // Makes the store of each (re)start; null: SQLite in the data folder.
     using StorageMaker = std::function<std::unique_ptr<Storage>()>;
 
+    // `clockMs`: the rate limits' clock (a steady clock when null).
     explicit ServiceHarness(ServiceLimits limits = {}, std::string dir = "",
-                            StorageMaker makeStorage = nullptr)
-        : mMakeStorage(std::move(makeStorage)) {
+                            StorageMaker makeStorage = nullptr,
+                            std::function<int64_t()> clockMs = nullptr)
+        : mMakeStorage(std::move(makeStorage)), mClockMs(std::move(clockMs)) {
         mDataDir = dir.empty() ? mDir.path() : dir;
         Start(limits);
     }
@@ -140,6 +142,7 @@ public:
         options.limits = limits;
         options.httpPort = mHttpPort;
         options.newsDir = NewsDir();
+        options.clockMs = mClockMs;
         mService = std::make_unique<PlatformService>(options, std::move(storage));
         ASSERT_TRUE(mService->Start(&error)) << error;
         mPort = mService->Port();
@@ -185,6 +188,7 @@ public:
 private:
     TempDir mDir;
     StorageMaker mMakeStorage;
+    std::function<int64_t()> mClockMs;
     std::string mDataDir;
     uint16_t mPort = 0;
     uint16_t mHttpPort = 0;

@@ -43,11 +43,11 @@ TEST(SqlStorage, ASecretBindsItsIdOnce) {
     TempDir dir;
     auto storage = Open(dir);
     Storage::Bind outcome = Storage::Bind::kRefused;
-    ASSERT_TRUE(storage->BindUser(5, "hash-a", "Ann", 1, &outcome));
+    ASSERT_TRUE(storage->BindUser(5, "hash-a", "Ann", 1, true, &outcome));
     EXPECT_EQ(outcome, Storage::Bind::kNew);
-    ASSERT_TRUE(storage->BindUser(5, "hash-a", "Annie", 2, &outcome));
+    ASSERT_TRUE(storage->BindUser(5, "hash-a", "Annie", 2, true, &outcome));
     EXPECT_EQ(outcome, Storage::Bind::kMatch);
-    ASSERT_TRUE(storage->BindUser(5, "hash-b", "Mallory", 3, &outcome));
+    ASSERT_TRUE(storage->BindUser(5, "hash-b", "Mallory", 3, true, &outcome));
     EXPECT_EQ(outcome, Storage::Bind::kRefused);
     std::string name;
     ASSERT_TRUE(storage->UserName(5, &name));
@@ -67,10 +67,12 @@ TEST(SqlStorage, StatsAndScoresSurviveReopening) {
         ratio.floatBits = 0x3F400000;  // 0.75
         changes.stats.push_back(ratio);
         changes.achievements = {{"ACH_FIRST_WIN", true, 0}};
-        ASSERT_TRUE(storage->StoreStats(bigId, changes, 50));
+        int32_t stored = 0;
+        ASSERT_TRUE(storage->StoreStats(bigId, changes, 50, &stored));
+        EXPECT_EQ(stored, msg::kOk);
         msg::FindLeaderboard find{"Wins", true, 2, 1};
         msg::Leaderboard board;
-        ASSERT_TRUE(storage->FindLeaderboard(find, &board));
+        ASSERT_TRUE(storage->FindLeaderboard(1, find, &board));
         ASSERT_NE(board.board, 0u);
         EXPECT_EQ(Upload(storage.get(), board.board, bigId, 1, 42), 1);
     }
@@ -86,7 +88,7 @@ TEST(SqlStorage, StatsAndScoresSurviveReopening) {
     ASSERT_EQ(stats.achievements.size(), 1u);
     EXPECT_EQ(stats.achievements[0].unlockTime, 50u);
     msg::Leaderboard board;
-    ASSERT_TRUE(storage->FindLeaderboard({"Wins", false, 0, 0}, &board));
+    ASSERT_TRUE(storage->FindLeaderboard(1, {"Wins", false, 0, 0}, &board));
     EXPECT_EQ(board.entryCount, 1);
     msg::Scores scores;
     ASSERT_TRUE(storage->DownloadScores(bigId, {board.board, 0, 1, 10}, {}, &scores));
@@ -101,10 +103,10 @@ TEST(SqlStorage, LeaderboardsKeepTheBestAndRankBySortOrder) {
     auto storage = Open(dir);
     msg::Leaderboard most;
     msg::Leaderboard fastest;
-    ASSERT_TRUE(storage->FindLeaderboard({"Most", true, 2, 1}, &most));
-    ASSERT_TRUE(storage->FindLeaderboard({"Fastest", true, 1, 3}, &fastest));
+    ASSERT_TRUE(storage->FindLeaderboard(1, {"Most", true, 2, 1}, &most));
+    ASSERT_TRUE(storage->FindLeaderboard(1, {"Fastest", true, 1, 3}, &fastest));
     msg::Leaderboard missing;
-    ASSERT_TRUE(storage->FindLeaderboard({"Nope", false, 0, 0}, &missing));
+    ASSERT_TRUE(storage->FindLeaderboard(1, {"Nope", false, 0, 0}, &missing));
     EXPECT_EQ(missing.board, 0u);
 
     for (uint64_t user = 1; user <= 5; ++user) {

@@ -16,7 +16,8 @@ TEST(WebRoutes, NewsFilesBusyMarkerAndUnreadablePaths) {
     news.write("fr/STEAM_LINUX.json", "");
     ASSERT_EQ(mkdir(news.file("de").c_str(), 0700), 0);
     ASSERT_EQ(mkdir(news.file("de/STEAM_LINUX.json").c_str(), 0700), 0);
-    const WebRoutes routes(news.path(), nullptr, 1024);
+    const WebRoutes routes(news.path(), 1024);
+    std::string event;
     struct Case {
         const char* target;
         int status;
@@ -32,7 +33,7 @@ TEST(WebRoutes, NewsFilesBusyMarkerAndUnreadablePaths) {
         {"/v1/newsfeed/textures/banner/a.dds", 200, "DDS "},
     };
     for (const Case& c : cases) {
-        const WebAnswer answer = routes.Answer("GET", c.target, "");
+        const WebAnswer answer = routes.Answer("GET", c.target, "", &event);
         EXPECT_EQ(answer.status, c.status) << c.target;
         if (c.body != nullptr) {
             EXPECT_EQ(answer.body, c.body) << c.target;
@@ -41,8 +42,9 @@ TEST(WebRoutes, NewsFilesBusyMarkerAndUnreadablePaths) {
     news.write(WebRoutes::kUpdatingMarker, "");
     for (const Case& c : cases) {
         if (c.status == 200) {
-            EXPECT_EQ(routes.Answer("GET", c.target, "").status, 503) << c.target;
+            EXPECT_EQ(routes.Answer("GET", c.target, "", &event).status, 503) << c.target;
         }
     }
-    EXPECT_EQ(routes.Answer("GET", "/v1/version", "").status, 200) << "the version still answers";
+    EXPECT_EQ(routes.Answer("GET", "/v1/version", "", &event).status, 200)
+        << "the version still answers";
 }

@@ -42,8 +42,16 @@ public:
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
+            // Tests seat many players at once, all from loopback: one address, many new ids. A
+            // test's game may wait its turn (on a pipe, say) for longer than a player would: its
+            // connection, signed in or not yet, is kept meanwhile. And it may search as fast as
+            // answers come back while another game sets up, then join: no rate refuses that.
             execl(binary.c_str(), binary.c_str(), "--listen", "127.0.0.1:0", "--http", "off",
-                  "--data", mData.path().c_str(), static_cast<char*>(nullptr));
+                  "--data", mData.path().c_str(), "--limit",
+                  "new-users-per-address-per-minute=100000", "--limit",
+                  "sign-ins-per-address-per-minute=100000", "--limit", "sign-in-timeout-ms=3600000",
+                  "--limit", "idle-timeout-ms=3600000", "--limit", "requests-per-second=1000000",
+                  "--limit", "request-burst=1000000", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(out[1]);
