@@ -161,9 +161,9 @@ TEST(Label, ReportsGlyphsDrawnAsAStandInAndTheBoxItsTextCovers) {
     };
     const Case cases[] = {
         {"ab", 0, 0, {}},
-        {"a?b", 1, 1, {}},                // a real question mark is no stand-in
-        {"axb", 2, 2, {'x'}},             // no glyph for x
-        {"a\xE3\x81\x82 w", 0, 2, {0x3042}},  // nor for a Japanese character
+        {"a?b", 1, 1, {}},                              // a real question mark is no stand-in
+        {"axb", 2, 2, {'x'}},                           // no glyph for x
+        {"a\xE3\x81\x82 w", 0, 2, {0x3042}},            // nor for a Japanese character
         {"\\z{BTNA}{BTNZ}", 1, 0, {'z', 0x42544E5Au}},  // escaped code, unknown image tag
     };
     for (const Case& c : cases) {
