@@ -200,7 +200,7 @@ TEST_P(LanguageSweepRoadGL, EveryScreenHasEveryGlyphAndKeepsItsTextInItsPanel) {
     Check(&road, "charselect-fighter");
     road.Press(kLeft, 30);
     road.Press(kJab, 40);
-    Check(&road, "charselect-colour");
+    Check(&road, "charselect-stage");
     // The stage, then the fight's loading: accept until the fight comes.
     for (int i = 0; i < 20 && scene->mSceneState != Scene::SCENE_FIGHT; ++i) {
         road.Press(kJab, 1);
