@@ -124,6 +124,10 @@ public:
     bool mRotateBackups = false;
     // This process holds the save folder's lock (set by Initialize).
     bool mFolderLocked = true;
+    // Set by a caller that loads several saves and tells a first start once for all: Load then
+    // logs its "started a new save" line and keeps it in mNewSaveNote instead of printing it.
+    bool mHoldNewSaveNote = false;
+    std::string mNewSaveNote;
 
 private:
     enum class Outcome {

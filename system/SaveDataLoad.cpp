@@ -242,6 +242,7 @@ SaveData::Outcome SaveData::RecoverDamagedFile(const uint8_t* cloud, int32_t clo
 void SaveData::Load() {
     ZOutputFunc("ATTEMPTING TO LOAD SAVEDATA!\n");
     mLoaded = false;
+    mNewSaveNote.clear();
     std::vector<uint8_t> cloud(STHelpers::kSaveBufferBytes);
     int32_t cloudLength = 0;
     const int64_t cloudTime = CloudLoad(cloud.data(), &cloudLength);
@@ -346,7 +347,11 @@ void SaveData::Load() {
         return;
     }
     if (LoadSaveGameFromFile(std::move(local))) {
-        if (localIsNew && !haveCloud) {
+        if (localIsNew && !haveCloud && mHoldNewSaveNote) {
+            mNewSaveNote = std::string("Save file ") + path +
+                           " is missing and nothing else loads; started a new save";
+            gLogManager.Log("%s", mNewSaveNote.c_str());
+        } else if (localIsNew && !haveCloud) {
             ReportLoad("Save file %s is missing and nothing else loads; started a new save", path);
         }
         FinishLoad(rotateAtEntry, backupName);

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "include_Z/Modes/TrophyManager.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/ButtonConfigSaveData.h"
 #include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
+#include "system/LogManager.h"
 #include "system/PermissionMgr.h"
 #include "system/RemoteStorageFile.h"
 #include "system/SaveData.h"
@@ -82,14 +84,29 @@ void SystemHelper::SetUpSaveData() {
     theSaveData.SetSaveEnabled(true);
     theSaveData.mBugHelpEnabled = true;
     theSaveData.mRotateBackups = true;
-    theSaveData.Initialize();
-    theSaveData.Load();
-    theVideoSettingsSaveData.SetSaveEnabled(true);
-    theVideoSettingsSaveData.Initialize();
-    theVideoSettingsSaveData.Load();
-    theButtonConfigSaveData.SetSaveEnabled(true);
-    theButtonConfigSaveData.Initialize();
-    theButtonConfigSaveData.Load();
+    SaveData* const saves[] = {&theSaveData, &theVideoSettingsSaveData, &theButtonConfigSaveData};
+    // A first start finds none of the three files: one line says so, not three "missing" ones.
+    bool allNew = true;
+    for (SaveData* save : saves) {
+        save->SetSaveEnabled(true);
+        save->Initialize();
+        save->mHoldNewSaveNote = true;
+        save->Load();
+        save->mHoldNewSaveNote = false;
+        allNew = allNew && !save->mNewSaveNote.empty();
+    }
+    if (allNew) {
+        const std::string line =
+            "First start: started new saves in " + theSaveData.GetSaveDirPath();
+        std::fprintf(stderr, "%s\n", line.c_str());
+        gLogManager.Log("%s", line.c_str());
+        return;
+    }
+    for (const SaveData* save : saves) {
+        if (!save->mNewSaveNote.empty()) {
+            std::fprintf(stderr, "%s\n", save->mNewSaveNote.c_str());
+        }
+    }
 }
 
 void SystemHelper::SetInvite(uint64_t lobby) {

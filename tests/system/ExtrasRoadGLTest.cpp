@@ -19,6 +19,9 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "tests/ui/views/ScreenGLSupport.h"
+#include "ui/runtime/Label.h"
+#include "ui/runtime/Scene.h"
+#include "ui/runtime/View.h"
 #include "ui/views/MainMenuCarousel.h"
 #include "ui/views/MainMenuSubscreen.h"
 #include "ui/views/UIGalleryHandler.h"
@@ -54,6 +57,16 @@ void ToExtras(GameRoad& road, int down) {
         road.Press(kDown);
         road.Frames(20);
     }
+}
+
+// The text the main menu's carousel slot shows now.
+std::string CarouselText(GameRoad* road, int slot) {
+    Dodov::Scene* scene = road->UI().GetActiveScene("Main.gbs");
+    Dodov::View* view = scene != nullptr ? scene->GetView("MainMenu_New") : nullptr;
+    const auto* label = view != nullptr ? dynamic_cast<const Dodov::Label*>(view->GetControl(
+                                              ("MenuItem" + std::to_string(slot)).c_str()))
+                                        : nullptr;
+    return label != nullptr ? label->GetText().CStr() : "<no label>";
 }
 
 TEST(ExtrasRoadGL, TitleToTheGalleryAndToTheCredits) {
@@ -95,13 +108,17 @@ TEST(ExtrasRoadGL, TitleToTheGalleryAndToTheCredits) {
     EXPECT_GT(Near(grid, 950, 130, 1134, 140, 0xE8E4DCu), 500);
     EXPECT_GT(Near(grid, 40, 280, 110, 440, 0x8A2A2Au), 500);
 
-    // Medium kick leaves through the posters; the menu comes back.
+    // Medium kick leaves through the posters; the menu comes back with its carousel labelled
+    // behind the extras sub-screen.
     road.Press(kMediumKick);
     road.Frames(90);
     EXPECT_EQ(road.Stack().find("ArtGallery"), std::string::npos) << road.Stack();
     ASSERT_NE(road.Menu(), nullptr);
     EXPECT_EQ(GameState::pScene->mSceneState, Scene::SCENE_MAIN_MENU);
     road.Frames(90);
+    EXPECT_EQ(CarouselText(&road, MainMenuCarousel::kActiveSlot), "Extras");
+    EXPECT_EQ(CarouselText(&road, MainMenuCarousel::kActiveSlot + 1), "Single Player");
+    WritePng(TestOutputPath("px-mainmenu-after-gallery"), ReadWindowPixels(0, 0, 1280, 720));
 
     // Extras again, its second entry: the credits.
     ToExtras(road, 1);

@@ -340,6 +340,38 @@ TEST_F(SaveDataTest, BlankBuildIsRepairedInMemoryOnly) {
     EXPECT_EQ(Decode(Read(MainPath())).at("BUILD"), SaveData::kBuildTag);
 }
 
+TEST_F(SaveDataTest, AHeldNewSaveLineIsKeptOnlyWhenTheSaveReallyStartsNew) {
+    PlatformTest::SetCloudEnabledForAccount(false);
+    ClearSaves();
+    Scene scene;
+    struct Case {
+        const char* what;
+        bool hold;
+        bool expectNote;
+    };
+    // First start held, then a start that finds the file, then a first start not held.
+    const Case cases[] = {{"first start, held", true, true},
+                          {"file present, held", true, false},
+                          {"first start, not held", false, false}};
+    for (const Case& c : cases) {
+        if (std::string(c.what).rfind("first start", 0) == 0) {
+            ClearSaves();
+        }
+        SaveData save;
+        save.mHoldNewSaveNote = c.hold;
+        save.mNewSaveNote = "left from before";
+        StartWithScene(&save, &scene, true);
+        EXPECT_TRUE(save.mLoaded) << c.what;
+        if (c.expectNote) {
+            EXPECT_NE(save.mNewSaveNote.find(MainPath() + " is missing"), std::string::npos)
+                << c.what << ": " << save.mNewSaveNote;
+        } else {
+            EXPECT_EQ(save.mNewSaveNote, "") << c.what;
+        }
+        EXPECT_TRUE(Exists(MainPath())) << c.what;
+    }
+}
+
 TEST_F(SaveDataTest, FirstRunWithoutASceneWritesNothing) {
     SaveData save;
     Start(&save, true);

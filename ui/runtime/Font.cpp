@@ -147,8 +147,12 @@ const GlyphData* Font::FindGlyph(uint32_t code, bool image) const {
     return nullptr;
 }
 
-void GetGlyphData(const Font& font, Array<const GlyphData*>& out, const UTF8String& text,
-                  bool raw) {
+namespace {
+
+// The lookup behind GetGlyphData; the codes drawn with a stand-in go to `missing` when given
+// (image tags as their packed tag).
+void LookUpGlyphs(const Font& font, Array<const GlyphData*>& out, const UTF8String& text, bool raw,
+                  Array<unsigned>* missing) {
     Array<unsigned> codes;
     text.GetUnicodeChars(codes);
     bool escape = false;
@@ -161,6 +165,9 @@ void GetGlyphData(const Font& font, Array<const GlyphData*>& out, const UTF8Stri
         if (escape) {
             escape = false;
             glyph = font.FindGlyph(code, false);
+            if (glyph == nullptr && missing != nullptr) {
+                missing->Add(code);
+            }
         } else if (code == '\\') {
             escape = true;
             continue;
@@ -184,10 +191,16 @@ void GetGlyphData(const Font& font, Array<const GlyphData*>& out, const UTF8Stri
             }
             glyph = font.FindGlyph(tag, true);
             if (glyph == nullptr) {
+                if (missing != nullptr) {
+                    missing->Add(tag);
+                }
                 glyph = font.FindGlyph(kImageQuestionTag, true);
             }
         } else {
             glyph = font.FindGlyph(code, false);
+            if (glyph == nullptr && missing != nullptr) {
+                missing->Add(code);
+            }
         }
         if (glyph == nullptr) {
             glyph = font.FindGlyph('?', false);
@@ -197,6 +210,20 @@ void GetGlyphData(const Font& font, Array<const GlyphData*>& out, const UTF8Stri
         }
     }
     codes.Release();
+}
+
+}  // namespace
+
+void GetGlyphData(const Font& font, Array<const GlyphData*>& out, const UTF8String& text,
+                  bool raw) {
+    LookUpGlyphs(font, out, text, raw, nullptr);
+}
+
+void FindMissingGlyphs(const Font& font, const UTF8String& text, bool raw,
+                       Array<unsigned>* missing) {
+    Array<const GlyphData*> glyphs;
+    LookUpGlyphs(font, glyphs, text, raw, missing);
+    glyphs.Release();
 }
 
 int GetFirstWordLength(const Array<const GlyphData*>& glyphs, int start, bool japanese) {
@@ -445,6 +472,49 @@ int Font::PrepareFontLineTwo(const UTF8String& text, FontString& out, float widt
     return last ? 2 : 1;
 }
 
+float Font::TextTop(const FontString& text, VertAlignment vert, float y) {
+    return vert == VERT_CENTER   ? y + (text.height - text.textHeight) * 0.5f
+           : vert == VERT_BOTTOM ? y + text.height - text.textHeight
+                                 : y;
+}
+
+float Font::LineLeft(const FontString& text, const CharLine& line, HoriAlignment hori, float x) {
+    int32_t lo = 0;
+    int32_t hi = 0;
+    for (const GlyphPlacement& p : line.placements) {
+        lo = std::min(lo, p.left);
+        hi = std::max(hi, p.right);
+    }
+    const float lineWidth = static_cast<float>(int64_t{hi} - lo) * text.scaleX;
+    return hori == HORI_CENTER  ? x + (text.width - lineWidth) * 0.5f
+           : hori == HORI_RIGHT ? x + text.width - lineWidth
+                                : x;
+}
+
+bool Font::GetDrawnBounds(const FontString& text, HoriAlignment hori, VertAlignment vert,
+                          float* left, float* top, float* right, float* bottom) {
+    const float startY = TextTop(text, vert, 0.0f);
+    bool any = false;
+    for (const CharLine& line : text.lines) {
+        const float startX = LineLeft(text, line, hori, 0.0f);
+        for (const GlyphPlacement& p : line.placements) {
+            if (p.right <= p.left || p.bottom <= p.top) {
+                continue;  // line breaks and spaces cover nothing
+            }
+            const float l = startX + static_cast<float>(p.left) * text.scaleX;
+            const float r = startX + static_cast<float>(p.right) * text.scaleX;
+            const float t = startY + static_cast<float>(p.top) * text.scaleY;
+            const float b = startY + static_cast<float>(p.bottom) * text.scaleY;
+            *left = any ? std::min(*left, l) : l;
+            *right = any ? std::max(*right, r) : r;
+            *top = any ? std::min(*top, t) : t;
+            *bottom = any ? std::max(*bottom, b) : b;
+            any = true;
+        }
+    }
+    return any;
+}
+
 void Font::Draw(Graphics* graphics, const FontString& text, float x, float y, HoriAlignment hori,
                 VertAlignment vert, unsigned color, const VectorMath::Vector2& pivot,
                 float rotation, float skew, int dropShadow, int maskID, int firstChar,
@@ -480,9 +550,7 @@ void Font::Draw(Graphics* graphics, const FontString& text, float x, float y, Ho
     const float tw = static_cast<float>(mData->textureWidth);
     const float th = static_cast<float>(mData->textureHeight);
     const int first = std::max(firstChar, 0);
-    const float startY = vert == VERT_CENTER   ? y + (text.height - text.textHeight) * 0.5f
-                         : vert == VERT_BOTTOM ? y + text.height - text.textHeight
-                                               : y;
+    const float startY = TextTop(text, vert, y);
 
     // Every shadow copy of the whole text goes under every glyph.
     for (int c = 0; c < numCopies; ++c) {
@@ -491,16 +559,7 @@ void Font::Draw(Graphics* graphics, const FontString& text, float x, float y, Ho
         const float oy = y + copy.dy;
         int k = 0;
         for (const CharLine& line : text.lines) {
-            int32_t lo = 0;
-            int32_t hi = 0;
-            for (const GlyphPlacement& p : line.placements) {
-                lo = std::min(lo, p.left);
-                hi = std::max(hi, p.right);
-            }
-            const float lineWidth = static_cast<float>(int64_t{hi} - lo) * text.scaleX;
-            const float startX = hori == HORI_CENTER  ? x + (text.width - lineWidth) * 0.5f
-                                 : hori == HORI_RIGHT ? x + text.width - lineWidth
-                                                      : x;
+            const float startX = LineLeft(text, line, hori, x);
             for (const GlyphPlacement& p : line.placements) {
                 const int index = k++;
                 if (index < first || (endChar >= 0 && index >= endChar)) {

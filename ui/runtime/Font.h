@@ -111,12 +111,22 @@ public:
               int tracking, float skew, unsigned textFit, int dropShadow, int maskID, int firstChar,
               int endChar) const;
 
+    // The box the glyphs of a layout cover when Draw places it at (0, 0) with these alignments,
+    // in the drawing's units (a label's own space), skew left out; false when no glyph covers
+    // anything.
+    static bool GetDrawnBounds(const FontString& text, HoriAlignment hori, VertAlignment vert,
+                               float* left, float* top, float* right, float* bottom);
+
     // Line breaking; returns the largest right edge of any placed glyph.
     static int GetLines(const UTF8String& text, const Font& font, Array<CharLine>& lines,
                         float maxWidth, float maxHeight, float leading, int tracking,
                         unsigned textFit, bool raw);
 
 private:
+    // Where Draw starts the text's first line (top) and one line (left).
+    static float TextTop(const FontString& text, VertAlignment vert, float y);
+    static float LineLeft(const FontString& text, const CharLine& line, HoriAlignment hori,
+                          float x);
     void SetMetrics(FontString& out, float width, float height, float scaleX, float scaleY) const;
 
     const FontData* mData;
@@ -127,6 +137,10 @@ private:
 
 // Glyphs of a text by the lookup rules (escapes, tags, "?" fallbacks), appended to `out`.
 void GetGlyphData(const Font& font, Array<const GlyphData*>& out, const UTF8String& text, bool raw);
+// The codes of `text` that the font has no glyph for, in text order, appended to `missing`: what
+// GetGlyphData draws as "?" (image tags without a picture as their packed tag).
+void FindMissingGlyphs(const Font& font, const UTF8String& text, bool raw,
+                       Array<unsigned>* missing);
 // Glyphs of the unit starting at `start`; 0 past the end.
 int GetFirstWordLength(const Array<const GlyphData*>& glyphs, int start, bool japanese);
 // Width of `count` glyphs from `start` as word wrapping measures it; 0 for a range outside.

@@ -162,6 +162,22 @@ void Label::UpdateFontString(bool relayout) {
     }
 }
 
+void Label::GetMissingGlyphs(Array<unsigned>* missing) const {
+    const Font* font = CurrentFont();
+    if (font != nullptr) {
+        FindMissingGlyphs(*font, mText, mRawText, missing);
+    }
+}
+
+bool Label::GetDrawnTextBounds(float* left, float* top, float* right, float* bottom) const {
+    if (mData == nullptr || mFontString == nullptr || CurrentFont() == nullptr) {
+        return false;
+    }
+    return Font::GetDrawnBounds(*mFontString, static_cast<HoriAlignment>(Record()->horiAlignment),
+                                static_cast<VertAlignment>(Record()->vertAlignment), left, top,
+                                right, bottom);
+}
+
 void Label::DisplayPortionOfString(int start, int end) {
     mPortionStart = start;
     mPortionEnd = end;

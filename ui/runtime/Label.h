@@ -38,6 +38,10 @@ public:
     void UpdateFontString(bool relayout);
     const UTF8String& GetText() const { return mText; }
     const FontString* GetFontString() const { return mFontString; }
+    // The codes of the shown text its current font draws as "?" (see FindMissingGlyphs).
+    void GetMissingGlyphs(Array<unsigned>* missing) const;
+    // The box the drawn glyphs cover in the label's own space; false with no font or no glyph.
+    bool GetDrawnTextBounds(float* left, float* top, float* right, float* bottom) const;
     void DisplayPortionOfString(int start, int end);
     void SetAsLine();
 

@@ -248,10 +248,21 @@ void CharSelectScreenView::SyncPlayer(const CharSelectSession& session, int p) {
         SetLabel(view, "TotalPaletteLabel", std::to_string(n));
         bool buttons[6] = {};
         CharSelect::GetButtonsCorrespondingToPalette(player.colourHighlight + 1, buttons);
+        // Only the buttons that pick one of this fighter's colours are shown: six buttons for
+        // three palettes promised colours that are not there.
+        bool used[6] = {};
+        for (int palette = 1; palette <= n; ++palette) {
+            bool picks[6] = {};
+            CharSelect::GetButtonsCorrespondingToPalette(palette, picks);
+            for (int b = 0; b < 6; ++b) {
+                used[b] = used[b] || picks[b];
+            }
+        }
         for (int b = 0; b < 6; ++b) {
             SetTexture(Find(view, kIndicators[b]), std::string("Textures/Buttons/Arcade_Buttons_") +
                                                        kButtons[b] +
                                                        (buttons[b] ? "_01.png" : "_02.png"));
+            Colour(Find(view, kIndicators[b]), used[b] ? kShown : kHidden);
         }
     }
     if (Dodov::View* view = View(assist)) {

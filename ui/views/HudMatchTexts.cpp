@@ -66,8 +66,10 @@ const char* HudMatchTexts::HeaderPicture(bool perfect) {
 HudMatchTexts::WinCount HudMatchTexts::ForWinCount(bool leader, int gamesWon, bool starred,
                                                    bool tournament) {
     WinCount w;
+    // Without a win count to go with it a lone "LEADER" floated under the life bar, which
+    // already shows who leads: the panel stays blank.
     if (!(gamesWon >= 1 && !tournament)) {
-        w.text = leader ? "LEADER" : " ";
+        w.text = " ";
         return w;
     }
     w.formatted = true;

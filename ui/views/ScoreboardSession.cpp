@@ -84,7 +84,8 @@ void ScoreboardSession::Request(const UIScoreboardRequest& request, ScoreboardOu
     if (result != 0) {
         out->label = "Error Requesting Scoreboard";
         StopLoading(out);
-        out->banner = "";
+        // The list above the loader hides its label: the banner says why no rows come.
+        out->banner = "LB_UNREACHABLE";
         // The list waits, locked, for rows: an empty page lets the player leave it.
         out->rows = mList;
         ZOutputFunc("%s", failed);

@@ -288,7 +288,9 @@ void UIMainMenuHandler::OnActivateEndedActions() {
         p.carousel.SetIntroPlaying(p.resetAnim >= 0);
         p.firstActivation = false;
     } else {
-        UpdateMenu(false);
+        // The sub-screen opens again over the carousel, which keeps its labels as it does when
+        // the player opens one: blank slots stayed blank until the sub-screen was left.
+        UpdateMenu(true);
         p.resetAnim = ViewAnimations::Play(mView, "SubMenuIntro", 15, 0);
         ViewAnimations::Play(mView, "MessageShow");
         DoMenuAction("");

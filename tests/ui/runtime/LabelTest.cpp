@@ -1,8 +1,13 @@
 #include "ui/runtime/Label.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "tests/ui/runtime/TextFixture.h"
+#include "ui/runtime/Array.h"
+#include "ui/runtime/GUIVertex.h"
 
 namespace {
 
@@ -131,6 +136,66 @@ TEST(Label, CloneCopiesLookAndText) {
     EXPECT_EQ(clone->GetColor(), 0x80FFFFFFu);
     EXPECT_EQ(clone->GetDropShadow(), 2);
     EXPECT_NE(clone->GetID(), label->GetID());
+}
+
+}  // namespace
+
+namespace {
+
+const char* kMeasured = R"([
+  {"kind": "label", "name": "M", "font": "T", "text": "", "size": [400, 100],
+   "position": [30, 40]}])";
+
+// The codes a label draws as "?", and the box its glyphs cover, against what Draw emits: every
+// quad of the drawn text lies in the box and touches each of its edges.
+TEST(Label, ReportsGlyphsDrawnAsAStandInAndTheBoxItsTextCovers) {
+    uitest::TextRuntime t(kMeasured);
+    ASSERT_NE(t.view, nullptr);
+    auto* label = dynamic_cast<Dodov::Label*>(t.view->GetControl("M"));
+    ASSERT_NE(label, nullptr);
+    struct Case {
+        const char* text;
+        int hori;  // 0 left, 1 centre, 2 right
+        int vert;  // 0 top, 1 centre, 2 bottom
+        std::vector<unsigned> missing;
+    };
+    const Case cases[] = {
+        {"ab", 0, 0, {}},
+        {"a?b", 1, 1, {}},                              // a real question mark is no stand-in
+        {"axb", 2, 2, {'x'}},                           // no glyph for x
+        {"a\xE3\x81\x82 w", 0, 2, {0x3042}},            // nor for a Japanese character
+        {"\\z{BTNA}{BTNZ}", 1, 0, {'z', 0x42544E5Au}},  // escaped code, unknown image tag
+    };
+    for (const Case& c : cases) {
+        label->SetTextAlignment(static_cast<Dodov::HoriAlignment>(c.hori),
+                                static_cast<Dodov::VertAlignment>(c.vert));
+        label->SetRawText(c.text, false);
+        Dodov::Array<unsigned> missing;
+        label->GetMissingGlyphs(&missing);
+        EXPECT_EQ(std::vector<unsigned>(missing.begin(), missing.end()), c.missing) << c.text;
+
+        float left = 0, top = 0, right = 0, bottom = 0;
+        ASSERT_TRUE(label->GetDrawnTextBounds(&left, &top, &right, &bottom)) << c.text;
+        t.Draw();
+        float lo[2] = {1e9f, 1e9f};
+        float hi[2] = {-1e9f, -1e9f};
+        for (const auto& batch : t.renderer.batches) {
+            for (const Dodov::GUIVertex& v : batch.vertices) {
+                lo[0] = std::min(lo[0], v.x);
+                lo[1] = std::min(lo[1], v.y);
+                hi[0] = std::max(hi[0], v.x);
+                hi[1] = std::max(hi[1], v.y);
+            }
+        }
+        // Draw places the label at its position; the box is in the label's own space.
+        EXPECT_FLOAT_EQ(left + 30.0f, lo[0]) << c.text;
+        EXPECT_FLOAT_EQ(top + 40.0f, lo[1]) << c.text;
+        EXPECT_FLOAT_EQ(right + 30.0f, hi[0]) << c.text;
+        EXPECT_FLOAT_EQ(bottom + 40.0f, hi[1]) << c.text;
+    }
+    label->SetRawText("", false);
+    float ignored = 0;
+    EXPECT_FALSE(label->GetDrawnTextBounds(&ignored, &ignored, &ignored, &ignored));
 }
 
 }  // namespace

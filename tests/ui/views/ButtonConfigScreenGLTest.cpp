@@ -95,13 +95,14 @@ TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
         const CapturedPixels page = DrawUi(&ui);
         WritePng(TestOutputPath("buttonconfig"), page);
         // The pictures, not their names: the lit face button of "{btn3}" in the Light Punch row,
-        // the lit arm of "{du}" in the Up row, each only there in its column. The value labels
-        // are drawn in light blue, which tints the pictures.
+        // the lit arm of "{du}" in the Up row, each only there in its column (the value between
+        // the arrows, x 286 to 598). The value labels are drawn in light blue, which tints the
+        // pictures.
         const uint32_t litFaceButton = Tinted(0x40D070u, 0xB0C8E8u);
         const uint32_t litDirection = Tinted(0xFFB020u, 0xB0C8E8u);
-        EXPECT_GT(CountNear(page, 380, 502, 630, 544, litFaceButton, 3), 20);
+        EXPECT_GT(CountNear(page, 286, 502, 598, 544, litFaceButton, 3), 20);
         EXPECT_EQ(CountNear(page, 70, 326, 630, 500, litFaceButton, 3), 0);
-        EXPECT_GT(CountNear(page, 380, 326, 630, 368, litDirection, 3), 15);
+        EXPECT_GT(CountNear(page, 286, 326, 598, 368, litDirection, 3), 15);
         EXPECT_EQ(CountNear(page, 70, 502, 630, 632, litDirection, 3), 0);
         EXPECT_GT(CountColour(page, 240, 56, 1040, 112, 0xE0C040u), 50);    // the title
         EXPECT_GT(CountColour(page, 290, 136, 990, 176, 0xE0C040u), 5000);  // the marked first row

@@ -66,9 +66,9 @@ TEST(HudMatchTexts, WinCountLabels) {
         {false, 1, true, false, true, "* {1} Win *"},
         {false, 2, false, false, true, "{1} Wins"},
         {true, 3, true, false, true, "LEADER * {1} Wins *"},
-        {true, 0, false, false, false, "LEADER"},
+        {true, 0, false, false, false, " "},
         {false, 0, true, false, false, " "},
-        {true, 4, false, true, false, "LEADER"},
+        {true, 4, false, true, false, " "},
         {false, 4, true, true, false, " "},
     };
     for (const Case& c : cases) {

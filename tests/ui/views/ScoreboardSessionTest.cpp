@@ -204,12 +204,13 @@ TEST(ScoreboardSession, WithoutAServiceTheLoaderSaysSoAndNoMenuOpens) {
     EXPECT_FALSE(out.openDisplay);
     EXPECT_EQ(online.takeOvers, 0);
     EXPECT_TRUE(session.ConnectionFailed()) << "the loader itself is left with Back";
-    // A request the manager cannot serve (no board found) takes the loader and banner down.
+    // A request the manager cannot serve (no board found) takes the loader down and puts up a
+    // banner that says why, above the empty list.
     ScoreboardOutput asked;
     session.Request({2, 2, 1, 12}, &asked);
     EXPECT_EQ(asked.label, "Error Requesting Scoreboard");
     EXPECT_TRUE(asked.hideLoading);
-    EXPECT_EQ(asked.banner, "");
+    EXPECT_EQ(asked.banner, "LB_UNREACHABLE");
     EXPECT_EQ(session.GetState(), ScoreboardSession::STATE_RETRIEVING);
     // The list waiting for that page gets an empty one, so the player can leave it.
     ASSERT_TRUE(asked.rows.has_value());

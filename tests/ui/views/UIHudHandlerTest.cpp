@@ -508,9 +508,9 @@ TEST(UIHudHandler, TheTrainingPanelGrowsToItsReadingSizeAndTheHelpSceneStaysLoad
     }
     EXPECT_FLOAT_EQ(training->GetControl("P1TrainingGRP")->GetScaleFactors().x, 1.08f);
     EXPECT_FLOAT_EQ(training->GetControl("P2TrainingGRP")->GetScaleFactors().y, 1.08f);
-    // 220 wide in the scene file, 80 wider once shown.
-    EXPECT_FLOAT_EQ(training->GetControl("P1I_2_1")->GetSize().x, 300.0f);
-    EXPECT_FLOAT_EQ(training->GetControl("P2I_2_1")->GetSize().x, 300.0f);
+    // 95 wide in the scene file (right of its name), 80 wider once shown.
+    EXPECT_FLOAT_EQ(training->GetControl("P1I_2_1")->GetSize().x, 175.0f);
+    EXPECT_FLOAT_EQ(training->GetControl("P2I_2_1")->GetSize().x, 175.0f);
     // The attack data's lines reach their labels.
     screen.ui.SendMsg(MakeUIMessage<UIMSG_SET_HUD_LABEL_RAW>(UIMessagePair{"P1I_3_1", "120"}));
     EXPECT_EQ(TextOf(training, "P1I_3_1"), "120");
