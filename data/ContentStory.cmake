@@ -9,6 +9,8 @@ vt_ui_scenes(StoryHarbor StoryFoundry)
 # the foundry's themes, an opening and a loop each.
 vt_music("qz_x1_intro qz_x1_intro" "qz_x1_loop qz_x1_loop" "qz_x2_intro qz_x2_intro"
          "qz_x2_loop qz_x2_loop" "qz_x3_intro qz_x3_intro" "qz_x3_loop qz_x3_loop")
+# The credits' music: their opening and their loop, which the gallery's music menu plays too.
+vt_music("vant_end_OneMomentMore credits_intro" "qz_s3_extracredit credits_loop")
 
 # Backdrop name and its picture source.
 foreach(backdrop "harbor01 ${content_dir}/stage/harbor.pic"

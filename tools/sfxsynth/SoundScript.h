@@ -11,8 +11,9 @@
 //   NOISE start length amplitude [attack release [smooth]]
 //                                    white noise; `smooth` (0..0.99) low-passes it
 //   NOTES start step shape amplitude note...
-//                                    one note every `step` seconds: C4, F#3, Bb5 ... or '-' for a
-//                                    rest; each note fades out over its step
+//                                    one note every `step` seconds: C4, Gb3, Bb5 ... or '-' for a
+//                                    rest (a sharp is written as its flat: '#' starts a
+//                                    comment); each note fades out over its step
 //   SAMPLE start file.wav amplitude [speed [attack release]]
 //                                    a recorded sound (16-bit PCM WAV, see WavReader) played at
 //                                    `speed` times its rate (0.25..4, default 1: higher is
