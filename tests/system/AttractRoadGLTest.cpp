@@ -18,6 +18,7 @@
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
+#include "tests/system/OwnSaves.h"
 #include "ui/views/AttractShow.h"
 
 namespace {
@@ -40,6 +41,7 @@ uint64_t Fingerprint(const CapturedPixels& frame) {
 TEST(AttractRoadGL, LeftAloneTheShowPlaysOnAndTheTitleComesBack) {
     TempDir user;
     ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
+    OwnSaves saves(user.path());
     thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
     FakeFrameClock clock;
     ASSERT_TRUE(GameState::Init(""));

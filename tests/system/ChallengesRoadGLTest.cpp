@@ -22,6 +22,7 @@
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
+#include "tests/system/OwnSaves.h"
 #include "ui/views/ChallengeMenu.h"
 #include "ui/views/MainMenuCarousel.h"
 #include "ui/views/MainMenuSubscreen.h"
@@ -71,6 +72,7 @@ protected:
     }
     TempDir mUser;
     ScopedEnv mUserData{"XDG_DATA_HOME", mUser.path().c_str()};
+    OwnSaves mSaves{mUser.path()};
     FakeFrameClock mClock;
     GameRoad mRoad{&mClock, 2};
 };

@@ -18,6 +18,7 @@
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
+#include "tests/system/OwnSaves.h"
 #include "tests/ui/views/ScreenGLSupport.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
@@ -72,6 +73,7 @@ std::string CarouselText(GameRoad* road, int slot) {
 TEST(ExtrasRoadGL, TitleToTheGalleryAndToTheCredits) {
     TempDir user;
     ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
+    OwnSaves saves(user.path());
     thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
     FakeFrameClock clock;
     ASSERT_TRUE(GameState::Init(""));

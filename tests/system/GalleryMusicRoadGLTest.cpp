@@ -18,6 +18,7 @@
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
+#include "tests/system/OwnSaves.h"
 #include "ui/views/MainMenuSubscreen.h"
 #include "ui/views/UIGalleryHandler.h"
 #include "ui/views/UIGalleryPrivate.h"
@@ -33,6 +34,7 @@ constexpr int kLightPunch = 'A';
 TEST(GalleryMusicRoadGL, StartOpensTheMusicMenuAndAChosenTrackPlays) {
     TempDir user;
     ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
+    OwnSaves saves(user.path());
     thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
     FakeFrameClock clock;
     ASSERT_TRUE(GameState::Init(""));

@@ -24,6 +24,7 @@
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
+#include "tests/system/OwnSaves.h"
 #include "ui/runtime/Control.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
@@ -50,6 +51,7 @@ constexpr uint32_t kBrascaTopColour1 = 0xC03020;
 TEST(HudRoadGL, FromTheTitleIntoAnArcadeFightWithItsHud) {
     TempDir user;
     ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
+    OwnSaves saves(user.path());
     thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
     FakeFrameClock clock;
     ASSERT_TRUE(GameState::Init(""));

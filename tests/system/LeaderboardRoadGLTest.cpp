@@ -17,6 +17,7 @@
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
+#include "tests/system/OwnSaves.h"
 #include "tests/ui/views/WinsBoardPlayers.h"
 #include "ui/views/MainMenuCarousel.h"
 #include "ui/views/UIMainMenuHandler.h"
@@ -52,6 +53,7 @@ TEST(LeaderboardRoadGL, MainMenuToTheLeaderboardsPageAndBack) {
 
     TempDir user;
     ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
+    OwnSaves saves(user.path());
     thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
     FakeFrameClock clock;
     ASSERT_TRUE(GameState::Init(""));

@@ -18,6 +18,7 @@
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
+#include "tests/system/OwnSaves.h"
 #include "ui/views/UIOptionsHandler.h"
 #include "ui/views/VantorelleUI.h"
 
@@ -36,6 +37,7 @@ constexpr int kEscape = 27;
 TEST(PauseRoadGL, PauseResumeButtonConfigurationAndLeaveWithTheConfirm) {
     TempDir user;
     ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
+    OwnSaves saves(user.path());
     thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
     FakeFrameClock clock;
     ASSERT_TRUE(GameState::Init(""));

@@ -21,6 +21,7 @@
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
+#include "tests/system/OwnSaves.h"
 #include "ui/runtime/Control.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
@@ -152,6 +153,7 @@ void FightToTheEndMenus(GameRoad* roadPtr) {
 TEST(RematchRoadGL, VersusFightRematchThenMainMenu) {
     TempDir user;
     ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
+    OwnSaves saves(user.path());
     thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
     FakeFrameClock clock;
     ASSERT_TRUE(GameState::Init(""));
@@ -218,6 +220,7 @@ TEST(RematchRoadGL, VersusFightRematchThenMainMenu) {
 TEST(RematchRoadGL, WatchTheReplayPlaysTheMatchJustFought) {
     TempDir user;
     ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
+    OwnSaves saves(user.path());
     thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
     FakeFrameClock clock;
     ASSERT_TRUE(GameState::Init("-enablereplays"));
