@@ -144,6 +144,12 @@ public:
         Log(fromPause ? "applytraining pause" : "applytraining");
     }
     SavedMenuStacks* SavedSubmenuStacks() override { return &savedStacks; }
+    bool HostsRoom() const override { return hostsRoom; }
+    int PlayersInLobby() const override { return playersInLobby; }
+    bool OpenAchievementsOverlay() override {
+        Log("achievements");
+        return platformOverlay;
+    }
 
     // Entries of the log that begin with `prefix`.
     std::vector<std::string> Calls(const std::string& prefix) const {
@@ -191,6 +197,9 @@ public:
     int pickerKind = 0;
     bool onlineAllowed = true;
     SavedMenuStacks savedStacks;
+    bool hostsRoom = true;
+    int playersInLobby = 0;
+    bool platformOverlay = true;
 
 private:
     static std::string Row(int menu, int row) {
