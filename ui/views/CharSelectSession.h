@@ -45,6 +45,8 @@ public:
         bool skippingLoading = false;
         // Arcade: fills side 2 with the computer's team once side 1 is complete.
         std::function<void()> fillComputerTeam;
+        // A player saved their team to a slot (the screen confirms it with a sound).
+        std::function<void(int player)> teamSaved;
     };
 
     // One player's input of a frame with its edge flags (pressed this frame).
