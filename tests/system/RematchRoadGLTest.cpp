@@ -1,8 +1,8 @@
 // The rematch menu in the real game: from the title into a local versus fight (each keyboard
 // takes its side; player 2 plays on the keyboard's second layout), the match runs out on a short
 // clock, both players' end-of-fight menus come up over the finished fight; both choose "Again" and
-// the same match starts anew; at its end player 1 chooses the main menu, which leaves both players
-// there.
+// the same match starts anew; at its end player 1 chooses "Again", cancels to reopen the menu and
+// chooses the main menu, which leaves both players there.
 
 #include <string>
 
@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int kReturn = 13;
+constexpr int kEscape = 27;
 constexpr int kLeft = 37;
 constexpr int kDown = 40;
 constexpr int kRight = 39;
@@ -141,6 +142,19 @@ TEST(RematchRoadGL, VersusFightRematchThenMainMenu) {
             EXPECT_EQ(scene->mFight.mRoundsWon[0] + scene->mFight.mRoundsWon[1], 0);
             EXPECT_TRUE(road.OnStack("HUD")) << road.Stack();
         } else {
+            // Player 1 takes "Again", then changes their mind: cancel reopens their menu while
+            // player 2 is still choosing.
+            road.Press(kJab);
+            road.Frames(40);
+            ASSERT_EQ(GameOptions::GetAsString(scene->mGameOptions, "OPT_STR_RESTARTCHOICE0", "-"),
+                      "Again");
+            ASSERT_EQ(scene->mSceneState, Scene::SCENE_QUICK_RESTART);
+            road.Press(kEscape);
+            road.Frames(40);
+            ASSERT_EQ(GameOptions::GetAsString(scene->mGameOptions, "OPT_STR_RESTARTCHOICE0", "-"),
+                      "Reopened");
+            ASSERT_TRUE(road.OnStack("QuickRestart")) << road.Stack();
+            WritePng(TestOutputPath("s2-endfight-reopened"), ReadWindowPixels(0, 0, 1280, 720));
             // Player 1 goes down to "Main menu"; that decides for player 2 as well.
             for (int i = 0; i < 3; ++i) {
                 road.Hold(kDown);
