@@ -72,7 +72,10 @@ void OptionMenuEngine::DoMenuAction(int m, std::string action) {
         }
         GameOptions::Set(options, "OPT_STR_RESTARTCHOICE" + std::to_string(PlayerOf(m)),
                          "Reopened");
-        mHost->PlayViewAnimation("ActionConfirmResetP" + std::to_string(PlayerOf(m) + 1));
+        const std::string n = std::to_string(PlayerOf(m) + 1);
+        mHost->PlayViewAnimation("ActionConfirmResetP" + n);
+        // The choice shown under the column is taken back with it.
+        mHost->SetViewLabel("ConfirmLabelP" + n, "", true);
         // The rows went with the closing; the intro's end builds them again.
         menu.Slots.clear();
         mStepState[static_cast<size_t>(m)] = 0;

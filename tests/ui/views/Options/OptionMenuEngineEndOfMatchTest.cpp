@@ -75,13 +75,16 @@ OptionMenuHost::MenuInput Cancel() {
 TEST(OptionMenuEngineEndOfMatch, AChosenColumnReopensOnCancelAndChoosesAgain) {
     EndOfMatch eom(kLocalVersus);
     ASSERT_EQ(eom.engine.Menus().size(), 2u);
+    eom.host.viewLabels["ConfirmLabelP1"] = "";
     eom.Choose(0, 0);
     EXPECT_EQ(eom.Choice(0), "Again");
     EXPECT_TRUE(eom.Menu(0).Closed);
+    EXPECT_EQ(eom.host.viewLabels["ConfirmLabelP1"], "loc:EOF_AGAIN");
 
     eom.Press(0, Cancel());
     EXPECT_EQ(eom.Choice(0), "Reopened");
     EXPECT_TRUE(eom.host.Called("viewanim ActionConfirmResetP1"));
+    EXPECT_EQ(eom.host.viewLabels["ConfirmLabelP1"], "");
     EXPECT_TRUE(eom.host.Called("viewanim P1MenuIntro"));
     EXPECT_TRUE(eom.Menu(0).Busy);
     EXPECT_FALSE(eom.Menu(0).Closed);
