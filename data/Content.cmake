@@ -542,6 +542,7 @@ include(${data_dir}/ContentTraining.cmake)
 include(${data_dir}/ContentOnline.cmake)
 include(${data_dir}/ContentLobbyOptions.cmake)
 include(${data_dir}/ContentTrainingOptions.cmake)
+include(${data_dir}/ContentDialogs.cmake)
 
 # An output whose rule is gone must not stay behind to be packed.
 set(content_all "")

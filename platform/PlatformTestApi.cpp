@@ -1,5 +1,7 @@
 #include "platform/PlatformTestApi.h"
 
+#include <utility>
+
 #include "platform/ISteamNetworking.h"
 #include "platform/ISteamRemoteStorage.h"
 #include "platform/SteamCallbackTypes.h"
@@ -9,6 +11,7 @@
 #include "platform/impl/LocaleSource.h"
 #include "platform/impl/NetworkSettings.h"
 #include "platform/impl/PlatformRuntime.h"
+#include "platform/impl/UrlOpener.h"
 
 namespace PlatformTest {
 
@@ -22,6 +25,11 @@ void Reset() {
     runtime.SetWarningHook(nullptr);
     LocaleSource::ClearOverride();
     NetworkSettings::Get().Reset();
+    UrlOpener::SetOpener(nullptr);
+}
+
+void SetUrlOpener(std::function<bool(const std::string& url)> opener) {
+    UrlOpener::SetOpener(std::move(opener));
 }
 
 void SetInitFails(bool fails) {

@@ -4,12 +4,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/SteamTypes.h"
 
 namespace PlatformTest {
+
+// Replaces the launch of the desktop's browser for web pages and the store (null: "xdg-open");
+// the opener gets only addresses the layer accepted and returns whether it started.
+void SetUrlOpener(std::function<bool(const std::string& url)> opener);
 
 // Shuts the layer down and clears every switch and override below.
 void Reset();

@@ -3,6 +3,7 @@
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Scene/AnnouncerSounds.h"
 #include "include_Z/Scene/Scene.h"
+#include "include_Z/Sound/SoundEffect.h"
 #include "system/DJB2Hash.h"
 #include "system/LogManager.h"
 #include "system/ShellSceneHooks.h"
@@ -34,6 +35,23 @@ void SceneAnnouncer::PlayMenuAnnouncerSFX(uint32_t eventHash, float soundSlotVal
     AnnouncerSounds::Play(
         AnnouncerTable(mScene->mHitsparkSpriteData.get(), mScene->mHitsparkZSprite.get()),
         eventHash, kNextLocalChannel, soundSlotValue, pan);
+}
+
+void SceneAnnouncer::PlayMenuAnnouncerSFXOnChannel(uint32_t eventHash, int channel,
+                                                   uint32_t soundSlotBits, int pan) {
+    PlayMenuAnnouncerSFXOnChannel(eventHash, channel,
+                                  AnnouncerSounds::SlotValueFromBits(soundSlotBits), pan);
+}
+
+void SceneAnnouncer::PlayMenuAnnouncerSFXOnChannel(uint32_t eventHash, int channel,
+                                                   float soundSlotValue, int pan) {
+    if (channel < 0 || channel >= SoundEffect::kNumLocalChannels) {
+        gLogManager.Log("PlayMenuAnnouncerSFXOnChannel: no local channel %d\n", channel);
+        return;
+    }
+    AnnouncerSounds::Play(
+        AnnouncerTable(mScene->mHitsparkSpriteData.get(), mScene->mHitsparkZSprite.get()),
+        eventHash, channel, soundSlotValue, pan);
 }
 
 void SceneAnnouncer::PlayMenuErrorSFX() {

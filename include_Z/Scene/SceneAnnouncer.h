@@ -18,6 +18,12 @@ public:
     // hash the sound table's conditions compare.
     void PlayMenuAnnouncerSFX(uint32_t eventHash, uint32_t soundSlotBits, int pan);
     void PlayMenuAnnouncerSFX(uint32_t eventHash, float soundSlotValue, int pan);
+    // The same on local channel `channel` (0-25), so one player's calls replace each other
+    // instead of piling up; another channel plays nothing (logged).
+    void PlayMenuAnnouncerSFXOnChannel(uint32_t eventHash, int channel, uint32_t soundSlotBits,
+                                       int pan);
+    void PlayMenuAnnouncerSFXOnChannel(uint32_t eventHash, int channel, float soundSlotValue,
+                                       int pan);
     void PlayMenuErrorSFX();
     // Rereads the hit spark's sounds in the announcer voice the options ask for, before a fight
     // loads and only when the voice changed.

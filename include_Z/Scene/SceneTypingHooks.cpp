@@ -96,11 +96,12 @@ void SceneTypingHooks::CopyWordToClipboard(const std::string& word) {
 }
 
 void SceneTypingHooks::SendHudRecord(const TypingOfTheVants::HudRecord& record) {
-    // The HUD's typing label takes the word, the typed letters and the phase.
+    // The HUD's typing label takes the word, the typed letters and the phase as its colour.
     UITypingText text;
+    text.on = record.visible;
     text.text = record.visible ? record.word : std::string();
-    text.highlightStart = record.typedLetters;
-    text.highlightLength = record.phase;
+    text.typed = record.typedLetters;
+    text.colourCode = record.phase;
     mScene->mUI.SendMsgToView("HUD", MakeUIMessage<UIMSG_TYPING_TEXT>(text), false);
 }
 

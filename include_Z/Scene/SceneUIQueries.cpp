@@ -298,6 +298,12 @@ void SceneUIQueries::PlayMenuSound(const std::string& name) {
     mScene->mAnnouncer.PlayMenuAnnouncerSFX(DJB2Hash("MenuSFX"), DJB2Hash(name.c_str()), 128);
 }
 
+void SceneUIQueries::PlayAnnouncerOnChannel(const std::string& bank, const std::string& sound,
+                                            int channel, int pan) {
+    mScene->mAnnouncer.PlayMenuAnnouncerSFXOnChannel(DJB2Hash(bank.c_str()), channel,
+                                                     DJB2Hash(sound.c_str()), pan);
+}
+
 void SceneUIQueries::UnlockPaletteCode() {
     mScene->UnlockGameContent(3);
     if (!theSaveData.GetSaveDirPath().empty() && !theSaveData.Save()) {

@@ -54,6 +54,8 @@ public:
     // mode: the frame loop would otherwise retry a mode it cannot set on every frame.
     bool ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight) override;
     void PlayMenuSound(const std::string& name) override;
+    void PlayAnnouncerOnChannel(const std::string& bank, const std::string& sound, int channel,
+                                int pan) override;
     void UnlockPaletteCode() override;
     void AbortMatch() override;
     // This machine's player by the platform's persona name, the opponent by the name matchmaking

@@ -1,7 +1,10 @@
 #include "platform/impl/ServiceFriends.h"
 
+#include <cstdlib>
+
 #include "platform/impl/ImageStore.h"
 #include "platform/impl/ServiceClient.h"
+#include "platform/impl/UrlOpener.h"
 #include "platformd/wire/Messages.h"
 
 ServiceFriends::ServiceFriends(ServiceClient* client, ImageStore* images,
@@ -159,11 +162,23 @@ void ServiceFriends::ActivateGameOverlayInviteDialog(CSteamID lobby) {
 
 void ServiceFriends::ActivateGameOverlayToWebPage(const char* url,
                                                   EActivateGameOverlayToWebPageMode /*mode*/) {
-    mLog(std::string("overlay: no overlay on this platform; web page not opened: ") +
-         (url ? url : ""));
+    const std::string address = url != nullptr ? url : "";
+    if (!UrlOpener::IsOpenable(address)) {
+        mLog("overlay: web page refused (only http and https addresses open): " + address);
+        return;
+    }
+    mLog(UrlOpener::Open(address) ? "overlay: web page opened in the browser: " + address
+                                  : "overlay: the browser could not be started for " + address);
 }
 
 void ServiceFriends::ActivateGameOverlayToStore(AppId_t app, EOverlayToStoreFlag /*flag*/) {
-    mLog("overlay: no overlay on this platform; store page of application " + std::to_string(app) +
-         " not opened");
+    // The store is a web page: its address is a setting, the application id appended.
+    const char* base = std::getenv("VANTORELLE_STORE_URL");
+    if (base == nullptr || *base == '\0') {
+        mLog("overlay: no store address set (VANTORELLE_STORE_URL); store page of application " +
+             std::to_string(app) + " not opened");
+        return;
+    }
+    ActivateGameOverlayToWebPage((std::string(base) + std::to_string(app)).c_str(),
+                                 k_EActivateGameOverlayToWebPageMode_Default);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The friends interface as a client of the platform service: the local persona, other users'
 // names and avatars as the service reports them (asked once, kept for the run), and "played with"
-// records. A finished avatar goes into the image store, where SteamUtils reads it. The overlay
-// opens nothing here; its calls say so in the log. Internal to the platform library; main thread
-// only.
+// records. A finished avatar goes into the image store, where SteamUtils reads it. Web pages and
+// the store open in the desktop's browser (UrlOpener); the overlay's own pages (achievements,
+// profiles, invites) are not drawn on this platform, and their calls say so in the log. Internal to
+// the platform library; main thread only.
 
 #include <functional>
 #include <map>

@@ -1,10 +1,18 @@
 // Other users' names and avatars through the game's client against a real service: asked once,
 // reported by a persona change, the avatar readable through the utilities interface as the
-// service's generated 64x64 picture; the overlay opens nothing and says so.
+// service's generated 64x64 picture; the overlay's invite dialog opens nothing and says so; web
+// pages and the store go to the desktop's browser (a test double of it).
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/PlatformTestApi.h"
+#include "platform/impl/ServiceFriends.h"
+#include "platform/impl/UrlOpener.h"
 #include "platformd/service/AvatarMaker.h"
+#include "tests/platform/PlatformFixture.h"
 #include "tests/platformd/service/ServiceHarness.h"
 
 namespace {
@@ -86,9 +94,56 @@ TEST_F(ServiceFriendsTest, LobbyMembersAreNamedWithoutAskingAndTheOverlayOnlyLog
     EXPECT_TRUE(bob.sink.All<PersonaStateChange_t>().empty());
 
     bob.friends.ActivateGameOverlayInviteDialog(CSteamID(lobby));
-    bob.friends.ActivateGameOverlayToWebPage("http://example.invalid/",
-                                             k_EActivateGameOverlayToWebPageMode_Modal);
-    ASSERT_EQ(bob.log.size(), 2u);
+    ASSERT_EQ(bob.log.size(), 1u);
     EXPECT_NE(bob.log[0].find("no overlay"), std::string::npos);
-    EXPECT_NE(bob.log[1].find("http://example.invalid/"), std::string::npos);
+}
+
+// Web pages and the store reach the desktop's browser; only http and https addresses do, as one
+// argument each, whatever they hold.
+TEST(ServiceFriendsBrowser, WebPagesAndTheStoreOpenInTheBrowserAndOtherAddressesAreRefused) {
+    std::vector<std::string> opened;
+    PlatformTest::SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    std::vector<std::string> log;
+    ServiceFriends friends(
+        nullptr, nullptr, [](uint64) { return std::string(); },
+        [&](const std::string& line) { log.push_back(line); });
+    struct Case {
+        const char* url;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"https://news.example/v1/feed?item=3", true},
+        {"HTTP://example.invalid/", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://example.invalid/a b", false},
+        {"https://example.invalid/\n--new-window", false},
+        {"--help", false},
+        {"https://", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        opened.clear();
+        friends.ActivateGameOverlayToWebPage(c.url, k_EActivateGameOverlayToWebPageMode_Default);
+        EXPECT_EQ(opened, c.opens ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+    }
+    EXPECT_FALSE(UrlOpener::IsOpenable("ftp://example.invalid/"));
+
+    opened.clear();
+    {
+        ScopedEnv unset("VANTORELLE_STORE_URL", "");
+        friends.ActivateGameOverlayToStore(480, k_EOverlayToStoreFlag_None);
+        EXPECT_TRUE(opened.empty());
+        EXPECT_NE(log.back().find("VANTORELLE_STORE_URL"), std::string::npos);
+    }
+    {
+        ScopedEnv store("VANTORELLE_STORE_URL", "https://store.example/app/");
+        friends.ActivateGameOverlayToStore(480, k_EOverlayToStoreFlag_None);
+        EXPECT_EQ(opened, std::vector<std::string>{"https://store.example/app/480"});
+    }
+    PlatformTest::Reset();
 }

@@ -2,8 +2,9 @@
 // keyboard with the default keys (player 2 on the second layout: I J K L and the number pad; on
 // the side choice each keyboard's first arrow press moves it), the match runs out on a short
 // clock, both players' end-of-fight menus come up over the finished fight; both choose "Again" and
-// the same match starts anew; at its end player 1 chooses the main menu, which leaves both players
-// there. With replays on, "Watch the replay" plays the match just fought at once.
+// the same match starts anew; at its end player 1 chooses "Again", cancels to reopen the menu and
+// chooses the main menu, which leaves both players there. With replays on, "Watch the replay"
+// plays the match just fought at once.
 
 #include <string>
 
@@ -32,6 +33,7 @@
 namespace {
 
 constexpr int kReturn = 13;
+constexpr int kEscape = 27;
 constexpr int kLeft = 37;
 constexpr int kDown = 40;
 constexpr int kRight = 39;
@@ -194,6 +196,19 @@ TEST(RematchRoadGL, VersusFightRematchThenMainMenu) {
             road.Frames(30);
             EXPECT_EQ(ContinueBox(&road), nullptr) << "Continue? stays over the rematch";
         } else {
+            // Player 1 takes "Again", then changes their mind: cancel reopens their menu while
+            // player 2 is still choosing.
+            road.Press(kJab);
+            road.Frames(40);
+            ASSERT_EQ(GameOptions::GetAsString(scene->mGameOptions, "OPT_STR_RESTARTCHOICE0", "-"),
+                      "Again");
+            ASSERT_EQ(scene->mSceneState, Scene::SCENE_QUICK_RESTART);
+            road.Press(kEscape);
+            road.Frames(40);
+            ASSERT_EQ(GameOptions::GetAsString(scene->mGameOptions, "OPT_STR_RESTARTCHOICE0", "-"),
+                      "Reopened");
+            ASSERT_TRUE(road.OnStack("QuickRestart")) << road.Stack();
+            WritePng(TestOutputPath("s2-endfight-reopened"), ReadWindowPixels(0, 0, 1280, 720));
             // Player 1 goes down to "Main menu" (without replays there is no "Watch the replay");
             // that decides for player 2 as well.
             for (int i = 0; i < 2; ++i) {

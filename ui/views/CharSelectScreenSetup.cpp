@@ -26,5 +26,10 @@ CharSelectSession::Setup CharSelectScreenSetup(
     setup.stagePreset = game->StagePreset();
     setup.fillComputerTeam = [game] { game->FillComputerTeam(); };
     setup.keepRunTeam = [game] { return game->KeepRunTeam(); };
+    // Each player's own announcer channel, heard from their side of the screen.
+    setup.teamSaved = [game](int player) {
+        game->PlayAnnouncerOnChannel("AnnouncerCharSelect", "SaveEntourage", player,
+                                     player == 0 ? 10 : 245);
+    };
     return setup;
 }

@@ -6,6 +6,8 @@
 
 #include "include_Z/Scene/CharSelect.h"
 #include "include_Z/Scene/WorldList.h"
+#include "system/ShellSceneHooks.h"
+#include "system/ShellSystemHooks.h"
 #include "ui/runtime/Control.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Matrix4.h"
@@ -287,6 +289,36 @@ void CharSelectScreenView::SyncPlayer(const CharSelectSession& session, int p) {
     }
 }
 
+void CharSelectScreenView::ReadOutCursor(const CharSelectSession& session, int p) {
+    const CharSelectTeams& teams = session.Teams();
+    const CharSelectTeams::Player& player = teams.GetPlayer(p);
+    const int member = teams.MemberInProgress(p);
+    if (player.state != CS_PICK_FIGHTER || member >= 3 || session.StageSelectActive()) {
+        mReadOut[static_cast<size_t>(p)].clear();
+        return;
+    }
+    const CharSelect& select = teams.Select();
+    const int character = teams.Grid().CharacterAt(player.cursor);
+    const std::string side = Format(" (P%d)", p + 1);
+    std::string text;
+    if (character < 0) {
+        text = "Random" + side;
+    } else if (!select.CheckCharacterUniqueness(character, p, member)) {
+        text = "Already Chosen" + side;
+    } else if (const CharSelect::SelectData* data =
+                   select.GetCharacterFileFromCharacterIndex(character)) {
+        text = data->mListName + side;
+    }
+    std::string& last = mReadOut[static_cast<size_t>(p)];
+    if (text == last) {
+        return;
+    }
+    last = text;
+    if (!text.empty() && ShellSceneHooks::Get().CopiesImportantTextToClipboard()) {
+        ShellSystemHooks::Get().CopyImportantTextToClipboard(text.c_str());
+    }
+}
+
 void CharSelectScreenView::SyncPedestals(const CharSelectSession& session) {
     if (!mDrawer) {
         return;
@@ -375,6 +407,7 @@ void CharSelectScreenView::Sync(CharSelectSession& session, const WorldList& wor
     SyncGrid(session);
     for (int p = 0; p < 2; ++p) {
         SyncPlayer(session, p);
+        ReadOutCursor(session, p);
     }
     SyncPedestals(session);
     SyncStage(session, worlds);

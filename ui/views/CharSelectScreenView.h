@@ -55,10 +55,13 @@ private:
     bool CellPosition(const char* first, const char* second, const char* below, int cell, float* x,
                       float* y) const;
     std::string IconName(const CharSelect& select, int character, int variant) const;
+    // With clipboard read-out on, what a picking player's cursor rests on, once per change.
+    void ReadOutCursor(const CharSelectSession& session, int player);
 
     Dodov::Scene* mUIScene;
     std::function<std::string(const std::string&)> mLocalise;
     std::shared_ptr<ui_draw_characters> mDrawer;
     std::set<std::string> mActive;  // the views this screen activated
     std::array<int, 6> mShownCharacter{{-2, -2, -2, -2, -2, -2}};
+    std::array<std::string, 2> mReadOut;  // the last text read out per player
 };

@@ -294,6 +294,9 @@ CharSelectSession::Outcome CharSelectSession::Frame(std::array<Pad, 2> pads,
         mSaved.SaveTeam(slot, player);
         mSavedTimer[static_cast<size_t>(player)] = kSavedMessageFrames;
         mSavedSlot1[static_cast<size_t>(player)] = macro1;
+        if (mSetup.teamSaved) {
+            mSetup.teamSaved(player);
+        }
         return Outcome::kNone;
     }
     const ZInput inputs[2] = {pads[0].input, pads[1].input};

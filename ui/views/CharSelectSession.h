@@ -48,6 +48,8 @@ public:
         // Arcade: a run that goes on to its next fight puts side 1's kept team back (true);
         // false when a run starts, which keeps the team side 1 picks.
         std::function<bool()> keepRunTeam;
+        // A player saved their team to a slot (the screen confirms it with a sound).
+        std::function<void(int player)> teamSaved;
     };
 
     // One player's input of a frame with its edge flags (pressed this frame).

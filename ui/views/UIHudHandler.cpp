@@ -705,13 +705,13 @@ void UIHudHandler::PassMsg(UIMessage message) {
     }
 }
 
-// The typing word panel: the word, its typed part drawn over a dimmed copy; an empty word
-// takes the panel away.
+// The typing word panel: the word, its untyped part bright in the phase's colour over a dimmed
+// copy of the typed part; "off" takes the panel away.
 void UIHudHandler::TypingWord(const UITypingText& typing) {
     if (mComboView == nullptr) {
         return;
     }
-    const bool on = !typing.text.empty();
+    const bool on = typing.on;
     if (on != mTypingShown) {
         ViewAnimations::Stop(mComboView, on ? &mTypingOff : &mTypingOn);
         (on ? mTypingOn : mTypingOff) =
@@ -721,13 +721,20 @@ void UIHudHandler::TypingWord(const UITypingText& typing) {
     if (!on) {
         return;
     }
-    const int typed = typing.highlightStart + typing.highlightLength;
+    constexpr int kTypingShadow = 3;
+    const int typed = typing.typed;
     if (Dodov::Label* bright = LabelOf(mComboView, "Typingof_Saturated_TXT")) {
         bright->SetRawText(typing.text.c_str(), true);
+        bright->SetDropShadow(kTypingShadow);
         bright->DisplayPortionOfString(typed, -1);
+        bright->SetColor(typing.colourCode == 1   ? 0xFFFFFF00u  // yellow: finished with mistakes
+                         : typing.colourCode == 2 ? 0xFFFF0000u  // red: failed
+                         : typing.colourCode == 3 ? 0xFF32CD32u  // green: perfect
+                                                  : 0xFFFFFFFFu);
     }
     if (Dodov::Label* dim = LabelOf(mComboView, "Typingof_Desaturated_TXT")) {
         dim->SetRawText(typing.text.c_str(), true);
+        dim->SetDropShadow(kTypingShadow);
         dim->DisplayPortionOfString(-1, typed);
     }
 }

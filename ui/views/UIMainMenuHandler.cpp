@@ -268,9 +268,11 @@ void UIMainMenuHandler::OnActivateEndedActions() {
     if (!sAskedAboutPatchNotes && !Context().Game().HasInvite()) {
         sAskedAboutPatchNotes = true;
         const std::string build = GetBuildString(ScreenShell::Get().BetaActive());
-        if (theSaveData.Get("PROTOCOL") != build) {
+        const std::string before = theSaveData.Get("PROTOCOL");
+        if (before != build) {
             theSaveData.Set("PROTOCOL", build);
-            if (Available("PatchNotes", false)) {
+            // A first start has nothing it was updated from: the notes wait for the next build.
+            if (!before.empty() && Available("PatchNotes", false)) {
                 Context().UI().AddView("PatchNotes");
             }
         }

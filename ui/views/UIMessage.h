@@ -64,7 +64,7 @@ enum UIMessageId : uint32_t {
     UIMSG_HINT_TEXT = 52,                   // text
     UIMSG_RESET_VIEW_ANIMATION = 53,        // none
     UIMSG_LANGUAGE_CHANGED = 54,            // none
-    UIMSG_TYPING_TEXT = 55,                 // record: text, two int32_t
+    UIMSG_TYPING_TEXT = 55,                 // record: on, text, typed, colour code
     UIMSG_CLOSE_MENU = 56,                  // none
     UIMSG_ARCADE_BANNERS = 57,              // record
     UIMSG_NEW_CHALLENGER = 58,              // none
@@ -117,9 +117,10 @@ struct UIScoreboardRequest {
 
 // A text being typed and its highlighted part (first character and length).
 struct UITypingText {
+    bool on = false;
     std::string text;
-    int32_t highlightStart = 0;
-    int32_t highlightLength = 0;
+    int32_t typed = 0;       // letters already typed, shown bright from there on
+    int32_t colourCode = 0;  // 1 finished with mistakes, 2 failed, 3 perfect, else typing
 };
 
 // Records whose fields come with the screens that send them.

@@ -74,6 +74,12 @@ void UIOptionsHandler::PassMsg(UIMessage message) {
         }
         return;
     }
+    if (message.id == UIMSG_REMOTE_CHOICE) {
+        if (const std::string* word = UIMessageData<std::string>(message)) {
+            mEngine.ReceiveRemoteChoice(*word);
+        }
+        return;
+    }
     if (message.id == UIMSG_TRAINING_DETAILS) {
         mEngine.ShowTrainingModeChoices();
         return;

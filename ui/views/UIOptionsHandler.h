@@ -120,6 +120,10 @@ private:
     void SendCommand(const std::string& view, const std::string& word) override;
     void OpenMoveList(const std::string& entry) override;
     bool ReadMenuFile(const std::string& name, std::string* text) override;
+    // The online end of a match and the platform overlay (UIOptionsHandlerLists.cpp).
+    bool HostsRoom() const override;
+    int PlayersInLobby() const override;
+    bool OpenAchievementsOverlay() override;
     std::vector<VideoModeOptions::DisplayMode> DisplayModes() const override;
     VideoModeOptions::CurrentMode CurrentVideoMode() const override;
     MenuInput ReadInput(int controller) override;

@@ -1,5 +1,6 @@
 // The option screen's side of the leaderboard and room lists: requests and updates to the
-// leaderboard screen, the platform's profile page, and joining a room through the online manager.
+// leaderboard screen, the platform's profile and achievements pages, joining a room through the
+// online manager, and which side of an online match this machine is.
 #include "platform/ISteamFriends.h"
 #include "platform/steam_api.h"
 #include "system/Network/NetworkManager.h"
@@ -35,4 +36,22 @@ void UIOptionsHandler::JoinRoom(int index) {
     if (online == nullptr || !online->JoinRoom(index, false)) {
         ZOutputFunc("Room list: joining room %d was refused\n", index);
     }
+}
+
+bool UIOptionsHandler::HostsRoom() const {
+    const NetworkManager* online = Context().Game().OnlineManager();
+    return online == nullptr || !online->mConnection.iAmPlayer2;
+}
+
+int UIOptionsHandler::PlayersInLobby() const {
+    return NumInLobby();
+}
+
+bool UIOptionsHandler::OpenAchievementsOverlay() {
+    ISteamFriends* friends = SteamFriends();
+    if (friends == nullptr) {
+        return false;
+    }
+    friends->ActivateGameOverlay("Achievements");
+    return true;
 }

@@ -38,6 +38,8 @@ bool UISceneQueries::ApplyVideoSettings(int, int, int) {
     return false;
 }
 void UISceneQueries::PlayMenuSound(const std::string&) {}
+
+void UISceneQueries::PlayAnnouncerOnChannel(const std::string&, const std::string&, int, int) {}
 void UISceneQueries::SetFightType(int) {}
 void UISceneQueries::SetSkipCharacterSelectAssets(bool) {}
 std::string UISceneQueries::TakeMainMenuUnlockMessage(int) {

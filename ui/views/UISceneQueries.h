@@ -126,6 +126,10 @@ public:
     virtual bool RestoreDefaultOptions();
     virtual bool ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight);
     virtual void PlayMenuSound(const std::string& name);
+    // Plays sound `sound` of the announcer bank `bank` on local channel `channel` at position
+    // `pan` (0 left .. 255 right). Without a scene: nothing.
+    virtual void PlayAnnouncerOnChannel(const std::string& bank, const std::string& sound,
+                                        int channel, int pan);
     // The fight HUD's component of the scene (ui/views/HudState.h): what the HUD screen reads
     // and keeps. Without a scene, one component of nothing that lives as long as the program.
     virtual HudState& Hud();

@@ -259,6 +259,21 @@ const Screen kScreens[] = {
     {"LobbyPicked", OptionScreen<OptionMenuEngine::OMT_OPTIONS>("lobbypick.ini", "LobbyPicked")},
     {"LobbyPickedHost",
      OptionScreen<OptionMenuEngine::OMT_DIALOG>("lobbypickhost.ini", "LobbyPickedHost")},
+    // One-question dialogs: leaving a fight for the leaderboards or the achievements (the fight
+    // reads the answer), leaving a story, a new build's patch notes, a team's confirmation,
+    // joining a chosen room, and the notes of an early build and of a missing profile.
+    {"LeaderboardQuit",
+     OptionScreen<OptionMenuEngine::OMT_DIALOG>("leaderboardQuit.ini", "LeaderboardQuit")},
+    {"AchievementsQuit",
+     OptionScreen<OptionMenuEngine::OMT_DIALOG>("achievementsQuit.ini", "AchievementsQuit")},
+    {"EndStory", OptionScreen<OptionMenuEngine::OMT_DIALOG>("endstory.ini", "EndStory")},
+    {"PatchNotes", OptionScreen<OptionMenuEngine::OMT_DIALOG>("patchnotes.ini", "PatchNotes")},
+    {"CharSelectConfirm",
+     OptionScreen<OptionMenuEngine::OMT_DIALOG>("confirmcharselect.ini", "CharSelectConfirm")},
+    {"JoinURXbox", OptionScreen<OptionMenuEngine::OMT_DIALOG>("joinconfirm.ini", "JoinURXbox")},
+    {"JoinURPS3", OptionScreen<OptionMenuEngine::OMT_DIALOG>("joinconfirmps3.ini", "JoinURPS3")},
+    {"NeedProfile", OptionScreen<OptionMenuEngine::OMT_DIALOG>("needProfile.ini", "NeedProfile")},
+    {"AlphaInfo", OptionScreen<OptionMenuEngine::OMT_DIALOG>("alphainfo.ini", "AlphaInfo")},
     // The practice settings of the main menu's Training → Practice; its last row starts the
     // practice fight.
     {"TrainingOptions",

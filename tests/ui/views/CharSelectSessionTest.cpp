@@ -45,6 +45,7 @@ struct Game {
                                                         character);
             }
         };
+        setup.teamSaved = [this](int player) { saved.push_back(player); };
         session = std::make_unique<CharSelectSession>(setup);
         session->Start();
         // Input held from the menu is ignored: the first frames are quiet.
@@ -115,6 +116,7 @@ struct Game {
     std::unique_ptr<CharSelectSession> session;
     ScriptPad pads[2];
     std::vector<CharSelectSession::Outcome> outcomes;
+    std::vector<int> saved;  // players whose team-saved sound the screen was asked for
 };
 
 }  // namespace
@@ -263,4 +265,21 @@ TEST(CharSelectSession, InAQuickMatchPlayerOnePicksBothTeams) {
     game.LoadMatch();
     EXPECT_EQ(game.scene.mSceneState, Scene::SCENE_FIGHT);
     EXPECT_EQ(game.scene.mMatchSlots[3].characterName, "Lioth");
+}
+
+TEST(CharSelectSession, SavingATeamAtTheStageAsksForThePlayersSavedSound) {
+    Game game(Scene::FIGHT_TYPE_LOCAL_VERSUS);
+    ASSERT_TRUE(game.files.Found());
+    game.BuildTeam(0, 1, {{ZInput::kDirBack, ZInput::kJab}});
+    game.BuildTeam(1, 1, {{ZInput::kDirForward, ZInput::kJab}});
+    ASSERT_TRUE(game.session->StageSelectActive());
+    EXPECT_TRUE(game.saved.empty());
+    for (const int player : {1, 0}) {
+        std::array<CharSelectSession::Pad, 2> pads;
+        pads[static_cast<size_t>(player)].macro1 = true;
+        game.session->Frame(pads, false);
+        game.session->Frame({}, false);
+    }
+    EXPECT_EQ(game.saved, (std::vector<int>{1, 0}));
+    EXPECT_FALSE(game.WentToFight());
 }

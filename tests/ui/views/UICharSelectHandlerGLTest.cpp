@@ -19,6 +19,7 @@
 #include "qz/gl.h"
 #include "qz/renderer.h"
 #include "render/Renderer.h"
+#include "system/GameOptions.h"
 #include "system/OptionsContainer.h"
 #include "tests/common/DdsPicture.h"
 #include "tests/common/FramebufferCapture.h"
@@ -111,12 +112,13 @@ public:
         options.SetOptionString("OPT_STR_OPTIONSSTATUS", "Nothing");
     }
     int SceneState() const override { return SCENE_CHAR_SELECT; }
-    int FightType() const override { return 0; }
+    int FightType() const override { return fightType; }
     CharSelect* CharacterSelectData() override { return mSelect; }
     WorldList* StageList() override { return mWorlds; }
     OptionsContainer* GameOptions() override { return &options; }
 
     OptionsContainer options;
+    int fightType = 0;  // 1: an online fight
 
 private:
     CharSelect* mSelect;
@@ -306,6 +308,86 @@ TEST(UICharSelectHandlerGL, ABetaFighterOpensTheBetaPromptAndYesSwitches) {
         frames(5);
         EXPECT_EQ(ui.GetActiveView("BetaSwitch"), nullptr);
         EXPECT_EQ(shell.switched, std::vector<bool>{true});
+        ui.DeinitViews();
+    }
+    VantorelleScreens::Unregister();
+}
+
+// An online team finished: the confirmation dialog opens over the grid; cancel backs out of it
+// to the team (a new pick asks again), and "Yes" locks the team in.
+TEST(UICharSelectHandlerGL, AFinishedOnlineTeamIsConfirmedOrBackedOutOf) {
+    CharacterListFiles characters;
+    CharSelect select;
+    WorldList worlds;
+    ListBrascaAndLioth(0, &characters, &select, &worlds);
+
+    std::map<std::string, std::string> files = ScreenFiles();
+    for (const auto& file : BuiltPackages({"ui"})) {
+        files.insert(file);
+    }
+    GLTestContext gl(1280, 720, files);
+    Localizer localizer;
+    localizer.LoadLocalization();
+    VantorelleScreens::Register();
+    {
+        VantorelleUI ui;
+        InstalledKeyShell shell;
+        TestGame game(&select, &worlds);
+        game.fightType = 1;
+        ui.Init(&game);
+        ui.AddView("CharSelectBackground");
+        ScriptPad pad;
+        const auto frames = [&](int count, int dir = ZInput::kDirNeutral,
+                                std::vector<int> buttons = {}) {
+            for (int i = 0; i < count; ++i) {
+                shell.input.SampleInputs();
+                ZInput inputs[2] = {pad.Next(i == 0 ? dir : ZInput::kDirNeutral,
+                                             i == 0 ? buttons : std::vector<int>{}),
+                                    ZInput(ZInput::kDirNeutral, false)};
+                ui.Update(inputs, true);
+            }
+        };
+        const auto press = [&](int key) {
+            shell.input.OnKeyDown(key, false);
+            frames(2);
+            shell.input.OnKeyUp(key, false);
+            frames(3);
+        };
+        // Confirms each step (fighter, colour, assist) until the dialog asks; false if it never
+        // does.
+        const auto finishTeam = [&] {
+            for (int step = 0; step < 8 && !ui.GetActiveView("CharSelectConfirm"); ++step) {
+                frames(30, ZInput::kDirNeutral, {ZInput::kJab});
+            }
+            return ui.GetActiveView("CharSelectConfirm") != nullptr;
+        };
+        frames(4);
+        frames(4, ZInput::kDirBack);  // a team of one
+        frames(4, ZInput::kDirNeutral, {ZInput::kJab});
+        frames(4, ZInput::kDirBack);  // onto Brasca
+        ASSERT_TRUE(finishTeam());
+        EXPECT_EQ(GameOptions::GetAsString(game.options, "OPT_STR_CONFIRM_CHARSELECT", ""), "No");
+        OffscreenFrame target;
+        target.Draw(&ui, 1);  // the dialog's scene textures load on its first drawing
+        const CapturedPixels asked = target.Draw(&ui, 1);
+        WritePng(TestOutputPath("s2-charselect-confirm"), asked);
+        EXPECT_GT(CountColour(asked, 310, 236, 970, 292, 0xE0C040u), 50);  // the question
+
+        press(27);  // cancel: back to the team
+        frames(30);
+        EXPECT_EQ(ui.GetActiveView("CharSelectConfirm"), nullptr);
+        EXPECT_EQ(GameOptions::GetAsString(game.options, "OPT_STR_CONFIRM_CHARSELECT", ""), "No");
+        // The last member is open again: confirming it asks again.
+        ASSERT_TRUE(finishTeam());
+
+        press(37);   // "No" first: left to "Yes"
+        press('A');  // accept
+        frames(30);
+        EXPECT_EQ(ui.GetActiveView("CharSelectConfirm"), nullptr);
+        EXPECT_EQ(GameOptions::GetAsString(game.options, "OPT_STR_CONFIRM_CHARSELECT", ""), "Yes");
+        // A confirmed team asks no more.
+        frames(60, ZInput::kDirNeutral, {ZInput::kJab});
+        EXPECT_EQ(ui.GetActiveView("CharSelectConfirm"), nullptr);
         ui.DeinitViews();
     }
     VantorelleScreens::Unregister();

@@ -685,3 +685,46 @@ TEST(UIHudHandler, TheHudFollowsADisplayTypeSetWhileAnotherScreenWasOnTop) {
     EXPECT_FALSE(view->GetControl("P1_bigportrait")->mEnabled);
     EXPECT_TRUE(screen.View("HUD_Combo")->GetControl("P1_Combo_Film")->mEnabled);
 }
+
+TEST(UIHudHandler, TheTypingWordShowsInItsPhasesColourWithItsShadowAndSlidesAway) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame game;
+    HudScreen screen(&game);
+    ASSERT_TRUE(screen.UntilReady(60));
+    Dodov::View* combo = screen.View("HUD_Combo");
+    ASSERT_NE(combo, nullptr);
+    auto* bright = dynamic_cast<Dodov::Label*>(combo->GetControl("Typingof_Saturated_TXT"));
+    auto* dim = dynamic_cast<Dodov::Label*>(combo->GetControl("Typingof_Desaturated_TXT"));
+    ASSERT_NE(bright, nullptr);
+    ASSERT_NE(dim, nullptr);
+    const float hiddenY = bright->GetAbsolutePosition().y;
+    struct Case {
+        int colourCode;
+        unsigned colour;
+    };
+    const Case cases[] = {
+        {0, 0xFFFFFFFFu}, {1, 0xFFFFFF00u}, {2, 0xFFFF0000u}, {3, 0xFF32CD32u}, {7, 0xFFFFFFFFu}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colourCode);
+        UITypingText typing;
+        typing.on = true;
+        typing.text = "lantern";
+        typing.typed = 3;
+        typing.colourCode = c.colourCode;
+        screen.ui.SendMsgToView("HUD", MakeUIMessage<UIMSG_TYPING_TEXT>(typing), false);
+        for (int i = 0; i < 12; ++i) {
+            screen.Frame();
+        }
+        EXPECT_EQ(bright->GetColor(), c.colour);
+        EXPECT_EQ(bright->GetDropShadow(), 3);
+        EXPECT_EQ(dim->GetDropShadow(), 3);
+        EXPECT_GT(bright->GetAbsolutePosition().y, hiddenY + 100.0f);  // slid in
+    }
+    UITypingText off;
+    screen.ui.SendMsgToView("HUD", MakeUIMessage<UIMSG_TYPING_TEXT>(off), false);
+    for (int i = 0; i < 12; ++i) {
+        screen.Frame();
+    }
+    EXPECT_FLOAT_EQ(bright->GetAbsolutePosition().y, hiddenY);
+}

@@ -5,10 +5,14 @@
 // Frames are saved as test_output/news-banner.png and news-popup.png.
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "include_Z/Character/ZInput.h"
+#include "platform/PlatformTestApi.h"
+#include "platform/steam_api.h"
 #include "system/OptionsContainer.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
@@ -152,9 +156,18 @@ TEST_F(NewsGL, TheBannerTurnsThroughTheFeedAndOpensThePopup) {
     mShell.next.horizontal[0] = 1;
     Frames(2);
     EXPECT_TRUE(popup->YesSelected());
+    // The link goes to the desktop's browser (a stand-in here) with the feed's address.
+    std::vector<std::string> opened;
+    PlatformTest::SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    ASSERT_TRUE(SteamAPI_Init());
     mShell.next.accept[0] = true;
     Frames(20);
     ASSERT_EQ(mUi.GetActiveView("NewsPopup"), popup) << "the link opened, the pop-up stays";
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/vantorelle/training"});
+    PlatformTest::Reset();
 
     // Back closes it; the menu and its banner are there again.
     mShell.next.back[0] = true;

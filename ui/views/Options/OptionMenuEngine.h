@@ -134,6 +134,10 @@ public:
     // Page requests: everyone (or around the player) and friends; the rank is raised to 1.
     void SendScoreboardMessage(int menu, int rank, int extra);
     void SendScoreboardFriendMessage(int menu, int rank, int extra);
+    // The opponent's end-of-match choice as the scene reports it ("Again", "ToMain", "Reopened",
+    // ...); it is acted on in the opponent's column at the next update that can take it.
+    void ReceiveRemoteChoice(const std::string& word);
+    const std::string& PendingRemoteChoice() const { return mPendingRemoteChoice; }
     // "ParseLeaderboard", "ParseRoom" or empty.
     const std::string& PendingListParse() const { return mPendingListParse; }
     // The kind of the first request another screen sent here; -1 before one.
@@ -160,6 +164,8 @@ private:
     // actions of a list row, and the paging a move past the loaded rows asks for (true: the
     // move became a request).
     bool UpdateLists();
+    // The opponent's pending choice, carried out in its column when that column can act.
+    void TakeRemoteChoice();
     bool DoListAction(int menu, const std::string& action);
     // The lobby's menu rows (messages to the lobby and its screens); true when `action` is one.
     bool DoLobbyAction(int menu, const std::string& action);
@@ -198,6 +204,7 @@ private:
     std::array<int, 2> mAcceptHold{};
     int mChooseNextDepth = 0;
     std::string mPendingListParse;
+    std::string mPendingRemoteChoice;
     int mRequestMarker = -1;
     // The leaderboard's friend list: its entry count and the page shown.
     int mFriendCount = 0;

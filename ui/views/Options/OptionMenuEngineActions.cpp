@@ -1,6 +1,7 @@
 // The menu actions an entry or a screen asks for by name.
 #include "system/GameOptions.h"
 #include "system/OptionsContainer.h"
+#include "system/ZOutput.h"
 #include "ui/views/Options/OptionMenuEngine.h"
 
 namespace {
@@ -64,6 +65,30 @@ void OptionMenuEngine::DoMenuAction(int m, std::string action) {
     } else if (action == "ACT_CLOSE") {
         mStatusText = "Closed";
         Cleanup(m, false);
+    } else if (action == "ACT_REOPEN") {
+        // An online choice is already on its way to the opponent: it cannot be taken back.
+        if (mHost->FightType() == kFightOnline) {
+            return;
+        }
+        GameOptions::Set(options, "OPT_STR_RESTARTCHOICE" + std::to_string(PlayerOf(m)),
+                         "Reopened");
+        const std::string n = std::to_string(PlayerOf(m) + 1);
+        mHost->PlayViewAnimation("ActionConfirmResetP" + n);
+        // The choice shown under the column is taken back with it.
+        mHost->SetViewLabel("ConfirmLabelP" + n, "", true);
+        // The rows went with the closing; the intro's end builds them again.
+        menu.Slots.clear();
+        mStepState[static_cast<size_t>(m)] = 0;
+        menu.Busy = true;
+        menu.Closing = false;
+        menu.Closed = false;
+        const uint32_t id = mHost->PlayViewAnimation(
+            mHost->LobbyCreateMode() ? std::string("P1LobbyMenuIntro")
+                                     : "P" + std::to_string(m + 1) + "MenuIntro");
+        menu.IntroAnimId = static_cast<int32_t>(id);
+        if (id == 0) {
+            OnAnimationEnded(0);  // a view without an intro opens the column at once
+        }
     } else if (action == "ACT_ENDGAME") {
         mEndGameRequested = true;
         Shutdown(false);
@@ -120,6 +145,10 @@ void OptionMenuEngine::DoMenuAction(int m, std::string action) {
                          action == "ACT_ACCEPTPING" ? "accept" : "reject");
         mHost->ApplyInputDelay();
         Shutdown(false);
+    } else if (action == "ACT_ACHIEVEMENTS") {
+        if (!mHost->OpenAchievementsOverlay()) {
+            mHost->AddDialog("NoSteam", false);
+        }
     } else if (action == "ACT_APPLY_VIDEO_SETTINGS") {
         ApplyVideo(m);
     } else if (action == "ACT_BGM") {
@@ -148,6 +177,74 @@ void OptionMenuEngine::SetEndOfMatchChoice(int m, const std::string& word, const
     mHost->PlayViewAnimation("ActionConfirmShowP" + n);
     mHost->SetViewLabel("ConfirmLabelP" + n, current != nullptr ? current->text : "", false);
     Cleanup(m, false);
+}
+
+void OptionMenuEngine::ReceiveRemoteChoice(const std::string& word) {
+    static const EndOfMatchChoice kRemote[] = {
+        {"ACT_REOPEN", "Reopened"},
+        {"ACT_AGAIN", "Again"},
+        {"ACT_CHANGECHAR", "ChangeCharacter"},
+        {"ACT_CHANGESTAGE", "ChangeStage"},
+        {"ACT_TOMAIN", "ToMain"},
+    };
+    if (word == "ToLobby") {
+        mPendingRemoteChoice = "ACT_TOLOBBY";
+        return;
+    }
+    mPendingRemoteChoice = word;
+    if (mMenus.size() < 2) {
+        return;
+    }
+    for (const EndOfMatchChoice& choice : kRemote) {
+        if (word == choice.word) {
+            mPendingRemoteChoice = choice.action;
+            return;
+        }
+    }
+}
+
+void OptionMenuEngine::TakeRemoteChoice() {
+    if (mPendingRemoteChoice.empty()) {
+        return;
+    }
+    const int remote = mHost->HostsRoom() ? 1 : 0;
+    const int local = 1 - remote;
+    if (mPendingRemoteChoice == "EOFTimeUp") {
+        // Time ran out on the choice: both columns leave together.
+        const char* leave = mHost->PlayersInLobby() < 1 ? "ACT_TOMAIN" : "ACT_TOLOBBY";
+        mPendingRemoteChoice.clear();
+        DoMenuAction(local, leave);
+        DoMenuAction(remote, leave);
+        return;
+    }
+    if (mMenus.size() < 2) {
+        return;
+    }
+    PlayerMenuData& theirs = mMenus[static_cast<size_t>(remote)];
+    if (theirs.Busy || theirs.Closing) {
+        return;  // kept until the opponent's column can take it
+    }
+    const PlayerMenuData& mine = mMenus[static_cast<size_t>(local)];
+    ZOutputFunc("EOFTIME: returning to main menu, REMOTE player is %d, LOCAL player is %d\n",
+                remote, local);
+    ZOutputFunc(!mine.Closed && !mine.Closing ? "LOCAL MENU OKAY WE THINK...\n"
+                                              : "LOCAL MENU CLOSED, BAD?\n");
+    const std::string action = mPendingRemoteChoice;
+    mPendingRemoteChoice.clear();
+    if (action != "ACT_REOPEN") {
+        // The opponent's cursor goes to the row they chose, so their column shows it.
+        int row = 0;
+        for (size_t i = 0; i < theirs.Options.size(); ++i) {
+            if (theirs.Options[i].keyword == action) {
+                row = static_cast<int>(i);
+                break;
+            }
+        }
+        if (!theirs.Closed) {
+            ChangeSelection(remote, row - theirs.Selection, true);
+        }
+    }
+    DoMenuAction(remote, action);
 }
 
 bool OptionMenuEngine::DoLobbyAction(int m, const std::string& action) {

@@ -35,6 +35,13 @@ void OptionMenuEngine::Update() {
         mCleanedAfterReturn = true;
         return;
     }
+    if (!mPendingRemoteChoice.empty()) {
+        const std::string before = mPendingRemoteChoice;
+        TakeRemoteChoice();
+        if (mPendingRemoteChoice.empty() && before != "EOFTimeUp") {
+            return;
+        }
+    }
     if (mKind == OMT_DIALOG &&
         GameOptions::CheckAndReset(mHost->GameOptions(), "OPT_STR_OK_NO_SAVE", "Yes", "")) {
         DoMenuAction(0, "ACT_BACK");
@@ -80,7 +87,9 @@ void OptionMenuEngine::Update() {
 void OptionMenuEngine::UpdateMenuInput(int m, int controller) {
     PlayerMenuData& menu = mMenus[static_cast<size_t>(m)];
     const size_t i = static_cast<size_t>(m);
-    if (menu.Busy || (!menu.Ready && mKind != OMT_LEADERBOARD)) {
+    // A closed column is still read: its presses may reopen it (its rows are gone, so it is no
+    // longer Ready).
+    if (menu.Busy || (!menu.Ready && !menu.Closed && mKind != OMT_LEADERBOARD)) {
         return;
     }
     const OptionMenuHost::MenuInput input = mHost->ReadInput(controller);
@@ -100,6 +109,11 @@ void OptionMenuEngine::UpdateMenuInput(int m, int controller) {
                 DoMenuAction(m, "ACT_REJECTPING");
                 return;
             }
+        } else if (input.cancel && menu.Closed && mKind == OMT_QUICK_RESTART &&
+                   mHost->FightType() != kFightOnline) {
+            // A player who has chosen may change their mind while the other is still choosing.
+            DoMenuAction(m, "ACT_REOPEN");
+            return;
         }
         accept = input.accept;
     }
@@ -168,6 +182,9 @@ void OptionMenuEngine::UpdateMenuInput(int m, int controller) {
                 }
             } else {
                 mAcceptLatch[i] = false;
+                if (mKind < OMT_QUICK_RESTART || mKind > OMT_TRAINING_RESTART) {
+                    DoMenuAction(m, "ACT_REOPEN");
+                }
             }
         } else if (mStepState[i] != 0 && !menu.Closed && !menu.Closing) {
             // The direction read this frame, or the one still held while repeating.

@@ -153,6 +153,12 @@ public:
     virtual int OnlineLocalMenu() const { return -1; }
     // A lobby waiting menu: cancel asks whether to leave the lobby instead of closing the menu.
     virtual bool CancelAsksToLeaveLobby() const { return false; }
+    // An online end-of-match menu: whether this machine hosts the room (the opponent's column is
+    // then the second) and how many are in the social lobby.
+    virtual bool HostsRoom() const { return true; }
+    virtual int PlayersInLobby() const { return 0; }
+    // Opens the platform overlay's achievements page; false when there is no platform to show it.
+    virtual bool OpenAchievementsOverlay() { return false; }
     // The practice settings of the game options reach the game as an option screen closes:
     // from a pause menu only while practice training runs (and the HUD is told), from any other
     // screen always.

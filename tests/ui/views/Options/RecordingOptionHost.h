@@ -148,6 +148,12 @@ public:
     bool ChallengeLoaded() const override { return challengeLoaded; }
     bool ChallengeRestarted() const override { return challengeRestarted; }
     void SendMusicChoice(const std::string& track) override { Log("music " + track); }
+    bool HostsRoom() const override { return hostsRoom; }
+    int PlayersInLobby() const override { return playersInLobby; }
+    bool OpenAchievementsOverlay() override {
+        Log("achievements");
+        return platformOverlay;
+    }
 
     // Entries of the log that begin with `prefix`.
     std::vector<std::string> Calls(const std::string& prefix) const {
@@ -198,6 +204,9 @@ public:
     bool challengeLoaded = false;
     bool challengeRestarted = false;
     SavedMenuStacks savedStacks;
+    bool hostsRoom = true;
+    int playersInLobby = 0;
+    bool platformOverlay = true;
 
 private:
     static std::string Row(int menu, int row) {
