@@ -57,6 +57,7 @@ constexpr int kReturn = 13;
 constexpr int kLeft = 37;
 constexpr int kRight = 39;
 constexpr int kDown = 40;
+constexpr int kUp = 38;
 constexpr int kJab = 65;  // A, light punch (forward and hard punch would throw)
 
 constexpr int kHostAccount = 921;
@@ -329,10 +330,9 @@ int PlayRanked(Game& g, bool host, Report* report) {
     report->endMenuSeen = 1;
     g.Frames(60);
     g.Shot(side, "endmenu");
-    // The main menu: the menu's last entry, chosen with this player's punch.
-    for (int i = 0; i < 3; ++i) {
-        g.Press(kDown, 10);
-    }
+    // The main menu: the menu's last entry (Up from the first wraps round to it, however many
+    // rows the menu shows), chosen with this player's punch.
+    g.Press(kUp, 10);
     g.Press(kJab, 10);
     if (!g.FramesUntil(
             [&] {
