@@ -26,6 +26,8 @@ struct EndOfMatch {
     explicit EndOfMatch(int fight) : engine(&host, OptionMenuEngine::OMT_QUICK_RESTART, "", "QR") {
         host.fightType = fight;
         host.sceneState = 6;
+        // Matches saved as replays: the menu keeps its "watch the replay" row.
+        host.offers.replays = true;
         host.files["endgamevs.ini"] = kEndOfMatch;
         host.viewAnimations = {"P1MenuIntro", "P2MenuIntro", "P1MenuOutro", "P2MenuOutro"};
         engine.Init();
