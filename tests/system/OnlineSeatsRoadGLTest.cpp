@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -84,9 +85,10 @@ struct Report {
     float lifeAfterBlows[2] = {0, 0};
     int xStart[2] = {0, 0};
     int xAfterBlows[2] = {0, 0};
-    int outcome = -1;     // the match outcome this game reached
-    int endMenuSeen = 0;  // the end-of-fight menu came up
-    int mainMenu = 0;     // back at the main menu with no online screen or task left
+    int outcome = -1;         // the match outcome this game reached
+    int endMenuSeen = 0;      // the end-of-fight menu came up
+    int mainMenu = 0;         // back at the main menu with no online screen or task left
+    int roomGoneInFight = 0;  // the service shut the match's room down while the fight ran
 };
 
 // One game, driven frame by frame at the game's rate with key events into its own input.
@@ -256,45 +258,12 @@ int ReachFight(Game& g, bool host, Report* report) {
     return 0;
 }
 
-// From the end-of-fight menu to the main menu, with no online screen or task left.
-int BackToMainMenu(Game& g, const std::string& side, Report* report) {
-    GameRoad& road = *g.mRoad;
-    if (!g.FramesUntil([&] { return road.OnStack("QuickRestart"); }, 90)) {
-        return 15;
-    }
-    report->endMenuSeen = 1;
-    g.Frames(60);
-    g.Shot(side, "endmenu");
-    // The main menu: the menu's last entry, chosen with this player's punch.
-    for (int i = 0; i < 3; ++i) {
-        g.Press(kDown, 10);
-    }
-    g.Press(kJab, 10);
-    if (!g.FramesUntil(
-            [&] {
-                const std::string stack = road.Stack();
-                return g.Top("MainMenu") && stack.find("Online") == std::string::npos &&
-                       stack.find("HUD") == std::string::npos && g.Net().mCurrentTask == 0 &&
-                       !g.Net().IsShutdownRequested();
-            },
-            90)) {
-        return 16;
-    }
-    g.Frames(60);
-    report->mainMenu = 1;
-    g.Shot(side, "mainmenu");
-    return 0;
-}
-
-// The whole match as one player plays it. Returns the step that failed, 0 when all passed.
-int PlayRanked(Game& g, bool host, Report* report) {
+// The blows as one player trades them in the fight. Returns the step that failed, 0 when all
+// passed.
+int TradeBlows(Game& g, bool host, Report* report) {
     const std::string side = host ? "host" : "guest";
-    if (const int failed = ReachFight(g, host, report)) {
-        return failed;
-    }
-
-    // The blows: the host walks in and lands one, then the guest does; each game checks that the
-    // other's fighter took the blow and that its own fighter took the other's.
+    // The host walks in and lands one, then the guest does; each game checks that the other's
+    // fighter took the blow and that its own fighter took the other's.
     const int me = report->player2 == 1 ? 1 : 0;
     const int them = 1 - me;
     const auto landBlow = [&]() {
@@ -347,6 +316,49 @@ int PlayRanked(Game& g, bool host, Report* report) {
         report->xAfterBlows[seat] = g.X(seat);
     }
     g.Shot(side, "blows");
+    return 0;
+}
+
+// The main menu on top, with no online screen or task left.
+bool AtMainMenu(Game& g) {
+    const std::string stack = g.mRoad->Stack();
+    return g.Top("MainMenu") && stack.find("Online") == std::string::npos &&
+           stack.find("HUD") == std::string::npos && g.Net().mCurrentTask == 0 &&
+           !g.Net().IsShutdownRequested();
+}
+
+// From the end-of-fight menu to the main menu, with no online screen or task left.
+int BackToMainMenu(Game& g, const std::string& side, Report* report) {
+    GameRoad& road = *g.mRoad;
+    if (!g.FramesUntil([&] { return road.OnStack("QuickRestart"); }, 90)) {
+        return 15;
+    }
+    report->endMenuSeen = 1;
+    g.Frames(60);
+    g.Shot(side, "endmenu");
+    // The main menu: the menu's last entry, chosen with this player's punch.
+    for (int i = 0; i < 3; ++i) {
+        g.Press(kDown, 10);
+    }
+    g.Press(kJab, 10);
+    if (!g.FramesUntil([&] { return AtMainMenu(g); }, 90)) {
+        return 16;
+    }
+    g.Frames(60);
+    report->mainMenu = 1;
+    g.Shot(side, "mainmenu");
+    return 0;
+}
+
+// The whole match as one player plays it. Returns the step that failed, 0 when all passed.
+int PlayRanked(Game& g, bool host, Report* report) {
+    const std::string side = host ? "host" : "guest";
+    if (const int failed = ReachFight(g, host, report)) {
+        return failed;
+    }
+    if (const int failed = TradeBlows(g, host, report)) {
+        return failed;
+    }
 
     // The host finishes the match; the guest's game follows it to the end.
     int frame = 0;
@@ -372,11 +384,15 @@ int PlayRanked(Game& g, bool host, Report* report) {
     return BackToMainMenu(g, side, report);
 }
 
-// The match until the guest's game is killed in the fight. The host's game fights on until its
-// opponent's departure shows, and goes on to the end-of-fight menu and the main menu.
+// The match until the guest's game is killed in the fight, after the blows. The host's game fights
+// on until its opponent's departure shows, and goes on to the end-of-fight menu and the main menu.
 int PlayUntilTheGuestLeaves(Game& g, bool host, Report* report) {
     const std::string side = host ? "host" : "guest";
     if (const int failed = ReachFight(g, host, report)) {
+        return failed;
+    }
+    // Both blows first: a ranked fight that ran a while is settled, one left at once is not.
+    if (const int failed = TradeBlows(g, host, report)) {
         return failed;
     }
     g.Tell(kFighting);
@@ -385,12 +401,27 @@ int PlayUntilTheGuestLeaves(Game& g, bool host, Report* report) {
         g.WaitForWord(600);
         return 20;
     }
-    if (g.WaitForWord() != kGone) {
+    // The service may see the guest's game go before the peer link does: its room is then shut
+    // down while the fight still runs, which decides how the match is settled.
+    const auto watchTheRoom = [&] {
+        if (g.S().mSceneState == Scene::SCENE_FIGHT &&
+            g.Net().mCurrentStatus == NetworkManager::STATUS_NOT_INITIALIZED) {
+            report->roomGoneInFight = 1;
+        }
+    };
+    char word = 0;
+    g.FramesUntil([&] {
+        watchTheRoom();
+        pollfd wait{g.mControl, POLLIN, 0};
+        return poll(&wait, 1, 0) > 0 && read(g.mControl, &word, 1) == 1;
+    });
+    if (word != kGone) {
         return 21;
     }
     // The departure: the fight ends as disconnected, the HUD says so.
     if (!g.FramesUntil(
             [&] {
+                watchTheRoom();
                 return g.S().mSceneState == Scene::SCENE_ONLINE_FIGHT_END ||
                        g.S().mSceneState == Scene::SCENE_QUICK_RESTART;
             },
@@ -401,7 +432,14 @@ int PlayUntilTheGuestLeaves(Game& g, bool host, Report* report) {
     report->outcome = g.S().mFight.mRoundResult;
     g.Frames(30);
     g.Shot(side, "departure");
-    return BackToMainMenu(g, side, report);
+    // With nobody to play on against, the game goes back to the main menu by itself.
+    if (!g.FramesUntil([&] { return AtMainMenu(g); }, 120)) {
+        return 23;
+    }
+    g.Frames(60);
+    report->mainMenu = 1;
+    g.Shot(side, "mainmenu");
+    return 0;
 }
 
 // The runs the test plays: the ranked match, the same in beta mode, and one that the guest's
@@ -547,10 +585,9 @@ protected:
         return mark == 'R' && pipeio::ReadAll(mGames[g].reports, report, sizeof *report);
     }
 
-    // The match as the test leads it: the guest searches once the host's room waits (so the host
-    // is player 1; `whileRoomWaits` runs then), the host's blow first, then the guest's. Both
-    // games' reports, checked for what each game must have seen of the whole match.
-    void PlayMatch(Report* reports, const std::function<void()>& whileRoomWaits) {
+    // The search and the blows as the test leads them: the guest searches once the host's room
+    // waits (`whileRoomWaits` runs then), the host's blow first, then the guest's.
+    void LeadToTheBlows(const std::function<void()>& whileRoomWaits) {
         ASSERT_TRUE(Await(0, kRoomWaiting));
         whileRoomWaits();
         ASSERT_TRUE(pipeio::WriteAll(mGames[1].control, &kSearch, 1));
@@ -558,6 +595,15 @@ protected:
         ASSERT_TRUE(pipeio::WriteAll(mGames[1].control, &kYourTurn, 1));
         ASSERT_TRUE(Await(1, kLanded));
         ASSERT_TRUE(pipeio::WriteAll(mGames[0].control, &kYourTurn, 1));
+    }
+    // The match as the test leads it: the guest searches once the host's room waits (so the host
+    // is player 1; `whileRoomWaits` runs then), the host's blow first, then the guest's. Both
+    // games' reports, checked for what each game must have seen of the whole match.
+    void PlayMatch(Report* reports, const std::function<void()>& whileRoomWaits) {
+        LeadToTheBlows(whileRoomWaits);
+        if (HasFatalFailure()) {
+            return;
+        }
         for (int g = 0; g < 2; ++g) {
             ASSERT_TRUE(ReadReport(g, &reports[g])) << g;
         }
@@ -684,4 +730,45 @@ TEST_F(OnlineSeatsRoadGL, ABetaRankedMatchMeetsOnlyBetaGamesAndPostsNothing) {
         [&] { return boards.IsBoardFound(0) && boards.IsBoardFound(1); }));
     EXPECT_EQ(Board(&boards, 0), (std::vector<std::string>{}));
     EXPECT_EQ(Board(&boards, 1), (std::vector<std::string>{}));
+}
+
+TEST_F(OnlineSeatsRoadGL, AGameKilledInARankedFightLeavesTheOtherToShowItAndGoBackToTheMenu) {
+    Start(Journey::Drop);
+    LeadToTheBlows([] {});
+    ASSERT_TRUE(Await(0, kFighting));
+    ASSERT_TRUE(Await(1, kFighting));
+    // The guest's game ends as a crash would end it: no goodbye on any link.
+    ASSERT_EQ(kill(mGames[1].pid, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(mGames[1].pid, &status, 0), mGames[1].pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    mGames[1].pid = -1;
+    close(mGames[1].control);
+    close(mGames[1].reports);
+    ASSERT_TRUE(pipeio::WriteAll(mGames[0].control, &kGone, 1));
+    Report report;
+    ASSERT_TRUE(ReadReport(0, &report));
+    EXPECT_EQ(report.failedAt, 0) << report.stack;
+    // The host's fight ended as disconnected, the departure showed, and the game went back to
+    // the main menu.
+    EXPECT_EQ(report.outcome, 7);
+    EXPECT_EQ(report.mainMenu, 1);
+
+    // Each player's after-loss rating was posted before the fight; nobody won. The player who
+    // stayed gets a draw (from 25 and 25/3 each the mean stays 25) when the peer link reports the
+    // departure while the match's room is still open; when the service had already shut the room
+    // down during the fight, the draw's task finds no room to submit through and both keep the
+    // after-loss rating.
+    PlatformSession reader(mService.Address(), 929, "Reader", mDirs.file("reader"));
+    ScoreboardManager_STEAM boards;
+    ASSERT_TRUE(PlatformSession::PumpUntil(
+        [&] { return boards.IsBoardFound(0) && boards.IsBoardFound(1); }));
+    EXPECT_EQ(Board(&boards, 0), (std::vector<std::string>{}));
+    std::vector<std::string> ratings = Board(&boards, 1);
+    std::sort(ratings.begin(), ratings.end());
+    if (report.roomGoneInFight == 1) {
+        EXPECT_EQ(ratings, (std::vector<std::string>{"921:2079", "922:2079"}));
+    } else {
+        EXPECT_EQ(ratings, (std::vector<std::string>{"921:2500", "922:2079"}));
+    }
 }
