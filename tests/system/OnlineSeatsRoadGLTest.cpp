@@ -45,6 +45,9 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
+#include "ui/runtime/Label.h"
+#include "ui/runtime/Scene.h"
+#include "ui/runtime/View.h"
 #include "ui/views/MainMenuCarousel.h"
 #include "ui/views/MainMenuSubscreen.h"
 #include "ui/views/UIConfirmRankedHandler.h"
@@ -85,10 +88,12 @@ struct Report {
     float lifeAfterBlows[2] = {0, 0};
     int xStart[2] = {0, 0};
     int xAfterBlows[2] = {0, 0};
-    int outcome = -1;         // the match outcome this game reached
-    int endMenuSeen = 0;      // the end-of-fight menu came up
-    int mainMenu = 0;         // back at the main menu with no online screen or task left
-    int roomGoneInFight = 0;  // the service shut the match's room down while the fight ran
+    int outcome = -1;     // the match outcome this game reached
+    int endMenuSeen = 0;  // the end-of-fight menu came up
+    int mainMenu = 0;     // back at the main menu with no online screen or task left
+    int roomGoneInFight = 0;
+    char departure[100] = {};  // the end-of-match title the departure showed  // the service shut
+                               // the match's room down while the fight ran
 };
 
 // One game, driven frame by frame at the game's rate with key events into its own input.
@@ -432,6 +437,12 @@ int PlayUntilTheGuestLeaves(Game& g, bool host, Report* report) {
     report->outcome = g.S().mFight.mRoundResult;
     g.Frames(30);
     g.Shot(side, "departure");
+    Dodov::Scene* hud = g.mRoad->UI().GetActiveScene("InGame.gbs");
+    Dodov::View* end = hud != nullptr ? hud->GetView("MPEndMatchDisplay") : nullptr;
+    const auto* title =
+        end != nullptr ? dynamic_cast<Dodov::Label*>(end->GetControl("BigTitleTXT")) : nullptr;
+    std::strncpy(report->departure, title != nullptr ? title->GetText().CStr() : "",
+                 sizeof report->departure - 1);
     // With nobody to play on against, the game goes back to the main menu by itself.
     if (!g.FramesUntil([&] { return AtMainMenu(g); }, 120)) {
         return 23;
@@ -752,6 +763,7 @@ TEST_F(OnlineSeatsRoadGL, AGameKilledInARankedFightLeavesTheOtherToShowItAndGoBa
     // The host's fight ended as disconnected, the departure showed, and the game went back to
     // the main menu.
     EXPECT_EQ(report.outcome, 7);
+    EXPECT_STREQ(report.departure, "The connection to the opponent was lost.");
     EXPECT_EQ(report.mainMenu, 1);
 
     // Each player's after-loss rating was posted before the fight; nobody won. The player who
