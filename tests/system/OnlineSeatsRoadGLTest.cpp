@@ -4,7 +4,9 @@
 // 1's keyboard layout, as a player at that machine would press them: Versus, Ranked, the search;
 // the ping confirmation; the team, picked on each side with that side's own keys; the fight, in
 // which each side lands a blow that the other side's game shows; the end-of-fight menu; the main
-// menu. The results and both new ratings are read back from the service's boards. The games run
+// menu. The results and both new ratings are read back from the service's boards. The same match
+// in beta mode, whose room only beta searches find and which posts nothing; and one whose guest's
+// game is killed in the fight, which the host shows and settles before its main menu. The games run
 // in real time: every wait is on an event (pipes, the service socket, a game state) with a
 // deadline in seconds.
 
