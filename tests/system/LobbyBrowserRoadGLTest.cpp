@@ -85,7 +85,20 @@ std::string RunHost(int ready, int control) {
     if (write(ready, &word, 1) != 1) {
         return "the test went away";
     }
-    if (!game.Pump([&] { return helper.GetNumPlayersInLobby() == 2; })) {
+    // The player's game opens its window and walks the menus only after 'R', which on a busy
+    // machine outlasts any one wait: the host keeps its lobby until the player has done each step
+    // or the test says it is over (a word or the pipe's end), never until a clock runs out.
+    const auto testSaidEnd = [&] {
+        pollfd wait{control, POLLIN, 0};
+        return poll(&wait, 1, 0) > 0;
+    };
+    const auto untilDoneOrEnd = [&](const std::function<bool()>& done) {
+        while (!done() && !testSaidEnd()) {
+            game.Pump([&] { return done() || testSaidEnd(); });
+        }
+        return done();
+    };
+    if (!untilDoneOrEnd([&] { return helper.GetNumPlayersInLobby() == 2; })) {
         return "the player never joined";
     }
     // The player's own region, chosen on the lobby settings, reaches the lobby as member data.
@@ -100,13 +113,10 @@ std::string RunHost(int ready, int control) {
         }
         return false;
     };
-    if (!game.Pump(regionArrived)) {
+    if (!untilDoneOrEnd(regionArrived)) {
         return "the player's region never reached the lobby";
     }
-    game.Pump([&] {
-        pollfd wait{control, POLLIN, 0};
-        return poll(&wait, 1, 0) > 0;
-    });
+    untilDoneOrEnd([] { return false; });
     return std::string();
 }
 

@@ -4,7 +4,9 @@
 // 1's keyboard layout, as a player at that machine would press them: Versus, Ranked, the search;
 // the ping confirmation; the team, picked on each side with that side's own keys; the fight, in
 // which each side lands a blow that the other side's game shows; the end-of-fight menu; the main
-// menu. The results and both new ratings are read back from the service's boards. The games run
+// menu. The results and both new ratings are read back from the service's boards. The same match
+// in beta mode, whose room only beta searches find and which posts nothing; and one whose guest's
+// game is killed in the fight, which the host shows and settles before its main menu. The games run
 // in real time: every wait is on an event (pipes, the service socket, a game state) with a
 // deadline in seconds.
 
@@ -12,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -27,6 +30,7 @@
 #include "include_Z/Scene/Scene.h"
 #include "platform/PlatformNetwork.h"
 #include "platform/steam_api.h"
+#include "system/BuildStrings.h"
 #include "system/DataSignatures.h"
 #include "system/FrameClock.h"
 #include "system/GamePaths.h"
@@ -43,6 +47,9 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
+#include "ui/runtime/Label.h"
+#include "ui/runtime/Scene.h"
+#include "ui/runtime/View.h"
 #include "ui/views/MainMenuCarousel.h"
 #include "ui/views/MainMenuSubscreen.h"
 #include "ui/views/UIConfirmRankedHandler.h"
@@ -66,9 +73,11 @@ constexpr int kGuestAccount = 922;
 // Events a game reports to the test, one byte each.
 constexpr char kRoomWaiting = 'W';
 constexpr char kLanded = 'H';
+constexpr char kFighting = 'F';
 // Words the test sends to a game.
 constexpr char kSearch = 'S';
 constexpr char kYourTurn = 'T';
+constexpr char kGone = 'G';
 
 // What one game saw, sent to the test at its end.
 struct Report {
@@ -85,6 +94,9 @@ struct Report {
     int outcome = -1;     // the match outcome this game reached
     int endMenuSeen = 0;  // the end-of-fight menu came up
     int mainMenu = 0;     // back at the main menu with no online screen or task left
+    int roomGoneInFight = 0;
+    char departure[100] = {};  // the end-of-match title the departure showed  // the service shut
+                               // the match's room down while the fight ran
 };
 
 // One game, driven frame by frame at the game's rate with key events into its own input.
@@ -134,16 +146,20 @@ public:
     float Life(int seat) { return Fighter(seat) != nullptr ? Fighter(seat)->Slot(64) : 0.0f; }
     int X(int seat) { return Fighter(seat) != nullptr ? Fighter(seat)->getPosition().x : 0; }
     void Shot(const std::string& side, const char* step) {
-        WritePng(TestOutputPath("online-" + side + "-" + step), ReadWindowPixels(0, 0, 1280, 720));
+        WritePng(TestOutputPath("online-" + mRun + side + "-" + step),
+                 ReadWindowPixels(0, 0, 1280, 720));
     }
 
     GameRoad* mRoad;
     int mControl;
     int mReports;
+    // The run's name in screenshot names: "" for the ranked run, "beta-", "drop-".
+    std::string mRun;
 };
 
-// The whole match as one player plays it. Returns the step that failed, 0 when all passed.
-int PlayRanked(Game& g, bool host, Report* report) {
+// The match as one player plays it, from the title to the fight's start: the search, the ping,
+// the team. Returns the step that failed, 0 when all passed.
+int ReachFight(Game& g, bool host, Report* report) {
     const std::string side = host ? "host" : "guest";
     GameRoad& road = *g.mRoad;
     road.ToMainMenu();
@@ -247,9 +263,15 @@ int PlayRanked(Game& g, bool host, Report* report) {
         report->xStart[seat] = g.X(seat);
     }
     g.Shot(side, "fight");
+    return 0;
+}
 
-    // The blows: the host walks in and lands one, then the guest does; each game checks that the
-    // other's fighter took the blow and that its own fighter took the other's.
+// The blows as one player trades them in the fight. Returns the step that failed, 0 when all
+// passed.
+int TradeBlows(Game& g, bool host, Report* report) {
+    const std::string side = host ? "host" : "guest";
+    // The host walks in and lands one, then the guest does; each game checks that the other's
+    // fighter took the blow and that its own fighter took the other's.
     const int me = report->player2 == 1 ? 1 : 0;
     const int them = 1 - me;
     const auto landBlow = [&]() {
@@ -302,9 +324,51 @@ int PlayRanked(Game& g, bool host, Report* report) {
         report->xAfterBlows[seat] = g.X(seat);
     }
     g.Shot(side, "blows");
+    return 0;
+}
+
+// The main menu on top, with no online screen or task left.
+bool AtMainMenu(Game& g) {
+    const std::string stack = g.mRoad->Stack();
+    return g.Top("MainMenu") && stack.find("Online") == std::string::npos &&
+           stack.find("HUD") == std::string::npos && g.Net().mCurrentTask == 0 &&
+           !g.Net().IsShutdownRequested();
+}
+
+// From the end-of-fight menu to the main menu, with no online screen or task left.
+int BackToMainMenu(Game& g, const std::string& side, Report* report) {
+    GameRoad& road = *g.mRoad;
+    if (!g.FramesUntil([&] { return road.OnStack("QuickRestart"); }, 90)) {
+        return 15;
+    }
+    report->endMenuSeen = 1;
+    g.Frames(60);
+    g.Shot(side, "endmenu");
+    // The main menu: the menu's last entry (Up from the first wraps round to it, however many
+    // rows the menu shows), chosen with this player's punch.
+    g.Press(kUp, 10);
+    g.Press(kJab, 10);
+    if (!g.FramesUntil([&] { return AtMainMenu(g); }, 90)) {
+        return 16;
+    }
+    g.Frames(60);
+    report->mainMenu = 1;
+    g.Shot(side, "mainmenu");
+    return 0;
+}
+
+// The whole match as one player plays it. Returns the step that failed, 0 when all passed.
+int PlayRanked(Game& g, bool host, Report* report) {
+    const std::string side = host ? "host" : "guest";
+    if (const int failed = ReachFight(g, host, report)) {
+        return failed;
+    }
+    if (const int failed = TradeBlows(g, host, report)) {
+        return failed;
+    }
 
     // The host finishes the match; the guest's game follows it to the end.
-    frame = 0;
+    int frame = 0;
     if (!g.FramesUntil(
             [&] {
                 if (host) {
@@ -324,25 +388,66 @@ int PlayRanked(Game& g, bool host, Report* report) {
     GameState::pInput->OnKeyUp(kRight, false);
     GameState::pInput->OnKeyUp(kJab, false);
     report->outcome = g.S().mFight.mRoundResult;
-    if (!g.FramesUntil([&] { return road.OnStack("QuickRestart"); }, 60)) {
-        return 15;
+    return BackToMainMenu(g, side, report);
+}
+
+// The match until the guest's game is killed in the fight, after the blows. The host's game fights
+// on until its opponent's departure shows, and goes on to the end-of-fight menu and the main menu.
+int PlayUntilTheGuestLeaves(Game& g, bool host, Report* report) {
+    const std::string side = host ? "host" : "guest";
+    if (const int failed = ReachFight(g, host, report)) {
+        return failed;
     }
-    report->endMenuSeen = 1;
-    g.Frames(60);
-    g.Shot(side, "endmenu");
-    // The main menu: the menu's last entry (Up from the first wraps round to it, however many
-    // rows the menu shows), chosen with this player's punch.
-    g.Press(kUp, 10);
-    g.Press(kJab, 10);
+    // Both blows first: a ranked fight that ran a while is settled, one left at once is not.
+    if (const int failed = TradeBlows(g, host, report)) {
+        return failed;
+    }
+    g.Tell(kFighting);
+    if (!host) {
+        // Killed while waiting here.
+        g.WaitForWord(600);
+        return 20;
+    }
+    // The service may see the guest's game go before the peer link does: its room is then shut
+    // down while the fight still runs, which decides how the match is settled.
+    const auto watchTheRoom = [&] {
+        if (g.S().mSceneState == Scene::SCENE_FIGHT &&
+            g.Net().mCurrentStatus == NetworkManager::STATUS_NOT_INITIALIZED) {
+            report->roomGoneInFight = 1;
+        }
+    };
+    char word = 0;
+    g.FramesUntil([&] {
+        watchTheRoom();
+        pollfd wait{g.mControl, POLLIN, 0};
+        return poll(&wait, 1, 0) > 0 && read(g.mControl, &word, 1) == 1;
+    });
+    if (word != kGone) {
+        return 21;
+    }
+    // The departure: the fight ends as disconnected, the HUD says so.
     if (!g.FramesUntil(
             [&] {
-                const std::string stack = road.Stack();
-                return g.Top("MainMenu") && stack.find("Online") == std::string::npos &&
-                       stack.find("HUD") == std::string::npos && g.Net().mCurrentTask == 0 &&
-                       !g.Net().IsShutdownRequested();
+                watchTheRoom();
+                return g.S().mSceneState == Scene::SCENE_ONLINE_FIGHT_END ||
+                       g.S().mSceneState == Scene::SCENE_QUICK_RESTART;
             },
-            90)) {
-        return 16;
+            120)) {
+        g.Shot(side, "no-departure");
+        return 22;
+    }
+    report->outcome = g.S().mFight.mRoundResult;
+    g.Frames(30);
+    g.Shot(side, "departure");
+    Dodov::Scene* hud = g.mRoad->UI().GetActiveScene("InGame.gbs");
+    Dodov::View* end = hud != nullptr ? hud->GetView("MPEndMatchDisplay") : nullptr;
+    const auto* title =
+        end != nullptr ? dynamic_cast<Dodov::Label*>(end->GetControl("BigTitleTXT")) : nullptr;
+    std::strncpy(report->departure, title != nullptr ? title->GetText().CStr() : "",
+                 sizeof report->departure - 1);
+    // With nobody to play on against, the game goes back to the main menu by itself.
+    if (!g.FramesUntil([&] { return AtMainMenu(g); }, 120)) {
+        return 23;
     }
     g.Frames(60);
     report->mainMenu = 1;
@@ -350,7 +455,11 @@ int PlayRanked(Game& g, bool host, Report* report) {
     return 0;
 }
 
-int RunGame(bool host, const std::string& address, const std::string& dir, int control,
+// The runs the test plays: the ranked match, the same in beta mode, and one that the guest's
+// game leaves by being killed in the fight.
+enum class Journey { Ranked, Beta, Drop };
+
+int RunGame(bool host, Journey run, const std::string& address, const std::string& dir, int control,
             int reports) {
     ScopedEnv userData("XDG_DATA_HOME", dir.c_str());
     ScopedEnv platform("VANTORELLE_PLATFORM", address.c_str());
@@ -365,7 +474,7 @@ int RunGame(bool host, const std::string& address, const std::string& dir, int c
     GameState::ResetFrameClock();
     // Each game keeps its own peer-link and fight log, in its own folder.
     std::filesystem::create_directories(dir);
-    if (chdir(dir.c_str()) != 0 || !GameState::Init("-log")) {
+    if (chdir(dir.c_str()) != 0 || !GameState::Init(run == Journey::Beta ? "-log -beta" : "-log")) {
         return 2;
     }
     // The game's trace goes with the test's output, for a failure to be read from.
@@ -375,7 +484,9 @@ int RunGame(bool host, const std::string& address, const std::string& dir, int c
     {
         GameRoad road(&clock, 1);
         Game game(&road, control, reports);
-        report.failedAt = PlayRanked(game, host, &report);
+        game.mRun = run == Journey::Beta ? "beta-" : run == Journey::Drop ? "drop-" : "";
+        report.failedAt = run == Journey::Drop ? PlayUntilTheGuestLeaves(game, host, &report)
+                                               : PlayRanked(game, host, &report);
         std::strncpy(report.stack, road.Stack().c_str(), sizeof report.stack - 1);
     }
     std::error_code ignored;
@@ -405,7 +516,8 @@ struct Child {
 
 class OnlineSeatsRoadGL : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // Starts the two games of `run`, the host first.
+    void Start(Journey run) {
         ASSERT_NE(mService.Port(), 0);
         signal(SIGPIPE, SIG_IGN);
         for (int g = 0; g < 2; ++g) {
@@ -422,8 +534,8 @@ protected:
                     close(mGames[other].control);
                     close(mGames[other].reports);
                 }
-                _exit(RunGame(g == 0, mService.Address(), mDirs.file(g == 0 ? "host" : "guest"),
-                              control[0], reports[1]));
+                _exit(RunGame(g == 0, run, mService.Address(),
+                              mDirs.file(g == 0 ? "host" : "guest"), control[0], reports[1]));
             }
             close(control[0]);
             close(reports[1]);
@@ -486,6 +598,56 @@ protected:
         return mark == 'R' && pipeio::ReadAll(mGames[g].reports, report, sizeof *report);
     }
 
+    // The search and the blows as the test leads them: the guest searches once the host's room
+    // waits (`whileRoomWaits` runs then), the host's blow first, then the guest's.
+    void LeadToTheBlows(const std::function<void()>& whileRoomWaits) {
+        ASSERT_TRUE(Await(0, kRoomWaiting));
+        whileRoomWaits();
+        ASSERT_TRUE(pipeio::WriteAll(mGames[1].control, &kSearch, 1));
+        ASSERT_TRUE(Await(0, kLanded));
+        ASSERT_TRUE(pipeio::WriteAll(mGames[1].control, &kYourTurn, 1));
+        ASSERT_TRUE(Await(1, kLanded));
+        ASSERT_TRUE(pipeio::WriteAll(mGames[0].control, &kYourTurn, 1));
+    }
+    // The match as the test leads it: the guest searches once the host's room waits (so the host
+    // is player 1; `whileRoomWaits` runs then), the host's blow first, then the guest's. Both
+    // games' reports, checked for what each game must have seen of the whole match.
+    void PlayMatch(Report* reports, const std::function<void()>& whileRoomWaits) {
+        LeadToTheBlows(whileRoomWaits);
+        if (HasFatalFailure()) {
+            return;
+        }
+        for (int g = 0; g < 2; ++g) {
+            ASSERT_TRUE(ReadReport(g, &reports[g])) << g;
+        }
+        for (int g = 0; g < 2; ++g) {
+            SCOPED_TRACE(g == 0 ? "host" : "guest");
+            const Report& r = reports[g];
+            EXPECT_EQ(r.failedAt, 0) << r.stack;
+            EXPECT_EQ(r.player2, g);
+            EXPECT_EQ(r.teamSizes[0], 1);
+            EXPECT_EQ(r.teamSizes[1], 1);
+            // Each side's blow on the other's fighter, as this game showed it.
+            for (int seat = 0; seat < 2; ++seat) {
+                EXPECT_LT(r.lifeAfterBlows[seat], r.lifeStart[seat]) << "seat " << seat;
+            }
+            // The other player's fighter walked in as that player pressed.
+            const int them = 1 - g;
+            EXPECT_NE(r.xAfterBlows[them], r.xStart[them]);
+            EXPECT_EQ(r.endMenuSeen, 1);
+            EXPECT_EQ(r.mainMenu, 1);
+        }
+        // Both games fought the same fighters: each picked its own with its own keys, one step
+        // in opposite directions from the same start, so the two differ.
+        for (int seat = 0; seat < 2; ++seat) {
+            EXPECT_EQ(reports[0].characters[seat], reports[1].characters[seat]) << seat;
+        }
+        EXPECT_NE(reports[0].characters[0], reports[0].characters[1]);
+        EXPECT_EQ(reports[0].outcome, reports[1].outcome);
+        // The host finished the match: a player 1 win by knock-out or on time.
+        EXPECT_TRUE(reports[0].outcome == 4 || reports[0].outcome == 1) << reports[0].outcome;
+    }
+
     PlatformServiceProcess mService;
     TempDir mDirs;
     Child mGames[2];
@@ -512,48 +674,45 @@ std::vector<std::string> Board(ScoreboardManager_STEAM* boards, unsigned board) 
     return rows;
 }
 
+// One lobby-list answer of the service, waited for.
+struct LobbyList {
+    void OnList(LobbyMatchList_t* record, bool ioFailure) {
+        found = ioFailure ? -1 : static_cast<int>(record->m_nLobbiesMatching);
+        listed = true;
+    }
+    CCallResult<LobbyList, LobbyMatchList_t> call;
+    int found = -1;
+    bool listed = false;
+};
+
+// The protocol texts of the ranked rooms the service lists to a search for `protocol`, or
+// {"not listed"}.
+std::vector<std::string> RankedRooms(const std::string& protocol) {
+    SteamMatchmaking()->AddRequestLobbyListNumericalFilter("Ranked", 1, k_ELobbyComparisonEqual);
+    SteamMatchmaking()->AddRequestLobbyListStringFilter("Protocol", protocol.c_str(),
+                                                        k_ELobbyComparisonEqual);
+    LobbyList list;
+    list.call.Set(SteamMatchmaking()->RequestLobbyList(), &list, &LobbyList::OnList);
+    if (!PlatformSession::PumpUntil([&] { return list.listed; }) || list.found < 0) {
+        return {"not listed"};
+    }
+    std::vector<std::string> rooms;
+    for (int i = 0; i < list.found; ++i) {
+        rooms.push_back(
+            SteamMatchmaking()->GetLobbyData(SteamMatchmaking()->GetLobbyByIndex(i), "Protocol"));
+    }
+    return rooms;
+}
+
 }  // namespace
 
 TEST_F(OnlineSeatsRoadGL, ARankedMatchPlayedFromBothSeatsRunsFromSearchToItsEndAndBack) {
-    // The guest searches once the host's room waits, so the host is player 1.
-    ASSERT_TRUE(Await(0, kRoomWaiting));
-    ASSERT_TRUE(pipeio::WriteAll(mGames[1].control, &kSearch, 1));
-    // The host's blow first, then the guest's.
-    ASSERT_TRUE(Await(0, kLanded));
-    ASSERT_TRUE(pipeio::WriteAll(mGames[1].control, &kYourTurn, 1));
-    ASSERT_TRUE(Await(1, kLanded));
-    ASSERT_TRUE(pipeio::WriteAll(mGames[0].control, &kYourTurn, 1));
+    Start(Journey::Ranked);
     Report reports[2];
-    for (int g = 0; g < 2; ++g) {
-        ASSERT_TRUE(ReadReport(g, &reports[g])) << g;
+    PlayMatch(reports, [] {});
+    if (HasFatalFailure()) {
+        return;
     }
-    for (int g = 0; g < 2; ++g) {
-        SCOPED_TRACE(g == 0 ? "host" : "guest");
-        const Report& r = reports[g];
-        EXPECT_EQ(r.failedAt, 0) << r.stack;
-        EXPECT_EQ(r.player2, g);
-        EXPECT_EQ(r.teamSizes[0], 1);
-        EXPECT_EQ(r.teamSizes[1], 1);
-        // Each side's blow on the other's fighter, as this game showed it.
-        for (int seat = 0; seat < 2; ++seat) {
-            EXPECT_LT(r.lifeAfterBlows[seat], r.lifeStart[seat]) << "seat " << seat;
-        }
-        // The other player's fighter walked in as that player pressed.
-        const int them = 1 - g;
-        EXPECT_NE(r.xAfterBlows[them], r.xStart[them]);
-        EXPECT_EQ(r.endMenuSeen, 1);
-        EXPECT_EQ(r.mainMenu, 1);
-    }
-    // Both games fought the same fighters: each picked its own with its own keys, one step in
-    // opposite directions from the same start, so the two differ.
-    for (int seat = 0; seat < 2; ++seat) {
-        EXPECT_EQ(reports[0].characters[seat], reports[1].characters[seat]) << seat;
-    }
-    EXPECT_NE(reports[0].characters[0], reports[0].characters[1]);
-    EXPECT_EQ(reports[0].outcome, reports[1].outcome);
-    // The host finished the match: a player 1 win by knock-out or on time.
-    EXPECT_TRUE(reports[0].outcome == 4 || reports[0].outcome == 1) << reports[0].outcome;
-
     // The boards: the host's win, and both new ratings (from 25 and 25/3 each: 29.2067699...
     // for the winner and 20.7932300... for the loser, posted as 100 times the mean).
     PlatformSession reader(mService.Address(), 929, "Reader", mDirs.file("reader"));
@@ -562,4 +721,68 @@ TEST_F(OnlineSeatsRoadGL, ARankedMatchPlayedFromBothSeatsRunsFromSearchToItsEndA
         [&] { return boards.IsBoardFound(0) && boards.IsBoardFound(1); }));
     EXPECT_EQ(Board(&boards, 0), (std::vector<std::string>{"921:1"}));
     EXPECT_EQ(Board(&boards, 1), (std::vector<std::string>{"921:2920", "922:2079"}));
+}
+
+TEST_F(OnlineSeatsRoadGL, ABetaRankedMatchMeetsOnlyBetaGamesAndPostsNothing) {
+    Start(Journey::Beta);
+    const std::string beta = std::string(GetBuildString(true)) + "-Beta";
+    Report reports[2];
+    PlayMatch(reports, [&] {
+        // The host's waiting room, as the service lists it: found by a beta search only.
+        PlatformSession lister(mService.Address(), 930, "Lister", mDirs.file("lister"));
+        EXPECT_EQ(RankedRooms(beta), (std::vector<std::string>{beta}));
+        EXPECT_EQ(RankedRooms(GetBuildString(false)), (std::vector<std::string>{}));
+    });
+    if (HasFatalFailure()) {
+        return;
+    }
+    // The whole match was played, and neither its result nor a rating reached the boards.
+    PlatformSession reader(mService.Address(), 929, "Reader", mDirs.file("reader"));
+    ScoreboardManager_STEAM boards;
+    ASSERT_TRUE(PlatformSession::PumpUntil(
+        [&] { return boards.IsBoardFound(0) && boards.IsBoardFound(1); }));
+    EXPECT_EQ(Board(&boards, 0), (std::vector<std::string>{}));
+    EXPECT_EQ(Board(&boards, 1), (std::vector<std::string>{}));
+}
+
+TEST_F(OnlineSeatsRoadGL, AGameKilledInARankedFightLeavesTheOtherToShowItAndGoBackToTheMenu) {
+    Start(Journey::Drop);
+    LeadToTheBlows([] {});
+    ASSERT_TRUE(Await(0, kFighting));
+    ASSERT_TRUE(Await(1, kFighting));
+    // The guest's game ends as a crash would end it: no goodbye on any link.
+    ASSERT_EQ(kill(mGames[1].pid, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(mGames[1].pid, &status, 0), mGames[1].pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    mGames[1].pid = -1;
+    close(mGames[1].control);
+    close(mGames[1].reports);
+    ASSERT_TRUE(pipeio::WriteAll(mGames[0].control, &kGone, 1));
+    Report report;
+    ASSERT_TRUE(ReadReport(0, &report));
+    EXPECT_EQ(report.failedAt, 0) << report.stack;
+    // The host's fight ended as disconnected, the departure showed, and the game went back to
+    // the main menu.
+    EXPECT_EQ(report.outcome, 7);
+    EXPECT_STREQ(report.departure, "The connection to the opponent was lost.");
+    EXPECT_EQ(report.mainMenu, 1);
+
+    // Each player's after-loss rating was posted before the fight; nobody won. The player who
+    // stayed gets a draw (from 25 and 25/3 each the mean stays 25) when the peer link reports the
+    // departure while the match's room is still open; when the service had already shut the room
+    // down during the fight, the draw's task finds no room to submit through and both keep the
+    // after-loss rating.
+    PlatformSession reader(mService.Address(), 929, "Reader", mDirs.file("reader"));
+    ScoreboardManager_STEAM boards;
+    ASSERT_TRUE(PlatformSession::PumpUntil(
+        [&] { return boards.IsBoardFound(0) && boards.IsBoardFound(1); }));
+    EXPECT_EQ(Board(&boards, 0), (std::vector<std::string>{}));
+    std::vector<std::string> ratings = Board(&boards, 1);
+    std::sort(ratings.begin(), ratings.end());
+    if (report.roomGoneInFight == 1) {
+        EXPECT_EQ(ratings, (std::vector<std::string>{"921:2079", "922:2079"}));
+    } else {
+        EXPECT_EQ(ratings, (std::vector<std::string>{"921:2500", "922:2079"}));
+    }
 }
