@@ -47,6 +47,7 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
+#include "tests/system/OwnSaves.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
@@ -462,6 +463,8 @@ enum class Journey { Ranked, Beta, Drop };
 int RunGame(bool host, Journey run, const std::string& address, const std::string& dir, int control,
             int reports) {
     ScopedEnv userData("XDG_DATA_HOME", dir.c_str());
+    // Saves of this game's own: the test's other runs play the same two accounts beside it.
+    OwnSaves saves(dir);
     ScopedEnv platform("VANTORELLE_PLATFORM", address.c_str());
     const std::string account = std::to_string(host ? kHostAccount : kGuestAccount);
     ScopedEnv id("VANTORELLE_USER_ID", account.c_str());
