@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -92,6 +93,9 @@ struct Report {
     float lifeAfterBlows[2] = {0, 0};
     int xStart[2] = {0, 0};
     int xAfterBlows[2] = {0, 0};
+    // How far the other player's fighter went, on this game's screen, while the other player
+    // took their turn (walked back, then in to land a blow).
+    int theirTurnTravel = 0;
     int outcome = -1;     // the match outcome this game reached
     int endMenuSeen = 0;  // the end-of-fight menu came up
     int mainMenu = 0;     // back at the main menu with no online screen or task left
@@ -139,6 +143,20 @@ public:
                 return poll(&wait, 1, 0) > 0 && read(mControl, &word, 1) == 1;
             },
             seconds);
+        return word;
+    }
+    // WaitForWord, while noting the farthest apart the fighter of `seat` stood from where it
+    // stood when the wait began (in *travel).
+    char WaitForWordWatching(int seat, int* travel) {
+        const int from = X(seat);
+        char word = 0;
+        FramesUntil(
+            [&] {
+                *travel = std::max(*travel, std::abs(X(seat) - from));
+                pollfd wait{mControl, POLLIN, 0};
+                return poll(&wait, 1, 0) > 0 && read(mControl, &word, 1) == 1;
+            },
+            180);
         return word;
     }
     void Tell(char event) { pipeio::WriteAll(mReports, &event, 1); }
@@ -276,6 +294,11 @@ int TradeBlows(Game& g, bool host, Report* report) {
     const int me = report->player2 == 1 ? 1 : 0;
     const int them = 1 - me;
     const auto landBlow = [&]() {
+        // A few steps back first: the fighters may already stand in contact, and the other game
+        // must see this fighter move as its player presses.
+        GameState::pInput->OnKeyDown(me == 0 ? kLeft : kRight, false);
+        g.Frames(20);
+        GameState::pInput->OnKeyUp(me == 0 ? kLeft : kRight, false);
         GameState::pInput->OnKeyDown(me == 0 ? kRight : kLeft, false);
         int frame = 0;
         const bool landed = g.FramesUntil(
@@ -300,11 +323,11 @@ int TradeBlows(Game& g, bool host, Report* report) {
             return 11;
         }
         g.Tell(kLanded);
-        if (g.WaitForWord() != kYourTurn) {
+        if (g.WaitForWordWatching(them, &report->theirTurnTravel) != kYourTurn) {
             return 12;
         }
     } else {
-        if (g.WaitForWord() != kYourTurn) {
+        if (g.WaitForWordWatching(them, &report->theirTurnTravel) != kYourTurn) {
             return 12;
         }
         // The host's blow, as this game shows it.
@@ -634,9 +657,8 @@ protected:
             for (int seat = 0; seat < 2; ++seat) {
                 EXPECT_LT(r.lifeAfterBlows[seat], r.lifeStart[seat]) << "seat " << seat;
             }
-            // The other player's fighter walked in as that player pressed.
-            const int them = 1 - g;
-            EXPECT_NE(r.xAfterBlows[them], r.xStart[them]);
+            // The other player's fighter walked as that player pressed.
+            EXPECT_GT(r.theirTurnTravel, 0);
             EXPECT_EQ(r.endMenuSeen, 1);
             EXPECT_EQ(r.mainMenu, 1);
         }
