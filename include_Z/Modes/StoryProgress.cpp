@@ -3,6 +3,9 @@
 #include "include_Z/Modes/ArcadeRunProgress.h"
 #include "include_Z/Modes/StoryModeHelper.h"
 
+#include "system/SaveData.h"
+#include "system/ZOutput.h"
+
 #include "morvane/poison_clock.h"
 
 std::string StoryProgress::ProgressKey(const std::string& timeline) {
@@ -30,4 +33,15 @@ void StoryProgress::Record(const StoryModeHelper& helper, const std::string& tim
         return;
     }
     ArcadeRunProgress::StorePositionUnder(ProgressKey(timeline), position);
+}
+
+bool StoryProgress::CompleteCurrentNode(StoryModeHelper& helper, const char* who) {
+    const std::string timeline = helper.GetCurrentTimeline();
+    const int32_t position = helper.GetCurrentPosition();
+    const bool goesOn = helper.CompleteCurrentNode();
+    Record(helper, timeline, position);
+    if (!theSaveData.Save()) {
+        ZOutputFunc("%s: the story's progress could not be saved\n", who);
+    }
+    return goesOn;
 }

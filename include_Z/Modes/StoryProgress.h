@@ -21,4 +21,7 @@ public:
     // the save file is not written (the caller saves).
     static void Record(const StoryModeHelper& helper, const std::string& timeline,
                        int32_t position);
+    // Completes the helper's current node, records it and writes the save file (a failed write is
+    // logged under `who`). Returns whether the timeline goes on past that node.
+    static bool CompleteCurrentNode(StoryModeHelper& helper, const char* who);
 };

@@ -260,13 +260,7 @@ void UICreditsHandler2013::Cleanup() {
     }
     // The credits of a run's node complete it, the last node of its timeline too (the story is
     // then told), and the story's progress is saved.
-    const std::string timeline = helper->GetCurrentTimeline();
-    const int32_t position = helper->GetCurrentPosition();
-    const bool goesOn = helper->CompleteCurrentNode();
-    StoryProgress::Record(*helper, timeline, position);
-    if (!theSaveData.Save()) {
-        ZOutputFunc("UICreditsHandler2013: the story's progress could not be saved\n");
-    }
+    const bool goesOn = StoryProgress::CompleteCurrentNode(*helper, "UICreditsHandler2013");
     mReturnToMenu = !goesOn;
     mStoryEnded = !goesOn && game.FightType() == UISceneQueries::FIGHT_TYPE_STORY;
     // A story that goes on is carried on by its table of contents below, which starts the next

@@ -233,13 +233,7 @@ void UICutsceneTestHandler2013::CutsceneCompleted() {
         return;
     }
     // The story's node is done once its scene has been seen to the end (or skipped), and kept.
-    const std::string timeline = helper->GetCurrentTimeline();
-    const int32_t position = helper->GetCurrentPosition();
-    const bool goesOn = helper->CompleteCurrentNode();
-    StoryProgress::Record(*helper, timeline, position);
-    if (!theSaveData.Save()) {
-        ZOutputFunc("(CS2013) The story's progress could not be saved\n");
-    }
+    const bool goesOn = StoryProgress::CompleteCurrentNode(*helper, "(CS2013)");
     mReturnToMenu = true;
     if (goesOn && (game.FightType() == UISceneQueries::FIGHT_TYPE_STORY ||
                    game.FightType() == UISceneQueries::FIGHT_TYPE_ARCADE)) {
