@@ -2,6 +2,8 @@
 
 #include <cstdarg>
 
+#include "platformd/log/RefusalLog.h"
+
 LogManager gLogManager;
 
 LogManager::LogManager() : mStream("") {}
@@ -14,4 +16,12 @@ void LogManager::Log(const char* format, ...) {
     va_start(args, format);
     mStream.Log(format, args);
     va_end(args);
+}
+
+void LogManager::LogAlways(const char* line) {
+    mStream.Log("%s", line);
+}
+
+void LogManager::ReceiveRefusals() {
+    theRefusalLog.SetSink([](const char* line) { gLogManager.LogAlways(line); });
 }

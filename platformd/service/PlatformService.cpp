@@ -14,10 +14,10 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include "platformd/log/RefusalLog.h"
 #include "platformd/service/HttpSession.h"
 #include "platformd/service/LobbyRegistry.h"
 #include "platformd/service/RateLimiter.h"
-#include "platformd/service/RefusalLog.h"
 #include "platformd/service/SecretHash.h"
 #include "platformd/service/ServiceSession.h"
 #include "platformd/service/SignInGate.h"
@@ -721,7 +721,7 @@ private:
     asio::steady_timer mPruneTimer;
     WebRoutes mWeb;
     SignInGate mGate;
-    RefusalLog mRefusals;
+    RefusalLog mRefusals{"platformd: "};
     StoreRequests mStoreRequests;
     std::map<asio::ip::address, size_t> mPerAddress;
     size_t mMostConnections = 0;
