@@ -12,6 +12,7 @@ void LogManager::Log(const char* format, ...) {
     if (!mEnabled) {
         return;
     }
+    const std::lock_guard<std::mutex> lock(mWriting);
     va_list args;
     va_start(args, format);
     mStream.Log(format, args);
@@ -19,6 +20,7 @@ void LogManager::Log(const char* format, ...) {
 }
 
 void LogManager::LogAlways(const char* line) {
+    const std::lock_guard<std::mutex> lock(mWriting);
     mStream.Log("%s", line);
 }
 

@@ -3,7 +3,10 @@
 // online activity, written to "vantorelle.log" in the working directory only when the game was
 // started with "-log". Refused outside input (theRefusalLog) is written there with or without
 // "-log", so a player can always read why a file, a packet or a request was turned away.
-// One global instance, gLogManager. Main thread only.
+// One global instance, gLogManager. Lines come from the main thread, refusals from any thread (the
+// ping thread): writing is under one lock.
+
+#include <mutex>
 
 #include "system/LogStream.h"
 
@@ -25,6 +28,7 @@ public:
 
 private:
     bool mEnabled = false;
+    std::mutex mWriting;
     LogStream mStream;
 };
 
