@@ -5,6 +5,7 @@
 #include "platform/impl/ImageStore.h"
 #include "platform/impl/ServiceClient.h"
 #include "platform/impl/UrlOpener.h"
+#include "platformd/log/RefusalLog.h"
 #include "platformd/wire/Messages.h"
 
 ServiceFriends::ServiceFriends(ServiceClient* client, ImageStore* images,
@@ -164,7 +165,7 @@ void ServiceFriends::ActivateGameOverlayToWebPage(const char* url,
                                                   EActivateGameOverlayToWebPageMode /*mode*/) {
     const std::string address = url != nullptr ? url : "";
     if (!UrlOpener::IsOpenable(address)) {
-        mLog("overlay: web page refused (only http and https addresses open): " + address);
+        theRefusalLog.Note("a web page address that is not http or https", "%s", address.c_str());
         return;
     }
     mLog(UrlOpener::Open(address) ? "overlay: web page opened in the browser: " + address
