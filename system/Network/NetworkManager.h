@@ -196,8 +196,6 @@ public:
                                                   int& remotePort, int& seed);
     void GetSpectatorTargetConnectionInformation(char* address, int& localPort, int& remotePort,
                                                  int& seed);
-    void StartVoiceChat() {}
-    void EndVoiceChat() {}
     // The recommended rollback input delay for a ping, as the ping dialog shows it.
     static const char* DelayRecommendedForPing(unsigned pingMs);
 
