@@ -22,32 +22,6 @@
 
 #include "morvane/poison_clock.h"
 
-// The manager's copies of the scene's state and fight-type numbers.
-static_assert(UISceneQueries::SCENE_SPLASH == Scene::SCENE_SPLASH);
-static_assert(UISceneQueries::SCENE_MAIN_MENU == Scene::SCENE_MAIN_MENU);
-static_assert(UISceneQueries::SCENE_CHAR_SELECT == Scene::SCENE_CHAR_SELECT);
-static_assert(UISceneQueries::SCENE_TRAINING_MODE == Scene::SCENE_TRAINING_MODE);
-static_assert(UISceneQueries::FIGHT_TYPE_TRIALS == Scene::FIGHT_TYPE_TRIALS);
-static_assert(UISceneQueries::SCENE_LOADING_FIGHT == Scene::SCENE_LOADING_FIGHT);
-static_assert(UISceneQueries::SCENE_FIGHT == Scene::SCENE_FIGHT);
-static_assert(UISceneQueries::SCENE_BETWEEN_ROUNDS == Scene::SCENE_BETWEEN_ROUNDS);
-static_assert(UISceneQueries::SCENE_QUICK_RESTART == Scene::SCENE_QUICK_RESTART);
-static_assert(UISceneQueries::SCENE_LOADING_REPLAY == Scene::SCENE_LOADING_REPLAY);
-static_assert(UISceneQueries::SCENE_CHECKING_ONLINE == Scene::SCENE_CHECKING_ONLINE);
-static_assert(UISceneQueries::SCENE_STORY_MODE == Scene::SCENE_STORY_MODE);
-static_assert(UISceneQueries::SCENE_STORY_FIGHT_END == Scene::SCENE_STORY_FIGHT_END);
-static_assert(UISceneQueries::SCENE_GENERIC_WHERE_TO == Scene::SCENE_GENERIC_WHERE_TO);
-static_assert(UISceneQueries::SCENE_ARCADE_FIGHT_END == Scene::SCENE_ARCADE_FIGHT_END);
-static_assert(UISceneQueries::SCENE_TRAINING_FIGHT_END == Scene::SCENE_TRAINING_FIGHT_END);
-static_assert(UISceneQueries::SCENE_ONLINE_FIGHT_END == Scene::SCENE_ONLINE_FIGHT_END);
-static_assert(UISceneQueries::SCENE_EXIT_TO_MM == Scene::SCENE_EXIT_TO_MM);
-static_assert(UISceneQueries::FIGHT_TYPE_LOCAL_VERSUS == Scene::FIGHT_TYPE_LOCAL_VERSUS);
-static_assert(UISceneQueries::FIGHT_TYPE_ONLINE == Scene::FIGHT_TYPE_ONLINE);
-static_assert(UISceneQueries::FIGHT_TYPE_STORY == Scene::FIGHT_TYPE_STORY);
-static_assert(UISceneQueries::FIGHT_TYPE_ARCADE == Scene::FIGHT_TYPE_ARCADE);
-static_assert(UISceneQueries::FIGHT_TYPE_SCOREBOARD == Scene::FIGHT_TYPE_SCOREBOARD);
-static_assert(UISceneQueries::FIGHT_TYPE_NONE == Scene::FIGHT_TYPE_NONE);
-
 int SceneUIQueries::SceneState() const {
     return mScene->mSceneState;
 }

@@ -19,6 +19,7 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/OwnSaves.h"
+#include "tests/system/RoadGame.h"
 #include "tests/ui/views/ScreenGLSupport.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
@@ -71,13 +72,9 @@ std::string CarouselText(GameRoad* road, int slot) {
 }
 
 TEST(ExtrasRoadGL, TitleToTheGalleryAndToTheCredits) {
-    TempDir user;
-    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
-    OwnSaves saves(user.path());
-    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
-    FakeFrameClock clock;
-    ASSERT_TRUE(GameState::Init(""));
-    GameRoad road(&clock);
+    RoadGame game;
+    ASSERT_TRUE(game.Start());
+    GameRoad road(game.Clock());
 
     // Start-up credits, attract mode and title, each cut by a press.
     road.Frames(3);
@@ -137,7 +134,7 @@ TEST(ExtrasRoadGL, TitleToTheGalleryAndToTheCredits) {
     EXPECT_EQ(road.Stack().find("Credits"), std::string::npos) << road.Stack();
     ASSERT_NE(road.Menu(), nullptr);
     EXPECT_EQ(GameState::pScene->mSceneState, Scene::SCENE_MAIN_MENU);
-    GameState::DeInit();
+    game.Stop();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/OwnSaves.h"
+#include "tests/system/RoadGame.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/MainMenuCarousel.h"
@@ -34,13 +35,9 @@ constexpr int kEscape = 27;
 constexpr int kDown = 40;
 
 TEST(TitleRoadGL, StartUpToTheMenuAndThroughEveryCarouselEntry) {
-    TempDir user;
-    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
-    OwnSaves saves(user.path());
-    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
-    FakeFrameClock clock;
-    ASSERT_TRUE(GameState::Init(""));
-    GameRoad road(&clock);
+    RoadGame game;
+    ASSERT_TRUE(game.Start());
+    GameRoad road(game.Clock());
 
     // Start-up: the overlay, then the rating card (the handler takes its view's name).
     road.Frames(3);
@@ -130,7 +127,7 @@ TEST(TitleRoadGL, StartUpToTheMenuAndThroughEveryCarouselEntry) {
     road.Press(kReturn);
     EXPECT_TRUE(GameState::ShutdownRequest);
     GameState::ShutdownRequest = false;
-    GameState::DeInit();
+    game.Stop();
 }
 
 }  // namespace

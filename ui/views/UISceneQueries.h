@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "system/SceneEnums.h"
+
 class CharSelect;
 struct ChallengeData;
 class StoryModeHelper;
@@ -26,38 +28,9 @@ struct HudState;
 class OptionsContainer;
 class WorldList;
 
-class UISceneQueries {
+// The scene's enums (system/SceneEnums.h) read UISceneQueries::NAME here as Scene::NAME there.
+class UISceneQueries : public SceneEnums {
 public:
-    // Scene states and fight types the manager tests; the scene's own enumeration holds them too
-    // and include_Z/Scene/SceneUIQueries.cpp checks that the two agree.
-    static constexpr int SCENE_SPLASH = 0;
-    static constexpr int SCENE_MAIN_MENU = 1;
-    static constexpr int SCENE_CHAR_SELECT = 2;
-    static constexpr int SCENE_LOADING_FIGHT = 3;
-    static constexpr int SCENE_FIGHT = 4;
-    static constexpr int SCENE_BETWEEN_ROUNDS = 5;
-    static constexpr int SCENE_QUICK_RESTART = 6;
-    static constexpr int SCENE_LOADING_REPLAY = 7;
-    static constexpr int SCENE_CHECKING_ONLINE = 8;
-    static constexpr int SCENE_STORY_MODE = 9;
-    static constexpr int SCENE_STORY_FIGHT_END = 11;
-    static constexpr int SCENE_GENERIC_WHERE_TO = 13;
-    static constexpr int SCENE_ARCADE_FIGHT_END = 12;
-    static constexpr int SCENE_TRAINING_FIGHT_END = 15;
-    static constexpr int SCENE_ONLINE_FIGHT_END = 16;
-    static constexpr int SCENE_EXIT_TO_MM = 17;
-    static constexpr int FIGHT_TYPE_LOCAL_VERSUS = 0;
-    static constexpr int FIGHT_TYPE_ONLINE = 1;
-    static constexpr int FIGHT_TYPE_STORY = 4;
-    static constexpr int FIGHT_TYPE_ARCADE = 5;
-    static constexpr int FIGHT_TYPE_SCOREBOARD = 9;
-    // A cutscene replayed from the art gallery, which the player returns to afterwards.
-    static constexpr int FIGHT_TYPE_GALLERY_CUTSCENE = 12;
-    static constexpr int FIGHT_TYPE_NONE = 13;
-    // Challenges, tutorials and trials; and the tables of contents' tutorials/trials state.
-    static constexpr int FIGHT_TYPE_TRIALS = 7;
-    static constexpr int SCENE_TRAINING_MODE = 14;
-
     UISceneQueries() = default;
     UISceneQueries(const UISceneQueries&) = delete;
     UISceneQueries& operator=(const UISceneQueries&) = delete;
