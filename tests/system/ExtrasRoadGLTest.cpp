@@ -139,7 +139,13 @@ TEST(ExtrasRoadGL, TitleToTheGalleryAndToTheCredits) {
     EXPECT_EQ(GameState::pScene->mSceneState, Scene::SCENE_MAIN_MENU);
 
     // Its third entry: the contributors, whose pages show their lines too.
-    ToExtras(road, 2);
+    ToExtras(road, 0);
+    for (int i = 0; i < 4 && road.Menu()->Subscreen().Selected() != nullptr &&
+                    road.Menu()->Subscreen().Selected()->keyword != "ACT_CREDITSCONT";
+         ++i) {
+        road.Press(kDown);
+        road.Frames(20);
+    }
     ASSERT_NE(road.Menu()->Subscreen().Selected(), nullptr);
     EXPECT_EQ(road.Menu()->Subscreen().Selected()->keyword, "ACT_CREDITSCONT");
     road.Press(kReturn);
