@@ -153,9 +153,9 @@ TEST(UICreditsHandler2013GL, LeftAloneEveryPagePlaysOnceAndTheScreenLeaves) {
         ASSERT_EQ(p.mPages.size(), 2u);
         ASSERT_EQ(p.mPages[1].mEntries.size(), 16u);
         EXPECT_EQ(p.mPages[1].mEntries[0].mText, "Vantorelle developers");
-        EXPECT_EQ(p.mPages[1].mEntries[4].mText, "charasm {star} gbsbuild {star} picgen");
-        EXPECT_EQ(p.mPages[1].mEntries[12].mText, "GCC {star} CMake {star} Ninja");
-        EXPECT_EQ(p.mPages[1].mEntries[14].mText, "GoogleTest {star} clang-format {star} Xvfb");
+        EXPECT_EQ(p.mPages[1].mEntries[4].mText, "charasm / gbsbuild / picgen");
+        EXPECT_EQ(p.mPages[1].mEntries[12].mText, "GCC / CMake / Ninja");
+        EXPECT_EQ(p.mPages[1].mEntries[14].mText, "GoogleTest / clang-format / Xvfb");
         int frames = 0;
         while (ui.GetAllUIHandlerNames() != "Global " && frames < 1200) {
             screen.Frames(&ui, 1);
