@@ -18,6 +18,7 @@
 #include "system/Network/LobbyMessages.h"
 #include "system/Network/NetworkLobbyServices.h"
 #include "system/SaveData.h"
+#include "system/ShellSceneHooks.h"
 #include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
@@ -101,6 +102,11 @@ bool SceneUIQueries::TournamentMode() const {
 
 bool SceneUIQueries::LocalIsPlayer2() const {
     return mScene->mNetworkManager.mConnection.iAmPlayer2;
+}
+
+bool SceneUIQueries::BackKeyPressed() const {
+    constexpr int kEscapeKey = 27;
+    return ShellSceneHooks::Get().KeyWentDown(kEscapeKey);
 }
 
 void SceneUIQueries::FillComputerTeam() {

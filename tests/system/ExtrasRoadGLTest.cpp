@@ -134,6 +134,34 @@ TEST(ExtrasRoadGL, TitleToTheGalleryAndToTheCredits) {
     EXPECT_EQ(road.Stack().find("Credits"), std::string::npos) << road.Stack();
     ASSERT_NE(road.Menu(), nullptr);
     EXPECT_EQ(GameState::pScene->mSceneState, Scene::SCENE_MAIN_MENU);
+
+    // Its third entry: the contributors, whose pages show their lines too.
+    ToExtras(road, 0);
+    for (int i = 0; i < 4 && road.Menu()->Subscreen().Selected() != nullptr &&
+                    road.Menu()->Subscreen().Selected()->keyword != "ACT_CREDITSCONT";
+         ++i) {
+        road.Press(kDown);
+        road.Frames(20);
+    }
+    ASSERT_NE(road.Menu()->Subscreen().Selected(), nullptr);
+    EXPECT_EQ(road.Menu()->Subscreen().Selected()->keyword, "ACT_CREDITSCONT");
+    road.Press(kReturn);
+    ASSERT_TRUE(road.FramesUntilOnStack("Credits", 10)) << road.Stack();
+    road.Frames(90);
+    const CapturedPixels intro = ReadWindowPixels(0, 0, 1280, 720);
+    WritePng(TestOutputPath("credits-contributors"), intro);
+    EXPECT_GT(Near(intro, 140, 0, 1140, 720, 0xFFFFFFu), 300);
+    // Light kick held runs the scroll on to the page of names and tools.
+    GameState::pInput->OnKeyDown('Z', false);
+    road.Frames(25);
+    GameState::pInput->OnKeyUp('Z', false);
+    road.Frames(90);
+    const CapturedPixels names = ReadWindowPixels(0, 0, 1280, 720);
+    WritePng(TestOutputPath("credits-contributors-tools"), names);
+    EXPECT_GT(Near(names, 140, 0, 1140, 720, 0xFFFFFFu), 300);
+    road.Press(kSelectKey);
+    road.Frames(60);
+    EXPECT_EQ(road.Stack().find("Credits"), std::string::npos) << road.Stack();
     game.Stop();
 }
 

@@ -38,6 +38,9 @@ bool UISceneQueries::ApplyVideoSettings(int, int, int) {
     return false;
 }
 void UISceneQueries::PlayMenuSound(const std::string&) {}
+bool UISceneQueries::BackKeyPressed() const {
+    return false;
+}
 
 void UISceneQueries::PlayAnnouncerOnChannel(const std::string&, const std::string&, int, int) {}
 void UISceneQueries::SetFightType(int) {}

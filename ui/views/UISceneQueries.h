@@ -68,6 +68,9 @@ public:
     // A recorded fight is being played back.
     virtual bool IsReplayPlayback() const;
     virtual bool LocalIsPlayer2() const;
+    // The keyboard's Escape key went down this frame: the screens' back key beside each player's
+    // own Select. A game without a scene reads no keys.
+    virtual bool BackKeyPressed() const;
     // Arcade: side 2 gets the computer's team, as many members as side 1's.
     virtual void FillComputerTeam();
     // Arcade: when a run goes on to its next fight, side 1 gets back the team the run started
