@@ -10,6 +10,8 @@
 #include "include_Z/Modes/AchieveTrophyManager.h"
 #include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Scene/Scene.h"
+#include "platform/ISteamFriends.h"
+#include "platform/PlatformOverlay.h"
 #include "platform/steam_api.h"
 #include "system/DJB2Hash.h"
 #include "system/GameOptionTargets.h"
@@ -426,6 +428,40 @@ bool SceneUIQueries::TakeLastChallengeResult(int* index, int* result) {
 
 void SceneUIQueries::UnlockAchievement(int id) {
     AchieveTrophyManager::UnlockTrophy(id);
+}
+
+bool SceneUIQueries::BeginExtraStory(const std::string& character, int timeline) {
+    const std::shared_ptr<StoryModeHelper> helper = StoryHelper();
+    helper->LoadExtras();
+    helper->CheckAllNodesForUnlock();
+    const auto found = helper->GetTimelines().find(character);
+    if (found == helper->GetTimelines().end() || found->second.nodes.count(timeline) == 0) {
+        ZOutputFunc("BeginExtraStory: the extras have no node %s %d\n", character.c_str(),
+                    timeline);
+        return false;
+    }
+    mScene->SetStoryModeNextCharacter(character);
+    mScene->SetStoryModeNextCharacterTimeline(timeline);
+    helper->SetCurrentNode(mScene->GetStoryModeNextCharacter(),
+                           mScene->GetStoryModeNextCharacterTimeline());
+    return true;
+}
+
+const PlatformOverlayPage* SceneUIQueries::PlatformOverlayShown() const {
+    return PlatformOverlay::IsOpen() ? &PlatformOverlay::Page() : nullptr;
+}
+
+void SceneUIQueries::ClosePlatformOverlay() {
+    PlatformOverlay::Close();
+}
+
+bool SceneUIQueries::OpenAchievementsOverlay() {
+    ISteamFriends* friends = SteamFriends();
+    if (friends == nullptr) {
+        return false;
+    }
+    friends->ActivateGameOverlay("Achievements");
+    return PlatformOverlay::IsOpen();
 }
 
 void SceneUIQueries::BeginPracticeTraining() {

@@ -1,13 +1,15 @@
 // The road from the title to the main menu's extras, in the real game on the test's X display
 // with key presses through the input manager: the gallery opens from the extras sub-screen,
 // shows its grid and gives the menu back when left; the credits open from the same sub-screen,
-// roll their first page and give the menu back on the Select key.
+// roll their first page and give the menu back on the Select key. Wispeth's tale, the extras'
+// chapter, runs as a story: its cutscene plays and the main menu comes back when it ends.
 
 #include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/DataSignatures.h"
 #include "system/GameState.h"
@@ -163,6 +165,42 @@ TEST(ExtrasRoadGL, TitleToTheGalleryAndToTheCredits) {
     road.Frames(60);
     EXPECT_EQ(road.Stack().find("Credits"), std::string::npos) << road.Stack();
     game.Stop();
+}
+
+TEST(ExtrasRoadGL, WispethsTaleRunsAsAStoryCutsceneAndGivesTheMenuBack) {
+    TempDir user;
+    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
+    OwnSaves saves(user.path());
+    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
+    FakeFrameClock clock;
+    ASSERT_TRUE(GameState::Init(""));
+    GameRoad road(&clock);
+    road.ToMainMenu();
+    ToExtras(road, 3);
+    ASSERT_NE(road.Menu()->Subscreen().Selected(), nullptr);
+    EXPECT_EQ(road.Menu()->Subscreen().Selected()->keyword, "ACT_EXTRAS_WISPETH");
+    road.Press(kReturn);
+    ASSERT_TRUE(road.FramesUntilOnStack("CutsceneGeneral2013", 600)) << road.Stack();
+    Scene* scene = GameState::pScene;
+    EXPECT_EQ(scene->mFightType, Scene::FIGHT_TYPE_STORY);
+    EXPECT_EQ(scene->GetStoryModeNextCharacter(), "Wispeth");
+    EXPECT_EQ(scene->GetStoryModeNextCharacterTimeline(), 1);
+    ASSERT_NE(scene->mStoryRuns.Helper(), nullptr);
+    EXPECT_EQ(scene->mStoryRuns.Helper()->GetCurrentTimeline(), "Wispeth");
+    EXPECT_EQ(scene->mStoryRuns.Helper()->GetCurrentSceneFile(), "story/wispeth_tale.txt");
+    EXPECT_EQ(road.Stack().find("Global Global"), std::string::npos);
+    road.Frames(120);
+    WritePng(TestOutputPath("s2-extras-wispeth"), ReadWindowPixels(0, 0, 1280, 720));
+    // Each press moves the tale on; its end gives the main menu back.
+    for (int i = 0; i < 40 && scene->mSceneState != Scene::SCENE_MAIN_MENU; ++i) {
+        road.Press(kReturn);
+        road.Frames(40);
+    }
+    ASSERT_TRUE(road.FramesUntil(
+        [&] { return scene->mSceneState == Scene::SCENE_MAIN_MENU && road.Menu() != nullptr; },
+        600))
+        << road.Stack() << " state " << scene->mSceneState;
+    GameState::DeInit();
 }
 
 }  // namespace

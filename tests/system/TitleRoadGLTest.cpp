@@ -33,6 +33,7 @@ namespace {
 constexpr int kReturn = 13;
 constexpr int kEscape = 27;
 constexpr int kDown = 40;
+constexpr int kSelectKey = 'F';
 
 TEST(TitleRoadGL, StartUpToTheMenuAndThroughEveryCarouselEntry) {
     RoadGame game;
@@ -90,6 +91,14 @@ TEST(TitleRoadGL, StartUpToTheMenuAndThroughEveryCarouselEntry) {
             road.Press(kReturn);
             road.Frames(30);
             const std::string file = MainMenuCarousel::SubscreenFile(action);
+            if (action == "ACT_ACHIEVEMENTS" && road.OnStack("PlatformOverlay")) {
+                // The platform's overlay page opens over the menu (with no service it says so)
+                // and its back button closes it.
+                road.Press(kSelectKey);
+                EXPECT_TRUE(road.FramesUntil([&] { return !road.OnStack("PlatformOverlay"); }, 60))
+                    << road.Stack();
+                road.Frames(10);
+            }
             if (action == "ACT_LEADERBOARD") {
                 // The leaderboard screen opens; with no platform service its loader says so
                 // and Back leaves it.

@@ -287,6 +287,11 @@ void UIFlyingTextHandler::OnAnimationEnded(void*, uint32_t id) {
 
 void UIFlyingTextHandler::Update(ZInput*) {
     UIFlyingTextPrivate& p = *mPrivate;
+    // The platform's overlay opened a page: its screen goes on top of whatever runs.
+    if (Context().Game().PlatformOverlayShown() != nullptr &&
+        !Context().UI().IsHandlerInStack("PlatformOverlay")) {
+        Context().UI().AddView("PlatformOverlay");
+    }
     std::string text;
     if (!Context().Game().IsCurrentFrameSkipped() && p.countdown.Tick(&text)) {
         SetLabelText(p.timerLabel.c_str(), text, true);

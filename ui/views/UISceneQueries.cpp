@@ -128,6 +128,20 @@ bool UISceneQueries::TakeLastChallengeResult(int* index, int* result) {
 
 void UISceneQueries::UnlockAchievement(int) {}
 
+bool UISceneQueries::BeginExtraStory(const std::string&, int) {
+    return false;
+}
+
+const PlatformOverlayPage* UISceneQueries::PlatformOverlayShown() const {
+    return nullptr;
+}
+
+void UISceneQueries::ClosePlatformOverlay() {}
+
+bool UISceneQueries::OpenAchievementsOverlay() {
+    return false;
+}
+
 void UISceneQueries::StartSurvival() {}
 
 void UISceneQueries::EndSurvival() {}

@@ -26,6 +26,7 @@ class NetworkManager;
 class OnlineScreenPorts;
 struct HudState;
 class OptionsContainer;
+struct PlatformOverlayPage;
 class WorldList;
 
 // The scene's enums (system/SceneEnums.h) read UISceneQueries::NAME here as Scene::NAME there.
@@ -133,6 +134,11 @@ public:
     // The game's story-mode helper, shared by the tables of contents and the flows that finish
     // their nodes. Without a scene: none.
     virtual std::shared_ptr<StoryModeHelper> StoryHelper();
+    // The extras' chapter of `character`: the story helper loads the extras' table of contents,
+    // re-evaluates its nodes and takes (character, timeline position) as its current node, which
+    // the scene also keeps as the story's next character. False (nothing changed) without a
+    // scene, or when the extras hold no such node.
+    virtual bool BeginExtraStory(const std::string& character, int timeline);
     // Starts the fight file `fileName` (under "temp/") of a table of contents' node as a fight
     // of `fightType` from character select. Without a scene: nothing happens.
     virtual void StartTocFight(const std::string& fileName, int fightType);
@@ -158,6 +164,12 @@ public:
     // Reports achievement `id` as earned (the achievements ignore a repeat). Without a scene:
     // nothing.
     virtual void UnlockAchievement(int id);
+    // The platform's in-game overlay: the page it shows now (null while it is closed, or without
+    // a scene), closing it, and opening its achievements page (false when there is no platform
+    // to open it, or no scene).
+    virtual const PlatformOverlayPage* PlatformOverlayShown() const;
+    virtual void ClosePlatformOverlay();
+    virtual bool OpenAchievementsOverlay();
     // What the online confirm, searching, loader and ping screens ask of the online manager
     // (ui/views/OnlineScreenPorts.h); null without a scene (those screens then start nothing).
     virtual OnlineScreenPorts* OnlineScreens();

@@ -25,6 +25,7 @@
 #include "ui/views/UIMovelistHandler.h"
 #include "ui/views/UINewsFeedPopupHandler.h"
 #include "ui/views/UIOptionsHandler.h"
+#include "ui/views/UIPlatformOverlayHandler.h"
 #include "ui/views/UISceneQueries.h"
 #include "ui/views/UIScoreboardHandler.h"
 #include "ui/views/UISearchRankedHandler.h"
@@ -94,6 +95,7 @@ UIViewTable::Factory SearchScreen() {
 // gives a lambda instead of MakeScreen.
 const Screen kScreens[] = {
     {"Global", MakeScreen<UIFlyingTextHandler>},
+    {"PlatformOverlay", MakeScreen<UIPlatformOverlayHandler>},
     {"Startup", MakeScreen<UIStartupHandler>},
     {"Attract", MakeScreen<UIAttractHandler>},
     {"Splash_2ND", MakeScreen<SplashHandler>},
