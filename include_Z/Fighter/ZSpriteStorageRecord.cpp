@@ -104,14 +104,162 @@ __attribute__((target("avx512f"))) size_t DecodeAvx512(const uint64_t* kept, con
     return n;
 }
 
+// The AVX2 loop takes a step as two halves of four words. Without a compress or an expand, a
+// half's words are moved by a permutation of its eight 32-bit lanes chosen by its 4-bit mask:
+// to the front (kept) or from the front to their places (read back).
+struct HalfPermutations {
+    int32_t compress[16][8];
+    int32_t expand[16][8];
+};
+
+constexpr HalfPermutations MakeHalfPermutations() {
+    HalfPermutations p{};
+    for (int mask = 0; mask < 16; ++mask) {
+        int front = 0;
+        for (int lane = 0; lane < 4; ++lane) {
+            p.expand[mask][2 * lane] = 2 * front;
+            p.expand[mask][2 * lane + 1] = 2 * front + 1;
+            if ((mask >> lane) & 1) {
+                p.compress[mask][2 * front] = 2 * lane;
+                p.compress[mask][2 * front + 1] = 2 * lane + 1;
+                ++front;
+            }
+        }
+        for (int rest = front; rest < 4; ++rest) {
+            p.compress[mask][2 * rest] = 0;
+            p.compress[mask][2 * rest + 1] = 1;
+        }
+    }
+    return p;
+}
+
+alignas(32) constexpr HalfPermutations kHalfPermutations = MakeHalfPermutations();
+constexpr size_t kHalfWords = 4;
+
+__attribute__((target("avx2,popcnt"))) size_t EncodeAvx2(const uint8_t* image,
+                                                         const uint8_t* reference, size_t words,
+                                                         uint8_t* masks, uint64_t* kept) {
+    size_t n = 0;
+    for (size_t step = 0, w = 0; w < words; ++step, w += kStepWords) {
+        unsigned mask = 0;
+        for (size_t half = 0; half < 2 && w + half * kHalfWords < words; ++half) {
+            const size_t first = w + half * kHalfWords;
+            const unsigned shift = static_cast<unsigned>(half * kHalfWords);
+            if (words - first < kHalfWords) {
+                // The image's last words: one by one.
+                uint8_t tail = 0;
+                n += EncodePlain(image + first * kWordBytes,
+                                 reference != nullptr ? reference + first * kWordBytes : nullptr,
+                                 words - first, &tail, kept + n);
+                mask |= static_cast<unsigned>(tail) << shift;
+                continue;
+            }
+            const __m256i now =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(image + first * kWordBytes));
+            const __m256i before = reference != nullptr
+                                       ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                             reference + first * kWordBytes))
+                                       : _mm256_setzero_si256();
+            const unsigned differs = ~static_cast<unsigned>(_mm256_movemask_pd(
+                                         _mm256_castsi256_pd(_mm256_cmpeq_epi64(now, before)))) &
+                                     0xFu;
+            if (differs != 0) {
+                const __m256i order = _mm256_load_si256(
+                    reinterpret_cast<const __m256i*>(kHalfPermutations.compress[differs]));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(kept + n),
+                                    _mm256_permutevar8x32_epi32(now, order));
+                n += static_cast<size_t>(__builtin_popcount(differs));
+            }
+            mask |= differs << shift;
+        }
+        masks[step] = static_cast<uint8_t>(mask);
+    }
+    return n;
+}
+
+__attribute__((target("avx2,popcnt"))) size_t DecodeAvx2(const uint64_t* kept, const uint8_t* masks,
+                                                         const uint8_t* reference, size_t words,
+                                                         uint8_t* image) {
+    size_t n = 0;
+    for (size_t step = 0, w = 0; w < words; ++step, w += kStepWords) {
+        for (size_t half = 0; half < 2 && w + half * kHalfWords < words; ++half) {
+            const size_t first = w + half * kHalfWords;
+            const unsigned differs = (masks[step] >> (half * kHalfWords)) & 0xFu;
+            if (words - first < kHalfWords) {
+                const uint8_t tail = static_cast<uint8_t>(differs);
+                n += DecodePlain(kept + n, &tail,
+                                 reference != nullptr ? reference + first * kWordBytes : nullptr,
+                                 words - first, image + first * kWordBytes);
+                continue;
+            }
+            auto* at = reinterpret_cast<__m256i*>(image + first * kWordBytes);
+            const __m256i before = reference != nullptr
+                                       ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                             reference + first * kWordBytes))
+                                       : _mm256_setzero_si256();
+            if (differs == 0) {
+                _mm256_storeu_si256(at, before);
+                continue;
+            }
+            const __m256i order = _mm256_load_si256(
+                reinterpret_cast<const __m256i*>(kHalfPermutations.expand[differs]));
+            const __m256i placed = _mm256_permutevar8x32_epi32(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kept + n)), order);
+            // Lane i of the blend mask is all ones where word i differs.
+            const __m256i lanes = _mm256_cmpgt_epi64(
+                _mm256_and_si256(_mm256_set1_epi64x(static_cast<int64_t>(differs)),
+                                 _mm256_setr_epi64x(1, 2, 4, 8)),
+                _mm256_setzero_si256());
+            _mm256_storeu_si256(at, _mm256_blendv_epi8(before, placed, lanes));
+            n += static_cast<size_t>(__builtin_popcount(differs));
+        }
+    }
+    return n;
+}
+
+const bool gHasAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
 const bool gHasAvx512 = __builtin_cpu_supports("avx512f");
-bool gWide = gHasAvx512;
+ZSpriteStorageRecord::Loop gLoop = gHasAvx512 ? ZSpriteStorageRecord::Loop::kAvx512
+                                   : gHasAvx2 ? ZSpriteStorageRecord::Loop::kAvx2
+                                              : ZSpriteStorageRecord::Loop::kPlain;
+
+size_t Encode(const uint8_t* image, const uint8_t* reference, size_t words, uint8_t* masks,
+              uint64_t* kept) {
+    switch (gLoop) {
+        case ZSpriteStorageRecord::Loop::kAvx512:
+            return EncodeAvx512(image, reference, words, masks, kept);
+        case ZSpriteStorageRecord::Loop::kAvx2:
+            return EncodeAvx2(image, reference, words, masks, kept);
+        case ZSpriteStorageRecord::Loop::kPlain:
+            break;
+    }
+    return EncodePlain(image, reference, words, masks, kept);
+}
+
+size_t Decode(const uint64_t* kept, const uint8_t* masks, const uint8_t* reference, size_t words,
+              uint8_t* image) {
+    switch (gLoop) {
+        case ZSpriteStorageRecord::Loop::kAvx512:
+            return DecodeAvx512(kept, masks, reference, words, image);
+        case ZSpriteStorageRecord::Loop::kAvx2:
+            return DecodeAvx2(kept, masks, reference, words, image);
+        case ZSpriteStorageRecord::Loop::kPlain:
+            break;
+    }
+    return DecodePlain(kept, masks, reference, words, image);
+}
 
 }  // namespace
 
-bool ZSpriteStorageRecord::UseWideLoop(bool wide) {
-    gWide = wide && gHasAvx512;
-    return gWide;
+ZSpriteStorageRecord::Loop ZSpriteStorageRecord::UseLoop(Loop loop) {
+    if (loop == Loop::kAvx512 && !gHasAvx512) {
+        loop = Loop::kAvx2;
+    }
+    if (loop == Loop::kAvx2 && !gHasAvx2) {
+        loop = Loop::kPlain;
+    }
+    gLoop = loop;
+    return gLoop;
 }
 
 size_t ZSpriteStorageRecord::BytesUsed() const {
@@ -141,8 +289,7 @@ void ZSpriteStorageRecord::Append(const uint8_t* image, const uint8_t* reference
     VT_ASSERT(mImages < static_cast<size_t>(mCapacity), mImages);
     uint8_t* masks = mMasks.data() + mImages * MaskBytes();
     uint64_t* kept = mKeptWords.data() + mKept;
-    mKept += gWide ? EncodeAvx512(image, reference, mWords, masks, kept)
-                   : EncodePlain(image, reference, mWords, masks, kept);
+    mKept += Encode(image, reference, mWords, masks, kept);
     const size_t length = history.Size();
     if (mInputs + length > mHistoryInputs.size()) {
         // Room for twice as much: the next fills of this record reuse it.
@@ -165,8 +312,7 @@ bool ZSpriteStorageRecord::Reader::Next(uint8_t* image, const uint8_t* reference
     }
     const uint8_t* masks = r.mMasks.data() + mImage * r.MaskBytes();
     const uint64_t* kept = r.mKeptWords.data() + mWord;
-    mWord += gWide ? DecodeAvx512(kept, masks, reference, r.mWords, image)
-                   : DecodePlain(kept, masks, reference, r.mWords, image);
+    mWord += Decode(kept, masks, reference, r.mWords, image);
     const History& h = r.mHistories[mImage];
     history->Assign(r.mHistoryInputs.data() + mInput, h.length, h.newest);
     mInput += h.length;

@@ -65,9 +65,11 @@ public:
     Counters counters;
     std::vector<int32_t> freeQueue;
 
-    // Which coding loop runs: the AVX-512 one where the processor has it (`wide`), else the
-    // plain one; both give the same words. Returns whether the wide loop is now used. For tests.
-    static bool UseWideLoop(bool wide);
+    // The coding loops: each gives the same record. The widest the processor has runs.
+    enum class Loop { kPlain, kAvx2, kAvx512 };
+    // Runs `loop`, or the next narrower one the processor has; returns the loop now run. For
+    // tests and benchmarks.
+    static Loop UseLoop(Loop loop);
 
 private:
     struct History {

@@ -105,12 +105,16 @@ void BM_SaveAndLoadObjects(benchmark::State& state) {
 BENCHMARK(BM_SaveAndLoadObjects)->Arg(0)->Arg(1);
 
 // The object storage saved into the compact record a scene savestate keeps and loaded back,
-// with the wide coding loop where the processor has it (argument 0) or the plain one (1).
+// with the AVX-512 coding loop (argument 0), the AVX2 one (2) or the plain one (1), each where the
+// processor has it (else the next narrower).
 // Counters: the record's bytes against the storage's.
 void BM_RecordAndLoadObjects(benchmark::State& state) {
     Fight fight;
     fight.RunFrame(0);
-    const bool wide = ZSpriteStorageRecord::UseWideLoop(state.range(0) == 0);
+    using Loop = ZSpriteStorageRecord::Loop;
+    const Loop loop = ZSpriteStorageRecord::UseLoop(state.range(0) == 0   ? Loop::kAvx512
+                                                    : state.range(0) == 2 ? Loop::kAvx2
+                                                                          : Loop::kPlain);
     ZSpriteStorageRecord record(fight.fixture.list.capacity());
     fight.fixture.list.SaveTo(&record);
     for (auto _ : state) {
@@ -118,13 +122,13 @@ void BM_RecordAndLoadObjects(benchmark::State& state) {
         fight.fixture.list.CleanupAndLoadFrom(record);
         benchmark::ClobberMemory();
     }
-    ZSpriteStorageRecord::UseWideLoop(true);
-    state.counters["wide"] = wide ? 1 : 0;
+    ZSpriteStorageRecord::UseLoop(Loop::kAvx512);
+    state.counters["loop"] = static_cast<double>(loop);
     state.counters["record_bytes"] = static_cast<double>(record.BytesUsed());
     state.counters["storage_bytes"] =
         static_cast<double>(sizeof(ZSprite) * fight.fixture.list.size());
 }
-BENCHMARK(BM_RecordAndLoadObjects)->Arg(0)->Arg(1);
+BENCHMARK(BM_RecordAndLoadObjects)->Arg(0)->Arg(1)->Arg(2);
 
 // The baseline: the same number of bytes (the objects and their input histories) copied there
 // and back with memcpy.

@@ -250,11 +250,13 @@ std::vector<uint8_t> ImageOf(const ZSprite& s) {
 // A storage recorded compactly and loaded back after the fight moved on is, byte for byte, the
 // storage it was: released elements, elements like their neighbours and unlike them, histories
 // of other lengths; its content read from the record is the storage's; alike objects take a
-// fraction of their bytes. Either coding loop.
+// fraction of their bytes. Every coding loop.
 TEST(ZSpriteListManager, ACompactRecordLoadsBackEveryByte) {
     constexpr int kObjects = 140;
-    for (const bool wide : {true, false}) {
-        ZSpriteStorageRecord::UseWideLoop(wide);
+    for (const ZSpriteStorageRecord::Loop loop :
+         {ZSpriteStorageRecord::Loop::kAvx512, ZSpriteStorageRecord::Loop::kAvx2,
+          ZSpriteStorageRecord::Loop::kPlain}) {
+        const int used = static_cast<int>(ZSpriteStorageRecord::UseLoop(loop));
         FightFixture fight(kWalkerSource, kObjects + 10);
         for (int i = 0; i < kObjects; ++i) {
             ASSERT_NE(fight.Spawn(i % 2 == 0, {10 * (i % 4), 0}), nullptr);
@@ -276,10 +278,10 @@ TEST(ZSpriteListManager, ACompactRecordLoadsBackEveryByte) {
 
         ZSpriteStorageRecord record(fight.list.capacity());
         fight.list.SaveTo(&record);
-        EXPECT_LT(record.BytesUsed(), kObjects * sizeof(ZSprite) / 2) << "wide " << wide;
+        EXPECT_LT(record.BytesUsed(), kObjects * sizeof(ZSprite) / 2) << "loop " << used;
         Fletcher32 fromRecord;
         ZSpriteListManager::AddSavestateContent(record, &fromRecord);
-        EXPECT_EQ(fromRecord.Result(), expected.Result()) << "wide " << wide;
+        EXPECT_EQ(fromRecord.Result(), expected.Result()) << "loop " << used;
 
         // The fight moves on: objects change, one more is made, a history changes length.
         fight.list[3].mPos.x += 5;
@@ -291,17 +293,17 @@ TEST(ZSpriteListManager, ACompactRecordLoadsBackEveryByte) {
         fight.list.CleanupAndLoadFrom(record);
         ASSERT_EQ(fight.list.size(), images.size());
         for (unsigned i = 0; i < fight.list.size(); ++i) {
-            EXPECT_EQ(ImageOf(fight.list[i]), images[i]) << "element " << i << ", wide " << wide;
+            EXPECT_EQ(ImageOf(fight.list[i]), images[i]) << "element " << i << ", loop " << used;
         }
         EXPECT_EQ(fight.list.mNextGUID, nextId);
         EXPECT_EQ(fight.list.FreeCount(), freeCount);
         Fletcher32 loaded;
         fight.list.AddSavestateContent(&loaded);
-        EXPECT_EQ(loaded.Result(), expected.Result()) << "wide " << wide;
+        EXPECT_EQ(loaded.Result(), expected.Result()) << "loop " << used;
         // The queue of freed elements came back too: the next object takes the first freed.
         EXPECT_EQ(fight.Spawn(), &fight.list[0]);
     }
-    ZSpriteStorageRecord::UseWideLoop(true);
+    ZSpriteStorageRecord::UseLoop(ZSpriteStorageRecord::Loop::kAvx512);
 }
 
 // Releasing every ended object at once gives what releasing them one by one in element order

@@ -12,17 +12,21 @@
 
 namespace {
 
-// Restores the wide loop where the processor has it when a test ends.
+using Loop = ZSpriteStorageRecord::Loop;
+
+// Restores the widest loop the processor has when a test ends.
 class LoopChoice final {
 public:
-    explicit LoopChoice(bool wide) : mWide(ZSpriteStorageRecord::UseWideLoop(wide)) {}
-    ~LoopChoice() { ZSpriteStorageRecord::UseWideLoop(true); }
+    explicit LoopChoice(Loop loop) : mLoop(ZSpriteStorageRecord::UseLoop(loop)) {}
+    ~LoopChoice() { ZSpriteStorageRecord::UseLoop(Loop::kAvx512); }
     LoopChoice(const LoopChoice&) = delete;
     LoopChoice& operator=(const LoopChoice&) = delete;
-    bool Wide() const { return mWide; }
+    const char* Name() const {
+        return mLoop == Loop::kAvx512 ? ", AVX-512" : mLoop == Loop::kAvx2 ? ", AVX2" : ", plain";
+    }
 
 private:
-    bool mWide;
+    Loop mLoop;
 };
 
 ZInputValues InputOf(int direction) {
@@ -40,8 +44,8 @@ struct Case {
 }  // namespace
 
 // Images coded against references that differ in no word, every word, scattered words or only
-// the last step's, of lengths around the wide loop's eight-word step, read back exactly by
-// either loop, each loop keeping the same words.
+// the last step's, of lengths around the wide loops' four- and eight-word steps, read back
+// exactly by every loop, each loop keeping the same words.
 TEST(ZSpriteStorageRecord, ImagesComeBackExactlyFromEitherLoop) {
     const Case cases[] = {
         {"alike", 167, [](size_t) { return false; }, false},
@@ -52,6 +56,8 @@ TEST(ZSpriteStorageRecord, ImagesComeBackExactlyFromEitherLoop) {
         {"seven words", 7, [](size_t w) { return w == 6; }, false},
         {"eight words", 8, [](size_t w) { return w == 0 || w == 7; }, false},
         {"nine words", 9, [](size_t w) { return w == 8; }, false},
+        {"three words", 3, [](size_t w) { return w != 1; }, false},
+        {"twelve words", 12, [](size_t w) { return w >= 3 && w <= 9; }, false},
         {"against zeros", 167, [](size_t w) { return w % 5 == 0; }, true},
     };
     std::mt19937_64 random(7);
@@ -66,8 +72,8 @@ TEST(ZSpriteStorageRecord, ImagesComeBackExactlyFromEitherLoop) {
         ZInputRingBuffer history(3, InputOf(1));
         history.Enqueue(InputOf(6));
         std::vector<size_t> bytesUsed;
-        for (const bool wide : {false, true}) {
-            const LoopChoice loop(wide);
+        for (const Loop choice : {Loop::kPlain, Loop::kAvx2, Loop::kAvx512}) {
+            const LoopChoice loop(choice);
             ZSpriteStorageRecord record(2);
             record.Clear(c.words);
             const auto* ref = reinterpret_cast<const uint8_t*>(reference.data());
@@ -88,8 +94,8 @@ TEST(ZSpriteStorageRecord, ImagesComeBackExactlyFromEitherLoop) {
                                     &secondHistory));
             EXPECT_FALSE(
                 reader.Next(reinterpret_cast<uint8_t*>(second.data()), nullptr, &secondHistory));
-            EXPECT_EQ(first, image) << c.name << (loop.Wide() ? ", wide" : ", plain");
-            EXPECT_EQ(second, reference) << c.name << (loop.Wide() ? ", wide" : ", plain");
+            EXPECT_EQ(first, image) << c.name << loop.Name();
+            EXPECT_EQ(second, reference) << c.name << loop.Name();
             ASSERT_EQ(firstHistory.Size(), 3u);
             EXPECT_EQ(firstHistory.Newest(), history.Newest());
             EXPECT_EQ(
@@ -98,6 +104,7 @@ TEST(ZSpriteStorageRecord, ImagesComeBackExactlyFromEitherLoop) {
             EXPECT_EQ(secondHistory.Size(), 0u) << c.name;
         }
         EXPECT_EQ(bytesUsed[0], bytesUsed[1]) << c.name;
+        EXPECT_EQ(bytesUsed[0], bytesUsed[2]) << c.name;
     }
 }
 
