@@ -148,9 +148,9 @@ void FightBlockFields(S& scene, B& block, V&& v) {
 
 // The objects' content is added while they are recorded into the savestate (through the
 // savestate's running sum), so the part adds nothing more when it is sealed.
-void ObjectsSummedWhenCopied(const ZSpriteStorageRecord& /*record*/, Fletcher32* /*sum*/) {}
+void ObjectsSummedWhenRecorded(const ZSpriteStorageRecord& /*record*/, Fletcher32* /*sum*/) {}
 // The same content from the record, for a savestate whose checksum was left for later.
-void ObjectsContentOfCopy(const ZSpriteStorageRecord& record, Fletcher32* sum) {
+void ObjectsContentOfRecord(const ZSpriteStorageRecord& record, Fletcher32* sum) {
     ZSpriteListManager::AddSavestateContent(record, sum);
 }
 
@@ -251,7 +251,7 @@ std::unique_ptr<SaveState> Scene::TakeSaveState(bool checksumNow) {
     } else {
         state = std::make_unique<SaveState>();
         state->AddPart(std::make_unique<HeldObjects>(
-            &ObjectsSummedWhenCopied, &ObjectsContentOfCopy, mZSpriteList.capacity()));
+            &ObjectsSummedWhenRecorded, &ObjectsContentOfRecord, mZSpriteList.capacity()));
         state->AddPart(std::make_unique<SoundSaveStatePart>());
         state->AddPart(std::make_unique<HeldCamera>(&CameraContent));
         state->AddPart(std::make_unique<HeldFighterView>(&FighterViewContent));
