@@ -337,9 +337,23 @@ RemoteCharSelect2::SyncData CharSelectSession::OurState() const {
             block.voice = info.mVoiceChoice != 0 ? kVoiceAlternate : kVoiceDefault;
         }
     }
-    record.selectState = static_cast<uint32_t>(mTeams->GetPlayer(local).state);
+    const CharSelectTeams::Player& me = mTeams->GetPlayer(local);
+    // While the size is chosen the slots hold only the first member: the copies carry the size
+    // as that many team-size slots, so the peer counts the size it shows as it does later.
+    if (me.state == CS_TEAM_SIZE) {
+        for (int m = 1; m < std::min(me.teamSize, 3); ++m) {
+            record.team[m].state = SLOT_TEAM_SIZE;
+        }
+    }
+    // The member being picked carries the cell under the cursor, -1 for the random cell, so the
+    // peer draws this player's cursor where it is.
+    const int picking = mTeams->MemberInProgress(local);
+    if (me.state == CS_PICK_FIGHTER && picking < 3) {
+        record.team[picking].characterIndex = mTeams->Grid().CharacterAt(me.cursor);
+    }
+    record.selectState = static_cast<uint32_t>(me.state);
     record.worldIndex = mSetup.worlds->GetWorldIndex();
-    record.selectValue = mTeams->GetPlayer(local).assistChoice;
+    record.selectValue = me.assistChoice;
     record.selectFlag = mStage.IsRandomStage() ? 1 : 0;
     record.selectDone = mStage.IsStageChosen() ? 1 : 0;
     record.status = mStageActive ? 0 : 1;
@@ -388,6 +402,13 @@ CharSelectSession::Outcome CharSelectSession::ApplyTheirState(
         size += info.mState != SLOT_EMPTY ? 1 : 0;
     }
     player.teamSize = size;
+    // The opponent's cursor, where the opponent's own screen has it.
+    const int picking = mTeams->MemberInProgress(opponent);
+    player.cursorShown = player.state == CS_PICK_FIGHTER && picking < 3;
+    if (player.cursorShown) {
+        const int cell = mTeams->Grid().CellOfCharacter(theirs.team[picking].characterIndex);
+        player.cursor = cell >= 0 ? cell : FighterGrid::kRandomCell;
+    }
     const bool bothDone =
         mTeams->GetPlayer(0).state == CS_DONE && mTeams->GetPlayer(1).state == CS_DONE;
     if (!bothDone || mSetup.teams.localPlayer == 0) {

@@ -171,3 +171,46 @@ TEST_F(OnlineCharSelect, ALostLinkSendsTheOtherMachineBack) {
     links[1].Tick();
     EXPECT_EQ(sessions[1]->Exchange(&links[1]), CharSelectSession::Outcome::kBackOut);
 }
+
+TEST_F(OnlineCharSelect, BeforeAnyChoiceEachMachineShowsTheOthersTeamSizeAndCursor) {
+    // Each size as the other machine shows it while it is still being chosen: the screens open
+    // on two, and a size of one must not be what an unchosen size looks like.
+    const struct {
+        int dir;
+        int size;
+    } sizes[] = {{ZInput::kDirForward, 3}, {ZInput::kDirForward, 1}, {ZInput::kDirForward, 2}};
+    for (const auto& step : sizes) {
+        for (int m = 0; m < 2; ++m) {
+            Tap(m, step.dir);
+            const CharSelectTeams::Player& seen = sessions[1 - m]->Teams().GetPlayer(m);
+            EXPECT_EQ(seen.state, CS_TEAM_SIZE) << m;
+            EXPECT_EQ(seen.teamSize, step.size) << m;
+            EXPECT_EQ(sessions[m]->Teams().GetPlayer(m).teamSize, step.size) << m;
+        }
+    }
+    // The cursors: each machine draws the other's where the other has it, the random cell
+    // included, and one player's moves leave the other's cursor where it was.
+    Tap(0, kN, {ZInput::kJab});
+    Tap(1, kN, {ZInput::kJab});
+    const int moves[][2] = {{0, kN},
+                            {0, ZInput::kDirForward},
+                            {1, ZInput::kDirBack},
+                            {1, ZInput::kDirBack},
+                            {0, ZInput::kDirDown},
+                            {1, ZInput::kDirForward}};
+    for (const auto& move : moves) {
+        if (move[1] != kN) {
+            Tap(move[0], move[1]);
+        }
+        for (int m = 0; m < 2; ++m) {
+            const CharSelectTeams::Player& own = sessions[m]->Teams().GetPlayer(m);
+            const CharSelectTeams::Player& seen = sessions[1 - m]->Teams().GetPlayer(m);
+            EXPECT_EQ(own.state, CS_PICK_FIGHTER) << m;
+            EXPECT_EQ(seen.state, CS_PICK_FIGHTER) << m;
+            EXPECT_TRUE(seen.cursorShown) << m;
+            EXPECT_EQ(seen.cursor, own.cursor) << m;
+        }
+    }
+    EXPECT_NE(sessions[0]->Teams().GetPlayer(0).cursor, FighterGrid::kRandomCell);
+    EXPECT_NE(sessions[0]->Teams().GetPlayer(0).cursor, sessions[0]->Teams().GetPlayer(1).cursor);
+}
