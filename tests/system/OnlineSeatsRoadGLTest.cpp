@@ -328,19 +328,33 @@ int ReachFight(Game& g, bool host, Report* report) {
         },
         30);
     g.Shot(side, "charselect");
+    // The team's confirmation opens on No: Left marks Yes, as a player would before the punch,
+    // so the team is taken however much of the countdown is left.
     int frame = 0;
+    int markYes = -1;
     if (!g.FramesUntil(
             [&] {
-                if (++frame % 30 == 0 && g.S().mSceneState == Scene::SCENE_CHAR_SELECT) {
+                ++frame;
+                const bool asked = g.Top("CharSelectConfirm");
+                if (!asked) {
+                    markYes = -1;
+                } else if (markYes < 0) {
+                    markYes = frame;
+                }
+                GameState::pInput->OnKeyUp(kLeft, false);
+                GameState::pInput->OnKeyUp(kJab, false);
+                if (asked && frame - markYes == 20) {
+                    GameState::pInput->OnKeyDown(kLeft, false);
+                } else if (frame % 30 == 0 && g.S().mSceneState == Scene::SCENE_CHAR_SELECT &&
+                           (!asked || frame - markYes > 40)) {
                     GameState::pInput->OnKeyDown(kJab, false);
-                } else {
-                    GameState::pInput->OnKeyUp(kJab, false);
                 }
                 return g.S().mSceneState == Scene::SCENE_FIGHT && g.S().mFight.mMatchState == 7;
             },
             150)) {
         return 10;
     }
+    GameState::pInput->OnKeyUp(kLeft, false);
     GameState::pInput->OnKeyUp(kJab, false);
     for (int seat = 0; seat < 2; ++seat) {
         const CharSelect::InfoStruct* first = g.S().mCharSelect.GetInfo(seat, 0);
