@@ -37,6 +37,7 @@ public:
     bool TournamentMode() const override;
     bool IsReplayPlayback() const override;
     bool LocalIsPlayer2() const override;
+    bool RankedBlindPick() const override;
     void FillComputerTeam() override;
     bool KeepRunTeam() override;
     void StartSurvival() override;

@@ -98,11 +98,13 @@ struct Report {
     // player's panel and of the other's, both at a size of three.
     char ownSizeText[64] = {};
     char theirSizeText[64] = {};
-    // This player's cursor, and the other player's, where this game drew them; where the other
-    // game drew the other player's own.
+    // This player's cursor where this game drew it; where the other game drew the other
+    // player's own. A ranked match's first selection keeps the other's choices unseen: with the
+    // other picking its fighter on this screen (its panel open), its cursor was never drawn.
     int ownCursor[2] = {0, 0};
-    int theirCursor[2] = {0, 0};
     int theirCursorThere[2] = {0, 0};
+    bool sawThemPicking = false;
+    bool theirCursorDrawn = true;
     float lifeStart[2] = {0, 0};  // each seat's fighter at the fight's start
     float lifeAfterBlows[2] = {0, 0};
     int xStart[2] = {0, 0};
@@ -201,6 +203,12 @@ public:
         Dodov::Control* cursor = view != nullptr ? view->GetControl(name) : nullptr;
         place[0] = cursor != nullptr ? static_cast<int>(cursor->GetPosition().x) : -1;
         place[1] = cursor != nullptr ? static_cast<int>(cursor->GetPosition().y) : -1;
+    }
+    bool Active(const char* format, int seat) {
+        char name[64];
+        std::snprintf(name, sizeof name, format, seat + 1);
+        Dodov::Scene* scene = mRoad->UI().GetActiveScene("Charselect.gbs");
+        return scene != nullptr && scene->GetActiveView(name) != nullptr;
     }
     Dodov::View* GetCharSelectFighters() {
         Dodov::Scene* scene = mRoad->UI().GetActiveScene("Charselect.gbs");
@@ -312,7 +320,8 @@ int ReachFight(Game& g, bool host, Report* report) {
     g.Press(kLeft, 20);
     g.Press(kJab, 30);
     g.Press(host ? kRight : kLeft, 20);
-    // Both cursors: the other's drawn on this screen where the other game draws its own.
+    // Both cursors: each game draws its own; the other's, moved before the test's word, is not
+    // drawn here while the other picks (ranked: its choices are unseen until the fight).
     g.Cursor(me, report->ownCursor);
     g.Tell(kCursorPlaced);
     pipeio::WriteAll(g.mReports, report->ownCursor, sizeof report->ownCursor);
@@ -320,13 +329,18 @@ int ReachFight(Game& g, bool host, Report* report) {
         !pipeio::ReadAll(g.mControl, report->theirCursorThere, sizeof report->theirCursorThere)) {
         return 25;
     }
-    g.FramesUntil(
+    int theirCursor[2] = {0, 0};
+    bool drawn = false;
+    int sampled = 0;
+    report->sawThemPicking = g.FramesUntil(
         [&] {
-            g.Cursor(them, report->theirCursor);
-            return report->theirCursor[0] == report->theirCursorThere[0] &&
-                   report->theirCursor[1] == report->theirCursorThere[1];
+            g.Cursor(them, theirCursor);
+            drawn = drawn || theirCursor[0] > -1000 || theirCursor[1] > -1000;
+            sampled += g.Active("CharSelectPickFighterP%d", them) ? 1 : 0;
+            return sampled >= 10;
         },
         30);
+    report->theirCursorDrawn = drawn;
     g.Shot(side, "charselect");
     // The team's confirmation opens on No: Left marks Yes, as a player would before the punch,
     // so the team is taken however much of the countdown is left.
@@ -720,7 +734,8 @@ protected:
         ASSERT_TRUE(Await(0, kRoomWaiting));
         whileRoomWaits();
         ASSERT_TRUE(pipeio::WriteAll(mGames[1].control, &kSearch, 1));
-        // Character select: each game has seen the other's team size, then placed its cursor.
+        // Character select: each game has seen the other's team size, then placed its cursor;
+        // each then looks for the other's, moved by then.
         for (int g = 0; g < 2; ++g) {
             ASSERT_TRUE(Await(g, kSawTheirSize));
         }
@@ -759,12 +774,13 @@ protected:
             EXPECT_EQ(r.player2, g);
             EXPECT_EQ(r.teamSizes[0], 1);
             EXPECT_EQ(r.teamSizes[1], 1);
-            // Before anyone chose, the other's team size and cursor as the other had them.
+            // Before anyone chose, the other's team size as the other had it; a ranked match's
+            // first selection keeps the other's cursor (and so its choice) off this screen.
             EXPECT_STRNE(r.ownSizeText, "");
             EXPECT_STREQ(r.theirSizeText, r.ownSizeText);
             EXPECT_GT(r.ownCursor[0], 0);
-            EXPECT_EQ(r.theirCursor[0], r.theirCursorThere[0]);
-            EXPECT_EQ(r.theirCursor[1], r.theirCursorThere[1]);
+            EXPECT_TRUE(r.sawThemPicking);
+            EXPECT_FALSE(r.theirCursorDrawn);
             EXPECT_EQ(r.theirCursorThere[0], reports[1 - g].ownCursor[0]);
             EXPECT_EQ(r.theirCursorThere[1], reports[1 - g].ownCursor[1]);
             // Each side's blow on the other's fighter, as this game showed it.

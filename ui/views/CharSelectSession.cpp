@@ -348,7 +348,7 @@ RemoteCharSelect2::SyncData CharSelectSession::OurState() const {
     // The member being picked carries the cell under the cursor, -1 for the random cell, so the
     // peer draws this player's cursor where it is.
     const int picking = mTeams->MemberInProgress(local);
-    if (me.state == CS_PICK_FIGHTER && picking < 3) {
+    if (me.state == CS_PICK_FIGHTER && picking < 3 && !mSetup.blindPick) {
         record.team[picking].characterIndex = mTeams->Grid().CharacterAt(me.cursor);
     }
     record.selectState = static_cast<uint32_t>(me.state);
@@ -402,9 +402,10 @@ CharSelectSession::Outcome CharSelectSession::ApplyTheirState(
         size += info.mState != SLOT_EMPTY ? 1 : 0;
     }
     player.teamSize = size;
-    // The opponent's cursor, where the opponent's own screen has it.
+    // The opponent's cursor, where the opponent's own screen has it, unless its choices are
+    // unseen.
     const int picking = mTeams->MemberInProgress(opponent);
-    player.cursorShown = player.state == CS_PICK_FIGHTER && picking < 3;
+    player.cursorShown = player.state == CS_PICK_FIGHTER && picking < 3 && ChoicesShown(opponent);
     if (player.cursorShown) {
         const int cell = mTeams->Grid().CellOfCharacter(theirs.team[picking].characterIndex);
         player.cursor = cell >= 0 ? cell : FighterGrid::kRandomCell;
@@ -424,6 +425,27 @@ CharSelectSession::Outcome CharSelectSession::ApplyTheirState(
     mSetup.worlds->SetRandomWorld(theirs.selectFlag != 0);
     mStage.Follow(theirs.selectFlag != 0);
     return Outcome::kToFight;
+}
+
+bool CharSelectSession::ChoicesShown(int player) const {
+    return !(mSetup.teams.online && mSetup.blindPick && player != mSetup.teams.localPlayer);
+}
+
+int CharSelectSession::PedestalCharacter(int player, int member) const {
+    if (!ChoicesShown(player)) {
+        return -1;
+    }
+    const CharSelect& select = mTeams->Select();
+    const CharSelect::InfoStruct* slot = select.GetInfo(player, member);
+    if (slot->mState >= SLOT_PICK_COLOR) {
+        return slot->mCharacterIndex;
+    }
+    const CharSelectTeams::Player& p = mTeams->GetPlayer(player);
+    if (member != mTeams->MemberInProgress(player) || p.state != CS_PICK_FIGHTER) {
+        return -1;
+    }
+    const int hovered = mTeams->Grid().CharacterAt(p.cursor);
+    return hovered >= 0 && select.CheckCharacterUniqueness(hovered, player, member) ? hovered : -1;
 }
 
 CharSelectSession::Outcome CharSelectSession::Exchange(RemoteCharSelect2* link) {

@@ -95,6 +95,8 @@ public:
     // A recorded fight is being played back.
     virtual bool IsReplayPlayback() const;
     virtual bool LocalIsPlayer2() const;
+    // Online, a ranked match's first selection: the opponent's choices stay unseen until the fight.
+    virtual bool RankedBlindPick() const;
     // Arcade: side 2 gets the computer's team, as many members as side 1's.
     virtual void FillComputerTeam();
     // Arcade: when a run goes on to its next fight, side 1 gets back the team the run started
