@@ -33,6 +33,9 @@ private:
     void UpdateSpectatorLaunch();
     // The end of the screen's opening: the lobby's own menu comes up.
     void OpenMenuAfterIntro();
+    // Puts away (false) the lobby's, the lobby browser's and the main menu's views for a match,
+    // or brings back (true) the ones it put away.
+    void ShowMenusBehind(bool shown);
 
     std::shared_ptr<UILobbyHandlerPrivate> mPrivate;
 };
