@@ -397,7 +397,7 @@ bool Scene::EndOfFightRematch() const {
 bool Scene::IsRankedBlindPick() const {
     return IsOnlineFight() &&
            mNetworkManager.Matchmaking().GetMatchmakingMode() == MATCHMAKING_MODE_RANKED &&
-           !gRematch;
+           !EndOfFightRematch();
 }
 
 int Scene::OnlinePlayerNumber() const {
