@@ -37,6 +37,25 @@ function(vt_ui_scenes)
   set(content_ui-win ${content_ui-win} PARENT_SCOPE)
 endfunction()
 
+# Builds one UI scene from several sources: data/content/ui/<scene>.json gives the scene, each
+# data/content/ui/<part>.json after PARTS adds its views (and the fonts and tables they use).
+function(vt_ui_scene_of_parts scene)
+  cmake_parse_arguments(arg "" "" "PARTS" ${ARGN})
+  set(output ${content_root}/ui-win/temp/UI/Win/${scene}.gbs)
+  set(sources ${content_dir}/ui/${scene}.json)
+  foreach(part ${arg_PARTS})
+    list(APPEND sources ${content_dir}/ui/${part}.json)
+  endforeach()
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${content_root}/ui-win/temp/UI/Win
+    COMMAND gbsbuild --fonts ${font_work} ${sources} ${output}
+    DEPENDS ${sources} ${CMAKE_SOURCE_DIR}/tools/gbsbuild/SceneBuilder.cpp ${ui_fonts}
+    COMMENT "Building ${scene}.gbs"
+    VERBATIM)
+  list(APPEND content_ui-win ${output})
+  set(content_ui-win ${content_ui-win} PARENT_SCOPE)
+endfunction()
+
 # The UI pictures of one folder of data/content/ui/, drawn by picgen: the folder mirrors the UI
 # folder (Textures/...), where the UI renderer opens them. EXCLUDE takes a regular expression of
 # sources left out, DEPENDS further sources the pictures draw from (a fighter's figure, say).
@@ -345,8 +364,14 @@ list(APPEND content_ui-win ${font_pages}/Menu_JP_0.dds ${font_pages}/Menu_JP_1.d
 list(APPEND ui_fonts ${font_work}/Menu_JP.json)
 
 # UI scenes and the localisation tables, one per locale.
-vt_ui_scenes(FlyingText Help Main FrontCredits AttractMode Charselect Options InGame PrePostHud
-             ButtonConfig PauseMenu PlatformOverlay)
+vt_ui_scenes(FlyingText Help FrontCredits AttractMode Charselect PrePostHud PlatformOverlay)
+# The screens that open over the menus or the fight share their scene: the button configuration
+# and the move list in both, the pause menu in the fight's, the leaderboard lists in the menus',
+# the challenge menu and the tables of contents in the main menu's. Their views keep a source
+# each.
+vt_ui_scene_of_parts(Main PARTS Challenges TableOfContents)
+vt_ui_scene_of_parts(Options PARTS ButtonConfig Leaderboard Movelist)
+vt_ui_scene_of_parts(InGame PARTS PauseMenu ButtonConfig Movelist)
 # The title, start-up and main-menu screens: their pictures drawn by picgen (the attract mode's
 # shots show the sample fighters' own poses on the yard), their music synthesised, and the main
 # menu's sub-screen files copied.

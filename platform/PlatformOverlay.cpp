@@ -81,7 +81,7 @@ void PlatformOverlay::Open(PlatformOverlayPage page,
     const bool wasOpen = IsOpen();
     // A page opened over another replaces it; the game hears of one opening only.
     s.page = std::move(page);
-    s.page.closeHint = kCloseHint;
+    s.page.closeHint = PlatformOverlayText::Key(kCloseHint);
     s.refresh = std::move(refresh);
     s.report = std::move(report);
     if (!wasOpen && s.report) {

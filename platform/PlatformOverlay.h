@@ -9,7 +9,24 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
+
+// One text of the page: a localisation key with the values of its "{1}", "{2}"... (the game's
+// screen looks the key up in the player's language), or a name shown as it is (literal).
+struct PlatformOverlayText {
+    std::string key;
+    std::vector<std::string> args;
+    bool literal = false;
+
+    static PlatformOverlayText Key(std::string key, std::vector<std::string> args = {}) {
+        return {std::move(key), std::move(args), false};
+    }
+    static PlatformOverlayText Literal(std::string text) { return {std::move(text), {}, true}; }
+    bool operator==(const PlatformOverlayText& other) const {
+        return key == other.key && args == other.args && literal == other.literal;
+    }
+};
 
 struct PlatformOverlayPage {
     enum class Kind {
@@ -20,7 +37,7 @@ struct PlatformOverlayPage {
         kNoService,
     };
     struct Row {
-        std::string text;
+        PlatformOverlayText text;
         // Unlocked, online, or otherwise shown lit.
         bool lit = false;
         // Progress towards `goal` (shown as "progress/goal") when goal > 0.
@@ -29,17 +46,34 @@ struct PlatformOverlayPage {
     };
 
     Kind kind = Kind::kClosed;
-    std::string title;
+    PlatformOverlayText title;
     std::vector<Row> rows;
     // Shown under the rows: names the key that closes the page.
-    std::string closeHint;
+    PlatformOverlayText closeHint;
 };
 
 class PlatformOverlay final {
 public:
     // The key that closes the overlay: Escape (SDL keycode).
     static constexpr int kCloseKey = 27;
-    static constexpr const char* kCloseHint = "Esc: close";
+    // The page's localisation keys; the achievements' own names are shown as the schema has them.
+    static constexpr const char* kCloseHint = "OVERLAY_CLOSE";
+    static constexpr const char* kAchievements = "OVERLAY_ACHIEVEMENTS";
+    static constexpr const char* kAchievementsCount = "OVERLAY_ACHIEVEMENTS {1} {2}";
+    static constexpr const char* kMoreLocked = "OVERLAY_MORE_LOCKED {1}";
+    static constexpr const char* kUnlocked = "OVERLAY_UNLOCKED";
+    static constexpr const char* kLocked = "OVERLAY_LOCKED";
+    static constexpr const char* kLockedProgress = "OVERLAY_LOCKED {1} {2}";
+    static constexpr const char* kProfile = "OVERLAY_PROFILE";
+    static constexpr const char* kOnline = "OVERLAY_ONLINE";
+    static constexpr const char* kOffline = "OVERLAY_OFFLINE";
+    static constexpr const char* kPlayerId = "OVERLAY_PLAYER_ID {1}";
+    static constexpr const char* kPlayedWithYou = "OVERLAY_PLAYED_WITH_YOU";
+    static constexpr const char* kInvite = "OVERLAY_INVITE";
+    static constexpr const char* kNoPlayersMet = "OVERLAY_NO_PLAYERS_MET";
+    static constexpr const char* kPlayer = "OVERLAY_PLAYER {1}";
+    static constexpr const char* kNoService = "OVERLAY_NO_SERVICE";
+    static constexpr const char* kNoServiceYet = "OVERLAY_NO_SERVICE_YET";
 
     // The page shown now; kind kClosed while the overlay is closed. A page that reads live data
     // (the achievements) is refreshed from it on each call.

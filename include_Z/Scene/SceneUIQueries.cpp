@@ -9,6 +9,7 @@
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Modes/AchieveTrophyManager.h"
 #include "include_Z/Modes/StoryModeHelper.h"
+#include "include_Z/Modes/TypingOfTheVants.h"
 #include "include_Z/Scene/Scene.h"
 #include "platform/ISteamFriends.h"
 #include "platform/PlatformOverlay.h"
@@ -39,6 +40,11 @@ int SceneUIQueries::FightType() const {
 
 bool SceneUIQueries::HasInvite() const {
     return mScene->mAcceptingInvite;
+}
+
+bool SceneUIQueries::TypingModeEnabled() const {
+    // The switch as the game's driver reports it (on for the rest of the run once set).
+    return TypingOfTheVants::SceneQueries::Get().IsSwitchOn();
 }
 
 void SceneUIQueries::SetShutdownRequest(bool shutDown, int screensToRemove, bool reinit) {

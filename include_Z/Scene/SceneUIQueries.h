@@ -21,6 +21,7 @@ public:
     void SetSceneState(int state, bool entered) override;
     int FightType() const override;
     bool HasInvite() const override;
+    bool TypingModeEnabled() const override;
     void SetShutdownRequest(bool shutDown, int reason, bool flag) override;
     OptionsContainer* GameOptions() override;
     OptionsContainer* ButtonConfig() override;

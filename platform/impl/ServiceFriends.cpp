@@ -172,12 +172,13 @@ void ServiceFriends::OpenOverlay(PlatformOverlayPage page,
         PlatformOverlayPage note;
         note.kind = PlatformOverlayPage::Kind::kNoService;
         note.title = page.title;
-        note.rows.push_back({"The platform service cannot be reached.", false, 0, 0});
-        note.rows.push_back({"Nothing to show until it is.", false, 0, 0});
+        note.rows.push_back({PlatformOverlayText::Key(PlatformOverlay::kNoService), false, 0, 0});
+        note.rows.push_back(
+            {PlatformOverlayText::Key(PlatformOverlay::kNoServiceYet), false, 0, 0});
         page = std::move(note);
         refresh = nullptr;
     }
-    mLog("overlay: \"" + page.title + "\" opened");
+    mLog("overlay: \"" + page.title.key + "\" opened");
     ServiceClient* client = mClient;
     mOverlayOpened = true;
     PlatformOverlay::Open(std::move(page), std::move(refresh), [client](bool open) {
@@ -202,7 +203,9 @@ void ServiceFriends::FillAchievements(PlatformOverlayPage* page) {
         if (stats == nullptr || !stats->GetAchievement(entry->name, &achieved)) {
             achieved = false;
         }
-        PlatformOverlayPage::Row row{AchievementSchema::DisplayName(entry->name), achieved, 0, 0};
+        PlatformOverlayPage::Row row{
+            PlatformOverlayText::Literal(AchievementSchema::DisplayName(entry->name)), achieved, 0,
+            0};
         int32 progress = 0;
         if (!achieved && entry->goal > 0 && stats != nullptr &&
             stats->GetStat((std::string(entry->name) + "_VAL").c_str(), &progress)) {
@@ -212,7 +215,9 @@ void ServiceFriends::FillAchievements(PlatformOverlayPage* page) {
         (achieved ? unlocked : locked).push_back(std::move(row));
     }
     const size_t total = unlocked.size() + locked.size();
-    page->title = "Achievements  " + std::to_string(unlocked.size()) + "/" + std::to_string(total);
+    page->title =
+        PlatformOverlayText::Key(PlatformOverlay::kAchievementsCount,
+                                 {std::to_string(unlocked.size()), std::to_string(total)});
     for (std::vector<PlatformOverlayPage::Row>* group : {&unlocked, &locked}) {
         for (PlatformOverlayPage::Row& row : *group) {
             if (page->rows.size() == kRowsShown) {
@@ -222,8 +227,9 @@ void ServiceFriends::FillAchievements(PlatformOverlayPage* page) {
         }
     }
     if (total > page->rows.size()) {
-        page->rows.push_back(
-            {"... and " + std::to_string(total - page->rows.size()) + " more locked", false, 0, 0});
+        page->rows.push_back({PlatformOverlayText::Key(PlatformOverlay::kMoreLocked,
+                                                       {std::to_string(total - page->rows.size())}),
+                              false, 0, 0});
     }
 }
 
@@ -239,7 +245,7 @@ void ServiceFriends::ActivateGameOverlay(const char* dialog) {
     }
     PlatformOverlayPage page;
     page.kind = PlatformOverlayPage::Kind::kAchievements;
-    page.title = "Achievements";
+    page.title = PlatformOverlayText::Key(PlatformOverlay::kAchievements);
     OpenOverlay(std::move(page), [this](PlatformOverlayPage* shown) { FillAchievements(shown); });
 }
 
@@ -256,17 +262,23 @@ void ServiceFriends::ActivateGameOverlayToUser(const char* dialog, CSteamID user
     }
     PlatformOverlayPage page;
     page.kind = PlatformOverlayPage::Kind::kProfile;
-    page.title = "Profile";
+    page.title = PlatformOverlayText::Key(PlatformOverlay::kProfile);
     OpenOverlay(std::move(page), [this, id](PlatformOverlayPage* shown) {
         const std::string personaName = GetFriendPersonaName(CSteamID(id));
-        shown->title = personaName.empty() ? "Profile" : personaName;
+        shown->title = personaName.empty() ? PlatformOverlayText::Key(PlatformOverlay::kProfile)
+                                           : PlatformOverlayText::Literal(personaName);
         const bool self = mClient != nullptr && id == mClient->User();
         const bool online = self ? GetPersonaState() == k_EPersonaStateOnline
                                  : GetFriendPersonaState(CSteamID(id)) == k_EPersonaStateOnline;
-        shown->rows.push_back({online ? "Online" : "Offline", online, 0, 0});
-        shown->rows.push_back({"Player id " + std::to_string(id), false, 0, 0});
+        shown->rows.push_back({PlatformOverlayText::Key(online ? PlatformOverlay::kOnline
+                                                               : PlatformOverlay::kOffline),
+                               online, 0, 0});
+        shown->rows.push_back(
+            {PlatformOverlayText::Key(PlatformOverlay::kPlayerId, {std::to_string(id)}), false, 0,
+             0});
         if (std::find(mMet.begin(), mMet.end(), id) != mMet.end()) {
-            shown->rows.push_back({"Played with you this session", true, 0, 0});
+            shown->rows.push_back(
+                {PlatformOverlayText::Key(PlatformOverlay::kPlayedWithYou), true, 0, 0});
         }
     });
 }
@@ -274,18 +286,22 @@ void ServiceFriends::ActivateGameOverlayToUser(const char* dialog, CSteamID user
 void ServiceFriends::ActivateGameOverlayInviteDialog(CSteamID lobby) {
     PlatformOverlayPage page;
     page.kind = PlatformOverlayPage::Kind::kInvite;
-    page.title = "Invite to lobby";
+    page.title = PlatformOverlayText::Key(PlatformOverlay::kInvite);
     mLog("overlay: invite list for lobby " + std::to_string(lobby.ConvertToUint64()));
     OpenOverlay(std::move(page), [this](PlatformOverlayPage* shown) {
         if (mMet.empty()) {
-            shown->rows.push_back({"No players met yet.", false, 0, 0});
+            shown->rows.push_back(
+                {PlatformOverlayText::Key(PlatformOverlay::kNoPlayersMet), false, 0, 0});
             return;
         }
         for (uint64 id : mMet) {
             const std::string personaName = GetFriendPersonaName(CSteamID(id));
             const bool online = GetFriendPersonaState(CSteamID(id)) == k_EPersonaStateOnline;
             shown->rows.push_back(
-                {personaName.empty() ? "Player " + std::to_string(id) : personaName, online, 0, 0});
+                {personaName.empty()
+                     ? PlatformOverlayText::Key(PlatformOverlay::kPlayer, {std::to_string(id)})
+                     : PlatformOverlayText::Literal(personaName),
+                 online, 0, 0});
         }
     });
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/PlatformOverlay.h"
@@ -17,6 +18,14 @@
 #include "tests/platformd/service/ServiceHarness.h"
 
 namespace {
+
+PlatformOverlayText Key(const char* key, std::vector<std::string> args = {}) {
+    return PlatformOverlayText::Key(key, std::move(args));
+}
+
+PlatformOverlayText Name(const char* name) {
+    return PlatformOverlayText::Literal(name);
+}
 
 class PlatformOverlayTest : public ::testing::Test {
 protected:
@@ -70,23 +79,23 @@ TEST_F(PlatformOverlayTest, AchievementsShowUnlockedFirstThenLockedWithProgress)
     const PlatformOverlayPage& page = PlatformOverlay::Page();
     const size_t total = static_cast<size_t>(AchievementSchema::End() - AchievementSchema::Begin());
     EXPECT_EQ(page.kind, PlatformOverlayPage::Kind::kAchievements);
-    EXPECT_EQ(page.title, "Achievements  1/" + std::to_string(total));
-    EXPECT_EQ(page.closeHint, "Esc: close");
+    EXPECT_EQ(page.title, Key(PlatformOverlay::kAchievementsCount, {"1", std::to_string(total)}));
+    EXPECT_EQ(page.closeHint, Key(PlatformOverlay::kCloseHint));
     ASSERT_EQ(page.rows.size(), 10u);
-    EXPECT_EQ(page.rows[0].text, "Season Finale");
+    EXPECT_EQ(page.rows[0].text, Name("Season Finale"));
     EXPECT_TRUE(page.rows[0].lit);
-    EXPECT_EQ(page.rows[1].text, "Threads Of Fate");
+    EXPECT_EQ(page.rows[1].text, Name("Threads Of Fate"));
     EXPECT_FALSE(page.rows[1].lit);
     EXPECT_EQ(page.rows[1].goal, 0);
-    EXPECT_EQ(page.rows[3].text, "Prolix");
+    EXPECT_EQ(page.rows[3].text, Name("Prolix"));
     EXPECT_EQ(page.rows[3].progress, 7);
     EXPECT_EQ(page.rows[3].goal, 50);
-    EXPECT_EQ(page.rows[9].text, "... and " + std::to_string(total - 9) + " more locked");
+    EXPECT_EQ(page.rows[9].text, Key(PlatformOverlay::kMoreLocked, {std::to_string(total - 9)}));
 
     // A later unlock shows while the page is open, in the application's order.
     ASSERT_TRUE(alice.userStats.SetAchievement("ACHIEVEMENT_VANTORELLE"));
-    EXPECT_EQ(PlatformOverlay::Page().rows[0].text, "Vantorelle");
-    EXPECT_EQ(PlatformOverlay::Page().rows[1].text, "Season Finale");
+    EXPECT_EQ(PlatformOverlay::Page().rows[0].text, Name("Vantorelle"));
+    EXPECT_EQ(PlatformOverlay::Page().rows[1].text, Name("Season Finale"));
     EXPECT_TRUE(PlatformOverlay::Page().rows[1].lit);
 
     ASSERT_TRUE(ServiceHarness::PumpUntil({&alice}, [&] { return !Activations(alice).empty(); }));
@@ -112,24 +121,24 @@ TEST_F(PlatformOverlayTest, ProfileAndInvitePagesNameThePlayersMet) {
     bob.friends.ActivateGameOverlayInviteDialog(CSteamID(uint64{77}));
     ASSERT_EQ(PlatformOverlay::Page().kind, PlatformOverlayPage::Kind::kInvite);
     ASSERT_EQ(PlatformOverlay::Page().rows.size(), 1u);
-    EXPECT_EQ(PlatformOverlay::Page().rows[0].text, "No players met yet.");
+    EXPECT_EQ(PlatformOverlay::Page().rows[0].text, Key(PlatformOverlay::kNoPlayersMet));
     ASSERT_TRUE(PlatformOverlay::Close());
 
     bob.friends.SetPlayedWith(aliceId);
     bob.friends.ActivateGameOverlayInviteDialog(CSteamID(uint64{77}));
     ASSERT_TRUE(ServiceHarness::PumpUntil(
-        {&alice, &bob}, [&] { return PlatformOverlay::Page().rows.at(0).text == "Alice"; }));
+        {&alice, &bob}, [&] { return PlatformOverlay::Page().rows.at(0).text == Name("Alice"); }));
     EXPECT_TRUE(PlatformOverlay::Page().rows[0].lit) << "Alice is online";
 
     // A profile opened over the invite list replaces it.
     bob.friends.ActivateGameOverlayToUser("steamid", aliceId);
     const PlatformOverlayPage& profile = PlatformOverlay::Page();
     EXPECT_EQ(profile.kind, PlatformOverlayPage::Kind::kProfile);
-    EXPECT_EQ(profile.title, "Alice");
+    EXPECT_EQ(profile.title, Name("Alice"));
     ASSERT_EQ(profile.rows.size(), 3u);
-    EXPECT_EQ(profile.rows[0].text, "Online");
-    EXPECT_EQ(profile.rows[1].text, "Player id " + std::to_string(alice.Id()));
-    EXPECT_EQ(profile.rows[2].text, "Played with you this session");
+    EXPECT_EQ(profile.rows[0].text, Key(PlatformOverlay::kOnline));
+    EXPECT_EQ(profile.rows[1].text, Key(PlatformOverlay::kPlayerId, {std::to_string(alice.Id())}));
+    EXPECT_EQ(profile.rows[2].text, Key(PlatformOverlay::kPlayedWithYou));
     ASSERT_TRUE(PlatformOverlay::Close());
     ASSERT_TRUE(ServiceHarness::PumpUntil({&bob}, [&] { return Activations(bob).size() == 4; }));
     EXPECT_EQ(Activations(bob), (std::vector<uint8>{1, 0, 1, 0})) << "one opening per page shown";
@@ -145,18 +154,20 @@ TEST_F(PlatformOverlayTest, WithoutTheServiceEveryPageSaysSo) {
         const char* title;
     };
     const Case cases[] = {
-        {[&] { friends.ActivateGameOverlay("Achievements"); }, "Achievements"},
-        {[&] { friends.ActivateGameOverlayToUser("steamid", CSteamID(uint64{5})); }, "Profile"},
-        {[&] { friends.ActivateGameOverlayInviteDialog(CSteamID(uint64{5})); }, "Invite to lobby"},
+        {[&] { friends.ActivateGameOverlay("Achievements"); }, PlatformOverlay::kAchievements},
+        {[&] { friends.ActivateGameOverlayToUser("steamid", CSteamID(uint64{5})); },
+         PlatformOverlay::kProfile},
+        {[&] { friends.ActivateGameOverlayInviteDialog(CSteamID(uint64{5})); },
+         PlatformOverlay::kInvite},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         c.open();
         const PlatformOverlayPage& page = PlatformOverlay::Page();
         EXPECT_EQ(page.kind, PlatformOverlayPage::Kind::kNoService);
-        EXPECT_EQ(page.title, c.title);
+        EXPECT_EQ(page.title, Key(c.title));
         ASSERT_FALSE(page.rows.empty());
-        EXPECT_EQ(page.rows[0].text, "The platform service cannot be reached.");
+        EXPECT_EQ(page.rows[0].text, Key(PlatformOverlay::kNoService));
         EXPECT_TRUE(PlatformOverlay::HandleKey(PlatformOverlay::kCloseKey));
         EXPECT_FALSE(PlatformOverlay::IsOpen());
     }

@@ -266,12 +266,13 @@ TEST_F(SurvivalAchievementsRoadGL, TheAchievementEarnedInAFightShowsOnTheOverlay
     ASSERT_TRUE(s.road.FramesUntil(
         [&] {
             const PlatformOverlayPage& page = PlatformOverlay::Page();
-            return !page.rows.empty() && page.rows[0].text == "Survival Serenity" &&
+            return !page.rows.empty() &&
+                   page.rows[0].text == PlatformOverlayText::Literal("Survival Serenity") &&
                    page.rows[0].lit;
         },
         600))
         << "the page's first row: "
-        << (PlatformOverlay::Page().rows.empty() ? "" : PlatformOverlay::Page().rows[0].text);
+        << (PlatformOverlay::Page().rows.empty() ? "" : PlatformOverlay::Page().rows[0].text.key);
     EXPECT_EQ(PlatformOverlay::Page().kind, PlatformOverlayPage::Kind::kAchievements);
     s.road.Frames(20);
     WritePng(TestOutputPath("s2-overlay-road-achievements"), ReadWindowPixels(0, 0, 1280, 720));

@@ -280,6 +280,94 @@ bool IsBuiltInKind(uint32_t tag) {
     return false;
 }
 
+// Adds the entries of one table of `part` to the same table of `root`; `key` names what tells two
+// entries apart ("id" or "name").
+void MergeTable(json* root, const json& part, const char* table, const char* key) {
+    const json& entries = List(part, table);
+    if (entries.empty()) {
+        return;
+    }
+    if (!root->contains(table)) {
+        (*root)[table] = json::array();
+    }
+    json& into = (*root)[table];
+    if (!into.is_array()) {
+        SourcePath(table).Fail("expected a list");
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const json& entry = entries[i];
+        const SourcePath at = SourcePath("").Item(table, i, entry);
+        if (!entry.is_object() || !entry.contains(key)) {
+            at.Fail(std::string("expected an entry with \"") + key + "\"");
+        }
+        bool taken = false;
+        for (const json& existing : into) {
+            const bool sameKey =
+                existing.is_object() && existing.contains(key) && existing[key] == entry[key];
+            // Fonts are told apart by id as well as by name.
+            const bool sameFontId = std::string(table) == "fonts" && existing.is_object() &&
+                                    existing.contains("id") && entry.contains("id") &&
+                                    existing["id"] == entry["id"];
+            if (!sameKey && !sameFontId) {
+                continue;
+            }
+            if (existing != entry) {
+                at.Fail(std::string("differs from the entry of the same ") +
+                        (sameKey ? key : "id") + " in an earlier source");
+            }
+            taken = true;
+            break;
+        }
+        if (!taken) {
+            into.push_back(entry);
+        }
+    }
+}
+
+void MergeViews(json* root, const json& part) {
+    const json& views = List(part, "views");
+    if (!root->contains("views")) {
+        (*root)["views"] = json::array();
+    }
+    json& into = (*root)["views"];
+    for (size_t i = 0; i < views.size(); ++i) {
+        const json& view = views[i];
+        const SourcePath at = SourcePath("").Item("views", i, view);
+        if (!view.is_object() || !view.contains("name")) {
+            at.Fail("expected a view with a name");
+        }
+        for (const json& existing : into) {
+            if (existing.is_object() && existing.contains("name") &&
+                existing["name"] == view["name"]) {
+                at.Fail("a view of this name comes from an earlier source");
+            }
+        }
+        into.push_back(view);
+    }
+}
+
+bool ReadText(const std::string& path, std::string* text, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = path + ": cannot be read";
+        return false;
+    }
+    text->assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        *error = path + ": cannot be written";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool SceneBuilder::Build(const std::string& sourceText, const std::string& sourceName,
@@ -341,28 +429,69 @@ bool SceneBuilder::Check(const std::vector<uint8_t>& bytes, std::string* error) 
 
 bool SceneBuilder::BuildFile(const std::string& sourcePath, const std::string& outputPath,
                              std::string* error, const std::string& fontFolder) {
-    std::ifstream in(sourcePath, std::ios::binary);
-    if (!in) {
-        *error = sourcePath + ": cannot be read";
+    return BuildFiles({sourcePath}, outputPath, error, fontFolder);
+}
+
+bool SceneBuilder::MergeSources(const std::string& rootText, const std::string& partText,
+                                const std::string& partName, std::string* merged,
+                                std::string* error) {
+    json root;
+    json part;
+    try {
+        root = json::parse(rootText);
+        part = json::parse(partText);
+    } catch (const json::parse_error& e) {
+        *error = partName + ": " + e.what();
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try {
+        if (!root.is_object() || !part.is_object()) {
+            SourcePath("").Fail("expected a JSON object");
+        }
+        MergeTable(&root, part, "fonts", "name");
+        MergeTable(&root, part, "textures", "id");
+        MergeTable(&root, part, "sounds", "id");
+        MergeTable(&root, part, "messages", "id");
+        MergeViews(&root, part);
+    } catch (const SourceError& e) {
+        *error = partName + ": " + e.what();
+        return false;
+    } catch (const json::exception& e) {
+        *error = partName + ": " + e.what();
+        return false;
+    }
+    *merged = root.dump();
+    return true;
+}
+
+bool SceneBuilder::BuildFiles(const std::vector<std::string>& sourcePaths,
+                              const std::string& outputPath, std::string* error,
+                              const std::string& fontFolder) {
+    if (sourcePaths.empty()) {
+        *error = "no source given";
+        return false;
+    }
+    std::string text;
+    if (!ReadText(sourcePaths[0], &text, error)) {
+        return false;
+    }
+    for (size_t i = 1; i < sourcePaths.size(); ++i) {
+        std::string part;
+        std::string merged;
+        if (!ReadText(sourcePaths[i], &part, error) ||
+            !MergeSources(text, part, sourcePaths[i], &merged, error)) {
+            return false;
+        }
+        text = std::move(merged);
+    }
     std::vector<uint8_t> bytes;
-    if (!Build(text, sourcePath, &bytes, error, fontFolder)) {
+    if (!Build(text, sourcePaths[0], &bytes, error, fontFolder)) {
         return false;
     }
     std::string reason;
     if (!Check(bytes, &reason)) {
-        *error = sourcePath + ": " + reason;
+        *error = sourcePaths[0] + ": " + reason;
         return false;
     }
-    std::ofstream out(outputPath, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        *error = outputPath + ": cannot be written";
-        return false;
-    }
-    return true;
+    return WriteBytes(outputPath, bytes, error);
 }

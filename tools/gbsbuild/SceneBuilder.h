@@ -25,4 +25,13 @@ public:
     // Reads the source file, builds, checks and writes the output file.
     static bool BuildFile(const std::string& sourcePath, const std::string& outputPath,
                           std::string* error, const std::string& fontFolder = ".");
+    // One scene from several sources: the first gives the scene's id, every further one adds its
+    // fonts, textures, sounds, messages and views. An entry equal to one already there is taken
+    // once; a different entry with the same id, or a second view of a name, is an error.
+    static bool BuildFiles(const std::vector<std::string>& sourcePaths,
+                           const std::string& outputPath, std::string* error,
+                           const std::string& fontFolder = ".");
+    // Adds the tables and views of `part` (its errors named after `partName`) to `root`.
+    static bool MergeSources(const std::string& rootText, const std::string& partText,
+                             const std::string& partName, std::string* merged, std::string* error);
 };

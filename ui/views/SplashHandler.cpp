@@ -1,5 +1,10 @@
 #include "ui/views/SplashHandler.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+
 #include "system/BuildStrings.h"
 #include "system/InputManager.h"
 #include "system/OptionsContainer.h"
@@ -31,6 +36,10 @@ struct UISplashPrivate {
     int64_t lightsAnimId = -1;
     int64_t promptAnimId = -1;
     bool sceneHeld = false;
+    // The typing-mode title: "The", "Typing", "of the", made on its first frame.
+    bool typingLabelsMade = false;
+    std::array<std::unique_ptr<Dodov::Label>, 3> typingLabels;
+    int typingFade = 0;
 };
 
 SplashHandler::SplashHandler(const UIScreenContext& context, Dodov::View* view)
@@ -102,9 +111,66 @@ void SplashHandler::OnBGAnimationEnded(void*, uint32_t animationId) {
     p.lightsAnimId = ViewAnimations::Play(p.backgroundView, "Lights");
 }
 
+const Dodov::Label* SplashHandler::TypingLabel(int index) const {
+    return mPrivate && index >= 0 && index < 3 ? mPrivate->typingLabels[index].get() : nullptr;
+}
+
+void SplashHandler::UpdateTypingTitle() {
+    UISplashPrivate& p = *mPrivate;
+    if (!p.typingLabelsMade) {
+        p.typingLabelsMade = true;
+        p.typingFade = -25;
+        struct Spec {
+            const char* text;
+            float x, y, w, h;
+            const char* font;
+            float scaleX, scaleY;
+            int tracking;
+        };
+        const Spec specs[3] = {{"The", 202, 88, 350, 200, "Main Menu Desc", 1.1f, 1.1f, 1},
+                               {"Typing", 200, 115, 950, 300, "Online Header", 1.3f, 0.9f, 2},
+                               {"of the", 307, 181, 950, 150, "Main Menu Desc", 1.1f, 1.1f, 1}};
+        const bool japanese = Dodov::Scene::GetIsJPLocale();
+        for (int i = 0; i < 3; ++i) {
+            const Spec& s = specs[i];
+            auto label = std::make_unique<Dodov::Label>();
+            mView->AddControl(label.get());
+            label->SetColor(0xFFFFFFFFu);
+            label->mTouchEnabled = false;
+            // The title's own fonts when the scene lacks the named ones.
+            if (label->SetFont(s.font) != Dodov::RESULT_OK) {
+                label->SetFont("Menu");
+            }
+            label->SetTextFit(3);
+            label->SetTracking(label->GetTracking() - s.tracking);
+            label->SetPosition(VectorMath::Vector2{s.x, s.y});
+            label->SetSize(VectorMath::Vector2{s.w, s.h});
+            label->SetScale(s.scaleX, s.scaleY);
+            if (japanese && i == 0) {
+                label->SetPosition(VectorMath::Vector2{170, 84});
+            } else if (japanese && i == 1) {
+                label->SetPosition(VectorMath::Vector2{155, 118});
+                label->SetScale(1.0f, 1.0f);
+            }
+            label->SetRawText(s.text, true);
+            p.typingLabels[i] = std::move(label);
+        }
+    }
+    if (p.typingFade <= 314) {
+        p.typingFade += 4;
+        for (int i = 0; i < 3; ++i) {
+            const int alpha = std::clamp(p.typingFade - 25 * i, 0, 255);
+            p.typingLabels[i]->SetColor((static_cast<uint32_t>(alpha) << 24) | 0x00FFFFFFu);
+        }
+    }
+}
+
 void SplashHandler::Update(ZInput*) {
     if (!mPrivate) {
         return;
+    }
+    if (mView != nullptr && Context().Game().TypingModeEnabled()) {
+        UpdateTypingTitle();
     }
     const InputManager* input = ScreenShell::Get().Input();
     const bool anyInput = input != nullptr && input->AnyInput();
@@ -146,6 +212,15 @@ void SplashHandler::Deinit() {
     if (p.backgroundView != nullptr) {
         p.backgroundView->mOnAnimationEnded.RemoveHandler(this, &SplashHandler::OnBGAnimationEnded);
     }
+    // The labels belong to this screen, not to the scene: the view lets go of them, and a title
+    // shown again makes and fades them in anew.
+    for (std::unique_ptr<Dodov::Label>& label : p.typingLabels) {
+        if (label != nullptr && mView != nullptr) {
+            mView->RemoveControl(label.get());
+        }
+        label.reset();
+    }
+    p.typingLabelsMade = false;
     mView = nullptr;
     p.sceneHeld = false;
     Context().UI().ReleaseScene(kSceneFile);

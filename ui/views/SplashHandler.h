@@ -2,14 +2,19 @@
 // The title screen "Splash_2ND" of "Main.gbs": the title over the menu background with the
 // press-any-button prompt and the version, the menu music, both players' saved button
 // configurations and macros applied on its first frame, and the main menu opened on the first
-// input after that (at once in no-main-menu mode or with an invite pending). It stays on the
-// stack, de-initialised, below the menu. The frame logic is TitlePrompt. Main thread only.
+// input after that (at once in no-main-menu mode or with an invite pending). With the typing mode
+// on, three labels made here fade in one after another over the title and turn it into the
+// typing mode's. It stays on the stack, de-initialised, below the menu. The frame logic is
+// TitlePrompt. Main thread only.
 
 #include <memory>
 
 #include "ui/views/UIHandler.h"
 
 struct UISplashPrivate;
+namespace Dodov {
+class Label;
+}
 
 class SplashHandler final : public UIHandler {
 public:
@@ -28,9 +33,13 @@ public:
     static bool Apply_Buttonconfig(const UIScreenContext& context, int player);
     static bool Apply_Macros(const UIScreenContext& context, int player);
 
+    // For tests: the typing-mode title labels (none until the typing mode's first frame).
+    const Dodov::Label* TypingLabel(int index) const;
+
 private:
     void DoInit(Dodov::Scene* scene);
     void OnBGAnimationEnded(void* sender, uint32_t animationId);
+    void UpdateTypingTitle();
 
     std::shared_ptr<UISplashPrivate> mPrivate;
 };

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr const char* kSceneFile = "Challenges.gbs";
+constexpr const char* kSceneFile = "Main.gbs";
 constexpr const char* kView = "Challenges";
 constexpr const char* kSaveKey = "ChallengeBeaten";
 constexpr int kAllClearedAchievement = 20;

@@ -1,5 +1,5 @@
 #pragma once
-// The challenge menu (view "Challenges" of "Challenges.gbs", from the main menu): one challenge
+// The challenge menu (view "Challenges" of "Main.gbs", from the main menu): one challenge
 // at a time with its detail panel, status and the commentator's remark; left and right page,
 // accept hands the shown challenge to the game (a challenge fight from character select), cancel
 // leaves and saves the beaten flags ("ChallengeBeaten"). The list is read from "challenges.ini"

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr const char* kSceneFile = "Movelist.gbs";
 constexpr const char* kView = "Movelist";
 constexpr unsigned kRowColour = 0x40203048u;
 constexpr unsigned kSelectedRowColour = 0xC0806020u;
@@ -79,7 +78,9 @@ void UIMovelistHandler::Init() {
     }
     mReleased = false;
     mOpening = true;
-    Context().UI().AddScene(kSceneFile, &mScene);
+    // Over a paused fight the list is a view of the fight's scene, elsewhere of the menus'.
+    mSceneFile = Context().Game().PausingPlayer() >= 0 ? "InGame.gbs" : "Options.gbs";
+    Context().UI().AddScene(mSceneFile, &mScene);
     if (mScene != nullptr && !mInitialised) {
         PassMsg(MakeUIMessage<UIMSG_SCENE_LOADED>(*mScene));
     }
@@ -188,6 +189,6 @@ void UIMovelistHandler::Deinit() {
         mScene->DeactivateView(kView);
     }
     mView = nullptr;
-    Context().UI().ReleaseScene(kSceneFile);
+    Context().UI().ReleaseScene(mSceneFile);
     mScene = nullptr;
 }

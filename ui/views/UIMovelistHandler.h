@@ -1,9 +1,10 @@
 #pragma once
-// The move-list screen (view "Movelist" of "Movelist.gbs"): one character's moves on six rows
-// with a selection that scrolls, opened from the move-list menu (left and right browse every
-// entry of "movelists.ini") or from the pause menu (the pausing player's point's list; left and
-// right switch between that team's members). Select or Escape closes it, and so does an attack
-// or Start once the list has moves. Logic in MoveListBrowser. Main thread only.
+// The move-list screen (view "Movelist" of "InGame.gbs" over a paused fight, of "Options.gbs"
+// elsewhere): one character's moves on six rows with a selection that scrolls, opened from the
+// move-list menu (left and right browse every entry of "movelists.ini") or from the pause menu
+// (the pausing player's point's list; left and right switch between that team's members). Select or
+// Escape closes it, and so does an attack or Start once the list has moves. Logic in
+// MoveListBrowser. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -34,6 +35,7 @@ private:
     std::string mListFile;
     bool mBrowseAll;
     std::unique_ptr<MoveListBrowser> mBrowser;
+    std::string mSceneFile;
     Dodov::Scene* mScene = nullptr;
     int64_t mIntro = -1;
     bool mOpening = true;

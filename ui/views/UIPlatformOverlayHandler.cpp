@@ -1,7 +1,7 @@
 #include "ui/views/UIPlatformOverlayHandler.h"
 
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "include_Z/Character/ZInput.h"
 #include "platform/PlatformOverlay.h"
@@ -22,6 +22,24 @@ constexpr uint32_t kDim = 0xFF8898A8u;
 
 Dodov::Label* LabelOf(Dodov::View* view, const std::string& name) {
     return view != nullptr ? dynamic_cast<Dodov::Label*>(view->GetControl(name.c_str())) : nullptr;
+}
+
+// A key is looked up in the scene's localisation (with its values), a name shown as given.
+void ShowText(Dodov::Label* label, const PlatformOverlayText& text) {
+    if (label == nullptr) {
+        return;
+    }
+    if (text.literal || text.key.empty()) {
+        label->SetRawText(text.key.c_str(), true);
+        return;
+    }
+    std::string key = text.key;
+    std::vector<std::string> values = text.args;
+    std::vector<char*> argv;
+    for (std::string& value : values) {
+        argv.push_back(&value[0]);
+    }
+    label->SetFormattedText(&key[0], static_cast<int>(argv.size()), argv.data());
 }
 
 }  // namespace
@@ -56,44 +74,41 @@ void UIPlatformOverlayHandler::SetUp(Dodov::Scene* scene) {
     mSceneReady = true;
 }
 
-const char* UIPlatformOverlayHandler::StateText(const PlatformOverlayPage& page, int row,
-                                                char* buffer, int size) {
+PlatformOverlayText UIPlatformOverlayHandler::StateText(const PlatformOverlayPage& page, int row) {
     const PlatformOverlayPage::Row& r = page.rows.at(static_cast<size_t>(row));
     switch (page.kind) {
         case PlatformOverlayPage::Kind::kAchievements:
             if (r.goal > 0) {
-                std::snprintf(buffer, static_cast<size_t>(size), "Locked  %d/%d", r.progress,
-                              r.goal);
-                return buffer;
+                return PlatformOverlayText::Key(
+                    PlatformOverlay::kLockedProgress,
+                    {std::to_string(r.progress), std::to_string(r.goal)});
             }
             // The count line under the list has no state.
-            return r.lit ? "Unlocked" : r.text.compare(0, 3, "...") == 0 ? "" : "Locked";
+            if (!r.text.literal && r.text.key == PlatformOverlay::kMoreLocked) {
+                return {};
+            }
+            return PlatformOverlayText::Key(r.lit ? PlatformOverlay::kUnlocked
+                                                  : PlatformOverlay::kLocked);
         case PlatformOverlayPage::Kind::kInvite:
-            return r.lit ? "Online" : "";
+            return r.lit ? PlatformOverlayText::Key(PlatformOverlay::kOnline)
+                         : PlatformOverlayText{};
         default:
-            return "";
+            return {};
     }
 }
 
 void UIPlatformOverlayHandler::Show(const PlatformOverlayPage& page) {
-    if (Dodov::Label* title = LabelOf(mView, "OverlayTitle")) {
-        title->SetRawText(page.title.c_str(), true);
-    }
-    if (Dodov::Label* close = LabelOf(mView, "OverlayClose")) {
-        close->SetRawText(page.closeHint.c_str(), true);
-    }
-    char buffer[32];
+    ShowText(LabelOf(mView, "OverlayTitle"), page.title);
+    ShowText(LabelOf(mView, "OverlayClose"), page.closeHint);
     for (int i = 0; i < kRows; ++i) {
         Dodov::Label* text = LabelOf(mView, "OverlayRow" + std::to_string(i + 1));
         Dodov::Label* state = LabelOf(mView, "OverlayState" + std::to_string(i + 1));
         const bool used = i < static_cast<int>(page.rows.size());
+        ShowText(text, used ? page.rows[static_cast<size_t>(i)].text : PlatformOverlayText{});
         if (text != nullptr) {
-            text->SetRawText(used ? page.rows[static_cast<size_t>(i)].text.c_str() : "", true);
             text->SetColor(used && page.rows[static_cast<size_t>(i)].lit ? kLit : kDim);
         }
-        if (state != nullptr) {
-            state->SetRawText(used ? StateText(page, i, buffer, sizeof buffer) : "", true);
-        }
+        ShowText(state, used ? StateText(page, i) : PlatformOverlayText{});
     }
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 // "PlatformOverlay" (view "PlatformOverlay" of "PlatformOverlay.gbs", drawn after every other
 // scene): draws the page the platform's in-game overlay shows (title, up to ten rows with their
-// state, the close hint) over the game's frame while it is open. The overlay "Global" pushes it
-// when the platform opens a page; it leaves when the page closes, through the platform's close
+// state, the close hint) over the game's frame while it is open, its texts in the player's
+// language (the platform hands over keys; names are shown as they are). The overlay "Global" pushes
+// it when the platform opens a page; it leaves when the page closes, through the platform's close
 // key or the pad's back button. Main thread only.
 
 #include <cstdint>
 
 #include "ui/views/UIHandler.h"
 
-struct PlatformOverlayPage;
+#include "platform/PlatformOverlay.h"
 
 class UIPlatformOverlayHandler final : public UIHandler {
 public:
@@ -24,9 +25,9 @@ public:
     void Update(ZInput* input) override;
     void UpdatePassive(ZInput* input) override;
 
-    // The state text of a row: "Unlocked", "Locked", "Locked  7/50" for an achievement, "Online"
-    // or "" for a person.
-    static const char* StateText(const PlatformOverlayPage& page, int row, char* buffer, int size);
+    // The state text of a row, as a key: unlocked, locked, or locked with its progress for an
+    // achievement (none for the count line), online or none for a person.
+    static PlatformOverlayText StateText(const PlatformOverlayPage& page, int row);
 
 private:
     void SetUp(Dodov::Scene* scene);

@@ -18,6 +18,9 @@ int UISceneQueries::FightType() const {
 bool UISceneQueries::HasInvite() const {
     return false;
 }
+bool UISceneQueries::TypingModeEnabled() const {
+    return false;
+}
 void UISceneQueries::SetShutdownRequest(bool, int, bool) {}
 OptionsContainer* UISceneQueries::GameOptions() {
     return nullptr;

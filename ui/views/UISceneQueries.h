@@ -42,6 +42,8 @@ public:
     virtual void SetSceneState(int state, bool entered);
     virtual int FightType() const;
     virtual bool HasInvite() const;
+    // The typing mode was switched on for this run (the title screen shows its title then).
+    virtual bool TypingModeEnabled() const;
     // Ends the current online task.
     virtual void SetShutdownRequest(bool shutDown, int reason, bool flag);
 

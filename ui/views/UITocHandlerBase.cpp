@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kSceneFile = "TableOfContents.gbs";
+constexpr const char* kSceneFile = "Main.gbs";
 constexpr int kNodeCells = 48;
 constexpr int kIconCells = 8;
 constexpr unsigned kCompletedColour = 0xFF30A050u;

@@ -1,6 +1,6 @@
 #pragma once
 // What the story-mode and the tutorials/trials tables of contents share (views "StoryMode_TOC"
-// and "TrainingMode_TOC_New" of "TableOfContents.gbs"): the grid of the story-mode helper's shown
+// and "TrainingMode_TOC_New" of "Main.gbs"): the grid of the story-mode helper's shown
 // nodes (TocLayout) drawn with a pool of the view's node cells, a highlight and a preview of the
 // node under the cursor; the cursor moves one step per press, Select leaves, an attack starts
 // the node (a fight file through character select, a story scene through the cutscene player, the

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "include_Z/Modes/TypingOfTheVants.h"
 #include "include_Z/Scene/Scene.h"
 #include "platform/steam_api.h"
 #include "tests/platform/PlatformFixture.h"
@@ -71,6 +72,22 @@ TEST(SceneUIQueries, WhatTheTitleAndMenuScreensUse) {
     UISceneQueries& none = UISceneQueries::NoScene();
     EXPECT_EQ(none.GameOptions(), nullptr);
     EXPECT_EQ(none.PausingPlayer(), -1);
+}
+
+// The title screen reads the typing mode's switch as the game's driver reports it; without a
+// scene the switch reads off.
+TEST(SceneUIQueries, TheTypingModesSwitchReachesTheTitle) {
+    struct SwitchedOn final : TypingOfTheVants::SceneQueries {
+        bool IsSwitchOn() const override { return on; }
+        bool on = false;
+    } switched;
+    const TypingOfTheVants::SceneQueries::Installation installed(&switched);
+    Scene scene;
+    UISceneQueries& game = scene.mUI.ScreenContext().Game();
+    EXPECT_FALSE(game.TypingModeEnabled());
+    switched.on = true;
+    EXPECT_TRUE(game.TypingModeEnabled());
+    EXPECT_FALSE(UISceneQueries::NoScene().TypingModeEnabled());
 }
 
 TEST(SceneUIQueries, TheCharacterSelectScreenWorksOnTheScenesOwnData) {

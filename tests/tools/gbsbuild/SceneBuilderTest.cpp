@@ -160,4 +160,57 @@ TEST(SceneBuilder, CheckRefusesBytesTheRuntimeRefuses) {
     EXPECT_EQ(error, "the runtime refused the scene (load code 2)");
 }
 
+// Several sources make one scene: the first gives the id, the others add their views and the
+// entries they use; equal entries are taken once, clashing ones are refused with the part's name.
+TEST(SceneBuilder, SeveralSourcesMakeOneScene) {
+    TempDir dir;
+    const std::string font = R"({"id": 1, "name": "Menu", "size": 20, "pageWidth": 64,
+        "pageHeight": 64, "ascent": 16, "pages": 1, "glyphs": []})";
+    const std::string first = dir.write("Fight.json", R"({"id": 60, "fonts": [)" + font + R"(],
+        "textures": [{"id": 5, "file": "hud.png"}],
+        "views": [{"name": "HUD", "controls": [{"kind": "label", "name": "T", "font": "Menu"}]}]})");
+    const std::string part = dir.write("Pause.json", R"({"id": 62, "fonts": [)" + font + R"(],
+        "textures": [{"id": 5, "file": "hud.png"}, {"id": 6, "file": "pause.png"}],
+        "views": [{"name": "PauseOptions", "resources": ["pause.png"],
+                   "controls": [{"kind": "label", "name": "Title", "font": "Menu"}]}]})");
+    std::string error;
+    ASSERT_TRUE(SceneBuilder::BuildFiles({first, part}, dir.file("Fight.gbs"), &error)) << error;
+    const std::string file = dir.read("Fight.gbs");
+    std::vector<uint8_t> bytes(file.begin(), file.end());
+    uitest::Runtime rt;
+    Dodov::Scene* scene = nullptr;
+    ASSERT_EQ(rt.system.LoadScene(bytes.data(), static_cast<unsigned>(bytes.size()), false, nullptr,
+                                  &scene, true, 0),
+              1);
+    EXPECT_EQ(scene->GetID(), 60u);
+    ASSERT_EQ(scene->GetNumViews(), 2u);
+    EXPECT_NE(scene->GetView("HUD"), nullptr);
+    ASSERT_NE(scene->GetView("PauseOptions"), nullptr);
+    EXPECT_NE(scene->GetView("PauseOptions")->GetControl("Title"), nullptr);
+
+    struct Case {
+        const char* part;
+        const char* error;
+    };
+    const Case clashes[] = {
+        {R"({"views": [{"name": "HUD"}]})",
+         "more.json: views[0] \"HUD\": a view of this name comes from an earlier source"},
+        {R"({"textures": [{"id": 5, "file": "other.png"}]})",
+         "more.json: textures[0]: differs from the entry of the same id in an earlier source"},
+        {R"({"fonts": [{"id": 1, "name": "Title", "size": 30}]})",
+         "more.json: fonts[0] \"Title\": differs from the entry of the same id in an earlier "
+         "source"},
+        {R"({"messages": [{"text": "x"}]})",
+         "more.json: messages[0]: expected an entry with \"id\""},
+        {R"({"views": [)", "more.json: [json.exception.parse_error"},
+    };
+    const std::string root = dir.read("Fight.json");
+    for (const Case& c : clashes) {
+        std::string merged;
+        EXPECT_FALSE(SceneBuilder::MergeSources(root, c.part, "more.json", &merged, &error))
+            << c.part;
+        EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error) << c.part;
+    }
+}
+
 }  // namespace

@@ -72,6 +72,9 @@ TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
         VantorelleUI ui;
         ui.Init(&game);
         ui.AddView("Global");
+        // The fight's scene, which holds the pause menu's views, is loaded with its HUD below.
+        Dodov::Scene* fight = nullptr;
+        ui.AddScene("InGame.gbs", &fight);
         ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
         const auto frames = [&](int count) {
             for (int i = 0; i < count; ++i) {
@@ -88,7 +91,7 @@ TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
 
         ui.AddView("GameOptionsPause");
         frames(30);
-        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global GameOptionsPause ");
+        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global HUD GameOptionsPause ");
         const auto* pause =
             dynamic_cast<const UIOptionsHandler*>(ui.GetActiveView("GameOptionsPause"));
         ASSERT_NE(pause, nullptr);
@@ -110,7 +113,7 @@ TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
         // The fight reads "Closed", unpauses and takes the menu away.
         ui.RemoveView("GameOptionsPause");
         frames(2);
-        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global ");
+        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global HUD ");
 
         // Under tournament rules the practice tools are not offered.
         game.tournament = true;
@@ -148,10 +151,10 @@ TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
         frames(20);
         // The pause menu closed itself for the dialog, which asks about leaving the fight (not
         // the program); the fight takes the menu away as above.
-        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global GameOptionsPause LeaveFightConfirm ");
+        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global HUD GameOptionsPause LeaveFightConfirm ");
         ui.RemoveView("GameOptionsPause");
         frames(2);
-        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global LeaveFightConfirm ");
+        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global HUD LeaveFightConfirm ");
         const auto* confirm =
             dynamic_cast<const UIOptionsHandler*>(ui.GetActiveView("LeaveFightConfirm"));
         ASSERT_NE(confirm, nullptr);
@@ -187,6 +190,9 @@ TEST(PauseMenuGL, RestartMoveListAndButtonConfigurationRows) {
         VantorelleUI ui;
         ui.Init(&game);
         ui.AddView("Global");
+        // The fight's scene, which holds the pause menu's views, is loaded with its HUD below.
+        Dodov::Scene* fight = nullptr;
+        ui.AddScene("InGame.gbs", &fight);
         ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
         const auto frames = [&](int count) {
             for (int i = 0; i < count; ++i) {
@@ -225,12 +231,12 @@ TEST(PauseMenuGL, RestartMoveListAndButtonConfigurationRows) {
         press('A', 1);
         frames(3);
         EXPECT_EQ(opened, "movelist_Brasca.ini");
-        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global GameOptionsPause Movelist ");
+        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global HUD GameOptionsPause Movelist ");
         EXPECT_FALSE(menu()->Engine().IsFinished());
         EXPECT_FALSE(menu()->Engine().Menus().at(0).Closing);
         ui.ScheduleRemoveView(1, false);
         frames(3);
-        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global GameOptionsPause ");
+        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global HUD GameOptionsPause ");
         press(38, 2);  // the menu takes input again: up to Restart
         EXPECT_EQ(menu()->Engine().Menus().at(0).Selection, 1);
 
@@ -255,12 +261,12 @@ TEST(PauseMenuGL, RestartMoveListAndButtonConfigurationRows) {
         EXPECT_EQ(Get(game.options, "OPT_STR_OPTIONSSTATUS"), "StartButtonConfig");
         ui.AddView("ButtonConfig");
         frames(30);
-        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global GameOptionsPause ButtonConfig ");
+        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global HUD GameOptionsPause ButtonConfig ");
         const CapturedPixels shown = DrawUi(&ui);
         WritePng(TestOutputPath("pause-buttonconfig"), shown);
         press('F', 2);  // Select leaves the button configuration
         frames(30);
-        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global GameOptionsPause ");
+        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global HUD GameOptionsPause ");
         ASSERT_NE(menu(), nullptr);
         EXPECT_FALSE(menu()->Engine().IsFinished());
         ASSERT_FALSE(menu()->Engine().Menus().empty());

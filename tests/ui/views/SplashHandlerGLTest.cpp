@@ -17,8 +17,10 @@
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/ui/views/ScreenGLSupport.h"
+#include "ui/runtime/Label.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/ScreenShell.h"
+#include "ui/views/SplashHandler.h"
 #include "ui/views/UIMainMenuHandler.h"
 #include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleScreens.h"
@@ -37,6 +39,8 @@ public:
     void SetSceneState(int next, bool) override { state = next; }
     OptionsContainer* GameOptions() override { return &options; }
     OptionsContainer* ButtonConfig() override { return &buttons; }
+    bool TypingModeEnabled() const override { return typing; }
+    bool typing = false;
 };
 
 TEST(SplashHandlerGL, TheTitleAndAPressOpensTheMenuWithItsCarousel) {
@@ -96,6 +100,73 @@ TEST(SplashHandlerGL, TheTitleAndAPressOpensTheMenuWithItsCarousel) {
     }
     VantorelleScreens::Unregister();
     installed.reset();
+}
+
+// With the typing mode on, "The", "Typing" and "of the" fade in over the title one after another
+// (each trailing the one before by 25 of alpha) until all three are opaque; the labels leave with
+// the title.
+TEST(SplashHandlerGL, TheTypingModesTitleFadesInItsThreeLabels) {
+    GLTestContext context(1280, 720, BuiltUiContent());
+    Localizer localizer;
+    localizer.LoadLocalization();
+    MenuKeyShell shell;
+    std::optional<ScreenShell::Installation> installed(std::in_place, &shell);
+    VantorelleScreens::Register();
+    {
+        Game game;
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Global");
+        ui.AddView("Splash_2ND");
+        ZInput inputs[2];
+        const auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                shell.input.SampleInputs();
+                ui.Update(inputs, true);
+            }
+        };
+        frames(60);
+        auto* title = dynamic_cast<SplashHandler*>(ui.GetActiveView("Splash_2ND"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->TypingLabel(0), nullptr) << "no labels while the typing mode is off";
+        const int whiteBefore = CountNear(DrawUi(&ui), 200, 88, 400, 215, 0xFFFFFFu, 40);
+
+        game.typing = true;
+        frames(1);
+        const char* texts[] = {"The", "Typing", "of the"};
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_NE(title->TypingLabel(i), nullptr) << i;
+            EXPECT_STREQ(title->TypingLabel(i)->GetText().CStr(), texts[i]);
+            EXPECT_EQ(title->TypingLabel(i)->GetColor() >> 24, 0u) << "the fade starts hidden";
+        }
+        auto alpha = [&](int i) {
+            return static_cast<int>(title->TypingLabel(i)->GetColor() >> 24);
+        };
+        // 16 frames in, the counter stands at -25 + 4 * 17 = 43: 43, 18 and 0.
+        frames(16);
+        EXPECT_EQ(alpha(0), 43);
+        EXPECT_EQ(alpha(1), 18);
+        EXPECT_EQ(alpha(2), 0);
+        frames(30);
+        EXPECT_EQ(alpha(0) - alpha(1), 25);
+        EXPECT_EQ(alpha(1) - alpha(2), 25);
+        frames(60);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(title->TypingLabel(i)->GetColor(), 0xFFFFFFFFu) << i;
+        }
+        const CapturedPixels shown = DrawUi(&ui);
+        WritePng(TestOutputPath("title-typing"), shown);
+        EXPECT_GT(CountNear(shown, 200, 88, 400, 215, 0xFFFFFFu, 40), whiteBefore + 100)
+            << "the three words are drawn in white over the title";
+
+        shell.input.OnKeyDown(13, false);
+        frames(1);
+        shell.input.OnKeyUp(13, false);
+        frames(90);
+        ASSERT_NE(ui.GetActiveView("MainMenu"), nullptr);
+        EXPECT_EQ(title->TypingLabel(0), nullptr) << "the labels leave with the title";
+    }
+    VantorelleScreens::Unregister();
 }
 
 }  // namespace

@@ -321,6 +321,9 @@ TEST_F(Screens, ThePauseMenuOpensThePointsMoveListThatSwitchesInTheTeam) {
     PausedFight game;
     VantorelleUI ui;
     ui.Init(&game);
+    // The fight's scene, which holds the pause menu's and the list's views, with its HUD below.
+    Dodov::Scene* fight = nullptr;
+    ui.AddScene("InGame.gbs", &fight);
     ui.AddView("GameOptionsPause");
     const auto frames = [&](int count) {
         for (int i = 0; i < count; ++i) {

@@ -4,6 +4,7 @@
 // its gold title, its rows and the close hint (saved as test_output/s2-overlay-<page>.png), and
 // the platform's close key takes the screen away again.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@
 #include "platform/impl/ServiceFriends.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/ui/views/OptionScreenGLTest.h"
+#include "ui/runtime/Label.h"
+#include "ui/runtime/Scene.h"
+#include "ui/runtime/View.h"
 #include "ui/views/UIPlatformOverlayHandler.h"
 #include "ui/views/VantorelleScreens.h"
 
@@ -29,33 +33,41 @@ public:
     void ClosePlatformOverlay() override { PlatformOverlay::Close(); }
 };
 
+PlatformOverlayText Key(const char* key, std::vector<std::string> args = {}) {
+    return PlatformOverlayText::Key(key, std::move(args));
+}
+
+PlatformOverlayText Name(const char* name) {
+    return PlatformOverlayText::Literal(name);
+}
+
 PlatformOverlayPage AchievementsPage() {
     PlatformOverlayPage page;
     page.kind = PlatformOverlayPage::Kind::kAchievements;
-    page.title = "Achievements  2/49";
-    page.rows = {{"Season Finale", true, 0, 0},
-                 {"Vantorelle", true, 0, 0},
-                 {"Threads Of Fate", false, 0, 0},
-                 {"Prolix", false, 7, 50},
-                 {"... and 45 more locked", false, 0, 0}};
+    page.title = Key(PlatformOverlay::kAchievementsCount, {"2", "49"});
+    page.rows = {{Name("Season Finale"), true, 0, 0},
+                 {Name("Vantorelle"), true, 0, 0},
+                 {Name("Threads Of Fate"), false, 0, 0},
+                 {Name("Prolix"), false, 7, 50},
+                 {Key(PlatformOverlay::kMoreLocked, {"45"}), false, 0, 0}};
     return page;
 }
 
 PlatformOverlayPage ProfilePage() {
     PlatformOverlayPage page;
     page.kind = PlatformOverlayPage::Kind::kProfile;
-    page.title = "Alice";
-    page.rows = {{"Online", true, 0, 0},
-                 {"Player id 76561197960265729", false, 0, 0},
-                 {"Played with you this session", true, 0, 0}};
+    page.title = Name("Alice");
+    page.rows = {{Key(PlatformOverlay::kOnline), true, 0, 0},
+                 {Key(PlatformOverlay::kPlayerId, {"76561197960265729"}), false, 0, 0},
+                 {Key(PlatformOverlay::kPlayedWithYou), true, 0, 0}};
     return page;
 }
 
 PlatformOverlayPage InvitePage() {
     PlatformOverlayPage page;
     page.kind = PlatformOverlayPage::Kind::kInvite;
-    page.title = "Invite to lobby";
-    page.rows = {{"Alice", true, 0, 0}, {"Bob", false, 0, 0}};
+    page.title = Key(PlatformOverlay::kInvite);
+    page.rows = {{Name("Alice"), true, 0, 0}, {Name("Bob"), false, 0, 0}};
     return page;
 }
 
@@ -128,18 +140,61 @@ TEST_F(PlatformOverlayGL, WithoutTheServiceThePageSaysSo) {
     EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global ");
 }
 
+// The page's fixed texts are the player's language's: every key the page shows has its text in
+// each of the seven tables, with its values put in; names stay as they are.
+TEST_F(PlatformOverlayGL, ThePagesTextsAreInThePlayersLanguage) {
+    auto labelText = [&](const char* name) {
+        Dodov::Scene* scene = ui.GetActiveScene(UIPlatformOverlayHandler::kSceneFile);
+        Dodov::View* view =
+            scene != nullptr ? scene->GetView(UIPlatformOverlayHandler::kViewName) : nullptr;
+        auto* label =
+            view != nullptr ? dynamic_cast<Dodov::Label*>(view->GetControl(name)) : nullptr;
+        return label != nullptr ? std::string(label->GetText().CStr()) : std::string("<none>");
+    };
+    std::vector<std::string> titles;
+    for (const char* locale : {"en", "de", "es", "fr", "it", "jp", "pt"}) {
+        SCOPED_TRACE(locale);
+        Localizer::SetLocale(locale);
+        mLocalizer.LoadLocalization();
+        PlatformOverlay::Open(AchievementsPage(), nullptr, nullptr);
+        Frames(10);
+        const std::string title = labelText("OverlayTitle");
+        EXPECT_EQ(title, mLocalizer.FormatString(PlatformOverlay::kAchievementsCount, {"2", "49"}));
+        EXPECT_NE(title.find("2"), std::string::npos);
+        EXPECT_NE(title.find("49"), std::string::npos);
+        titles.push_back(title);
+        EXPECT_EQ(labelText("OverlayRow1"), "Season Finale");
+        EXPECT_EQ(labelText("OverlayState1"), mLocalizer.GetString(PlatformOverlay::kUnlocked));
+        EXPECT_EQ(labelText("OverlayState4"),
+                  mLocalizer.FormatString(PlatformOverlay::kLockedProgress, {"7", "50"}));
+        EXPECT_EQ(labelText("OverlayClose"), mLocalizer.GetString(PlatformOverlay::kCloseHint));
+        for (const char* name : {"OverlayTitle", "OverlayRow5", "OverlayState3", "OverlayClose"}) {
+            EXPECT_EQ(labelText(name).find("OVERLAY_"), std::string::npos) << name;
+        }
+        if (std::string(locale) == "de") {
+            EXPECT_EQ(labelText("OverlayClose"), "Esc: schließen");
+            EXPECT_EQ(labelText("OverlayRow5"), "... und 45 weitere gesperrt");
+            WritePng(TestOutputPath("s2-overlay-achievements-de"), DrawUi(&ui));
+        }
+        PlatformOverlay::Close();
+        Frames(10);
+    }
+    EXPECT_EQ(titles.front(), "Achievements  2/49");
+    EXPECT_NE(titles[1], titles[0]) << "the German title is not the English one";
+}
+
 TEST(PlatformOverlayStates, RowsSayWhatTheyAre) {
     PlatformOverlayPage page = AchievementsPage();
-    char buffer[32];
-    const char* expected[] = {"Unlocked", "Unlocked", "Locked", "Locked  7/50", ""};
+    const PlatformOverlayText expected[] = {
+        Key(PlatformOverlay::kUnlocked), Key(PlatformOverlay::kUnlocked),
+        Key(PlatformOverlay::kLocked), Key(PlatformOverlay::kLockedProgress, {"7", "50"}),
+        PlatformOverlayText{}};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_STREQ(UIPlatformOverlayHandler::StateText(page, i, buffer, sizeof buffer),
-                     expected[i])
-            << i;
+        EXPECT_EQ(UIPlatformOverlayHandler::StateText(page, i), expected[i]) << i;
     }
     page = InvitePage();
-    EXPECT_STREQ(UIPlatformOverlayHandler::StateText(page, 0, buffer, sizeof buffer), "Online");
-    EXPECT_STREQ(UIPlatformOverlayHandler::StateText(page, 1, buffer, sizeof buffer), "");
+    EXPECT_EQ(UIPlatformOverlayHandler::StateText(page, 0), Key(PlatformOverlay::kOnline));
+    EXPECT_EQ(UIPlatformOverlayHandler::StateText(page, 1), PlatformOverlayText{});
 }
 
 }  // namespace

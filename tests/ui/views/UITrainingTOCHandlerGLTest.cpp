@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr const char* kScene = "TableOfContents.gbs";
+constexpr const char* kScene = "Main.gbs";
 
 // A game with its story-mode helper; the achievements it is asked for are kept.
 class Game final : public UISceneQueries {

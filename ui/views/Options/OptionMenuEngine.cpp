@@ -80,7 +80,7 @@ void OptionMenuEngine::Init() {
             if (state == kSceneMainMenu || state == kSceneCharSelect) {
                 mViewName = mLineDialog ? "LineDialog" : mDialog ? "OKDialog" : "SPDialog";
             } else {
-                mSceneFile = "PauseMenu.gbs";
+                mSceneFile = "InGame.gbs";
                 mViewName = "DialogBox";
             }
             clearRestartChoices(2);
@@ -99,8 +99,6 @@ void OptionMenuEngine::Init() {
             break;
         case OMT_LEADERBOARD:
         case OMT_ROOM_LIST:
-            // The lists have a scene of their own (with the leaderboard screen's loader).
-            mSceneFile = "Leaderboard.gbs";
             mViewName = "FullScreenOptions";
             if (mKind == OMT_LEADERBOARD) {
                 GameOptions::Set(mHost->GameOptions(), "OPT_STR_LBFILTER", "");
@@ -114,7 +112,7 @@ void OptionMenuEngine::Init() {
             mTopText = mKind == OMT_LEADERBOARD ? "Leaderboard" : "Join";
             break;
         case OMT_PAUSE: {
-            mSceneFile = "PauseMenu.gbs";
+            mSceneFile = "InGame.gbs";
             mViewName = "PauseOptions";
             AddMenus(1, 8);
             mFirstPlayer = pausingMenu;
@@ -166,7 +164,8 @@ void OptionMenuEngine::Init() {
         case OMT_BUTTON_CONFIG_BOTH: {
             // Two columns, one per player, where both players are at the controls: the main
             // menu, character select and the pause of two-player fights; elsewhere one menu for
-            // the owner of the menus (player 2 when opened for them).
+            // the owner of the menus (player 2 when opened for them). In a fight the screen keeps
+            // its two-column view, whose second column stays empty for one menu.
             const int state = mHost->SceneState();
             const int fight = mHost->FightType();
             const bool twoPlayerFight = fight == kFightLocalVersus || fight == kFightOnline;
@@ -178,8 +177,9 @@ void OptionMenuEngine::Init() {
             mFirstPlayer = two ? 0 : kind == OMT_BUTTON_CONFIG_P2 ? 1 : MenuOwner();
             mKind = OMT_BUTTON_CONFIG;
             mMenuFile = "buttonconfigCOMP2.ini";
-            mSceneFile = "ButtonConfig.gbs";
-            mViewName = two ? "MediumOptions2P" : "MediumOptions";
+            const bool menus = state == kSceneMainMenu || state == kSceneCharSelect;
+            mSceneFile = menus ? "Options.gbs" : "InGame.gbs";
+            mViewName = two || !menus ? "MediumOptions2P" : "MediumOptions";
             AddMenus(two ? 2 : 1, 11);
             // The columns of the players it was opened for count as touched.
             if (two) {

@@ -509,13 +509,15 @@ TEST(OptionMenuEngine, AReturnToTheMainMenuClosesTheScreenOnce) {
 
 namespace {
 
-// The button configuration shows a column per player where both are at the controls.
+// The button configuration shows a column per player where both are at the controls, in the
+// menus' scene or the fight's (which keeps its two-column view for one menu).
 TEST(OptionMenuEngineButtonConfig, ColumnsFollowTheSceneAndTheFight) {
     struct Case {
         int state;
         int fight;
         int kind;
         size_t menus;
+        const char* scene;
         const char* view;
         int firstPlayer;
         bool touched[2];
@@ -527,14 +529,49 @@ TEST(OptionMenuEngineButtonConfig, ColumnsFollowTheSceneAndTheFight) {
     const int p2 = OptionMenuEngine::OMT_BUTTON_CONFIG_P2;
     const int both = OptionMenuEngine::OMT_BUTTON_CONFIG_BOTH;
     const Case cases[] = {
-        {main, 13, one, 2, "MediumOptions2P", 0, {true, false}},
-        {main, 13, both, 2, "MediumOptions2P", 0, {true, true}},
-        {select, OptionMenuEngine::kFightLocalVersus, p2, 2, "MediumOptions2P", 0, {false, true}},
-        {select, OptionMenuEngine::kFightPractice, one, 1, "MediumOptions", 0, {false, false}},
-        {select, OptionMenuEngine::kFightPractice, p2, 1, "MediumOptions", 1, {false, false}},
-        {fight, OptionMenuEngine::kFightPractice, one, 2, "MediumOptions2P", 0, {true, false}},
-        {fight, OptionMenuEngine::kFightOnline, one, 2, "MediumOptions2P", 0, {true, false}},
-        {fight, 5, one, 1, "MediumOptions", 0, {false, false}},
+        {main, 13, one, 2, "Options.gbs", "MediumOptions2P", 0, {true, false}},
+        {main, 13, both, 2, "Options.gbs", "MediumOptions2P", 0, {true, true}},
+        {select,
+         OptionMenuEngine::kFightLocalVersus,
+         p2,
+         2,
+         "Options.gbs",
+         "MediumOptions2P",
+         0,
+         {false, true}},
+        {select,
+         OptionMenuEngine::kFightPractice,
+         one,
+         1,
+         "Options.gbs",
+         "MediumOptions",
+         0,
+         {false, false}},
+        {select,
+         OptionMenuEngine::kFightPractice,
+         p2,
+         1,
+         "Options.gbs",
+         "MediumOptions",
+         1,
+         {false, false}},
+        {fight,
+         OptionMenuEngine::kFightPractice,
+         one,
+         2,
+         "InGame.gbs",
+         "MediumOptions2P",
+         0,
+         {true, false}},
+        {fight,
+         OptionMenuEngine::kFightOnline,
+         one,
+         2,
+         "InGame.gbs",
+         "MediumOptions2P",
+         0,
+         {true, false}},
+        {fight, 5, one, 1, "InGame.gbs", "MediumOptions2P", 0, {false, false}},
     };
     for (const Case& c : cases) {
         RecordingOptionHost host;
@@ -543,6 +580,7 @@ TEST(OptionMenuEngineButtonConfig, ColumnsFollowTheSceneAndTheFight) {
         OptionMenuEngine engine(&host, c.kind, "buttonconfigCOMP2.ini", "ButtonConfig");
         engine.Init();
         ASSERT_EQ(engine.Menus().size(), c.menus) << c.state << " " << c.fight;
+        EXPECT_EQ(engine.SceneFile(), c.scene) << c.state << " " << c.fight;
         EXPECT_EQ(engine.ViewName(), c.view) << c.state << " " << c.fight;
         EXPECT_EQ(engine.FirstPlayer(), c.firstPlayer) << c.state << " " << c.fight;
         EXPECT_EQ(engine.Kind(), OptionMenuEngine::OMT_BUTTON_CONFIG);
