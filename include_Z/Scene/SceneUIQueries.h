@@ -73,8 +73,8 @@ public:
     NetworkManager* OnlineManager() override;
     bool TakeLastChallengeResult(int* index, int* result) override;
     void UnlockAchievement(int id) override;
-    OnlineScreenPorts* OnlineScreens() override { return &mOnlineScreens; }
-    LobbyBrowserServices* LobbyBrowser() override { return &mLobbyBrowser; }
+    OnlineScreenPorts& OnlineScreens() override { return mOnlineScreens; }
+    LobbyBrowserServices& LobbyBrowser() override { return mLobbyBrowser; }
     void BeginPracticeTraining() override;
     bool ApplyTrainingModeOptions() override;
     bool PracticeTrainingRuns() const override;

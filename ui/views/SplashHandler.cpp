@@ -45,32 +45,22 @@ void SplashHandler::Init() {
         return;
     }
     mPrivate->sceneHeld = true;
-    Dodov::Scene* scene = nullptr;
-    if (Context().UI().AddScene(kSceneFile, &scene) && scene != nullptr) {
-        DoInit(scene);
-    }
+    LoadScene(kSceneFile, kTitleView);
     OptionsContainer* options = Context().Game().GameOptions();
     if (options != nullptr && !ScreenShell::Get().ShuttingDown()) {
         theSaveData.SaveOptionsContainer(*options);
     }
 }
 
-void SplashHandler::PassMsg(UIMessage message) {
-    if (message.id == UIMSG_SCENE_LOADED && message.data != nullptr) {
-        DoInit(const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message)));
+void SplashHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& title) {
+    if (mInitialised) {
+        return;
     }
-}
-
-void SplashHandler::DoInit(Dodov::Scene* scene) {
-    Dodov::View* title = UIHandler::GetViewByName(kTitleView, scene);
-    if (title == nullptr || mInitialised) {
-        return;  // another scene, or already set up
-    }
-    mPrivate->uiScene = scene;
-    mView = title;
-    mPrivate->backgroundView = UIHandler::GetViewByName(kBackgroundView, scene);
+    mPrivate->uiScene = &scene;
+    mView = &title;
+    mPrivate->backgroundView = UIHandler::GetViewByName(kBackgroundView, &scene);
     UIHandler::Init();
-    scene->ActivateView(kTitleView);
+    scene.ActivateView(kTitleView);
     ViewAnimations::SwitchMusic("temp/music/menu_intro", "temp/music/menu_loop", "SPLASH");
     if (auto* version = dynamic_cast<Dodov::Label*>(mView->GetControl("VersionNumber"))) {
         version->SetRawText(GetSimpleBuildString(ScreenShell::Get().BetaActive()), true);

@@ -21,7 +21,6 @@ public:
     void Update(ZInput* input) override;
     void Init() override;
     void Deinit() override;
-    void PassMsg(UIMessage message) override;
 
     // Both apply one player's stored configuration to the live button maps; true when a default
     // had to stand in for an unset value.
@@ -29,7 +28,7 @@ public:
     static bool Apply_Macros(const UIScreenContext& context, int player);
 
 private:
-    void DoInit(Dodov::Scene* scene);
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void OnBGAnimationEnded(void* sender, uint32_t animationId);
 
     std::shared_ptr<UISplashPrivate> mPrivate;

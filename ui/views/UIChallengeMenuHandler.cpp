@@ -79,21 +79,16 @@ void UIChallengeMenuHandler::Init() {
     }
     mStarting = false;
     mReleased = false;
-    Context().UI().AddScene(kSceneFile, &mScene);
-    if (mScene != nullptr && !mInitialised) {
-        PassMsg(MakeUIMessage<UIMSG_SCENE_LOADED>(*mScene));
-    }
+    LoadScene(kSceneFile, kView);
     Context().Game().PlayMenuSound("MenuOpen");
 }
 
-void UIChallengeMenuHandler::PassMsg(UIMessage message) {
-    const Dodov::Scene* loaded = UIMessageData<Dodov::Scene>(message);
-    Dodov::View* view = loaded != nullptr ? UIHandler::GetViewByName(kView, loaded) : nullptr;
-    if (message.id != UIMSG_SCENE_LOADED || view == nullptr || mInitialised) {
+void UIChallengeMenuHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
+    if (mInitialised) {
         return;
     }
-    mScene = const_cast<Dodov::Scene*>(loaded);
-    mView = view;
+    mScene = &scene;
+    mView = &view;
     UIHandler::Init();
     mScene->ActivateView(kView);
     mView->mDrawPass = 1;

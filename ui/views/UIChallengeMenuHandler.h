@@ -21,7 +21,6 @@ public:
 
     void Init() override;
     void Deinit() override;
-    void PassMsg(UIMessage message) override;
     void Update(ZInput* input) override;
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
     void OnAnimationFirstFrame(void* sender, uint32_t animationId) override;
@@ -30,6 +29,7 @@ public:
     const ChallengeMenu* Menu() const { return mMenu.get(); }
 
 private:
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void ShowChallenge();
 
     std::unique_ptr<ChallengeMenu> mMenu;

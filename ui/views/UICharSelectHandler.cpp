@@ -43,8 +43,9 @@ constexpr const char* kBetaOption = "OPT_STR_BETASWITCH_NO_SAVE";
 
 }  // namespace
 
-UICharSelectHandler::UICharSelectHandler(const UIScreenContext& context, Dodov::View* view)
-    : UIHandler(context, view), mPrivate(std::make_shared<UICharSelectPrivate>()) {
+UICharSelectHandler::UICharSelectHandler(const UIScreenContext& context, Dodov::View* view,
+                                         ScreenShell& shell)
+    : UIHandler(context, view), mShell(shell), mPrivate(std::make_shared<UICharSelectPrivate>()) {
     mName = "CharSelectBackground";
 }
 
@@ -172,7 +173,7 @@ void UICharSelectHandler::BetaPrompt(bool ask) {
     if (ask) {
         if (options != nullptr) {
             options->SetOptionString(kBetaOption, "No");
-            ScreenShell::Get().PromptBetaSwitch();
+            mShell.PromptBetaSwitch();
         }
         p.betaPromptOpen = ui.GetActiveView(kBetaPrompt) != nullptr;
         return;
@@ -182,7 +183,7 @@ void UICharSelectHandler::BetaPrompt(bool ask) {
         std::string answer;
         options->GetOptionString(kBetaOption, &answer);
         if (answer == "Yes") {
-            ScreenShell::Get().SetBetaEnabled(true);
+            mShell.SetBetaEnabled(true);
         }
     }
 }

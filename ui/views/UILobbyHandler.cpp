@@ -21,8 +21,8 @@ namespace {
 constexpr int kKeyC = 0x43;
 constexpr int kControlKeys[] = {0x11, 0xA2, 0xA3};
 
-bool CopyShortcutPressed() {
-    const InputManager* keys = ScreenShell::Get().Input();
+bool CopyShortcutPressed(ScreenShell& shell) {
+    const InputManager* keys = shell.Input();
     if (keys == nullptr || !keys->GetRawKeyWasPressed(kKeyC)) {
         return false;
     }
@@ -45,8 +45,10 @@ struct UILobbyHandlerPrivate {
     int64_t lobbyInAnim = -1;
 };
 
-UILobbyHandler::UILobbyHandler(const UIScreenContext& context, Dodov::View* view)
+UILobbyHandler::UILobbyHandler(const UIScreenContext& context, Dodov::View* view,
+                               ScreenShell& shell)
     : UIHandler(context, view),
+      mShell(shell),
       mPrivate(std::make_shared<UILobbyHandlerPrivate>(&mContext, context.Game().LobbyServices())) {
     mName = "Lobby";
 }
@@ -71,19 +73,13 @@ void UILobbyHandler::Init() {
             ui.SetUnspoolOverride(true);
         }
     }
-    Dodov::Scene* scene = nullptr;
-    if (Context().UI().AddScene(kSceneFile, &scene, true, 90) && scene != nullptr) {
-        DoInit(scene);
-    }
+    LoadScene(kSceneFile, "Lobby", 90);
 }
 
-void UILobbyHandler::DoInit(Dodov::Scene* scene) {
-    mView = UIHandler::GetViewByName("Lobby", scene);
-    if (mView == nullptr) {
-        return;
-    }
+void UILobbyHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
+    mView = &view;
     UIHandler::Init();
-    scene->ActivateView("Lobby");
+    scene.ActivateView("Lobby");
     mView->mDrawPass = 1;
     mPrivate->view.Bind(mView, &mPrivate->room);
     mPrivate->room.ReInit();
@@ -104,7 +100,7 @@ void UILobbyHandler::Deinit() {
 void UILobbyHandler::UpdatePassive(ZInput*) {
     LobbyRoom& room = mPrivate->room;
     room.Update();
-    if (!room.InGame() && CopyShortcutPressed()) {
+    if (!room.InGame() && CopyShortcutPressed(mShell)) {
         room.CopyLobbyLink();
     }
     UpdateSpectatorLaunch();
@@ -133,9 +129,7 @@ void UILobbyHandler::UpdateSpectatorLaunch() {
 
 void UILobbyHandler::PassMsg(UIMessage message) {
     LobbyScreenView& view = mPrivate->view;
-    if (const auto* scene = UIMessageData<Dodov::Scene>(message)) {
-        DoInit(const_cast<Dodov::Scene*>(scene));
-    } else if (const auto* command = UIMessageData<std::string>(message)) {
+    if (const auto* command = UIMessageData<std::string>(message)) {
         if (*command == "1") {
             mPrivate->room.BeginExit(false);
         }

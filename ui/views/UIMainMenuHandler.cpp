@@ -92,11 +92,8 @@ void UIMainMenuHandler::Init() {
     if (!p.hiddenForScreen && !mInitialised) {
         // A full entry (after a match, say) starts from the menu, not from a lobby left earlier.
         p.lobbySubPending = false;
-        Dodov::Scene* scene = nullptr;
         p.sceneHeld = true;
-        if (Context().UI().AddScene(kSceneFile, &scene) && scene != nullptr) {
-            DoInit(scene);
-        }
+        LoadScene(kSceneFile, kMenuView);
     } else if (!Context().Game().HasInvite()) {
         const std::string file = MainMenuCarousel::SubscreenFile(p.carousel.Active().action);
         if (!file.empty()) {
@@ -143,7 +140,7 @@ void UIMainMenuHandler::Init() {
     }
 }
 
-void UIMainMenuHandler::DoInit(Dodov::Scene* scene) {
+void UIMainMenuHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
     UIMenuHandlerPrivate& p = *mPrivate;
     if (mSceneReady) {
         const std::string pending = PendingDialogAnswer();
@@ -152,14 +149,10 @@ void UIMainMenuHandler::DoInit(Dodov::Scene* scene) {
         }
         return;
     }
-    p.uiScene = scene;
-    mView = UIHandler::GetViewByName(kMenuView, scene);
-    p.backgroundView = UIHandler::GetViewByName("MainMenu_BG", scene);
-    p.controllerView = UIHandler::GetViewByName("Controller_Choice", scene);
-    if (mView == nullptr) {
-        ZOutputFunc("%s has no view %s\n", kSceneFile, kMenuView);
-        return;
-    }
+    p.uiScene = &scene;
+    mView = &view;
+    p.backgroundView = UIHandler::GetViewByName("MainMenu_BG", &scene);
+    p.controllerView = UIHandler::GetViewByName("Controller_Choice", &scene);
     UIHandler::Init();
     mSceneReady = true;
     p.carousel.SetMainInputLocked(false);
@@ -167,7 +160,7 @@ void UIMainMenuHandler::DoInit(Dodov::Scene* scene) {
     // Input waits for the end of the view's activation.
     mSuspended = true;
     p.menuMode = 0;
-    if (scene->ActivateView(kMenuView) == kAlreadyActive) {
+    if (scene.ActivateView(kMenuView) == kAlreadyActive) {
         mSuspended = false;
         OnActivateActions();
         OnActivateEndedActions();
@@ -179,17 +172,9 @@ void UIMainMenuHandler::DoInit(Dodov::Scene* scene) {
 void UIMainMenuHandler::PassMsg(UIMessage message) {
     UIMenuHandlerPrivate& p = *mPrivate;
     switch (message.id) {
-        case UIMSG_SCENE_LOADED: {
-            auto* scene = const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message));
-            if (scene != nullptr && !mSceneReady &&
-                UIHandler::GetViewByName(kMenuView, scene) != nullptr) {
-                DoInit(scene);
-            }
-            break;
-        }
         case UIMSG_MAIN_MENU_MESSAGE:
-            if (message.data != nullptr) {
-                SetLabel("Msg_Label", *static_cast<const std::string*>(message.data));
+            if (const std::string* key = UIMessageData<std::string>(message)) {
+                SetLabel("Msg_Label", *key);
             }
             break;
         case UIMSG_MAIN_MENU_REACTIVATE:
@@ -210,8 +195,8 @@ void UIMainMenuHandler::PassMsg(UIMessage message) {
             p.challengesPending = true;
             break;
         case UIMSG_COMMAND:
-            if (message.data != nullptr &&
-                *static_cast<const std::string*>(message.data) == "startingmp") {
+            if (const std::string* command = UIMessageData<std::string>(message);
+                command != nullptr && *command == "startingmp") {
                 DoMenuAction("ACT_START_ONLINE");
             }
             break;

@@ -61,8 +61,8 @@ public:
     bool LobbyMenuHasFocus() const;
 
 private:
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     // Life cycle and carousel.
-    void DoInit(Dodov::Scene* scene);
     void OnActivateActions();
     void OnActivateEndedActions();
     void OnBGAnimationEnded(void* sender, uint32_t animationId);

@@ -79,20 +79,15 @@ void UIMovelistHandler::Init() {
     }
     mReleased = false;
     mOpening = true;
-    Context().UI().AddScene(kSceneFile, &mScene);
-    if (mScene != nullptr && !mInitialised) {
-        PassMsg(MakeUIMessage<UIMSG_SCENE_LOADED>(*mScene));
-    }
+    LoadScene(kSceneFile, kView);
 }
 
-void UIMovelistHandler::PassMsg(UIMessage message) {
-    const Dodov::Scene* loaded = UIMessageData<Dodov::Scene>(message);
-    Dodov::View* view = loaded != nullptr ? UIHandler::GetViewByName(kView, loaded) : nullptr;
-    if (message.id != UIMSG_SCENE_LOADED || view == nullptr || mInitialised) {
+void UIMovelistHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
+    if (mInitialised) {
         return;
     }
-    mScene = const_cast<Dodov::Scene*>(loaded);
-    mView = view;
+    mScene = &scene;
+    mView = &view;
     UIHandler::Init();
     mScene->ActivateView(kView);
     mView->mDrawPass = 1;

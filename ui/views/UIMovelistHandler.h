@@ -20,7 +20,6 @@ public:
 
     void Init() override;
     void Deinit() override;
-    void PassMsg(UIMessage message) override;
     void Update(ZInput* input) override;
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
     void OnAnimationFirstFrame(void* sender, uint32_t animationId) override;
@@ -29,6 +28,7 @@ public:
     const MoveListBrowser* Browser() const { return mBrowser.get(); }
 
 private:
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void ShowList();
 
     std::string mListFile;

@@ -71,6 +71,7 @@ public:
     const ButtonConfigCapture& Capture() const { return mCapture; }
 
 private:
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     // OptionMenuHost, over the view and the scene (UIOptionsHandlerHost.cpp).
     void CloneRow(int menu, int row, const std::string& templateName) override;
     void DestroyRow(int menu, int row, const std::string& templateName) override;
@@ -177,7 +178,6 @@ private:
     bool LeaveLobbyIfGone();
 
     Dodov::Control* RowControl(int menu, int row, const std::string& name) const;
-    void FindView(Dodov::Scene* scene);
 
     OptionMenuEngine mEngine;
     ButtonConfigCapture mCapture{this};

@@ -26,13 +26,12 @@ public:
     void Init() override;
     // Ends the sequence: the scene is released and the attract mode scheduled.
     void Deinit() override;
-    void PassMsg(UIMessage message) override;
 
     // The rating board's view: "CERO" for board 6, else "ESRB".
     static std::string RatingView(int board);
 
 private:
-    void DoInit(Dodov::Scene* scene);
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void Carry(StartupSequence::Step step);
 
     std::shared_ptr<UIStartupPrivate> mPrivate;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/views/HudState.h"
+#include "ui/views/ScreenShell.h"
 #include "ui/views/SplashHandler.h"
 #include "ui/views/UIAskOnlineHandler.h"
 #include "ui/views/UIAttractHandler.h"
@@ -46,6 +47,12 @@ struct Screen {
     bool initBeforePush = false;
 };
 
+// A row's factory for a handler constructed from (context, view, the shell).
+template <class Handler>
+std::unique_ptr<UIHandler> MakeShellScreen(const UIScreenContext& context, Dodov::View* view) {
+    return std::make_unique<Handler>(context, view, ScreenShell::Current());
+}
+
 // A row making an option screen of one kind with its menu file and name.
 template <int32_t Kind>
 UIViewTable::Factory OptionScreen(const char* menuFile, const char* name) {
@@ -79,33 +86,35 @@ UIViewTable::Factory OnlineOptionScreen(const char* menuFile, const char* name, 
 template <int32_t Type>
 UIViewTable::Factory ConfirmScreen() {
     return [](const UIScreenContext& c, Dodov::View* v) {
-        return std::make_unique<UIConfirmRankedHandler>(c, v, Type);
+        return std::make_unique<UIConfirmRankedHandler>(c, v, Type, c.Game().OnlineScreens());
     };
 }
 
 template <int32_t Task>
 UIViewTable::Factory SearchScreen() {
     return [](const UIScreenContext& c, Dodov::View* v) {
-        return std::make_unique<UISearchRankedHandler>(c, v, Task);
+        return std::make_unique<UISearchRankedHandler>(c, v, Task, c.Game().OnlineScreens());
     };
 }
 
 // The game's view table: one row per screen. A screen with arguments beyond (context, view)
 // gives a lambda instead of MakeScreen.
 const Screen kScreens[] = {
-    {"Global", MakeScreen<UIFlyingTextHandler>},
+    {"Global", MakeShellScreen<UIFlyingTextHandler>},
     {"Startup", MakeScreen<UIStartupHandler>},
-    {"Attract", MakeScreen<UIAttractHandler>},
+    {"Attract", MakeShellScreen<UIAttractHandler>},
     {"Splash_2ND", MakeScreen<SplashHandler>},
     {"MainMenu", MakeScreen<UIMainMenuHandler>},
-    {"AskOnline", MakeScreen<UIAskOnlineHandler>},
-    {"HelpScreen", [](const UIScreenContext& c,
-                      Dodov::View* v) { return std::make_unique<UIHelpHandler>(c, v, false); }},
+    {"AskOnline", MakeShellScreen<UIAskOnlineHandler>},
+    {"HelpScreen",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         return std::make_unique<UIHelpHandler>(c, v, false, ScreenShell::Current());
+     }},
     {"HelpScreenInGame",
      [](const UIScreenContext& c, Dodov::View* v) {
-         return std::make_unique<UIHelpHandler>(c, v, true);
+         return std::make_unique<UIHelpHandler>(c, v, true, ScreenShell::Current());
      }},
-    {"CharSelectBackground", MakeScreen<UICharSelectHandler>},
+    {"CharSelectBackground", MakeShellScreen<UICharSelectHandler>},
     {"ArtGallery", MakeScreen<UIGalleryHandler>},
     // The gallery's music menu, opened with Start over the grid.
     {"ArtGalleryBGM",
@@ -119,10 +128,10 @@ const Screen kScreens[] = {
          return std::make_unique<UICreditsHandler2013>(c, "Standard", file);
      }},
     // The cutscene player: story mode's (no name) and the gallery's (the script's name).
-    {"CutsceneGeneral2013", MakeScreen<UICutsceneTestHandler2013>, nullptr, true, true},
+    {"CutsceneGeneral2013", MakeShellScreen<UICutsceneTestHandler2013>, nullptr, true, true},
     {"CutsceneGeneral2013", nullptr,
      [](const UIScreenContext& c, Dodov::View* v, const std::string& script, const bool*) {
-         return std::make_unique<UICutsceneTestHandler2013>(c, v, script);
+         return std::make_unique<UICutsceneTestHandler2013>(c, v, script, ScreenShell::Current());
      },
      true, true},
     // The option screens: kind, menu file and name of each.
@@ -154,7 +163,7 @@ const Screen kScreens[] = {
              key, "Dialog");
      }},
     {"HUD", MakeScreen<UIHudHandler>, nullptr, true},
-    {"NewsPopup", MakeScreen<UINewsFeedPopupHandler>},
+    {"NewsPopup", MakeShellScreen<UINewsFeedPopupHandler>},
     // The end-of-fight menus (the engine picks each one's menu file by its kind).
     {"QuickRestart",
      OptionScreen<OptionMenuEngine::OMT_QUICK_RESTART>("endgamevs.ini", "QuickRestart")},
@@ -164,7 +173,7 @@ const Screen kScreens[] = {
                              "endgamestory.ini", "StoryLossRestart")},
     {"TrainingRestart", OptionScreen<OptionMenuEngine::OMT_TRAINING_RESTART>("endgametraining.ini",
                                                                              "TrainingRestart")},
-    {"Controller_Choice", MakeScreen<UIControllerAssignmentHandler>},
+    {"Controller_Choice", MakeShellScreen<UIControllerAssignmentHandler>},
     {"Challenges", MakeScreen<UIChallengeMenuHandler>},
     // The move-list menu, and the move list it opens (browsing every entry) or that the pause
     // menu opens (the pausing team).
@@ -184,11 +193,11 @@ const Screen kScreens[] = {
          return std::make_unique<UITrainingTOCHandler>(c, v, true);
      }},
     // The social lobby screen, on its own scene (not the main menu's view of the same name).
-    {"Lobby", MakeScreen<UILobbyHandler>},
+    {"Lobby", MakeShellScreen<UILobbyHandler>},
     // The leaderboard screen (the online loader) and the list it opens above itself, with the
     // list's filter (only over the leaderboard screen) and details dialogs; the room list of an
     // unranked search.
-    {"Scoreboard", MakeScreen<UIScoreboardHandler>},
+    {"Scoreboard", MakeShellScreen<UIScoreboardHandler>},
     {"LeaderboardDisplay",
      OptionScreen<OptionMenuEngine::OMT_LEADERBOARD>("", "LeaderboardDisplay")},
     {"FilterLeaderboard",
@@ -212,7 +221,10 @@ const Screen kScreens[] = {
     {"Online_SearchingUnrankedRoom",
      SearchScreen<UISearchRankedHandler::SEARCH_TASK_SEARCH_ROOMS>()},
     {"Online_JoiningRoomByInvite", SearchScreen<UISearchRankedHandler::SEARCH_TASK_JOIN_INVITE>()},
-    {"OnlineLoader", MakeScreen<UIGenericOnlineLoaderHandler>},
+    {"OnlineLoader",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         return std::make_unique<UIGenericOnlineLoaderHandler>(c, v, c.Game().OnlineScreens());
+     }},
     // The menus before the online searches; the task chosen goes to the main menu.
     {"Online_CreateUnrankedOptions", OptionScreen<OptionMenuEngine::OMT_MENU>(
                                          "createunranked.ini", "Online_CreateUnrankedOptions")},
