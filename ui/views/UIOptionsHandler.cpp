@@ -21,8 +21,9 @@ constexpr int32_t kOverLobbyOrder = 95;
 }  // namespace
 
 UIOptionsHandler::UIOptionsHandler(const UIScreenContext& context, int32_t kind,
-                                   const std::string& menuFile, const std::string& viewName)
-    : UIHandler(context, nullptr), mEngine(this, kind, menuFile, viewName) {
+                                   const std::string& menuFile, const std::string& viewName,
+                                   ScreenShell& shell)
+    : UIHandler(context, nullptr), mShell(shell), mEngine(this, kind, menuFile, viewName) {
     mName = viewName;
 }
 
@@ -144,7 +145,7 @@ void UIOptionsHandler::Update(ZInput* input) {
             PingConfirm_Update(input);
         }
         if (mEngine.Kind() == OptionMenuEngine::OMT_BUTTON_CONFIG) {
-            mButtonConfig.Update(ScreenShell::Get().Input());
+            mButtonConfig.Update(mShell.Input());
         } else {
             mEngine.Update();
         }

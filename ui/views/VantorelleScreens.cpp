@@ -57,7 +57,7 @@ std::unique_ptr<UIHandler> MakeShellScreen(const UIScreenContext& context, Dodov
 template <int32_t Kind>
 UIViewTable::Factory OptionScreen(const char* menuFile, const char* name) {
     return [menuFile, name](const UIScreenContext& c, Dodov::View*) {
-        return std::make_unique<UIOptionsHandler>(c, Kind, menuFile, name);
+        return std::make_unique<UIOptionsHandler>(c, Kind, menuFile, name, ScreenShell::Current());
     };
 }
 
@@ -67,7 +67,8 @@ enum class OnlineFlag { kLobbyCreate, kLobbyPicker, kLobbyPing };
 template <int32_t Kind>
 UIViewTable::Factory OnlineOptionScreen(const char* menuFile, const char* name, OnlineFlag flag) {
     return [menuFile, name, flag](const UIScreenContext& c, Dodov::View*) {
-        auto screen = std::make_unique<UIOptionsHandler>(c, Kind, menuFile, name);
+        auto screen =
+            std::make_unique<UIOptionsHandler>(c, Kind, menuFile, name, ScreenShell::Current());
         switch (flag) {
             case OnlineFlag::kLobbyCreate:
                 screen->SetLobbyCreateMode();
@@ -160,7 +161,7 @@ const Screen kScreens[] = {
          const bool lineDialog = line != nullptr && *line;
          return std::make_unique<UIOptionsHandler>(
              c, lineDialog ? OptionMenuEngine::OMT_LINE_DIALOG : OptionMenuEngine::OMT_OK_DIALOG,
-             key, "Dialog");
+             key, "Dialog", ScreenShell::Current());
      }},
     {"HUD", MakeScreen<UIHudHandler>, nullptr, true},
     {"NewsPopup", MakeShellScreen<UINewsFeedPopupHandler>},
@@ -206,7 +207,8 @@ const Screen kScreens[] = {
              return nullptr;
          }
          return std::make_unique<UIOptionsHandler>(c, OptionMenuEngine::OMT_DIALOG,
-                                                   "filterleaderboard.ini", "FilterLeaderboard");
+                                                   "filterleaderboard.ini", "FilterLeaderboard",
+                                                   ScreenShell::Current());
      }},
     {"ViewOpponent",
      OptionScreen<OptionMenuEngine::OMT_DIALOG>("opponentinfoSTEAM.ini", "ViewOpponent")},
