@@ -45,6 +45,25 @@ foreach(row ${cases})
   endif()
   math(EXPR index "${index} + 1")
 endforeach()
+# A check of some kinds only: the shell alone refuses the shell and lets the save file pass.
+set(file ${WORK_DIR}/kinds.cpp)
+file(WRITE ${file} "theSaveData.Get(key)\n")
+file(WRITE ${file}.cmake
+     "include(${SOURCE_DIR}/cmake/ScreenGlobalsCheck.cmake)\n"
+     "vt_check_screen_globals(\"${file}\" \"\" shell)\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -P ${file}.cmake RESULT_VARIABLE rc OUTPUT_QUIET
+                ERROR_QUIET)
+if(NOT rc EQUAL 0)
+  message(SEND_ERROR "the shell-only check refused the save file")
+  math(EXPR failures "${failures} + 1")
+endif()
+file(WRITE ${file} "ScreenShell::Get().Input()\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -P ${file}.cmake RESULT_VARIABLE rc OUTPUT_QUIET
+                ERROR_QUIET)
+if(rc EQUAL 0)
+  message(SEND_ERROR "the shell-only check let the shell pass")
+  math(EXPR failures "${failures} + 1")
+endif()
 set(file ${WORK_DIR}/exempt.cpp)
 file(WRITE ${file} "theSaveData.Get(key)\n")
 run_check(${file} "${file}" found)

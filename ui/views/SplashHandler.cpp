@@ -33,13 +33,13 @@ struct UISplashPrivate {
     bool sceneHeld = false;
 };
 
-SplashHandler::SplashHandler(const UIScreenContext& context, Dodov::View* view)
-    : UIHandler(context, view) {}
+SplashHandler::SplashHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell)
+    : UIHandler(context, view), mShell(shell) {}
 
 SplashHandler::~SplashHandler() = default;
 
 void SplashHandler::Init() {
-    const bool bypass = ScreenShell::Get().NoMainMenuMode() || Context().Game().HasInvite();
+    const bool bypass = mShell.NoMainMenuMode() || Context().Game().HasInvite();
     mPrivate = std::make_shared<UISplashPrivate>(bypass);
     if (bypass) {
         return;
@@ -47,7 +47,7 @@ void SplashHandler::Init() {
     mPrivate->sceneHeld = true;
     LoadScene(kSceneFile, kTitleView);
     OptionsContainer* options = Context().Game().GameOptions();
-    if (options != nullptr && !ScreenShell::Get().ShuttingDown()) {
+    if (options != nullptr && !mShell.ShuttingDown()) {
         theSaveData.SaveOptionsContainer(*options);
     }
 }
@@ -63,7 +63,7 @@ void SplashHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& title) {
     scene.ActivateView(kTitleView);
     ViewAnimations::SwitchMusic("temp/music/menu_intro", "temp/music/menu_loop", "SPLASH");
     if (auto* version = dynamic_cast<Dodov::Label*>(mView->GetControl("VersionNumber"))) {
-        version->SetRawText(GetSimpleBuildString(ScreenShell::Get().BetaActive()), true);
+        version->SetRawText(GetSimpleBuildString(mShell.BetaActive()), true);
     }
 }
 
@@ -96,7 +96,7 @@ void SplashHandler::Update(ZInput*) {
     if (!mPrivate) {
         return;
     }
-    const InputManager* input = ScreenShell::Get().Input();
+    const InputManager* input = mShell.Input();
     const bool anyInput = input != nullptr && input->AnyInput();
     switch (mPrivate->prompt.Update(anyInput, Context().Game().HasInvite())) {
         case TitlePrompt::Step::kNone:
@@ -107,8 +107,7 @@ void SplashHandler::Update(ZInput*) {
             const bool m0 = Apply_Macros(Context(), 0);
             const bool m1 = Apply_Macros(Context(), 1);
             OptionsContainer* options = Context().Game().GameOptions();
-            if ((b0 || b1 || m0 || m1) && options != nullptr &&
-                !ScreenShell::Get().ShuttingDown()) {
+            if ((b0 || b1 || m0 || m1) && options != nullptr && !mShell.ShuttingDown()) {
                 theSaveData.SaveOptionsContainer(*options);
             }
             if (mView != nullptr) {

@@ -11,9 +11,12 @@
 
 struct UISplashPrivate;
 
+class ScreenShell;
+
 class SplashHandler final : public UIHandler {
 public:
-    SplashHandler(const UIScreenContext& context, Dodov::View* view);
+    // `shell`: start-up switches, raw input and the beta mark.
+    SplashHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell);
     ~SplashHandler() override;
 
     void OnAnimationEnded(void*, uint32_t) override {}
@@ -28,6 +31,7 @@ public:
     static bool Apply_Macros(const UIScreenContext& context, int player);
 
 private:
+    ScreenShell& mShell;
     void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void OnBGAnimationEnded(void* sender, uint32_t animationId);
 

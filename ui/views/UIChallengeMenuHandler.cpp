@@ -48,8 +48,9 @@ void SetText(Dodov::View* view, const std::string& name, const std::string& text
 
 }  // namespace
 
-UIChallengeMenuHandler::UIChallengeMenuHandler(const UIScreenContext& context, Dodov::View* view)
-    : UIHandler(context, view) {
+UIChallengeMenuHandler::UIChallengeMenuHandler(const UIScreenContext& context, Dodov::View* view,
+                                               ScreenShell& shell)
+    : UIHandler(context, view), mShell(shell) {
     mName = "Challenges";
 }
 
@@ -169,7 +170,7 @@ void UIChallengeMenuHandler::Update(ZInput* input) {
     if (!mInputEnabled || input == nullptr || mMenu == nullptr) {
         return;
     }
-    const InputManager* raw = ScreenShell::Get().Input();
+    const InputManager* raw = mShell.Input();
     ChallengeMenu::PlayerInput players[2];
     for (int p = 0; p < 2; ++p) {
         players[p].direction = input[p].GetDir();

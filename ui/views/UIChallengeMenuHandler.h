@@ -14,9 +14,12 @@
 
 class ChallengeMenu;
 
+class ScreenShell;
+
 class UIChallengeMenuHandler final : public UIHandler {
 public:
-    UIChallengeMenuHandler(const UIScreenContext& context, Dodov::View* view);
+    // `shell`: the raw input of the list.
+    UIChallengeMenuHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell);
     ~UIChallengeMenuHandler() override;
 
     void Init() override;
@@ -29,6 +32,7 @@ public:
     const ChallengeMenu* Menu() const { return mMenu.get(); }
 
 private:
+    ScreenShell& mShell;
     void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void ShowChallenge();
 

@@ -49,10 +49,11 @@ int64_t& HandleOf(UIMenuHandlerPrivate* p, MainMenuCarousel::Handle handle) {
 
 }  // namespace
 
-UIMainMenuHandler::UIMainMenuHandler(const UIScreenContext& context, Dodov::View* view)
+UIMainMenuHandler::UIMainMenuHandler(const UIScreenContext& context, Dodov::View* view,
+                                     ScreenShell& shell)
     : UIHandler(context, view),
-      mPrivate(
-          std::make_shared<UIMenuHandlerPrivate>(ScreenShell::Get().BetaActive(), &context.UI())) {
+      mShell(shell),
+      mPrivate(std::make_shared<UIMenuHandlerPrivate>(shell.BetaActive(), &context.UI())) {
     mName = "MainMenu";
 }
 
@@ -77,10 +78,10 @@ const UINewsFeed& UIMainMenuHandler::NewsFeed() const {
 void UIMainMenuHandler::Init() {
     ZOutputFunc("MainMenuHandler::Init!\n");
     UIMenuHandlerPrivate& p = *mPrivate;
-    if (ScreenShell::Get().ShuttingDown()) {
+    if (mShell.ShuttingDown()) {
         return;
     }
-    if (ScreenShell::Get().NoMainMenuMode()) {
+    if (mShell.NoMainMenuMode()) {
         p.carousel.SetTo("ACT_VS_SUB");
         DoMenuAction("ACT_LOCAL_MP");
         return;
@@ -238,7 +239,7 @@ void UIMainMenuHandler::OnActivateEndedActions() {
     // With pads connected the players first choose their sides (one pad alone is decided at
     // once by the screen itself); an invitation with at most one pad goes straight on.
     int pads = 0;
-    if (const InputManager* input = ScreenShell::Get().Input()) {
+    if (const InputManager* input = mShell.Input()) {
         for (int slot = 0; slot < InputManager::kNumGamepads; ++slot) {
             pads += input->IsGamepadConnected(slot) ? 1 : 0;
         }
@@ -252,7 +253,7 @@ void UIMainMenuHandler::OnActivateEndedActions() {
     }
     if (!sAskedAboutPatchNotes && !Context().Game().HasInvite()) {
         sAskedAboutPatchNotes = true;
-        const std::string build = GetBuildString(ScreenShell::Get().BetaActive());
+        const std::string build = GetBuildString(mShell.BetaActive());
         const std::string before = theSaveData.Get("PROTOCOL");
         if (before != build) {
             theSaveData.Set("PROTOCOL", build);
@@ -379,9 +380,9 @@ void UIMainMenuHandler::Update(ZInput*) {
 
 void UIMainMenuHandler::HandleInput_Main() {
     UIMenuHandlerPrivate& p = *mPrivate;
-    const ScreenShell::MenuInput menu = ScreenShell::Get().ReadMenuInput();
+    const ScreenShell::MenuInput menu = mShell.ReadMenuInput();
     MainMenuCarousel::Input input;
-    const InputManager* raw = ScreenShell::Get().Input();
+    const InputManager* raw = mShell.Input();
     input.anyHeld = raw != nullptr && Controller::AnyInput(raw, 0);
     // Start (Return on the keyboard) selects as well as the accept buttons.
     input.accept = menu.accept[0] || menu.start[0];

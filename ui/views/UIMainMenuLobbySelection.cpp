@@ -111,7 +111,7 @@ void UIMainMenuHandler::ChangeRightSelection(int step) {
     } else {
         p.prevSelectedLobby = list.Selected();
         ViewAnimations::Stop(p.lobbyView, &p.lobbyScrollAnim);
-        if (list.Step(step > 0 ? +1 : -1, ScreenShell::Get().MenuWrapDisabled())) {
+        if (list.Step(step > 0 ? +1 : -1, mShell.MenuWrapDisabled())) {
             p.lobbyScrollDir = step > 0 ? 1 : 0;
             p.lobbyScrollAnim = ViewAnimations::Play(
                 p.lobbyView, step > 0 ? "Select_Lobby_Frames_Up" : "Select_Lobby_Frames_Down");

@@ -44,8 +44,8 @@ void ReadList(const std::string& file, MoveListFile::List* list) {
 }  // namespace
 
 UIMovelistHandler::UIMovelistHandler(const UIScreenContext& context, const std::string& listFile,
-                                     bool browseAll)
-    : UIHandler(context, nullptr), mListFile(listFile), mBrowseAll(browseAll) {
+                                     bool browseAll, ScreenShell& shell)
+    : UIHandler(context, nullptr), mShell(shell), mListFile(listFile), mBrowseAll(browseAll) {
     mName = kView;
 }
 
@@ -55,7 +55,7 @@ void UIMovelistHandler::Init() {
     if (mBrowseAll) {
         const CharSelect* select = Context().Game().CharacterSelectData();
         mBrowser = std::make_unique<MoveListBrowser>(
-            mListFile, MoveListFile::ReadCharacterList(ScreenShell::Get().BetaActive()), ReadList,
+            mListFile, MoveListFile::ReadCharacterList(mShell.BetaActive()), ReadList,
             [select](const std::string& entry) {
                 int index = -1;
                 const CharSelect::SelectData* c =
@@ -147,7 +147,7 @@ void UIMovelistHandler::Update(ZInput* input) {
     }
     const int owner = std::max(Context().Game().PausingPlayer(), 0) == 1 ? 1 : 0;
     const ZInput& in = input[owner];
-    const InputManager* raw = ScreenShell::Get().Input();
+    const InputManager* raw = mShell.Input();
     MoveListBrowser::Frame frame;
     frame.select =
         in.GetButton(13) == ZInput::kPressed || (raw != nullptr && raw->GetRawKeyWasPressed(27));

@@ -13,9 +13,13 @@
 
 class MoveListBrowser;
 
+class ScreenShell;
+
 class UIMovelistHandler final : public UIHandler {
 public:
-    UIMovelistHandler(const UIScreenContext& context, const std::string& listFile, bool browseAll);
+    // `shell`: the beta build's character list and the raw input of the pages.
+    UIMovelistHandler(const UIScreenContext& context, const std::string& listFile, bool browseAll,
+                      ScreenShell& shell);
     ~UIMovelistHandler() override;
 
     void Init() override;
@@ -28,6 +32,7 @@ public:
     const MoveListBrowser* Browser() const { return mBrowser.get(); }
 
 private:
+    ScreenShell& mShell;
     void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void ShowList();
 

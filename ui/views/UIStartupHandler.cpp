@@ -30,8 +30,10 @@ struct UIStartupPrivate {
     Dodov::Scene* uiScene = nullptr;
 };
 
-UIStartupHandler::UIStartupHandler(const UIScreenContext& context, Dodov::View* view)
+UIStartupHandler::UIStartupHandler(const UIScreenContext& context, Dodov::View* view,
+                                   ScreenShell& shell)
     : UIHandler(context, view),
+      mShell(shell),
       mPrivate(std::make_shared<UIStartupPrivate>()),
       mRatingViewName(RatingView(GetSuggestedRatingsBoard())) {}
 
@@ -48,7 +50,7 @@ std::string UIStartupHandler::RatingView(int board) {
 }
 
 void UIStartupHandler::Init() {
-    if (ScreenShell::Get().NoMainMenuMode() || Context().Game().HasInvite()) {
+    if (mShell.NoMainMenuMode() || Context().Game().HasInvite()) {
         Context().UI().AddView("Splash_2ND");
         return;
     }
@@ -89,7 +91,7 @@ void UIStartupHandler::Update(ZInput*) {
     if (!mInitialised || mPrivate->creditsView == nullptr) {
         return;
     }
-    const InputManager* input = ScreenShell::Get().Input();
+    const InputManager* input = mShell.Input();
     const float frameTime =
         mPrivate->animId >= 0
             ? mPrivate->creditsView->GetAnimationFrameTime(static_cast<uint32_t>(mPrivate->animId))

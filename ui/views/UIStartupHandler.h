@@ -13,11 +13,14 @@
 
 struct UIStartupPrivate;
 
+class ScreenShell;
+
 class UIStartupHandler final : public UIHandler {
 public:
     static constexpr const char* kSceneFile = "FrontCredits.gbs";
 
-    UIStartupHandler(const UIScreenContext& context, Dodov::View* view);
+    // `shell`: the no-main-menu switch and the raw input that skips the screens.
+    UIStartupHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell);
     ~UIStartupHandler() override;
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
@@ -31,6 +34,7 @@ public:
     static std::string RatingView(int board);
 
 private:
+    ScreenShell& mShell;
     void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void Carry(StartupSequence::Step step);
 

@@ -102,10 +102,10 @@ UIViewTable::Factory SearchScreen() {
 // gives a lambda instead of MakeScreen.
 const Screen kScreens[] = {
     {"Global", MakeShellScreen<UIFlyingTextHandler>},
-    {"Startup", MakeScreen<UIStartupHandler>},
+    {"Startup", MakeShellScreen<UIStartupHandler>},
     {"Attract", MakeShellScreen<UIAttractHandler>},
-    {"Splash_2ND", MakeScreen<SplashHandler>},
-    {"MainMenu", MakeScreen<UIMainMenuHandler>},
+    {"Splash_2ND", MakeShellScreen<SplashHandler>},
+    {"MainMenu", MakeShellScreen<UIMainMenuHandler>},
     {"AskOnline", MakeShellScreen<UIAskOnlineHandler>},
     {"HelpScreen",
      [](const UIScreenContext& c, Dodov::View* v) {
@@ -175,13 +175,14 @@ const Screen kScreens[] = {
     {"TrainingRestart", OptionScreen<OptionMenuEngine::OMT_TRAINING_RESTART>("endgametraining.ini",
                                                                              "TrainingRestart")},
     {"Controller_Choice", MakeShellScreen<UIControllerAssignmentHandler>},
-    {"Challenges", MakeScreen<UIChallengeMenuHandler>},
+    {"Challenges", MakeShellScreen<UIChallengeMenuHandler>},
     // The move-list menu, and the move list it opens (browsing every entry) or that the pause
     // menu opens (the pausing team).
     {"Movelists", OptionScreen<OptionMenuEngine::OMT_MENU>("movelists.ini", "Movelists")},
     {"Movelist", nullptr,
      [](const UIScreenContext& c, Dodov::View*, const std::string& file, const bool* browseAll) {
-         return std::make_unique<UIMovelistHandler>(c, file, browseAll != nullptr && *browseAll);
+         return std::make_unique<UIMovelistHandler>(c, file, browseAll != nullptr && *browseAll,
+                                                    ScreenShell::Current());
      }},
     // The tables of contents: story, tutorials and trials.
     {"StoryMode_TOC", MakeScreen<UIStoryModeTOCHandler>},
