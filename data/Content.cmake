@@ -346,7 +346,7 @@ list(APPEND ui_fonts ${font_work}/Menu_JP.json)
 
 # UI scenes and the localisation tables, one per locale.
 vt_ui_scenes(FlyingText Help Main FrontCredits AttractMode Charselect Options InGame PrePostHud
-             ButtonConfig PauseMenu)
+             ButtonConfig PauseMenu PlatformOverlay)
 # The title, start-up and main-menu screens: their pictures drawn by picgen (the attract mode's
 # shots show the sample fighters' own poses on the yard), their music synthesised, and the main
 # menu's sub-screen files copied.

@@ -1,5 +1,6 @@
 #include "platform/steam_api.h"
 
+#include "platform/PlatformOverlay.h"
 #include "platform/impl/CallbackDispatcher.h"
 #include "platform/impl/CrashHandler.h"
 #include "platform/impl/PlatformRuntime.h"
@@ -9,10 +10,12 @@ bool SteamAPI_Init() {
 }
 
 void SteamAPI_RunCallbacks() {
+    PlatformOverlay::PollKeyboard();
     PlatformRuntime::Get().RunCallbacks();
 }
 
 void SteamAPI_Shutdown() {
+    PlatformOverlay::Reset();
     PlatformRuntime::Get().Shutdown();
 }
 

@@ -8,6 +8,7 @@
 
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
+#include "platformd/log/RefusalLog.h"
 #include "system/Error.h"
 #include "system/File.h"
 #include "system/File/FileIO.h"
@@ -204,7 +205,7 @@ std::unique_ptr<unsigned char[]> foit_pcx_load_self_contained(mv::input_file* fi
         return nullptr;
     }
     if (!fits_outputs(h)) {
-        ZOutputFunc("pcx_load: picture of %d x %d is too large\n", h.width, h.height);
+        theRefusalLog.Note("a PCX picture too large", "%d x %d", h.width, h.height);
         return nullptr;
     }
     width = static_cast<unsigned short>(h.width);

@@ -86,7 +86,6 @@ public:
     // Stops the loading screen and makes the context current on the game window again once the
     // qz renderer exists.
     void DisableLoadingAnimation();
-    void HandleLostDevice() {}
     void CopyTexture() {}
 
     const boost::shared_ptr<qz::renderer>& GetQzRenderer() const { return mQz; }

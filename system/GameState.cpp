@@ -169,6 +169,7 @@ void ProfilerUpdateStats() {
 
 bool Init(const std::string& commandLine) {
     gLogManager.Log("\nInitializing Game");
+    LogManager::ReceiveRefusals();
     ShutdownRequest = false;
     // A game brought up again in the same process (tests) is no longer shutting down.
     bShuttingDown = false;

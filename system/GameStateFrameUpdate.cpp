@@ -36,10 +36,6 @@ constexpr Color32BGRA kOrange(255, 150, 0, 255);
 constexpr Color32BGRA kPink(255, 0, 255, 255);
 constexpr Color32BGRA kGreen(0, 255, 0, 255);
 
-constexpr int kSceneStateFight = 4;
-constexpr int kMatchStateRunning = 7;
-constexpr int kFightTypeTrials = 7;
-constexpr int kFightTypePractice = 8;
 constexpr int kDebugKeySlower = 189;
 constexpr int kDebugKeyFaster = 187;
 constexpr int kDebugKeyToggle = 48;
@@ -71,13 +67,13 @@ bool InOnlineFight() {
 }
 
 bool SlowMotionFightType() {
-    return pScene->mFightType == kFightTypeTrials || pScene->mFightType == kFightTypePractice ||
-           pScene->mReplays.IsReplayPlayback();
+    return pScene->mFightType == Scene::FIGHT_TYPE_TRIALS ||
+           pScene->mFightType == Scene::FIGHT_TYPE_PRACTICE || pScene->mReplays.IsReplayPlayback();
 }
 
 bool RunningUnpausedFight() {
-    return !pScene->mPaused && pScene->mSceneState == kSceneStateFight &&
-           pScene->Fight().mMatchState == kMatchStateRunning;
+    return !pScene->mPaused && pScene->mSceneState == Scene::SCENE_FIGHT &&
+           pScene->Fight().mMatchState == Scene::MATCH_STATE_FIGHT;
 }
 
 // Debug slow motion ("-debugkeys"): false when this frame must not advance.
@@ -118,7 +114,7 @@ bool SlowMotionHolds() {
     if (InOnlineFight() || !SlowMotionFightType() || !RunningUnpausedFight()) {
         return false;
     }
-    int speed = pScene->mFightType == kFightTypeTrials
+    int speed = pScene->mFightType == Scene::FIGHT_TYPE_TRIALS
                     ? TrainingModeOptions::TrainingModeSlowMotionState
                     : pScene->mPracticeSlowMotion;
     if (pScene->mReplays.IsReplayPlayback()) {
@@ -187,18 +183,18 @@ void OfflineStep(bool advance, bool held, ZInput inputs[2]) {
         return;
     }
     const bool sysUIOpen = theSystemHelper.IsSysUIOpen();
-    if (sysUIOpen && pScene->mSceneState == kSceneStateFight) {
+    if (sysUIOpen && pScene->mSceneState == Scene::SCENE_FIGHT) {
         const bool online = (theRCS2.mFirstPacketReceived && theRCS2.mLinkLive) ||
                             InOnlineFight() || pScene->IsInLobby();
         if (!online) {
-            if (pScene->mFightType != kFightTypeTrials &&
-                pScene->mFightType != kFightTypePractice) {
+            if (pScene->mFightType != Scene::FIGHT_TYPE_TRIALS &&
+                pScene->mFightType != Scene::FIGHT_TYPE_PRACTICE) {
                 if (pScene->mPaused) {
                     advance = false;
                 } else {
                     pScene->mPause.DoPauseGame(0);
                 }
-            } else if (pScene->Fight().mMatchState == kMatchStateRunning) {
+            } else if (pScene->Fight().mMatchState == Scene::MATCH_STATE_FIGHT) {
                 advance = false;
             }
         }

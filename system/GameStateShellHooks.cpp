@@ -169,6 +169,10 @@ bool GameStateShellHooks::GamepadConnected(int pad) {
     return GameState::pInput != nullptr && GameState::pInput->IsGamepadConnected(pad);
 }
 
+bool GameStateShellHooks::KeyWentDown(int key) {
+    return GameState::pInput != nullptr && GameState::pInput->GetRawKeyWasPressed(key);
+}
+
 bool GameStateShellHooks::AreReplaysEnabled() {
     return GameState::AreReplaysEnabled();
 }

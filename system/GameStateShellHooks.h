@@ -51,6 +51,7 @@ public:
     bool EnableExtraSuperShadows() override;
     bool DisplayOnlinePerformanceBorder() override;
     bool GamepadConnected(int pad) override;
+    bool KeyWentDown(int key) override;
     bool AreReplaysEnabled() override;
     std::string ReplaySaveFolder() override;
     bool CreateReplaySaveFolder() override;

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "platform/steam_api.h"
+#include "platformd/log/RefusalLog.h"
 #include "system/AtomicFile.h"
 #include "system/Directory.h"
 #include "system/Error.h"
@@ -189,8 +190,8 @@ int64_t SaveData::CloudLoad(uint8_t* buffer, int32_t* length) {
         return 0;
     }
     if (size > STHelpers::kSaveBufferBytes) {
-        ZOutputFunc("Steam Cloud save is %d bytes, too long for a save file; ignoring it.\n",
-                    static_cast<int>(size));
+        theRefusalLog.Note("a cloud save too long for a save file", "%s: %d bytes", name.c_str(),
+                           static_cast<int>(size));
         return 0;
     }
     const int32_t read = storage->FileRead(name.c_str(), buffer, size);

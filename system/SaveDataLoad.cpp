@@ -2,8 +2,8 @@
 // fall-backs for a missing or corrupt file (cloud copy, backup generations, a new file), then the
 // "BUILD" format check. Backups rotate only over a main file that loads and differs from the
 // newest generation, so neither a damaged file nor a repeated copy pushes good generations out.
-// Every load that is not a clean one is reported in one line (standard error, the run log and
-// the trace) naming the file, the fault and what the table came from instead.
+// Every load that is not a clean one is reported in one line (standard error and the run log)
+// naming the file, the fault and what the table came from instead.
 
 #include "system/SaveData.h"
 
@@ -42,7 +42,8 @@ bool Writable(const std::string& path) {
     return (status.st_mode & S_IWUSR) != 0;
 }
 
-// The load report: paths and faults only, never the key or the table.
+// The load report: paths and faults only, never the key or the table. Each save file is loaded
+// once per start, so every report is written (run log too, with or without "-log").
 void ReportLoad(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ReportLoad(const char* format, ...) {
     char line[1024];
@@ -52,8 +53,7 @@ void ReportLoad(const char* format, ...) {
     va_end(args);
     std::fprintf(stderr, "%s\n", line);
     std::fflush(stderr);
-    gLogManager.Log("%s", line);
-    ZOutputFunc("%s\n", line);
+    gLogManager.LogAlways(line);
 }
 
 }  // namespace

@@ -46,6 +46,10 @@ bool ShellSceneHooks::GamepadConnected(int /*pad*/) {
     return false;
 }
 
+bool ShellSceneHooks::KeyWentDown(int /*key*/) {
+    return false;
+}
+
 ShellSceneHooks& ShellSceneHooks::Get() {
     return Seam<ShellSceneHooks>::Get(gNotStarted);
 }

@@ -34,6 +34,9 @@ public:
     virtual bool DisplayOnlinePerformanceBorder();
     // Whether gamepad slot `pad` (0-3) holds a connected pad; none before the game starts.
     virtual bool GamepadConnected(int pad);
+    // Whether the keyboard key `key` (an InputManager::KeyId) went down this frame; no key
+    // before the game starts.
+    virtual bool KeyWentDown(int key);
 
     // The installed answers, else those of a game not started; never null.
     static ShellSceneHooks& Get();

@@ -11,13 +11,13 @@
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/impl/ChainChecksum.h"
 #include "include_Z/Character/impl/TextMatch.h"
+#include "platformd/log/RefusalLog.h"
 #include "system/BufferedReader.h"
 #include "system/BufferedWriter.h"
 #include "system/ChunkReader.h"
 #include "system/DJB2Hash.h"
 #include "system/Error.h"
 #include "system/LineByLineReader.h"
-#include "system/LogManager.h"
 #include "system/RecordFields.h"
 #include "system/StringTokenizer.h"
 #include "system/StringUtil.h"
@@ -223,8 +223,8 @@ void HitInfo::LoadDizzyLevelInfo(const std::shared_ptr<line_by_line_reader>& rea
         const std::string type = tokens.NextToken();
         const int level = DizzyTypeToLevelNum(type.c_str());
         if (level == 0 || !tokens.HasMoreTokens()) {
-            gLogManager.Log("%s line %d: \"%s\" names no dizzy level and value; not used\n", name,
-                            lineNumber, type.c_str());
+            theRefusalLog.Note("a dizzy line naming no level and value", "%s line %d: \"%s\"", name,
+                               lineNumber, type.c_str());
             continue;
         }
         const std::string text = tokens.NextToken();
@@ -233,8 +233,9 @@ void HitInfo::LoadDizzyLevelInfo(const std::shared_ptr<line_by_line_reader>& rea
         const long value = std::strtol(text.c_str(), &end, 10);
         if (end == text.c_str() || *end != '\0' || errno != 0 || value < 0 ||
             value > kMaxDizzyStun) {
-            gLogManager.Log("%s line %d: %s is no stun value from 0 to %d; level %s adds none\n",
-                            name, lineNumber, text.c_str(), kMaxDizzyStun, type.c_str());
+            theRefusalLog.Note("a dizzy stun value outside its range",
+                               "%s line %d: %s is no stun value from 0 to %d; level %s adds none",
+                               name, lineNumber, text.c_str(), kMaxDizzyStun, type.c_str());
             continue;
         }
         _stunValuesPerDizzyLevel[level] = static_cast<int32_t>(value);

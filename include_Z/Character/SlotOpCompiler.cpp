@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "include_Z/Character/SlotNames.h"
 #include "include_Z/Character/SlotValueHolder.h"
 #include "include_Z/Character/impl/TextMatch.h"
 #include "system/DJB2Hash.h"
@@ -17,10 +18,8 @@ namespace {
 
 using SlotOrNum = SlotOpChain::SlotOrNum;
 
-struct NamedValue {
-    const char* name;
-    int value;
-};
+// A name and its number: slots, constants and the script names share the slot table's record.
+using NamedValue = SlotNames::Entry;
 
 // Named constants: number operands.
 constexpr NamedValue kConstants[] = {
@@ -96,173 +95,6 @@ constexpr NamedValue kConstants[] = {
     {"COUNTASSISTASUSED", 65536},
     {"SpecialCaseDisplayLayer", 131072},
     {"ProtectPointFromProjectiles", 262144},
-};
-
-// Slot names 0..162 (85 has none; 5 has two).
-constexpr NamedValue kSlotNames[] = {
-    {"FRAMESINSTATE", 0},
-    {"NUMHITS", 1},
-    {"NUMBLOCKS", 2},
-    {"NUMTOUCHES", 3},
-    {"HITTYPE", 4},
-    {"ONGROUND", 5},
-    {"GRD", 5},
-    {"GOTHIT", 6},
-    {"BLOCKED", 7},
-    {"ENEMYATTACKING", 8},
-    {"THROWING", 9},
-    {"THROWN", 10},
-    {"MYCOMBOCOUNT", 11},
-    {"THEIRCOMBOCOUNT", 12},
-    {"TOUCHSCREENLR", 13},
-    {"TOUCHSCREENUD", 14},
-    {"CAMEDGEL", 15},
-    {"CAMEDGER", 16},
-    {"CAMEDGEU", 17},
-    {"CAMEDGED", 18},
-    {"WALLSTOPDELTA", 19},
-    {"ENEMYAHEAD", 20},
-    {"LastHitCannotKill", 21},
-    {"INFINITEFOUND", 22},
-    {"FACINGTOENEMY", 23},
-    {"FACINGTOATTACKER", 24},
-    {"PLAYERNUM", 25},
-    {"TEAMPOS", 26},
-    {"ISPOINT", 27},
-    {"ASSISTOK", 28},
-    {"ASSISTCALLXOFFSET", 29},
-    {"ROUNDOVER", 30},
-    {"POINTX", 31},
-    {"POINTY", 32},
-    {"POINTFACING", 33},
-    {"POINTASSISTLOCK", 34},
-    {"SPUN", 35},
-    {"UNDIZZYFALLOFFTIMER", 36},
-    {"DEBUG1", 37},
-    {"TOTALSTUN", 38},
-    {"STATENUM", 39},
-    {"PREVSTATENUM", 40},
-    {"PREVVISIBLESTATENUM", 41},
-    {"ARMORCANCELTIME", 42},
-    {"DISALLOWTAGS", 43},
-    {"HIGHLOWUNBLKTIMER", 44},
-    {"TETHERPT", 45},
-    {"PALFXSELF2RATE", 46},
-    {"MYNAME", 47},
-    {"POINTNAME", 48},
-    {"PREVPOINTNAME", 49},
-    {"ENEMYNAME", 50},
-    {"ATTACKERNAME", 51},
-    {"HITPAUSE", 52},
-    {"HITSTUN", 53},
-    {"WEIGHT", 54},
-    {"FRICTION", 55},
-    {"FACINGDIR", 56},
-    {"TETHEREDTO", 57},
-    {"SKIPPED", 58},
-    {"PHYSICSTYPE", 59},
-    {"BLOCKTYPE", 60},
-    {"INVINCIBLE", 61},
-    {"SPRITESTATE", 62},
-    {"CAMSHAKE", 63},
-    {"LIFEBAR", 64},
-    {"REDLIFE", 65},
-    {"SUPERBAR", 66},
-    {"EXTRADAMAGE", 67},
-    {"DAMAGEMULT", 68},
-    {"ASSISTDMGMOD", 69},
-    {"WASCH", 70},
-    {"SUPERFLASH", 71},
-    {"SUPERSHADOWS", 72},
-    {"PALFXSELF", 73},
-    {"PALFXSELFTIME", 74},
-    {"PALFXSELF2", 75},
-    {"PALFXSELF2TIME", 76},
-    {"PALFXHIT", 77},
-    {"PALFXHITTIME", 78},
-    {"PALFXSTATUS", 79},
-    {"FX32", 80},
-    {"FX32FRAME", 81},
-    {"FX32BLEND", 82},
-    {"DAMAGESCALE", 83},
-    {"DAMAGE", 84},
-    {"CHIPDAMAGE", 86},
-    {"STUNDAMAGE", 87},
-    {"BASESTUN", 88},
-    {"METERGAIN", 89},
-    {"NOCOUNTERS", 90},
-    {"AIRHINT", 91},
-    {"BASEMETERGAIN", 92},
-    {"ANIMHINT", 93},
-    {"WASHITBYASSIST", 94},
-    {"PUSHBACKTIME", 95},
-    {"PUSHBACK", 96},
-    {"PUSHBACKDELTA", 97},
-    {"PUSHBACKALWAYS", 98},
-    {"LIGHTR", 99},
-    {"LIGHTG", 100},
-    {"LIGHTB", 101},
-    {"LIGHTI", 102},
-    {"LIGHTRAD", 103},
-    {"LIGHTX", 104},
-    {"LIGHTY", 105},
-    {"LIGHTZ", 106},
-    {"FAKESPARK", 107},
-    {"FAKESPARKX", 108},
-    {"FAKESPARKY", 109},
-    {"FAKESPARKSOUND", 110},
-    {"THROW", 111},
-    {"THROWX", 112},
-    {"THROWY", 113},
-    {"THROWPT", 114},
-    {"THROWADDHITS", 115},
-    {"THROWADDDMG", 116},
-    {"THROWCAMXPCT", 117},
-    {"THROWCAMYPCT", 118},
-    {"THROWFATAL", 119},
-    {"THROWFINALIZE", 120},
-    {"BEAMSTRETCH", 121},
-    {"ARTROTATION", 122},
-    {"ARMORHITS", 123},
-    {"JUMPSLEFT", 124},
-    {"DASHESLEFT", 125},
-    {"NORMALJUMP", 126},
-    {"CHAINLV", 127},
-    {"AIRDASHLOCKOUT", 128},
-    {"THROWTECHTIME", 129},
-    {"THROWUNBLKFIXTIMER", 130},
-    {"PREBLOCKDISTANCE", 131},
-    {"COUNTERHIT", 132},
-    {"CANCELOK", 133},
-    {"DHCNUM", 134},
-    {"DOPOSE", 135},
-    {"IPSSTAGE", 136},
-    {"DHCINFOTIMER", 137},
-    {"PBGCTIMER", 138},
-    {"USEALTFRAMES", 139},
-    {"HOLDTIMER", 140},
-    {"INPUTLAG", 141},
-    {"EXTRAGRDOFFSET", 142},
-    {"INTERACT", 143},
-    {"ISPROJECTILE", 144},
-    {"ISBIGCHARACTER", 145},
-    {"MODIFIERMOTIONAGE", 146},
-    {"TAGTO", 147},
-    {"TAGINFO", 148},
-    {"ASSISTLOCKNOW", 149},
-    {"ASSISTREADY", 150},
-    {"PLAYASSISTMOTION", 151},
-    {"SOUNDSLOT", 152},
-    {"XVEL", 153},
-    {"YVEL", 154},
-    {"XPOS", 155},
-    {"YPOS", 156},
-    {"SOLIDFLOOR", 157},
-    {"SOLIDWALLS", 158},
-    {"XSCALE", 159},
-    {"YSCALE", 160},
-    {"ALPHA", 161},
-    {"MAXREPEATS", 162},
 };
 
 // Names of the computer-opponent scripts, tried after every slot name.
@@ -596,7 +428,7 @@ SlotOpCompileResult SlotOpCompiler::ParseOperand(const char* text, SlotOrNum* ou
         *end = p + std::strlen(constant->name);
         return {};
     }
-    const NamedValue* slot = LongestMatch(kSlotNames, p);
+    const NamedValue* slot = LongestMatch(SlotNames::kTable, p);
     if (slot == nullptr) {
         slot = LongestMatch(kScriptNames, p);
     }
@@ -787,7 +619,7 @@ SlotOpCompileResult SlotOpCompiler::CompileAssignment(const char* text, SlotOpCh
 }
 
 const char* SlotOpCompiler::SlotName(int n) {
-    for (const NamedValue& entry : kSlotNames) {
+    for (const NamedValue& entry : SlotNames::kTable) {
         if (entry.value == n) {
             return entry.name;
         }

@@ -8,6 +8,7 @@
 #include "include_Z/Character/SpriteDataSoundFiles.h"
 #include "include_Z/Character/SpriteState.h"
 #include "include_Z/Character/ZMotion.h"
+#include "platformd/log/RefusalLog.h"
 #include "render/CompressedImage.h"
 #include "system/ChunkReader.h"
 #include "system/DJB2Hash.h"
@@ -111,8 +112,8 @@ std::unique_ptr<SpriteData> SpriteData::Load(ChunkReader& reader, uint32_t entry
     std::vector<uint32_t> juggleHashes;
     if (!data->ReadFromFile(reader, entryOffset, nullptr, 0, &sectionsRead, &error) ||
         !data->CheckFightLimits(&juggleHashes, &error)) {
-        ZOutputFunc("SpriteData::Load: refusing damaged character file %s: %s\n",
-                    reader.GetFileName().c_str(), error.c_str());
+        theRefusalLog.Note("a damaged character file", "%s: %s", reader.GetFileName().c_str(),
+                           error.c_str());
         return nullptr;
     }
     if (!soundFile.empty()) {

@@ -9,14 +9,16 @@
 
 #include <string>
 
+#include "system/SceneEnums.h"
+
 class ControllerAssignment final {
 public:
     // The scene states the screen runs in and ends with.
-    static constexpr int kForVersus = 18;
-    static constexpr int kAtStart = 19;
-    static constexpr int kFromOptions = 20;
-    static constexpr int kDoneToMenu = 21;
-    static constexpr int kDoneToVersus = 22;
+    static constexpr int kForVersus = SceneEnums::SCENE_REMAP_CONTROLLER;
+    static constexpr int kAtStart = SceneEnums::SCENE_REMAP_CONTROLLER_2;
+    static constexpr int kFromOptions = SceneEnums::SCENE_REMAP_CONTROLLER_3;
+    static constexpr int kDoneToMenu = SceneEnums::SCENE_REMAP_DONE_TO_MENU;
+    static constexpr int kDoneToVersus = SceneEnums::SCENE_REMAP_DONE_TO_VERSUS;
     // Slots 1 and 2 are the keyboards, 3 to 6 the pads, 7 has no device.
     static constexpr int kNumSlots = 7;
     static constexpr int kNumPads = 4;

@@ -5,6 +5,7 @@
 #include "include_Z/Controls/Controller.h"
 #include "include_Z/Controls/ControllerSceneQueries.h"
 #include "include_Z/Controls/impl/ControllerState.h"
+#include "system/SceneEnums.h"
 
 #include "morvane/poison_clock.h"
 
@@ -15,10 +16,6 @@ namespace {
 constexpr int kHeld = ZInput::kHeld;
 constexpr int kUp = ZInput::kUp;
 constexpr float kDownThreshold = 0.5f;
-
-constexpr int kSceneCharacterSelect = 2;
-constexpr int kSceneLoadingFight = 3;
-constexpr int kSceneFight = 4;
 
 // The left-stick direction that also drives a d-pad input (up, down, left, right).
 constexpr int kStickForDpad[4] = {InputManager::kPadLeftStickUp, InputManager::kPadLeftStickDown,
@@ -68,11 +65,11 @@ Context DecideContext(int player) {
     const int state = scene.GetSceneState();
     if (scene.IsViewActive("ButtonConfig")) {
         context.menu = useMenuFlag;
-    } else if (state == kSceneCharacterSelect) {
+    } else if (state == SceneEnums::SCENE_CHAR_SELECT) {
         context.menu = scene.IsViewActive("CharSelectConfirm");
-    } else if (state == kSceneLoadingFight) {
+    } else if (state == SceneEnums::SCENE_LOADING_FIGHT) {
         context.menu = false;
-    } else if (state == kSceneFight) {
+    } else if (state == SceneEnums::SCENE_FIGHT) {
         context.menu = scene.IsPaused();
     } else {
         context.menu = true;
@@ -115,7 +112,7 @@ void SampleFight(const InputManager* input, int player, ZInput* fight) {
 
     const ControllerSceneQueries& scene = ControllerSceneQueries::Get();
     if (gPadNum[player] < 0 || !scene.HasScene() ||
-        scene.GetSceneState() == kSceneCharacterSelect) {
+        scene.GetSceneState() == SceneEnums::SCENE_CHAR_SELECT) {
         return;
     }
     if (ActionHeld(input, player, Map::RightStickUp) && RightStickAssistOn(player)) {

@@ -9,6 +9,7 @@
 #include "include_Z/Fighter/ZSpriteListManager.h"
 #include "system/DJB2Hash.h"
 #include "system/OptionsContainer.h"
+#include "system/SceneEnums.h"
 #include "system/ShellDataHooks.h"
 #include "system/ZOutput.h"
 
@@ -16,7 +17,6 @@
 
 namespace {
 constexpr const char* kStars = "**********************\n";
-constexpr int kFightTypePractice = 8;
 }  // namespace
 
 AIController::ScriptBlock& AIController::ScriptBlock::operator=(const ScriptBlock& other) {
@@ -114,7 +114,7 @@ void AIController::Update(ZInput& player1, ZInput& player2) {
         return;
     }
     const FightSceneValues& v = FighterSceneQueries::Get().Values();
-    if (v.fightType == kFightTypePractice && !v.onlineFight && !v.onlineTraining) {
+    if (v.fightType == SceneEnums::FIGHT_TYPE_PRACTICE && !v.onlineFight && !v.onlineTraining) {
         const OptionsContainer* options = ShellDataHooks::Get().SceneGameOptions();
         std::string level;
         if (options == nullptr ||

@@ -12,6 +12,7 @@
 
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
+#include "platformd/log/RefusalLog.h"
 #include "system/DJB2Hash.h"
 #include "system/LineByLineReader.h"
 #include "system/ShellDataHooks.h"
@@ -38,7 +39,7 @@ void LoadInputSequence(std::vector<ZInput>* out, const std::string& path) {
     }
     const uint64_t size = file->size();
     if (size > kMaxSequenceBytes) {
-        ZOutputFunc("Error reading recorded input file %s (%s)\n", full.c_str(), "too large");
+        theRefusalLog.Note("a recorded input file too large", "%s", full.c_str());
         return;
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
@@ -53,7 +54,7 @@ void LoadInputSequence(std::vector<ZInput>* out, const std::string& path) {
     }
     bytes.resize(got);
     if (InputSequence::Read(bytes.data(), bytes.size(), out) != InputSequence::ReadResult::kOk) {
-        ZOutputFunc("Error reading recorded input file %s (%s)\n", full.c_str(), "damaged");
+        theRefusalLog.Note("a damaged recorded input file", "%s", full.c_str());
     }
 }
 }  // namespace

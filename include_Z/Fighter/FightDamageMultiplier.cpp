@@ -4,15 +4,13 @@
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Modes/TypingOfTheVants.h"
+#include "system/SceneEnums.h"
 
 #include "morvane/poison_clock.h"
 
 using namespace FighterSlots;
 
-namespace {
-constexpr int kFightTypeSurvival = 5;
-constexpr int kFightTypeChallenge = 7;
-}  // namespace
+namespace {}  // namespace
 
 float FightDamageMultiplier::For(const ZSprite& attacker, const ZSprite& victim) {
     const ZSprite* leader = attacker.GetLeader();
@@ -27,10 +25,10 @@ float FightDamageMultiplier::For(const ZSprite& attacker, const ZSprite& victim)
         m *= typing;
     }
     const FightSceneValues& v = scene.Values();
-    if (v.challengeMode && v.fightType == kFightTypeChallenge) {
+    if (v.challengeMode && v.fightType == SceneEnums::FIGHT_TYPE_TRIALS) {
         m *= scene.ChallengeModeWasDamageAllowed(&attacker);
     }
-    if (v.survivalMode && v.fightType == kFightTypeSurvival) {
+    if (v.survivalMode && v.fightType == SceneEnums::FIGHT_TYPE_ARCADE) {
         m *= scene.SurvivalModeModifier();
     }
     return m;

@@ -6,13 +6,16 @@ extern "C" {
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 
 #include "include_Z/Character/HitInfo.h"
+#include "include_Z/Character/SlotNames.h"
 #include "include_Z/Character/SpriteState.h"
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Fighter/AIController.h"
@@ -27,144 +30,15 @@ extern "C" {
 
 namespace {
 
-struct SlotName {
-    const char* name;
-    int slot;
-};
+// Slots the Lua slot table leaves unnamed; slot 0 is "NUMFRAMESINSTATE" there.
+constexpr int kSlotsNotInLua[] = {19,  21,  40,  41,  42,  43,  44,  45,  46,  73,  74,
+                                  75,  76,  80,  81,  82,  88,  90,  92,  110, 119, 120,
+                                  121, 122, 123, 130, 137, 140, 141, 145, 148, 149};
 
-const SlotName kSlotNames[] = {
-    {"NUMFRAMESINSTATE", 0},
-    {"NUMHITS", 1},
-    {"NUMBLOCKS", 2},
-    {"NUMTOUCHES", 3},
-    {"HITTYPE", 4},
-    {"ONGROUND", 5},
-    {"GRD", 5},
-    {"GOTHIT", 6},
-    {"BLOCKED", 7},
-    {"ENEMYATTACKING", 8},
-    {"THROWING", 9},
-    {"THROWN", 10},
-    {"MYCOMBOCOUNT", 11},
-    {"THEIRCOMBOCOUNT", 12},
-    {"TOUCHSCREENLR", 13},
-    {"TOUCHSCREENUD", 14},
-    {"CAMEDGEL", 15},
-    {"CAMEDGER", 16},
-    {"CAMEDGEU", 17},
-    {"CAMEDGED", 18},
-    {"ENEMYAHEAD", 20},
-    {"INFINITEFOUND", 22},
-    {"FACINGTOENEMY", 23},
-    {"FACINGTOATTACKER", 24},
-    {"PLAYERNUM", 25},
-    {"TEAMPOS", 26},
-    {"ISPOINT", 27},
-    {"ASSISTOK", 28},
-    {"ASSISTCALLXOFFSET", 29},
-    {"ROUNDOVER", 30},
-    {"POINTX", 31},
-    {"POINTY", 32},
-    {"POINTFACING", 33},
-    {"POINTASSISTLOCK", 34},
-    {"SPUN", 35},
-    {"UNDIZZYFALLOFFTIMER", 36},
-    {"DEBUG1", 37},
-    {"TOTALSTUN", 38},
-    {"STATENUM", 39},
-    {"MYNAME", 47},
-    {"POINTNAME", 48},
-    {"PREVPOINTNAME", 49},
-    {"ENEMYNAME", 50},
-    {"ATTACKERNAME", 51},
-    {"HITPAUSE", 52},
-    {"HITSTUN", 53},
-    {"WEIGHT", 54},
-    {"FRICTION", 55},
-    {"FACINGDIR", 56},
-    {"TETHEREDTO", 57},
-    {"SKIPPED", 58},
-    {"PHYSICSTYPE", 59},
-    {"BLOCKTYPE", 60},
-    {"INVINCIBLE", 61},
-    {"SPRITESTATE", 62},
-    {"CAMSHAKE", 63},
-    {"LIFEBAR", 64},
-    {"REDLIFE", 65},
-    {"SUPERBAR", 66},
-    {"EXTRADAMAGE", 67},
-    {"DAMAGEMULT", 68},
-    {"ASSISTDMGMOD", 69},
-    {"WASCH", 70},
-    {"SUPERFLASH", 71},
-    {"SUPERSHADOWS", 72},
-    {"PALFXHIT", 77},
-    {"PALFXHITTIME", 78},
-    {"PALFXSTATUS", 79},
-    {"DAMAGESCALE", 83},
-    {"DAMAGE", 84},
-    {"CHIPDAMAGE", 86},
-    {"STUNDAMAGE", 87},
-    {"METERGAIN", 89},
-    {"AIRHINT", 91},
-    {"ANIMHINT", 93},
-    {"WASHITBYASSIST", 94},
-    {"PUSHBACKTIME", 95},
-    {"PUSHBACK", 96},
-    {"PUSHBACKDELTA", 97},
-    {"PUSHBACKALWAYS", 98},
-    {"LIGHTR", 99},
-    {"LIGHTG", 100},
-    {"LIGHTB", 101},
-    {"LIGHTI", 102},
-    {"LIGHTRAD", 103},
-    {"LIGHTX", 104},
-    {"LIGHTY", 105},
-    {"LIGHTZ", 106},
-    {"FAKESPARK", 107},
-    {"FAKESPARKX", 108},
-    {"FAKESPARKY", 109},
-    {"THROW", 111},
-    {"THROWX", 112},
-    {"THROWY", 113},
-    {"THROWPT", 114},
-    {"THROWADDHITS", 115},
-    {"THROWADDDMG", 116},
-    {"THROWCAMXPCT", 117},
-    {"THROWCAMYPCT", 118},
-    {"JUMPSLEFT", 124},
-    {"DASHESLEFT", 125},
-    {"NORMALJUMP", 126},
-    {"CHAINLV", 127},
-    {"AIRDASHLOCKOUT", 128},
-    {"THROWTECHTIME", 129},
-    {"PREBLOCKDISTANCE", 131},
-    {"COUNTERHIT", 132},
-    {"CANCELOK", 133},
-    {"DHCNUM", 134},
-    {"DOPOSE", 135},
-    {"IPSSTAGE", 136},
-    {"PBGCTIMER", 138},
-    {"USEALTFRAMES", 139},
-    {"EXTRAGRDOFFSET", 142},
-    {"INTERACT", 143},
-    {"ISPROJECTILE", 144},
-    {"MODIFIERMOTIONAGE", 146},
-    {"TAGTO", 147},
-    {"ASSISTREADY", 150},
-    {"PLAYASSISTMOTION", 151},
-    {"SOUNDSLOT", 152},
-    {"XVEL", 153},
-    {"YVEL", 154},
-    {"XPOS", 155},
-    {"YPOS", 156},
-    {"SOLIDFLOOR", 157},
-    {"SOLIDWALLS", 158},
-    {"XSCALE", 159},
-    {"YSCALE", 160},
-    {"ALPHA", 161},
-    {"MAXREPEATS", 162},
-};
+bool NamedInLua(int slot) {
+    return std::find(std::begin(kSlotsNotInLua), std::end(kSlotsNotInLua), slot) ==
+           std::end(kSlotsNotInLua);
+}
 
 // A kept input: the controller and the queue generation its front belonged to.
 struct InputRef {
@@ -500,9 +374,11 @@ void RegisterObjects(lua_State* L) {
     lua_setfield(L, -2, "__index");
     lua_pop(L, 1);
     lua_newtable(L);
-    for (const SlotName& n : kSlotNames) {
-        lua_pushinteger(L, n.slot);
-        lua_setfield(L, -2, n.name);
+    for (const SlotNames::Entry& n : SlotNames::kTable) {
+        if (NamedInLua(n.value)) {
+            lua_pushinteger(L, n.value);
+            lua_setfield(L, -2, n.value == 0 ? "NUMFRAMESINSTATE" : n.name);
+        }
     }
     for (int i = 0; i <= 8; ++i) {
         lua_pushinteger(L, 163 + i);

@@ -341,8 +341,10 @@ private:
         return reinterpret_cast<const uint8_t*>(static_cast<const ZSpritePlainState*>(this)) +
                sizeof(ZSpritePlainState);
     }
-    // Runs the current transitions' slot ops keeping only the BLOCKTYPE they give.
-    void TryBlockTransitions();
+    // Runs the current transitions' slot ops keeping only the BLOCKTYPE they give: the frame
+    // record's modifier chain, then the animation's when the record has `kChecksAnimModifier`
+    // or, with `animWhenFrameHasNone` (the practice dummy's simulated block), no modifier.
+    void TryBlockTransitions(bool animWhenFrameHasNone);
     // Frame-record application of MoveForCurrentFrame; `base` is the state's own record.
     // An "EnemySuperPain" sound event met while holding a victim is not played but noted in
     // `superPainHeld`, for the frame step to play after the throw upkeep.

@@ -12,6 +12,7 @@
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Modes/TrainingModeRecord.h"
 #include "system/DJB2Hash.h"
+#include "system/SceneEnums.h"
 #include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr int kAlwaysTriggersSuperFinish = 64;
 constexpr int kFlagComboHitsKept = 8;
 constexpr int kFlagLevelIfFlag25 = 25;
-constexpr int kPracticeFight = 8;
 
 struct ComboTags {
     uint32_t super = DJB2Hash("Super");
@@ -55,7 +55,7 @@ const ComboTags& Tags() {
 // Whether the practice display takes values in the running fight.
 bool PracticeDisplayed(const FighterSceneQueries& scene) {
     const FightSceneValues& v = scene.Values();
-    return (v.fightType == kPracticeFight && !v.onlineFight) || v.onlineTraining;
+    return (v.fightType == SceneEnums::FIGHT_TYPE_PRACTICE && !v.onlineFight) || v.onlineTraining;
 }
 
 }  // namespace

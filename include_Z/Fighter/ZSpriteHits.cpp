@@ -16,6 +16,7 @@
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
 #include "system/DJB2Hash.h"
+#include "system/SceneEnums.h"
 
 #include "morvane/poison_clock.h"
 
@@ -32,7 +33,6 @@ constexpr int kCannotBeHitByEnemies = 8;
 constexpr int kReportOnly = 16;
 constexpr int kUnthrowable = 32;
 constexpr int kUseThrowerHitboxes = 1024;
-constexpr int kPracticeFight = 8;
 constexpr int kReflectedFlag = 31;
 
 struct HitTags {
@@ -80,7 +80,8 @@ SpriteData* LeaderData(const ZSprite* s) {
 }
 
 bool OfflinePractice(const FighterSceneQueries& scene) {
-    return scene.Values().fightType == kPracticeFight && !scene.Values().onlineFight;
+    return scene.Values().fightType == SceneEnums::FIGHT_TYPE_PRACTICE &&
+           !scene.Values().onlineFight;
 }
 
 bool IsPracticeDummy(const FighterSceneQueries& scene, const ZSprite* s) {

@@ -12,6 +12,7 @@
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Modes/TrainingModeRecord.h"
 #include "system/DJB2Hash.h"
+#include "system/SceneEnums.h"
 
 #include "morvane/poison_clock.h"
 
@@ -19,7 +20,6 @@ using namespace FighterSlots;
 
 namespace {
 
-constexpr int kPracticeFight = 8;
 constexpr int kParryFlagA = 20;
 constexpr int kParryFlagB = 21;
 
@@ -134,26 +134,27 @@ void ZSprite::TrainingModePreHitHandler(const HitInfo* hit) {
     for (int code : codes) {
         const ZInput input(code, false);
         checkZMotions(&input, false);
-        TryBlockTransitions();
+        TryBlockTransitions(true);
     }
 }
 
-void ZSprite::TryBlockTransitions() {
+void ZSprite::TryBlockTransitions(bool animWhenFrameHasNone) {
     const FrameHolder* record = getCurrentFrameHolder();
     if (record == nullptr || mState == nullptr) {
         return;
     }
+    const bool withAnim = record->HasFlag2(FrameHolder::kChecksAnimModifier) ||
+                          (animWhenFrameHasNone && !record->mModifier);
     const FrameHolder::ModifierData* chains[2] = {
         record->mModifier ? record->mModifier.get() : nullptr,
-        (!record->mModifier || record->HasFlag2(FrameHolder::kChecksAnimModifier)) &&
-                mState->mAnimation && mState->mAnimation->mModifier
+        withAnim && mState->mAnimation && mState->mAnimation->mModifier
             ? mState->mAnimation->mModifier.get()
             : nullptr};
     for (const FrameHolder::ModifierData* m : chains) {
         for (int depth = 0; m != nullptr && depth < FrameHolder::kMaxModifierDepth; ++depth) {
             const FrameHolder* owner = m->mHolder.get();
             if (owner != nullptr && owner->mSlotOps && ModifierCounts(owner, m)) {
-                // Only the block type the transition would give is kept.
+                // Only the block type the transition would give is kept: the object is frozen.
                 const SlotValueHolder saved = mSlots;
                 const Index links[5] = {mLeader, mEnemy, mThrowVictim, mAttacker, mParent};
                 mLeader = mEnemy = mThrowVictim = mAttacker = mParent = kNone;
@@ -208,7 +209,7 @@ void ZSprite::TrainingModeOnHitHandler(const HitInfo*) {
 void ZSprite::TrainingModeIPSTriggeredHitHandler(uint32_t juggleHash) {
     FighterSceneQueries& scene = FighterSceneQueries::Get();
     TrainingModeRecord* rec = Record();
-    if (rec == nullptr || scene.Values().fightType != kPracticeFight ||
+    if (rec == nullptr || scene.Values().fightType != SceneEnums::FIGHT_TYPE_PRACTICE ||
         scene.Values().onlineFight || scene.GetPlayerByNum(3) != this) {
         return;
     }

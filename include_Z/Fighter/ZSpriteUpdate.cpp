@@ -431,35 +431,7 @@ void ZSprite::InternalAdvance() {
             !allowed || _bDisallowButtonPresses) {
             return;
         }
-        // Only the block type may change while frozen: everything else is put back.
-        const FrameHolder* record = getCurrentFrameHolder();
-        const FrameHolder::ModifierData* chains[2] = {
-            record != nullptr && record->mModifier ? record->mModifier.get() : nullptr,
-            record != nullptr && record->HasFlag2(FrameHolder::kChecksAnimModifier) &&
-                    mState->mAnimation && mState->mAnimation->mModifier
-                ? mState->mAnimation->mModifier.get()
-                : nullptr};
-        for (const FrameHolder::ModifierData* m : chains) {
-            for (int depth = 0; m != nullptr && depth < FrameHolder::kMaxModifierDepth; ++depth) {
-                const FrameHolder* owner = m->mHolder.get();
-                if (owner != nullptr && owner->mSlotOps && ModifierCounts(owner, m)) {
-                    const SlotValueHolder saved = mSlots;
-                    const Index links[5] = {mLeader, mEnemy, mThrowVictim, mAttacker, mParent};
-                    mLeader = mEnemy = mThrowVictim = mAttacker = mParent = kNone;
-                    applySlotOps(owner->mSlotOps.get());
-                    const float blockType = Slot(BLOCKTYPE);
-                    mSlots = saved;
-                    SetSlot(BLOCKTYPE, blockType);
-                    mLeader = links[0];
-                    mEnemy = links[1];
-                    mThrowVictim = links[2];
-                    mAttacker = links[3];
-                    mParent = links[4];
-                    SyncHolderLinks();
-                }
-                m = owner != nullptr && owner->mModifier ? owner->mModifier.get() : nullptr;
-            }
-        }
+        TryBlockTransitions(false);
         return;
     }
     if (Slot(HITPAUSE) <= 0.0f && Slot(HITSTUN) <= 0.0f) {

@@ -13,6 +13,7 @@
 #include "include_Z/Modes/TrophyManager.h"
 #include "system/DJB2Hash.h"
 #include "system/SaveData.h"
+#include "system/SceneEnums.h"
 #include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
@@ -28,11 +29,6 @@ constexpr int kMyName = 47;
 constexpr int kExtraDamage = 67;
 constexpr int kCounterHit = 132;
 constexpr int kUseAltFrames = 139;
-
-constexpr int kFightTypeTrials = 7;
-constexpr int kFightTypePractice = 8;
-constexpr int kMatchStateFight = 7;
-constexpr int kMatchStateRoundOver = 14;
 
 constexpr int64_t kNoHeadGoal = 216000;
 constexpr int64_t kHoldGoal = 18000;
@@ -90,24 +86,26 @@ const Hashes& H() {
     return hashes;
 }
 
-AchieveTrophyManager::FightConditions gConditions;
-AchieveTrophyManager::Counters gCounters;
-std::array<bool, AchieveTrophyManager::kNumTrophyFlags> gAchieved{};
-std::vector<AchieveTrophyManager::RosterEntry> gRoster;
-// Per combo: the transformations seen and whether the combo already counted.
-std::array<bool, 7> gVuzadiTransform{};
-bool gVuzadiComboCompleted = false;
-bool gAllWorldsVisitedOnRandom = false;
-// Per team slot: the combo a teammate's knock-out caught this character in; -1 none.
-std::array<int, 6> gComboMarkers{{-1, -1, -1, -1, -1, -1}};
-// The guest character's horn finishes (0..25), loaded once per process.
-int gRuziveCount = 0;
-bool gRuziveInited = false;
-std::function<void()> gBannerSink;
+// Everything the manager keeps between calls, in one record, so ResetAll cannot miss a part.
+struct TrophyRecord {
+    AchieveTrophyManager::FightConditions conditions;
+    AchieveTrophyManager::Counters counters;
+    std::array<bool, AchieveTrophyManager::kNumTrophyFlags> achieved{};
+    std::vector<AchieveTrophyManager::RosterEntry> roster;
+    // Per combo: the transformations seen and whether the combo already counted.
+    std::array<bool, 7> vuzadiTransform{};
+    bool vuzadiComboCompleted = false;
+    bool allWorldsVisitedOnRandom = false;
+    // Per team slot: the combo a teammate's knock-out caught this character in; -1 none.
+    std::array<int, 6> comboMarkers{{-1, -1, -1, -1, -1, -1}};
+    // The guest character's horn finishes (0..25), loaded once per process.
+    int ruziveCount = 0;
+    bool ruziveInited = false;
+    std::function<void()> bannerSink;
+};
+TrophyRecord gTrophies;
 
 constexpr int kRuziveMost = 25;
-constexpr int kFightTypeVersus = 0;
-constexpr int kFightTypeOnline = 1;
 
 bool Has(const SpriteState* state, uint32_t tag) {
     return state != nullptr && state->HasTag(tag);
@@ -135,28 +133,19 @@ void WriteInt(const char* key, int64_t value) {
 }  // namespace
 
 void AchieveTrophyManager::SetFightConditions(const FightConditions& conditions) {
-    gConditions = conditions;
+    gTrophies.conditions = conditions;
 }
 
 const AchieveTrophyManager::Counters& AchieveTrophyManager::GetCounters() {
-    return gCounters;
+    return gTrophies.counters;
 }
 
 void AchieveTrophyManager::ResetAll() {
-    gConditions = FightConditions();
-    gCounters = Counters();
-    gAchieved.fill(false);
-    gVuzadiTransform.fill(false);
-    gVuzadiComboCompleted = false;
-    gAllWorldsVisitedOnRandom = false;
-    gComboMarkers.fill(-1);
-    gRuziveCount = 0;
-    gRuziveInited = false;
-    gBannerSink = nullptr;
+    gTrophies = TrophyRecord();
 }
 
 void AchieveTrophyManager::InitSaveVars() {
-    Counters& c = gCounters;
+    Counters& c = gTrophies.counters;
     c.numAirDashCancel = ReadInt("TorviaADC");
     c.numThrowSuccess = ReadInt("MirabondeThrows");
     c.numSoldierCall = ReadInt("QuellasinSoldier");
@@ -184,7 +173,7 @@ void AchieveTrophyManager::InitSaveVars() {
 }
 
 void AchieveTrophyManager::SetSaveVars() {
-    const Counters& c = gCounters;
+    const Counters& c = gTrophies.counters;
     WriteInt("TorviaADC", c.numAirDashCancel);
     WriteInt("MirabondeThrows", c.numThrowSuccess);
     WriteInt("QuellasinSoldier", c.numSoldierCall);
@@ -212,16 +201,16 @@ void AchieveTrophyManager::SetSaveVars() {
 }
 
 void AchieveTrophyManager::SetRoster(const std::vector<RosterEntry>& roster) {
-    gRoster = roster;
+    gTrophies.roster = roster;
 }
 
 void AchieveTrophyManager::UnlockTrophy(int id) {
-    if (id < 0 || id >= kNumTrophyFlags || gAchieved[static_cast<size_t>(id)]) {
+    if (id < 0 || id >= kNumTrophyFlags || gTrophies.achieved[static_cast<size_t>(id)]) {
         return;
     }
     const auto grant = [](int granted, bool setFlag) {
         if (setFlag) {
-            gAchieved[static_cast<size_t>(granted)] = true;
+            gTrophies.achieved[static_cast<size_t>(granted)] = true;
         }
         ZOutputFunc("Achievement %d earned\n", granted);
         if (TrophyManager::instance != nullptr) {
@@ -241,14 +230,14 @@ void AchieveTrophyManager::UnlockTrophy(int id) {
             // Every story of the first fourteen places on the select screen completed.
             int considered = 0;
             int complete = 0;
-            for (const RosterEntry& c : gRoster) {
+            for (const RosterEntry& c : gTrophies.roster) {
                 if (c.shownAt < 0 || c.shownAt > 13) {
                     continue;
                 }
                 ++considered;
                 complete += theSaveData.Get("Story" + c.name) == "C" ? 1 : 0;
             }
-            if (!gConditions.spectating && TrophyManager::instance != nullptr) {
+            if (!gTrophies.conditions.spectating && TrophyManager::instance != nullptr) {
                 TrophyManager::instance->UpdateTrophy(0, complete, considered, false);
             }
             if (complete == considered) {
@@ -265,17 +254,17 @@ void AchieveTrophyManager::UnlockTrophy(int id) {
             if (lessons.checkTutorialSaveDataForProgression()) {
                 grant(1, true);
             }
-            if (!gAchieved[18] && lessons.CheckAllSpecialsForUnlock()) {
+            if (!gTrophies.achieved[18] && lessons.CheckAllSpecialsForUnlock()) {
                 grant(18, true);
             }
             return;
         }
         case 3: {
-            if (gConditions.spectating) {
+            if (gTrophies.conditions.spectating) {
                 return;
             }
             int assists = 0;
-            for (const RosterEntry& c : gRoster) {
+            for (const RosterEntry& c : gTrophies.roster) {
                 assists += c.selectable ? ones(theSaveData.Get(c.name + "Assist")) : 0;
             }
             const auto matches = [](const char* key) {
@@ -288,21 +277,21 @@ void AchieveTrophyManager::UnlockTrophy(int id) {
             return;
         }
         case 13: {
-            if (gConditions.spectating) {
+            if (gTrophies.conditions.spectating) {
                 return;
             }
             int palettes = 0;
-            for (const RosterEntry& c : gRoster) {
+            for (const RosterEntry& c : gTrophies.roster) {
                 palettes += c.selectable ? ones(theSaveData.Get(c.name + "Pals")) : 0;
             }
-            if (palettes == gCounters.numPalEquip) {
+            if (palettes == gTrophies.counters.numPalEquip) {
                 return;
             }
-            if (gCounters.numPalEquip <= 59 && palettes > 59) {
+            if (gTrophies.counters.numPalEquip <= 59 && palettes > 59) {
                 grant(13, true);
             }
             UpdateTrophy(13, palettes, 60, false);
-            gCounters.numPalEquip = palettes;
+            gTrophies.counters.numPalEquip = palettes;
             return;
         }
         default:
@@ -318,26 +307,28 @@ void AchieveTrophyManager::UnlockTrophy(int id) {
 }
 
 void AchieveTrophyManager::UpdateTrophy(int id, int current, int goal, bool force) {
-    if (gConditions.spectating || TrophyManager::instance == nullptr) {
+    if (gTrophies.conditions.spectating || TrophyManager::instance == nullptr) {
         return;
     }
     TrophyManager::instance->UpdateTrophy(id, current, goal, force);
 }
 
 bool AchieveTrophyManager::GetTrophyAchieved(int id) {
-    return id >= 0 && id < kNumTrophyFlags && gAchieved[static_cast<size_t>(id)];
+    return id >= 0 && id < kNumTrophyFlags && gTrophies.achieved[static_cast<size_t>(id)];
 }
 
 bool AchieveTrophyManager::Counts(int playerNum) {
-    const FightConditions& c = gConditions;
-    if (c.fightType == kFightTypeTrials || c.fightType == kFightTypePractice || c.replayPlayback ||
-        c.paused || c.onlineTraining || c.spectating) {
+    const FightConditions& c = gTrophies.conditions;
+    if (c.fightType == SceneEnums::FIGHT_TYPE_TRIALS ||
+        c.fightType == SceneEnums::FIGHT_TYPE_PRACTICE || c.replayPlayback || c.paused ||
+        c.onlineTraining || c.spectating) {
         return false;
     }
     if (c.usingAI && playerNum == 2) {
         return false;
     }
-    if (c.matchState != kMatchStateFight && c.matchState != kMatchStateRoundOver) {
+    if (c.matchState != SceneEnums::MATCH_STATE_FIGHT &&
+        c.matchState != SceneEnums::MATCH_STATE_ROUND_OVER) {
         return false;
     }
     if (c.online && playerNum == (c.roomHost ? 2 : 1)) {
@@ -359,9 +350,9 @@ void AchieveTrophyManager::CountEvent(int32_t* counter, int goal, int cap, int i
 
 void AchieveTrophyManager::CheckTagsOf(const SlotValueHolder& character,
                                        const SpriteState* previous, const SpriteState* current) {
-    const FightConditions& cond = gConditions;
-    Counters& c = gCounters;
-    if (cond.fightType == kFightTypePractice) {
+    const FightConditions& cond = gTrophies.conditions;
+    Counters& c = gTrophies.counters;
+    if (cond.fightType == SceneEnums::FIGHT_TYPE_PRACTICE) {
         // Time spent practising is all that counts in practice.
         if (!cond.frameSkipped && c.timeTraining <= kTrainingGoal) {
             ++c.timeTraining;
@@ -433,8 +424,8 @@ void AchieveTrophyManager::CheckBurstOf(const SlotValueHolder& character,
     if (!Counts(static_cast<int>(character.GetCurrentValueOf(kPlayerNum))) || previous == current) {
         return;
     }
-    if (Has(current, H().burst) && !gCounters.hasBursted) {
-        gCounters.hasBursted = true;
+    if (Has(current, H().burst) && !gTrophies.counters.hasBursted) {
+        gTrophies.counters.hasBursted = true;
         UnlockTrophy(12);
     }
 }
@@ -452,7 +443,7 @@ void AchieveTrophyManager::CheckHitsOf(const HitParties& p) {
         return;
     }
     const Hashes& h = H();
-    Counters& c = gCounters;
+    Counters& c = gTrophies.counters;
     const uint32_t name = a.GetAsHashCurrentValueOf(kMyName);
     const uint32_t leaderName =
         p.leader != nullptr ? p.leader->GetAsHashCurrentValueOf(kMyName) : 0;
@@ -479,22 +470,23 @@ void AchieveTrophyManager::CheckHitsOf(const HitParties& p) {
     }
     if (name == h.vuzadi || leaderName == h.vuzadi) {
         if (p.defenderComboHits == 0) {
-            gVuzadiTransform.fill(false);
-            gVuzadiComboCompleted = false;
+            gTrophies.vuzadiTransform.fill(false);
+            gTrophies.vuzadiComboCompleted = false;
         }
         if (p.attackerState != nullptr) {
             for (const uint32_t tag : p.attackerState->mTags) {
                 for (size_t i = 0; i < h.transformations.size(); ++i) {
-                    gVuzadiTransform[i] = gVuzadiTransform[i] || tag == h.transformations[i];
+                    gTrophies.vuzadiTransform[i] =
+                        gTrophies.vuzadiTransform[i] || tag == h.transformations[i];
                 }
             }
         }
         bool all = true;
-        for (const bool seen : gVuzadiTransform) {
+        for (const bool seen : gTrophies.vuzadiTransform) {
             all = all && seen;
         }
-        if (all && !gVuzadiComboCompleted) {
-            gVuzadiComboCompleted = true;
+        if (all && !gTrophies.vuzadiComboCompleted) {
+            gTrophies.vuzadiComboCompleted = true;
             CountEvent(&c.numChange, 15, 16, 11);
         }
     }
@@ -538,15 +530,16 @@ namespace {
 
 // Online, the room host counts side 1 only and the other peer side 2 only (sides 1 and 2).
 bool CountsSide(int side) {
-    const AchieveTrophyManager::FightConditions& c = gConditions;
+    const AchieveTrophyManager::FightConditions& c = gTrophies.conditions;
     return !c.online || side == (c.roomHost ? 1 : 2);
 }
 
 // The match-load and stage checks: versus and online only, never a replay, an online training
 // match or a spectated one.
 bool SelectionCounts() {
-    const AchieveTrophyManager::FightConditions& c = gConditions;
-    return (c.fightType == kFightTypeVersus || c.fightType == kFightTypeOnline) &&
+    const AchieveTrophyManager::FightConditions& c = gTrophies.conditions;
+    return (c.fightType == SceneEnums::FIGHT_TYPE_LOCAL_VERSUS ||
+            c.fightType == SceneEnums::FIGHT_TYPE_ONLINE) &&
            !c.replayPlayback && !c.onlineTraining && !c.spectating;
 }
 
@@ -610,7 +603,7 @@ void AchieveTrophyManager::CheckPaletteSelection(const std::string& name, int pa
 }
 
 void AchieveTrophyManager::OpponentSuperedToDeath(uint32_t nameHash) {
-    if (gConditions.spectating) {
+    if (gTrophies.conditions.spectating) {
         return;
     }
     const int index = SuperIndex(nameHash);
@@ -618,7 +611,7 @@ void AchieveTrophyManager::OpponentSuperedToDeath(uint32_t nameHash) {
     if (index < 0 || index >= kNumSupered) {
         return;
     }
-    std::array<bool, kNumSupered>& flags = gCounters.charactersSupered;
+    std::array<bool, kNumSupered>& flags = gTrophies.counters.charactersSupered;
     const auto count = [&flags]() {
         return static_cast<int>(std::count(flags.begin(), flags.end(), true));
     };
@@ -635,55 +628,55 @@ void AchieveTrophyManager::OpponentSuperedToDeath(uint32_t nameHash) {
 
 void AchieveTrophyManager::CheckRirurFanClubTrophyOf(uint32_t winnerName, bool autograph,
                                                      int teamSize) {
-    const FightConditions& c = gConditions;
-    if (teamSize <= 1 && c.challengeActive && c.fightType == kFightTypeTrials &&
+    const FightConditions& c = gTrophies.conditions;
+    if (teamSize <= 1 && c.challengeActive && c.fightType == SceneEnums::FIGHT_TYPE_TRIALS &&
         c.challengeName == "Challenge15" && winnerName == H().rirur && autograph) {
         UnlockTrophy(40);
     }
 }
 
 void AchieveTrophyManager::InitRuziveCount() {
-    if (gRuziveInited) {
+    if (gTrophies.ruziveInited) {
         return;
     }
-    gRuziveInited = true;
-    gRuziveCount = 0;
+    gTrophies.ruziveInited = true;
+    gTrophies.ruziveCount = 0;
     const std::string text = theSaveData.Get("RuziveCount");
     if (text.empty()) {
         return;
     }
-    gRuziveCount =
+    gTrophies.ruziveCount =
         std::clamp(static_cast<int>(std::strtol(text.c_str(), nullptr, 10)), 0, kRuziveMost);
-    if (gRuziveCount > 24) {
+    if (gTrophies.ruziveCount > 24) {
         UnlockRuzive(false);
     }
 }
 
 void AchieveTrophyManager::CheckRuziveCountOf(bool attackerHornblast, int attackerPlayerNum,
                                               bool sideAllDown) {
-    if (gConditions.betaMode || !attackerHornblast || !Counts(attackerPlayerNum)) {
+    if (gTrophies.conditions.betaMode || !attackerHornblast || !Counts(attackerPlayerNum)) {
         return;
     }
     bool grew = false;
-    if (gRuziveCount < 24) {
-        ++gRuziveCount;
+    if (gTrophies.ruziveCount < 24) {
+        ++gTrophies.ruziveCount;
         grew = true;
-    } else if (sideAllDown && gRuziveCount < kRuziveMost) {
-        ++gRuziveCount;
+    } else if (sideAllDown && gTrophies.ruziveCount < kRuziveMost) {
+        ++gTrophies.ruziveCount;
         grew = true;
     }
     if (grew) {
-        WriteInt("RuziveCount", gRuziveCount);
+        WriteInt("RuziveCount", gTrophies.ruziveCount);
         theSaveData.Save();
-        ZOutputFunc("Ruzive count %d\n", gRuziveCount);
+        ZOutputFunc("Ruzive count %d\n", gTrophies.ruziveCount);
     }
-    if (gRuziveCount > 24) {
+    if (gTrophies.ruziveCount > 24) {
         UnlockRuzive(true);
     }
 }
 
 int AchieveTrophyManager::GetRuziveCount() {
-    return gRuziveCount;
+    return gTrophies.ruziveCount;
 }
 
 void AchieveTrophyManager::UnlockRuzive(bool banner) {
@@ -691,33 +684,33 @@ void AchieveTrophyManager::UnlockRuzive(bool banner) {
         theSaveData.Set("Brassmoor_Pal26", "U");
         theSaveData.Save();
     }
-    if (banner && gBannerSink != nullptr) {
-        gBannerSink();
+    if (banner && gTrophies.bannerSink != nullptr) {
+        gTrophies.bannerSink();
     }
 }
 
 void AchieveTrophyManager::SetBannerSink(std::function<void()> sink) {
-    gBannerSink = std::move(sink);
+    gTrophies.bannerSink = std::move(sink);
 }
 
 void AchieveTrophyManager::CheckComboQuip(int quipIndex, int /*unused*/) {
-    const FightConditions& c = gConditions;
-    std::string& quips = gCounters.comboQuips;
+    const FightConditions& c = gTrophies.conditions;
+    std::string& quips = gTrophies.counters.comboQuips;
     if (c.replayPlayback || c.onlineTraining || c.spectating || quipIndex < 0 ||
         static_cast<size_t>(quipIndex) >= quips.size() ||
         quips[static_cast<size_t>(quipIndex)] == '1') {
         return;
     }
     quips[static_cast<size_t>(quipIndex)] = '1';
-    gCounters.comboQuipsUnlocked = std::min(gCounters.comboQuipsUnlocked + 1, 51);
-    if (gCounters.comboQuipsUnlocked == 50) {
+    gTrophies.counters.comboQuipsUnlocked = std::min(gTrophies.counters.comboQuipsUnlocked + 1, 51);
+    if (gTrophies.counters.comboQuipsUnlocked == 50) {
         UnlockTrophy(2);
     }
-    UpdateTrophy(2, gCounters.comboQuipsUnlocked, 50, false);
+    UpdateTrophy(2, gTrophies.counters.comboQuipsUnlocked, 50, false);
 }
 
 void AchieveTrophyManager::CheckFundedTrophy(int value) {
-    if (value == 829 && !gConditions.spectating) {
+    if (value == 829 && !gTrophies.conditions.spectating) {
         UnlockTrophy(42);
     }
 }
@@ -748,32 +741,32 @@ void AchieveTrophyManager::CheckWorldSelectionOf(int stageIndex, std::vector<Sta
             return;
         }
     }
-    if (gAllWorldsVisitedOnRandom) {
+    if (gTrophies.allWorldsVisitedOnRandom) {
         ZOutputFunc("Have not visited all worlds on Random yet...\n");
         return;
     }
     ZOutputFunc("Unlocking 'World Warrior Princess'!\n");
-    gAllWorldsVisitedOnRandom = true;
+    gTrophies.allWorldsVisitedOnRandom = true;
     UnlockTrophy(14);
 }
 
 void AchieveTrophyManager::ResetComboMarkers() {
-    gComboMarkers.fill(-1);
+    gTrophies.comboMarkers.fill(-1);
 }
 
 void AchieveTrophyManager::CheckHappyBirthdayOf(const std::array<SlotCombo, 6>& slots, int slot) {
-    const FightConditions& c = gConditions;
-    if (slot < 0 || slot >= 6 || c.fightType == kFightTypeTrials ||
-        c.fightType == kFightTypePractice || c.paused) {
+    const FightConditions& c = gTrophies.conditions;
+    if (slot < 0 || slot >= 6 || c.fightType == SceneEnums::FIGHT_TYPE_TRIALS ||
+        c.fightType == SceneEnums::FIGHT_TYPE_PRACTICE || c.paused) {
         return;
     }
     const int side = slot / 3;
-    if ((c.usingAI && side == 0) ||
-        (c.matchState != kMatchStateFight && c.matchState != kMatchStateRoundOver)) {
+    if ((c.usingAI && side == 0) || (c.matchState != SceneEnums::MATCH_STATE_FIGHT &&
+                                     c.matchState != SceneEnums::MATCH_STATE_ROUND_OVER)) {
         return;
     }
     const SlotCombo& down = slots[static_cast<size_t>(slot)];
-    const int marker = gComboMarkers[static_cast<size_t>(slot)];
+    const int marker = gTrophies.comboMarkers[static_cast<size_t>(slot)];
     // Online only the opponent's characters count: the local player's own knock-outs do not.
     const bool ownSide = c.online && side == (c.roomHost ? 0 : 1);
     if (marker != -1 && marker == down.comboId && !c.replayPlayback && !c.onlineTraining &&
@@ -782,7 +775,7 @@ void AchieveTrophyManager::CheckHappyBirthdayOf(const std::array<SlotCombo, 6>& 
     }
     for (int k = side * 3; k < side * 3 + 3; ++k) {
         const SlotCombo& mate = slots[static_cast<size_t>(k)];
-        gComboMarkers[static_cast<size_t>(k)] =
+        gTrophies.comboMarkers[static_cast<size_t>(k)] =
             k != slot && mate.present && mate.comboHits > 0 ? mate.comboId : -1;
     }
 }

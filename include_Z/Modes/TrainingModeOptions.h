@@ -10,6 +10,7 @@
 
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Modes/TrainingModeRecord.h"
+#include "system/SceneEnums.h"
 
 class OptionsContainer;
 
@@ -25,7 +26,7 @@ public:
     // 60 seconds of dummy recording at 60 frames per second.
     static constexpr int kMaxRecordingFrames = 3600;
     // The trial fight type, which hides the hitstun bar and attack data by default.
-    static constexpr int kTrialsFightType = 7;
+    static constexpr int kTrialsFightType = SceneEnums::FIGHT_TYPE_TRIALS;
     // Slow-motion codes: off, 75, 50, 25 and 10 percent.
     enum SlowMotion { kSlowOff = 0, kSlow75 = 1, kSlow50 = 2, kSlow25 = 3, kSlow10 = 4 };
     // What Select does: the training savestate, dummy record/playback, or both.

@@ -10,6 +10,7 @@
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
 #include "render/DebugDraw.h"
+#include "system/SceneEnums.h"
 #include "system/ShellDataHooks.h"
 #include "system/StringTokenizer.h"
 #include "system/ZOutput.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr int kSceneFight = 4;
-constexpr int kMatchRunning = 7;
 constexpr float kMeterPerFrame = 1.0f / 3.0f;
 
 class NotStarted final : public TypingOfTheVants::SceneQueries {};
@@ -220,7 +219,8 @@ bool TypingOfTheVants::UpdateActivationCode() {
 bool TypingOfTheVants::IsEnabled() const {
     const SceneQueries& q = SceneQueries::Get();
     return q.IsSwitchOn() && q.HasScene() && !q.IsOnlineMatch() && !q.HasTrainingOptions() &&
-           q.GetSceneState() == kSceneFight && q.GetMatchState() == kMatchRunning && !q.IsPaused();
+           q.GetSceneState() == SceneEnums::SCENE_FIGHT &&
+           q.GetMatchState() == SceneEnums::MATCH_STATE_FIGHT && !q.IsPaused();
 }
 
 bool TypingOfTheVants::IsEnteringAWord() const {

@@ -12,6 +12,7 @@
 #include "include_Z/Scene/CharSelect.h"
 #include "morvane/exception.h"
 #include "morvane/input_file.h"
+#include "platformd/log/RefusalLog.h"
 #include "system/ChunkReader.h"
 #include "system/Error.h"
 #include "system/LineByLineReader.h"
@@ -171,8 +172,8 @@ bool CharSelect::ReadCharacter(const std::string& listName, SelectData* out) {
         ok = false;
     }
     if (!ok) {
-        gLogManager.Log("CharSelect::Init: skipping %s: its character-select section is damaged\n",
-                        path.c_str());
+        theRefusalLog.Note("a character file with a damaged character-select section", "%s",
+                           path.c_str());
         return false;
     }
     gLogManager.Log("My largest assist - %u\n", head.mLargestAssistArtSize);

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "include_Z/Scene/SpecialMatchConditions.h"
+#include "platformd/log/RefusalLog.h"
 #include "system/LineByLineReader.h"
 #include "system/LogManager.h"
 #include "system/OptionsContainer.h"
@@ -120,7 +121,7 @@ int ReadInt(const char* token, bool* ok = nullptr) {
 float ReadReal(const char* token) {
     const float value = StringUtil::ToFloat(token);
     if (!std::isfinite(value)) {
-        gLogManager.Log("FightDescriptionFile: %s is no finite number; not used\n", token);
+        theRefusalLog.Note("a fight description value that is no finite number", "%s", token);
         return -1.0f;
     }
     return value;
@@ -133,8 +134,8 @@ float RealInRange(const char* keyword, const char* token, float low, float high)
     if (value == -1.0f || (value >= low && value <= high)) {
         return value;
     }
-    gLogManager.Log("FightDescriptionFile: %s %s is outside %g to %g; not used\n", keyword, token,
-                    static_cast<double>(low), static_cast<double>(high));
+    theRefusalLog.Note("a fight description value out of its range", "%s %s is outside %g to %g",
+                       keyword, token, static_cast<double>(low), static_cast<double>(high));
     return -1.0f;
 }
 
@@ -208,8 +209,8 @@ void Reader::ReadLine(const char* line) {
         return;
     }
     if (mSource == FightDescriptionFile::Source::ReplaySideFile && !entry->inSideFile) {
-        gLogManager.Log("FightDescriptionFile: keyword %s is not read from a replay side file\n",
-                        keywordToken.c_str());
+        theRefusalLog.Note("a keyword a replay side file may not carry", "%s",
+                           keywordToken.c_str());
         return;
     }
     const std::string argument = tokens.NextToken();
@@ -219,8 +220,7 @@ void Reader::ReadLine(const char* line) {
         case Keyword::Player: {
             const int n = ReadInt(arg);
             if (n < 1 || n > FightDescriptionFile::kSides) {
-                gLogManager.Log("FightDescriptionFile: Player %d is not a side 1-4; line ignored\n",
-                                n);
+                theRefusalLog.Note("a fight description side outside 1-4", "Player %d", n);
                 return;
             }
             mSide = n - 1;
@@ -236,7 +236,8 @@ void Reader::ReadLine(const char* line) {
                 slot->mAssistIndex = 0;
                 slot->mAssistValue = 0;
                 if (!mHost->SetupAssistByTransition(slot, ReadInt(arg))) {
-                    gLogManager.Log("FightDescriptionFile: TransitionNum %s refused\n", arg);
+                    theRefusalLog.Note("a fight description assist transition", "TransitionNum %s",
+                                       arg);
                     slot->mAssistIndex = -1;
                 }
             }
@@ -324,8 +325,8 @@ bool Reader::OpenNextSlot() {
 
 void Reader::ReadFighter(const char* name) {
     if (!OpenNextSlot()) {
-        gLogManager.Log("FightDescriptionFile: side %d already has three fighters; %s ignored\n",
-                        mSide + 1, name);
+        theRefusalLog.Note("a fourth fighter for a fight description side", "side %d: %s",
+                           mSide + 1, name);
         return;
     }
     CharSelect::InfoStruct& slot = *CurrentSlot();
@@ -383,7 +384,7 @@ void Reader::ReadAssist(const char* name) {
     int index = -1;
     int value = -1;
     if (mLastCharacter < 0) {
-        gLogManager.Log("FightDescriptionFile: Assist %s for an unknown fighter refused\n", name);
+        theRefusalLog.Note("a fight description assist for an unknown fighter", "%s", name);
     } else if (!mHost->FindAssist(mLastCharacter, name, &index, &value)) {
         index = -1;
         value = -1;

@@ -33,6 +33,7 @@
 #include "include_Z/Scene/SceneCamera.h"
 #include "include_Z/Scene/SceneChallenge.h"
 #include "include_Z/Scene/SceneComputerOpponent.h"
+#include "include_Z/Scene/SceneFightEndMenus.h"
 #include "include_Z/Scene/SceneFightState.h"
 #include "include_Z/Scene/SceneGameOptions.h"
 #include "include_Z/Scene/SceneHitSparks.h"
@@ -324,6 +325,8 @@ private:
     // player's index over the peer link.
     int OnlinePlayerNumber() const;
     void ExchangeChoiceOverPeerLink(int player);
+    // The end-of-fight states' progress between their frames.
+    SceneFightEndMenus mFightEndMenus;
     // What every end-of-fight state does for now: from the frame after its entry, while the
     // match's result stands, one fight step a frame with the run flag true.
     void KeepFinishedFightRunning(ZInput* inputs);

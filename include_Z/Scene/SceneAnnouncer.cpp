@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kNextLocalChannel = -1;
 // Scene states from loading a fight on: the hit spark's sounds may be playing.
-constexpr int kSceneLoadingFight = 3;
 
 const SoundTable* AnnouncerTable(const SpriteData* hitspark, const ZSprite* hitsparkTemplate) {
     if (hitspark == nullptr || hitsparkTemplate == nullptr) {
@@ -61,7 +60,8 @@ void SceneAnnouncer::PlayMenuErrorSFX() {
 }
 
 void SceneAnnouncer::LoadCorrectAnnouncerSoundSetIfNeeded() {
-    if (mScene->mHitsparkSpriteData == nullptr || mScene->mSceneState >= kSceneLoadingFight) {
+    if (mScene->mHitsparkSpriteData == nullptr ||
+        mScene->mSceneState >= Scene::SCENE_LOADING_FIGHT) {
         return;
     }
     gLogManager.Log("Checking if announcer sound set needs changing...\n");

@@ -16,6 +16,7 @@
 #include "morvane/exception.h"
 #include "morvane/input_file.h"
 #include "morvane/temp_mem.h"
+#include "platformd/log/RefusalLog.h"
 #include "qz/sprites.h"
 #include "render/CompressedImage.h"
 #include "render/DebugDraw.h"
@@ -239,8 +240,8 @@ void Scene::LoadResidentArtForAllSprites() {
         }
         const int64_t position = mArtMemory.ReadIntoResident(file.get(), 0, file->size());
         if (position < 0) {
-            ZOutputFunc("Art file %s (%d bytes) does not fit the art memory; not loaded.\n",
-                        artName.c_str(), static_cast<int>(file->size()));
+            theRefusalLog.Note("an art file larger than the art memory", "%s (%d bytes)",
+                               artName.c_str(), static_cast<int>(file->size()));
             continue;
         }
         base[static_cast<size_t>(slot)] = position;

@@ -26,6 +26,7 @@
 #include "system/ShellRollbackHooks.h"
 #include "system/ZOutput.h"
 #include "ui/views/UIMessageData.h"
+#include "ui/views/VantorelleUI.h"
 
 #include "morvane/poison_clock.h"
 
@@ -44,6 +45,41 @@ constexpr int kMenuCloseFrames = 12;
 
 std::string ChoiceKey(int player) {
     return SceneStoryRuns::ChoiceKey(player);
+}
+
+// The match asked for the end-of-fight menu `view` ("EndGame"): it opens once, unless the pause
+// menu is up, and the action then says it is shown.
+void OpenRestartMenu(VantorelleUI* ui, OptionsContainer* options, const char* view,
+                     bool pauseOpen) {
+    if (pauseOpen) {
+        return;
+    }
+    if (!ui->IsHandlerInStack(view)) {
+        ui->AddView(view);
+    }
+    GameOptions::Set(options, "OPT_STR_RESTARTACTION", "inrestartmenu");
+}
+
+// After the choice: the menu `view` stays up until its column has closed, then it is taken down
+// and the fade runs over the fight alone (not under the pause menu). True once the fade is done.
+bool CloseRestartMenuAndFade(VantorelleUI* ui, SceneStoryRuns* runs, const char* view,
+                             bool pauseOpen, bool randomWorld) {
+    SceneStoryRuns::Menu& m = runs->menu;
+    if (ui->IsHandlerInStack(view) && !m.shortcutDone) {
+        if (!m.menuClosing) {
+            m.menuClosing = true;
+            const std::string command = "endmatchchoicemade";
+            ui->SendMsgToView(view, MakeUIMessage<UIMSG_COMMAND>(command), true);
+        }
+        if (++m.closingFrames < kMenuCloseFrames) {
+            return false;
+        }
+        ui->RemoveView(view);
+    }
+    if (pauseOpen && !m.shortcutDone) {
+        return false;
+    }
+    return runs->FadeStep(true, randomWorld);
 }
 
 bool Player1Won(int32_t outcome) {
@@ -165,34 +201,14 @@ void Scene::ArcadeFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
     } else if (!won && survival) {
         choice = action == "EndGame" ? "ToMain" : "Next";
     } else if (action == "EndGame") {
-        if (!pauseOpen) {
-            if (!mUI.IsHandlerInStack("StoryLossRestart")) {
-                mUI.AddView("StoryLossRestart");
-            }
-            GameOptions::Set(options, "OPT_STR_RESTARTACTION", "inrestartmenu");
-        }
+        OpenRestartMenu(&mUI, options, "StoryLossRestart", pauseOpen);
         return;
     }
     if ((m.confirmed[0] && choice != "Reopened") || choice.empty() || choice == "Nothing") {
         return;
     }
-    // The loss menu stays up after its choice: once its column has closed it is taken down,
-    // and the fade runs over the fight alone.
-    if (mUI.IsHandlerInStack("StoryLossRestart") && !m.shortcutDone) {
-        if (!m.menuClosing) {
-            m.menuClosing = true;
-            const std::string command = "endmatchchoicemade";
-            mUI.SendMsgToView("StoryLossRestart", MakeUIMessage<UIMSG_COMMAND>(command), true);
-        }
-        if (++m.closingFrames < kMenuCloseFrames) {
-            return;
-        }
-        mUI.RemoveView("StoryLossRestart");
-    }
-    if (pauseOpen && !m.shortcutDone) {
-        return;
-    }
-    if (!mStoryRuns.FadeStep(true, mWorlds.mRandomWorld)) {
+    if (!CloseRestartMenuAndFade(&mUI, &mStoryRuns, "StoryLossRestart", pauseOpen,
+                                 mWorlds.mRandomWorld)) {
         return;
     }
     ResetMatchAfterFightEnd(this);
@@ -307,33 +323,15 @@ void Scene::TrainingFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
         return;
     }
     if (action == "EndGame" && !mAcceptingInvite) {
-        if (!pauseOpen) {
-            if (!mUI.IsHandlerInStack("TrainingRestart")) {
-                mUI.AddView("TrainingRestart");
-            }
-            GameOptions::Set(options, "OPT_STR_RESTARTACTION", "inrestartmenu");
-        }
+        OpenRestartMenu(&mUI, options, "TrainingRestart", pauseOpen);
         return;
     }
     if ((m.confirmed[0] && choice != "Reopened") || choice.empty() || choice == "Nothing" ||
         m.choiceCarriedOut) {
         return;
     }
-    if (mUI.IsHandlerInStack("TrainingRestart") && !m.shortcutDone) {
-        if (!m.menuClosing) {
-            m.menuClosing = true;
-            const std::string command = "endmatchchoicemade";
-            mUI.SendMsgToView("TrainingRestart", MakeUIMessage<UIMSG_COMMAND>(command), true);
-        }
-        if (++m.closingFrames < kMenuCloseFrames) {
-            return;
-        }
-        mUI.RemoveView("TrainingRestart");
-    }
-    if (pauseOpen && !m.shortcutDone) {
-        return;
-    }
-    if (!mStoryRuns.FadeStep(true, mWorlds.mRandomWorld)) {
+    if (!CloseRestartMenuAndFade(&mUI, &mStoryRuns, "TrainingRestart", pauseOpen,
+                                 mWorlds.mRandomWorld)) {
         return;
     }
     // Progress once a choice has been made: a won lesson or trial, or a beaten challenge.

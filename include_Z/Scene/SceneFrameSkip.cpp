@@ -11,29 +11,19 @@
 
 #include "morvane/poison_clock.h"
 
-namespace {
-
-constexpr int kSceneFight = 4;
-constexpr int kSceneBetweenRounds = 5;
-constexpr int kSceneQuickRestart = 6;
-constexpr int kSceneGenericWhereTo = 13;
-constexpr int kSceneTrainingMode = 14;
-constexpr int kFightTypeLocalVersus = 0;
-constexpr int kFightTypePractice = 8;
-
-}  // namespace
+namespace {}  // namespace
 
 bool Scene::IsCurrentFrameSkipped() const {
     switch (mSceneState) {
-        case kSceneFight:
-        case kSceneBetweenRounds:
-        case kSceneQuickRestart:
+        case Scene::SCENE_FIGHT:
+        case Scene::SCENE_BETWEEN_ROUNDS:
+        case Scene::SCENE_QUICK_RESTART:
             if (!mFrameSkipPattern.empty() &&
                 mFight.mFrameSkipCounter >=
                     mFrameSkipPattern[static_cast<size_t>(mFight.mFrameSkipIndex)]) {
                 return true;
             }
-            if (mFightType == kFightTypePractice && mTrainingModeOptions.hideSuperFlashes &&
+            if (mFightType == Scene::FIGHT_TYPE_PRACTICE && mTrainingModeOptions.hideSuperFlashes &&
                 !mPauseInfo.paused) {
                 for (unsigned i = 0; i < mZSpriteList.size(); ++i) {
                     const ZSprite& s = mZSpriteList[i];
@@ -42,7 +32,7 @@ bool Scene::IsCurrentFrameSkipped() const {
                     }
                 }
             }
-            if (mFightType == kFightTypeLocalVersus && mReplays.IsReplayPlayback()) {
+            if (mFightType == Scene::FIGHT_TYPE_LOCAL_VERSUS && mReplays.IsReplayPlayback()) {
                 // Fast forward draws one frame in several.
                 if (mReplays.IsReplayFrameSkipped()) {
                     return true;
@@ -59,13 +49,13 @@ bool Scene::IsCurrentFrameSkipped() const {
                 }
             }
             return false;
-        case kSceneGenericWhereTo:
+        case Scene::SCENE_GENERIC_WHERE_TO:
             // The where-to screen draws nothing while both of its waits run.
-            return mRenderSceneState == kSceneGenericWhereTo && mWhereToWaiting[0] &&
+            return mRenderSceneState == Scene::SCENE_GENERIC_WHERE_TO && mWhereToWaiting[0] &&
                    mWhereToWaiting[1];
-        case kSceneTrainingMode:
+        case Scene::SCENE_TRAINING_MODE:
             // The training menu draws nothing while the story helper loads its table.
-            return mRenderSceneState == kSceneTrainingMode && mTrainingMenuHelperBusy;
+            return mRenderSceneState == Scene::SCENE_TRAINING_MODE && mTrainingMenuHelperBusy;
         default:
             return false;
     }

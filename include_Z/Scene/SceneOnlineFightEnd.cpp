@@ -21,8 +21,6 @@
 
 namespace {
 
-OnlineEndOfFight gOnlineEnd;
-
 bool AnyButtonPressed(const ZInput* inputs) {
     if (inputs == nullptr) {
         return false;
@@ -42,7 +40,7 @@ bool AnyButtonPressed(const ZInput* inputs) {
 void Scene::OnlineFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
     NetworkManager& net = mNetworkManager;
     if (mStateJustEntered) {
-        gOnlineEnd.Reset();
+        mFightEndMenus.onlineEnd.Reset();
         if (ShellReplayHooks::Get().AreReplaysEnabled() &&
             (mFightType == FIGHT_TYPE_LOCAL_VERSUS || IsOnlineFight())) {
             // The match end wrote this fight's replay (SettleMatchEndWrites).
@@ -106,7 +104,7 @@ void Scene::OnlineFightEnd_Update(bool /*runFrame*/, ZInput* inputs) {
         ZOutputFunc(facts.waitingForScorePost ? "Ranked YES waiting for score post!\n"
                                               : "Ranked NOT waiting for score post, moving on.\n");
     }
-    const OnlineEndOfFight::FramePlan plan = gOnlineEnd.Frame(facts);
+    const OnlineEndOfFight::FramePlan plan = mFightEndMenus.onlineEnd.Frame(facts);
     if (plan.sendPrompt) {
         const int32_t noScores = 3;
         mUI.SendMsgToView("HUD", MakeUIMessage<UIMSG_SCORE_STATUS>(noScores), false);

@@ -20,10 +20,6 @@
 
 namespace {
 
-constexpr int kSceneFight = 4;
-constexpr int kMatchStateFight = 7;
-constexpr int kFightTypeLocalVersus = 0;
-constexpr int kFightTypePractice = 8;
 // Frames Start must be held before a versus fight pauses, so a tap does not.
 constexpr int kVersusPauseFrames = 20;
 // Screens over the pause menu that keep Start from closing it.
@@ -79,8 +75,8 @@ void ScenePause::RenderPauseScreen() {
         }
         return;
     }
-    if (pause.endGameRequested || mScene->mSceneState != kSceneFight ||
-        mScene->mFight.mMatchState != kMatchStateFight ||
+    if (pause.endGameRequested || mScene->mSceneState != Scene::SCENE_FIGHT ||
+        mScene->mFight.mMatchState != Scene::MATCH_STATE_FIGHT ||
         mScene->mFight.mMatchStateFrames <= 0.0f) {
         return;
     }
@@ -93,7 +89,8 @@ void ScenePause::RenderPauseScreen() {
     // The HUD fills its pause notice as Start is held toward the pause threshold.
     const int side = second > first ? 2 : 1;
     const int32_t held = side == 2 ? second : first;
-    const float divisor = mScene->mFightType == kFightTypePractice ? 1.0f : kVersusPauseFrames;
+    const float divisor =
+        mScene->mFightType == Scene::FIGHT_TYPE_PRACTICE ? 1.0f : kVersusPauseFrames;
     const float fill = std::min(std::max(static_cast<float>(held) / divisor, 0.0f), 1.0f);
     std::string label = "Player " + std::to_string(side) + " Pause";
     mScene->mUI.SendMsgToView("HUD", MakeUIMessage<UIMSG_PAUSE_TEXT>(label), false);
@@ -112,7 +109,7 @@ void ScenePause::HandleSparringToggle() {
         return;
     }
     TrainingModeOptions& training = mScene->mTrainingModeOptions;
-    if (mScene->mFightType == kFightTypeLocalVersus && mScene->mTournamentMode) {
+    if (mScene->mFightType == Scene::FIGHT_TYPE_LOCAL_VERSUS && mScene->mTournamentMode) {
         // Tournament rules keep practice features off.
         training.trainingActive = false;
         training.sparringMode = false;
@@ -188,8 +185,8 @@ void ScenePause::OpenPause(int player) {
 }
 
 void ScenePause::DoPauseGame(int player) {
-    if (mScene->mSceneState == kSceneFight && mScene->mFight.mMatchState == kMatchStateFight &&
-        !mScene->mPauseInfo.paused) {
+    if (mScene->mSceneState == Scene::SCENE_FIGHT &&
+        mScene->mFight.mMatchState == Scene::MATCH_STATE_FIGHT && !mScene->mPauseInfo.paused) {
         OpenPause(player);
     }
 }
@@ -212,7 +209,7 @@ void ScenePause::UpdatePauseState(ZInput* inputs) {
     ScenePauseInfo& pause = mScene->mPauseInfo;
     // A practice recording stops while paused.
     TrainingModeRecord* record = mScene->GetTrainingRecord();
-    if (mScene->mFightType == kFightTypePractice && pause.paused && record != nullptr &&
+    if (mScene->mFightType == Scene::FIGHT_TYPE_PRACTICE && pause.paused && record != nullptr &&
         (record->recordingState == 1 || record->recordingState == 2)) {
         record->recordingState = 0;
     }
@@ -229,8 +226,8 @@ void ScenePause::UpdatePauseState(ZInput* inputs) {
     }
 
     auto fightAllowsPause = [this]() {
-        return mScene->mSceneState == kSceneFight &&
-               mScene->mFight.mMatchState == kMatchStateFight &&
+        return mScene->mSceneState == Scene::SCENE_FIGHT &&
+               mScene->mFight.mMatchState == Scene::MATCH_STATE_FIGHT &&
                mScene->mFight.mMatchStateFrames > 0.0f;
     };
     bool allowed = false;
@@ -266,7 +263,7 @@ void ScenePause::UpdatePauseState(ZInput* inputs) {
         }
     }
 
-    const bool practice = mScene->mFightType == kFightTypePractice;
+    const bool practice = mScene->mFightType == Scene::FIGHT_TYPE_PRACTICE;
     if (!mScene->IsCurrentFrameSkipped()) {
         for (int p = 0; p < 2; ++p) {
             int32_t& held = pause.startHeldFrames[static_cast<size_t>(p)];
@@ -282,7 +279,7 @@ void ScenePause::UpdatePauseState(ZInput* inputs) {
     }
 
     const bool tournamentVersus =
-        mScene->mFightType == kFightTypeLocalVersus && mScene->mTournamentMode;
+        mScene->mFightType == Scene::FIGHT_TYPE_LOCAL_VERSUS && mScene->mTournamentMode;
     const bool quickPause = (mScene->mFightType >= 4 && mScene->mFightType <= 8) ||
                             mScene->mReplays.IsReplayPlayback() ||
                             (mScene->mTrainingModeOptions.trainingActive && !tournamentVersus);

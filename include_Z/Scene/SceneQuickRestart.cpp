@@ -59,26 +59,6 @@ constexpr int kQuickRestartRenderListSprites = 240;
 constexpr int kRankedChoiceFrames = 2700;
 constexpr int kChoiceFrames = 5400;
 
-struct QuickRestartMenu {
-    EndOfFightChoices choices;
-    float fade = 0.0f;
-    bool keepMusic = false;
-    bool shortcutDone = false;
-    // Both chosen and "Chosen" written; the menu views are closing.
-    bool settled = false;
-    int closingFrames = 0;
-    // Online: the menu is told once of the opponent's choice or of the link's loss, and once of
-    // the timer running out.
-    bool needSendMessage = true;
-    bool needSendTimerMessage = true;
-    int timerFrames = 0;
-    bool statsRecorded = false;
-};
-
-QuickRestartMenu gMenu;
-// The last resolution's rematch flag: nobody chose to leave.
-bool gRematch = false;
-
 std::string ChoiceKey(int player) {
     return "OPT_STR_RESTARTCHOICE" + std::to_string(player);
 }
@@ -103,7 +83,7 @@ bool TournamentPadLost(const Scene& scene) {
 }  // namespace
 
 bool Scene::TakeLeaveLobbyAfterMatch() {
-    EndOfFightChoices& choices = gMenu.choices;
+    EndOfFightChoices& choices = mFightEndMenus.quickRestart.choices;
     if (!choices.AnyChose(EndOfFightChoices::kToMain)) {
         return false;
     }
@@ -120,7 +100,7 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
     const char* const menuView = trials ? "TrainingRestart" : "QuickRestart";
 
     if (mStateJustEntered) {
-        gMenu = QuickRestartMenu();
+        mFightEndMenus.quickRestart = SceneFightEndMenus::QuickRestart();
         if (mFightType == FIGHT_TYPE_LOCAL_VERSUS && !mReplays.IsReplayPlayback() &&
             mReplays.GetAutoInputRecordIndex() >= 0) {
             // The match end already wrote this fight's replay (SettleMatchEndWrites).
@@ -133,23 +113,23 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
                 // Player 1 draws the next random stage and sends it with its choice.
                 mWorlds.PickRandomWorld(&SceneRandomPicks::GetGlobalRNGForOfflineThings(), false);
             }
-            gMenu.timerFrames = mNetworkManager.mMatchKind == NetworkManager::MATCH_RANKED
-                                    ? kRankedChoiceFrames
-                                    : kChoiceFrames;
+            mFightEndMenus.quickRestart.timerFrames =
+                mNetworkManager.mMatchKind == NetworkManager::MATCH_RANKED ? kRankedChoiceFrames
+                                                                           : kChoiceFrames;
             mUI.SendMsgToView("Global", MakeUIMessage<UIMSG_TIMER>(UITimerMessage{"TimerEOF", 0}),
                               false);
             if (mFight.mRoundResult != 7) {
-                mUI.SendMsgToView(
-                    "Global",
-                    MakeUIMessage<UIMSG_TIMER>(UITimerMessage{"TimerEOF", gMenu.timerFrames}),
-                    false);
+                mUI.SendMsgToView("Global",
+                                  MakeUIMessage<UIMSG_TIMER>(UITimerMessage{
+                                      "TimerEOF", mFightEndMenus.quickRestart.timerFrames}),
+                                  false);
             }
         }
     }
     const bool online = IsOnlineFight();
 
     // Leaving was asked for elsewhere: both players go to the main menu.
-    if (!mUI.IsHandlerInStack("GameOptionsPause") && !gMenu.shortcutDone) {
+    if (!mUI.IsHandlerInStack("GameOptionsPause") && !mFightEndMenus.quickRestart.shortcutDone) {
         bool leave = mAcceptingInvite || mFight.mRoundResult == 7 || mReplays.IsReplayPlayback();
         // The fight's leave answer is taken too: left standing, the main menu would read it as
         // the answer of its own exit question and end the program.
@@ -161,12 +141,12 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
             }
         }
         if (leave) {
-            gMenu.shortcutDone = true;
+            mFightEndMenus.quickRestart.shortcutDone = true;
             GameOptions::Set(options, "OPT_STR_RESTARTACTION", "inrestartmenu");
             std::array<bool, 2> open{};
             for (size_t p = 0; p < 2; ++p) {
-                open[p] =
-                    !gMenu.choices.mMade[p] || text(ChoiceKey(static_cast<int>(p))) == "Reopened";
+                open[p] = !mFightEndMenus.quickRestart.choices.mMade[p] ||
+                          text(ChoiceKey(static_cast<int>(p))) == "Reopened";
             }
             // Players of a lobby go back to it; everybody else to the main menu.
             SocialLobbyHelper_STEAM* lobby = mNetworkManager.GetSocialLobbyHelper();
@@ -174,7 +154,7 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
                 open, NumInLobby(), lobby != nullptr && lobby->GetCurrentOpponent() != nullptr,
                 IsQuarters());
             if (shortcut.bothToLobby) {
-                gMenu.choices.ForceLobbyRestart();
+                mFightEndMenus.quickRestart.choices.ForceLobbyRestart();
             }
             for (int p = 0; p < 2; ++p) {
                 if (!shortcut.words[static_cast<size_t>(p)].empty()) {
@@ -200,30 +180,30 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
         Fight_Update(true, inputs);
     }
 
-    if (online && !gMenu.settled) {
-        if (gMenu.timerFrames <= 0) {
-            if (gMenu.needSendTimerMessage) {
-                gMenu.needSendTimerMessage = false;
+    if (online && !mFightEndMenus.quickRestart.settled) {
+        if (mFightEndMenus.quickRestart.timerFrames <= 0) {
+            if (mFightEndMenus.quickRestart.needSendTimerMessage) {
+                mFightEndMenus.quickRestart.needSendTimerMessage = false;
                 mUI.SendMsg(MakeUIMessage<UIMSG_REMOTE_CHOICE>(std::string("EOFTimeUp")));
                 // The menu engine settles nothing itself: whoever has not chosen leaves.
                 for (int p = 0; p < 2; ++p) {
-                    if (!gMenu.choices.mMade[static_cast<size_t>(p)]) {
+                    if (!mFightEndMenus.quickRestart.choices.mMade[static_cast<size_t>(p)]) {
                         GameOptions::Set(options, ChoiceKey(p), "ToMain");
                     }
                 }
             }
         } else if (!IsCurrentFrameSkipped()) {
-            --gMenu.timerFrames;
+            --mFightEndMenus.quickRestart.timerFrames;
         }
     }
 
-    if (!gMenu.settled) {
+    if (!mFightEndMenus.quickRestart.settled) {
         EndOfFightChoices::Facts facts;
         facts.eachPlayerChooses = mFightType == FIGHT_TYPE_LOCAL_VERSUS || online;
         facts.tournamentPadLost = TournamentPadLost(*this);
         for (int p = 0; p < 2; ++p) {
             const EndOfFightChoices::Effects effects =
-                gMenu.choices.Take(p, text(ChoiceKey(p)), facts);
+                mFightEndMenus.quickRestart.choices.Take(p, text(ChoiceKey(p)), facts);
             if (effects.saveReplay) {
                 mReplays.SaveInputRecordToNextReplay();
             }
@@ -231,12 +211,12 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
                 ExchangeChoiceOverPeerLink(p);
             }
         }
-        mFightEndMenuValues = gMenu.choices.mCursor;
-        mFightEndMenuFlags = gMenu.choices.mMade;
-        if (!gMenu.choices.BothMade()) {
+        mFightEndMenuValues = mFightEndMenus.quickRestart.choices.mCursor;
+        mFightEndMenuFlags = mFightEndMenus.quickRestart.choices.mMade;
+        if (!mFightEndMenus.quickRestart.choices.BothMade()) {
             return;
         }
-        gMenu.settled = true;
+        mFightEndMenus.quickRestart.settled = true;
         for (int p = 0; p < 2; ++p) {
             GameOptions::Set(options, ChoiceKey(p), "Chosen");
         }
@@ -251,8 +231,8 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
     }
     // The option menu stays up after its players have chosen: once its columns have played
     // their closing animations it is taken down, and the fade runs over the fight alone.
-    if (gMenu.closingFrames < kMenuCloseFrames) {
-        ++gMenu.closingFrames;
+    if (mFightEndMenus.quickRestart.closingFrames < kMenuCloseFrames) {
+        ++mFightEndMenus.quickRestart.closingFrames;
         return;
     }
     if (mUI.IsHandlerInStack(menuView)) {
@@ -266,20 +246,25 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
 
     // The closing fade; QuickRestart_Render draws the wipe.
     const bool randomStage = mWorlds.mRandomWorld;
-    gMenu.keepMusic = gMenu.choices.KeepsMusic(randomStage);
-    const float volume = gMenu.keepMusic ? 1.0f - 0.5f * gMenu.fade : 1.0f - gMenu.fade;
+    mFightEndMenus.quickRestart.keepMusic =
+        mFightEndMenus.quickRestart.choices.KeepsMusic(randomStage);
+    const float volume = mFightEndMenus.quickRestart.keepMusic
+                             ? 1.0f - 0.5f * mFightEndMenus.quickRestart.fade
+                             : 1.0f - mFightEndMenus.quickRestart.fade;
     SoundEffect::SetMusicVolume(std::clamp(volume, 0.0f, 1.0f));
     SoundEffect::StopAllLocalSFX();
-    if (gMenu.fade < kFadeDone) {
-        gMenu.fade = std::min(gMenu.fade + kFadeStep, kFadeMost);
+    if (mFightEndMenus.quickRestart.fade < kFadeDone) {
+        mFightEndMenus.quickRestart.fade =
+            std::min(mFightEndMenus.quickRestart.fade + kFadeStep, kFadeMost);
         return;
     }
 
-    const EndOfFightChoices::Result result = gMenu.choices.Resolve();
-    const bool toMain = gMenu.choices.AnyChose(EndOfFightChoices::kToMain);
-    gRematch = result.rematch;
-    ZOutputFunc("QuickRestart: choices %d and %d give %s\n", gMenu.choices.mCursor[0],
-                gMenu.choices.mCursor[1],
+    const EndOfFightChoices::Result result = mFightEndMenus.quickRestart.choices.Resolve();
+    const bool toMain = mFightEndMenus.quickRestart.choices.AnyChose(EndOfFightChoices::kToMain);
+    mFightEndMenus.rematch = result.rematch;
+    ZOutputFunc("QuickRestart: choices %d and %d give %s\n",
+                mFightEndMenus.quickRestart.choices.mCursor[0],
+                mFightEndMenus.quickRestart.choices.mCursor[1],
                 EndOfFightChoices::EoFChoiceNumToString(result.result).c_str());
 
     // What every result does: the match's own fields back to a new match's.
@@ -384,7 +369,7 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
                 kQuickRestartRenderListSprites, nullptr);
         }
     } else if (mWorlds.mWorld != nullptr) {
-        gMenu.keepMusic = true;
+        mFightEndMenus.quickRestart.keepMusic = true;
     }
     if (!result.rematch) {
         mFight.mMatchWinnerFlags = {{false, false}};
@@ -393,7 +378,7 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
     mZSpriteList.clear();
     RestartPlayers(false, inputs, true);
     mComputer.StartAIForRound(true);
-    if (!gMenu.keepMusic) {
+    if (!mFightEndMenus.quickRestart.keepMusic) {
         SoundEffect::StopMusic();
     }
     SetSceneState(SCENE_FIGHT, false);
@@ -406,7 +391,7 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
 }
 
 bool Scene::EndOfFightRematch() const {
-    return gRematch;
+    return mFightEndMenus.rematch;
 }
 
 int Scene::OnlinePlayerNumber() const {
@@ -420,8 +405,8 @@ void Scene::ExchangeChoiceOverPeerLink(int player) {
             ZOutputFunc("HangUp call from: Scene Disconnect 1\n");
             theRCS2.HangUp(false, true);
         }
-        if (gMenu.needSendMessage) {
-            gMenu.needSendMessage = false;
+        if (mFightEndMenus.quickRestart.needSendMessage) {
+            mFightEndMenus.quickRestart.needSendMessage = false;
             const std::string word = NumInLobby() > 0 ? "ToLobby" : "ToMain";
             mUI.SendMsg(MakeUIMessage<UIMSG_REMOTE_CHOICE>(word));
         }
@@ -430,7 +415,8 @@ void Scene::ExchangeChoiceOverPeerLink(int player) {
     const bool randomStage = mWorlds.mRandomWorld;
     if (player == me) {
         RemoteCharSelect2::SyncData mine;
-        mine.eofChoice = static_cast<int8_t>(gMenu.choices.mCursor[static_cast<size_t>(player)]);
+        mine.eofChoice = static_cast<int8_t>(
+            mFightEndMenus.quickRestart.choices.mCursor[static_cast<size_t>(player)]);
         if (me == 0 && randomStage) {
             mine.worldIndex = mWorlds.GetWorldIndex();
         }
@@ -440,8 +426,8 @@ void Scene::ExchangeChoiceOverPeerLink(int player) {
         return;
     }
     if (down) {
-        gMenu.choices.Force(0, EndOfFightChoices::kToMain);
-        gMenu.choices.Force(1, EndOfFightChoices::kToMain);
+        mFightEndMenus.quickRestart.choices.Force(0, EndOfFightChoices::kToMain);
+        mFightEndMenus.quickRestart.choices.Force(1, EndOfFightChoices::kToMain);
         return;
     }
     RemoteCharSelect2::SyncData theirs;
@@ -450,8 +436,9 @@ void Scene::ExchangeChoiceOverPeerLink(int player) {
         mWorlds.SetWorldIndex(std::min(theirs.worldIndex, mWorlds.GetWorldListSize() - 1));
     }
     ZOutputFunc("From Them, we Got %d and stage %d \n", theirs.eofChoice, theirs.worldIndex);
-    if (gMenu.needSendMessage && theirs.eofChoice != EndOfFightChoices::kNone) {
-        gMenu.needSendMessage = false;
+    if (mFightEndMenus.quickRestart.needSendMessage &&
+        theirs.eofChoice != EndOfFightChoices::kNone) {
+        mFightEndMenus.quickRestart.needSendMessage = false;
         const std::string word = EndOfFightChoices::EoFChoiceNumToString(theirs.eofChoice);
         mUI.SendMsg(MakeUIMessage<UIMSG_REMOTE_CHOICE>(word));
         // The menu shows it; the choice itself is taken from the opponent's choice word.
@@ -460,10 +447,10 @@ void Scene::ExchangeChoiceOverPeerLink(int player) {
 }
 
 void Scene::RecordStats() {
-    if (gMenu.statsRecorded) {
+    if (mFightEndMenus.quickRestart.statsRecorded) {
         return;
     }
-    gMenu.statsRecorded = true;
+    mFightEndMenus.quickRestart.statsRecorded = true;
     LobbyMatchStats::Match match;
     match.outcome = mFight.mRoundResult;
     match.playerNumber = OnlinePlayerNumber();
@@ -477,8 +464,9 @@ void Scene::RecordStats() {
 
 void Scene::QuickRestart_Render() {
     Fight_Render();
-    if (gMenu.settled && gMenu.fade > 0.0f) {
-        DebugDraw::DrawScreenFade(gMenu.fade + kFadeStep, Color32BGRA(0, 0, 0, 255), 1);
+    if (mFightEndMenus.quickRestart.settled && mFightEndMenus.quickRestart.fade > 0.0f) {
+        DebugDraw::DrawScreenFade(mFightEndMenus.quickRestart.fade + kFadeStep,
+                                  Color32BGRA(0, 0, 0, 255), 1);
     }
     DebugDraw::UpdateRenderables(mCameras[0].get());
 }

@@ -10,6 +10,8 @@
 #include "include_Z/Modes/AchieveTrophyManager.h"
 #include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Scene/Scene.h"
+#include "platform/ISteamFriends.h"
+#include "platform/PlatformOverlay.h"
 #include "platform/steam_api.h"
 #include "system/DJB2Hash.h"
 #include "system/GameOptionTargets.h"
@@ -18,35 +20,10 @@
 #include "system/Network/LobbyMessages.h"
 #include "system/Network/NetworkLobbyServices.h"
 #include "system/SaveData.h"
+#include "system/ShellSceneHooks.h"
 #include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
-
-// The manager's copies of the scene's state and fight-type numbers.
-static_assert(UISceneQueries::SCENE_SPLASH == Scene::SCENE_SPLASH);
-static_assert(UISceneQueries::SCENE_MAIN_MENU == Scene::SCENE_MAIN_MENU);
-static_assert(UISceneQueries::SCENE_CHAR_SELECT == Scene::SCENE_CHAR_SELECT);
-static_assert(UISceneQueries::SCENE_TRAINING_MODE == Scene::SCENE_TRAINING_MODE);
-static_assert(UISceneQueries::FIGHT_TYPE_TRIALS == Scene::FIGHT_TYPE_TRIALS);
-static_assert(UISceneQueries::SCENE_LOADING_FIGHT == Scene::SCENE_LOADING_FIGHT);
-static_assert(UISceneQueries::SCENE_FIGHT == Scene::SCENE_FIGHT);
-static_assert(UISceneQueries::SCENE_BETWEEN_ROUNDS == Scene::SCENE_BETWEEN_ROUNDS);
-static_assert(UISceneQueries::SCENE_QUICK_RESTART == Scene::SCENE_QUICK_RESTART);
-static_assert(UISceneQueries::SCENE_LOADING_REPLAY == Scene::SCENE_LOADING_REPLAY);
-static_assert(UISceneQueries::SCENE_CHECKING_ONLINE == Scene::SCENE_CHECKING_ONLINE);
-static_assert(UISceneQueries::SCENE_STORY_MODE == Scene::SCENE_STORY_MODE);
-static_assert(UISceneQueries::SCENE_STORY_FIGHT_END == Scene::SCENE_STORY_FIGHT_END);
-static_assert(UISceneQueries::SCENE_GENERIC_WHERE_TO == Scene::SCENE_GENERIC_WHERE_TO);
-static_assert(UISceneQueries::SCENE_ARCADE_FIGHT_END == Scene::SCENE_ARCADE_FIGHT_END);
-static_assert(UISceneQueries::SCENE_TRAINING_FIGHT_END == Scene::SCENE_TRAINING_FIGHT_END);
-static_assert(UISceneQueries::SCENE_ONLINE_FIGHT_END == Scene::SCENE_ONLINE_FIGHT_END);
-static_assert(UISceneQueries::SCENE_EXIT_TO_MM == Scene::SCENE_EXIT_TO_MM);
-static_assert(UISceneQueries::FIGHT_TYPE_LOCAL_VERSUS == Scene::FIGHT_TYPE_LOCAL_VERSUS);
-static_assert(UISceneQueries::FIGHT_TYPE_ONLINE == Scene::FIGHT_TYPE_ONLINE);
-static_assert(UISceneQueries::FIGHT_TYPE_STORY == Scene::FIGHT_TYPE_STORY);
-static_assert(UISceneQueries::FIGHT_TYPE_ARCADE == Scene::FIGHT_TYPE_ARCADE);
-static_assert(UISceneQueries::FIGHT_TYPE_SCOREBOARD == Scene::FIGHT_TYPE_SCOREBOARD);
-static_assert(UISceneQueries::FIGHT_TYPE_NONE == Scene::FIGHT_TYPE_NONE);
 
 int SceneUIQueries::SceneState() const {
     return mScene->mSceneState;
@@ -127,6 +104,11 @@ bool SceneUIQueries::TournamentMode() const {
 
 bool SceneUIQueries::LocalIsPlayer2() const {
     return mScene->mNetworkManager.mConnection.iAmPlayer2;
+}
+
+bool SceneUIQueries::BackKeyPressed() const {
+    constexpr int kEscapeKey = 27;
+    return ShellSceneHooks::Get().KeyWentDown(kEscapeKey);
 }
 
 void SceneUIQueries::FillComputerTeam() {
@@ -446,6 +428,40 @@ bool SceneUIQueries::TakeLastChallengeResult(int* index, int* result) {
 
 void SceneUIQueries::UnlockAchievement(int id) {
     AchieveTrophyManager::UnlockTrophy(id);
+}
+
+bool SceneUIQueries::BeginExtraStory(const std::string& character, int timeline) {
+    const std::shared_ptr<StoryModeHelper> helper = StoryHelper();
+    helper->LoadExtras();
+    helper->CheckAllNodesForUnlock();
+    const auto found = helper->GetTimelines().find(character);
+    if (found == helper->GetTimelines().end() || found->second.nodes.count(timeline) == 0) {
+        ZOutputFunc("BeginExtraStory: the extras have no node %s %d\n", character.c_str(),
+                    timeline);
+        return false;
+    }
+    mScene->SetStoryModeNextCharacter(character);
+    mScene->SetStoryModeNextCharacterTimeline(timeline);
+    helper->SetCurrentNode(mScene->GetStoryModeNextCharacter(),
+                           mScene->GetStoryModeNextCharacterTimeline());
+    return true;
+}
+
+const PlatformOverlayPage* SceneUIQueries::PlatformOverlayShown() const {
+    return PlatformOverlay::IsOpen() ? &PlatformOverlay::Page() : nullptr;
+}
+
+void SceneUIQueries::ClosePlatformOverlay() {
+    PlatformOverlay::Close();
+}
+
+bool SceneUIQueries::OpenAchievementsOverlay() {
+    ISteamFriends* friends = SteamFriends();
+    if (friends == nullptr) {
+        return false;
+    }
+    friends->ActivateGameOverlay("Achievements");
+    return PlatformOverlay::IsOpen();
 }
 
 void SceneUIQueries::BeginPracticeTraining() {

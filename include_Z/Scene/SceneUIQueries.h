@@ -37,6 +37,7 @@ public:
     bool TournamentMode() const override;
     bool IsReplayPlayback() const override;
     bool LocalIsPlayer2() const override;
+    bool BackKeyPressed() const override;
     void FillComputerTeam() override;
     bool KeepRunTeam() override;
     void StartSurvival() override;
@@ -73,6 +74,10 @@ public:
     NetworkManager* OnlineManager() override;
     bool TakeLastChallengeResult(int* index, int* result) override;
     void UnlockAchievement(int id) override;
+    bool BeginExtraStory(const std::string& character, int timeline) override;
+    const PlatformOverlayPage* PlatformOverlayShown() const override;
+    void ClosePlatformOverlay() override;
+    bool OpenAchievementsOverlay() override;
     OnlineScreenPorts& OnlineScreens() override { return mOnlineScreens; }
     LobbyBrowserServices& LobbyBrowser() override { return mLobbyBrowser; }
     void BeginPracticeTraining() override;

@@ -11,6 +11,7 @@
 #include "morvane/input_file.h"
 #include "morvane/sfx/sound.h"
 #include "morvane/sfx/wave.h"
+#include "platformd/log/RefusalLog.h"
 #include "system/ChunkReader.h"
 #include "system/ShellDataHooks.h"
 #include "system/ShellSoundHooks.h"
@@ -22,7 +23,7 @@ bool OneSound::ReadFromFile(ChunkReader& reader) {
     uint32_t sizes[3] = {};
     if (reader.Read(sizes, sizeof(sizes)) != sizeof(sizes) || sizes[0] == 0 ||
         sizes[0] > kMaxWaveBytes) {
-        ZOutputFunc("OneSound::ReadFromFile: bad WAV size %u\n", sizes[0]);
+        theRefusalLog.Note("a sound of a bad WAV size", "%u bytes", sizes[0]);
         return false;
     }
     // Read in pieces so that a false size cannot reserve more than the file holds.

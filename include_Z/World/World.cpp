@@ -13,6 +13,7 @@
 #include "morvane/binary_reader.h"
 #include "morvane/exception.h"
 #include "morvane/input_file.h"
+#include "platformd/log/RefusalLog.h"
 #include "qz/renderer.h"
 #include "render/Camera.h"
 #include "render/RenderGroup.h"
@@ -331,8 +332,8 @@ void World::CreateBackground(const std::string& name, const ReadState& state) {
                                  static_cast<float>(mBottom), mTilt.angle, mTilt.start, mTilt.full);
     } catch (const mv::x_exception& failure) {
         // Damaged stage art leaves the fight on a bare stage rather than ending the game.
-        gLogManager.Log("World::CreateBackground: the 3D background in %s is damaged: %s\n",
-                        folder.c_str(), boost::diagnostic_information(failure).c_str());
+        theRefusalLog.Note("a damaged 3D stage background", "%s: %s", folder.c_str(),
+                           boost::diagnostic_information(failure).c_str());
         mBackground.reset();
     }
 }

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/impl/P2PSocketTable.h"
+#include "platformd/log/RefusalLog.h"
 
 namespace {
 
@@ -89,21 +90,26 @@ void P2PNode::TakeIn(const uint8_t* data, int length, const WireAddress& source)
             break;
         case P2PFrame::Refusal::TooShort:
             ++mCounters.dropped_short;
+            theRefusalLog.Note("a peer datagram shorter than its header", "%d bytes", length);
             return;
         case P2PFrame::Refusal::TooLong:
             ++mCounters.dropped_long;
+            theRefusalLog.Note("a peer datagram longer than a frame may be", "%d bytes", length);
             return;
         default:
             ++mCounters.dropped_malformed;
+            theRefusalLog.Note("a malformed peer datagram", "%d bytes", length);
             return;
     }
     const auto user = mUserAt.find(source);
     if (user == mUserAt.end()) {
         ++mCounters.dropped_unknown_address;
+        theRefusalLog.Note("a peer datagram from an address no lobby member has");
         return;
     }
     if (user->second != frame.sender) {
         ++mCounters.dropped_wrong_sender;
+        theRefusalLog.Note("a peer datagram naming another sender than the member at its address");
         return;
     }
     Peer& peer = mPeers[frame.sender];

@@ -150,6 +150,10 @@ std::pair<std::unique_ptr<PlatformInterface>, void*> MakeFriends(PlatformRuntime
                        : static_cast<ServiceMatchmaking*>(matchmaking)->MemberName(user);
         },
         [runtime](const std::string& text) { runtime->Warn(text.c_str()); });
+    object->SetStatsSource([runtime]() {
+        return static_cast<ISteamUserStats*>(
+            runtime->FindInterface(STEAMUSERSTATS_INTERFACE_VERSION));
+    });
     void* exposed = static_cast<ISteamFriends*>(object.get());
     return {std::move(object), exposed};
 }

@@ -3,18 +3,22 @@
 // names and avatars as the service reports them (asked once, kept for the run), and "played with"
 // records. A finished avatar goes into the image store, where SteamUtils reads it. Web pages and
 // the store open in the desktop's browser (UrlOpener); the overlay's own pages (achievements,
-// profiles, invites) are not drawn on this platform, and their calls say so in the log. Internal to
-// the platform library; main thread only.
+// a profile, the invite list of the players met) open in the in-game overlay (PlatformOverlay),
+// or its note that the service cannot be reached. Internal to the platform library; main thread
+// only.
 
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/ISteamFriends.h"
 #include "platform/impl/PlatformInterface.h"
 
+class ISteamUserStats;
 class ImageStore;
 class ServiceClient;
+struct PlatformOverlayPage;
 
 class ServiceFriends final : public ISteamFriends, public PlatformInterface {
 public:
@@ -23,6 +27,13 @@ public:
     ServiceFriends(ServiceClient* client, ImageStore* images,
                    std::function<std::string(uint64)> memberName,
                    std::function<void(const std::string&)> log);
+    // Closes an overlay page this interface opened (its page reads this object).
+    ~ServiceFriends() override;
+    ServiceFriends(const ServiceFriends&) = delete;
+    ServiceFriends& operator=(const ServiceFriends&) = delete;
+
+    // Where the achievements page reads the user's achievements and progress (null: none).
+    void SetStatsSource(std::function<ISteamUserStats*()> stats);
 
     const char* GetPersonaName() override;
     EPersonaState GetPersonaState() override;
@@ -54,10 +65,17 @@ private:
     bool AskAvatar(uint64 user, Person* person);
     // Reports a persona change once nothing asked for `user` is still on its way.
     void Settle(uint64 user);
+    // Shows `page`, or the note that the service cannot be reached when it is not connected.
+    void OpenOverlay(PlatformOverlayPage page, std::function<void(PlatformOverlayPage*)> refresh);
+    void FillAchievements(PlatformOverlayPage* page);
 
     ServiceClient* mClient;
     ImageStore* mImages;
     std::function<std::string(uint64)> mMemberName;
     std::function<void(const std::string&)> mLog;
     std::map<uint64, Person> mPeople;
+    std::function<ISteamUserStats*()> mStats;
+    // The players this user played with, in the order first met (the invite list).
+    std::vector<uint64> mMet;
+    bool mOverlayOpened = false;
 };

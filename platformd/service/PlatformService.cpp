@@ -14,10 +14,10 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include "platformd/log/RefusalLog.h"
 #include "platformd/service/HttpSession.h"
 #include "platformd/service/LobbyRegistry.h"
 #include "platformd/service/RateLimiter.h"
-#include "platformd/service/RefusalLog.h"
 #include "platformd/service/SecretHash.h"
 #include "platformd/service/ServiceSession.h"
 #include "platformd/service/SignInGate.h"
@@ -464,6 +464,17 @@ private:
         return Dispatch(session, header, &reader) ? Next::kContinue : Next::kClose;
     }
 
+    // Logs a lobby request the registry turned down (once per cause): what it was and why.
+    void NoteRefused(int32_t result, const char* what) {
+        const char* why = result == msg::kAccessDenied    ? "not allowed to this user"
+                          : result == msg::kInvalidParam  ? "malformed or past a size limit"
+                          : result == msg::kLimitExceeded ? "past a limit"
+                                                          : nullptr;
+        if (why != nullptr) {
+            mRefusals.Note(std::string(what) + " (" + why + ")");
+        }
+    }
+
     // Answers a sign-in the service refused before asking the store; the client may try again.
     Next RefuseHello(ServiceSession* session, uint32_t request, uint64_t user, int32_t result,
                      const char* cause) {
@@ -483,7 +494,8 @@ private:
         }
         if (hello.protocol != msg::kProtocol || !IsUserId(hello.user) || hello.secret.size() < 16 ||
             hello.secret.size() > 256) {
-            return RefuseHello(session, request, hello.user, msg::kInvalidParam, nullptr);
+            return RefuseHello(session, request, hello.user, msg::kInvalidParam,
+                               "a sign-in of another protocol, or with a malformed id or secret");
         }
         const std::string address = session->Address().to_string();
         const int64_t nowMs = mOptions.clockMs();
@@ -520,6 +532,7 @@ private:
                 if (outcome == Outcome::kUnavailable) {
                     mRefusals.Note("a sign-in while the database cannot be reached");
                 } else if (result == msg::kOk && *bind == Storage::Bind::kRefused) {
+                    mRefusals.Note("a sign-in with another secret than its user id's");
                     result = msg::kBadSecret;
                 } else if (result == msg::kOk && *bind == Storage::Bind::kNewRefused) {
                     mRefusals.Note("new user ids past the rate for an address");
@@ -621,6 +634,7 @@ private:
                 const int32_t result =
                     lobbyData ? mLobbies.SetData(set.lobby, user, set.key, set.value)
                               : mLobbies.SetMemberData(set.lobby, user, set.key, set.value);
+                NoteRefused(result, lobbyData ? "lobby data" : "member data");
                 Reply(session, request, result);
                 if (result == msg::kOk) {
                     Notify(set.lobby, lobbyData ? msg::kNoticeData : msg::kNoticeMemberData,
@@ -643,6 +657,7 @@ private:
                 } else {
                     result = mLobbies.SetJoinable(set.lobby, user, set.value != 0);
                 }
+                NoteRefused(result, "a lobby setting");
                 Reply(session, request, result);
                 if (result == msg::kOk) {
                     Notify(set.lobby, msg::kNoticeData, set.lobby, user, 0);
@@ -656,10 +671,12 @@ private:
                 }
                 uint32_t index = 0;
                 if (chat.bytes.empty() || chat.bytes.size() > mOptions.limits.maxChatBytes) {
+                    NoteRefused(msg::kInvalidParam, "a chat message");
                     Reply(session, request, msg::kInvalidParam);
                     return true;
                 }
                 if (!mLobbies.NextChat(chat.lobby, user, &index)) {
+                    NoteRefused(msg::kAccessDenied, "a chat message");
                     Reply(session, request, msg::kAccessDenied);
                     return true;
                 }
@@ -682,6 +699,7 @@ private:
                 const int32_t result = IsUserId(invite.user)
                                            ? mLobbies.Invite(invite.lobby, user, invite.user)
                                            : msg::kInvalidParam;
+                NoteRefused(result, "an invite");
                 Reply(session, request, result);
                 if (result == msg::kOk) {
                     if (ServiceSession* to = SessionOf(invite.user)) {
@@ -721,7 +739,7 @@ private:
     asio::steady_timer mPruneTimer;
     WebRoutes mWeb;
     SignInGate mGate;
-    RefusalLog mRefusals;
+    RefusalLog mRefusals{"platformd: "};
     StoreRequests mStoreRequests;
     std::map<asio::ip::address, size_t> mPerAddress;
     size_t mMostConnections = 0;

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "platformd/log/RefusalLog.h"
 #include "platformd/service/AvatarMaker.h"
-#include "platformd/service/RefusalLog.h"
 #include "platformd/service/ServiceLimits.h"
 #include "platformd/service/ServiceSession.h"
 #include "platformd/service/Storage.h"

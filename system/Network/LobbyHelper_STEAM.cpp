@@ -4,6 +4,7 @@
 
 #include "platform/PlatformNetwork.h"
 #include "platform/steam_api.h"
+#include "platformd/log/RefusalLog.h"
 #include "system/BuildStrings.h"
 #include "system/LogManager.h"
 #include "system/Network/LobbyHelperHooks.h"
@@ -110,9 +111,8 @@ void LobbyHelper_STEAM::SetMatchmakingMode(MatchmakingMode mode) {
     }
 }
 
-void LobbyHelper_STEAM::LogDropped(const char* what, const char* why) {
-    gLogManager.Log("LobbyHelper: dropped %s: %s", what, why);
-    ZOutputFunc("LobbyHelper: dropped %s: %s\n", what, why);
+void LobbyHelper_STEAM::LogDropped(const char* what, const char* why, const std::string& detail) {
+    theRefusalLog.Note(std::string("lobby: ") + what + " (" + why + ")", "%s", detail.c_str());
 }
 
 CSteamID LobbyHelper_STEAM::SelfId() const {

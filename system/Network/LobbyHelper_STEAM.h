@@ -203,8 +203,9 @@ protected:
     // A host message passes only when its sender owns the lobby (logged otherwise).
     bool IsFromHost(const LobbyChatMessage_STEAM& message, const char* what) const;
     void RestartAvatarTimer();
-    // Drops a message that failed its checks, naming why.
-    static void LogDropped(const char* what, const char* why);
+    // Drops a message that failed its checks: a refusal whose cause is `what` and `why`; `detail`
+    // (the text refused, say) is written with the first of that cause.
+    static void LogDropped(const char* what, const char* why, const std::string& detail = "");
     // The spectate target was just named: a table it sent before (held on arrival) is taken as
     // if it came now; a table held from anybody else is forgotten.
     void TakeEarlyCharSelectInfo();

@@ -59,7 +59,7 @@ LobbyInfo& LobbyHelper_STEAM::AccessLobbyInfo() {
         if (ParseDecimal(text, LOBBY_TYPE_ANY, LOBBY_TYPE_TRAINING, &type)) {
             SetLobbyType(static_cast<LobbyType>(type));
         } else {
-            LogDropped("lobby type", text.c_str());
+            LogDropped("lobby type", "not a known type", text);
         }
     }
     return mLobbyInfo;
@@ -74,7 +74,7 @@ int LobbyHelper_STEAM::GetRankedSeed() {
     }
     long long seed = 0;
     if (!ParseDecimal(text, INT32_MIN, INT32_MAX, &seed)) {
-        LogDropped("lobby seed", text.c_str());
+        LogDropped("lobby seed", "not a number", text);
         return kDefaultSeed;
     }
     return static_cast<int>(seed);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platformd/log/RefusalLog.h"
 #include "system/Network/LobbyHelper.h"
 #include "system/Network/LobbyHelper_STEAM.h"
 #include "system/Network/LobbyInfo.h"
@@ -134,8 +135,8 @@ bool LobbyRoom::UpdateLobbyPlayers() {
                 return false;
             }
             if (protocol != GetMatchmakerProtocolName()) {
-                ZOutputFunc("LobbyRoom: lobby protocol \"%s\" is not this build's\n",
-                            protocol.c_str());
+                theRefusalLog.Note("a lobby of another build's protocol", "\"%s\"",
+                                   protocol.c_str());
                 mView->SendMsgToMainMenu(29, 3);
                 mJoinFailed = true;
                 BeginExit(false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 
+#include "platformd/log/RefusalLog.h"
 #include "system/Network/LobbyChatMessage.h"
 #include "system/Network/LobbyHelper.h"
 #include "system/Network/LobbyInfo.h"
@@ -73,7 +74,7 @@ void LobbyRoom::HandleMessage(const LobbyChatMessage& message, bool* stop) {
     const uint8_t* data = message.GetMessage(length);
     uint32_t type = 0;
     if (length < 0 || !LobbyMessageBase::ReadType(data, static_cast<size_t>(length), &type)) {
-        ZOutputFunc("LobbyRoom: dropped a lobby message shorter than its type\n");
+        theRefusalLog.Note("lobby room: a message shorter than its type", "%d bytes", length);
         return;
     }
     const size_t size = static_cast<size_t>(length);
@@ -83,8 +84,8 @@ void LobbyRoom::HandleMessage(const LobbyChatMessage& message, bool* stop) {
     const bool fromHost = helper->IsHostOfLobby(message.GetSender());
     if ((LobbyScreenMessages::IsHostOnly(type) || type == LobbyMessages::kSpectateInfo) &&
         !fromHost) {
-        ZOutputFunc("LobbyRoom: dropped \"%s\": its sender does not host the lobby\n",
-                    name.c_str());
+        theRefusalLog.Note("lobby room: a host's message from a member who does not host", "\"%s\"",
+                           name.c_str());
         return;
     }
 
@@ -97,7 +98,7 @@ void LobbyRoom::HandleMessage(const LobbyChatMessage& message, bool* stop) {
     } else if (type == LobbyScreenMessages::kCountdownLength) {
         CountdownLength_STEAM countdown;
         if (!CountdownLength_STEAM::Decode(data, size, &countdown)) {
-            ZOutputFunc("LobbyRoom: dropped a malformed \"CNTD\"\n");
+            theRefusalLog.Note("lobby room: a malformed \"CNTD\"", "%d bytes", length);
         } else if (!SelfMetaIs("Counting", "true")) {
             mCountdown.StartWithLength(countdown.seconds, mServices->ClockSeconds());
             mView->Play("Timer_Shine_On");
@@ -105,7 +106,7 @@ void LobbyRoom::HandleMessage(const LobbyChatMessage& message, bool* stop) {
     } else if (type == LobbyScreenMessages::kQuarterSync) {
         QuarterSync_STEAM sync;
         if (!QuarterSync_STEAM::Decode(data, size, &sync)) {
-            ZOutputFunc("LobbyRoom: dropped a malformed \"QOTH\"\n");
+            theRefusalLog.Note("lobby room: a malformed \"QOTH\"", "%d bytes", length);
         } else if (sync.addressee == mServices->SelfPlatformId()) {
             TakeQuarterSync(sync);
         }
@@ -113,14 +114,15 @@ void LobbyRoom::HandleMessage(const LobbyChatMessage& message, bool* stop) {
         SpectateInfo_STEAM watch;
         if (!SpectateInfo_STEAM::Decode(data, size, &watch) ||
             watch.spectator != mServices->SelfPlatformId()) {
-            ZOutputFunc("LobbyRoom: dropped a \"SPEC\" that does not name this player\n");
+            theRefusalLog.Note("lobby room: a \"SPEC\" that does not name this player");
         } else {
             ZOutputFunc("Showing Spectate warning.\n");
             mSpectateLaunch = true;
             mView->ShowSpecConfirm();
         }
     } else if (!LobbyScreenMessages::DecodeTypeOnly(data, size, &plain)) {
-        ZOutputFunc("LobbyRoom: dropped \"%s\" (%d bytes)\n", name.c_str(), length);
+        theRefusalLog.Note("lobby room: a message of an unknown type or length",
+                           "\"%s\" (%d bytes)", name.c_str(), length);
     } else if (plain == LobbyScreenMessages::kStartMatch) {
         ZOutputFunc("*** GOT STRT MSG\n");
         if (mLobby.selfIndex < 0) {

@@ -145,8 +145,6 @@ public:
     bool GetSpectatorTargetConnectionInformation(char* idText, int* localPort, int* remotePort,
                                                  int* seed);
     int GetRankedTier() const { return -1; }
-    void StartVoiceChat() {}
-    void EndVoiceChat() {}
 
     // Lobby membership.
     bool IsPlayerInLobby(uint64_t user, uint64_t lobby) const;

@@ -128,6 +128,9 @@ public:
     bool SubmitRankedTrueSkill(int result);
     void DoEoFAcceptedInvite(bool ranked);
     void DoEoFDisconnected(bool ranked);
+    // Both: the HUD's online-end title `title`; a ranked match then posts `result` and waits in
+    // `postTask`, an unranked one ends its task.
+    void EndOnlineFight(bool ranked, const char* title, int result, Task postTask);
     void DoEoFUnranked();
     bool WaitingForScorePost() const;
     bool JoinRoom(int index, bool ranked);
@@ -196,8 +199,6 @@ public:
                                                   int& remotePort, int& seed);
     void GetSpectatorTargetConnectionInformation(char* address, int& localPort, int& remotePort,
                                                  int& seed);
-    void StartVoiceChat() {}
-    void EndVoiceChat() {}
     // The recommended rollback input delay for a ping, as the ping dialog shows it.
     static const char* DelayRecommendedForPing(unsigned pingMs);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/SteamTypes.h"
+#include "platformd/log/RefusalLog.h"
 #include "system/GameOptions.h"
 #include "system/LineByLineReader.h"
 #include "system/LogManager.h"
@@ -250,15 +251,18 @@ void NetworkManager::ParseOnlineSettingsFile() {
         }
     }
     if (mConnection.peer.localPort == -1) {
-        ZOutputFunc("Bad value given for MyPort!\n");
+        theRefusalLog.Note("a bad value in the online settings file", "%s: no MyPort",
+                           kSettingsFile);
         mConnection.peer.localPort = kDefaultPort;
     }
     if (mConnection.peer.remotePort == -1) {
-        ZOutputFunc("Bad value given for TheirPort!\n");
+        theRefusalLog.Note("a bad value in the online settings file", "%s: no TheirPort",
+                           kSettingsFile);
         mConnection.peer.remotePort = kDefaultPort;
     }
     if (mConnection.seed == -1) {
-        ZOutputFunc("Bad value given for RandSeed!\n");
+        theRefusalLog.Note("a bad value in the online settings file", "%s: no RandSeed",
+                           kSettingsFile);
         mConnection.seed = 0;
     }
     mConnection.known = true;

@@ -252,28 +252,19 @@ bool NetworkManager::SubmitRankedTrueSkill(int result) {
 }
 
 void NetworkManager::DoEoFAcceptedInvite(bool ranked) {
-    NetworkManagerHooks& hooks = Hooks();
-    hooks.SendText("HUD", 5, "onlineend");
-    hooks.SetLabel("HUD", "BigTitleTXT", "LostRanked");
-    if (!ranked) {
-        hooks.SendScoreState(3);
-        SetStatus(STATUS_INITIALIZED);
-        mCurrentTask = TASK_NONE;
-        return;
-    }
-    hooks.SendScoreState(0);
-    if (mCurrentTask == TASK_NONE) {
-        // The player who left loses.
-        const int result = mMatchmakingManager.IsRoomHost() ? 1 : 0;
-        SubmitRankedTrueSkill(result);
-        mCurrentTask = TASK_POST_FIGHT_LEFT_BY_INVITE;
-    }
+    // The player who left loses.
+    EndOnlineFight(ranked, "LostRanked", mMatchmakingManager.IsRoomHost() ? 1 : 0,
+                   TASK_POST_FIGHT_LEFT_BY_INVITE);
 }
 
 void NetworkManager::DoEoFDisconnected(bool ranked) {
+    EndOnlineFight(ranked, "DISCONNECTED_FROM_OPPONENT", -1, TASK_POST_FIGHT_DISCONNECTED);
+}
+
+void NetworkManager::EndOnlineFight(bool ranked, const char* title, int result, Task postTask) {
     NetworkManagerHooks& hooks = Hooks();
     hooks.SendText("HUD", 5, "onlineend");
-    hooks.SetLabel("HUD", "BigTitleTXT", "DISCONNECTED_FROM_OPPONENT");
+    hooks.SetLabel("HUD", "BigTitleTXT", title);
     if (!ranked) {
         hooks.SendScoreState(3);
         SetStatus(STATUS_INITIALIZED);
@@ -282,8 +273,8 @@ void NetworkManager::DoEoFDisconnected(bool ranked) {
     }
     hooks.SendScoreState(0);
     if (mCurrentTask == TASK_NONE) {
-        SubmitRankedTrueSkill(-1);
-        mCurrentTask = TASK_POST_FIGHT_DISCONNECTED;
+        SubmitRankedTrueSkill(result);
+        mCurrentTask = postTask;
     }
 }
 

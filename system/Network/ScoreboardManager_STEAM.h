@@ -73,7 +73,6 @@ public:
     // null). 0 in beta mode without posting.
     int PostScore(unsigned board, int score, const double* mean, const double* deviation);
     int CheckPostScore() const { return 0; }
-    void ClearPostScoreCheck() {}
     int GetNumEntries() const { return mNumEntries; }
     // The public form of one find step.
     void FindLeaderboards() { FindNextBoard(); }

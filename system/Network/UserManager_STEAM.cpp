@@ -4,6 +4,7 @@
 
 #include "platform/PlatformNetwork.h"
 #include "platform/steam_api.h"
+#include "platformd/log/RefusalLog.h"
 #include "system/Network/PingClock.h"
 #include "system/Network/PingService.h"
 #include "system/Network/UserManagerOwner.h"
@@ -140,8 +141,7 @@ void UserManager_STEAM::ReceiveNetworkData() {
                                   PingHelper_STEAM::PING_NETWORK_CHANNEL)) {
             PingPacket packet;
             if (!PingPacket::Decode(buffer, size, &packet)) {
-                ZOutputFunc("UserManager_STEAM: dropped a %u-byte packet on the ping channel\n",
-                            size);
+                theRefusalLog.Note("a malformed packet on the ping channel", "%u bytes", size);
                 continue;
             }
             // A peer whose ping service is known is pinged on its socket from now on. Its

@@ -1,7 +1,7 @@
 // Other users' names and avatars through the game's client against a real service: asked once,
 // reported by a persona change, the avatar readable through the utilities interface as the
-// service's generated 64x64 picture; the overlay's invite dialog opens nothing and says so; web
-// pages and the store go to the desktop's browser (a test double of it).
+// service's generated 64x64 picture; web pages and the store go to the desktop's browser (a test
+// double of it). The overlay's own pages are PlatformOverlayTest's.
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ TEST_F(ServiceFriendsTest, AnAvatarAskedDirectlyIsLoadingUntilItsLoadedCallback)
     EXPECT_EQ(bob.friends.GetMediumFriendAvatar(aliceId), loaded.m_iImage);
 }
 
-TEST_F(ServiceFriendsTest, LobbyMembersAreNamedWithoutAskingAndTheOverlayOnlyLogs) {
+TEST_F(ServiceFriendsTest, LobbyMembersAreNamedWithoutAsking) {
     TestClient alice(mService.Address(), 1, "Alice");
     TestClient bob(mService.Address(), 2, "Bob");
     const SteamAPICall_t created = alice.matchmaking.CreateLobby(k_ELobbyTypePublic, 4);
@@ -92,10 +92,6 @@ TEST_F(ServiceFriendsTest, LobbyMembersAreNamedWithoutAskingAndTheOverlayOnlyLog
         {&alice, &bob}, [&] { return !bob.sink.All<LobbyEnter_t>(joined).empty(); }));
     EXPECT_STREQ(bob.friends.GetFriendPersonaName(CSteamID(alice.Id())), "Alice");
     EXPECT_TRUE(bob.sink.All<PersonaStateChange_t>().empty());
-
-    bob.friends.ActivateGameOverlayInviteDialog(CSteamID(lobby));
-    ASSERT_EQ(bob.log.size(), 1u);
-    EXPECT_NE(bob.log[0].find("no overlay"), std::string::npos);
 }
 
 // Web pages and the store reach the desktop's browser; only http and https addresses do, as one

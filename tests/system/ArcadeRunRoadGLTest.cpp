@@ -27,6 +27,7 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/OwnSaves.h"
+#include "tests/system/RoadGame.h"
 #include "ui/views/CharSelectStates.h"
 
 namespace {
@@ -184,14 +185,10 @@ std::string Progress() {
 }  // namespace
 
 TEST(ArcadeRunRoadGL, ThreeFightsWithARestartGoOnWhereTheRunStopped) {
-    TempDir user;
-    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
-    OwnSaves saves(user.path());
-    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
-    FakeFrameClock clock;
+    RoadGame game;
     {
-        ASSERT_TRUE(GameState::Init(""));
-        ArcadeRoad a(&clock);
+        ASSERT_TRUE(game.Start());
+        ArcadeRoad a(game.Clock());
         ASSERT_NO_FATAL_FAILURE(a.ToArcadeSelect());
         ASSERT_NO_FATAL_FAILURE(a.PickBrascaAndFight());
         EXPECT_EQ(a.Opponent(), "Lioth");
@@ -233,12 +230,12 @@ TEST(ArcadeRunRoadGL, ThreeFightsWithARestartGoOnWhereTheRunStopped) {
             }
         }
         GameState::ShutdownRequest = false;
-        GameState::DeInit();
+        game.Stop();
     }
 
     // A new start: the run's third fight, then its end.
-    ASSERT_TRUE(GameState::Init(""));
-    ArcadeRoad a(&clock);
+    ASSERT_TRUE(game.Start());
+    ArcadeRoad a(game.Clock());
     EXPECT_EQ(Progress(), "1 2");
     ASSERT_NO_FATAL_FAILURE(a.ToArcadeSelect());
     ASSERT_NO_FATAL_FAILURE(a.PickBrascaAndFight());
@@ -250,20 +247,16 @@ TEST(ArcadeRunRoadGL, ThreeFightsWithARestartGoOnWhereTheRunStopped) {
     EXPECT_TRUE(a.road.FramesUntilOnStack("Credits", 400))
         << a.road.Stack() << " state " << a.scene->mSceneState;
     GameState::ShutdownRequest = false;
-    GameState::DeInit();
+    game.Stop();
 }
 
 // A team of two through a whole run: every fight is fought by the team picked, against the
 // computer the run's node names; the second fight ends on time, which the team wins on life, and
 // the run goes straight on to its next fight without another pick.
 TEST(ArcadeRunRoadGL, EveryFightOfTheRunIsFoughtByTheTeamPicked) {
-    TempDir user;
-    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
-    OwnSaves saves(user.path());
-    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
-    FakeFrameClock clock;
-    ASSERT_TRUE(GameState::Init(""));
-    ArcadeRoad a(&clock);
+    RoadGame game;
+    ASSERT_TRUE(game.Start());
+    ArcadeRoad a(game.Clock());
     ASSERT_NO_FATAL_FAILURE(a.ToArcadeSelect());
     const std::vector<std::string> team = a.PickTeamOfTwoAndFight();
     ASSERT_FALSE(::testing::Test::HasFailure());
@@ -298,5 +291,5 @@ TEST(ArcadeRunRoadGL, EveryFightOfTheRunIsFoughtByTheTeamPicked) {
     EXPECT_TRUE(a.road.FramesUntilOnStack("Credits", 400))
         << a.road.Stack() << " state " << a.scene->mSceneState;
     GameState::ShutdownRequest = false;
-    GameState::DeInit();
+    game.Stop();
 }

@@ -19,6 +19,7 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/OwnSaves.h"
+#include "tests/system/RoadGame.h"
 #include "ui/views/AttractShow.h"
 
 namespace {
@@ -39,13 +40,9 @@ uint64_t Fingerprint(const CapturedPixels& frame) {
 }  // namespace
 
 TEST(AttractRoadGL, LeftAloneTheShowPlaysOnAndTheTitleComesBack) {
-    TempDir user;
-    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
-    OwnSaves saves(user.path());
-    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
-    FakeFrameClock clock;
-    ASSERT_TRUE(GameState::Init(""));
-    GameRoad road(&clock);
+    RoadGame game;
+    ASSERT_TRUE(game.Start());
+    GameRoad road(game.Clock());
 
     std::set<std::string> shotsSeen;
     bool titleAfterShots = false;
@@ -80,5 +77,5 @@ TEST(AttractRoadGL, LeftAloneTheShowPlaysOnAndTheTitleComesBack) {
     // A title waiting for a press may hold its picture a moment, never for long.
     EXPECT_LE(longestStillSeconds, 3) << road.Stack();
     EXPECT_FALSE(GameState::ShutdownRequest);
-    GameState::DeInit();
+    game.Stop();
 }

@@ -27,6 +27,7 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/OwnSaves.h"
+#include "tests/system/RoadGame.h"
 #include "ui/views/MainMenuCarousel.h"
 #include "ui/views/MainMenuSubscreen.h"
 #include "ui/views/UIMainMenuHandler.h"
@@ -52,15 +53,11 @@ bool Down(const ZInput& in, int button) {
 }
 
 TEST(ButtonConfigRoadGL, ConfiguredKeysReachTheFightTheSaveAndARestartedGame) {
-    TempDir user;
-    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
-    OwnSaves saves(user.path());
-    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
-    FakeFrameClock clock;
+    RoadGame game;
     std::string saveDir;
     {
-        ASSERT_TRUE(GameState::Init(""));
-        GameRoad road(&clock, 6);
+        ASSERT_TRUE(game.Start());
+        GameRoad road(game.Clock(), 6);
         Scene* scene = GameState::pScene;
         road.ToMainMenu();
         UIMainMenuHandler* menu = road.Menu();
@@ -163,7 +160,7 @@ TEST(ButtonConfigRoadGL, ConfiguredKeysReachTheFightTheSaveAndARestartedGame) {
         EXPECT_TRUE(Down(macro, ZInput::kFierce));
         EXPECT_TRUE(Down(macro, ZInput::kRH));
         GameState::ShutdownRequest = false;
-        GameState::DeInit();
+        game.Stop();
     }
     {
         // The restarted game reads "buttonsettings.bin" and its title applies it to player 1's
@@ -172,8 +169,8 @@ TEST(ButtonConfigRoadGL, ConfiguredKeysReachTheFightTheSaveAndARestartedGame) {
         Controller::ClearMacro(0, 0);
         Controller::ClearMacroKeyboard(0, 0);
         ASSERT_NE(Controller::GetKeyboardLayout(0)->ButtonFor(Map::LightPunch).code, 'Q');
-        ASSERT_TRUE(GameState::Init(""));
-        GameRoad road(&clock);
+        ASSERT_TRUE(game.Start());
+        GameRoad road(game.Clock());
         ASSERT_TRUE(road.FramesUntil(
             [] { return Text(GameState::pScene->mButtonConfig, "OPT_STR_LPKEY0") == "Q Key"; },
             600))
@@ -185,7 +182,7 @@ TEST(ButtonConfigRoadGL, ConfiguredKeysReachTheFightTheSaveAndARestartedGame) {
         EXPECT_EQ(keys->ButtonFor(Map::Up).code, '1');
         EXPECT_EQ(keys->ButtonFor(Map::Select).code, 'O');
         EXPECT_EQ(Text(GameState::pScene->mButtonConfig, "OPT_STR_MACRO10"), "{hp}{hk}");
-        GameState::DeInit();
+        game.Stop();
     }
 }
 

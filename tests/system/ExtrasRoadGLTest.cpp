@@ -1,13 +1,15 @@
 // The road from the title to the main menu's extras, in the real game on the test's X display
 // with key presses through the input manager: the gallery opens from the extras sub-screen,
 // shows its grid and gives the menu back when left; the credits open from the same sub-screen,
-// roll their first page and give the menu back on the Select key.
+// roll their first page and give the menu back on the Select key. Wispeth's tale, the extras'
+// chapter, runs as a story: its cutscene plays and the main menu comes back when it ends.
 
 #include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/DataSignatures.h"
 #include "system/GameState.h"
@@ -19,6 +21,7 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/OwnSaves.h"
+#include "tests/system/RoadGame.h"
 #include "tests/ui/views/ScreenGLSupport.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
@@ -71,13 +74,9 @@ std::string CarouselText(GameRoad* road, int slot) {
 }
 
 TEST(ExtrasRoadGL, TitleToTheGalleryAndToTheCredits) {
-    TempDir user;
-    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
-    OwnSaves saves(user.path());
-    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
-    FakeFrameClock clock;
-    ASSERT_TRUE(GameState::Init(""));
-    GameRoad road(&clock);
+    RoadGame game;
+    ASSERT_TRUE(game.Start());
+    GameRoad road(game.Clock());
 
     // Start-up credits, attract mode and title, each cut by a press.
     road.Frames(3);
@@ -137,6 +136,70 @@ TEST(ExtrasRoadGL, TitleToTheGalleryAndToTheCredits) {
     EXPECT_EQ(road.Stack().find("Credits"), std::string::npos) << road.Stack();
     ASSERT_NE(road.Menu(), nullptr);
     EXPECT_EQ(GameState::pScene->mSceneState, Scene::SCENE_MAIN_MENU);
+
+    // Its third entry: the contributors, whose pages show their lines too.
+    ToExtras(road, 0);
+    for (int i = 0; i < 4 && road.Menu()->Subscreen().Selected() != nullptr &&
+                    road.Menu()->Subscreen().Selected()->keyword != "ACT_CREDITSCONT";
+         ++i) {
+        road.Press(kDown);
+        road.Frames(20);
+    }
+    ASSERT_NE(road.Menu()->Subscreen().Selected(), nullptr);
+    EXPECT_EQ(road.Menu()->Subscreen().Selected()->keyword, "ACT_CREDITSCONT");
+    road.Press(kReturn);
+    ASSERT_TRUE(road.FramesUntilOnStack("Credits", 10)) << road.Stack();
+    road.Frames(90);
+    const CapturedPixels intro = ReadWindowPixels(0, 0, 1280, 720);
+    WritePng(TestOutputPath("credits-contributors"), intro);
+    EXPECT_GT(Near(intro, 140, 0, 1140, 720, 0xFFFFFFu), 300);
+    // Light kick held runs the scroll on to the page of names and tools.
+    GameState::pInput->OnKeyDown('Z', false);
+    road.Frames(25);
+    GameState::pInput->OnKeyUp('Z', false);
+    road.Frames(90);
+    const CapturedPixels names = ReadWindowPixels(0, 0, 1280, 720);
+    WritePng(TestOutputPath("credits-contributors-tools"), names);
+    EXPECT_GT(Near(names, 140, 0, 1140, 720, 0xFFFFFFu), 300);
+    road.Press(kSelectKey);
+    road.Frames(60);
+    EXPECT_EQ(road.Stack().find("Credits"), std::string::npos) << road.Stack();
+    game.Stop();
+}
+
+TEST(ExtrasRoadGL, WispethsTaleRunsAsAStoryCutsceneAndGivesTheMenuBack) {
+    TempDir user;
+    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
+    OwnSaves saves(user.path());
+    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
+    FakeFrameClock clock;
+    ASSERT_TRUE(GameState::Init(""));
+    GameRoad road(&clock);
+    road.ToMainMenu();
+    ToExtras(road, 3);
+    ASSERT_NE(road.Menu()->Subscreen().Selected(), nullptr);
+    EXPECT_EQ(road.Menu()->Subscreen().Selected()->keyword, "ACT_EXTRAS_WISPETH");
+    road.Press(kReturn);
+    ASSERT_TRUE(road.FramesUntilOnStack("CutsceneGeneral2013", 600)) << road.Stack();
+    Scene* scene = GameState::pScene;
+    EXPECT_EQ(scene->mFightType, Scene::FIGHT_TYPE_STORY);
+    EXPECT_EQ(scene->GetStoryModeNextCharacter(), "Wispeth");
+    EXPECT_EQ(scene->GetStoryModeNextCharacterTimeline(), 1);
+    ASSERT_NE(scene->mStoryRuns.Helper(), nullptr);
+    EXPECT_EQ(scene->mStoryRuns.Helper()->GetCurrentTimeline(), "Wispeth");
+    EXPECT_EQ(scene->mStoryRuns.Helper()->GetCurrentSceneFile(), "story/wispeth_tale.txt");
+    EXPECT_EQ(road.Stack().find("Global Global"), std::string::npos);
+    road.Frames(120);
+    WritePng(TestOutputPath("s2-extras-wispeth"), ReadWindowPixels(0, 0, 1280, 720));
+    // Each press moves the tale on; its end gives the main menu back.
+    for (int i = 0; i < 40 && scene->mSceneState != Scene::SCENE_MAIN_MENU; ++i) {
+        road.Press(kReturn);
+        road.Frames(40);
+    }
+    ASSERT_TRUE(road.FramesUntil(
+        [&] { return scene->mSceneState == Scene::SCENE_MAIN_MENU && road.Menu() != nullptr; },
+        600))
+        << road.Stack() << " state " << scene->mSceneState;
     GameState::DeInit();
 }
 

@@ -19,6 +19,7 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/OwnSaves.h"
+#include "tests/system/RoadGame.h"
 #include "ui/views/MainMenuSubscreen.h"
 #include "ui/views/UIGalleryHandler.h"
 #include "ui/views/UIGalleryPrivate.h"
@@ -32,14 +33,10 @@ constexpr int kEscape = 27;
 constexpr int kLightPunch = 'A';
 
 TEST(GalleryMusicRoadGL, StartOpensTheMusicMenuAndAChosenTrackPlays) {
-    TempDir user;
-    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
-    OwnSaves saves(user.path());
-    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
-    FakeFrameClock clock;
-    ASSERT_TRUE(GameState::Init(""));
+    RoadGame game;
+    ASSERT_TRUE(game.Start());
     {
-        GameRoad road(&clock, 2);
+        GameRoad road(game.Clock(), 2);
         road.ToMainMenu();
         ASSERT_TRUE(road.ToCarouselEntry("ACT_EXTRAS_SUB"));
         road.Press(kReturn);
@@ -80,7 +77,7 @@ TEST(GalleryMusicRoadGL, StartOpensTheMusicMenuAndAChosenTrackPlays) {
         EXPECT_TRUE(road.OnStack("ArtGallery")) << road.Stack();
     }
     GameState::ShutdownRequest = false;
-    GameState::DeInit();
+    game.Stop();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "system/GameStateGGPO.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
 #include "tests/system/SessionInputs.h"
+#include "tests/system/SyncTestSession.h"
 #include "ui/views/UIHudHandler.h"
 #include "ui/views/VantorelleScreens.h"
 
@@ -64,19 +65,7 @@ SyncRun RunUnderSyncTest(HeadlessFight& f, int frames) {
     GameState::pScene = &f.scene;
     ggpo::GGPOHost::SetConsole(&SyncRun::Collect, &run);
 
-    GGPOSessionCallbacks callbacks{};
-    callbacks.start_game = &GameState::gTESTggpoBegin;
-    callbacks.save_state = &GameState::gcreateSaveState;
-    callbacks.load_state = &GameState::gloadSaveState;
-    callbacks.log_state = &GameState::gGGPOLogGameState;
-    callbacks.free_state = &GameState::gfreeSaveStateBuffer;
-    callbacks.advance_frame = &GameState::gTESTggpoAdvance;
-    callbacks.on_event = &GameState::gTESTggpoOnEvent;
-    EXPECT_EQ(ggpo_start_synctest(&GameState::ggpo, &callbacks, "Vantorelle", 2,
-                                  ZInput::kSerializedSize, kRollbackDistance, kRollbackDistance),
-              GGPO_ERRORCODE_SUCCESS);
-    GameState::inputBufSize = ZInput::kSerializedSize;
-    GameState::GGPOState = 5;
+    EXPECT_EQ(StartGlueSyncTest(kRollbackDistance), GGPO_ERRORCODE_SUCCESS);
 
     // The frame loop ends the session once the scene asks it to (the online end of fight does).
     for (int frame = 0;

@@ -22,6 +22,7 @@
 #include "tests/common/AllocationCounter.h"
 #include "tests/common/TempDir.h"
 #include "tests/system/FakeFrameClock.h"
+#include "tests/system/SyncTestSession.h"
 #include "ui/views/RemoteCharSelect2.h"
 #include "ui/views/UIHandler.h"
 #include "ui/views/UIViewTable.h"
@@ -121,19 +122,6 @@ protected:
         return event;
     }
     static void Send(GGPOEvent event) { EXPECT_TRUE(GameState::gTESTggpoOnEvent(&event)); }
-
-    // The glue's callbacks, for sessions the test starts itself.
-    static GGPOSessionCallbacks GlueCallbacks() {
-        GGPOSessionCallbacks callbacks{};
-        callbacks.start_game = &GameState::gTESTggpoBegin;
-        callbacks.save_state = &GameState::gcreateSaveState;
-        callbacks.load_state = &GameState::gloadSaveState;
-        callbacks.log_state = &GameState::gGGPOLogGameState;
-        callbacks.free_state = &GameState::gfreeSaveStateBuffer;
-        callbacks.advance_frame = &GameState::gTESTggpoAdvance;
-        callbacks.on_event = &GameState::gTESTggpoOnEvent;
-        return callbacks;
-    }
 
     std::vector<std::string> LogTexts() const {
         std::vector<std::string> texts;
@@ -413,7 +401,7 @@ TEST_F(GGPOGlueTest, PrepareMatchStartsAfreshForTheComingMatch) {
 }
 
 TEST_F(GGPOGlueTest, SessionLeftInAnotherScreensStateIsStillClosed) {
-    const GGPOSessionCallbacks callbacks = GlueCallbacks();
+    const GGPOSessionCallbacks callbacks = GGPOGlueCallbacks();
     for (const int otherState : {0, 4}) {
         ASSERT_EQ(ggpo_start_synctest(&GameState::ggpo, &callbacks, "Vantorelle", 2, 20, 2, 2),
                   GGPO_ERRORCODE_SUCCESS);
@@ -441,7 +429,7 @@ TEST_F(GGPOGlueTest, SpectatorGivesUpWhenEveryPlayerIsLeaving) {
 // A sync-test session stands in for the peer-to-peer one: it re-simulates every two frames, so
 // the frame loop's online step, the advance callback and the rollback report all run.
 TEST_F(GGPOGlueTest, OnlineFramesRunThroughTheSession) {
-    const GGPOSessionCallbacks callbacks = GlueCallbacks();
+    const GGPOSessionCallbacks callbacks = GGPOGlueCallbacks();
     ASSERT_EQ(ggpo_start_synctest(&GameState::ggpo, &callbacks, "Vantorelle", 2, 20, 2, 2),
               GGPO_ERRORCODE_SUCCESS);
     GameState::inputBufSize = 20;
@@ -479,7 +467,7 @@ TEST_F(GGPOGlueTest, OnlineFramesRunThroughTheSession) {
 // A sync-test session saves, loads and re-runs frames every frame: the heaviest steady load of
 // the rollback path.
 TEST_F(GGPOGlueTest, RollbackFramesAllocateNothingOnceRunning) {
-    const GGPOSessionCallbacks callbacks = GlueCallbacks();
+    const GGPOSessionCallbacks callbacks = GGPOGlueCallbacks();
     ASSERT_EQ(ggpo_start_synctest(&GameState::ggpo, &callbacks, "Vantorelle", 2, 20, 2, 2),
               GGPO_ERRORCODE_SUCCESS);
     GameState::inputBufSize = 20;

@@ -16,6 +16,7 @@
 #include "system/GameStateGGPO.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
 #include "tests/system/SessionInputs.h"
+#include "tests/system/SyncTestSession.h"
 
 namespace {
 
@@ -72,19 +73,7 @@ TEST(GameStateGGPOTraining, PracticeRecordingAndSavestatesStayInSyncUnderTheSync
     SyncVerdicts verdicts;
     ggpo::GGPOHost::SetConsole(&SyncVerdicts::Collect, &verdicts);
 
-    GGPOSessionCallbacks callbacks{};
-    callbacks.start_game = &GameState::gTESTggpoBegin;
-    callbacks.save_state = &GameState::gcreateSaveState;
-    callbacks.load_state = &GameState::gloadSaveState;
-    callbacks.log_state = &GameState::gGGPOLogGameState;
-    callbacks.free_state = &GameState::gfreeSaveStateBuffer;
-    callbacks.advance_frame = &GameState::gTESTggpoAdvance;
-    callbacks.on_event = &GameState::gTESTggpoOnEvent;
-    ASSERT_EQ(ggpo_start_synctest(&GameState::ggpo, &callbacks, "Vantorelle", 2,
-                                  ZInput::kSerializedSize, kRollbackDistance, kRollbackDistance),
-              GGPO_ERRORCODE_SUCCESS);
-    GameState::inputBufSize = ZInput::kSerializedSize;
-    GameState::GGPOState = 5;
+    ASSERT_EQ(StartGlueSyncTest(kRollbackDistance), GGPO_ERRORCODE_SUCCESS);
 
     int recordedFrames = 0;
     int playedFrames = 0;

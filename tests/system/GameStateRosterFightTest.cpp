@@ -30,6 +30,7 @@
 #include "tests/include_Z/Scene/ComputerPlayer.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
 #include "tests/system/SessionInputs.h"
+#include "tests/system/SyncTestSession.h"
 
 namespace {
 
@@ -162,19 +163,7 @@ RosterRun RunRoster(HeadlessFight& f, int frames, bool computers) {
     GameState::pScene = &f.scene;
     ggpo::GGPOHost::SetConsole(&RosterRun::Collect, &run);
 
-    GGPOSessionCallbacks callbacks{};
-    callbacks.start_game = &GameState::gTESTggpoBegin;
-    callbacks.save_state = &GameState::gcreateSaveState;
-    callbacks.load_state = &GameState::gloadSaveState;
-    callbacks.log_state = &GameState::gGGPOLogGameState;
-    callbacks.free_state = &GameState::gfreeSaveStateBuffer;
-    callbacks.advance_frame = &GameState::gTESTggpoAdvance;
-    callbacks.on_event = &GameState::gTESTggpoOnEvent;
-    EXPECT_EQ(ggpo_start_synctest(&GameState::ggpo, &callbacks, "Vantorelle", 2,
-                                  ZInput::kSerializedSize, kRollbackDistance, kRollbackDistance),
-              GGPO_ERRORCODE_SUCCESS);
-    GameState::inputBufSize = ZInput::kSerializedSize;
-    GameState::GGPOState = 5;
+    EXPECT_EQ(StartGlueSyncTest(kRollbackDistance), GGPO_ERRORCODE_SUCCESS);
     ComputerPlayer players[2] = {ComputerPlayer(&f.scene, 0, HeadlessFight::kSeed),
                                  ComputerPlayer(&f.scene, 1, HeadlessFight::kSeed + 1)};
     EXPECT_TRUE(players[0].Loaded() && players[1].Loaded());

@@ -25,6 +25,7 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/OwnSaves.h"
+#include "tests/system/RoadGame.h"
 #include "ui/runtime/Control.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
@@ -49,13 +50,9 @@ constexpr uint32_t kBrascaTopColour1 = 0xC03020;
 }  // namespace
 
 TEST(HudRoadGL, FromTheTitleIntoAnArcadeFightWithItsHud) {
-    TempDir user;
-    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
-    OwnSaves saves(user.path());
-    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
-    FakeFrameClock clock;
-    ASSERT_TRUE(GameState::Init(""));
-    GameRoad road(&clock, 12);
+    RoadGame game;
+    ASSERT_TRUE(game.Start());
+    GameRoad road(game.Clock(), 12);
     Scene* scene = GameState::pScene;
 
     // Start-up, attract mode and title, each left with a press.
@@ -172,5 +169,5 @@ TEST(HudRoadGL, FromTheTitleIntoAnArcadeFightWithItsHud) {
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(std::string(header->GetText().CStr()), Localizer::Instance()->GetString("P1Win"));
     GameState::ShutdownRequest = false;
-    GameState::DeInit();
+    game.Stop();
 }

@@ -24,6 +24,7 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/OwnSaves.h"
+#include "tests/system/RoadGame.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/MainMenuCarousel.h"
 #include "ui/views/MainMenuSubscreen.h"
@@ -131,15 +132,11 @@ protected:
 };
 
 TEST_P(LanguageSweepRoadGL, EveryScreenHasEveryGlyphAndKeepsItsTextInItsPanel) {
-    TempDir user;
-    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
-    OwnSaves saves(user.path());
+    RoadGame game;
     ScopedEnv languages("VANTORELLE_LANGUAGES", GetParam().system);
-    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
-    FakeFrameClock clock;
-    ASSERT_TRUE(GameState::Init(""));
+    ASSERT_TRUE(game.Start());
     ASSERT_EQ(Localizer::GetLocale(), GetParam().code);
-    GameRoad road(&clock);
+    GameRoad road(game.Clock());
     Scene* scene = GameState::pScene;
 
     for (int i = 0; i < 400 && !road.OnStack("Splash_2ND"); i += 20) {
@@ -238,7 +235,7 @@ TEST_P(LanguageSweepRoadGL, EveryScreenHasEveryGlyphAndKeepsItsTextInItsPanel) {
 
     EXPECT_EQ(mScreens, 29);
     GameState::ShutdownRequest = false;
-    GameState::DeInit();
+    game.Stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageSweepRoadGL,

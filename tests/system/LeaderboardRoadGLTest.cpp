@@ -18,6 +18,7 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/OwnSaves.h"
+#include "tests/system/RoadGame.h"
 #include "tests/ui/views/WinsBoardPlayers.h"
 #include "ui/views/MainMenuCarousel.h"
 #include "ui/views/UIMainMenuHandler.h"
@@ -51,13 +52,9 @@ TEST(LeaderboardRoadGL, MainMenuToTheLeaderboardsPageAndBack) {
     auto viewer = FillWinsBoard(service, 8201, kPlayers, kViewer, viewerDir.path());
     ASSERT_NE(viewer, nullptr);
 
-    TempDir user;
-    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
-    OwnSaves saves(user.path());
-    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
-    FakeFrameClock clock;
-    ASSERT_TRUE(GameState::Init(""));
-    GameRoad road(&clock);
+    RoadGame game;
+    ASSERT_TRUE(game.Start());
+    GameRoad road(game.Clock());
     road.ToMainMenu();
     UIMainMenuHandler* menu = road.Menu();
     ASSERT_NE(menu, nullptr);
@@ -98,7 +95,7 @@ TEST(LeaderboardRoadGL, MainMenuToTheLeaderboardsPageAndBack) {
     EXPECT_EQ(GameState::pScene->mSceneState, Scene::SCENE_MAIN_MENU);
     road.Press(kDown);
     EXPECT_TRUE(road.Playing("Main.gbs", "MainMenu_New", "MenuFilmUp")) << "the menu has the keys";
-    GameState::DeInit();
+    game.Stop();
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/OwnSaves.h"
+#include "tests/system/RoadGame.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/MainMenuCarousel.h"
 #include "ui/views/MainMenuSubscreen.h"
@@ -43,14 +44,10 @@ std::string Text(const OptionsContainer& options, const char* key) {
 }
 
 TEST(OptionsRoadGL, OptionsChangedFromTheMenuAreSavedAndAppliedAfterARestart) {
-    TempDir user;
-    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
-    OwnSaves saves(user.path());
-    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
-    FakeFrameClock clock;
+    RoadGame game;
     {
-        ASSERT_TRUE(GameState::Init(""));
-        GameRoad road(&clock);
+        ASSERT_TRUE(game.Start());
+        GameRoad road(game.Clock());
         road.ToMainMenu();
         UIMainMenuHandler* menu = road.Menu();
         ASSERT_NE(menu, nullptr) << road.Stack();
@@ -107,12 +104,12 @@ TEST(OptionsRoadGL, OptionsChangedFromTheMenuAreSavedAndAppliedAfterARestart) {
         EXPECT_EQ(GameState::pScene->mNumRoundsSetting, 3);
         EXPECT_EQ(GameState::pScene->mTimeLimitSolo, 60);
         EXPECT_FALSE(GameState::ShutdownRequest);
-        GameState::DeInit();
+        game.Stop();
     }
     {
         // The restarted game loads the saved values over the defaults and applies them.
-        ASSERT_TRUE(GameState::Init(""));
-        GameRoad road(&clock);
+        ASSERT_TRUE(game.Start());
+        GameRoad road(game.Clock());
         ASSERT_TRUE(road.FramesUntil(
             [] { return Text(GameState::pScene->mGameOptions, "OPT_INT_MUSIC") == "90"; }, 300));
         const OptionsContainer& loaded = GameState::pScene->mGameOptions;
@@ -121,7 +118,7 @@ TEST(OptionsRoadGL, OptionsChangedFromTheMenuAreSavedAndAppliedAfterARestart) {
         EXPECT_EQ(Text(loaded, "OPT_STR_TIME_LIMIT"), "60");
         EXPECT_EQ(GameState::pScene->mNumRoundsSetting, 3);
         EXPECT_EQ(GameState::pScene->mTimeLimitSolo, 60);
-        GameState::DeInit();
+        game.Stop();
     }
 }
 

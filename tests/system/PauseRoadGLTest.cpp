@@ -19,6 +19,7 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/OwnSaves.h"
+#include "tests/system/RoadGame.h"
 #include "ui/views/UIOptionsHandler.h"
 #include "ui/views/VantorelleUI.h"
 
@@ -35,13 +36,9 @@ constexpr int kEscape = 27;
 }  // namespace
 
 TEST(PauseRoadGL, PauseResumeButtonConfigurationAndLeaveWithTheConfirm) {
-    TempDir user;
-    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
-    OwnSaves saves(user.path());
-    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
-    FakeFrameClock clock;
-    ASSERT_TRUE(GameState::Init(""));
-    GameRoad road(&clock, 12);
+    RoadGame game;
+    ASSERT_TRUE(game.Start());
+    GameRoad road(game.Clock(), 12);
     Scene* scene = GameState::pScene;
     road.ToMainMenu();
     ASSERT_TRUE(road.OnStack("MainMenu")) << road.Stack();
@@ -142,5 +139,5 @@ TEST(PauseRoadGL, PauseResumeButtonConfigurationAndLeaveWithTheConfirm) {
     EXPECT_TRUE(road.OnStack("MainMenu")) << road.Stack();
     EXPECT_FALSE(GameState::ShutdownRequest);
     WritePng(TestOutputPath("px-pause-back-at-main-menu"), ReadWindowPixels(0, 0, 1280, 720));
-    GameState::DeInit();
+    game.Stop();
 }

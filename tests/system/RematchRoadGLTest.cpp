@@ -23,6 +23,7 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/OwnSaves.h"
+#include "tests/system/RoadGame.h"
 #include "ui/runtime/Control.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
@@ -153,13 +154,9 @@ void FightToTheEndMenus(GameRoad* roadPtr) {
 }  // namespace
 
 TEST(RematchRoadGL, VersusFightRematchThenMainMenu) {
-    TempDir user;
-    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
-    OwnSaves saves(user.path());
-    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
-    FakeFrameClock clock;
-    ASSERT_TRUE(GameState::Init(""));
-    GameRoad road(&clock, 12);
+    RoadGame game;
+    ASSERT_TRUE(game.Start());
+    GameRoad road(game.Clock(), 12);
     Scene* scene = GameState::pScene;
     road.ToMainMenu();
     ASSERT_TRUE(road.OnStack("MainMenu")) << road.Stack();
@@ -229,17 +226,13 @@ TEST(RematchRoadGL, VersusFightRematchThenMainMenu) {
         }
     }
     GameState::ShutdownRequest = false;
-    GameState::DeInit();
+    game.Stop();
 }
 
 TEST(RematchRoadGL, WatchTheReplayPlaysTheMatchJustFought) {
-    TempDir user;
-    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
-    OwnSaves saves(user.path());
-    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
-    FakeFrameClock clock;
-    ASSERT_TRUE(GameState::Init("-enablereplays"));
-    GameRoad road(&clock, 12);
+    RoadGame game;
+    ASSERT_TRUE(game.Start("-enablereplays"));
+    GameRoad road(game.Clock(), 12);
     Scene* scene = GameState::pScene;
     road.ToMainMenu();
     ASSERT_TRUE(road.OnStack("MainMenu")) << road.Stack();
@@ -286,5 +279,5 @@ TEST(RematchRoadGL, WatchTheReplayPlaysTheMatchJustFought) {
     EXPECT_GT(lit, frame.width * frame.height / 16 / 2) << "the replay's fight is not drawn";
     EXPECT_GT(scene->mReplays.GetInputPlaybackIndex(), 100);
     GameState::ShutdownRequest = false;
-    GameState::DeInit();
+    game.Stop();
 }

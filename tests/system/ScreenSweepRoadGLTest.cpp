@@ -20,6 +20,7 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/OwnSaves.h"
+#include "tests/system/RoadGame.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/MainMenuSubscreen.h"
 #include "ui/views/UIMainMenuHandler.h"
@@ -75,13 +76,9 @@ bool ToSubscreenRow(GameRoad* road, const std::string& row) {
 }  // namespace
 
 TEST(ScreenSweepRoadGL, EveryScreenOpensWithReturnDrawsAndLeavesWithEscape) {
-    TempDir user;
-    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
-    OwnSaves saves(user.path());
-    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
-    FakeFrameClock clock;
-    ASSERT_TRUE(GameState::Init(""));
-    GameRoad road(&clock, 12);
+    RoadGame game;
+    ASSERT_TRUE(game.Start());
+    GameRoad road(game.Clock(), 12);
     road.ToMainMenu();
     ASSERT_TRUE(road.OnStack("MainMenu")) << road.Stack();
     UIMainMenuHandler* menu = road.Menu();
@@ -147,19 +144,15 @@ TEST(ScreenSweepRoadGL, EveryScreenOpensWithReturnDrawsAndLeavesWithEscape) {
         EXPECT_EQ(menu->MenuMode(), 0) << road.Stack();
     }
     GameState::ShutdownRequest = false;
-    GameState::DeInit();
+    game.Stop();
 }
 
 // Single player's difficulty row: Left and Right step through its three values, each shown on the
 // row and kept in the game options.
 TEST(ScreenSweepRoadGL, DifficultyRowStepsWithLeftAndRight) {
-    TempDir user;
-    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
-    OwnSaves saves(user.path());
-    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
-    FakeFrameClock clock;
-    ASSERT_TRUE(GameState::Init(""));
-    GameRoad road(&clock, 12);
+    RoadGame game;
+    ASSERT_TRUE(game.Start());
+    GameRoad road(game.Clock(), 12);
     road.ToMainMenu();
     UIMainMenuHandler* menu = road.Menu();
     ASSERT_NE(menu, nullptr) << road.Stack();
@@ -197,5 +190,5 @@ TEST(ScreenSweepRoadGL, DifficultyRowStepsWithLeftAndRight) {
     }
     WritePng(TestOutputPath("px-difficulty-row"), ReadWindowPixels(0, 0, 1280, 720));
     GameState::ShutdownRequest = false;
-    GameState::DeInit();
+    game.Stop();
 }

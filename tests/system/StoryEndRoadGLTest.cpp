@@ -26,6 +26,7 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/OwnSaves.h"
+#include "tests/system/RoadGame.h"
 #include "ui/views/MainMenuCarousel.h"
 #include "ui/views/MainMenuSubscreen.h"
 #include "ui/views/TocLayout.h"
@@ -119,14 +120,10 @@ public:
 };
 
 TEST(StoryEndRoadGL, BrascasStoryToItsCreditsAndTheMainMenuIsKeptAfterARestart) {
-    TempDir user;
-    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
-    OwnSaves saves(user.path());
-    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
-    FakeFrameClock clock;
+    RoadGame game;
     {
-        ASSERT_TRUE(GameState::Init(""));
-        StoryEndRoad s(&clock);
+        ASSERT_TRUE(game.Start());
+        StoryEndRoad s(game.Clock());
         ASSERT_NO_FATAL_FAILURE(s.ToBrascasTable("story-title"));
         Shot("story-toc");
         EXPECT_EQ(s.toc->Layout().CursorNodeId()->position, 1);
@@ -202,15 +199,15 @@ TEST(StoryEndRoadGL, BrascasStoryToItsCreditsAndTheMainMenuIsKeptAfterARestart) 
         EXPECT_EQ(theSaveData.Get(StoryProgress::ProgressKey("Brasca")), "1 2 3 4 5 6 7 8");
         EXPECT_EQ(theSaveData.Get("StoryBrasca"), "C");
         GameState::ShutdownRequest = false;
-        GameState::DeInit();
+        game.Stop();
     }
 
     // Started again: the story's progress was saved, and its table shows every node of Brasca's
     // story, completed.
-    ASSERT_TRUE(GameState::Init(""));
+    ASSERT_TRUE(game.Start());
     EXPECT_EQ(theSaveData.Get(StoryProgress::ProgressKey("Brasca")), "1 2 3 4 5 6 7 8");
     {
-        StoryEndRoad s(&clock);
+        StoryEndRoad s(game.Clock());
         ASSERT_NO_FATAL_FAILURE(s.ToBrascasTable(nullptr));
         const std::shared_ptr<StoryModeHelper> helper = s.scene->mStoryRuns.Helper();
         ASSERT_NE(helper, nullptr);
@@ -226,7 +223,7 @@ TEST(StoryEndRoadGL, BrascasStoryToItsCreditsAndTheMainMenuIsKeptAfterARestart) 
         Shot("story-toc-completed");
     }
     GameState::ShutdownRequest = false;
-    GameState::DeInit();
+    game.Stop();
 }
 
 }  // namespace

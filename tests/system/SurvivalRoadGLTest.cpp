@@ -3,7 +3,9 @@
 // carrying the team's life into the next and hitting with the factor of the node the run stands
 // at; the fourth is lost, which ends the run at the main menu. A second run, shortened to its
 // tenth win, earns the survival achievement. Each fight is decided by the test taking the losing
-// side's life once the fight is under way; the screens are driven with keys.
+// side's life once the fight is under way; the screens are driven with keys. Signed in to a real
+// platform service, the achievement earned in that fight shows on the platform overlay's
+// achievements page, which the main menu's Achievements entry opens over the menu.
 
 #include <cstdio>
 #include <string>
@@ -15,6 +17,7 @@
 #include "include_Z/Modes/AchieveTrophyManager.h"
 #include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Scene/Scene.h"
+#include "platform/PlatformOverlay.h"
 #include "platform/PlatformTestApi.h"
 #include "system/DataSignatures.h"
 #include "system/GameState.h"
@@ -25,8 +28,11 @@
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
+#include "tests/system/Network/PlatformServiceProcess.h"
 #include "tests/system/OwnSaves.h"
+#include "ui/views/MainMenuCarousel.h"
 #include "ui/views/MainMenuSubscreen.h"
+#include "ui/views/UIMainMenuHandler.h"
 
 namespace {
 
@@ -36,6 +42,8 @@ constexpr int kLeft = 37;
 constexpr int kRight = 39;
 constexpr int kJab = 65;  // player 1's light punch
 constexpr int kLifebar = 64;
+constexpr int kSelectKey = 'F';
+constexpr int kEscape = 27;
 
 class SurvivalRoad {
 public:
@@ -75,6 +83,18 @@ public:
         ASSERT_TRUE(road.FramesUntil([&] { return scene->mFight.mMatchState == 7; }, 900));
     }
     ZSprite* Point() const { return scene->GetPlayerByNum(0); }
+    // After a lost fight: the run ends on the main menu, which is the top screen again.
+    bool BackAtTheMainMenu() {
+        return road.FramesUntil(
+            [&] {
+                const std::string stack = road.Stack();
+                const std::string top = "MainMenu ";
+                return scene->mSceneState == Scene::SCENE_MAIN_MENU && road.Menu() != nullptr &&
+                       stack.size() >= top.size() &&
+                       stack.compare(stack.size() - top.size(), top.size(), top) == 0;
+            },
+            600);
+    }
     // Player 1 walks in and jabs; player 1's point is left with `lifeLeft` of its life, then
     // the side that is to lose is knocked out.
     void Decide(bool player1Wins, float lifeLeft) {
@@ -170,16 +190,7 @@ TEST_F(SurvivalRoadGL, ThreeWinsCarryLifeAndTheNodesFactorThenALossEndsAtTheMain
     ASSERT_NO_FATAL_FAILURE(s.Decide(false, 1.0f));
     s.road.Frames(20);
     WritePng(TestOutputPath("survival-loss"), ReadWindowPixels(0, 0, 1280, 720));
-    ASSERT_TRUE(s.road.FramesUntil(
-        [&] {
-            const std::string stack = s.road.Stack();
-            const std::string top = "MainMenu ";
-            return s.scene->mSceneState == Scene::SCENE_MAIN_MENU && s.road.Menu() != nullptr &&
-                   stack.size() >= top.size() &&
-                   stack.compare(stack.size() - top.size(), top.size(), top) == 0;
-        },
-        600))
-        << s.road.Stack() << " state " << s.scene->mSceneState;
+    ASSERT_TRUE(s.BackAtTheMainMenu()) << s.road.Stack() << " state " << s.scene->mSceneState;
     s.road.Frames(60);
     WritePng(TestOutputPath("survival-mainmenu"), ReadWindowPixels(0, 0, 1280, 720));
     EXPECT_FALSE(s.scene->mSurvival.active);
@@ -205,6 +216,75 @@ TEST_F(SurvivalRoadGL, TheTenthWinEarnsTheSurvivalAchievement) {
         << s.road.Stack() << " state " << s.scene->mSceneState;
     EXPECT_TRUE(s.scene->mSurvival.active);
     EXPECT_EQ(s.scene->mStoryRuns.Helper()->GetCurrentPosition(), 2);
+}
+
+// The same game signed in to a real platform service.
+class SurvivalAchievementsRoadGL : public ::testing::Test {
+protected:
+    SurvivalAchievementsRoadGL() {
+        thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
+        AchieveTrophyManager::ResetAll();
+        EXPECT_TRUE(GameState::Init(""));
+    }
+    ~SurvivalAchievementsRoadGL() override {
+        GameState::ShutdownRequest = false;
+        GameState::DeInit();
+        AchieveTrophyManager::ResetAll();
+    }
+    PlatformServiceProcess mService;
+    TempDir mUser;
+    ScopedEnv mUserData{"XDG_DATA_HOME", mUser.path().c_str()};
+    OwnSaves mSaves{mUser.path()};
+    PlatformSession mSession{mService.Address(), 7601, "Surviving Sam", mUser.path()};
+    FakeFrameClock mClock;
+};
+
+TEST_F(SurvivalAchievementsRoadGL, TheAchievementEarnedInAFightShowsOnTheOverlaysPage) {
+    SurvivalRoad s(&mClock);
+    ASSERT_NO_FATAL_FAILURE(s.ToSurvivalSelect());
+    ASSERT_NO_FATAL_FAILURE(s.PickBrascaAndFight(nullptr));
+    s.scene->mSurvival.wins = 9;
+    ASSERT_NO_FATAL_FAILURE(s.Decide(true, 0.5f));
+    s.road.Frames(2);
+    ASSERT_TRUE(AchieveTrophyManager::GetTrophyAchieved(21));
+    ASSERT_TRUE(
+        s.road.FramesUntil([&] { return s.scene->mSceneState == Scene::SCENE_CHAR_SELECT; }, 400))
+        << s.road.Stack() << " state " << s.scene->mSceneState;
+    // The next fight is lost: the run ends at the main menu.
+    ASSERT_NO_FATAL_FAILURE(s.PickBrascaAndFight(nullptr));
+    ASSERT_NO_FATAL_FAILURE(s.Decide(false, 1.0f));
+    ASSERT_TRUE(s.BackAtTheMainMenu()) << s.road.Stack() << " state " << s.scene->mSceneState;
+    s.road.Frames(60);
+    // The menu comes back on the single-player sub-screen: back out to the carousel.
+    for (int i = 0; i < 4 && s.road.Menu()->MenuMode() != 0; ++i) {
+        s.road.Press(kEscape, 40);
+    }
+    ASSERT_EQ(s.road.Menu()->MenuMode(), 0);
+    ASSERT_TRUE(s.road.ToCarouselEntry("ACT_ACHIEVEMENTS"));
+    s.road.Press(kReturn, 10);
+    ASSERT_TRUE(s.road.FramesUntilOnStack("PlatformOverlay", 60)) << s.road.Stack();
+    ASSERT_TRUE(s.road.FramesUntil(
+        [&] {
+            const PlatformOverlayPage& page = PlatformOverlay::Page();
+            return !page.rows.empty() && page.rows[0].text == "Survival Serenity" &&
+                   page.rows[0].lit;
+        },
+        600))
+        << "the page's first row: "
+        << (PlatformOverlay::Page().rows.empty() ? "" : PlatformOverlay::Page().rows[0].text);
+    EXPECT_EQ(PlatformOverlay::Page().kind, PlatformOverlayPage::Kind::kAchievements);
+    s.road.Frames(20);
+    WritePng(TestOutputPath("s2-overlay-road-achievements"), ReadWindowPixels(0, 0, 1280, 720));
+    EXPECT_TRUE(s.road.OnStack("MainMenu")) << "the menu stays underneath";
+
+    // The pad's back button (Select on the keyboard's layout) closes the page; the menu has its
+    // keys back.
+    s.road.Press(kSelectKey, 10);
+    ASSERT_TRUE(s.road.FramesUntil([&] { return !s.road.OnStack("PlatformOverlay"); }, 120))
+        << s.road.Stack();
+    EXPECT_FALSE(PlatformOverlay::IsOpen());
+    s.road.Frames(30);
+    EXPECT_EQ(s.road.Menu()->Carousel().Active().action, "ACT_ACHIEVEMENTS");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/OwnSaves.h"
+#include "tests/system/RoadGame.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/MainMenuCarousel.h"
@@ -32,15 +33,12 @@ namespace {
 constexpr int kReturn = 13;
 constexpr int kEscape = 27;
 constexpr int kDown = 40;
+constexpr int kSelectKey = 'F';
 
 TEST(TitleRoadGL, StartUpToTheMenuAndThroughEveryCarouselEntry) {
-    TempDir user;
-    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
-    OwnSaves saves(user.path());
-    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
-    FakeFrameClock clock;
-    ASSERT_TRUE(GameState::Init(""));
-    GameRoad road(&clock);
+    RoadGame game;
+    ASSERT_TRUE(game.Start());
+    GameRoad road(game.Clock());
 
     // Start-up: the overlay, then the rating card (the handler takes its view's name).
     road.Frames(3);
@@ -93,6 +91,14 @@ TEST(TitleRoadGL, StartUpToTheMenuAndThroughEveryCarouselEntry) {
             road.Press(kReturn);
             road.Frames(30);
             const std::string file = MainMenuCarousel::SubscreenFile(action);
+            if (action == "ACT_ACHIEVEMENTS" && road.OnStack("PlatformOverlay")) {
+                // The platform's overlay page opens over the menu (with no service it says so)
+                // and its back button closes it.
+                road.Press(kSelectKey);
+                EXPECT_TRUE(road.FramesUntil([&] { return !road.OnStack("PlatformOverlay"); }, 60))
+                    << road.Stack();
+                road.Frames(10);
+            }
             if (action == "ACT_LEADERBOARD") {
                 // The leaderboard screen opens; with no platform service its loader says so
                 // and Back leaves it.
@@ -130,7 +136,7 @@ TEST(TitleRoadGL, StartUpToTheMenuAndThroughEveryCarouselEntry) {
     road.Press(kReturn);
     EXPECT_TRUE(GameState::ShutdownRequest);
     GameState::ShutdownRequest = false;
-    GameState::DeInit();
+    game.Stop();
 }
 
 }  // namespace

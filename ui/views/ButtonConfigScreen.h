@@ -11,6 +11,7 @@
 #include <string>
 
 #include "include_Z/Controls/Controller.h"
+#include "system/SceneEnums.h"
 
 class ButtonConfigCapture;
 class InputManager;
@@ -21,7 +22,7 @@ struct PlayerMenuData;
 
 class ButtonConfigScreen final {
 public:
-    static constexpr int kSceneFight = 4;
+    static constexpr int kSceneFight = SceneEnums::SCENE_FIGHT;
 
     ButtonConfigScreen(OptionMenuEngine* engine, OptionMenuHost* host,
                        ButtonConfigCapture* capture);

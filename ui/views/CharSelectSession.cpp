@@ -4,15 +4,11 @@
 
 #include "include_Z/Scene/CharSelect.h"
 #include "include_Z/Scene/WorldList.h"
+#include "system/SceneEnums.h"
 #include "system/ZOutput.h"
 
 namespace {
 
-constexpr int kFightTypeStory = 4;
-constexpr int kFightTypeArcade = 5;
-constexpr int kFightTypeQuickMatch = 6;
-constexpr int kFightTypeTrials = 7;
-constexpr int kFightTypePractice = 8;
 // Frames the "saved in slot" message stays after a save.
 constexpr int kSavedMessageFrames = 140;
 // Voice values sent to the peer: default voice, Japanese default voice, alternate voice.
@@ -29,8 +25,9 @@ SavedTeams::Links SavedLinks(const CharSelectSession::Setup& setup) {
     links.betaMode = setup.teams.betaMode;
     links.skippingLoading = setup.skippingLoading;
     const int type = setup.teams.fightType;
-    links.sideTwoInactive =
-        type == kFightTypeStory || type == kFightTypeArcade || type == kFightTypeTrials;
+    links.sideTwoInactive = type == SceneEnums::FIGHT_TYPE_STORY ||
+                            type == SceneEnums::FIGHT_TYPE_ARCADE ||
+                            type == SceneEnums::FIGHT_TYPE_TRIALS;
     return links;
 }
 
@@ -62,8 +59,9 @@ void CharSelectSession::Start() {
     for (int p = 0; p < 2; ++p) {
         const int eof = mSetup.eofChoices[static_cast<size_t>(p)];
         CharSelectTeams::Player& player = mTeams->GetPlayer(p);
-        player.sideInactive = p == 1 && (type == kFightTypeStory || type == kFightTypeArcade ||
-                                         type == kFightTypeTrials);
+        player.sideInactive = p == 1 && (type == SceneEnums::FIGHT_TYPE_STORY ||
+                                         type == SceneEnums::FIGHT_TYPE_ARCADE ||
+                                         type == SceneEnums::FIGHT_TYPE_TRIALS);
         if (eof == 0 || eof == 2) {
             mTeams->KeepTeam(p);
         } else if (!player.sideInactive) {
@@ -75,7 +73,7 @@ void CharSelectSession::Start() {
             player.state = CS_NONE;
         }
     }
-    if (type == kFightTypeStory && !mTeams->GetPlayer(0).teamKept) {
+    if (type == SceneEnums::FIGHT_TYPE_STORY && !mTeams->GetPlayer(0).teamKept) {
         CharSelectTeams::Player& player = mTeams->GetPlayer(0);
         player.skipTeamSize = true;
         player.teamSize = 1;
@@ -84,12 +82,14 @@ void CharSelectSession::Start() {
         player.cursorShown = true;
     }
     // The next fight of an arcade run is fought by the team that started it, as it stood.
-    mRunGoesOn = type == kFightTypeArcade && mSetup.keepRunTeam && mSetup.keepRunTeam();
+    mRunGoesOn =
+        type == SceneEnums::FIGHT_TYPE_ARCADE && mSetup.keepRunTeam && mSetup.keepRunTeam();
     if (mRunGoesOn) {
         mTeams->KeepTeam(0);
     }
     mTeams->SetNoCancel(mSetup.teamsPreset || mRunGoesOn);
-    mStorySetupPending = type == kFightTypeStory || type == kFightTypeArcade;
+    mStorySetupPending =
+        type == SceneEnums::FIGHT_TYPE_STORY || type == SceneEnums::FIGHT_TYPE_ARCADE;
     mWaitForRelease = true;
     mStageActive = false;
     mRedirectBack = false;
@@ -213,7 +213,8 @@ CharSelectSession::Outcome CharSelectSession::Frame(std::array<Pad, 2> pads,
         const int opponent = 1 - mSetup.teams.localPlayer;
         pads[static_cast<size_t>(opponent)] = Pad();
         AutoConfirm(&pads);
-    } else if (type == kFightTypeQuickMatch || type == kFightTypePractice) {
+    } else if (type == SceneEnums::FIGHT_TYPE_QUICK_MATCH ||
+               type == SceneEnums::FIGHT_TYPE_PRACTICE) {
         RouteQuickMatch(&pads);
     }
     for (int p = 0; p < 2; ++p) {
@@ -223,7 +224,9 @@ CharSelectSession::Outcome CharSelectSession::Frame(std::array<Pad, 2> pads,
             firstSlot == SLOT_TEAM_SIZE || (firstSlot == SLOT_PICK_FIGHTER && player.skipTeamSize);
         if (!mSetup.noBackOut && !player.sideInactive && pads[static_cast<size_t>(p)].select &&
             atFirstStep) {
-            if ((type == kFightTypeQuickMatch || type == kFightTypePractice) && p == 1) {
+            if ((type == SceneEnums::FIGHT_TYPE_QUICK_MATCH ||
+                 type == SceneEnums::FIGHT_TYPE_PRACTICE) &&
+                p == 1) {
                 mRedirectBack = true;
                 return Outcome::kNone;
             }
@@ -242,7 +245,7 @@ CharSelectSession::Outcome CharSelectSession::Frame(std::array<Pad, 2> pads,
     if (mStorySetupPending && mTeams->MemberInProgress(0) == 3 &&
         mTeams->GetPlayer(0).state == CS_DONE) {
         mStorySetupPending = false;
-        if (type == kFightTypeStory) {
+        if (type == SceneEnums::FIGHT_TYPE_STORY) {
             // The story's nodes name their own opponents and stages.
             return Outcome::kToStory;
         }

@@ -4,14 +4,11 @@
 #include <cstdio>
 
 #include "include_Z/Character/ZInputRingBufferIterator.h"
+#include "system/SceneEnums.h"
 #include "system/ZOutput.h"
 
 namespace {
 
-constexpr int kFightTypeLocalVersus = 0;
-constexpr int kFightTypeStory = 4;
-constexpr int kFightTypeArcade = 5;
-constexpr int kFightTypeTrials = 7;
 constexpr int kAttackButtons = 6;
 
 bool IsBack(int d) {
@@ -162,7 +159,7 @@ bool CharSelectTeams::FighterChoiceIsComingSoon(int c) const {
     if (data == nullptr || c >= Select().GetNumSelectableCharacters()) {
         return false;
     }
-    if (mSetup.fightType == kFightTypeStory) {
+    if (mSetup.fightType == SceneEnums::FIGHT_TYPE_STORY) {
         return data->mBetaOnly && !mSetup.betaMode;
     }
     return mSetup.challengeFreeChoice && data->mBetaOnly;
@@ -189,7 +186,7 @@ bool CharSelectTeams::FighterChoiceIsValidRightNow(int c, int player, int member
     if (!Select().CheckCharacterUniqueness(c, player, member)) {
         return false;
     }
-    if (mSetup.fightType == kFightTypeStory && mSetup.saveValue &&
+    if (mSetup.fightType == SceneEnums::FIGHT_TYPE_STORY && mSetup.saveValue &&
         mSetup.saveValue("Story" + data->mDisplayName) == "L") {
         return false;
     }
@@ -230,7 +227,7 @@ int CharSelectTeams::DrawRandomCharacter(int player, int member) {
 }
 
 bool CharSelectTeams::IsColourUnlocked(int character, int palette) const {
-    if (mSetup.tournament && mSetup.fightType == kFightTypeLocalVersus) {
+    if (mSetup.tournament && mSetup.fightType == SceneEnums::FIGHT_TYPE_LOCAL_VERSUS) {
         return true;
     }
     return mSetup.saveValue &&
@@ -402,7 +399,7 @@ void CharSelectTeams::ChooseFighter(int player, int member, const ZInput& input)
             AddCue(player, mSetup.online ? "ui.nope" : "BetaSwitch");
             return;
         }
-        if (mSetup.fightType == kFightTypeStory && mSetup.saveValue &&
+        if (mSetup.fightType == SceneEnums::FIGHT_TYPE_STORY && mSetup.saveValue &&
             mSetup.saveValue("Story" + CharacterName(character)) == "L") {
             return;
         }
@@ -772,10 +769,10 @@ void CharSelectTeams::BackOut(int player, int member, bool forced) {
         if (mSetup.online && !forced) {
             return;
         }
-        if (mSetup.fightType == kFightTypeArcade) {
+        if (mSetup.fightType == SceneEnums::FIGHT_TYPE_ARCADE) {
             return;
         }
-        if (mSetup.fightType == kFightTypeTrials && mSetup.challenge) {
+        if (mSetup.fightType == SceneEnums::FIGHT_TYPE_TRIALS && mSetup.challenge) {
             if (pl.teamLoaded && !mSetup.online) {
                 UnwindLoadedTeam(player);
             }

@@ -8,6 +8,9 @@
 
 namespace {
 
+// Between the names of a bulk line. Plain text: "{star}" is the Start button's picture tag.
+constexpr const char* kBulkSeparator = " / ";
+
 struct PageKind {
     const char* word;
     int kind;
@@ -126,7 +129,7 @@ private:
             }
         }
         if (mBulk) {
-            mBulkText = mBulkCount == 0 ? name : mBulkText + " {star} " + name;
+            mBulkText = mBulkCount == 0 ? name : mBulkText + kBulkSeparator + name;
             ++mBulkCount;
             if (mBulkCount == 3) {
                 MakeEntry(&AddEntry(), CreditData::kCentered, mBulkText);

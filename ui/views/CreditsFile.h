@@ -7,7 +7,8 @@
 //   Header: / Credit:                an entry; the next line holds its text
 //   Header: Blank / Credit: Blank    a blank entry, taking no text line
 //   CreditsType: BULK_ON / BULK_OFF  between them every line is a name; names are shown three
-//                                    to a centered line, joined by " {star} "
+//                                    to a centered line, joined by " / " (plain text: a
+//                                    "{...}" tag would draw a button's picture)
 //
 // A text line "Name words , Title words" makes a credit (title shown with ':' appended); without
 // a lone ',' it is a centered line, after "Header:" a header. A page that is full continues on a

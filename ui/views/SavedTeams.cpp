@@ -7,6 +7,7 @@
 
 #include "include_Z/Scene/CharSelect.h"
 #include "system/OptionsContainer.h"
+#include "system/SceneEnums.h"
 #include "system/ZOutput.h"
 #include "ui/views/CharSelectStates.h"
 
@@ -15,11 +16,6 @@ namespace {
 constexpr const char* kKeys[SavedTeams::kSlots] = {
     "OPT_STR_SAVEDTEAM_ONE",  "OPT_STR_SAVEDTEAM_TWO",  "OPT_STR_SAVEDTEAM_THREE",
     "OPT_STR_SAVEDTEAM_FOUR", "OPT_STR_SAVEDTEAM_FIVE", "OPT_STR_SAVEDTEAM_SIX"};
-constexpr int kFightTypeOnline = 1;
-constexpr int kFightTypeStory = 4;
-constexpr int kFightTypeQuickMatch = 6;
-constexpr int kFightTypeTrials = 7;
-constexpr int kFightTypePractice = 8;
 
 std::vector<std::string> SplitAtBlanks(const std::string& text) {
     std::vector<std::string> tokens;
@@ -71,11 +67,11 @@ bool SavedTeams::OKToSaveTeam(int player) const {
         (player == 1 && mLinks.sideTwoInactive)) {
         return false;
     }
-    if (mLinks.fightType == kFightTypeStory || mLinks.fightType == kFightTypeTrials ||
-        mLinks.online) {
+    if (mLinks.fightType == SceneEnums::FIGHT_TYPE_STORY ||
+        mLinks.fightType == SceneEnums::FIGHT_TYPE_TRIALS || mLinks.online) {
         return false;
     }
-    return !(player == 1 && mLinks.fightType > kFightTypeOnline);
+    return !(player == 1 && mLinks.fightType > SceneEnums::FIGHT_TYPE_ONLINE);
 }
 
 bool SavedTeams::OKToLoadTeam(int player) const {
@@ -83,11 +79,13 @@ bool SavedTeams::OKToLoadTeam(int player) const {
         (player == 1 && mLinks.sideTwoInactive)) {
         return false;
     }
-    if (mLinks.fightType == kFightTypeStory || mLinks.fightType == kFightTypeTrials) {
+    if (mLinks.fightType == SceneEnums::FIGHT_TYPE_STORY ||
+        mLinks.fightType == SceneEnums::FIGHT_TYPE_TRIALS) {
         return false;
     }
-    return !(player == 1 && mLinks.fightType > kFightTypeOnline &&
-             mLinks.fightType != kFightTypeQuickMatch && mLinks.fightType != kFightTypePractice);
+    return !(player == 1 && mLinks.fightType > SceneEnums::FIGHT_TYPE_ONLINE &&
+             mLinks.fightType != SceneEnums::FIGHT_TYPE_QUICK_MATCH &&
+             mLinks.fightType != SceneEnums::FIGHT_TYPE_PRACTICE);
 }
 
 bool SavedTeams::Parse(const std::string& text, int* slot, Member members[3]) {

@@ -1,5 +1,6 @@
 #include "ui/views/UICharSelectHandler.h"
 
+#include <array>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -104,9 +105,14 @@ void UICharSelectHandler::Update(ZInput* input) {
     }
     VantorelleUI& ui = Context().UI();
     BetaPrompt(false);
-    CharSelectSession::Outcome outcome =
-        p.session->Frame({{CharSelectSession::PadOf(input[0]), CharSelectSession::PadOf(input[1])}},
-                         ui.GetActiveView("ButtonConfig"));
+    std::array<CharSelectSession::Pad, 2> pads{
+        {CharSelectSession::PadOf(input[0]), CharSelectSession::PadOf(input[1])}};
+    // Escape is the keyboard's back key, as on every other screen: it steps back for the
+    // keyboard's first player (this machine's player online), as that player's Select does.
+    if (Context().Game().BackKeyPressed()) {
+        pads[p.session->Teams().GetSetup().localPlayer == 1 ? 1 : 0].select = true;
+    }
+    CharSelectSession::Outcome outcome = p.session->Frame(pads, ui.GetActiveView("ButtonConfig"));
     if (Context().Game().IsOnlineFight()) {
         const CharSelectSession::Outcome exchanged = p.session->Exchange(&theRCS2);
         outcome = exchanged != CharSelectSession::Outcome::kNone ? exchanged : outcome;

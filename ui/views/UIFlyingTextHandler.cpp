@@ -78,6 +78,11 @@ void UIFlyingTextHandler::OnInterruptEnded(void*, uint32_t id) {
 }
 
 void UIFlyingTextHandler::Update(ZInput*) {
+    // The platform's overlay opened a page: its screen goes on top of whatever runs.
+    if (Context().Game().PlatformOverlayShown() != nullptr &&
+        !Context().UI().IsHandlerInStack("PlatformOverlay")) {
+        Context().UI().AddView("PlatformOverlay");
+    }
     const bool replayLoading =
         Context().Game().SceneState() == UISceneQueries::SCENE_LOADING_REPLAY;
     mViews.Run(mOverlay.Frame(Context().Game().IsCurrentFrameSkipped(), replayLoading), &mOverlay);

@@ -705,9 +705,22 @@ void UIHudHandler::UpdateDeathPortrait(const HudFacts& facts) {
     const bool winRunning =
         mRoundResultAnim >= 0 && mRoundWin != nullptr &&
         mRoundWin->GetActiveAnimationName(static_cast<uint32_t>(mRoundResultAnim)) != nullptr;
-    const int loser = facts.roundEnd == 4 ? 3 : 0;
-    const HudDeathCard::Step step = mDeathCard.Update(
-        facts.roundEnd, facts.members[static_cast<size_t>(loser)].deathCardFlipped, winRunning);
+    // A fight by downs goes on after a knock-out below match point (the scene's down state, 8):
+    // the downed point's card sweeps as at a round's knock-out, and the round's result waits for
+    // the round's real end.
+    constexpr int kMatchStateDown = 8;
+    int roundEnd = facts.roundEnd;
+    const bool down = facts.downsFight && facts.matchState == kMatchStateDown && roundEnd == 0;
+    if (down) {
+        roundEnd = facts.members[3].life <= 0.0f ? 4 : facts.members[0].life <= 0.0f ? 5 : 0;
+    }
+    const int loser = roundEnd == 4 ? 3 : 0;
+    HudDeathCard::Step step = mDeathCard.Update(
+        roundEnd, facts.members[static_cast<size_t>(loser)].deathCardFlipped, winRunning);
+    if (step.attach) {
+        mDeathCardForDown = down;
+    }
+    step.startFightWin = step.startFightWin && !mDeathCardForDown;
     if (step.detach) {
         DetachDeathPortrait();
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "system/LogManager.h"
+#include "system/SceneEnums.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/MessageArgs.h"
@@ -39,7 +40,6 @@ constexpr const char* kSceneFile = "InGame.gbs";
 constexpr const char* kPrePostFile = "PrePostHud.gbs";
 constexpr const char* kHelpFile = "Help.gbs";
 // Fight types and match states the HUD tells apart.
-constexpr int kFightTypeTrials = 7;
 constexpr const char* kPreMatchNames[4] = {"Match Intro", "Showtime Animation", "1v1 Match Intro",
                                            "Action Animation"};
 
@@ -118,7 +118,7 @@ void UIHudHandler::Init() {
     LifeBarBit::Clear();
     mComboHide = {{-1, -1}};
     mSuperDrawn = {{-1.0f, -1.0f}};
-    if (Hud().facts.fightType == kFightTypeTrials && mPrivate->objectives != nullptr) {
+    if (Hud().facts.fightType == SceneEnums::FIGHT_TYPE_TRIALS && mPrivate->objectives != nullptr) {
         mPrivate->objectives->mOnAnimationEnded.AddHandler(
             this, &UIHudHandler::ObjectiveList_OnAnimationEnded);
         scene->ActivateView(mPrivate->objectives);

@@ -244,6 +244,8 @@ private:
     std::array<int64_t, 2> mSuperOut{{-1, -1}};
     // The knock-out card's overlay (on "HUD") and card (on "HUD_Combo"), attached while it runs.
     HudDeathCard mDeathCard;
+    // The running knock-out card is a down's, which brings no round result.
+    bool mDeathCardForDown = false;
     std::unique_ptr<Dodov::Sprite> mDeathOverlay;
     std::unique_ptr<Dodov::Sprite> mDeathCardSprite;
     int64_t mTypingOn = -1;

@@ -15,7 +15,6 @@
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UIMainMenuHandler.h"
 
-#include <cstring>
 #include "ui/views/UIMessageData.h"
 #include "ui/views/UISceneQueries.h"
 #include "ui/views/UIScreenContext.h"
@@ -172,19 +171,33 @@ void UIMainMenuHandler::RunSpecial(const std::string& word) {
         }
         return;
     }
+    if (word == "ACT_EXTRAS_WISPETH") {
+        // The extras' chapter runs as a story: the scene plays its node's cutscene next.
+        if (Context().Game().BeginExtraStory("Wispeth", 1)) {
+            Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_STORY);
+            Context().Game().SetSceneState(UISceneQueries::SCENE_GENERIC_WHERE_TO, true);
+            Deinit();
+        } else {
+            const UIMessagePair banner{"Banner1", "NOT_AVAILABLE"};
+            Context().UI().SendMsgToView("Global", MakeUIMessage<UIMSG_BANNER>(banner), false);
+        }
+        return;
+    }
     // The online searches ask for a confirmation first; it opens the searching screen, which
-    // starts the online task. The story chapter opens a screen this build does not have yet.
+    // starts the online task.
     const char* screen = word == "ACT_ONLINE_RANKED"            ? "Online_RankedConfirm"
                          : word == "ACT_ONLINE_CREATE_UNRANKED" ? "Online_CreateUnrankedConfirm"
-                         : word == "ACT_ONLINE_SEARCH_UNRANKED" ? "Online_SearchUnrankedConfirm"
-                                                                : "StoryMode";
-    if (Available(screen) && std::strncmp(screen, "Online_", 7) == 0) {
+                                                                : "Online_SearchUnrankedConfirm";
+    if (Available(screen)) {
         Context().UI().AddView(screen);
     }
 }
 
 void UIMainMenuHandler::OpenAchievements() {
-    Available("Achievements");
+    // The platform's overlay draws the page over the menu, which stays as it is underneath.
+    if (!Context().Game().OpenAchievementsOverlay()) {
+        gLogManager.Log("The platform's achievements page could not be opened");
+    }
 }
 
 void UIMainMenuHandler::LoadReplay() {

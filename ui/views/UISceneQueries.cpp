@@ -40,6 +40,9 @@ bool UISceneQueries::ApplyVideoSettings(int, int, int) {
     return false;
 }
 void UISceneQueries::PlayMenuSound(const std::string&) {}
+bool UISceneQueries::BackKeyPressed() const {
+    return false;
+}
 
 void UISceneQueries::PlayAnnouncerOnChannel(const std::string&, const std::string&, int, int) {}
 void UISceneQueries::SetFightType(int) {}
@@ -126,6 +129,20 @@ bool UISceneQueries::TakeLastChallengeResult(int* index, int* result) {
 }
 
 void UISceneQueries::UnlockAchievement(int) {}
+
+bool UISceneQueries::BeginExtraStory(const std::string&, int) {
+    return false;
+}
+
+const PlatformOverlayPage* UISceneQueries::PlatformOverlayShown() const {
+    return nullptr;
+}
+
+void UISceneQueries::ClosePlatformOverlay() {}
+
+bool UISceneQueries::OpenAchievementsOverlay() {
+    return false;
+}
 
 void UISceneQueries::StartSurvival() {}
 

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "system/SceneEnums.h"
+
 class CharSelect;
 struct ChallengeData;
 class StoryModeHelper;
@@ -24,40 +26,12 @@ class NetworkManager;
 class OnlineScreenPorts;
 struct HudState;
 class OptionsContainer;
+struct PlatformOverlayPage;
 class WorldList;
 
-class UISceneQueries {
+// The scene's enums (system/SceneEnums.h) read UISceneQueries::NAME here as Scene::NAME there.
+class UISceneQueries : public SceneEnums {
 public:
-    // Scene states and fight types the manager tests; the scene's own enumeration holds them too
-    // and include_Z/Scene/SceneUIQueries.cpp checks that the two agree.
-    static constexpr int SCENE_SPLASH = 0;
-    static constexpr int SCENE_MAIN_MENU = 1;
-    static constexpr int SCENE_CHAR_SELECT = 2;
-    static constexpr int SCENE_LOADING_FIGHT = 3;
-    static constexpr int SCENE_FIGHT = 4;
-    static constexpr int SCENE_BETWEEN_ROUNDS = 5;
-    static constexpr int SCENE_QUICK_RESTART = 6;
-    static constexpr int SCENE_LOADING_REPLAY = 7;
-    static constexpr int SCENE_CHECKING_ONLINE = 8;
-    static constexpr int SCENE_STORY_MODE = 9;
-    static constexpr int SCENE_STORY_FIGHT_END = 11;
-    static constexpr int SCENE_GENERIC_WHERE_TO = 13;
-    static constexpr int SCENE_ARCADE_FIGHT_END = 12;
-    static constexpr int SCENE_TRAINING_FIGHT_END = 15;
-    static constexpr int SCENE_ONLINE_FIGHT_END = 16;
-    static constexpr int SCENE_EXIT_TO_MM = 17;
-    static constexpr int FIGHT_TYPE_LOCAL_VERSUS = 0;
-    static constexpr int FIGHT_TYPE_ONLINE = 1;
-    static constexpr int FIGHT_TYPE_STORY = 4;
-    static constexpr int FIGHT_TYPE_ARCADE = 5;
-    static constexpr int FIGHT_TYPE_SCOREBOARD = 9;
-    // A cutscene replayed from the art gallery, which the player returns to afterwards.
-    static constexpr int FIGHT_TYPE_GALLERY_CUTSCENE = 12;
-    static constexpr int FIGHT_TYPE_NONE = 13;
-    // Challenges, tutorials and trials; and the tables of contents' tutorials/trials state.
-    static constexpr int FIGHT_TYPE_TRIALS = 7;
-    static constexpr int SCENE_TRAINING_MODE = 14;
-
     UISceneQueries() = default;
     UISceneQueries(const UISceneQueries&) = delete;
     UISceneQueries& operator=(const UISceneQueries&) = delete;
@@ -95,6 +69,9 @@ public:
     // A recorded fight is being played back.
     virtual bool IsReplayPlayback() const;
     virtual bool LocalIsPlayer2() const;
+    // The keyboard's Escape key went down this frame: the screens' back key beside each player's
+    // own Select. A game without a scene reads no keys.
+    virtual bool BackKeyPressed() const;
     // Arcade: side 2 gets the computer's team, as many members as side 1's.
     virtual void FillComputerTeam();
     // Arcade: when a run goes on to its next fight, side 1 gets back the team the run started
@@ -157,6 +134,11 @@ public:
     // The game's story-mode helper, shared by the tables of contents and the flows that finish
     // their nodes. Without a scene: none.
     virtual std::shared_ptr<StoryModeHelper> StoryHelper();
+    // The extras' chapter of `character`: the story helper loads the extras' table of contents,
+    // re-evaluates its nodes and takes (character, timeline position) as its current node, which
+    // the scene also keeps as the story's next character. False (nothing changed) without a
+    // scene, or when the extras hold no such node.
+    virtual bool BeginExtraStory(const std::string& character, int timeline);
     // Starts the fight file `fileName` (under "temp/") of a table of contents' node as a fight
     // of `fightType` from character select. Without a scene: nothing happens.
     virtual void StartTocFight(const std::string& fileName, int fightType);
@@ -182,6 +164,12 @@ public:
     // Reports achievement `id` as earned (the achievements ignore a repeat). Without a scene:
     // nothing.
     virtual void UnlockAchievement(int id);
+    // The platform's in-game overlay: the page it shows now (null while it is closed, or without
+    // a scene), closing it, and opening its achievements page (false when there is no platform
+    // to open it, or no scene).
+    virtual const PlatformOverlayPage* PlatformOverlayShown() const;
+    virtual void ClosePlatformOverlay();
+    virtual bool OpenAchievementsOverlay();
     // What the online confirm, searching, loader and ping screens ask of the online manager
     // (ui/views/OnlineScreenPorts.h); never null: without a scene, OnlineScreenPorts::None()
     // (those screens then start nothing).

@@ -26,6 +26,7 @@
 #include "ui/views/UIMovelistHandler.h"
 #include "ui/views/UINewsFeedPopupHandler.h"
 #include "ui/views/UIOptionsHandler.h"
+#include "ui/views/UIPlatformOverlayHandler.h"
 #include "ui/views/UISceneQueries.h"
 #include "ui/views/UIScoreboardHandler.h"
 #include "ui/views/UISearchRankedHandler.h"
@@ -102,6 +103,7 @@ UIViewTable::Factory SearchScreen() {
 // gives a lambda instead of MakeScreen.
 const Screen kScreens[] = {
     {"Global", MakeShellScreen<UIFlyingTextHandler>},
+    {"PlatformOverlay", MakeScreen<UIPlatformOverlayHandler>},
     {"Startup", MakeShellScreen<UIStartupHandler>},
     {"Attract", MakeShellScreen<UIAttractHandler>},
     {"Splash_2ND", MakeShellScreen<SplashHandler>},

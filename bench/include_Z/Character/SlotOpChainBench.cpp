@@ -10,9 +10,9 @@
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Character/SlotOpCompiler.h"
 #include "include_Z/Character/SlotValueHolder.h"
-#include "include_Z/Character/SlotValueOwner.h"
 #include "include_Z/Character/ZInputRingBuffer.h"
 #include "include_Z/Character/ZMotion.h"
+#include "tests/include_Z/Character/FakeSlotOwner.h"
 
 namespace {
 
@@ -41,39 +41,17 @@ std::unique_ptr<SlotOpChain> Chain(const char* const* texts, int count, bool con
 }
 
 // Two fight objects naming each other by index: 0 and 1.
-class LinkOwner final : public SlotValueOwner {
-public:
-    SlotPointF GetThrowPtOffset(uint32_t) const override { return {}; }
-    SlotPointI GetFRMPtRawValue(uint32_t) const override { return {}; }
-    int GetPaletteEntryValue(int, int) const override { return 0; }
-    bool CurrentStateHasTag(uint32_t) const override { return false; }
-    bool SpriteStateHasTag(int, uint32_t) const override { return false; }
-    int GetCurrentPaletteNumber() const override { return 0; }
-    bool HasLastHitSlotOps() const override { return false; }
-    bool ClearLastHitSlotOps() override { return false; }
-    int GetPaletteFXCycleCount(int) const override { return 0; }
-    bool IsAssistAndAttacking() const override { return false; }
-    SlotValueHolder* GetLinkedHolder(int32_t link) const override {
-        return (link == 0 || link == 1) ? holders[link] : nullptr;
-    }
-    SlotValueHolder* holders[2] = {nullptr, nullptr};
-};
-
 struct Fight {
     Fight() {
-        owner.holders[0] = &self;
-        owner.holders[1] = &enemy;
-        self.SetOwner(&owner);
-        enemy.SetOwner(&owner);
         self.SetEnemy(1);
         enemy.SetEnemy(0);
         self.SetCurrentValueOf(155, 100.0f);
         enemy.SetCurrentValueOf(155, 160.0f);
         enemy.SetCurrentValueOf(64, 1000.0f);
     }
-    LinkOwner owner;
-    SlotValueHolder self{false};
-    SlotValueHolder enemy{false};
+    LinkedHolders holders{2, false};
+    SlotValueHolder& self = holders[0];
+    SlotValueHolder& enemy = holders[1];
 };
 
 void BM_NativeBaseline(benchmark::State& state) {

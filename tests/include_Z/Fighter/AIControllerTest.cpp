@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "system/OptionsContainer.h"
+#include "tests/common/RefusalCapture.h"
 #include "tests/include_Z/Fighter/AIScriptFiles.h"
 #include "tests/include_Z/Fighter/FightFixture.h"
 
@@ -164,7 +165,14 @@ TEST_F(AIControllerTest, SequencesFeedPlayerTwoOneInputPerFrame) {
     std::string damaged = SequenceFile("0022", ZInput::kJab);
     damaged.resize(damaged.size() - 1);
     files.files["temp/sequences/damaged"] = damaged;
-    ai.loadSequence("damaged");
+    {
+        const RefusalCapture refusals;
+        ai.loadSequence("damaged");
+        EXPECT_NE(refusals.Text().find("refused: a damaged recorded input file: "
+                                       "temp/sequences/damaged"),
+                  std::string::npos)
+            << refusals.Text();
+    }
     ai.playSequence("damaged");
     EXPECT_EQ(ai.GetQueueSize(), 0u);
 

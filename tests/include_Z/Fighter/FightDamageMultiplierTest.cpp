@@ -7,6 +7,7 @@
 #include "include_Z/Fighter/CombatSlots.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
+#include "system/SceneEnums.h"
 #include "tests/include_Z/Fighter/CombatFixture.h"
 #include "tests/include_Z/Fighter/ModeScene.h"
 
@@ -14,7 +15,8 @@ using namespace FighterSlots;
 
 namespace {
 
-constexpr int kSurvival = 5, kChallenge = 7;
+// A survival run is an arcade fight with the scene's survival flag set.
+constexpr int kSurvival = SceneEnums::FIGHT_TYPE_ARCADE, kChallenge = SceneEnums::FIGHT_TYPE_TRIALS;
 
 }  // namespace
 
@@ -36,6 +38,7 @@ TEST(FightDamageMultiplier, SideAssistAndModeFactorsMultiplyInOrder) {
         {"challenge flag in another fight type", 1, false, false, kSurvival, true, false, 2.0f},
         {"survival", 1, false, false, kSurvival, false, true, 2.0f * 1.25f},
         {"survival flag in another fight type", 1, false, false, kChallenge, false, true, 2.0f},
+        {"arcade run without the survival flag", 1, false, false, kSurvival, false, false, 2.0f},
         {"all of them", 0, true, true, kChallenge, true, true, 2.0f * 1.5f * 0.5f * 0.25f},
     };
     for (const Case& c : cases) {

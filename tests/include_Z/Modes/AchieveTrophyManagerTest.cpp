@@ -4,6 +4,7 @@
 #include <array>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,17 +22,38 @@ constexpr int kMyName = 47;
 constexpr int kCounterHit = 132;
 constexpr int kUseAltFrames = 139;
 
-class AchieveTrophyManagerTest : public ::testing::Test {
+// Each test starts and ends with the manager as at the process's start, and blanks the save keys
+// its fixture names when it ends.
+class TrophyResetTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    explicit TrophyResetTest(std::vector<const char*> saveKeys = {})
+        : mSaveKeys(std::move(saveKeys)) {}
+    void SetUp() override { AchieveTrophyManager::ResetAll(); }
+    void TearDown() override {
         AchieveTrophyManager::ResetAll();
+        for (const char* key : mSaveKeys) {
+            theSaveData.Set(key, "");
+        }
+    }
+    // The conditions of a versus fight that is running.
+    static void VersusFightRuns() {
         AchieveTrophyManager::FightConditions c;
         c.fightType = 0;
         c.matchState = 7;
         AchieveTrophyManager::SetFightConditions(c);
+    }
+
+private:
+    std::vector<const char*> mSaveKeys;
+};
+
+class AchieveTrophyManagerTest : public TrophyResetTest {
+protected:
+    void SetUp() override {
+        TrophyResetTest::SetUp();
+        VersusFightRuns();
         Character(player, "Torvia", 1);
     }
-    void TearDown() override { AchieveTrophyManager::ResetAll(); }
 
     static void Character(SlotValueHolder& slots, const char* name, int playerNum) {
         slots.SetAsHashCurrentValueOf(kMyName, DJB2Hash(name));
@@ -179,17 +201,11 @@ namespace {
 
 // The ids evaluated from the save data when asked for. theSaveData needs no file here: the
 // marks are set and read in memory.
-class AchieveTrophyEvaluatedTest : public ::testing::Test {
+class AchieveTrophyEvaluatedTest : public TrophyResetTest {
 protected:
-    void SetUp() override { AchieveTrophyManager::ResetAll(); }
-    void TearDown() override {
-        AchieveTrophyManager::ResetAll();
-        AchieveTrophyManager::SetRoster({});
-        for (const char* key : {"StoryAnna", "StoryBoris", "StoryCleo", "AnnaAssist", "BorisAssist",
-                                "TeamSingle", "TeamDouble", "TeamTriple"}) {
-            theSaveData.Set(key, "");
-        }
-    }
+    AchieveTrophyEvaluatedTest()
+        : TrophyResetTest({"StoryAnna", "StoryBoris", "StoryCleo", "AnnaAssist", "BorisAssist",
+                           "TeamSingle", "TeamDouble", "TeamTriple"}) {}
 };
 
 TEST_F(AchieveTrophyEvaluatedTest, EveryStoryOfTheFirstFourteenPlacesGrantsTheirAchievement) {
@@ -236,21 +252,14 @@ TEST_F(AchieveTrophyEvaluatedTest, StoryAndGuestEndingsSetNoFlagAndIdsWithoutAch
 }
 
 // The match-end, HUD and stage checks, on the conditions of a versus fight.
-class AchieveTrophyMatchChecksTest : public ::testing::Test {
+class AchieveTrophyMatchChecksTest : public TrophyResetTest {
 protected:
+    AchieveTrophyMatchChecksTest()
+        : TrophyResetTest({"RuziveCount", "Brassmoor_Pal26", "ComboQuips", "Yard", "Harbor",
+                           "Foundry", "Dock"}) {}
     void SetUp() override {
-        AchieveTrophyManager::ResetAll();
-        AchieveTrophyManager::FightConditions c;
-        c.fightType = 0;
-        c.matchState = 7;
-        AchieveTrophyManager::SetFightConditions(c);
-    }
-    void TearDown() override {
-        AchieveTrophyManager::ResetAll();
-        for (const char* key : {"RuziveCount", "Brassmoor_Pal26", "ComboQuips", "Yard", "Harbor",
-                                "Foundry", "Dock"}) {
-            theSaveData.Set(key, "");
-        }
+        TrophyResetTest::SetUp();
+        VersusFightRuns();
     }
 };
 

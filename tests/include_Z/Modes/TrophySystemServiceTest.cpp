@@ -16,44 +16,12 @@
 #include "system/SaveData.h"
 #include "tests/common/TempDir.h"
 #include "tests/include_Z/Modes/PlatformServiceChild.h"
+#include "tests/include_Z/Modes/TrophyServiceFixture.h"
 #include "tests/platform/PlatformFixture.h"
 
 namespace {
 
-class TrophySystemServiceTest : public PlatformFixture {
-protected:
-    void TearDown() override {
-        TrophyManager::DestroyInstance();
-        TrophySystem_STEAM::initSuccess = false;
-        AchieveTrophyManager::ResetAll();
-        SteamAPI_Shutdown();
-        SaveData::SetSaveRootOverride("");
-        PlatformFixture::TearDown();
-    }
-    // One start of the game's parts that matter here: the platform, the save data and the
-    // achievement facade, which asks for the user's stats.
-    void StartGame(const std::string& platform) {
-        setenv("VANTORELLE_PLATFORM", platform.c_str(), 1);
-        ASSERT_TRUE(SteamAPI_Init());
-        TrophySystem_STEAM::initSuccess = true;
-        SaveData::SetSaveRootOverride(mSaves.path());
-        theSaveData.SetSaveEnabled(true);
-        theSaveData.Initialize();
-        theSaveData.Load();
-        AchieveTrophyManager::ResetAll();
-        TrophyManager::CreateInstance();
-        ASSERT_NE(TrophyManager::instance, nullptr);
-        TrophyManager::instance->Setup();
-        TrophyManager::instance->Update();
-    }
-    void StopGame() {
-        TrophyManager::DestroyInstance();
-        theSaveData.UnLoad();
-        SteamAPI_Shutdown();
-    }
-
-    TempDir mSaves;
-};
+using TrophySystemServiceTest = TrophyServiceFixture;
 
 TEST_F(TrophySystemServiceTest, AnUnlockWithoutAServiceIsSentByALaterRun) {
     // No service on this port: the stats request fails at once.

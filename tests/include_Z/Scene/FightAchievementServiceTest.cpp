@@ -19,6 +19,7 @@
 #include "system/SaveData.h"
 #include "tests/common/TempDir.h"
 #include "tests/include_Z/Modes/PlatformServiceChild.h"
+#include "tests/include_Z/Modes/TrophyServiceFixture.h"
 #include "tests/include_Z/Scene/DummyFight.h"
 #include "tests/platform/PlatformFixture.h"
 
@@ -30,40 +31,7 @@ constexpr int kDoPose = 135;
 constexpr int kFirstBurst = 12;
 constexpr const char* kFirstBurstName = "ACHIEVEMENT_BREAKING_THE_CYCLE";
 
-class FightAchievementServiceTest : public PlatformFixture {
-protected:
-    void TearDown() override {
-        TrophyManager::DestroyInstance();
-        TrophySystem_STEAM::initSuccess = false;
-        AchieveTrophyManager::ResetAll();
-        theSaveData.UnLoad();
-        SteamAPI_Shutdown();
-        SaveData::SetSaveRootOverride("");
-        PlatformFixture::TearDown();
-    }
-    // The parts of a game start that matter here: platform, save data, achievement facade.
-    void StartGame(const std::string& platform) {
-        setenv("VANTORELLE_PLATFORM", platform.c_str(), 1);
-        ASSERT_TRUE(SteamAPI_Init());
-        TrophySystem_STEAM::initSuccess = true;
-        SaveData::SetSaveRootOverride(mSaves.path());
-        theSaveData.SetSaveEnabled(true);
-        theSaveData.Initialize();
-        theSaveData.Load();
-        AchieveTrophyManager::ResetAll();
-        TrophyManager::CreateInstance();
-        ASSERT_NE(TrophyManager::instance, nullptr);
-        TrophyManager::instance->Setup();
-        TrophyManager::instance->Update();
-    }
-    void StopGame() {
-        TrophyManager::DestroyInstance();
-        theSaveData.UnLoad();
-        SteamAPI_Shutdown();
-    }
-
-    TempDir mSaves;
-};
+using FightAchievementServiceTest = TrophyServiceFixture;
 
 TEST_F(FightAchievementServiceTest, AFirstBurstInAFightIsKeptAndReachesALaterService) {
     StartGame("127.0.0.1:1");

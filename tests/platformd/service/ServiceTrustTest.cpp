@@ -124,7 +124,13 @@ TEST(ServiceTrust, AnIdIsBoundToTheSecretOfItsFirstContact) {
         EXPECT_EQ(first.Hello(7, "the-first-secret-000"), msg::kOk);
     }
     RawClient liar(service.Port());
+    // The host reads why on the service's log, written before the answer goes out.
+    testing::internal::CaptureStderr();
     EXPECT_EQ(liar.Hello(7, "another-secret-00000"), msg::kBadSecret);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("platformd: refused: a sign-in with another secret than its user id's"),
+              std::string::npos)
+        << log;
     // Refused, it is served nothing: its next request closes the connection.
     liar.Send(msg::kListLobbies, 2, msg::ListLobbies{});
     EXPECT_TRUE(liar.Closed());
@@ -157,15 +163,26 @@ TEST(ServiceTrust, OnlyTheOwnerWritesLobbyDataAndEachMemberOnlyItsOwn) {
         uint16_t type;
         msg::SetData set;
         int32_t expected;
+        const char* cause;  // the refusal the service's log names; null: none
     };
     const std::vector<Case> cases = {
-        {msg::kSetLobbyData, {lobby.ConvertToUint64(), "OwnerID", "66"}, msg::kAccessDenied},
-        {msg::kSetMemberData, {lobby.ConvertToUint64(), "IsReady", "true"}, msg::kOk},
-        {msg::kSetMemberData, {lobby.ConvertToUint64(), "", "x"}, msg::kInvalidParam},
+        {msg::kSetLobbyData,
+         {lobby.ConvertToUint64(), "OwnerID", "66"},
+         msg::kAccessDenied,
+         "lobby data (not allowed to this user)"},
+        {msg::kSetMemberData, {lobby.ConvertToUint64(), "IsReady", "true"}, msg::kOk, nullptr},
+        {msg::kSetMemberData,
+         {lobby.ConvertToUint64(), "", "x"},
+         msg::kInvalidParam,
+         "member data (malformed or past a size limit)"},
         {msg::kSetMemberData,
          {lobby.ConvertToUint64(), "big", std::string(5000, 'x')},
-         msg::kLimitExceeded},
-        {msg::kSetMemberData, {lobby.ConvertToUint64() + 1, "IsReady", "true"}, msg::kNotFound},
+         msg::kLimitExceeded,
+         "member data (past a limit)"},
+        {msg::kSetMemberData,
+         {lobby.ConvertToUint64() + 1, "IsReady", "true"},
+         msg::kNotFound,
+         nullptr},
     };
     uint32_t request = 10;
     for (const Case& test : cases) {
@@ -173,6 +190,9 @@ TEST(ServiceTrust, OnlyTheOwnerWritesLobbyDataAndEachMemberOnlyItsOwn) {
         msg::ResultReply reply;
         ASSERT_TRUE(mallory.ReceiveAs(msg::kResult, &reply));
         EXPECT_EQ(reply.result, test.expected) << test.set.key;
+        if (test.cause != nullptr) {
+            EXPECT_EQ(service.Service()->Refusals(test.cause), 1u) << test.set.key;
+        }
     }
     // A member's data carries the writer's id: mallory's write landed under mallory only.
     ASSERT_TRUE(ServiceHarness::PumpUntil({&alice}, [&] {

@@ -6,6 +6,7 @@
 
 #include "system/Network/LobbyPingText.h"
 #include "system/Network/LobbyScreenMessages.h"
+#include "tests/common/RefusalCapture.h"
 #include "tests/system/Network/LobbyRoomFakes.h"
 
 namespace {
@@ -220,6 +221,28 @@ TEST(LobbyRoom, HostMessagesAreTakenOnlyFromTheHostAndOnlyWhenWellFormed) {
     party.Frame();
     EXPECT_TRUE(party.room(1).Countdown().IsRunning());
     EXPECT_EQ(party.room(1).Countdown().Length(), 3);
+}
+
+// What another player's game sent and this one dropped reaches the refusal log, once per cause.
+TEST(LobbyRoom, DroppedMessagesNameTheirCauseOncePerCause) {
+    const RefusalCapture refusals;
+    Party party(3);
+    party.Frame();
+    lobbyfake::Lobby& guest = party.at(1).lobby;
+    guest.peers = nullptr;
+    guest.Deliver(TypeOnly(LobbyScreenMessages::kStartCountdown), party.users[2].get());
+    guest.Deliver(TypeOnly(LobbyScreenMessages::kStartCountdown), party.users[2].get());
+    guest.Deliver("x", party.users[0].get());
+    party.Frame();
+    EXPECT_FALSE(party.room(1).Countdown().IsRunning());
+    const std::string log = refusals.Text();
+    EXPECT_EQ(refusals.LineCount(), 2u) << log;
+    EXPECT_NE(log.find("refused: lobby room: a host's message from a member who does not host"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("refused: lobby room: a message shorter than its type: 1 bytes"),
+              std::string::npos)
+        << log;
 }
 
 TEST(LobbyRoom, StartWhileNeitherPairedNorSpectatingUnlocks) {

@@ -131,11 +131,11 @@ TEST(CreditsFile, BulkNamesGoThreeToACenteredLine) {
     const std::vector<CreditData>& e = pages[0].mEntries;
     ASSERT_EQ(e.size(), 5u);
     EXPECT_EQ(e[0].mKind, CreditData::kCentered);
-    EXPECT_EQ(e[0].mText, "A {star} B {star} C");
+    EXPECT_EQ(e[0].mText, "A / B / C");
     EXPECT_EQ(e[1].mText, "");
     EXPECT_EQ(e[2].mText, "Solo");
     // D waited through the plain part and completes a group with E and F.
-    EXPECT_EQ(e[3].mText, "D {star} E {star} F");
+    EXPECT_EQ(e[3].mText, "D / E / F");
     EXPECT_EQ(e[4].mKind, CreditData::kCentered);
 
     // A differently cased value changes nothing: the names are no names.

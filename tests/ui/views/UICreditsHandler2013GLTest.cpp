@@ -151,9 +151,11 @@ TEST(UICreditsHandler2013GL, LeftAloneEveryPagePlaysOnceAndTheScreenLeaves) {
         ASSERT_NE(credits, nullptr);
         const UICreditsPrivate& p = credits->Private();
         ASSERT_EQ(p.mPages.size(), 2u);
-        ASSERT_EQ(p.mPages[1].mEntries.size(), 7u);
-        EXPECT_EQ(p.mPages[1].mEntries[1].mText,
-                  "Coordination {star} Engine {star} Fight simulation");
+        ASSERT_EQ(p.mPages[1].mEntries.size(), 16u);
+        EXPECT_EQ(p.mPages[1].mEntries[0].mText, "Vantorelle developers");
+        EXPECT_EQ(p.mPages[1].mEntries[4].mText, "charasm / gbsbuild / picgen");
+        EXPECT_EQ(p.mPages[1].mEntries[12].mText, "GCC / CMake / Ninja");
+        EXPECT_EQ(p.mPages[1].mEntries[14].mText, "GoogleTest / clang-format / Xvfb");
         int frames = 0;
         while (ui.GetAllUIHandlerNames() != "Global " && frames < 1200) {
             screen.Frames(&ui, 1);

@@ -492,6 +492,56 @@ TEST(UIHudHandler, AKnockOutSweepsTheLosersCardAcrossAndTakesItAway) {
     EXPECT_EQ(combo->GetNumControls(), comboControls);
 }
 
+// A fight by downs goes on after a knock-out below match point: the downed point's card sweeps
+// as at a round's knock-out. Outside such a fight, or while the fight runs, no card comes.
+TEST(UIHudHandler, ADownInAFightByDownsSweepsTheDownedPointsCard) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    struct Case {
+        bool downsFight;
+        int matchState;
+        int downedMember;  // -1: nobody is down
+        int cardOf;        // the card's external id, 0 for no card
+    };
+    const Case cases[] = {
+        {true, 8, 3, 4},   // side 2's point is down
+        {true, 8, 0, 1},   // side 1's point is down
+        {false, 8, 3, 0},  // not a fight by downs
+        {true, 7, 3, 0},   // the fight runs: no down yet
+        {true, 8, -1, 0},  // down state without a downed point
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.downsFight << " " << c.matchState << " " << c.downedMember);
+        FightGame game;
+        HudScreen screen(&game);
+        ASSERT_TRUE(screen.UntilReady(60));
+        Dodov::View* combo = screen.View("HUD_Combo");
+        const unsigned comboControls = combo->GetNumControls();
+        game.hud.facts.downsFight = c.downsFight;
+        game.hud.facts.matchState = c.matchState;
+        game.hud.facts.members[0].life = 500.0f;
+        game.hud.facts.members[3].life = 500.0f;
+        if (c.downedMember >= 0) {
+            game.hud.facts.members[static_cast<size_t>(c.downedMember)].life = 0.0f;
+        }
+        screen.Frame();
+        if (c.cardOf == 0) {
+            EXPECT_EQ(combo->GetNumControls(), comboControls);
+            continue;
+        }
+        ASSERT_EQ(combo->GetNumControls(), comboControls + 1);
+        auto* card =
+            dynamic_cast<Dodov::Sprite*>(combo->GetControlAtIndex(combo->GetNumControls() - 1));
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->GetExternalID(), static_cast<uint32_t>(c.cardOf));
+        for (int i = 0; i < 95; ++i) {
+            screen.Frame();
+        }
+        EXPECT_EQ(combo->GetNumControls(), comboControls);
+    }
+}
+
 TEST(UIHudHandler, TheTrainingPanelGrowsToItsReadingSizeAndTheHelpSceneStaysLoaded) {
     hudtest::PackageFiles files;
     ASSERT_TRUE(files.Found());

@@ -219,9 +219,15 @@ void OptionMenuEngine::OnActivated() {
     }
     mHost->SetViewLabel("P1TitleTxt", title, false);
     mHost->SetViewLabel("P2TitleTxt", title, false);
-    // The keys this screen answers to, on the screens whose scene has the line for them.
-    mHost->SetViewLabel("KeyHelpTxt",
-                        mKind == OMT_BUTTON_CONFIG ? "BUTTONCONFIG_KEYS" : "OPTIONS_KEYS", false);
+    // The keys this screen answers to, on the screens whose scene has the line for them. A line
+    // dialog only shows a message and takes no keys.
+    const char* keys = mKind == OMT_BUTTON_CONFIG ? "BUTTONCONFIG_KEYS"
+                       : mKind == OMT_PAUSE       ? "PAUSE_KEYS"
+                       : mLineDialog              ? ""
+                       : mDialog                  ? "OK_DIALOG_KEYS"
+                       : mKind == OMT_DIALOG      ? "DIALOG_KEYS"
+                                                  : "OPTIONS_KEYS";
+    mHost->SetViewLabel("KeyHelpTxt", keys, false);
     // Each column names its player; a single column of player 2 says so.
     const bool twoColumns = mHost->HasViewControl("Player2Label");
     mHost->SetViewLabel("Player1Label", mFirstPlayer != 0 && !twoColumns ? "Player 2" : "Player 1",

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "system/SceneEnums.h"
 #include "ui/views/Options/OptionMenuHost.h"
 #include "ui/views/Options/PlayerMenuData.h"
 #include "ui/views/Options/VideoResInfo.h"
@@ -44,13 +45,13 @@ public:
         OMT_VIDEO_OPTIONS = 20,
     };
     // Scene states and fight types the engine tests.
-    static constexpr int kSceneMainMenu = 1;
-    static constexpr int kSceneCharSelect = 2;
-    static constexpr int kSceneFight = 4;
-    static constexpr int kFightLocalVersus = 0;
-    static constexpr int kFightOnline = 1;
-    static constexpr int kFightQuickMatch = 6;
-    static constexpr int kFightPractice = 8;
+    static constexpr int kSceneMainMenu = SceneEnums::SCENE_MAIN_MENU;
+    static constexpr int kSceneCharSelect = SceneEnums::SCENE_CHAR_SELECT;
+    static constexpr int kSceneFight = SceneEnums::SCENE_FIGHT;
+    static constexpr int kFightLocalVersus = SceneEnums::FIGHT_TYPE_LOCAL_VERSUS;
+    static constexpr int kFightOnline = SceneEnums::FIGHT_TYPE_ONLINE;
+    static constexpr int kFightQuickMatch = SceneEnums::FIGHT_TYPE_QUICK_MATCH;
+    static constexpr int kFightPractice = SceneEnums::FIGHT_TYPE_PRACTICE;
 
     // `kind` 4 and 5 become a dialog (3) with the dialog (and line-dialog) flag; `menuFile` is then
     // the dialog's message key.

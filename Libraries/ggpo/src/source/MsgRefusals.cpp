@@ -1,13 +1,23 @@
 #include "Libraries/ggpo/src/source/MsgRefusals.h"
 
+#include <cstdio>
+
+#include "platformd/log/RefusalLog.h"
+
 #include "morvane/poison_clock.h"
 
 namespace ggpo {
 
 void MsgRefusals::Count(MsgRefusal reason) {
-    if (reason != MsgRefusal::None) {
-        ++mCounts[static_cast<int>(reason)];
+    if (reason == MsgRefusal::None) {
+        return;
     }
+    ++mCounts[static_cast<int>(reason)];
+    // The process's log says why once per reason; the cause is built on the stack, so a peer
+    // flooding bad packets costs a lookup, not an allocation.
+    char cause[64];
+    std::snprintf(cause, sizeof cause, "a rollback session message (%s)", Name(reason));
+    theRefusalLog.Note(cause);
 }
 
 int MsgRefusals::Total() const {

@@ -1,7 +1,7 @@
 #pragma once
 // Why a session message from the network was refused, and a tally per reason, so an endpoint can
-// show how much garbage a peer sent. Counting MsgRefusal::None does nothing, so a reader's answer
-// can be counted as it comes.
+// show how much garbage a peer sent; the first of each reason also reaches theRefusalLog. Counting
+// MsgRefusal::None does nothing, so a reader's answer can be counted as it comes.
 
 #include <array>
 
