@@ -43,6 +43,20 @@ public:
     void Clear();
     void Restart() { mNewest = 0; }
     size_t Size() const { return mInputs.size(); }
+    // The ring as it lies: its inputs in ring order and the newest one's place, for a copy kept
+    // elsewhere; Assign puts such a copy back (allocating only when the length changes).
+    const ZInputValues* Inputs() const { return mInputs.data(); }
+    int Newest() const { return mNewest; }
+    void Assign(const ZInputValues* inputs, size_t length, int newest) {
+        if (length != mInputs.size()) {
+            mInputs.assign(inputs, inputs + length);
+        } else if (length == 1) {
+            mInputs[0] = inputs[0];
+        } else if (length > 0) {
+            std::memcpy(mInputs.data(), inputs, length * sizeof(ZInputValues));
+        }
+        mNewest = newest;
+    }
     // Asks the processor for the inputs' first line ahead of a copy (`write` for a copy's
     // target).
     void Prefetch(bool write) const {

@@ -34,6 +34,7 @@ class SpriteData;
 class SpriteState;
 class ZInput;
 class ZSpriteListManager;
+class ZSpriteStorageRecord;
 class TiledSprite;
 struct TiledSpriteRenderList_struct;
 class PairedTiledSprite;
@@ -317,6 +318,12 @@ public:
     // its room for the next savestates).
     static void CopyElementsSummed(const ZSprite* from, ZSprite* to, size_t count,
                                    Fletcher32* content, std::vector<uint8_t>* rest);
+    // A storage's first `count` elements into a compact record (emptied first), each element's
+    // members before its history as an image coded against the element before it.
+    static void RecordElements(const ZSprite* from, size_t count, ZSpriteStorageRecord* record);
+    // The record's elements onto a storage's first ones, as CopyElements from the recorded
+    // storage would leave them: every recorded byte, then each element's own index and owner.
+    static void RestoreElements(const ZSpriteStorageRecord& record, ZSprite* to);
 
 private:
     void CopyFrom(const ZSprite& other);

@@ -12,7 +12,9 @@
 #include "include_Z/Character/SpriteState.h"
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Fighter/ZSprite.h"
+#include "include_Z/Fighter/ZSpriteStorageRecord.h"
 #include "include_Z/Modes/Fletcher32.h"
+#include "morvane/assert.h"
 
 #include "morvane/poison_clock.h"
 
@@ -341,4 +343,48 @@ void ZSprite::CopyElementsSummed(const ZSprite* from, ZSprite* to, size_t count,
         i = last;
     }
     content->Add(rest.data(), restUsed);
+}
+
+namespace {
+
+// The recorded image of an element: its bytes from the plain values to the input history, in
+// 8-byte words.
+size_t ImageWords(const ZSprite& s) {
+    const size_t bytes = static_cast<size_t>(HistoryStart(s) - PlainBytes(s));
+    VT_ASSERT(bytes % sizeof(uint64_t) == 0, bytes);
+    return bytes / sizeof(uint64_t);
+}
+
+}  // namespace
+
+void ZSprite::RecordElements(const ZSprite* from, size_t count, ZSpriteStorageRecord* record) {
+    record->Clear(ImageWords(from[0]));
+    for (size_t i = 0; i < count; ++i) {
+        VT_ASSERT(from[i].mIndex != kNone && BlockIsContiguous(from[i]), i);
+        record->Append(PlainBytes(from[i]), i > 0 ? PlainBytes(from[i - 1]) : nullptr,
+                       from[i].mInputHistory);
+    }
+}
+
+void ZSprite::RestoreElements(const ZSpriteStorageRecord& record, ZSprite* to) {
+    ZSpriteStorageRecord::Reader reader(record);
+    // An element's own index and owner are set once the next one, coded against its recorded
+    // bytes, has been read.
+    Index previousIndex = kNone;
+    for (size_t i = 0; i < record.size(); ++i) {
+        ZSprite& t = to[i];
+        const Index index = t.mIndex;
+        VT_ASSERT(index != kNone && BlockIsContiguous(t), i);
+        reader.Next(PlainTarget(t), i > 0 ? PlainBytes(to[i - 1]) : nullptr, &t.mInputHistory);
+        if (i > 0) {
+            to[i - 1].mIndex = previousIndex;
+            to[i - 1].mSlots.SetOwner(&to[i - 1]);
+        }
+        previousIndex = index;
+    }
+    if (record.size() > 0) {
+        ZSprite& last = to[record.size() - 1];
+        last.mIndex = previousIndex;
+        last.mSlots.SetOwner(&last);
+    }
 }

@@ -4,7 +4,9 @@
 #include <array>
 
 #include "include_Z/Character/SpriteData.h"
+#include "include_Z/Fighter/ZSpriteStorageRecord.h"
 #include "include_Z/Modes/Fletcher32.h"
+#include "morvane/assert.h"
 
 #include "morvane/poison_clock.h"
 
@@ -297,4 +299,34 @@ void ZSpriteListManager::AddSavestateContent(Fletcher32* content) const {
         mElements[i].AddSavestateBlockContent(content);
     }
     AddRestContent(content);
+}
+
+void ZSpriteListManager::SaveTo(ZSpriteStorageRecord* record) const {
+    VT_ASSERT(record->capacity() == capacity(), record->capacity());
+    ZSprite::RecordElements(mElements.data(), mUsed, record);
+    record->counters = {mUsed, mFreeHead, mFreeCount, mNextGUID, mSuperflashIndex};
+    record->freeQueue.assign(mFree.begin(), mFree.end());
+}
+
+void ZSpriteListManager::CleanupAndLoadFrom(const ZSpriteStorageRecord& record) {
+    VT_ASSERT(record.capacity() == capacity() && record.size() == record.counters.used,
+              record.capacity());
+    // The load overwrites every member cleanup sets.
+    for (unsigned i = record.counters.used; i < mUsed; ++i) {
+        mElements[i].cleanup();
+    }
+    ZSprite::RestoreElements(record, mElements.data());
+    mUsed = record.counters.used;
+    mFree.assign(record.freeQueue.begin(), record.freeQueue.end());
+    mFreeHead = record.counters.freeHead;
+    mFreeCount = record.counters.freeCount;
+    mNextGUID = record.counters.nextGUID;
+    mSuperflashIndex = record.counters.superflashIndex;
+}
+
+void ZSpriteListManager::AddSavestateContent(const ZSpriteStorageRecord& record,
+                                             Fletcher32* content) {
+    ZSpriteListManager loaded(record.capacity());
+    loaded.CleanupAndLoadFrom(record);
+    loaded.AddSavestateContent(content);
 }

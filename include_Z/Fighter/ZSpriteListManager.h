@@ -15,6 +15,7 @@
 
 class Fletcher32;
 class SpriteData;
+class ZSpriteStorageRecord;
 
 class ZSpriteListManager final {
 public:
@@ -90,6 +91,14 @@ public:
     // but cleans up only the elements the source does not overwrite, so the input histories the
     // copy refills keep their room.
     void CleanupAndLoadFrom(const ZSpriteListManager& source);
+    // The same copy and load through a compact record (a savestate's): the record holds what
+    // SaveTo would have copied, in far fewer bytes when many objects are alike. The record's
+    // capacity must be this storage's.
+    void SaveTo(ZSpriteStorageRecord* record) const;
+    void CleanupAndLoadFrom(const ZSpriteStorageRecord& record);
+    // The content AddSavestateContent gives for the storage the record was filled from; it is
+    // loaded into a storage made for the purpose (so it allocates).
+    static void AddSavestateContent(const ZSpriteStorageRecord& record, Fletcher32* content);
 
     static void Install(ZSpriteListManager* list);
     // Inline: every link between objects goes through these two.

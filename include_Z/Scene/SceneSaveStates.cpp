@@ -1,12 +1,14 @@
-// Savestates of the running fight. A savestate holds, in this order: the fight objects (a deep
-// copy of the whole object storage, with its id and super-flash counters and free queue), the
+// Savestates of the running fight. A savestate holds, in this order: the fight objects (a compact
+// record of the whole object storage, with its id and super-flash counters and free queue), the
 // fight's globals (slot values and the slot-op random generator), the scene's fight-state block
 // (one plain record of the scene values a fight frame changes), the practice record, the sound
 // channels, the fight camera, the fighters' view of the scene, the HUD's flying life-bar fragments
 // and the practice frame meter. The checksum is
 // the Fletcher sum over the content: values only, object links as indices and pointers into loaded
-// data as their state number or presence, never an address. The objects are summed as they are
-// copied (one pass over their bytes), the rest when the savestate is sealed.
+// data as their state number or presence, never an address. The objects are summed from the
+// running storage when they are recorded, the rest when the savestate is sealed; a savestate
+// whose checksum is left for later sums them from its record (loaded into a spare storage) when
+// the checksum is first read.
 //
 // The rollback session saves every frame it simulates and frees what it no longer needs, so
 // freed savestates are kept and refilled in place: once the spares exist, saving a frame
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "include_Z/Fighter/ZSpriteListManager.h"
+#include "include_Z/Fighter/ZSpriteStorageRecord.h"
 #include "include_Z/Modes/SaveStateHeld.h"
 #include "include_Z/Modes/SoundSaveStatePart.h"
 #include "include_Z/Modes/TrainingModeRecord.h"
@@ -143,12 +146,12 @@ void FightBlockFields(S& scene, B& block, V&& v) {
     v(scene.mChallenge.mLockedTagsApplied, block.challengeLockedTagsApplied);
 }
 
-// The objects' content is added while they are copied into the savestate (SaveTo with the
+// The objects' content is added while they are recorded into the savestate (through the
 // savestate's running sum), so the part adds nothing more when it is sealed.
-void ObjectsSummedWhenCopied(const ZSpriteListManager& /*list*/, Fletcher32* /*sum*/) {}
-// The same content from the held copy, for a savestate whose checksum was left for later.
-void ObjectsContentOfCopy(const ZSpriteListManager& list, Fletcher32* sum) {
-    list.AddSavestateContent(sum);
+void ObjectsSummedWhenRecorded(const ZSpriteStorageRecord& /*record*/, Fletcher32* /*sum*/) {}
+// The same content from the record, for a savestate whose checksum was left for later.
+void ObjectsContentOfRecord(const ZSpriteStorageRecord& record, Fletcher32* sum) {
+    ZSpriteListManager::AddSavestateContent(record, sum);
 }
 
 template <class T>
@@ -220,7 +223,7 @@ void LifeBarBitsContent(const std::vector<uint8_t>& bytes, Fletcher32* sum) {
     sum->Add(bytes.data(), bytes.size());
 }
 
-using HeldObjects = SaveStateHeld<ZSpriteListManager>;
+using HeldObjects = SaveStateHeld<ZSpriteStorageRecord>;
 using HeldLifeBarBits = SaveStateHeld<std::vector<uint8_t>>;
 using HeldCamera = SaveStateHeld<FightCamera>;
 using HeldFighterView = SaveStateHeld<FightSceneValues>;
@@ -248,7 +251,7 @@ std::unique_ptr<SaveState> Scene::TakeSaveState(bool checksumNow) {
     } else {
         state = std::make_unique<SaveState>();
         state->AddPart(std::make_unique<HeldObjects>(
-            &ObjectsSummedWhenCopied, &ObjectsContentOfCopy, mZSpriteList.capacity()));
+            &ObjectsSummedWhenRecorded, &ObjectsContentOfRecord, mZSpriteList.capacity()));
         state->AddPart(std::make_unique<SoundSaveStatePart>());
         state->AddPart(std::make_unique<HeldCamera>(&CameraContent));
         state->AddPart(std::make_unique<HeldFighterView>(&FighterViewContent));
@@ -268,10 +271,9 @@ std::unique_ptr<SaveState> Scene::TakeSaveState(bool checksumNow) {
     camera->value = mFightCamera;
     fighterView->value = mFightValues;
     if (checksumNow) {
-        mZSpriteList.SaveTo(objects->value, state->ContentWhileFilling());
-    } else {
-        mZSpriteList.SaveTo(objects->value);
+        mZSpriteList.AddSavestateContent(state->ContentWhileFilling());
     }
+    mZSpriteList.SaveTo(&objects->value);
     // The sound layer appends to this list; a reused record starts it empty.
     sound->info.lastChosen.clear();
     SoundEffect::SaveInfoTo(&sound->info);

@@ -1,5 +1,6 @@
 // One fight frame of six characters and about a hundred spawned objects (the update only), and a
-// savestate of the whole object storage (save + load) against a memcpy of the same bytes.
+// savestate of the whole object storage (save + load), as a full copy or as the compact record a
+// scene savestate keeps, against a memcpy of the same bytes.
 
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Fighter/ZSpriteListManager.h"
+#include "include_Z/Fighter/ZSpriteStorageRecord.h"
 #include "include_Z/Modes/Fletcher32.h"
 #include "tests/include_Z/Fighter/FightFixture.h"
 
@@ -101,6 +103,32 @@ void BM_SaveAndLoadObjects(benchmark::State& state) {
                              fight.fixture.list.size()));
 }
 BENCHMARK(BM_SaveAndLoadObjects)->Arg(0)->Arg(1);
+
+// The object storage saved into the compact record a scene savestate keeps and loaded back,
+// with the AVX-512 coding loop (argument 0), the AVX2 one (2) or the plain one (1), each where the
+// processor has it (else the next narrower).
+// Counters: the record's bytes against the storage's.
+void BM_RecordAndLoadObjects(benchmark::State& state) {
+    Fight fight;
+    fight.RunFrame(0);
+    using Loop = ZSpriteStorageRecord::Loop;
+    const Loop loop = ZSpriteStorageRecord::UseLoop(state.range(0) == 0   ? Loop::kAvx512
+                                                    : state.range(0) == 2 ? Loop::kAvx2
+                                                                          : Loop::kPlain);
+    ZSpriteStorageRecord record(fight.fixture.list.capacity());
+    fight.fixture.list.SaveTo(&record);
+    for (auto _ : state) {
+        fight.fixture.list.SaveTo(&record);
+        fight.fixture.list.CleanupAndLoadFrom(record);
+        benchmark::ClobberMemory();
+    }
+    ZSpriteStorageRecord::UseLoop(Loop::kAvx512);
+    state.counters["loop"] = static_cast<double>(loop);
+    state.counters["record_bytes"] = static_cast<double>(record.BytesUsed());
+    state.counters["storage_bytes"] =
+        static_cast<double>(sizeof(ZSprite) * fight.fixture.list.size());
+}
+BENCHMARK(BM_RecordAndLoadObjects)->Arg(0)->Arg(1)->Arg(2);
 
 // The baseline: the same number of bytes (the objects and their input histories) copied there
 // and back with memcpy.

@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "include_Z/Fighter/ZSpriteStorageRecord.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
 #include "tests/include_Z/Scene/LiveSparks.h"
 
@@ -252,6 +253,12 @@ void BM_SavestateSaveAndLoad(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(2 * SavedBytes(f.scene, window.Length())));
     CountHistories(f, &state);
+    // What a savestate holds of the objects: the compact record's bytes against the storage's.
+    ZSpriteStorageRecord record(f.scene.mZSpriteList.capacity());
+    f.scene.mZSpriteList.SaveTo(&record);
+    state.counters["record_bytes"] = static_cast<double>(record.BytesUsed());
+    state.counters["storage_bytes"] =
+        static_cast<double>(f.scene.mZSpriteList.size() * sizeof(ZSprite));
 }
 BENCHMARK(BM_SavestateSaveAndLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

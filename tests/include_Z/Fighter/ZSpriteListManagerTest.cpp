@@ -1,11 +1,14 @@
 #include "include_Z/Fighter/ZSpriteListManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "include_Z/Fighter/ZSpriteStorageRecord.h"
 #include "include_Z/Modes/Fletcher32.h"
 #include "tests/include_Z/Fighter/FightFixture.h"
 
@@ -225,6 +228,82 @@ TEST(ZSpriteListManager, SavestateOfManyObjectsMatchesThePlainCopy) {
     EXPECT_EQ(contentOf(fight.list), content);
     EXPECT_EQ(fight.list[7].mInputHistory.Size(), 30u);
     EXPECT_EQ(fight.list[7].mSlots.GetOwner(), &fight.list[7]);
+}
+
+namespace {
+
+// An element's bytes from its plain values to its input history, and its history's ring.
+std::vector<uint8_t> ImageOf(const ZSprite& s) {
+    const auto* start = reinterpret_cast<const uint8_t*>(static_cast<const ZSpritePlainState*>(&s));
+    const auto* end = reinterpret_cast<const uint8_t*>(&s.mInputHistory);
+    std::vector<uint8_t> bytes(start, end);
+    const auto* inputs = reinterpret_cast<const uint8_t*>(s.mInputHistory.Inputs());
+    bytes.insert(bytes.end(), inputs, inputs + s.mInputHistory.Size() * sizeof(ZInputValues));
+    const int newest = s.mInputHistory.Newest();
+    const auto* newestBytes = reinterpret_cast<const uint8_t*>(&newest);
+    bytes.insert(bytes.end(), newestBytes, newestBytes + sizeof newest);
+    return bytes;
+}
+
+}  // namespace
+
+// A storage recorded compactly and loaded back after the fight moved on is, byte for byte, the
+// storage it was: released elements, elements like their neighbours and unlike them, histories
+// of other lengths; its content read from the record is the storage's; alike objects take a
+// fraction of their bytes. Every coding loop.
+TEST(ZSpriteListManager, ACompactRecordLoadsBackEveryByte) {
+    constexpr int kObjects = 140;
+    for (const ZSpriteStorageRecord::Loop loop :
+         {ZSpriteStorageRecord::Loop::kAvx512, ZSpriteStorageRecord::Loop::kAvx2,
+          ZSpriteStorageRecord::Loop::kPlain}) {
+        const int used = static_cast<int>(ZSpriteStorageRecord::UseLoop(loop));
+        FightFixture fight(kWalkerSource, kObjects + 10);
+        for (int i = 0; i < kObjects; ++i) {
+            ASSERT_NE(fight.Spawn(i % 2 == 0, {10 * (i % 4), 0}), nullptr);
+        }
+        for (int released : {0, 63, 64, 65, 100, kObjects - 1}) {
+            fight.list.flagForRemoval(released);
+        }
+        fight.list[7].mInputHistory.ResizeAndFill(30, FightFixture::Input(6));
+        fight.list[7].mInputHistory.Enqueue(FightFixture::Input(2));
+        fight.list[8].SetSlot(38, 50.0f);
+        std::vector<std::vector<uint8_t>> images;
+        for (unsigned i = 0; i < fight.list.size(); ++i) {
+            images.push_back(ImageOf(fight.list[i]));
+        }
+        Fletcher32 expected;
+        fight.list.AddSavestateContent(&expected);
+        const uint32_t nextId = fight.list.mNextGUID;
+        const int freeCount = fight.list.FreeCount();
+
+        ZSpriteStorageRecord record(fight.list.capacity());
+        fight.list.SaveTo(&record);
+        EXPECT_LT(record.BytesUsed(), kObjects * sizeof(ZSprite) / 2) << "loop " << used;
+        Fletcher32 fromRecord;
+        ZSpriteListManager::AddSavestateContent(record, &fromRecord);
+        EXPECT_EQ(fromRecord.Result(), expected.Result()) << "loop " << used;
+
+        // The fight moves on: objects change, one more is made, a history changes length.
+        fight.list[3].mPos.x += 5;
+        fight.list[7].mInputHistory.ResizeAndFill(2, FightFixture::Input(0));
+        fight.list[8].SetSlot(38, 1.0f);
+        fight.Spawn();
+        fight.Spawn();
+        fight.Spawn();
+        fight.list.CleanupAndLoadFrom(record);
+        ASSERT_EQ(fight.list.size(), images.size());
+        for (unsigned i = 0; i < fight.list.size(); ++i) {
+            EXPECT_EQ(ImageOf(fight.list[i]), images[i]) << "element " << i << ", loop " << used;
+        }
+        EXPECT_EQ(fight.list.mNextGUID, nextId);
+        EXPECT_EQ(fight.list.FreeCount(), freeCount);
+        Fletcher32 loaded;
+        fight.list.AddSavestateContent(&loaded);
+        EXPECT_EQ(loaded.Result(), expected.Result()) << "loop " << used;
+        // The queue of freed elements came back too: the next object takes the first freed.
+        EXPECT_EQ(fight.Spawn(), &fight.list[0]);
+    }
+    ZSpriteStorageRecord::UseLoop(ZSpriteStorageRecord::Loop::kAvx512);
 }
 
 // Releasing every ended object at once gives what releasing them one by one in element order
