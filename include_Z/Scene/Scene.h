@@ -114,6 +114,9 @@ public:
     void Render();
     void CleanupFightObjects();
     bool IsOnlineFight() const { return IsOnlineFightType(mFightType); }
+    // The first selection of a ranked match, where each side's choices stay unseen by the other
+    // until the fight; a rematch of the same players shows them.
+    bool IsRankedBlindPick() const;
     bool IsTrainingFight() const;
     void HandleOnlineDisconnect();
     void ForgetHasInvite();

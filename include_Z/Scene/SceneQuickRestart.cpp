@@ -394,6 +394,12 @@ bool Scene::EndOfFightRematch() const {
     return mFightEndMenus.rematch;
 }
 
+bool Scene::IsRankedBlindPick() const {
+    return IsOnlineFight() &&
+           mNetworkManager.Matchmaking().GetMatchmakingMode() == MATCHMAKING_MODE_RANKED &&
+           !EndOfFightRematch();
+}
+
 int Scene::OnlinePlayerNumber() const {
     return mNetworkManager.mConnection.iAmPlayer2 ? 1 : 0;
 }

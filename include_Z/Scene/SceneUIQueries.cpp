@@ -102,6 +102,10 @@ bool SceneUIQueries::TournamentMode() const {
     return mScene->mTournamentMode;
 }
 
+bool SceneUIQueries::RankedBlindPick() const {
+    return mScene->IsRankedBlindPick();
+}
+
 bool SceneUIQueries::LocalIsPlayer2() const {
     return mScene->mNetworkManager.mConnection.iAmPlayer2;
 }

@@ -38,6 +38,7 @@ public:
     bool IsReplayPlayback() const override;
     bool LocalIsPlayer2() const override;
     bool BackKeyPressed() const override;
+    bool RankedBlindPick() const override;
     void FillComputerTeam() override;
     bool KeepRunTeam() override;
     void StartSurvival() override;

@@ -207,6 +207,7 @@ public:
     bool IsShutdownRequested() const { return mShutdownRequested; }
     const char* GetErrorString() const { return mErrorString; }
     MatchmakingManager_STEAM& Matchmaking() { return mMatchmakingManager; }
+    const MatchmakingManager_STEAM& Matchmaking() const { return mMatchmakingManager; }
     ScoreboardManager_STEAM& Scoreboard() { return mScoreboardManager; }
 
     bool mJoinedByInvite = false;

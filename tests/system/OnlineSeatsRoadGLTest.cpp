@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -49,6 +50,7 @@
 #include "tests/system/GameRoad.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
 #include "tests/system/OwnSaves.h"
+#include "ui/runtime/Control.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
@@ -76,10 +78,13 @@ constexpr int kGuestAccount = 922;
 constexpr char kRoomWaiting = 'W';
 constexpr char kLanded = 'H';
 constexpr char kFighting = 'F';
+constexpr char kSawTheirSize = 'Z';
+constexpr char kCursorPlaced = 'K';  // followed by the cursor's place on this game's screen
 // Words the test sends to a game.
 constexpr char kSearch = 'S';
 constexpr char kYourTurn = 'T';
 constexpr char kGone = 'G';
+constexpr char kGoOn = 'C';  // after kCursorPlaced: followed by the other game's cursor place
 
 // What one game saw, sent to the test at its end.
 struct Report {
@@ -89,6 +94,17 @@ struct Report {
     int characters[2] = {-1, -1};  // each seat's first fighter as this game fought with it
     int slots[2][3][3] = {};       // each seat's member slots: state, character, assist
     int teamSizes[2] = {0, 0};
+    // Character select before anyone chose, on this game's screen: the team-size text of this
+    // player's panel and of the other's, both at a size of three.
+    char ownSizeText[64] = {};
+    char theirSizeText[64] = {};
+    // This player's cursor where this game drew it; where the other game drew the other
+    // player's own. A ranked match's first selection keeps the other's choices unseen: with the
+    // other picking its fighter on this screen (its panel open), its cursor was never drawn.
+    int ownCursor[2] = {0, 0};
+    int theirCursorThere[2] = {0, 0};
+    bool sawThemPicking = false;
+    bool theirCursorDrawn = true;
     float lifeStart[2] = {0, 0};  // each seat's fighter at the fight's start
     float lifeAfterBlows[2] = {0, 0};
     int xStart[2] = {0, 0};
@@ -164,6 +180,40 @@ public:
     ZSprite* Fighter(int seat) { return S().GetPlayerByNum(seat * 3); }
     float Life(int seat) { return Fighter(seat) != nullptr ? Fighter(seat)->Slot(64) : 0.0f; }
     int X(int seat) { return Fighter(seat) != nullptr ? Fighter(seat)->getPosition().x : 0; }
+    Dodov::View* CharSelectView(const char* format, int seat) {
+        char name[64];
+        std::snprintf(name, sizeof name, format, seat + 1);
+        Dodov::Scene* scene = mRoad->UI().GetActiveScene("Charselect.gbs");
+        return scene != nullptr ? scene->GetView(name) : nullptr;
+    }
+    // The team-size text of `seat`'s panel as this game shows it; empty without the panel.
+    std::string SizeText(int seat) {
+        Dodov::View* view = CharSelectView("CharSelectTeamSizeP%d", seat);
+        const auto* label =
+            view != nullptr
+                ? dynamic_cast<Dodov::Label*>(view->GetControl("Team Select Size Body Text"))
+                : nullptr;
+        return label != nullptr ? label->GetText().CStr() : "";
+    }
+    // Where this game draws `seat`'s grid cursor.
+    void Cursor(int seat, int* place) {
+        Dodov::View* view = GetCharSelectFighters();
+        char name[32];
+        std::snprintf(name, sizeof name, "P%dSelector", seat + 1);
+        Dodov::Control* cursor = view != nullptr ? view->GetControl(name) : nullptr;
+        place[0] = cursor != nullptr ? static_cast<int>(cursor->GetPosition().x) : -1;
+        place[1] = cursor != nullptr ? static_cast<int>(cursor->GetPosition().y) : -1;
+    }
+    bool Active(const char* format, int seat) {
+        char name[64];
+        std::snprintf(name, sizeof name, format, seat + 1);
+        Dodov::Scene* scene = mRoad->UI().GetActiveScene("Charselect.gbs");
+        return scene != nullptr && scene->GetActiveView(name) != nullptr;
+    }
+    Dodov::View* GetCharSelectFighters() {
+        Dodov::Scene* scene = mRoad->UI().GetActiveScene("Charselect.gbs");
+        return scene != nullptr ? scene->GetView("CharSelectFighters") : nullptr;
+    }
     void Shot(const std::string& side, const char* step) {
         WritePng(TestOutputPath("online-" + mRun + side + "-" + step),
                  ReadWindowPixels(0, 0, 1280, 720));
@@ -248,23 +298,77 @@ int ReachFight(Game& g, bool host, Report* report) {
     // grid from the start (the host to the right, the guest to the left, so the two differ),
     // confirmed through every step.
     g.Frames(90);
+    const int me = report->player2 == 1 ? 1 : 0;
+    const int them = 1 - me;
+    // Before anyone chose: this player's size of three, and the other's, as this game shows it.
+    // Each waits for the other, so neither moves on before both saw the other's.
+    g.Press(kRight, 20);
+    g.FramesUntil(
+        [&] {
+            return g.S().mSceneState == Scene::SCENE_CHAR_SELECT && !g.SizeText(me).empty() &&
+                   g.SizeText(them) == g.SizeText(me);
+        },
+        30);
+    std::strncpy(report->ownSizeText, g.SizeText(me).c_str(), sizeof report->ownSizeText - 1);
+    std::strncpy(report->theirSizeText, g.SizeText(them).c_str(), sizeof report->theirSizeText - 1);
+    g.Shot(side, "teamsize");
+    g.Tell(kSawTheirSize);
+    if (g.WaitForWord() != kGoOn) {
+        return 24;
+    }
+    g.Press(kLeft, 20);
     g.Press(kLeft, 20);
     g.Press(kJab, 30);
     g.Press(host ? kRight : kLeft, 20);
+    // Both cursors: each game draws its own; the other's, moved before the test's word, is not
+    // drawn here while the other picks (ranked: its choices are unseen until the fight).
+    g.Cursor(me, report->ownCursor);
+    g.Tell(kCursorPlaced);
+    pipeio::WriteAll(g.mReports, report->ownCursor, sizeof report->ownCursor);
+    if (g.WaitForWord() != kGoOn ||
+        !pipeio::ReadAll(g.mControl, report->theirCursorThere, sizeof report->theirCursorThere)) {
+        return 25;
+    }
+    int theirCursor[2] = {0, 0};
+    bool drawn = false;
+    int sampled = 0;
+    report->sawThemPicking = g.FramesUntil(
+        [&] {
+            g.Cursor(them, theirCursor);
+            drawn = drawn || theirCursor[0] > -1000 || theirCursor[1] > -1000;
+            sampled += g.Active("CharSelectPickFighterP%d", them) ? 1 : 0;
+            return sampled >= 10;
+        },
+        30);
+    report->theirCursorDrawn = drawn;
     g.Shot(side, "charselect");
+    // The team's confirmation opens on No: Left marks Yes, as a player would before the punch,
+    // so the team is taken however much of the countdown is left.
     int frame = 0;
+    int markYes = -1;
     if (!g.FramesUntil(
             [&] {
-                if (++frame % 30 == 0 && g.S().mSceneState == Scene::SCENE_CHAR_SELECT) {
+                ++frame;
+                const bool asked = g.Top("CharSelectConfirm");
+                if (!asked) {
+                    markYes = -1;
+                } else if (markYes < 0) {
+                    markYes = frame;
+                }
+                GameState::pInput->OnKeyUp(kLeft, false);
+                GameState::pInput->OnKeyUp(kJab, false);
+                if (asked && frame - markYes == 20) {
+                    GameState::pInput->OnKeyDown(kLeft, false);
+                } else if (frame % 30 == 0 && g.S().mSceneState == Scene::SCENE_CHAR_SELECT &&
+                           (!asked || frame - markYes > 40)) {
                     GameState::pInput->OnKeyDown(kJab, false);
-                } else {
-                    GameState::pInput->OnKeyUp(kJab, false);
                 }
                 return g.S().mSceneState == Scene::SCENE_FIGHT && g.S().mFight.mMatchState == 7;
             },
             150)) {
         return 10;
     }
+    GameState::pInput->OnKeyUp(kLeft, false);
     GameState::pInput->OnKeyUp(kJab, false);
     for (int seat = 0; seat < 2; ++seat) {
         const CharSelect::InfoStruct* first = g.S().mCharSelect.GetInfo(seat, 0);
@@ -630,6 +734,23 @@ protected:
         ASSERT_TRUE(Await(0, kRoomWaiting));
         whileRoomWaits();
         ASSERT_TRUE(pipeio::WriteAll(mGames[1].control, &kSearch, 1));
+        // Character select: each game has seen the other's team size, then placed its cursor;
+        // each then looks for the other's, moved by then.
+        for (int g = 0; g < 2; ++g) {
+            ASSERT_TRUE(Await(g, kSawTheirSize));
+        }
+        for (int g = 0; g < 2; ++g) {
+            ASSERT_TRUE(pipeio::WriteAll(mGames[g].control, &kGoOn, 1));
+        }
+        int cursors[2][2] = {};
+        for (int g = 0; g < 2; ++g) {
+            ASSERT_TRUE(Await(g, kCursorPlaced));
+            ASSERT_TRUE(pipeio::ReadAll(mGames[g].reports, cursors[g], sizeof cursors[g]));
+        }
+        for (int g = 0; g < 2; ++g) {
+            ASSERT_TRUE(pipeio::WriteAll(mGames[g].control, &kGoOn, 1));
+            ASSERT_TRUE(pipeio::WriteAll(mGames[g].control, cursors[1 - g], sizeof cursors[g]));
+        }
         ASSERT_TRUE(Await(0, kLanded));
         ASSERT_TRUE(pipeio::WriteAll(mGames[1].control, &kYourTurn, 1));
         ASSERT_TRUE(Await(1, kLanded));
@@ -653,6 +774,15 @@ protected:
             EXPECT_EQ(r.player2, g);
             EXPECT_EQ(r.teamSizes[0], 1);
             EXPECT_EQ(r.teamSizes[1], 1);
+            // Before anyone chose, the other's team size as the other had it; a ranked match's
+            // first selection keeps the other's cursor (and so its choice) off this screen.
+            EXPECT_STRNE(r.ownSizeText, "");
+            EXPECT_STREQ(r.theirSizeText, r.ownSizeText);
+            EXPECT_GT(r.ownCursor[0], 0);
+            EXPECT_TRUE(r.sawThemPicking);
+            EXPECT_FALSE(r.theirCursorDrawn);
+            EXPECT_EQ(r.theirCursorThere[0], reports[1 - g].ownCursor[0]);
+            EXPECT_EQ(r.theirCursorThere[1], reports[1 - g].ownCursor[1]);
             // Each side's blow on the other's fighter, as this game showed it.
             for (int seat = 0; seat < 2; ++seat) {
                 EXPECT_LT(r.lifeAfterBlows[seat], r.lifeStart[seat]) << "seat " << seat;
@@ -668,6 +798,7 @@ protected:
             EXPECT_EQ(reports[0].characters[seat], reports[1].characters[seat]) << seat;
         }
         EXPECT_NE(reports[0].characters[0], reports[0].characters[1]);
+        EXPECT_NE(reports[0].ownCursor[0], reports[1].ownCursor[0]);
         EXPECT_EQ(reports[0].outcome, reports[1].outcome);
         // The host finished the match: a player 1 win by knock-out or on time.
         EXPECT_TRUE(reports[0].outcome == 4 || reports[0].outcome == 1) << reports[0].outcome;

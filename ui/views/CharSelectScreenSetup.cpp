@@ -23,6 +23,7 @@ CharSelectSession::Setup CharSelectScreenSetup(
     };
     // Online both machines must stay until the match: the first step's Select does not leave.
     setup.noBackOut = setup.teams.online;
+    setup.blindPick = setup.teams.online && game->RankedBlindPick();
     setup.stagePreset = game->StagePreset();
     setup.fillComputerTeam = [game] { game->FillComputerTeam(); };
     setup.keepRunTeam = [game] { return game->KeepRunTeam(); };

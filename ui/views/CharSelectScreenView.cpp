@@ -166,8 +166,9 @@ void CharSelectScreenView::SyncGrid(const CharSelectSession& session) {
         }
         bool hovered = false;
         for (int p = 0; p < 2; ++p) {
-            hovered = hovered || (teams.GetPlayer(p).state == CS_PICK_FIGHTER &&
-                                  teams.GetPlayer(p).cursor == cell);
+            hovered = hovered ||
+                      (session.ChoicesShown(p) && teams.GetPlayer(p).state == CS_PICK_FIGHTER &&
+                       teams.GetPlayer(p).cursor == cell);
         }
         Place(icon, x, y);
         SetTexture(icon, IconName(teams.Select(), grid.CharacterAt(cell), hovered ? 2 : 1));
@@ -176,7 +177,7 @@ void CharSelectScreenView::SyncGrid(const CharSelectSession& session) {
         const CharSelectTeams::Player& player = teams.GetPlayer(p);
         Dodov::Control* cursor = Find(view, Format("P%dSelector", p + 1).c_str());
         float x = -1000.0f, y = -1000.0f;
-        if (player.cursorShown && player.state == CS_PICK_FIGHTER) {
+        if (session.ChoicesShown(p) && player.cursorShown && player.state == CS_PICK_FIGHTER) {
             CellPosition("TopRowFirstSelect", "TopRowSecondSelect", "BottomRowFirstSelect",
                          player.cursor, &x, &y);
         }
@@ -191,14 +192,17 @@ void CharSelectScreenView::SyncPlayer(const CharSelectSession& session, int p) {
     const int state = player.state;
     const bool stage = session.StageSelectActive();
     const bool inactive = player.sideInactive;
+    // Unseen choices: the team size shows, the fighters and their colours and assists do not.
+    const bool seen = session.ChoicesShown(p);
     const std::string teamSize = Format("CharSelectTeamSizeP%d", p + 1);
     const std::string fighter = Format("CharSelectPickFighterP%d", p + 1);
     const std::string colour = Format("CharSelectPickColorP%d", p + 1);
     const std::string assist = Format("CharSelectPickAssistP%d", p + 1);
     SetViewActive(teamSize, !inactive && state == CS_TEAM_SIZE);
     SetViewActive(fighter, !inactive && !stage && state >= CS_PICK_FIGHTER);
-    SetViewActive(colour, !inactive && state == CS_PICK_COLOR);
-    SetViewActive(assist, !inactive && state >= CS_PICK_ASSIST && state <= CS_ACCEPT_ASSIST);
+    SetViewActive(colour, !inactive && seen && state == CS_PICK_COLOR);
+    SetViewActive(assist,
+                  !inactive && seen && state >= CS_PICK_ASSIST && state <= CS_ACCEPT_ASSIST);
 
     if (Dodov::View* view = View(teamSize)) {
         if (auto* body = dynamic_cast<Dodov::Label*>(Find(view, "Team Select Size Body Text"))) {
@@ -212,9 +216,9 @@ void CharSelectScreenView::SyncPlayer(const CharSelectSession& session, int p) {
     const int member = teams.MemberInProgress(p);
     const CharSelect::InfoStruct* current = select.GetInfo(p, std::min(member, 2));
     int shown = -1;
-    if (member < 3 && state == CS_PICK_FIGHTER) {
+    if (seen && member < 3 && state == CS_PICK_FIGHTER) {
         shown = teams.Grid().CharacterAt(player.cursor);
-    } else if (current != nullptr && current->mState >= SLOT_PICK_COLOR) {
+    } else if (seen && current != nullptr && current->mState >= SLOT_PICK_COLOR) {
         shown = current->mCharacterIndex;
     }
     if (Dodov::View* view = View(fighter)) {
@@ -234,14 +238,14 @@ void CharSelectScreenView::SyncPlayer(const CharSelectSession& session, int p) {
             std::string token = std::string(kArt) + "data_charcoin_unknown_glow01.png";
             if (m >= player.teamSize) {
                 token = std::string(kArt) + "charselect_data_charcoin_nopick1.png";
-            } else if (slot->mState > SLOT_PICK_FIGHTER) {
+            } else if (seen && slot->mState > SLOT_PICK_FIGHTER) {
                 token = std::string(kArt) + "data_charcoin_" +
                         CharacterName(select, slot->mCharacterIndex) + "_glow01.png";
             }
             SetTexture(Find(view, Format("F%d_Token", m + 1).c_str()), token);
         }
         if (auto* hint = dynamic_cast<Dodov::Label*>(Find(view, "PaletteSelect"))) {
-            hint->SetText(state == CS_PICK_FIGHTER ? "Palette2" : "");
+            hint->SetText(seen && state == CS_PICK_FIGHTER ? "Palette2" : "");
         }
     }
     if (Dodov::View* view = View(colour); view != nullptr && current != nullptr) {
@@ -277,10 +281,12 @@ void CharSelectScreenView::SyncPlayer(const CharSelectSession& session, int p) {
     Dodov::View* display = View(kFighterDisplay);
     for (int m = 0; m < 3; ++m) {
         const CharSelect::InfoStruct* slot = select.GetInfo(p, m);
-        SetLabel(display, Format("P%d_F%d_Assist", p + 1, m + 1).c_str(),
-                 slot->mState == SLOT_DONE ? player.assistLines[static_cast<size_t>(m)] : "");
+        SetLabel(
+            display, Format("P%d_F%d_Assist", p + 1, m + 1).c_str(),
+            seen && slot->mState == SLOT_DONE ? player.assistLines[static_cast<size_t>(m)] : "");
         Dodov::Control* plate = Find(display, Format("P%d_F%d_Name", p + 1, m + 1).c_str());
-        const bool chosen = slot->mState >= SLOT_PICK_COLOR && slot->mCharacterFile != nullptr;
+        const bool chosen =
+            seen && slot->mState >= SLOT_PICK_COLOR && slot->mCharacterFile != nullptr;
         if (chosen) {
             SetTexture(plate, std::string(kArt) + "charselect_pedestal_name_" +
                                   CharacterName(select, slot->mCharacterIndex) + "01.png");
@@ -293,7 +299,8 @@ void CharSelectScreenView::ReadOutCursor(const CharSelectSession& session, int p
     const CharSelectTeams& teams = session.Teams();
     const CharSelectTeams::Player& player = teams.GetPlayer(p);
     const int member = teams.MemberInProgress(p);
-    if (player.state != CS_PICK_FIGHTER || member >= 3 || session.StageSelectActive()) {
+    if (player.state != CS_PICK_FIGHTER || member >= 3 || session.StageSelectActive() ||
+        !session.ChoicesShown(p)) {
         mReadOut[static_cast<size_t>(p)].clear();
         return;
     }
@@ -331,16 +338,11 @@ void CharSelectScreenView::SyncPedestals(const CharSelectSession& session) {
         const int inProgress = teams.MemberInProgress(p);
         for (int m = 0; m < 3; ++m) {
             const CharSelect::InfoStruct* slot = select.GetInfo(p, m);
-            int character = -1;
+            const int character = session.PedestalCharacter(p, m);
             int palette = 0;
-            if (slot->mState >= SLOT_PICK_COLOR) {
-                character = slot->mCharacterIndex;
+            if (character >= 0 && slot->mState >= SLOT_PICK_COLOR) {
                 palette = player.state == CS_PICK_COLOR && m == inProgress ? player.colourHighlight
                                                                            : slot->mColor - 1;
-            } else if (m == inProgress && player.state == CS_PICK_FIGHTER) {
-                const int hovered = teams.Grid().CharacterAt(player.cursor);
-                character =
-                    hovered >= 0 && select.CheckCharacterUniqueness(hovered, p, m) ? hovered : -1;
             }
             int& shown = mShownCharacter[static_cast<size_t>(p * 3 + m)];
             if (character != shown) {

@@ -340,9 +340,23 @@ RemoteCharSelect2::SyncData CharSelectSession::OurState() const {
             block.voice = info.mVoiceChoice != 0 ? kVoiceAlternate : kVoiceDefault;
         }
     }
-    record.selectState = static_cast<uint32_t>(mTeams->GetPlayer(local).state);
+    const CharSelectTeams::Player& me = mTeams->GetPlayer(local);
+    // While the size is chosen the slots hold only the first member: the copies carry the size
+    // as that many team-size slots, so the peer counts the size it shows as it does later.
+    if (me.state == CS_TEAM_SIZE) {
+        for (int m = 1; m < std::min(me.teamSize, 3); ++m) {
+            record.team[m].state = SLOT_TEAM_SIZE;
+        }
+    }
+    // The member being picked carries the cell under the cursor, -1 for the random cell, so the
+    // peer draws this player's cursor where it is.
+    const int picking = mTeams->MemberInProgress(local);
+    if (me.state == CS_PICK_FIGHTER && picking < 3 && !mSetup.blindPick) {
+        record.team[picking].characterIndex = mTeams->Grid().CharacterAt(me.cursor);
+    }
+    record.selectState = static_cast<uint32_t>(me.state);
     record.worldIndex = mSetup.worlds->GetWorldIndex();
-    record.selectValue = mTeams->GetPlayer(local).assistChoice;
+    record.selectValue = me.assistChoice;
     record.selectFlag = mStage.IsRandomStage() ? 1 : 0;
     record.selectDone = mStage.IsStageChosen() ? 1 : 0;
     record.status = mStageActive ? 0 : 1;
@@ -391,6 +405,14 @@ CharSelectSession::Outcome CharSelectSession::ApplyTheirState(
         size += info.mState != SLOT_EMPTY ? 1 : 0;
     }
     player.teamSize = size;
+    // The opponent's cursor, where the opponent's own screen has it, unless its choices are
+    // unseen.
+    const int picking = mTeams->MemberInProgress(opponent);
+    player.cursorShown = player.state == CS_PICK_FIGHTER && picking < 3 && ChoicesShown(opponent);
+    if (player.cursorShown) {
+        const int cell = mTeams->Grid().CellOfCharacter(theirs.team[picking].characterIndex);
+        player.cursor = cell >= 0 ? cell : FighterGrid::kRandomCell;
+    }
     const bool bothDone =
         mTeams->GetPlayer(0).state == CS_DONE && mTeams->GetPlayer(1).state == CS_DONE;
     if (!bothDone || mSetup.teams.localPlayer == 0) {
@@ -406,6 +428,27 @@ CharSelectSession::Outcome CharSelectSession::ApplyTheirState(
     mSetup.worlds->SetRandomWorld(theirs.selectFlag != 0);
     mStage.Follow(theirs.selectFlag != 0);
     return Outcome::kToFight;
+}
+
+bool CharSelectSession::ChoicesShown(int player) const {
+    return !(mSetup.teams.online && mSetup.blindPick && player != mSetup.teams.localPlayer);
+}
+
+int CharSelectSession::PedestalCharacter(int player, int member) const {
+    if (!ChoicesShown(player)) {
+        return -1;
+    }
+    const CharSelect& select = mTeams->Select();
+    const CharSelect::InfoStruct* slot = select.GetInfo(player, member);
+    if (slot->mState >= SLOT_PICK_COLOR) {
+        return slot->mCharacterIndex;
+    }
+    const CharSelectTeams::Player& p = mTeams->GetPlayer(player);
+    if (member != mTeams->MemberInProgress(player) || p.state != CS_PICK_FIGHTER) {
+        return -1;
+    }
+    const int hovered = mTeams->Grid().CharacterAt(p.cursor);
+    return hovered >= 0 && select.CheckCharacterUniqueness(hovered, player, member) ? hovered : -1;
 }
 
 CharSelectSession::Outcome CharSelectSession::Exchange(RemoteCharSelect2* link) {

@@ -38,6 +38,9 @@ public:
         std::array<int, 2> eofChoices{{-1, -1}};
         // No-main-menu mode or online: Select at the first step does not leave.
         bool noBackOut = false;
+        // Online, a ranked match's first selection: the opponent's choices stay unseen until the
+        // fight; only its team size shows.
+        bool blindPick = false;
         // Both teams were set by the mode: nothing may be walked back.
         bool teamsPreset = false;
         // A fight file already chose the stage.
@@ -89,6 +92,12 @@ public:
     // applies the opponent's. kToFight when this machine follows player 1 to the fight, kBackOut
     // when the link is lost (hung up, or never delivered a record before it gave up).
     Outcome Exchange(RemoteCharSelect2* link);
+
+    // Whether `player`'s choices show on this machine: the fighters, the cursor and what it is on.
+    bool ChoicesShown(int player) const;
+    // The character `member` of `player` shows on its pedestal, -1 none: a chosen fighter, or the
+    // one under the cursor of the member being picked while it may still be chosen.
+    int PedestalCharacter(int player, int member) const;
 
     bool StageSelectActive() const { return mStageActive; }
     // Online: frames left before the local team, then the stage, are confirmed automatically.

@@ -1,5 +1,9 @@
 #include "ui/views/UILobbyHandler.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "include_Z/Controls/Controller.h"
 #include "system/InputManager.h"
 #include "system/Network/LobbyRoom.h"
@@ -43,6 +47,9 @@ struct UILobbyHandlerPrivate {
     LobbyScreenView view;
     LobbyRoom room;
     int64_t lobbyInAnim = -1;
+    // The views (scene file, view) put away while this player is in a match.
+    std::vector<std::pair<std::string, std::string>> hiddenForMatch;
+    bool putAwayForMatch = false;
 };
 
 UILobbyHandler::UILobbyHandler(const UIScreenContext& context, Dodov::View* view,
@@ -73,12 +80,24 @@ void UILobbyHandler::Init() {
             ui.SetUnspoolOverride(true);
         }
     }
-    LoadScene(kSceneFile, "Lobby", 90);
+    Dodov::Scene* scene = nullptr;
+    if (Context().UI().AddScene(kSceneFile, &scene, true, 90) && scene != nullptr) {
+        DoInit(*scene);
+    }
 }
 
-void UILobbyHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
-    mView = &view;
+// Not LoadScene: the scene's notice comes again when the player is back from a match, and the
+// lobby then brings back what the match put away.
+void UILobbyHandler::DoInit(Dodov::Scene& scene) {
+    mView = UIHandler::GetViewByName("Lobby", &scene);
+    if (mView == nullptr) {
+        return;
+    }
     UIHandler::Init();
+    if (mPrivate->room.InGame()) {
+        // Back from a match: what the match's exit put away comes back behind the lobby.
+        ShowMenusBehind(true);
+    }
     scene.ActivateView("Lobby");
     mView->mDrawPass = 1;
     mPrivate->view.Bind(mView, &mPrivate->room);
@@ -99,6 +118,9 @@ void UILobbyHandler::Deinit() {
 
 void UILobbyHandler::UpdatePassive(ZInput*) {
     LobbyRoom& room = mPrivate->room;
+    if (std::exchange(mPrivate->putAwayForMatch, false) && room.InGame()) {
+        ShowMenusBehind(false);
+    }
     room.Update();
     if (!room.InGame() && CopyShortcutPressed(mShell)) {
         room.CopyLobbyLink();
@@ -129,7 +151,11 @@ void UILobbyHandler::UpdateSpectatorLaunch() {
 
 void UILobbyHandler::PassMsg(UIMessage message) {
     LobbyScreenView& view = mPrivate->view;
-    if (const auto* command = UIMessageData<std::string>(message)) {
+    if (message.id == UIMSG_SCENE_LOADED) {
+        if (Dodov::Scene* scene = UIMessageData<Dodov::Scene>(message)) {
+            DoInit(*scene);
+        }
+    } else if (const auto* command = UIMessageData<std::string>(message)) {
         if (*command == "1") {
             mPrivate->room.BeginExit(false);
         }
@@ -159,8 +185,41 @@ void UILobbyHandler::OnAnimationEnded(void*, uint32_t animationId) {
         OpenMenuAfterIntro();
     }
     mPrivate->view.ScrollEnded(animationId);
-    if (ViewAnimations::Is(mPrivate->view.LobbyOutAnim(), animationId) && room.ExitFinished()) {
+    if (!ViewAnimations::Is(mPrivate->view.LobbyOutAnim(), animationId)) {
+        return;
+    }
+    if (room.ExitFinished()) {
         Context().UI().ScheduleRemoveView(room.Kicked() || room.JoinFailed() ? 2 : 1, true);
+    } else if (room.InGame()) {
+        // Gone into a match: the lobby, the lobby browser and the main menu behind it stay on
+        // the stack for the return, but the match's screens must not be drawn over them. Put
+        // away on the next update: a view does not deactivate from inside its own events.
+        mPrivate->putAwayForMatch = true;
+    }
+}
+
+void UILobbyHandler::ShowMenusBehind(bool shown) {
+    VantorelleUI& ui = Context().UI();
+    std::vector<std::pair<std::string, std::string>>& hidden = mPrivate->hiddenForMatch;
+    if (shown) {
+        for (const auto& [file, name] : hidden) {
+            if (Dodov::Scene* scene = ui.GetActiveScene(file)) {
+                scene->ActivateView(name.c_str());
+            }
+        }
+        hidden.clear();
+        return;
+    }
+    // The lobby's own view is empty once "Lobby_Out" has played, and stays active (its scene
+    // gives it no deactivation).
+    const std::pair<const char*, const char*> views[] = {
+        {"Main.gbs", "Lobby"}, {"Main.gbs", "MainMenu_New"}, {"Main.gbs", "MainMenu_BG"}};
+    for (const auto& [file, name] : views) {
+        Dodov::Scene* scene = ui.GetActiveScene(file);
+        if (scene != nullptr && scene->GetActiveView(name) != nullptr) {
+            scene->DeactivateView(name);
+            hidden.emplace_back(file, name);
+        }
     }
 }
 

@@ -31,12 +31,15 @@ public:
 
 private:
     ScreenShell& mShell;
-    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
+    void DoInit(Dodov::Scene& scene);
     // A spectator's launch into the watched fight once the spectator data arrived (undone when
     // the players are not in their game), or its end when their game started without it.
     void UpdateSpectatorLaunch();
     // The end of the screen's opening: the lobby's own menu comes up.
     void OpenMenuAfterIntro();
+    // Puts away (false) the lobby's, the lobby browser's and the main menu's views for a match,
+    // or brings back (true) the ones it put away.
+    void ShowMenusBehind(bool shown);
 
     std::shared_ptr<UILobbyHandlerPrivate> mPrivate;
 };

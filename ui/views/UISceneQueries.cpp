@@ -76,6 +76,9 @@ bool UISceneQueries::TournamentMode() const {
 bool UISceneQueries::LocalIsPlayer2() const {
     return false;
 }
+bool UISceneQueries::RankedBlindPick() const {
+    return false;
+}
 void UISceneQueries::FillComputerTeam() {}
 
 bool UISceneQueries::KeepRunTeam() {

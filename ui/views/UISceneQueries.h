@@ -72,6 +72,8 @@ public:
     // The keyboard's Escape key went down this frame: the screens' back key beside each player's
     // own Select. A game without a scene reads no keys.
     virtual bool BackKeyPressed() const;
+    // Online, a ranked match's first selection: the opponent's choices stay unseen until the fight.
+    virtual bool RankedBlindPick() const;
     // Arcade: side 2 gets the computer's team, as many members as side 1's.
     virtual void FillComputerTeam();
     // Arcade: when a run goes on to its next fight, side 1 gets back the team the run started

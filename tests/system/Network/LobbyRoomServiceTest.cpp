@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "include_Z/Scene/CharSelect.h"
@@ -41,6 +42,8 @@ constexpr uint32_t kAccounts[] = {7301, 7302, 7303};
 // small step keeps the lobby's waits (ready kept 5 s, the crown's 20 s) long against a game that
 // the machine's load holds back for a moment.
 constexpr double kStepSeconds = 0.002;
+// The spectator tells the watched player how far it is every this many frames.
+constexpr int kWatchReportFrames = 100;
 
 // The room's services over this process's real helper; the clock moves only with Step.
 class Services final : public LobbyRoomServices {
@@ -225,8 +228,14 @@ std::string FightTheMatch(Game* game) {
             return true;
         };
         bool teamsSent = spectators.empty();
-        for (const lobbytest::Patience patience; patience.More() && !peer.KeptFramesFinal();) {
+        // Bounded by a stall, not by the match's length: each newly confirmed frame renews it.
+        int confirmed = peer.Confirmed();
+        for (lobbytest::Patience patience; patience.More() && !peer.KeptFramesFinal();) {
             frame();
+            if (peer.Confirmed() != confirmed) {
+                confirmed = peer.Confirmed();
+                patience.Renew();
+            }
             if (!teamsSent && spectatorsSeeTheMatch()) {
                 if (!SendTeamsToSpectators(game, peer.fight.scene.mWorlds.GetWorldIndex())) {
                     return "the teams were not sent to the spectators";
@@ -265,14 +274,17 @@ std::string FightTheMatch(Game* game) {
         if (MemberData(game->helper, account, "FightSum") != mine) {
             return "the two sides saw different matches";
         }
-        // The spectator plays what this session hands it; it reports the same frames.
+        // The spectator plays what this session hands it; it reports the same frames. It may
+        // be far behind on a loaded machine: the wait lasts while its frame count moves on.
         for (const uint64_t spectator : spectators) {
             const uint32_t watcher = static_cast<uint32_t>(spectator & 0xFFFFFFFFu);
-            if (!game->Pump([&] {
-                    peer.Idle();
-                    game->room.Update();
-                    return !MemberData(game->helper, watcher, "WatchSum").empty();
-                })) {
+            if (!game->PumpWhileMoving(
+                    [&] {
+                        peer.Idle();
+                        game->room.Update();
+                        return !MemberData(game->helper, watcher, "WatchSum").empty();
+                    },
+                    [&] { return MemberData(game->helper, watcher, "WatchFrames"); })) {
                 return "the spectator never finished watching";
             }
             if (MemberData(game->helper, watcher, "WatchSum") != mine) {
@@ -332,11 +344,18 @@ std::string WatchTheMatch(Game* game) {
         game->helper.Update();
         game->room.Update();
     };
-    for (const lobbytest::Patience patience;
+    // Bounded by a stall, not by the match's length: each frame played renews it, and the
+    // count goes to the watched player now and then, which waits while it moves on.
+    for (lobbytest::Patience patience;
          patience.More() && watcher.Frames() < onlinefight::kFrames;) {
         frame();
         if (!watcher.Step()) {
             lobbytest::WaitForService();
+            continue;
+        }
+        patience.Renew();
+        if (watcher.Frames() % kWatchReportFrames == 0) {
+            game->helper.SetUserMetadataString("WatchFrames", std::to_string(watcher.Frames()));
         }
     }
     if (watcher.Frames() < onlinefight::kFrames) {

@@ -165,13 +165,17 @@ public:
 
 // A generous wall-clock bound for searches that wait on another process (which may be slow to
 // start on a loaded machine): asking again is cheap, so the bound is time, not a count of tries.
+// A wait that makes progress (a long match on a loaded machine) calls Renew at each step, so
+// the bound holds for a stall, however long the whole wait takes.
 class Patience final {
 public:
     explicit Patience(std::chrono::seconds limit = std::chrono::seconds(90))
-        : mEnd(std::chrono::steady_clock::now() + limit) {}
+        : mLimit(limit), mEnd(std::chrono::steady_clock::now() + limit) {}
     bool More() const { return std::chrono::steady_clock::now() < mEnd; }
+    void Renew() { mEnd = std::chrono::steady_clock::now() + mLimit; }
 
 private:
+    std::chrono::seconds mLimit;
     std::chrono::steady_clock::time_point mEnd;
 };
 
@@ -199,6 +203,31 @@ inline bool PumpUntil(const std::function<bool()>& done, const std::function<voi
     return false;
 }
 
+// As PumpUntil, with the bound renewed whenever `progress` answers something new: a wait on
+// another process that shows it still moves on however slowly the machine lets it.
+inline bool PumpWhileMoving(const std::function<bool()>& done,
+                            const std::function<std::string()>& progress,
+                            const std::function<void()>& step = {}) {
+    std::string last = progress();
+    for (Patience patience; patience.More();) {
+        LobbyHelper_STEAM::StaticFrameBegin(true);
+        SteamAPI_RunCallbacks();
+        if (step) {
+            step();
+        }
+        if (done()) {
+            return true;
+        }
+        std::string now = progress();
+        if (now != last) {
+            last = std::move(now);
+            patience.Renew();
+        }
+        WaitForService();
+    }
+    return false;
+}
+
 // `account`'s member data in the helper's lobby; "" when absent.
 inline std::string MemberData(const LobbyHelper_STEAM& helper, uint32_t account, const char* key) {
     const char* text =
@@ -212,6 +241,10 @@ struct GameOf {
     GameOf() { owner.helper = &helper; }
     bool Pump(const std::function<bool()>& done) {
         return PumpUntil(done, [this] { helper.Update(); });
+    }
+    bool PumpWhileMoving(const std::function<bool()>& done,
+                         const std::function<std::string()>& progress) {
+        return lobbytest::PumpWhileMoving(done, progress, [this] { helper.Update(); });
     }
     UserId& User(uint32_t account) { return *owner.FindUser(CSteamID(IdOf(account))); }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,7 @@ protected:
             setup.teams.seed = 99;
             setup.worlds = w[m];
             setup.noBackOut = true;
+            setup.blindPick = blindPick;
             sessions[m] = std::make_unique<CharSelectSession>(setup);
             sessions[m]->Start();
         }
@@ -76,6 +78,23 @@ protected:
     ScriptPad pads[2];
     ScriptPad idle[2];
     bool toFight[2] = {false, false};
+    bool blindPick = false;  // set before SetUp
+};
+
+// What each machine shows of the other's choices: everything in a lobby match (or a ranked
+// rematch), only the team size in a ranked match's first selection.
+struct ShownCase {
+    const char* name;
+    bool blindPick;
+};
+
+class OnlineCharSelectShown : public OnlineCharSelect,
+                              public ::testing::WithParamInterface<ShownCase> {
+protected:
+    void SetUp() override {
+        blindPick = GetParam().blindPick;
+        OnlineCharSelect::SetUp();
+    }
 };
 
 }  // namespace
@@ -171,3 +190,83 @@ TEST_F(OnlineCharSelect, ALostLinkSendsTheOtherMachineBack) {
     links[1].Tick();
     EXPECT_EQ(sessions[1]->Exchange(&links[1]), CharSelectSession::Outcome::kBackOut);
 }
+
+TEST_P(OnlineCharSelectShown, BeforeAnyChoiceEachMachineShowsTheOthersTeamSizeAndCursor) {
+    const bool shown = !GetParam().blindPick;
+    // Each size as the other machine shows it while it is still being chosen, unseen choices or
+    // not: the screens open on two, and a size of one must not be what an unchosen size looks
+    // like.
+    const struct {
+        int dir;
+        int size;
+    } sizes[] = {{ZInput::kDirForward, 3}, {ZInput::kDirForward, 1}, {ZInput::kDirForward, 2}};
+    for (const auto& step : sizes) {
+        for (int m = 0; m < 2; ++m) {
+            Tap(m, step.dir);
+            const CharSelectTeams::Player& seen = sessions[1 - m]->Teams().GetPlayer(m);
+            EXPECT_EQ(seen.state, CS_TEAM_SIZE) << m;
+            EXPECT_EQ(seen.teamSize, step.size) << m;
+            EXPECT_EQ(sessions[m]->Teams().GetPlayer(m).teamSize, step.size) << m;
+        }
+    }
+    // The cursors: shown, each machine draws the other's where the other has it, the random
+    // cell included, with the fighter under it on the other's pedestal, and one player's moves
+    // leave the other's cursor where it was. Unseen, neither the cursor nor a fighter shows.
+    Tap(0, kN, {ZInput::kJab});
+    Tap(1, kN, {ZInput::kJab});
+    const int moves[][2] = {{0, kN},
+                            {0, ZInput::kDirForward},
+                            {1, ZInput::kDirBack},
+                            {1, ZInput::kDirBack},
+                            {0, ZInput::kDirDown},
+                            {1, ZInput::kDirForward}};
+    int ownFighters = 0;
+    for (const auto& move : moves) {
+        if (move[1] != kN) {
+            Tap(move[0], move[1]);
+        }
+        for (int m = 0; m < 2; ++m) {
+            const CharSelectTeams::Player& own = sessions[m]->Teams().GetPlayer(m);
+            const CharSelectTeams::Player& seen = sessions[1 - m]->Teams().GetPlayer(m);
+            EXPECT_EQ(own.state, CS_PICK_FIGHTER) << m;
+            EXPECT_EQ(seen.state, CS_PICK_FIGHTER) << m;
+            EXPECT_EQ(seen.teamSize, 2) << m;
+            EXPECT_TRUE(sessions[m]->ChoicesShown(m)) << m;
+            EXPECT_EQ(sessions[1 - m]->ChoicesShown(m), shown) << m;
+            EXPECT_EQ(seen.cursorShown, shown) << m;
+            const int ownFighter = sessions[m]->PedestalCharacter(m, 0);
+            ownFighters += ownFighter >= 0 ? 1 : 0;
+            if (shown) {
+                EXPECT_EQ(seen.cursor, own.cursor) << m;
+                EXPECT_EQ(sessions[1 - m]->PedestalCharacter(m, 0), ownFighter) << m;
+            } else {
+                EXPECT_EQ(sessions[1 - m]->PedestalCharacter(m, 0), -1) << m;
+            }
+        }
+    }
+    EXPECT_GT(ownFighters, 0);
+    EXPECT_NE(sessions[0]->Teams().GetPlayer(0).cursor, FighterGrid::kRandomCell);
+    EXPECT_NE(sessions[0]->Teams().GetPlayer(0).cursor, sessions[0]->Teams().GetPlayer(1).cursor);
+    // The first fighters chosen: the records carry them either way (the fight needs them), but
+    // only a shown side puts them on its pedestal.
+    Tap(0, kN, {ZInput::kJab});
+    Tap(1, kN, {ZInput::kJab});
+    // A few quiet frames: the colour a press picks settles, and its record reaches the other.
+    Tap(0, kN);
+    for (int m = 0; m < 2; ++m) {
+        const CharSelect::InfoStruct& own = *sessions[m]->Teams().Select().GetInfo(m, 0);
+        const CharSelect::InfoStruct& seen = *sessions[1 - m]->Teams().Select().GetInfo(m, 0);
+        ASSERT_GE(own.mState, SLOT_PICK_COLOR) << m;
+        EXPECT_EQ(seen.mState, own.mState) << m;
+        EXPECT_EQ(seen.mCharacterIndex, own.mCharacterIndex) << m;
+        EXPECT_EQ(sessions[m]->PedestalCharacter(m, 0), own.mCharacterIndex) << m;
+        EXPECT_EQ(sessions[1 - m]->PedestalCharacter(m, 0), shown ? own.mCharacterIndex : -1) << m;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Matches, OnlineCharSelectShown,
+                         ::testing::Values(ShownCase{"RankedFirstSelection", true},
+                                           ShownCase{"SocialLobby", false}),
+                         [](const ::testing::TestParamInfo<ShownCase>& info) {
+                             return std::string(info.param.name);
+                         });

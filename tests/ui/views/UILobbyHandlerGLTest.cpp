@@ -521,11 +521,17 @@ TEST(UILobbyHandlerGL, ASpectatorLaunchLeavesForTheMatch) {
         UIHandler* menu = ui.GetActiveView("MainMenu_New");
         ASSERT_NE(menu, nullptr);
         ASSERT_NE(menu->GetView(), nullptr);
+        // The lobby browser and the globe behind it, as the join left them.
+        Dodov::Scene* mainScene = ui.GetActiveScene("Main.gbs");
+        mainScene->ActivateView("MainMenu_New");
+        mainScene->ActivateView("MainMenu_BG");
+        mainScene->ActivateView("Lobby");
         ui.AddView("Lobby");
         LobbyOption created;
         created.lobbySize = 4;
         created.lobbyType = LOBBY_TYPE_ALL_PLAY;
         ui.SendDataToView("Lobby", &created);
+        OffscreenFrame frame;
         ZInput inputs[2];
         for (int i = 0; i < 60; ++i) {
             ui.Update(inputs, true);
@@ -533,6 +539,14 @@ TEST(UILobbyHandlerGL, ASpectatorLaunchLeavesForTheMatch) {
         UIHandler* lobby = ui.GetActiveView("Lobby");
         ASSERT_NE(lobby, nullptr);
         EXPECT_TRUE(game.states.empty());
+        const auto litPixels = [](const CapturedPixels& pixels) {
+            int lit = 0;
+            for (size_t i = 0; i + 3 < pixels.rgba.size(); i += 4) {
+                lit += pixels.rgba[i] + pixels.rgba[i + 1] + pixels.rgba[i + 2] > 60 ? 1 : 0;
+            }
+            return lit;
+        };
+        const int litInLobby = litPixels(frame.Draw(&ui));
 
         lobbyfake::Lobby& helper = party.at(0).lobby;
         helper.spectating = true;
@@ -554,6 +568,35 @@ TEST(UILobbyHandlerGL, ASpectatorLaunchLeavesForTheMatch) {
         const auto* name = dynamic_cast<const Dodov::Label*>(view->GetControl("P1_Name"));
         ASSERT_NE(name, nullptr);
         EXPECT_STRNE(name->GetText().CStr(), "");
+
+        // Once the lobby has gone out, nothing of it, of the lobby browser (its "Joining the
+        // lobby..." line) or of the main menu and its globe is left to be drawn under the
+        // match's screens; the lobby stays on the stack.
+        for (int i = 0; i < 600 && Playing(view, "Lobby_Out"); ++i) {
+            ui.Update(inputs, true);
+        }
+        ASSERT_FALSE(Playing(view, "Lobby_Out"));
+        Dodov::Scene* lobbyScene = ui.GetActiveScene("Lobby.gbs");
+        ASSERT_NE(lobbyScene, nullptr);
+        // The views play their way out.
+        for (int i = 0; i < 120 && mainScene->GetActiveView("MainMenu_BG") != nullptr; ++i) {
+            ui.Update(inputs, true);
+        }
+        EXPECT_EQ(ui.GetActiveView("Lobby"), lobby);
+        for (const char* behind : {"Lobby", "MainMenu_New", "MainMenu_BG"}) {
+            EXPECT_EQ(mainScene->GetActiveView(behind), nullptr) << behind;
+        }
+        const CapturedPixels inMatch = frame.Draw(&ui);
+        WritePng(TestOutputPath("lobby-into-match"), inMatch);
+        EXPECT_GT(litInLobby, 20000);
+        EXPECT_LT(litPixels(inMatch), 200);
+
+        // Back from the match, the lobby and what was behind it come back.
+        lobby->PassMsg(MakeUIMessage<UIMSG_SCENE_LOADED>(*lobbyScene));
+        EXPECT_NE(lobbyScene->GetActiveView("Lobby"), nullptr);
+        for (const char* behind : {"Lobby", "MainMenu_New", "MainMenu_BG"}) {
+            EXPECT_NE(mainScene->GetActiveView(behind), nullptr) << behind;
+        }
         ui.DeinitViews();
     }
     VantorelleScreens::Unregister();
