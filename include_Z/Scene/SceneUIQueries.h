@@ -80,8 +80,8 @@ public:
     const PlatformOverlayPage* PlatformOverlayShown() const override;
     void ClosePlatformOverlay() override;
     bool OpenAchievementsOverlay() override;
-    OnlineScreenPorts* OnlineScreens() override { return &mOnlineScreens; }
-    LobbyBrowserServices* LobbyBrowser() override { return &mLobbyBrowser; }
+    OnlineScreenPorts& OnlineScreens() override { return mOnlineScreens; }
+    LobbyBrowserServices& LobbyBrowser() override { return mLobbyBrowser; }
     void BeginPracticeTraining() override;
     bool ApplyTrainingModeOptions() override;
     bool PracticeTrainingRuns() const override;

@@ -6,6 +6,25 @@ class NoShell final : public ScreenShell {};
 
 NoShell gNoShell;
 
+// Every answer through the installation current at the call.
+class CurrentShell final : public ScreenShell {
+public:
+    bool NoMainMenuMode() override { return Get().NoMainMenuMode(); }
+    bool ShuttingDown() override { return Get().ShuttingDown(); }
+    const InputManager* Input() override { return Get().Input(); }
+    MenuInput ReadMenuInput() override { return Get().ReadMenuInput(); }
+    void QuitGame() override { Get().QuitGame(); }
+    bool BetaActive() override { return Get().BetaActive(); }
+    void SetBetaEnabled(bool beta) override { Get().SetBetaEnabled(beta); }
+    void PromptBetaSwitch() override { Get().PromptBetaSwitch(); }
+    bool HasArtGallery() override { return Get().HasArtGallery(); }
+    bool ReplaysEnabled() override { return Get().ReplaysEnabled(); }
+    bool MenuWrapDisabled() override { return Get().MenuWrapDisabled(); }
+    bool TypingModeEnabled() override { return Get().TypingModeEnabled(); }
+};
+
+CurrentShell gCurrentShell;
+
 }  // namespace
 
 bool ScreenShell::NoMainMenuMode() {
@@ -52,4 +71,8 @@ bool ScreenShell::TypingModeEnabled() {
 
 ScreenShell& ScreenShell::Get() {
     return Seam<ScreenShell>::Get(gNoShell);
+}
+
+ScreenShell& ScreenShell::Current() {
+    return gCurrentShell;
 }

@@ -47,6 +47,10 @@ public:
 
     // The installed answers, else those of a shell without a window.
     static ScreenShell& Get();
+    // The shell a screen is built with (its row in VantorelleScreens.cpp hands it over): every
+    // call answers through whatever is installed at the time of the call, so a screen may
+    // outlive an installation. Screens take this in their constructor instead of calling Get.
+    static ScreenShell& Current();
     using Installation = Seam<ScreenShell>::Installation;
 
 protected:

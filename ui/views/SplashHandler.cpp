@@ -42,47 +42,37 @@ struct UISplashPrivate {
     int typingFade = 0;
 };
 
-SplashHandler::SplashHandler(const UIScreenContext& context, Dodov::View* view)
-    : UIHandler(context, view) {}
+SplashHandler::SplashHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell)
+    : UIHandler(context, view), mShell(shell) {}
 
 SplashHandler::~SplashHandler() = default;
 
 void SplashHandler::Init() {
-    const bool bypass = ScreenShell::Get().NoMainMenuMode() || Context().Game().HasInvite();
+    const bool bypass = mShell.NoMainMenuMode() || Context().Game().HasInvite();
     mPrivate = std::make_shared<UISplashPrivate>(bypass);
     if (bypass) {
         return;
     }
     mPrivate->sceneHeld = true;
-    Dodov::Scene* scene = nullptr;
-    if (Context().UI().AddScene(kSceneFile, &scene) && scene != nullptr) {
-        DoInit(scene);
-    }
+    LoadScene(kSceneFile, kTitleView);
     OptionsContainer* options = Context().Game().GameOptions();
-    if (options != nullptr && !ScreenShell::Get().ShuttingDown()) {
+    if (options != nullptr && !mShell.ShuttingDown()) {
         theSaveData.SaveOptionsContainer(*options);
     }
 }
 
-void SplashHandler::PassMsg(UIMessage message) {
-    if (message.id == UIMSG_SCENE_LOADED && message.data != nullptr) {
-        DoInit(const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message)));
+void SplashHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& title) {
+    if (mInitialised) {
+        return;
     }
-}
-
-void SplashHandler::DoInit(Dodov::Scene* scene) {
-    Dodov::View* title = UIHandler::GetViewByName(kTitleView, scene);
-    if (title == nullptr || mInitialised) {
-        return;  // another scene, or already set up
-    }
-    mPrivate->uiScene = scene;
-    mView = title;
-    mPrivate->backgroundView = UIHandler::GetViewByName(kBackgroundView, scene);
+    mPrivate->uiScene = &scene;
+    mView = &title;
+    mPrivate->backgroundView = UIHandler::GetViewByName(kBackgroundView, &scene);
     UIHandler::Init();
-    scene->ActivateView(kTitleView);
+    scene.ActivateView(kTitleView);
     ViewAnimations::SwitchMusic("temp/music/menu_intro", "temp/music/menu_loop", "SPLASH");
     if (auto* version = dynamic_cast<Dodov::Label*>(mView->GetControl("VersionNumber"))) {
-        version->SetRawText(GetSimpleBuildString(ScreenShell::Get().BetaActive()), true);
+        version->SetRawText(GetSimpleBuildString(mShell.BetaActive()), true);
     }
 }
 
@@ -172,7 +162,7 @@ void SplashHandler::Update(ZInput*) {
     if (mView != nullptr && Context().Game().TypingModeEnabled()) {
         UpdateTypingTitle();
     }
-    const InputManager* input = ScreenShell::Get().Input();
+    const InputManager* input = mShell.Input();
     const bool anyInput = input != nullptr && input->AnyInput();
     switch (mPrivate->prompt.Update(anyInput, Context().Game().HasInvite())) {
         case TitlePrompt::Step::kNone:
@@ -183,8 +173,7 @@ void SplashHandler::Update(ZInput*) {
             const bool m0 = Apply_Macros(Context(), 0);
             const bool m1 = Apply_Macros(Context(), 1);
             OptionsContainer* options = Context().Game().GameOptions();
-            if ((b0 || b1 || m0 || m1) && options != nullptr &&
-                !ScreenShell::Get().ShuttingDown()) {
+            if ((b0 || b1 || m0 || m1) && options != nullptr && !mShell.ShuttingDown()) {
                 theSaveData.SaveOptionsContainer(*options);
             }
             if (mView != nullptr) {

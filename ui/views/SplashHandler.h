@@ -16,9 +16,12 @@ namespace Dodov {
 class Label;
 }
 
+class ScreenShell;
+
 class SplashHandler final : public UIHandler {
 public:
-    SplashHandler(const UIScreenContext& context, Dodov::View* view);
+    // `shell`: start-up switches, raw input and the beta mark.
+    SplashHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell);
     ~SplashHandler() override;
 
     void OnAnimationEnded(void*, uint32_t) override {}
@@ -26,7 +29,6 @@ public:
     void Update(ZInput* input) override;
     void Init() override;
     void Deinit() override;
-    void PassMsg(UIMessage message) override;
 
     // Both apply one player's stored configuration to the live button maps; true when a default
     // had to stand in for an unset value.
@@ -37,7 +39,8 @@ public:
     const Dodov::Label* TypingLabel(int index) const;
 
 private:
-    void DoInit(Dodov::Scene* scene);
+    ScreenShell& mShell;
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void OnBGAnimationEnded(void* sender, uint32_t animationId);
     void UpdateTypingTitle();
 

@@ -17,31 +17,19 @@ namespace {
 constexpr const char* kView = "AskOnline";
 }  // namespace
 
-UIAskOnlineHandler::UIAskOnlineHandler(const UIScreenContext& context, Dodov::View* view)
-    : UIHandler(context, view) {}
+UIAskOnlineHandler::UIAskOnlineHandler(const UIScreenContext& context, Dodov::View* view,
+                                       ScreenShell& shell)
+    : UIHandler(context, view), mShell(shell) {}
 
 void UIAskOnlineHandler::Init() {
-    Dodov::Scene* scene = nullptr;
-    if (Context().UI().AddScene("Main.gbs", &scene) && scene != nullptr) {
-        DoInit(scene);
-    }
+    LoadScene("Main.gbs", kView);
 }
 
-void UIAskOnlineHandler::PassMsg(UIMessage message) {
-    if (message.id == UIMSG_SCENE_LOADED && message.data != nullptr) {
-        DoInit(const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message)));
-    }
-}
-
-void UIAskOnlineHandler::DoInit(Dodov::Scene* scene) {
-    Dodov::View* view = UIHandler::GetViewByName(kView, scene);
-    if (view == nullptr) {
-        return;
-    }
-    mUIScene = scene;
-    mView = view;
+void UIAskOnlineHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
+    mUIScene = &scene;
+    mView = &view;
     UIHandler::Init();
-    scene->ActivateView(kView);
+    scene.ActivateView(kView);
     mView->mDrawPass = 1;
     mPrompt = PlayOnlinePrompt();
     mAnsweredNo = false;
@@ -51,7 +39,7 @@ void UIAskOnlineHandler::DoInit(Dodov::Scene* scene) {
 void UIAskOnlineHandler::OnAnimationEnded(void*, uint32_t animationId) {
     if (animationId == ViewAnimations::kActivated) {
         Context().Game().SetSceneState(UISceneQueries::SCENE_CHECKING_ONLINE, true);
-        mPrompt.Opened(ScreenShell::Get().NoMainMenuMode() || !Context().UI().IsUnspoolIdle());
+        mPrompt.Opened(mShell.NoMainMenuMode() || !Context().UI().IsUnspoolIdle());
     }
     mPrompt.AnimationEnded();
 }

@@ -8,19 +8,22 @@
 #include "ui/views/PlayOnlinePrompt.h"
 #include "ui/views/UIHandler.h"
 
+class ScreenShell;
+
 class UIAskOnlineHandler final : public UIHandler {
 public:
-    UIAskOnlineHandler(const UIScreenContext& context, Dodov::View* view);
+    // `shell`: the start-up switches, raw input and beta switch the screen reads.
+    UIAskOnlineHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell);
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
     void OnAnimationFirstFrame(void*, uint32_t) override {}
     void Update(ZInput* input) override;
     void Init() override;
     void Deinit() override;
-    void PassMsg(UIMessage message) override;
 
 private:
-    void DoInit(Dodov::Scene* scene);
+    ScreenShell& mShell;
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
 
     PlayOnlinePrompt mPrompt;
     // No was taken: the next update hands over to character select.

@@ -28,8 +28,9 @@ struct UIAttractPrivate {
     Dodov::Scene* uiScene = nullptr;
 };
 
-UIAttractHandler::UIAttractHandler(const UIScreenContext& context, Dodov::View* view)
-    : UIHandler(context, view), mPrivate(std::make_shared<UIAttractPrivate>()) {}
+UIAttractHandler::UIAttractHandler(const UIScreenContext& context, Dodov::View* view,
+                                   ScreenShell& shell)
+    : UIHandler(context, view), mShell(shell), mPrivate(std::make_shared<UIAttractPrivate>()) {}
 
 UIAttractHandler::~UIAttractHandler() = default;
 
@@ -48,7 +49,7 @@ void UIAttractHandler::PassMsg(UIMessage message) {
     if (message.id != UIMSG_SCENE_LOADED || message.data == nullptr || mInitialised) {
         return;
     }
-    auto* scene = const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message));
+    Dodov::Scene* scene = UIMessageData<Dodov::Scene>(message);
     if (!scene->ViewExists(kBlack)) {
         return;  // another handler's scene
     }
@@ -154,7 +155,7 @@ void UIAttractHandler::Update(ZInput*) {
         return;
     }
     if (!mEndRequested) {
-        const InputManager* input = ScreenShell::Get().Input();
+        const InputManager* input = mShell.Input();
         if (input != nullptr && input->AnyInputButtonsOnly()) {
             mEndRequested = true;
         } else if (!Context().Game().HasInvite()) {

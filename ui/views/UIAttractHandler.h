@@ -10,11 +10,14 @@
 
 struct UIAttractPrivate;
 
+class ScreenShell;
+
 class UIAttractHandler final : public UIHandler {
 public:
     static constexpr const char* kSceneFile = "AttractMode.gbs";
 
-    UIAttractHandler(const UIScreenContext& context, Dodov::View* view);
+    // `shell`: the start-up switches, raw input and beta switch the screen reads.
+    UIAttractHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell);
     ~UIAttractHandler() override;
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
@@ -26,6 +29,7 @@ public:
     void PassMsg(UIMessage message) override;
 
 private:
+    ScreenShell& mShell;
     void DoInit(Dodov::Scene* scene);
     // Makes the named view the handler's view, activated, with the callbacks moved onto it.
     void Show(const char* name, bool load);

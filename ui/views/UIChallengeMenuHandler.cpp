@@ -48,8 +48,9 @@ void SetText(Dodov::View* view, const std::string& name, const std::string& text
 
 }  // namespace
 
-UIChallengeMenuHandler::UIChallengeMenuHandler(const UIScreenContext& context, Dodov::View* view)
-    : UIHandler(context, view) {
+UIChallengeMenuHandler::UIChallengeMenuHandler(const UIScreenContext& context, Dodov::View* view,
+                                               ScreenShell& shell)
+    : UIHandler(context, view), mShell(shell) {
     mName = "Challenges";
 }
 
@@ -79,21 +80,16 @@ void UIChallengeMenuHandler::Init() {
     }
     mStarting = false;
     mReleased = false;
-    Context().UI().AddScene(kSceneFile, &mScene);
-    if (mScene != nullptr && !mInitialised) {
-        PassMsg(MakeUIMessage<UIMSG_SCENE_LOADED>(*mScene));
-    }
+    LoadScene(kSceneFile, kView);
     Context().Game().PlayMenuSound("MenuOpen");
 }
 
-void UIChallengeMenuHandler::PassMsg(UIMessage message) {
-    const Dodov::Scene* loaded = UIMessageData<Dodov::Scene>(message);
-    Dodov::View* view = loaded != nullptr ? UIHandler::GetViewByName(kView, loaded) : nullptr;
-    if (message.id != UIMSG_SCENE_LOADED || view == nullptr || mInitialised) {
+void UIChallengeMenuHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
+    if (mInitialised) {
         return;
     }
-    mScene = const_cast<Dodov::Scene*>(loaded);
-    mView = view;
+    mScene = &scene;
+    mView = &view;
     UIHandler::Init();
     mScene->ActivateView(kView);
     mView->mDrawPass = 1;
@@ -174,7 +170,7 @@ void UIChallengeMenuHandler::Update(ZInput* input) {
     if (!mInputEnabled || input == nullptr || mMenu == nullptr) {
         return;
     }
-    const InputManager* raw = ScreenShell::Get().Input();
+    const InputManager* raw = mShell.Input();
     ChallengeMenu::PlayerInput players[2];
     for (int p = 0; p < 2; ++p) {
         players[p].direction = input[p].GetDir();

@@ -14,14 +14,16 @@
 
 class ChallengeMenu;
 
+class ScreenShell;
+
 class UIChallengeMenuHandler final : public UIHandler {
 public:
-    UIChallengeMenuHandler(const UIScreenContext& context, Dodov::View* view);
+    // `shell`: the raw input of the list.
+    UIChallengeMenuHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell);
     ~UIChallengeMenuHandler() override;
 
     void Init() override;
     void Deinit() override;
-    void PassMsg(UIMessage message) override;
     void Update(ZInput* input) override;
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
     void OnAnimationFirstFrame(void* sender, uint32_t animationId) override;
@@ -30,6 +32,8 @@ public:
     const ChallengeMenu* Menu() const { return mMenu.get(); }
 
 private:
+    ScreenShell& mShell;
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void ShowChallenge();
 
     std::unique_ptr<ChallengeMenu> mMenu;

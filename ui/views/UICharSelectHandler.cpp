@@ -44,8 +44,9 @@ constexpr const char* kBetaOption = "OPT_STR_BETASWITCH_NO_SAVE";
 
 }  // namespace
 
-UICharSelectHandler::UICharSelectHandler(const UIScreenContext& context, Dodov::View* view)
-    : UIHandler(context, view), mPrivate(std::make_shared<UICharSelectPrivate>()) {
+UICharSelectHandler::UICharSelectHandler(const UIScreenContext& context, Dodov::View* view,
+                                         ScreenShell& shell)
+    : UIHandler(context, view), mShell(shell), mPrivate(std::make_shared<UICharSelectPrivate>()) {
     mName = "CharSelectBackground";
 }
 
@@ -178,7 +179,7 @@ void UICharSelectHandler::BetaPrompt(bool ask) {
     if (ask) {
         if (options != nullptr) {
             options->SetOptionString(kBetaOption, "No");
-            ScreenShell::Get().PromptBetaSwitch();
+            mShell.PromptBetaSwitch();
         }
         p.betaPromptOpen = ui.GetActiveView(kBetaPrompt) != nullptr;
         return;
@@ -188,7 +189,7 @@ void UICharSelectHandler::BetaPrompt(bool ask) {
         std::string answer;
         options->GetOptionString(kBetaOption, &answer);
         if (answer == "Yes") {
-            ScreenShell::Get().SetBetaEnabled(true);
+            mShell.SetBetaEnabled(true);
         }
     }
 }

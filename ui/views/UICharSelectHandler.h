@@ -14,11 +14,14 @@
 
 struct UICharSelectPrivate;
 
+class ScreenShell;
+
 class UICharSelectHandler final : public UIHandler {
 public:
     static constexpr const char* kSceneFile = "Charselect.gbs";
 
-    UICharSelectHandler(const UIScreenContext& context, Dodov::View* view);
+    // `shell`: the start-up switches, raw input and beta switch the screen reads.
+    UICharSelectHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell);
     ~UICharSelectHandler() override;
 
     void Init() override;
@@ -29,6 +32,7 @@ public:
     void UpdatePassive(ZInput* input) override;
 
 private:
+    ScreenShell& mShell;
     void Start();
     // Opens the team confirmation dialog (`ask`), or takes its answer once it has closed.
     void Confirm(bool ask);

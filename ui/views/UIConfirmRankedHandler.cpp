@@ -27,37 +27,27 @@ struct UIConfirmRankedPrivate {
 };
 
 UIConfirmRankedHandler::UIConfirmRankedHandler(const UIScreenContext& context, Dodov::View* view,
-                                               int32_t type)
-    : UIHandler(context, view), mPrivate(std::make_shared<UIConfirmRankedPrivate>()), mFlow(type) {}
+                                               int32_t type, OnlineScreenPorts& online)
+    : UIHandler(context, view),
+      mOnline(online),
+      mPrivate(std::make_shared<UIConfirmRankedPrivate>()),
+      mFlow(type) {}
 
 UIConfirmRankedHandler::~UIConfirmRankedHandler() = default;
 
 void UIConfirmRankedHandler::Init() {
-    Dodov::Scene* scene = nullptr;
-    if (Context().UI().AddScene("Main.gbs", &scene) && scene != nullptr) {
-        DoInit(scene);
-    }
+    LoadScene("Main.gbs", kView);
 }
 
-void UIConfirmRankedHandler::PassMsg(UIMessage message) {
-    if (message.id == UIMSG_SCENE_LOADED && message.data != nullptr) {
-        DoInit(const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message)));
-    }
-}
-
-void UIConfirmRankedHandler::DoInit(Dodov::Scene* scene) {
-    Dodov::View* view = UIHandler::GetViewByName(kView, scene);
-    if (view == nullptr) {
-        return;
-    }
-    mView = view;
-    mPrivate->uiScene = scene;
-    mPrivate->mBackgroundView = UIHandler::GetViewByName(BGViewName, scene);
+void UIConfirmRankedHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
+    mView = &view;
+    mPrivate->uiScene = &scene;
+    mPrivate->mBackgroundView = UIHandler::GetViewByName(BGViewName, &scene);
     if (mFlow.IsInitialised()) {
-        return;  // a second scene-loaded message only binds the views again
+        return;  // built again on the same views: they are only bound again
     }
     UIHandler::Init();
-    scene->ActivateView(kView);
+    scene.ActivateView(kView);
     mFlow.Initialised();
 }
 
@@ -105,11 +95,8 @@ void UIConfirmRankedHandler::Update(ZInput* input) {
     if (input == nullptr || mView == nullptr) {
         return;
     }
-    OnlineScreenPorts* online = Context().Game().OnlineScreens();
-    OnlineConfirmFlow::Skill skill;
-    if (online != nullptr) {
-        skill = {online->HasMyTrueSkill(), online->MyTrueSkillMean(), online->MyTrueSkillSigma()};
-    }
+    const OnlineConfirmFlow::Skill skill{mOnline.HasMyTrueSkill(), mOnline.MyTrueSkillMean(),
+                                         mOnline.MyTrueSkillSigma()};
     const OnlineConfirmFlow::Step step = mFlow.Update(input[0], input[1], skill);
     UIConfirmRankedPrivate& p = *mPrivate;
     if (step.cancel) {
@@ -117,8 +104,8 @@ void UIConfirmRankedHandler::Update(ZInput* input) {
         Context().UI().ScheduleRemoveView(1, true);
         return;
     }
-    if (step.querySkill && online != nullptr) {
-        online->QueryMyTrueSkill();
+    if (step.querySkill) {
+        mOnline.QueryMyTrueSkill();
     }
     if (step.writeSkill && p.mSkillLabel != nullptr && p.mConfidenceLabel != nullptr) {
         p.mSkillLabel->SetRawText(step.skillText.c_str(), true);

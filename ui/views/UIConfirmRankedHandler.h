@@ -13,9 +13,12 @@
 
 struct UIConfirmRankedPrivate;
 
+class OnlineScreenPorts;
 class UIConfirmRankedHandler final : public UIHandler {
 public:
-    UIConfirmRankedHandler(const UIScreenContext& context, Dodov::View* view, int32_t type);
+    // `online`: the player's rating and the task that reads it.
+    UIConfirmRankedHandler(const UIScreenContext& context, Dodov::View* view, int32_t type,
+                           OnlineScreenPorts& online);
     ~UIConfirmRankedHandler() override;
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
@@ -23,12 +26,12 @@ public:
     void Update(ZInput* input) override;
     void Init() override;
     void Deinit() override;
-    void PassMsg(UIMessage message) override;
 
     const OnlineConfirmFlow& Flow() const { return mFlow; }
 
 private:
-    void DoInit(Dodov::Scene* scene);
+    OnlineScreenPorts& mOnline;
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void OnBackgroundAnimationEnded(void* sender, uint32_t animationId);
 
     std::shared_ptr<UIConfirmRankedPrivate> mPrivate;

@@ -61,38 +61,27 @@ bool IsScreenState(int state) {
 }  // namespace
 
 UIControllerAssignmentHandler::UIControllerAssignmentHandler(const UIScreenContext& context,
-                                                             Dodov::View* view)
-    : UIHandler(context, view) {
+                                                             Dodov::View* view, ScreenShell& shell)
+    : UIHandler(context, view), mShell(shell) {
     mName = kView;
 }
 
 void UIControllerAssignmentHandler::Init() {
     mClosing = false;
-    Dodov::Scene* scene = nullptr;
     mSceneRequested = true;
-    Context().UI().AddScene(kSceneFile, &scene);
-    if (scene != nullptr && !mInitialised) {
-        FindView(scene);
-    }
+    LoadScene(kSceneFile, kView);
 }
 
-void UIControllerAssignmentHandler::PassMsg(UIMessage message) {
-    if (message.id == UIMSG_SCENE_LOADED && message.data != nullptr && !mInitialised) {
-        FindView(const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message)));
+void UIControllerAssignmentHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
+    if (mInitialised) {
+        return;
     }
-}
-
-void UIControllerAssignmentHandler::FindView(Dodov::Scene* scene) {
-    Dodov::View* view = UIHandler::GetViewByName(kView, scene);
-    if (view == nullptr) {
-        return;  // another scene's message
-    }
-    mUIScene = scene;
-    mView = view;
+    mUIScene = &scene;
+    mView = &view;
     UIHandler::Init();
-    scene->ActivateView(kView);
+    scene.ActivateView(kView);
     mView->mDrawPass = 1;
-    scene->ReloadFonts();
+    scene.ReloadFonts();
     ViewAnimations::Play(mView, "Intro");
 }
 
@@ -106,9 +95,9 @@ void UIControllerAssignmentHandler::Update(ZInput*) {
         ControllerAssignment::Frame frame;
         frame.variant = state;
         frame.pendingInvite = game.HasInvite();
-        frame.noMainMenu = ScreenShell::Get().NoMainMenuMode();
+        frame.noMainMenu = mShell.NoMainMenuMode();
         const int next =
-            ControllerAssignment::Get().Update(frame, RawDevices(ScreenShell::Get().Input()), this);
+            ControllerAssignment::Get().Update(frame, RawDevices(mShell.Input()), this);
         if (next != state) {
             game.SetSceneState(next, false);
         }

@@ -9,18 +9,22 @@
 #include "include_Z/Controls/ControllerAssignment.h"
 #include "ui/views/UIHandler.h"
 
+class ScreenShell;
+
 class UIControllerAssignmentHandler final : public UIHandler,
                                             private ControllerAssignment::Presenter {
 public:
-    UIControllerAssignmentHandler(const UIScreenContext& context, Dodov::View* view);
+    // `shell`: the start-up switches, raw input and beta switch the screen reads.
+    UIControllerAssignmentHandler(const UIScreenContext& context, Dodov::View* view,
+                                  ScreenShell& shell);
 
     void Update(ZInput* input) override;
     void Init() override;
     void Deinit() override;
-    void PassMsg(UIMessage message) override;
 
 private:
-    void FindView(Dodov::Scene* scene);
+    ScreenShell& mShell;
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void Close();
     // Moves the scene on to the state the screen ended with.
     void HandOver();

@@ -65,8 +65,7 @@ UICreditsHandler2013::~UICreditsHandler2013() = default;
 void UICreditsHandler2013::Init() {
     mReturnToMenu = true;
     mStoryEnded = false;
-    Dodov::Scene* scene = nullptr;
-    Context().UI().AddScene(kSceneFile, &scene);
+    LoadScene(kSceneFile, kCreditsView);
     // The pair is loaded once; the music restarts either way.
     SoundEffect::LoadMusic("temp/music/vant_end_OneMomentMore", "temp/music/qz_s3_extracredit");
     SoundEffect::StopMusic();
@@ -74,19 +73,13 @@ void UICreditsHandler2013::Init() {
     SoundEffect::StartMusic(0.9f);
 }
 
-void UICreditsHandler2013::PassMsg(UIMessage message) {
+void UICreditsHandler2013::OnSceneReady(Dodov::Scene& scene, Dodov::View& credits) {
     UICreditsPrivate& p = *mPrivate;
-    if (message.id != UIMSG_SCENE_LOADED) {
+    if (mView != nullptr) {
         return;
     }
-    auto* scene = const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message));
-    Dodov::View* credits =
-        scene != nullptr ? UIHandler::GetViewByName(kCreditsView, scene) : nullptr;
-    if (credits == nullptr || mView != nullptr) {
-        return;
-    }
-    mView = credits;
-    p.mFadeView = UIHandler::GetViewByName(kFadeView, scene);
+    mView = &credits;
+    p.mFadeView = UIHandler::GetViewByName(kFadeView, &scene);
     if (p.mFadeView != nullptr) {
         p.mFadeView->mDrawPass = 1;
         p.mFadeView->mOnAnimationEnded.AddHandler(this,
@@ -95,9 +88,9 @@ void UICreditsHandler2013::PassMsg(UIMessage message) {
             this, &UICreditsHandler2013::OnFadeAnimationFirstFrame);
     }
     UIHandler::Init();
-    scene->ActivateView(kCreditsView);
+    scene.ActivateView(kCreditsView);
     if (p.mFadeView != nullptr) {
-        scene->ActivateView(kFadeView);
+        scene.ActivateView(kFadeView);
     }
 }
 

@@ -31,11 +31,11 @@ public:
     void Update(ZInput* input) override;
     void Init() override;
     void Deinit() override;
-    void PassMsg(UIMessage message) override;
 
     const UICreditsPrivate& Private() const { return *mPrivate; }
 
 private:
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void OnFadeAnimationFirstFrame(void* sender, uint32_t id);
     void OnFadeAnimationEnded(void* sender, uint32_t id);
     void Cleanup();

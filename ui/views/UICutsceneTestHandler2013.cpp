@@ -61,13 +61,14 @@ CutscenePlayer::PlayerInput ReadPlayer(const InputManager* input, int player) {
 }  // namespace
 
 UICutsceneTestHandler2013::UICutsceneTestHandler2013(const UIScreenContext& context,
-                                                     Dodov::View* view)
-    : UIHandler(context, view) {}
+                                                     Dodov::View* view, ScreenShell& shell)
+    : UIHandler(context, view), mShell(shell) {}
 
 UICutsceneTestHandler2013::UICutsceneTestHandler2013(const UIScreenContext& context,
                                                      Dodov::View* view,
-                                                     const std::string& scriptName)
-    : UIHandler(context, view), mScriptName(scriptName) {}
+                                                     const std::string& scriptName,
+                                                     ScreenShell& shell)
+    : UIHandler(context, view), mShell(shell), mScriptName(scriptName) {}
 
 UICutsceneTestHandler2013::~UICutsceneTestHandler2013() = default;
 
@@ -213,7 +214,7 @@ void UICutsceneTestHandler2013::Update(ZInput*) {
     if (mPlayer == nullptr || !mInitialised) {
         return;
     }
-    const InputManager* input = ScreenShell::Get().Input();
+    const InputManager* input = mShell.Input();
     const CutscenePlayer::PlayerInput inputs[2] = {ReadPlayer(input, 0), ReadPlayer(input, 1)};
     mPlayer->Update(inputs);
 }

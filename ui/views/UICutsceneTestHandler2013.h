@@ -18,11 +18,15 @@ class CutscenePlayer;
 class CutsceneViews;
 class Texture;
 
+class ScreenShell;
+
 class UICutsceneTestHandler2013 final : public UIHandler {
 public:
-    UICutsceneTestHandler2013(const UIScreenContext& context, Dodov::View* view);
+    // `shell`: the raw input that skips the cutscene.
     UICutsceneTestHandler2013(const UIScreenContext& context, Dodov::View* view,
-                              const std::string& scriptName);
+                              ScreenShell& shell);
+    UICutsceneTestHandler2013(const UIScreenContext& context, Dodov::View* view,
+                              const std::string& scriptName, ScreenShell& shell);
     ~UICutsceneTestHandler2013() override;
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
@@ -41,6 +45,7 @@ public:
     const CutscenePlayer* Player() const { return mPlayer.get(); }
 
 private:
+    ScreenShell& mShell;
     void ReadCutsceneFile(bool useGivenName);
     void CutsceneCompleted();
 

@@ -203,8 +203,8 @@ void UIGalleryHandler::PassMsg(UIMessage message) {
     UIGalleryPrivate& p = *mPrivate;
     switch (message.id) {
         case UIMSG_SCENE_LOADED:
-            if (const Dodov::Scene* scene = UIMessageData<Dodov::Scene>(message)) {
-                OnSceneLoaded(const_cast<Dodov::Scene*>(scene));
+            if (Dodov::Scene* scene = UIMessageData<Dodov::Scene>(message)) {
+                OnSceneLoaded(scene);
             }
             break;
         case UIMSG_GALLERY_MUSIC:

@@ -20,33 +20,29 @@ constexpr const char* kMainMenu = "MainMenu";
 }  // namespace
 
 UIGenericOnlineLoaderHandler::UIGenericOnlineLoaderHandler(const UIScreenContext& context,
-                                                           Dodov::View* view)
-    : UIHandler(context, view), mPrivate(std::make_shared<UILoaderPrivate>()) {}
+                                                           Dodov::View* view,
+                                                           OnlineScreenPorts& online)
+    : UIHandler(context, view), mOnline(online), mPrivate(std::make_shared<UILoaderPrivate>()) {}
 
 UIGenericOnlineLoaderHandler::~UIGenericOnlineLoaderHandler() = default;
 
 void UIGenericOnlineLoaderHandler::Init() {
-    // The scene's binding follows on its scene-loaded message.
-    Context().UI().AddScene(kScene, nullptr);
+    // Bound at once when the scene is there; the loader still waits suspended for its status.
+    LoadScene(kScene, kView);
     mSuspended = true;
     mLoadingAnim = -1;
     mStatusLabel = nullptr;
 }
 
+void UIGenericOnlineLoaderHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
+    mPrivate->uiScene = &scene;
+    mView = &view;
+    UIHandler::Init();
+    scene.ActivateView(kView);
+    mView->mDrawPass = 1;  // over the menus and the searching screen
+}
+
 void UIGenericOnlineLoaderHandler::PassMsg(UIMessage message) {
-    if (message.id == UIMSG_SCENE_LOADED) {
-        auto* scene = const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message));
-        Dodov::View* view = scene != nullptr ? UIHandler::GetViewByName(kView, scene) : nullptr;
-        if (view == nullptr) {
-            return;
-        }
-        mPrivate->uiScene = scene;
-        mView = view;
-        UIHandler::Init();
-        scene->ActivateView(kView);
-        mView->mDrawPass = 1;  // over the menus and the searching screen
-        return;
-    }
     if (message.id > UIMSG_COMMAND) {
         return;
     }
@@ -95,9 +91,7 @@ void UIGenericOnlineLoaderHandler::Update(ZInput* input) {
         Context().Game().SetShutdownRequest(true, above > 0 ? above : 1, true);
     }
     if (buttons.attack) {
-        if (OnlineScreenPorts* online = Context().Game().OnlineScreens()) {
-            online->LoaderButtonPressed();
-        }
+        mOnline.LoaderButtonPressed();
     }
 }
 

@@ -20,9 +20,12 @@ struct UILoaderPrivate {
     OnlineLoaderStatus status;
 };
 
+class OnlineScreenPorts;
 class UIGenericOnlineLoaderHandler final : public UIHandler {
 public:
-    UIGenericOnlineLoaderHandler(const UIScreenContext& context, Dodov::View* view);
+    // `online`: the manager the loader's attack buttons reach.
+    UIGenericOnlineLoaderHandler(const UIScreenContext& context, Dodov::View* view,
+                                 OnlineScreenPorts& online);
     ~UIGenericOnlineLoaderHandler() override;
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
@@ -36,6 +39,8 @@ public:
     Dodov::Label* StatusLabel() const { return mStatusLabel; }
 
 private:
+    OnlineScreenPorts& mOnline;
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     std::shared_ptr<UILoaderPrivate> mPrivate;
     int64_t mLoadingAnim = -1;
     Dodov::Label* mStatusLabel = nullptr;

@@ -5,6 +5,8 @@
 #include "system/ZOutput.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
+#include "ui/views/UIMessageData.h"
+#include "ui/views/VantorelleUI.h"
 
 UIHandler::UIHandler(const UIScreenContext& context, Dodov::View* view)
     : mContext(context), mView(view) {}
@@ -59,4 +61,40 @@ Dodov::View* UIHandler::GetViewByName(const std::string& name, const Dodov::Scen
         }
     }
     return nullptr;
+}
+
+void UIHandler::Deliver(UIMessage message) {
+    if (message.id == UIMSG_SCENE_LOADED && mUsesLoadScene) {
+        if (Dodov::Scene* scene = UIMessageData<Dodov::Scene>(message)) {
+            OfferScene(*scene);
+        }
+        return;
+    }
+    PassMsg(message);
+}
+
+bool UIHandler::LoadScene(const std::string& file, const std::string& view, int32_t orderKey) {
+    mUsesLoadScene = true;
+    mPendingView = view;
+    Dodov::Scene* scene = nullptr;
+    // A scene already there is announced inside AddScene too; the first offer that finds the view
+    // ends the wait, so the handler hears of it once.
+    if (Context().UI().AddScene(file, &scene, true, orderKey) && scene != nullptr) {
+        OfferScene(*scene);
+        return true;
+    }
+    return false;
+}
+
+bool UIHandler::OfferScene(Dodov::Scene& scene) {
+    if (mPendingView.empty()) {
+        return false;
+    }
+    Dodov::View* view = GetViewByName(mPendingView, &scene);
+    if (view == nullptr) {
+        return false;
+    }
+    mPendingView.clear();
+    OnSceneReady(scene, *view);
+    return true;
 }

@@ -50,6 +50,11 @@ public:
     // Frames of the view's named animation; 0 without a view or such an animation.
     virtual uint32_t GetAnimationLength(const char* animationName);
 
+    // How the UI manager hands a message over: the scene-loaded notice goes to a pending
+    // LoadScene; everything else (and every notice for a handler that loads no scene through
+    // it) reaches PassMsg.
+    void Deliver(UIMessage message);
+
     // The first created view of the scene named exactly `name`, or null.
     static Dodov::View* GetViewByName(const std::string& name, const Dodov::Scene* scene);
 
@@ -62,10 +67,28 @@ public:
     bool IsSceneReady() const { return mSceneReady; }
 
 protected:
+    // Loads the UI scene `file` (its views made, `orderKey` its draw order) and calls
+    // OnSceneReady once, with the scene and its view named `view`: at once when the scene is
+    // already there, else when the manager announces a loaded scene that has the view. A later
+    // call replaces a pending one. Releasing the scene stays the handler's. True when the scene
+    // was loaded already (the manager's AddScene answer).
+    bool LoadScene(const std::string& file, const std::string& view, int32_t orderKey = 0);
+    // A LoadScene has not called OnSceneReady yet.
+    bool IsSceneLoadPending() const { return !mPendingView.empty(); }
+    // The scene of the last LoadScene and its view are there; the base does nothing.
+    virtual void OnSceneReady(Dodov::Scene& /*scene*/, Dodov::View& /*view*/) {}
+
     std::string mName;
     UIScreenContext mContext;
     Dodov::View* mView;
     bool mSuspended = false;
     bool mInitialised = false;
     bool mSceneReady = false;
+
+private:
+    // Offers a loaded scene to the pending LoadScene; true when it had the view.
+    bool OfferScene(Dodov::Scene& scene);
+
+    std::string mPendingView;
+    bool mUsesLoadScene = false;
 };

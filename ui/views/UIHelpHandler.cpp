@@ -43,16 +43,14 @@ const char* const kLabels[][2] = {
 
 }  // namespace
 
-UIHelpHandler::UIHelpHandler(const UIScreenContext& context, Dodov::View* view, bool inGame)
-    : UIHandler(context, view), mInGame(inGame) {}
+UIHelpHandler::UIHelpHandler(const UIScreenContext& context, Dodov::View* view, bool inGame,
+                             ScreenShell& shell)
+    : UIHandler(context, view), mShell(shell), mInGame(inGame) {}
 
 void UIHelpHandler::Init() {
     // The overlay holds the scene's first reference for the whole run; each page adds none.
-    if (Context().UI().AddScene(kSceneFile, &mUIScene)) {
+    if (LoadScene(kSceneFile, kView)) {
         Context().UI().ReleaseScene(kSceneFile);
-    }
-    if (mUIScene != nullptr && !mInitialised) {
-        DoInit(mUIScene);
     }
     mWaitForRelease = true;
     mCloseRequest = false;
@@ -62,22 +60,15 @@ void UIHelpHandler::Init() {
     }
 }
 
-void UIHelpHandler::PassMsg(UIMessage message) {
-    if (message.id == UIMSG_SCENE_LOADED && message.data != nullptr && !mInitialised) {
-        DoInit(const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message)));
-    }
-}
-
-void UIHelpHandler::DoInit(Dodov::Scene* scene) {
-    Dodov::View* view = UIHandler::GetViewByName(kView, scene);
-    if (view == nullptr) {
+void UIHelpHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
+    if (mInitialised) {
         return;
     }
-    mUIScene = scene;
-    mView = view;
+    mUIScene = &scene;
+    mView = &view;
     UIHandler::Init();
-    scene->ActivateView(kView);
-    scene->ReloadFonts();
+    scene.ActivateView(kView);
+    scene.ReloadFonts();
 }
 
 void UIHelpHandler::OnAnimationFirstFrame(void*, uint32_t animationId) {
@@ -105,7 +96,7 @@ void UIHelpHandler::Update(ZInput* input) {
         return;
     }
     if (mWaitForRelease) {
-        const InputManager* raw = ScreenShell::Get().Input();
+        const InputManager* raw = mShell.Input();
         if (raw != nullptr && Controller::AnyInput(raw, mPlayer)) {
             return;
         }
@@ -118,7 +109,7 @@ void UIHelpHandler::Update(ZInput* input) {
         }
     }
     // The page's own key line offers Escape as well as the fight buttons.
-    const InputManager* raw = ScreenShell::Get().Input();
+    const InputManager* raw = mShell.Input();
     mCloseRequest = mCloseRequest || (raw != nullptr && raw->GetRawKeyWasPressed(kEscapeKey));
     if (mCloseRequest && !mClosing) {
         Shutdown();

@@ -6,21 +6,25 @@
 
 #include "ui/views/UIHandler.h"
 
+class ScreenShell;
+
 class UIHelpHandler final : public UIHandler {
 public:
-    UIHelpHandler(const UIScreenContext& context, Dodov::View* view, bool inGame);
+    // `shell`: the start-up switches, raw input and beta switch the screen reads.
+    UIHelpHandler(const UIScreenContext& context, Dodov::View* view, bool inGame,
+                  ScreenShell& shell);
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
     void OnAnimationFirstFrame(void* sender, uint32_t animationId) override;
     void Update(ZInput* input) override;
     void Init() override;
     void Deinit() override;
-    void PassMsg(UIMessage message) override;
 
     bool InGame() const { return mInGame; }
 
 private:
-    void DoInit(Dodov::Scene* scene);
+    ScreenShell& mShell;
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void Shutdown();
 
     bool mInGame;

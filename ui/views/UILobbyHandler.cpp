@@ -25,8 +25,8 @@ namespace {
 constexpr int kKeyC = 0x43;
 constexpr int kControlKeys[] = {0x11, 0xA2, 0xA3};
 
-bool CopyShortcutPressed() {
-    const InputManager* keys = ScreenShell::Get().Input();
+bool CopyShortcutPressed(ScreenShell& shell) {
+    const InputManager* keys = shell.Input();
     if (keys == nullptr || !keys->GetRawKeyWasPressed(kKeyC)) {
         return false;
     }
@@ -52,8 +52,10 @@ struct UILobbyHandlerPrivate {
     bool putAwayForMatch = false;
 };
 
-UILobbyHandler::UILobbyHandler(const UIScreenContext& context, Dodov::View* view)
+UILobbyHandler::UILobbyHandler(const UIScreenContext& context, Dodov::View* view,
+                               ScreenShell& shell)
     : UIHandler(context, view),
+      mShell(shell),
       mPrivate(std::make_shared<UILobbyHandlerPrivate>(&mContext, context.Game().LobbyServices())) {
     mName = "Lobby";
 }
@@ -80,12 +82,14 @@ void UILobbyHandler::Init() {
     }
     Dodov::Scene* scene = nullptr;
     if (Context().UI().AddScene(kSceneFile, &scene, true, 90) && scene != nullptr) {
-        DoInit(scene);
+        DoInit(*scene);
     }
 }
 
-void UILobbyHandler::DoInit(Dodov::Scene* scene) {
-    mView = UIHandler::GetViewByName("Lobby", scene);
+// Not LoadScene: the scene's notice comes again when the player is back from a match, and the
+// lobby then brings back what the match put away.
+void UILobbyHandler::DoInit(Dodov::Scene& scene) {
+    mView = UIHandler::GetViewByName("Lobby", &scene);
     if (mView == nullptr) {
         return;
     }
@@ -94,7 +98,7 @@ void UILobbyHandler::DoInit(Dodov::Scene* scene) {
         // Back from a match: what the match's exit put away comes back behind the lobby.
         ShowMenusBehind(true);
     }
-    scene->ActivateView("Lobby");
+    scene.ActivateView("Lobby");
     mView->mDrawPass = 1;
     mPrivate->view.Bind(mView, &mPrivate->room);
     mPrivate->room.ReInit();
@@ -118,7 +122,7 @@ void UILobbyHandler::UpdatePassive(ZInput*) {
         ShowMenusBehind(false);
     }
     room.Update();
-    if (!room.InGame() && CopyShortcutPressed()) {
+    if (!room.InGame() && CopyShortcutPressed(mShell)) {
         room.CopyLobbyLink();
     }
     UpdateSpectatorLaunch();
@@ -147,8 +151,10 @@ void UILobbyHandler::UpdateSpectatorLaunch() {
 
 void UILobbyHandler::PassMsg(UIMessage message) {
     LobbyScreenView& view = mPrivate->view;
-    if (const auto* scene = UIMessageData<Dodov::Scene>(message)) {
-        DoInit(const_cast<Dodov::Scene*>(scene));
+    if (message.id == UIMSG_SCENE_LOADED) {
+        if (Dodov::Scene* scene = UIMessageData<Dodov::Scene>(message)) {
+            DoInit(*scene);
+        }
     } else if (const auto* command = UIMessageData<std::string>(message)) {
         if (*command == "1") {
             mPrivate->room.BeginExit(false);

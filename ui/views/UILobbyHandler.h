@@ -11,11 +11,14 @@
 
 struct UILobbyHandlerPrivate;
 
+class ScreenShell;
+
 class UILobbyHandler final : public UIHandler {
 public:
     static constexpr const char* kSceneFile = "Lobby.gbs";
 
-    UILobbyHandler(const UIScreenContext& context, Dodov::View* view);
+    // `shell`: the start-up switches, raw input and beta switch the screen reads.
+    UILobbyHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell);
     ~UILobbyHandler() override;
 
     void Init() override;
@@ -27,7 +30,8 @@ public:
     void SendData(const void* data) override;
 
 private:
-    void DoInit(Dodov::Scene* scene);
+    ScreenShell& mShell;
+    void DoInit(Dodov::Scene& scene);
     // A spectator's launch into the watched fight once the spectator data arrived (undone when
     // the players are not in their game), or its end when their game started without it.
     void UpdateSpectatorLaunch();

@@ -145,11 +145,11 @@ bool UIMainMenuHandler::LeaderboardsAllowed() {
 }
 
 bool UIMainMenuHandler::ReplaysEnabled() {
-    return ScreenShell::Get().ReplaysEnabled();
+    return mShell.ReplaysEnabled();
 }
 
 bool UIMainMenuHandler::HasArtGallery() {
-    return ScreenShell::Get().HasArtGallery();
+    return mShell.HasArtGallery();
 }
 
 bool UIMainMenuHandler::LobbyBusy() {
@@ -216,9 +216,9 @@ void UIMainMenuHandler::LobbyCreate() {
 }
 
 void UIMainMenuHandler::SetBeta(bool beta) {
-    ScreenShell::Get().SetBetaEnabled(beta);
+    mShell.SetBetaEnabled(beta);
 }
 
 void UIMainMenuHandler::Quit() {
-    ScreenShell::Get().QuitGame();
+    mShell.QuitGame();
 }

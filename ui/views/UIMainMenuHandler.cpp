@@ -49,10 +49,11 @@ int64_t& HandleOf(UIMenuHandlerPrivate* p, MainMenuCarousel::Handle handle) {
 
 }  // namespace
 
-UIMainMenuHandler::UIMainMenuHandler(const UIScreenContext& context, Dodov::View* view)
+UIMainMenuHandler::UIMainMenuHandler(const UIScreenContext& context, Dodov::View* view,
+                                     ScreenShell& shell)
     : UIHandler(context, view),
-      mPrivate(
-          std::make_shared<UIMenuHandlerPrivate>(ScreenShell::Get().BetaActive(), &context.UI())) {
+      mShell(shell),
+      mPrivate(std::make_shared<UIMenuHandlerPrivate>(shell.BetaActive(), &context.UI())) {
     mName = "MainMenu";
 }
 
@@ -77,10 +78,10 @@ const UINewsFeed& UIMainMenuHandler::NewsFeed() const {
 void UIMainMenuHandler::Init() {
     ZOutputFunc("MainMenuHandler::Init!\n");
     UIMenuHandlerPrivate& p = *mPrivate;
-    if (ScreenShell::Get().ShuttingDown()) {
+    if (mShell.ShuttingDown()) {
         return;
     }
-    if (ScreenShell::Get().NoMainMenuMode()) {
+    if (mShell.NoMainMenuMode()) {
         p.carousel.SetTo("ACT_VS_SUB");
         DoMenuAction("ACT_LOCAL_MP");
         return;
@@ -92,11 +93,8 @@ void UIMainMenuHandler::Init() {
     if (!p.hiddenForScreen && !mInitialised) {
         // A full entry (after a match, say) starts from the menu, not from a lobby left earlier.
         p.lobbySubPending = false;
-        Dodov::Scene* scene = nullptr;
         p.sceneHeld = true;
-        if (Context().UI().AddScene(kSceneFile, &scene) && scene != nullptr) {
-            DoInit(scene);
-        }
+        LoadScene(kSceneFile, kMenuView);
     } else if (!Context().Game().HasInvite()) {
         const std::string file = MainMenuCarousel::SubscreenFile(p.carousel.Active().action);
         if (!file.empty()) {
@@ -143,7 +141,7 @@ void UIMainMenuHandler::Init() {
     }
 }
 
-void UIMainMenuHandler::DoInit(Dodov::Scene* scene) {
+void UIMainMenuHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
     UIMenuHandlerPrivate& p = *mPrivate;
     if (mSceneReady) {
         const std::string pending = PendingDialogAnswer();
@@ -152,14 +150,10 @@ void UIMainMenuHandler::DoInit(Dodov::Scene* scene) {
         }
         return;
     }
-    p.uiScene = scene;
-    mView = UIHandler::GetViewByName(kMenuView, scene);
-    p.backgroundView = UIHandler::GetViewByName("MainMenu_BG", scene);
-    p.controllerView = UIHandler::GetViewByName("Controller_Choice", scene);
-    if (mView == nullptr) {
-        ZOutputFunc("%s has no view %s\n", kSceneFile, kMenuView);
-        return;
-    }
+    p.uiScene = &scene;
+    mView = &view;
+    p.backgroundView = UIHandler::GetViewByName("MainMenu_BG", &scene);
+    p.controllerView = UIHandler::GetViewByName("Controller_Choice", &scene);
     UIHandler::Init();
     mSceneReady = true;
     p.carousel.SetMainInputLocked(false);
@@ -167,7 +161,7 @@ void UIMainMenuHandler::DoInit(Dodov::Scene* scene) {
     // Input waits for the end of the view's activation.
     mSuspended = true;
     p.menuMode = 0;
-    if (scene->ActivateView(kMenuView) == kAlreadyActive) {
+    if (scene.ActivateView(kMenuView) == kAlreadyActive) {
         mSuspended = false;
         OnActivateActions();
         OnActivateEndedActions();
@@ -179,17 +173,9 @@ void UIMainMenuHandler::DoInit(Dodov::Scene* scene) {
 void UIMainMenuHandler::PassMsg(UIMessage message) {
     UIMenuHandlerPrivate& p = *mPrivate;
     switch (message.id) {
-        case UIMSG_SCENE_LOADED: {
-            auto* scene = const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message));
-            if (scene != nullptr && !mSceneReady &&
-                UIHandler::GetViewByName(kMenuView, scene) != nullptr) {
-                DoInit(scene);
-            }
-            break;
-        }
         case UIMSG_MAIN_MENU_MESSAGE:
-            if (message.data != nullptr) {
-                SetLabel("Msg_Label", *static_cast<const std::string*>(message.data));
+            if (const std::string* key = UIMessageData<std::string>(message)) {
+                SetLabel("Msg_Label", *key);
             }
             break;
         case UIMSG_MAIN_MENU_REACTIVATE:
@@ -210,8 +196,8 @@ void UIMainMenuHandler::PassMsg(UIMessage message) {
             p.challengesPending = true;
             break;
         case UIMSG_COMMAND:
-            if (message.data != nullptr &&
-                *static_cast<const std::string*>(message.data) == "startingmp") {
+            if (const std::string* command = UIMessageData<std::string>(message);
+                command != nullptr && *command == "startingmp") {
                 DoMenuAction("ACT_START_ONLINE");
             }
             break;
@@ -253,7 +239,7 @@ void UIMainMenuHandler::OnActivateEndedActions() {
     // With pads connected the players first choose their sides (one pad alone is decided at
     // once by the screen itself); an invitation with at most one pad goes straight on.
     int pads = 0;
-    if (const InputManager* input = ScreenShell::Get().Input()) {
+    if (const InputManager* input = mShell.Input()) {
         for (int slot = 0; slot < InputManager::kNumGamepads; ++slot) {
             pads += input->IsGamepadConnected(slot) ? 1 : 0;
         }
@@ -267,7 +253,7 @@ void UIMainMenuHandler::OnActivateEndedActions() {
     }
     if (!sAskedAboutPatchNotes && !Context().Game().HasInvite()) {
         sAskedAboutPatchNotes = true;
-        const std::string build = GetBuildString(ScreenShell::Get().BetaActive());
+        const std::string build = GetBuildString(mShell.BetaActive());
         const std::string before = theSaveData.Get("PROTOCOL");
         if (before != build) {
             theSaveData.Set("PROTOCOL", build);
@@ -394,9 +380,9 @@ void UIMainMenuHandler::Update(ZInput*) {
 
 void UIMainMenuHandler::HandleInput_Main() {
     UIMenuHandlerPrivate& p = *mPrivate;
-    const ScreenShell::MenuInput menu = ScreenShell::Get().ReadMenuInput();
+    const ScreenShell::MenuInput menu = mShell.ReadMenuInput();
     MainMenuCarousel::Input input;
-    const InputManager* raw = ScreenShell::Get().Input();
+    const InputManager* raw = mShell.Input();
     input.anyHeld = raw != nullptr && Controller::AnyInput(raw, 0);
     // Start (Return on the keyboard) selects as well as the accept buttons.
     input.accept = menu.accept[0] || menu.start[0];

@@ -29,12 +29,15 @@ struct AvatarImageLoaded_t;
 struct PersonaStateChange_t;
 struct UIMenuHandlerPrivate;
 
+class ScreenShell;
+
 class UIMainMenuHandler final : public UIHandler, private MainMenuActions::Host {
 public:
     static constexpr const char* kSceneFile = "Main.gbs";
     static constexpr const char* kMenuView = "MainMenu_New";
 
-    UIMainMenuHandler(const UIScreenContext& context, Dodov::View* view);
+    // `shell`: start-up switches, menu input, what the shell offers, quitting and the beta switch.
+    UIMainMenuHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell);
     ~UIMainMenuHandler() override;
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
@@ -61,8 +64,9 @@ public:
     bool LobbyMenuHasFocus() const;
 
 private:
+    ScreenShell& mShell;
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     // Life cycle and carousel.
-    void DoInit(Dodov::Scene* scene);
     void OnActivateActions();
     void OnActivateEndedActions();
     void OnBGAnimationEnded(void* sender, uint32_t animationId);

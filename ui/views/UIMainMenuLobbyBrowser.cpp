@@ -66,8 +66,7 @@ bool UIMainMenuHandler::LobbyMenuHasFocus() const {
 }
 
 LobbyHelper* UIMainMenuHandler::GetSocialLobbyHelper() {
-    LobbyBrowserServices* services = Context().Game().LobbyBrowser();
-    return services != nullptr ? services->SocialLobbyHelper() : nullptr;
+    return Context().Game().LobbyBrowser().SocialLobbyHelper();
 }
 
 // ---- Opening
@@ -273,8 +272,7 @@ void UIMainMenuHandler::StartLobbySearch() {
     ColourLobbyEntries(kGrey);
     SetLobbyDescription("Searching");
     OptionsContainer filters = CreateLobbyContainer();
-    LobbyBrowserServices* services = Context().Game().LobbyBrowser();
-    if (services == nullptr || !services->PrepareLobbySearch(filters)) {
+    if (!Context().Game().LobbyBrowser().PrepareLobbySearch(filters)) {
         // Nothing can search: the browser shows its failed search and tries again later.
         LoadAndParseLobbies(false);
     }
@@ -282,16 +280,14 @@ void UIMainMenuHandler::StartLobbySearch() {
 
 void UIMainMenuHandler::StartLobbyResearch() {
     UIMenuHandlerPrivate& p = *mPrivate;
-    LobbyBrowserServices* services = Context().Game().LobbyBrowser();
     p.lobbyRefreshPending = true;
-    p.lobbyRefreshTimer = services != nullptr ? services->ClockSeconds() : 0.0;
+    p.lobbyRefreshTimer = Context().Game().LobbyBrowser().ClockSeconds();
 }
 
 void UIMainMenuHandler::PollLobbySearch() {
     UIMenuHandlerPrivate& p = *mPrivate;
-    LobbyBrowserServices* services = Context().Game().LobbyBrowser();
-    if (p.lobbyRefreshPending && services != nullptr &&
-        services->ClockSeconds() - p.lobbyRefreshTimer > kResearchSeconds) {
+    if (p.lobbyRefreshPending &&
+        Context().Game().LobbyBrowser().ClockSeconds() - p.lobbyRefreshTimer > kResearchSeconds) {
         p.lobbyRefreshPending = false;
         StartLobbySearch();
     }
@@ -302,7 +298,7 @@ void UIMainMenuHandler::PollLobbySearch() {
         } else if (helper->DidLobbySearchFail()) {
             LoadAndParseLobbies(false);
             if (helper->ShouldRestartLobby()) {
-                services->ShutdownLobby();
+                Context().Game().LobbyBrowser().ShutdownLobby();
                 p.lobbySearchRunning = false;
                 DoMenuAction("ACT_BACK");
             }

@@ -111,7 +111,7 @@ void UIMainMenuHandler::ChangeRightSelection(int step) {
     } else {
         p.prevSelectedLobby = list.Selected();
         ViewAnimations::Stop(p.lobbyView, &p.lobbyScrollAnim);
-        if (list.Step(step > 0 ? +1 : -1, ScreenShell::Get().MenuWrapDisabled())) {
+        if (list.Step(step > 0 ? +1 : -1, mShell.MenuWrapDisabled())) {
             p.lobbyScrollDir = step > 0 ? 1 : 0;
             p.lobbyScrollAnim = ViewAnimations::Play(
                 p.lobbyView, step > 0 ? "Select_Lobby_Frames_Up" : "Select_Lobby_Frames_Down");
@@ -234,9 +234,7 @@ bool UIMainMenuHandler::GoToLobby() {
         ListedLobby lobby = listed != nullptr ? *listed : ListedLobby();
         if (listed == nullptr || !LobbyList::Enter(&lobby, p.joinAsSpectator)) {
             ZOutputFunc("GoToLobby: lobby %d has no place left\n", joinIndex);
-            if (LobbyBrowserServices* services = Context().Game().LobbyBrowser()) {
-                services->ShutdownLobby();
-            }
+            Context().Game().LobbyBrowser().ShutdownLobby();
             return false;
         }
         record = ToRecord(lobby);
@@ -280,10 +278,7 @@ void UIMainMenuHandler::HandleInvite() {
     p.subIntroPlayed = false;
     p.subscreen.ForgetSelection();
     Context().UI().SetUnspool("");
-    OnlineScreenPorts* online = Context().Game().OnlineScreens();
-    if (online != nullptr) {
-        online->JoinLobbyByInvite();
-    }
+    Context().Game().OnlineScreens().JoinLobbyByInvite();
     if (LobbyHelper* helper = GetSocialLobbyHelper()) {
         helper->SetOptionsContainer(CreateLobbyContainer());
     }
@@ -312,9 +307,7 @@ void UIMainMenuHandler::BeginKillLobby() {
     HideHighlight();
     ClearSubMenuLobbies();
     p.lobbyRefreshPending = p.lobbySearchRunning = p.lobbyJoinAwaited = p.joinAsSpectator = false;
-    if (LobbyBrowserServices* services = Context().Game().LobbyBrowser()) {
-        services->ShutdownLobby();
-    }
+    Context().Game().LobbyBrowser().ShutdownLobby();
     if (p.lobbyOutroAnim < 0) {
         KillLobby();
     }

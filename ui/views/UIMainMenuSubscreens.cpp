@@ -74,9 +74,8 @@ void UIMainMenuHandler::ActivateSubScreen(const std::string& file, bool lobbyBro
     ClearSubMenuSlots();
     p.subscreen.Clear();
     p.menuMode = lobbyBrowser ? 2 : 1;
-    const MainMenuSubscreen::Build build{ScreenShell::Get().BetaActive(),
-                                         ScreenShell::Get().HasArtGallery(),
-                                         ScreenShell::Get().ReplaysEnabled()};
+    const MainMenuSubscreen::Build build{mShell.BetaActive(), mShell.HasArtGallery(),
+                                         mShell.ReplaysEnabled()};
     const int cursor = p.subscreen.Parse(file, ReadGameFile(kSubscreenFolder + file), build,
                                          lobbyBrowser, Context().Game().GameOptions());
     p.subscreen.Open(lobbyBrowser ? 0 : p.subscreen.Selection(), lobbyBrowser ? 0 : cursor,
@@ -217,7 +216,7 @@ void UIMainMenuHandler::ChangeSubSelection(int step) {
     } else if (step == -1 || step == 1) {
         const int oldSlot = list.Selection() - list.Top();
         const int oldTop = list.Top();
-        if (list.Step(step, ScreenShell::Get().MenuWrapDisabled())) {
+        if (list.Step(step, mShell.MenuWrapDisabled())) {
             PlayOnSlot(oldSlot, "SubAdvDeselect", "SubChoiceDeselect");
             if (list.Top() != oldTop) {
                 ClearSubMenuSlots();
@@ -287,7 +286,7 @@ void UIMainMenuHandler::HandleInput_Sub() {
     if (mSuspended) {
         return;
     }
-    const ScreenShell::MenuInput menu = ScreenShell::Get().ReadMenuInput();
+    const ScreenShell::MenuInput menu = mShell.ReadMenuInput();
     bool confirm = false;
     if (!carousel.MainInputLocked()) {
         if (menu.back[0]) {

@@ -4,7 +4,9 @@
 // screen reads it with UIMessageData<T>(message), which answers null when the message's id carries
 // another type (logged: a sender and a screen disagree) or no data was sent. Reading a type no id
 // carries does not compile. The data still belongs to the sender and lives only during the call
-// (ui/views/UIMessage.h). An id's type changes here and nowhere else.
+// (ui/views/UIMessage.h). An id's type changes here and nowhere else. A type marked
+// UIMessageMutable (a loaded UI scene, which the screen that waits for it goes on to change) is
+// sent and read without const; every other type is read-only for the screen.
 
 #include <array>
 #include <cstdint>
@@ -23,6 +25,18 @@ template <class T>
 struct UIMessageCarries {
     using Type = T;
 };
+
+// The types a screen may change through the message: the sender hands it a mutable object.
+template <class T>
+struct UIMessageMutable : std::false_type {};
+template <>
+struct UIMessageMutable<Dodov::Scene> : std::true_type {};
+
+// What UIMessageData<T> answers and MakeUIMessage takes.
+template <class T>
+using UIMessagePointer = std::conditional_t<UIMessageMutable<T>::value, T*, const T*>;
+template <class T>
+using UIMessageReference = std::conditional_t<UIMessageMutable<T>::value, T&, const T&>;
 
 // Undefined for an id outside the table.
 template <uint32_t Id>
@@ -188,7 +202,7 @@ void LogRefused(uint32_t id);
 
 // A message of `Id` with `data`, which the sender keeps alive during the call.
 template <uint32_t Id>
-UIMessage MakeUIMessage(const UIMessageDataType<Id>& data) {
+UIMessage MakeUIMessage(UIMessageReference<UIMessageDataType<Id>> data) {
     static_assert(!std::is_void_v<UIMessageDataType<Id>>, "this id carries no data");
     return UIMessage{Id, &data};
 }
@@ -202,12 +216,13 @@ UIMessage MakeUIMessage() {
 // The message's data as T, or null: another type for its id (logged), an unknown id (logged) or
 // no data.
 template <class T>
-const T* UIMessageData(const UIMessage& message) {
+UIMessagePointer<T> UIMessageData(const UIMessage& message) {
     static_assert(ui_message_detail::kCarried<T>, "no UI message id carries this type");
     if (message.id >= ui_message_detail::kIdCount ||
         ui_message_detail::kTags[message.id] != &ui_message_detail::Tag<T>::kId) {
         ui_message_detail::LogRefused(message.id);
         return nullptr;
     }
-    return static_cast<const T*>(message.data);
+    // The one place message data changes type; a mutable type was sent as a mutable object.
+    return static_cast<UIMessagePointer<T>>(const_cast<void*>(message.data));
 }

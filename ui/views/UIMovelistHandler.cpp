@@ -43,8 +43,8 @@ void ReadList(const std::string& file, MoveListFile::List* list) {
 }  // namespace
 
 UIMovelistHandler::UIMovelistHandler(const UIScreenContext& context, const std::string& listFile,
-                                     bool browseAll)
-    : UIHandler(context, nullptr), mListFile(listFile), mBrowseAll(browseAll) {
+                                     bool browseAll, ScreenShell& shell)
+    : UIHandler(context, nullptr), mShell(shell), mListFile(listFile), mBrowseAll(browseAll) {
     mName = kView;
 }
 
@@ -54,7 +54,7 @@ void UIMovelistHandler::Init() {
     if (mBrowseAll) {
         const CharSelect* select = Context().Game().CharacterSelectData();
         mBrowser = std::make_unique<MoveListBrowser>(
-            mListFile, MoveListFile::ReadCharacterList(ScreenShell::Get().BetaActive()), ReadList,
+            mListFile, MoveListFile::ReadCharacterList(mShell.BetaActive()), ReadList,
             [select](const std::string& entry) {
                 int index = -1;
                 const CharSelect::SelectData* c =
@@ -80,20 +80,15 @@ void UIMovelistHandler::Init() {
     mOpening = true;
     // Over a paused fight the list is a view of the fight's scene, elsewhere of the menus'.
     mSceneFile = Context().Game().PausingPlayer() >= 0 ? "InGame.gbs" : "Options.gbs";
-    Context().UI().AddScene(mSceneFile, &mScene);
-    if (mScene != nullptr && !mInitialised) {
-        PassMsg(MakeUIMessage<UIMSG_SCENE_LOADED>(*mScene));
-    }
+    LoadScene(mSceneFile, kView);
 }
 
-void UIMovelistHandler::PassMsg(UIMessage message) {
-    const Dodov::Scene* loaded = UIMessageData<Dodov::Scene>(message);
-    Dodov::View* view = loaded != nullptr ? UIHandler::GetViewByName(kView, loaded) : nullptr;
-    if (message.id != UIMSG_SCENE_LOADED || view == nullptr || mInitialised) {
+void UIMovelistHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
+    if (mInitialised) {
         return;
     }
-    mScene = const_cast<Dodov::Scene*>(loaded);
-    mView = view;
+    mScene = &scene;
+    mView = &view;
     UIHandler::Init();
     mScene->ActivateView(kView);
     mView->mDrawPass = 1;
@@ -153,7 +148,7 @@ void UIMovelistHandler::Update(ZInput* input) {
     }
     const int owner = std::max(Context().Game().PausingPlayer(), 0) == 1 ? 1 : 0;
     const ZInput& in = input[owner];
-    const InputManager* raw = ScreenShell::Get().Input();
+    const InputManager* raw = mShell.Input();
     MoveListBrowser::Frame frame;
     frame.select =
         in.GetButton(13) == ZInput::kPressed || (raw != nullptr && raw->GetRawKeyWasPressed(27));

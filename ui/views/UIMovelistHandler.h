@@ -14,14 +14,17 @@
 
 class MoveListBrowser;
 
+class ScreenShell;
+
 class UIMovelistHandler final : public UIHandler {
 public:
-    UIMovelistHandler(const UIScreenContext& context, const std::string& listFile, bool browseAll);
+    // `shell`: the beta build's character list and the raw input of the pages.
+    UIMovelistHandler(const UIScreenContext& context, const std::string& listFile, bool browseAll,
+                      ScreenShell& shell);
     ~UIMovelistHandler() override;
 
     void Init() override;
     void Deinit() override;
-    void PassMsg(UIMessage message) override;
     void Update(ZInput* input) override;
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
     void OnAnimationFirstFrame(void* sender, uint32_t animationId) override;
@@ -30,6 +33,8 @@ public:
     const MoveListBrowser* Browser() const { return mBrowser.get(); }
 
 private:
+    ScreenShell& mShell;
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void ShowList();
 
     std::string mListFile;

@@ -38,8 +38,11 @@ struct UINewsFeedPopupPrivate {
     Dodov::Label* button = nullptr;
 };
 
-UINewsFeedPopupHandler::UINewsFeedPopupHandler(const UIScreenContext& context, Dodov::View* view)
-    : UIHandler(context, view), mPrivate(std::make_shared<UINewsFeedPopupPrivate>()) {
+UINewsFeedPopupHandler::UINewsFeedPopupHandler(const UIScreenContext& context, Dodov::View* view,
+                                               ScreenShell& shell)
+    : UIHandler(context, view),
+      mShell(shell),
+      mPrivate(std::make_shared<UINewsFeedPopupPrivate>()) {
     mName = "NewsPopup";
 }
 
@@ -54,21 +57,15 @@ bool UINewsFeedPopupHandler::YesSelected() const {
 }
 
 void UINewsFeedPopupHandler::Init() {
-    Dodov::Scene* scene = nullptr;
-    if (Context().UI().AddScene(kDodovSceneName, &scene) && scene != nullptr) {
-        SetUp(scene);
-    }
+    LoadScene(kDodovSceneName, kDodovViewName);
 }
 
-void UINewsFeedPopupHandler::PassMsg(UIMessage message) {
-    if (message.id == UIMSG_SCENE_LOADED && !mPrivate->ready) {
-        SetUp(const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message)));
-    }
-}
-
-void UINewsFeedPopupHandler::SetUp(Dodov::Scene* scene) {
+void UINewsFeedPopupHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
     UINewsFeedPopupPrivate& p = *mPrivate;
-    mView = scene != nullptr ? UIHandler::GetViewByName(kDodovViewName, scene) : nullptr;
+    if (p.ready) {
+        return;
+    }
+    mView = &view;
     const auto label = [this](const char* name) {
         return mView != nullptr ? dynamic_cast<Dodov::Label*>(mView->GetControl(name)) : nullptr;
     };
@@ -92,8 +89,8 @@ void UINewsFeedPopupHandler::SetUp(Dodov::Scene* scene) {
         p.headerGroupPos[0] = p.headerGroup->GetPosition().x;
         p.headerGroupPos[1] = p.headerGroup->GetPosition().y;
     }
-    p.scene = scene;
-    scene->ActivateView(kDodovViewName);
+    p.scene = &scene;
+    scene.ActivateView(kDodovViewName);
     // Above the menu's own views.
     mView->mDrawPass = 1;
     UIHandler::Init();
@@ -172,7 +169,7 @@ void UINewsFeedPopupHandler::Update(ZInput*) {
     if (!p.ready || p.bundle.GetNewsItemCount() == 0) {
         return;
     }
-    const ScreenShell::MenuInput menu = ScreenShell::Get().ReadMenuInput();
+    const ScreenShell::MenuInput menu = mShell.ReadMenuInput();
     NewsPopupChoice::Frame frame;
     frame.accept = menu.accept[0];
     frame.back = menu.back[0];

@@ -15,16 +15,18 @@
 class NewsBundle;
 struct UINewsFeedPopupPrivate;
 
+class ScreenShell;
+
 class UINewsFeedPopupHandler final : public UIHandler {
 public:
     static constexpr const char* kDodovSceneName = "Options.gbs";
     static constexpr const char* kDodovViewName = "NewsFeed_Box";
 
-    UINewsFeedPopupHandler(const UIScreenContext& context, Dodov::View* view);
+    // `shell`: the start-up switches, raw input and beta switch the screen reads.
+    UINewsFeedPopupHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell);
     ~UINewsFeedPopupHandler() override;
 
     void Init() override;
-    void PassMsg(UIMessage message) override;
     void Update(ZInput* input) override;
     void OnAnimationFirstFrame(void* sender, uint32_t animationId) override;
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
@@ -38,7 +40,8 @@ public:
     bool YesSelected() const;
 
 private:
-    void SetUp(Dodov::Scene* scene);
+    ScreenShell& mShell;
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void PlayButtons(bool animated);
 
     std::shared_ptr<UINewsFeedPopupPrivate> mPrivate;

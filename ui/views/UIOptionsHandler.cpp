@@ -21,8 +21,9 @@ constexpr int32_t kOverLobbyOrder = 95;
 }  // namespace
 
 UIOptionsHandler::UIOptionsHandler(const UIScreenContext& context, int32_t kind,
-                                   const std::string& menuFile, const std::string& viewName)
-    : UIHandler(context, nullptr), mEngine(this, kind, menuFile, viewName) {
+                                   const std::string& menuFile, const std::string& viewName,
+                                   ScreenShell& shell)
+    : UIHandler(context, nullptr), mShell(shell), mEngine(this, kind, menuFile, viewName) {
     mName = viewName;
 }
 
@@ -36,7 +37,6 @@ void UIOptionsHandler::Init() {
     }
     mSuspended = true;
     mSceneRequested = true;
-    Dodov::Scene* scene = nullptr;
     // Over the lobby screen (whose scene draws above the menus' ordinary ones) the menus and
     // dialogs are drawn above it, still under the overlay; a scene already loaded keeps its place.
     // Only in the lobby itself: during its matches the other screens keep their usual order.
@@ -44,18 +44,10 @@ void UIOptionsHandler::Init() {
                            Context().Game().SceneState() == UISceneQueries::SCENE_MAIN_MENU &&
                            mEngine.SceneFile() == "Options.gbs";
     const int32_t order = overLobby ? kOverLobbyOrder : 0;
-    Context().UI().AddScene(mEngine.SceneFile(), &scene, true, order);
-    // A scene already loaded (or loaded at once) sends no message to this handler.
-    if (scene != nullptr && !mSceneFound) {
-        FindView(scene);
-    }
+    LoadScene(mEngine.SceneFile(), mEngine.ViewName(), order);
 }
 
 void UIOptionsHandler::PassMsg(UIMessage message) {
-    if (message.id == UIMSG_SCENE_LOADED && message.data != nullptr && !mSceneFound) {
-        FindView(const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message)));
-        return;
-    }
     if (message.id == UIMSG_LEADERBOARD_ENTRIES) {
         if (const UIListEntries* rows = UIMessageData<UIListEntries>(message)) {
             mEngine.ReceiveLeaderboardRows(*rows);
@@ -93,28 +85,27 @@ void UIOptionsHandler::PassMsg(UIMessage message) {
     PassOnlineMsg(message);
 }
 
-void UIOptionsHandler::FindView(Dodov::Scene* scene) {
-    Dodov::View* view = UIHandler::GetViewByName(mEngine.ViewName(), scene);
-    if (view == nullptr) {
-        return;  // another scene's message, or a scene without this view
+void UIOptionsHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
+    if (mSceneFound) {
+        return;
     }
-    mUIScene = scene;
-    mView = view;
+    mUIScene = &scene;
+    mView = &view;
     mSceneFound = true;
     UIHandler::Init();
     mSuspended = true;
     const bool alreadyActive =
-        scene->ActivateView(mEngine.ViewName().c_str()) == Dodov::RESULT_ALREADY_ACTIVE;
+        scene.ActivateView(mEngine.ViewName().c_str()) == Dodov::RESULT_ALREADY_ACTIVE;
     mView->mDrawPass = 1;
     if (mEngine.Kind() == OptionMenuEngine::OMT_BUTTON_CONFIG) {
         // The capture prompt draws over the menus.
-        mQuickset = UIHandler::GetViewByName("QuicksetControls", scene);
+        mQuickset = UIHandler::GetViewByName("QuicksetControls", &scene);
         if (mQuickset != nullptr) {
-            scene->ActivateView("QuicksetControls");
+            scene.ActivateView("QuicksetControls");
             mQuickset->mDrawPass = 1;
         }
     }
-    scene->ReloadFonts();
+    scene.ReloadFonts();
     // A screen built again over its still active view (the pause menu under a closed button
     // configuration) gets no activation animation: it opens as if the activation had run.
     if (alreadyActive) {
@@ -154,7 +145,7 @@ void UIOptionsHandler::Update(ZInput* input) {
             PingConfirm_Update(input);
         }
         if (mEngine.Kind() == OptionMenuEngine::OMT_BUTTON_CONFIG) {
-            mButtonConfig.Update(ScreenShell::Get().Input());
+            mButtonConfig.Update(mShell.Input());
         } else {
             mEngine.Update();
         }

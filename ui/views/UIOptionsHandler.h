@@ -25,6 +25,8 @@ namespace Dodov {
 class Control;
 }
 
+class ScreenShell;
+
 class UIOptionsHandler final : public UIHandler,
                                private OptionMenuHost,
                                private ButtonConfigCapture::Presenter,
@@ -32,8 +34,9 @@ class UIOptionsHandler final : public UIHandler,
 public:
     // `kind` is an OptionMenuEngine::OptionMenuType; `menuFile` the menu file, or the message key
     // of an OK or line dialog; `viewName` the handler's name.
+    // `shell`: raw input, the menu wrap switch and what the shell offers (beta, replays).
     UIOptionsHandler(const UIScreenContext& context, int32_t kind, const std::string& menuFile,
-                     const std::string& viewName);
+                     const std::string& viewName, ScreenShell& shell);
     ~UIOptionsHandler() override;
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
@@ -71,6 +74,7 @@ public:
     const ButtonConfigCapture& Capture() const { return mCapture; }
 
 private:
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     // OptionMenuHost, over the view and the scene (UIOptionsHandlerHost.cpp).
     void CloneRow(int menu, int row, const std::string& templateName) override;
     void DestroyRow(int menu, int row, const std::string& templateName) override;
@@ -177,8 +181,8 @@ private:
     bool LeaveLobbyIfGone();
 
     Dodov::Control* RowControl(int menu, int row, const std::string& name) const;
-    void FindView(Dodov::Scene* scene);
 
+    ScreenShell& mShell;
     OptionMenuEngine mEngine;
     ButtonConfigCapture mCapture{this};
     ButtonConfigScreen mButtonConfig{&mEngine, this, &mCapture};

@@ -161,7 +161,7 @@ void UIOptionsHandler::CopyToClipboard(const std::string& text) {
 }
 
 bool UIOptionsHandler::MenuWrapDisabled() const {
-    return ScreenShell::Get().MenuWrapDisabled();
+    return mShell.MenuWrapDisabled();
 }
 
 OptionsContainer* UIOptionsHandler::GameOptions() {
@@ -195,10 +195,10 @@ OptionMenuFile::Offers UIOptionsHandler::MenuOffers() const {
     OptionMenuFile::Offers offers;
     offers.jpCharacterVoices = ShellSceneHooks::Get().JPCharacterVoicesExist();
     offers.voicePackage = ShellSoundHooks::Get().HasVOPackage();
-    offers.betaMode = ScreenShell::Get().BetaActive();
+    offers.betaMode = mShell.BetaActive();
     offers.jpStoryVoices = ShellSceneHooks::Get().JPStoryVoicesExist();
     offers.extraOfflineDelay = ShellSceneHooks::Get().ExtraOfflineDelayActive();
-    offers.replays = ScreenShell::Get().ReplaysEnabled();
+    offers.replays = mShell.ReplaysEnabled();
     // Practice tools cannot be switched in a replay, nor under tournament rules offline.
     const UISceneQueries& game = Context().Game();
     offers.hideTrainingModeSwitch =
@@ -364,7 +364,7 @@ VideoModeOptions::CurrentMode UIOptionsHandler::CurrentVideoMode() const {
 
 OptionMenuHost::MenuInput UIOptionsHandler::ReadInput(int controller) {
     MenuInput in;
-    const InputManager* input = ScreenShell::Get().Input();
+    const InputManager* input = mShell.Input();
     if (input == nullptr) {
         return in;
     }

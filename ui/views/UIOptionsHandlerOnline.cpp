@@ -55,8 +55,7 @@ std::string UIOptionsHandler::GetDelayRecommendedForPingTime(int pingMs) {
 }
 
 int UIOptionsHandler::NumInLobby() const {
-    OnlineScreenPorts* online = Context().Game().OnlineScreens();
-    return online != nullptr ? online->NumInLobby() : 0;
+    return Context().Game().OnlineScreens().NumInLobby();
 }
 
 void UIOptionsHandler::LobbyExit() {
@@ -250,31 +249,27 @@ void UIOptionsHandler::MenuOpened(int menu) {
 }
 
 void UIOptionsHandler::ApplyInputDelay() {
-    if (OnlineScreenPorts* online = Context().Game().OnlineScreens()) {
-        online->ApplyInputDelaySetting();
-    }
+    Context().Game().OnlineScreens().ApplyInputDelaySetting();
 }
 
 void UIOptionsHandler::OpenPingDialog() {
     giScreenFlashFrames = PingDialogText::kFlashFrames;
-    OnlineScreenPorts* online = Context().Game().OnlineScreens();
-    mPingOffsetMs = online != nullptr && online->RankedMatch() ? online->DrawPingOffsetMs() : 0;
+    OnlineScreenPorts& online = Context().Game().OnlineScreens();
+    mPingOffsetMs = online.RankedMatch() ? online.DrawPingOffsetMs() : 0;
 }
 
 void UIOptionsHandler::PingConfirm_Update(ZInput*) {
-    OnlineScreenPorts* online = Context().Game().OnlineScreens();
-    if (online != nullptr) {
-        unsigned ping = 0;
-        const int failed = online->OpponentPing(&ping);
-        if (failed != 0) {
-            gLogManager.Log("Ping request failed! error: %d\n", failed);
-            return;
-        }
-        ping = PingDialogText::OffsetPing(ping, mPingOffsetMs, online->RankedMatch());
-        SetPingLabel("PingValueTXT", PingDialogText::BuildFigures(ping, online->OpponentJitter(),
-                                                                  online->OpponentOnWifi()));
-        SetPingLabel("GGPOSuggestValueTXT", GetDelayRecommendedForPingTime(static_cast<int>(ping)));
+    OnlineScreenPorts& online = Context().Game().OnlineScreens();
+    unsigned ping = 0;
+    const int failed = online.OpponentPing(&ping);
+    if (failed != 0) {
+        gLogManager.Log("Ping request failed! error: %d\n", failed);
+        return;
     }
+    ping = PingDialogText::OffsetPing(ping, mPingOffsetMs, online.RankedMatch());
+    SetPingLabel("PingValueTXT", PingDialogText::BuildFigures(ping, online.OpponentJitter(),
+                                                              online.OpponentOnWifi()));
+    SetPingLabel("GGPOSuggestValueTXT", GetDelayRecommendedForPingTime(static_cast<int>(ping)));
     if (giScreenFlashFrames > 0) {
         const uint8_t alpha = PingDialogText::FlashAlpha(giScreenFlashFrames);
         DebugDraw::DrawScreenFade(1.0f, Color32BGRA(255, 255, 255, alpha), 0);

@@ -51,24 +51,15 @@ UIPlatformOverlayHandler::UIPlatformOverlayHandler(const UIScreenContext& contex
 }
 
 void UIPlatformOverlayHandler::Init() {
-    Dodov::Scene* scene = nullptr;
-    if (Context().UI().AddScene(kSceneFile, &scene, true, kDrawLast) && scene != nullptr) {
-        SetUp(scene);
-    }
+    LoadScene(kSceneFile, kViewName, kDrawLast);
 }
 
-void UIPlatformOverlayHandler::PassMsg(UIMessage message) {
-    if (message.id == UIMSG_SCENE_LOADED && mView == nullptr) {
-        SetUp(const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message)));
-    }
-}
-
-void UIPlatformOverlayHandler::SetUp(Dodov::Scene* scene) {
-    mView = scene != nullptr ? UIHandler::GetViewByName(kViewName, scene) : nullptr;
-    if (mView == nullptr) {
+void UIPlatformOverlayHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
+    if (mView != nullptr) {
         return;
     }
-    scene->ActivateView(kViewName);
+    mView = &view;
+    scene.ActivateView(kViewName);
     mView->mDrawPass = 1;
     UIHandler::Init();
     mSceneReady = true;

@@ -21,7 +21,6 @@ public:
     UIPlatformOverlayHandler(const UIScreenContext& context, Dodov::View* view);
 
     void Init() override;
-    void PassMsg(UIMessage message) override;
     void Update(ZInput* input) override;
     void UpdatePassive(ZInput* input) override;
 
@@ -30,7 +29,7 @@ public:
     static PlatformOverlayText StateText(const PlatformOverlayPage& page, int row);
 
 private:
-    void SetUp(Dodov::Scene* scene);
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void Show(const PlatformOverlayPage& page);
 
     bool mLeaving = false;

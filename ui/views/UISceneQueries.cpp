@@ -1,6 +1,8 @@
 #include "ui/views/UISceneQueries.h"
 
 #include "ui/views/HudState.h"
+#include "ui/views/LobbyBrowserServices.h"
+#include "ui/views/OnlineScreenPorts.h"
 
 namespace {
 
@@ -180,12 +182,12 @@ std::shared_ptr<StoryModeHelper> UISceneQueries::StoryHelper() {
 
 void UISceneQueries::StartTocFight(const std::string&, int) {}
 
-OnlineScreenPorts* UISceneQueries::OnlineScreens() {
-    return nullptr;
+OnlineScreenPorts& UISceneQueries::OnlineScreens() {
+    return OnlineScreenPorts::None();
 }
 
-LobbyBrowserServices* UISceneQueries::LobbyBrowser() {
-    return nullptr;
+LobbyBrowserServices& UISceneQueries::LobbyBrowser() {
+    return LobbyBrowserServices::None();
 }
 
 void UISceneQueries::BeginPracticeTraining() {}

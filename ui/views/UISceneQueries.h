@@ -175,11 +175,13 @@ public:
     virtual void ClosePlatformOverlay();
     virtual bool OpenAchievementsOverlay();
     // What the online confirm, searching, loader and ping screens ask of the online manager
-    // (ui/views/OnlineScreenPorts.h); null without a scene (those screens then start nothing).
-    virtual OnlineScreenPorts* OnlineScreens();
+    // (ui/views/OnlineScreenPorts.h); never null: without a scene, OnlineScreenPorts::None()
+    // (those screens then start nothing).
+    virtual OnlineScreenPorts& OnlineScreens();
     // What the main menu's lobby browser asks of the online services
-    // (ui/views/LobbyBrowserServices.h); null without a scene (the browser then finds nothing).
-    virtual LobbyBrowserServices* LobbyBrowser();
+    // (ui/views/LobbyBrowserServices.h); never null: without a scene,
+    // LobbyBrowserServices::None() (the browser then finds nothing).
+    virtual LobbyBrowserServices& LobbyBrowser();
 
     // Practice. The main menu's practice turns the practice training on (not the sparring of
     // another fight's pause menu) and applies the practice settings of the game options.

@@ -20,8 +20,8 @@ constexpr const char* kView = "OnlineLoader";
 constexpr const char* kDisplay = "LeaderboardDisplay";
 constexpr int kEscapeKey = 27;
 
-bool CancelPressed() {
-    const InputManager* input = ScreenShell::Get().Input();
+bool CancelPressed(ScreenShell& shell) {
+    const InputManager* input = shell.Input();
     if (input == nullptr) {
         return false;
     }
@@ -43,8 +43,9 @@ struct UIScoreboardPrivate {
     bool alive = false;
 };
 
-UIScoreboardHandler::UIScoreboardHandler(const UIScreenContext& context, Dodov::View* view)
-    : UIHandler(context, view), mPrivate(std::make_shared<UIScoreboardPrivate>()) {
+UIScoreboardHandler::UIScoreboardHandler(const UIScreenContext& context, Dodov::View* view,
+                                         ScreenShell& shell)
+    : UIHandler(context, view), mShell(shell), mPrivate(std::make_shared<UIScoreboardPrivate>()) {
     mName = "Scoreboard";
     if (NetworkManager* online = context.Game().OnlineManager()) {
         ScoreboardOnline hooks{[online] { online->ScoreboardDummyInitialize(); },
@@ -58,19 +59,18 @@ UIScoreboardHandler::UIScoreboardHandler(const UIScreenContext& context, Dodov::
 UIScoreboardHandler::~UIScoreboardHandler() = default;
 
 void UIScoreboardHandler::Init() {
-    Context().UI().AddScene(kSceneFile, nullptr);
+    LoadScene(kSceneFile, kView);
 }
 
-void UIScoreboardHandler::DoInit(Dodov::Scene* scene) {
-    Dodov::View* view = UIHandler::GetViewByName(kView, scene);
-    if (view == nullptr || mPrivate->alive) {
+void UIScoreboardHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
+    if (mPrivate->alive) {
         return;
     }
-    mPrivate->uiScene = scene;
-    mView = view;
+    mPrivate->uiScene = &scene;
+    mView = &view;
     UIHandler::Init();
     mPrivate->alive = true;
-    scene->ActivateView(kView);
+    scene.ActivateView(kView);
     mView->mDrawPass = 1;
     mPrivate->busy = true;
     mPrivate->loadingAnim = -1;
@@ -128,7 +128,7 @@ void UIScoreboardHandler::Update(ZInput*) {
     }
     // Without a connection no list was opened above the loader: Back leaves from here.
     if ((!mPrivate->session || mPrivate->session->ConnectionFailed()) && !mPrivate->busy &&
-        CancelPressed()) {
+        CancelPressed(mShell)) {
         Deinit();
         return;
     }
@@ -146,11 +146,6 @@ void UIScoreboardHandler::PassMsg(UIMessage message) {
         message.id == UIMSG_COMMAND ? UIMessageData<std::string>(message) : nullptr;
     const bool exit = word != nullptr && *word == "exit";
     switch (message.id) {
-        case UIMSG_SCENE_LOADED:
-            if (message.data != nullptr) {
-                DoInit(const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message)));
-            }
-            return;
         case UIMSG_SCOREBOARD_UPDATE:
             Update(nullptr);
             return;

@@ -10,11 +10,14 @@
 
 struct UIScoreboardPrivate;
 
+class ScreenShell;
+
 class UIScoreboardHandler final : public UIHandler {
 public:
     static constexpr const char* kSceneFile = "GenericLoader.gbs";
 
-    UIScoreboardHandler(const UIScreenContext& context, Dodov::View* view);
+    // `shell`: the start-up switches, raw input and beta switch the screen reads.
+    UIScoreboardHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell);
     ~UIScoreboardHandler() override;
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
@@ -24,7 +27,8 @@ public:
     void PassMsg(UIMessage message) override;
 
 private:
-    void DoInit(Dodov::Scene* scene);
+    ScreenShell& mShell;
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
 
     std::shared_ptr<UIScoreboardPrivate> mPrivate;
 };

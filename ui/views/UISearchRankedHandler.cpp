@@ -14,31 +14,18 @@ constexpr const char* kView = "Online_RankedSearch";
 }  // namespace
 
 UISearchRankedHandler::UISearchRankedHandler(const UIScreenContext& context, Dodov::View* view,
-                                             int32_t task)
-    : UIHandler(context, view), mTask(task) {}
+                                             int32_t task, OnlineScreenPorts& online)
+    : UIHandler(context, view), mOnline(online), mTask(task) {}
 
 void UISearchRankedHandler::Init() {
-    Dodov::Scene* scene = nullptr;
-    if (Context().UI().AddScene("Main.gbs", &scene) && scene != nullptr) {
-        DoInit(scene);
-    }
+    LoadScene("Main.gbs", kView);
 }
 
-void UISearchRankedHandler::PassMsg(UIMessage message) {
-    if (message.id == UIMSG_SCENE_LOADED && message.data != nullptr) {
-        DoInit(const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message)));
-    }
-}
-
-void UISearchRankedHandler::DoInit(Dodov::Scene* scene) {
-    Dodov::View* view = UIHandler::GetViewByName(kView, scene);
-    if (view == nullptr) {
-        return;
-    }
-    mUIScene = scene;
-    mView = view;
+void UISearchRankedHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
+    mUIScene = &scene;
+    mView = &view;
     UIHandler::Init();
-    scene->ActivateView(kView);
+    scene.ActivateView(kView);
     mView->mDrawPass = 1;  // over the main menu
 }
 
@@ -46,7 +33,7 @@ void UISearchRankedHandler::OnAnimationEnded(void*, uint32_t animationId) {
     // Once per screen: built again under a closing pop-up, it must not search a second time.
     if (animationId == ViewAnimations::kActivated && !mTaskStarted) {
         mTaskStarted = true;
-        StartTask(mTask, Context().Game().OnlineScreens());
+        StartTask(mTask, mOnline);
     }
 }
 
@@ -70,22 +57,19 @@ OptionsContainer UISearchRankedHandler::TaskOptions(int32_t task) {
     return options;
 }
 
-void UISearchRankedHandler::StartTask(int32_t task, OnlineScreenPorts* online) {
-    if (online == nullptr) {
-        return;
-    }
+void UISearchRankedHandler::StartTask(int32_t task, OnlineScreenPorts& online) {
     switch (task) {
         case SEARCH_TASK_RANKED:
-            online->FindRankedMatch();
+            online.FindRankedMatch();
             break;
         case SEARCH_TASK_CREATE_ROOM:
-            online->PrepareUnrankedRoom(TaskOptions(task));
+            online.PrepareUnrankedRoom(TaskOptions(task));
             break;
         case SEARCH_TASK_SEARCH_ROOMS:
-            online->PrepareUnrankedSearch(TaskOptions(task));
+            online.PrepareUnrankedSearch(TaskOptions(task));
             break;
         default:
-            online->JoinLobbyByInvite();
+            online.JoinLobbyByInvite();
             break;
     }
 }

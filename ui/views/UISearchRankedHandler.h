@@ -22,21 +22,23 @@ public:
         SEARCH_TASK_JOIN_INVITE = 3,
     };
 
-    UISearchRankedHandler(const UIScreenContext& context, Dodov::View* view, int32_t task);
+    // `online`: the manager the task starts on.
+    UISearchRankedHandler(const UIScreenContext& context, Dodov::View* view, int32_t task,
+                          OnlineScreenPorts& online);
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
     void UpdatePassive(ZInput* input) override;
     void Init() override;
     void Deinit() override;
-    void PassMsg(UIMessage message) override;
 
     // The options each task hands over (empty for the ranked and invitation tasks).
     static OptionsContainer TaskOptions(int32_t task);
     // Starts the task on `online`.
-    static void StartTask(int32_t task, OnlineScreenPorts* online);
+    static void StartTask(int32_t task, OnlineScreenPorts& online);
 
 private:
-    void DoInit(Dodov::Scene* scene);
+    OnlineScreenPorts& mOnline;
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
 
     int32_t mTask;
     // The task was started; it starts once in the screen's life.

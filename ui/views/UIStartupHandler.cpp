@@ -30,8 +30,10 @@ struct UIStartupPrivate {
     Dodov::Scene* uiScene = nullptr;
 };
 
-UIStartupHandler::UIStartupHandler(const UIScreenContext& context, Dodov::View* view)
+UIStartupHandler::UIStartupHandler(const UIScreenContext& context, Dodov::View* view,
+                                   ScreenShell& shell)
     : UIHandler(context, view),
+      mShell(shell),
       mPrivate(std::make_shared<UIStartupPrivate>()),
       mRatingViewName(RatingView(GetSuggestedRatingsBoard())) {}
 
@@ -48,29 +50,21 @@ std::string UIStartupHandler::RatingView(int board) {
 }
 
 void UIStartupHandler::Init() {
-    if (ScreenShell::Get().NoMainMenuMode() || Context().Game().HasInvite()) {
+    if (mShell.NoMainMenuMode() || Context().Game().HasInvite()) {
         Context().UI().AddView("Splash_2ND");
         return;
     }
-    Context().UI().AddScene(kSceneFile, &mPrivate->uiScene);
+    LoadScene(kSceneFile, mRatingViewName);
 }
 
-void UIStartupHandler::PassMsg(UIMessage message) {
-    if (message.id != UIMSG_SCENE_LOADED || message.data == nullptr || mInitialised) {
+void UIStartupHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
+    if (mInitialised) {
         return;
     }
-    auto* scene = const_cast<Dodov::Scene*>(UIMessageData<Dodov::Scene>(message));
-    if (UIHandler::GetViewByName(mRatingViewName, scene) == nullptr) {
-        return;  // another handler's scene
-    }
-    DoInit(scene);
-}
-
-void UIStartupHandler::DoInit(Dodov::Scene* scene) {
-    mPrivate->uiScene = scene;
-    mView = UIHandler::GetViewByName(mRatingViewName, scene);
-    mPrivate->creditsView = UIHandler::GetViewByName(kCreditsView, scene);
-    if (mView == nullptr || mPrivate->creditsView == nullptr) {
+    mPrivate->uiScene = &scene;
+    mView = &view;
+    mPrivate->creditsView = UIHandler::GetViewByName(kCreditsView, &scene);
+    if (mPrivate->creditsView == nullptr) {
         // Without both views there is nothing to show: the sequence ends at once.
         ZOutputFunc("%s lacks its rating or credits view\n", kSceneFile);
         mInitialised = true;
@@ -78,7 +72,7 @@ void UIStartupHandler::DoInit(Dodov::Scene* scene) {
         return;
     }
     UIHandler::Init();
-    scene->ActivateView(mRatingViewName.c_str());
+    scene.ActivateView(mRatingViewName.c_str());
 }
 
 void UIStartupHandler::OnAnimationEnded(void*, uint32_t animationId) {
@@ -97,7 +91,7 @@ void UIStartupHandler::Update(ZInput*) {
     if (!mInitialised || mPrivate->creditsView == nullptr) {
         return;
     }
-    const InputManager* input = ScreenShell::Get().Input();
+    const InputManager* input = mShell.Input();
     const float frameTime =
         mPrivate->animId >= 0
             ? mPrivate->creditsView->GetAnimationFrameTime(static_cast<uint32_t>(mPrivate->animId))

@@ -13,11 +13,14 @@
 
 struct UIStartupPrivate;
 
+class ScreenShell;
+
 class UIStartupHandler final : public UIHandler {
 public:
     static constexpr const char* kSceneFile = "FrontCredits.gbs";
 
-    UIStartupHandler(const UIScreenContext& context, Dodov::View* view);
+    // `shell`: the no-main-menu switch and the raw input that skips the screens.
+    UIStartupHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell);
     ~UIStartupHandler() override;
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
@@ -26,13 +29,13 @@ public:
     void Init() override;
     // Ends the sequence: the scene is released and the attract mode scheduled.
     void Deinit() override;
-    void PassMsg(UIMessage message) override;
 
     // The rating board's view: "CERO" for board 6, else "ESRB".
     static std::string RatingView(int board);
 
 private:
-    void DoInit(Dodov::Scene* scene);
+    ScreenShell& mShell;
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void Carry(StartupSequence::Step step);
 
     std::shared_ptr<UIStartupPrivate> mPrivate;

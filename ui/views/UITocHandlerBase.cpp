@@ -123,23 +123,20 @@ void UITocHandlerBase::Init() {
     mDirectionHeld = true;
     const std::shared_ptr<StoryModeHelper> helper = Context().Game().StoryHelper();
     mContinueMode = helper != nullptr && helper->IsContinuing();
-    Dodov::Scene* scene = nullptr;
-    Context().UI().AddScene(kSceneFile, &scene);
-    if (scene != nullptr && !mInitialised) {
-        PassMsg(MakeUIMessage<UIMSG_SCENE_LOADED>(*scene));
-    }
+    LoadScene(kSceneFile, ViewName());
 }
 
-void UITocHandlerBase::PassMsg(UIMessage message) {
-    const char* viewName =
-        mKind == TocLayout::Kind::Story ? "StoryMode_TOC" : "TrainingMode_TOC_New";
-    const Dodov::Scene* loaded = UIMessageData<Dodov::Scene>(message);
-    Dodov::View* view = loaded != nullptr ? UIHandler::GetViewByName(viewName, loaded) : nullptr;
-    if (message.id != UIMSG_SCENE_LOADED || view == nullptr || mInitialised) {
+const char* UITocHandlerBase::ViewName() const {
+    return mKind == TocLayout::Kind::Story ? "StoryMode_TOC" : "TrainingMode_TOC_New";
+}
+
+void UITocHandlerBase::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
+    if (mInitialised) {
         return;
     }
-    mScene = const_cast<Dodov::Scene*>(loaded);
-    mView = view;
+    const char* viewName = ViewName();
+    mScene = &scene;
+    mView = &view;
     UIHandler::Init();
     mScene->ActivateView(viewName);
     mView->mDrawPass = 1;

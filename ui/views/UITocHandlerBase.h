@@ -24,7 +24,6 @@ public:
 
     void Init() override;
     void Deinit() override;
-    void PassMsg(UIMessage message) override;
     void Update(ZInput* input) override;
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
 
@@ -37,6 +36,8 @@ protected:
                      bool trials);
 
 private:
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
+    const char* ViewName() const;
     void BuildGrid(StoryModeHelper* helper);
     void Place();
     void StartNode(StoryModeHelper* helper);

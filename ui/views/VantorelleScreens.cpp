@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/views/HudState.h"
+#include "ui/views/ScreenShell.h"
 #include "ui/views/SplashHandler.h"
 #include "ui/views/UIAskOnlineHandler.h"
 #include "ui/views/UIAttractHandler.h"
@@ -47,11 +48,17 @@ struct Screen {
     bool initBeforePush = false;
 };
 
+// A row's factory for a handler constructed from (context, view, the shell).
+template <class Handler>
+std::unique_ptr<UIHandler> MakeShellScreen(const UIScreenContext& context, Dodov::View* view) {
+    return std::make_unique<Handler>(context, view, ScreenShell::Current());
+}
+
 // A row making an option screen of one kind with its menu file and name.
 template <int32_t Kind>
 UIViewTable::Factory OptionScreen(const char* menuFile, const char* name) {
     return [menuFile, name](const UIScreenContext& c, Dodov::View*) {
-        return std::make_unique<UIOptionsHandler>(c, Kind, menuFile, name);
+        return std::make_unique<UIOptionsHandler>(c, Kind, menuFile, name, ScreenShell::Current());
     };
 }
 
@@ -61,7 +68,8 @@ enum class OnlineFlag { kLobbyCreate, kLobbyPicker, kLobbyPing };
 template <int32_t Kind>
 UIViewTable::Factory OnlineOptionScreen(const char* menuFile, const char* name, OnlineFlag flag) {
     return [menuFile, name, flag](const UIScreenContext& c, Dodov::View*) {
-        auto screen = std::make_unique<UIOptionsHandler>(c, Kind, menuFile, name);
+        auto screen =
+            std::make_unique<UIOptionsHandler>(c, Kind, menuFile, name, ScreenShell::Current());
         switch (flag) {
             case OnlineFlag::kLobbyCreate:
                 screen->SetLobbyCreateMode();
@@ -80,34 +88,36 @@ UIViewTable::Factory OnlineOptionScreen(const char* menuFile, const char* name, 
 template <int32_t Type>
 UIViewTable::Factory ConfirmScreen() {
     return [](const UIScreenContext& c, Dodov::View* v) {
-        return std::make_unique<UIConfirmRankedHandler>(c, v, Type);
+        return std::make_unique<UIConfirmRankedHandler>(c, v, Type, c.Game().OnlineScreens());
     };
 }
 
 template <int32_t Task>
 UIViewTable::Factory SearchScreen() {
     return [](const UIScreenContext& c, Dodov::View* v) {
-        return std::make_unique<UISearchRankedHandler>(c, v, Task);
+        return std::make_unique<UISearchRankedHandler>(c, v, Task, c.Game().OnlineScreens());
     };
 }
 
 // The game's view table: one row per screen. A screen with arguments beyond (context, view)
 // gives a lambda instead of MakeScreen.
 const Screen kScreens[] = {
-    {"Global", MakeScreen<UIFlyingTextHandler>},
+    {"Global", MakeShellScreen<UIFlyingTextHandler>},
     {"PlatformOverlay", MakeScreen<UIPlatformOverlayHandler>},
-    {"Startup", MakeScreen<UIStartupHandler>},
-    {"Attract", MakeScreen<UIAttractHandler>},
-    {"Splash_2ND", MakeScreen<SplashHandler>},
-    {"MainMenu", MakeScreen<UIMainMenuHandler>},
-    {"AskOnline", MakeScreen<UIAskOnlineHandler>},
-    {"HelpScreen", [](const UIScreenContext& c,
-                      Dodov::View* v) { return std::make_unique<UIHelpHandler>(c, v, false); }},
+    {"Startup", MakeShellScreen<UIStartupHandler>},
+    {"Attract", MakeShellScreen<UIAttractHandler>},
+    {"Splash_2ND", MakeShellScreen<SplashHandler>},
+    {"MainMenu", MakeShellScreen<UIMainMenuHandler>},
+    {"AskOnline", MakeShellScreen<UIAskOnlineHandler>},
+    {"HelpScreen",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         return std::make_unique<UIHelpHandler>(c, v, false, ScreenShell::Current());
+     }},
     {"HelpScreenInGame",
      [](const UIScreenContext& c, Dodov::View* v) {
-         return std::make_unique<UIHelpHandler>(c, v, true);
+         return std::make_unique<UIHelpHandler>(c, v, true, ScreenShell::Current());
      }},
-    {"CharSelectBackground", MakeScreen<UICharSelectHandler>},
+    {"CharSelectBackground", MakeShellScreen<UICharSelectHandler>},
     {"ArtGallery", MakeScreen<UIGalleryHandler>},
     // The gallery's music menu, opened with Start over the grid.
     {"ArtGalleryBGM",
@@ -121,10 +131,10 @@ const Screen kScreens[] = {
          return std::make_unique<UICreditsHandler2013>(c, "Standard", file);
      }},
     // The cutscene player: story mode's (no name) and the gallery's (the script's name).
-    {"CutsceneGeneral2013", MakeScreen<UICutsceneTestHandler2013>, nullptr, true, true},
+    {"CutsceneGeneral2013", MakeShellScreen<UICutsceneTestHandler2013>, nullptr, true, true},
     {"CutsceneGeneral2013", nullptr,
      [](const UIScreenContext& c, Dodov::View* v, const std::string& script, const bool*) {
-         return std::make_unique<UICutsceneTestHandler2013>(c, v, script);
+         return std::make_unique<UICutsceneTestHandler2013>(c, v, script, ScreenShell::Current());
      },
      true, true},
     // The option screens: kind, menu file and name of each.
@@ -153,10 +163,10 @@ const Screen kScreens[] = {
          const bool lineDialog = line != nullptr && *line;
          return std::make_unique<UIOptionsHandler>(
              c, lineDialog ? OptionMenuEngine::OMT_LINE_DIALOG : OptionMenuEngine::OMT_OK_DIALOG,
-             key, "Dialog");
+             key, "Dialog", ScreenShell::Current());
      }},
     {"HUD", MakeScreen<UIHudHandler>, nullptr, true},
-    {"NewsPopup", MakeScreen<UINewsFeedPopupHandler>},
+    {"NewsPopup", MakeShellScreen<UINewsFeedPopupHandler>},
     // The end-of-fight menus (the engine picks each one's menu file by its kind).
     {"QuickRestart",
      OptionScreen<OptionMenuEngine::OMT_QUICK_RESTART>("endgamevs.ini", "QuickRestart")},
@@ -166,14 +176,15 @@ const Screen kScreens[] = {
                              "endgamestory.ini", "StoryLossRestart")},
     {"TrainingRestart", OptionScreen<OptionMenuEngine::OMT_TRAINING_RESTART>("endgametraining.ini",
                                                                              "TrainingRestart")},
-    {"Controller_Choice", MakeScreen<UIControllerAssignmentHandler>},
-    {"Challenges", MakeScreen<UIChallengeMenuHandler>},
+    {"Controller_Choice", MakeShellScreen<UIControllerAssignmentHandler>},
+    {"Challenges", MakeShellScreen<UIChallengeMenuHandler>},
     // The move-list menu, and the move list it opens (browsing every entry) or that the pause
     // menu opens (the pausing team).
     {"Movelists", OptionScreen<OptionMenuEngine::OMT_MENU>("movelists.ini", "Movelists")},
     {"Movelist", nullptr,
      [](const UIScreenContext& c, Dodov::View*, const std::string& file, const bool* browseAll) {
-         return std::make_unique<UIMovelistHandler>(c, file, browseAll != nullptr && *browseAll);
+         return std::make_unique<UIMovelistHandler>(c, file, browseAll != nullptr && *browseAll,
+                                                    ScreenShell::Current());
      }},
     // The tables of contents: story, tutorials and trials.
     {"StoryMode_TOC", MakeScreen<UIStoryModeTOCHandler>},
@@ -186,11 +197,11 @@ const Screen kScreens[] = {
          return std::make_unique<UITrainingTOCHandler>(c, v, true);
      }},
     // The social lobby screen, on its own scene (not the main menu's view of the same name).
-    {"Lobby", MakeScreen<UILobbyHandler>},
+    {"Lobby", MakeShellScreen<UILobbyHandler>},
     // The leaderboard screen (the online loader) and the list it opens above itself, with the
     // list's filter (only over the leaderboard screen) and details dialogs; the room list of an
     // unranked search.
-    {"Scoreboard", MakeScreen<UIScoreboardHandler>},
+    {"Scoreboard", MakeShellScreen<UIScoreboardHandler>},
     {"LeaderboardDisplay",
      OptionScreen<OptionMenuEngine::OMT_LEADERBOARD>("", "LeaderboardDisplay")},
     {"FilterLeaderboard",
@@ -199,7 +210,8 @@ const Screen kScreens[] = {
              return nullptr;
          }
          return std::make_unique<UIOptionsHandler>(c, OptionMenuEngine::OMT_DIALOG,
-                                                   "filterleaderboard.ini", "FilterLeaderboard");
+                                                   "filterleaderboard.ini", "FilterLeaderboard",
+                                                   ScreenShell::Current());
      }},
     {"ViewOpponent",
      OptionScreen<OptionMenuEngine::OMT_DIALOG>("opponentinfoSTEAM.ini", "ViewOpponent")},
@@ -214,7 +226,10 @@ const Screen kScreens[] = {
     {"Online_SearchingUnrankedRoom",
      SearchScreen<UISearchRankedHandler::SEARCH_TASK_SEARCH_ROOMS>()},
     {"Online_JoiningRoomByInvite", SearchScreen<UISearchRankedHandler::SEARCH_TASK_JOIN_INVITE>()},
-    {"OnlineLoader", MakeScreen<UIGenericOnlineLoaderHandler>},
+    {"OnlineLoader",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         return std::make_unique<UIGenericOnlineLoaderHandler>(c, v, c.Game().OnlineScreens());
+     }},
     // The menus before the online searches; the task chosen goes to the main menu.
     {"Online_CreateUnrankedOptions", OptionScreen<OptionMenuEngine::OMT_MENU>(
                                          "createunranked.ini", "Online_CreateUnrankedOptions")},

@@ -2,13 +2,13 @@
 
 void VantorelleUI::SendTop(UIMessage message) {
     if (!mHandlerStack.empty()) {
-        mHandlerStack.back()->PassMsg(message);
+        mHandlerStack.back()->Deliver(message);
     }
 }
 
 void VantorelleUI::SendMsg(UIHandler::UIMessage message) {
     if (!mHandlerStack.empty()) {
-        mHandlerStack.back()->PassMsg(message);
+        mHandlerStack.back()->Deliver(message);
     }
 }
 
@@ -17,7 +17,7 @@ void VantorelleUI::SendMsgToView(const std::string& name, UIHandler::UIMessage m
     // Handlers may change the stack while handling: the walk re-reads its size every step.
     for (size_t i = 0; i < mHandlerStack.size(); ++i) {
         if (mHandlerStack[i]->GetName() == name) {
-            mHandlerStack[i]->PassMsg(message);
+            mHandlerStack[i]->Deliver(message);
             if (firstOnly) {
                 return;
             }

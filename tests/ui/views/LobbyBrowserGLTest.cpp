@@ -102,7 +102,7 @@ public:
     void SetSceneState(int next, bool) override { state = next; }
     OptionsContainer* GameOptions() override { return &options; }
     OptionsContainer* ButtonConfig() override { return &buttons; }
-    LobbyBrowserServices* LobbyBrowser() override { return mServices; }
+    LobbyBrowserServices& LobbyBrowser() override { return *mServices; }
 
     OptionsContainer options;
     OptionsContainer buttons;

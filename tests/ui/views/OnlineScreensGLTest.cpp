@@ -64,7 +64,7 @@ public:
     int SceneState() const override { return state; }
     void SetSceneState(int s, bool) override { state = s; }
     void SetShutdownRequest(bool, int screens, bool) override { shutdowns.push_back(screens); }
-    OnlineScreenPorts* OnlineScreens() override { return &online; }
+    OnlineScreenPorts& OnlineScreens() override { return online; }
 
     int state = SCENE_MAIN_MENU;
     RecordedOnline online;

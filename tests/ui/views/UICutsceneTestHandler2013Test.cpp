@@ -14,6 +14,7 @@
 #include "system/ShellSceneHooks.h"
 #include "tests/morvane/TestPackage.h"
 #include "ui/views/CutscenePlayer.h"
+#include "ui/views/ScreenShell.h"
 #include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleUI.h"
 
@@ -72,7 +73,8 @@ TEST(UICutsceneTestHandler2013, ReadsItsNamedScriptAndASecondInitKeepsOnlyTheSec
     VantorelleUI ui;
     ui.Init(&game);
     {
-        UICutsceneTestHandler2013 handler(ui.ScreenContext(), nullptr, "story/a.txt");
+        UICutsceneTestHandler2013 handler(ui.ScreenContext(), nullptr, "story/a.txt",
+                                          ScreenShell::Current());
         handler.Init();
         EXPECT_EQ(handler.Script().sceneName, "Yard");
         EXPECT_EQ(handler.Script().viewName, "YardView");
@@ -133,7 +135,8 @@ TEST(UICutsceneTestHandler2013, TheVoiceLanguageFollowsTheInstalledSetAndTheChoi
         VantorelleUI ui;
         ui.Init(&game);
         {
-            UICutsceneTestHandler2013 handler(ui.ScreenContext(), nullptr, "story/v.txt");
+            UICutsceneTestHandler2013 handler(ui.ScreenContext(), nullptr, "story/v.txt",
+                                              ScreenShell::Current());
             handler.Init();
             // No voice file is there: the reader names the one it looked for.
             ASSERT_EQ(handler.Script().events.size(), 1u);
@@ -154,7 +157,8 @@ TEST(UICutsceneTestHandler2013, AMissingScriptReadsAsAnEmptyCutscene) {
     VantorelleUI ui;
     ui.Init(&game);
     {
-        UICutsceneTestHandler2013 handler(ui.ScreenContext(), nullptr, "story/none.txt");
+        UICutsceneTestHandler2013 handler(ui.ScreenContext(), nullptr, "story/none.txt",
+                                          ScreenShell::Current());
         handler.Init();
         EXPECT_EQ(handler.Player()->EventsLeft(), 0u);
         ASSERT_EQ(handler.Script().problems.size(), 1u);

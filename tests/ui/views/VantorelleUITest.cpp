@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include "tests/morvane/TestPackage.h"
 #include "tests/system/WorkingDirectory.h"
 #include "tests/ui/runtime/SceneFixture.h"
+#include "ui/runtime/Scene.h"
+#include "ui/runtime/View.h"
 #include "ui/views/UIHandler.h"
 #include "ui/views/UIMessageData.h"
 #include "ui/views/UISceneQueries.h"
@@ -401,3 +404,64 @@ TEST_F(VantorelleUITest, TheNextSceneLoadsWithItsCutsceneScreen) {
 }
 
 }  // namespace
+
+// A screen that loads its scene through the handler base and notes when it is ready.
+class LoadingHandler final : public UIHandler {
+public:
+    LoadingHandler(const UIScreenContext& context, std::string view, Journal* journal)
+        : UIHandler(context, nullptr), mWanted(std::move(view)), mJournal(journal) {
+        mName = "Loader";
+    }
+    void Init() override { LoadScene("Main.gbs", mWanted); }
+    void PassMsg(UIMessage message) override {
+        mJournal->push_back("msg Loader " + std::to_string(message.id));
+    }
+    bool Pending() const { return IsSceneLoadPending(); }
+
+private:
+    void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override {
+        mJournal->push_back(std::string("ready ") + view.GetName() + " " +
+                            std::to_string(scene.GetNumViews()));
+    }
+
+    std::string mWanted;
+    Journal* mJournal;
+};
+
+TEST_F(VantorelleUITest, LoadSceneCallsTheReadyCallbackOnceWithTheView) {
+    SceneFiles files;
+    LoadingHandler* loader = nullptr;
+    std::string wanted = "Main";
+    mTable.Register("Loader", UIViewTable::Row{[&](const UIScreenContext& context, Dodov::View*) {
+                                                   auto handler = std::make_unique<LoadingHandler>(
+                                                       context, wanted, &mJournal);
+                                                   loader = handler.get();
+                                                   return handler;
+                                               },
+                                               false, false});
+    Push({"Global"});
+    // Loaded by the screen's own Init: ready once, and the notice does not reach PassMsg.
+    mUI.AddView("Loader");
+    EXPECT_EQ(Take(), (Journal{"ready Main 1"}));
+    ASSERT_NE(loader, nullptr);
+    EXPECT_FALSE(loader->Pending());
+    // Already loaded: the manager announces it inside AddScene too, still one call.
+    mUI.ScheduleRemoveView(1, false);
+    mUI.Update(nullptr, true);
+    Take();
+    mUI.AddView("Loader");
+    EXPECT_EQ(Take(), (Journal{"ready Main 1"}));
+    // A view the scene lacks: nothing is ready and the load stays pending; other messages still
+    // reach the screen.
+    mUI.ScheduleRemoveView(1, false);
+    mUI.Update(nullptr, true);
+    Take();
+    wanted = "Elsewhere";
+    mUI.AddView("Loader");
+    EXPECT_TRUE(loader->Pending());
+    mUI.SendMsgToView("Loader", MakeUIMessage<UIMSG_CLOSE_MENU>(), true);
+    EXPECT_EQ(Take(), (Journal{"msg Loader 56"}));
+    mUI.ReleaseScene("Main.gbs");
+    mUI.ReleaseScene("Main.gbs");
+    mUI.ReleaseScene("Main.gbs");
+}
