@@ -12,6 +12,7 @@
 #include "include_Z/Modes/TypingOfTheVants.h"
 #include "include_Z/Scene/Scene.h"
 #include "platform/ISteamFriends.h"
+#include "platform/ISteamUtils.h"
 #include "platform/PlatformOverlay.h"
 #include "platform/steam_api.h"
 #include "system/DJB2Hash.h"
@@ -40,6 +41,11 @@ int SceneUIQueries::FightType() const {
 
 bool SceneUIQueries::HasInvite() const {
     return mScene->mAcceptingInvite;
+}
+
+uint32_t SceneUIQueries::PlatformApplicationId() const {
+    ISteamUtils* utils = SteamUtils();
+    return utils != nullptr ? utils->GetAppID() : 0;
 }
 
 bool SceneUIQueries::TypingModeEnabled() const {

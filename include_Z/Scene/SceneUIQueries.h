@@ -22,6 +22,7 @@ public:
     int FightType() const override;
     bool HasInvite() const override;
     bool TypingModeEnabled() const override;
+    uint32_t PlatformApplicationId() const override;
     void SetShutdownRequest(bool shutDown, int reason, bool flag) override;
     OptionsContainer* GameOptions() override;
     OptionsContainer* ButtonConfig() override;

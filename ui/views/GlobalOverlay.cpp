@@ -92,6 +92,11 @@ GlobalOverlay::Steps GlobalOverlay::Receive(const UIMessage& message, bool beta)
         case UIMSG_BETA_CHANGED:
             steps.push_back(Colour("BetaTXT", beta));
             break;
+        case UIMSG_ARCADE_BANNERS:
+            if (const auto* record = UIMessageData<UIArcadeBanners>(message)) {
+                ArcadeBanners(*record, &steps);
+            }
+            break;
         default:
             break;
     }
@@ -106,6 +111,8 @@ GlobalOverlay::Steps GlobalOverlay::AnimationEnded(Slot slot) {
         if (mCountdown.NextBanner(&next)) {
             Banner("Banner1", next, false, &steps);
         }
+    } else if (slot == Slot::kArcade) {
+        ArcadeAlpha(&steps);
     } else if (slot == Slot::kInterrupt && mInterruptOpen) {
         mInterruptOpen = false;
         steps.push_back({Kind::kCloseInterrupt});
@@ -189,4 +196,29 @@ void GlobalOverlay::Stop(Slot slot, Steps* steps) {
 void GlobalOverlay::Text(const std::string& control, const std::string& text, bool raw,
                          Steps* steps) {
     steps->push_back({raw ? Kind::kRawText : Kind::kText, control, text});
+}
+
+void GlobalOverlay::ArcadeBanners(const UIArcadeBanners& record, Steps* steps) {
+    if (record.tag != mApplicationId) {
+        return;
+    }
+    if (record.show != mArcadeShown) {
+        mArcadeShown = record.show;
+        Play(Slot::kArcade, record.show ? "ArcadeBanners_Show" : "ArcadeBanners_Hide", steps);
+    }
+    mArcadeAlpha = record.alpha;
+    ArcadeAlpha(steps);
+    const std::pair<const char*, const std::string*> lines[] = {{"Arcade_TXT_1", &record.line1},
+                                                                {"Arcade_TXT_2", &record.line2}};
+    for (const auto& line : lines) {
+        if (!line.second->empty()) {
+            Text(line.first, *line.second == " " ? std::string() : *line.second, true, steps);
+        }
+    }
+}
+
+void GlobalOverlay::ArcadeAlpha(Steps* steps) const {
+    for (const char* control : {"Arcade_TXT_1", "Arcade_TXT_2"}) {
+        steps->push_back({Kind::kArcadeAlpha, control, "", mArcadeAlpha});
+    }
 }

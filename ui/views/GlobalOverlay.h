@@ -18,8 +18,17 @@
 class GlobalOverlay final {
 public:
     // The overlay's animations, one handle each in the handler.
-    enum class Slot { kBanner, kStay, kStayHide, kNotice, kTimerShow, kTimerHide, kInterrupt };
-    static constexpr size_t kSlotCount = 7;
+    enum class Slot {
+        kBanner,
+        kStay,
+        kStayHide,
+        kNotice,
+        kTimerShow,
+        kTimerHide,
+        kInterrupt,
+        kArcade
+    };
+    static constexpr size_t kSlotCount = 8;
 
     struct Step {
         enum class Kind {
@@ -33,6 +42,7 @@ public:
             kOpenInterrupt,    // the interrupt view opens; its activation ends in InterruptShown
             kCloseInterrupt,   // the interrupt view closes
             kReloadFonts,      // the scene's fonts follow the language
+            kArcadeAlpha,      // `control`'s colour keeps its channels, takes alpha `colour`
         };
         Kind kind;
         std::string control;
@@ -61,10 +71,16 @@ public:
     // One drawn frame: `skipped` when the game skips it, `loadingReplay` while the scene loads one.
     Steps Frame(bool skipped, bool loadingReplay);
 
+    // Arcade banners answer only records tagged with this id (the platform's application id).
+    void SetApplicationId(uint32_t id) { mApplicationId = id; }
+    bool ArcadeBannersShown() const { return mArcadeShown; }
+
     bool Running(Slot slot) const { return mRunning[static_cast<size_t>(slot)]; }
     bool InterruptOpen() const { return mInterruptOpen; }
 
 private:
+    void ArcadeBanners(const UIArcadeBanners& record, Steps* steps);
+    void ArcadeAlpha(Steps* steps) const;
     void Banner(const std::string& kind, const std::string& text, bool raw, Steps* steps);
     void Countdown(const std::string& name, int32_t frames, Steps* steps);
     void Play(Slot slot, const std::string& name, Steps* steps);
@@ -78,4 +94,7 @@ private:
     bool mLoadingShown = false;
     bool mInterruptOpen = false;
     bool mViewBound = false;
+    uint32_t mApplicationId = 0;
+    bool mArcadeShown = false;
+    uint8_t mArcadeAlpha = 0;
 };

@@ -56,6 +56,12 @@ void GlobalOverlayView::Run(const GlobalOverlay::Steps& steps, GlobalOverlay* ov
                     label->SetColor(step.colour);
                 }
                 break;
+            case Kind::kArcadeAlpha:
+                if (label != nullptr) {
+                    label->SetColor((label->GetColor() & 0x00FFFFFFu) | (step.colour << 24));
+                    label->SetDropShadow(static_cast<int>(0xDEADBEEFu));
+                }
+                break;
             case Kind::kPlay:
                 ViewAnimations::Stop(view, &anim);
                 anim = ViewAnimations::Play(view, step.text.c_str());

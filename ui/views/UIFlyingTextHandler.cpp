@@ -58,7 +58,9 @@ void UIFlyingTextHandler::OnAnimationFirstFrame(void*, uint32_t animationId) {
 }
 
 void UIFlyingTextHandler::PassMsg(UIMessage message) {
+    mOverlay.SetApplicationId(Context().Game().PlatformApplicationId());
     mViews.Run(mOverlay.Receive(message, mShell.BetaActive()), &mOverlay);
+    UIHandler::_isArcadeBannerShowing = mOverlay.ArcadeBannersShown();
 }
 
 void UIFlyingTextHandler::OnAnimationEnded(void*, uint32_t id) {

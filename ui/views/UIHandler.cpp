@@ -8,6 +8,8 @@
 #include "ui/views/UIMessageData.h"
 #include "ui/views/VantorelleUI.h"
 
+bool UIHandler::_isArcadeBannerShowing = false;
+
 UIHandler::UIHandler(const UIScreenContext& context, Dodov::View* view)
     : mContext(context), mView(view) {}
 

@@ -55,6 +55,9 @@ public:
     // it) reaches PassMsg.
     void Deliver(UIMessage message);
 
+    // The global overlay's arcade banners are up: the HUD keeps its win-count panels hidden.
+    static bool _isArcadeBannerShowing;
+
     // The first created view of the scene named exactly `name`, or null.
     static Dodov::View* GetViewByName(const std::string& name, const Dodov::Scene* scene);
 

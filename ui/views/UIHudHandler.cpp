@@ -775,7 +775,9 @@ void UIHudHandler::OnAnimationEnded(void* sender, uint32_t id) {
             mStunGlow[s] = -1;
         } else if (ViewAnimations::Is(mDataFrameHide[s], id)) {
             mDataFrameHide[s] = -1;
-            ShowWinCount(side);
+            if (!UIHandler::_isArcadeBannerShowing) {
+                ShowWinCount(side);
+            }
         } else if (ViewAnimations::Is(mDataFrameShow[s], id)) {
             mDataFrameShow[s] = -1;
         } else if (ViewAnimations::Is(mSuperIn[s], id)) {

@@ -125,4 +125,12 @@ struct UITypingText {
 
 // Records whose fields come with the screens that send them.
 struct UIListEntries;
-struct UIArcadeBanners;
+
+// The arcade banners' two lines; `tag` must be the program's platform application id.
+struct UIArcadeBanners {
+    uint32_t tag = 0;
+    bool show = false;
+    std::string line1;  // empty keeps the label's text, one blank empties it
+    std::string line2;
+    uint8_t alpha = 0;
+};

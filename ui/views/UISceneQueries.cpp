@@ -20,6 +20,10 @@ int UISceneQueries::FightType() const {
 bool UISceneQueries::HasInvite() const {
     return false;
 }
+uint32_t UISceneQueries::PlatformApplicationId() const {
+    return 0;
+}
+
 bool UISceneQueries::TypingModeEnabled() const {
     return false;
 }

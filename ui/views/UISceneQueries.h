@@ -44,6 +44,8 @@ public:
     virtual bool HasInvite() const;
     // The typing mode was switched on for this run (the title screen shows its title then).
     virtual bool TypingModeEnabled() const;
+    // The id the program gives the platform at start-up; 0 for a game without a scene.
+    virtual uint32_t PlatformApplicationId() const;
     // Ends the current online task.
     virtual void SetShutdownRequest(bool shutDown, int reason, bool flag);
 

@@ -177,3 +177,39 @@ TEST(GlobalOverlay, TheBetaMarkFollowsTheShell) {
     EXPECT_EQ(overlay.Receive(MakeUIMessage<UIMSG_LANGUAGE_CHANGED>(), false),
               (Steps{{Kind::kReloadFonts}}));
 }
+
+TEST(GlobalOverlay, ArcadeBannersAnswerOnlyTheirApplicationAndKeepTheirAlpha) {
+    const auto arcadeAlpha = [](const char* control, uint32_t alpha) {
+        return Step{Kind::kArcadeAlpha, control, "", alpha};
+    };
+    const auto send = [](GlobalOverlay* overlay, UIArcadeBanners record) {
+        return overlay->Receive(MakeUIMessage<UIMSG_ARCADE_BANNERS>(record), false);
+    };
+    GlobalOverlay overlay = BoundOverlay();
+    overlay.SetApplicationId(7);
+
+    // Another program's record changes nothing.
+    EXPECT_TRUE(send(&overlay, {8, true, "LINE", "TWO", 200}).empty());
+    EXPECT_FALSE(overlay.ArcadeBannersShown());
+
+    // Shown: the show animation, both labels' alpha, then each non-empty line as it stands.
+    EXPECT_EQ(send(&overlay, {7, true, "INSERT COIN", "", 200}),
+              (Steps{Play(Slot::kArcade, "ArcadeBanners_Show"), arcadeAlpha("Arcade_TXT_1", 200),
+                     arcadeAlpha("Arcade_TXT_2", 200), Raw("Arcade_TXT_1", "INSERT COIN")}));
+    EXPECT_TRUE(overlay.ArcadeBannersShown());
+
+    // Shown again: no animation; one blank empties its label.
+    EXPECT_EQ(send(&overlay, {7, true, "", " ", 90}),
+              (Steps{arcadeAlpha("Arcade_TXT_1", 90), arcadeAlpha("Arcade_TXT_2", 90),
+                     Raw("Arcade_TXT_2", "")}));
+
+    // The animation's end gives both labels the last alpha again.
+    EXPECT_EQ(overlay.AnimationEnded(Slot::kArcade),
+              (Steps{arcadeAlpha("Arcade_TXT_1", 90), arcadeAlpha("Arcade_TXT_2", 90)}));
+
+    // Hidden: the hide animation.
+    EXPECT_EQ(send(&overlay, {7, false, "", "", 0}),
+              (Steps{Play(Slot::kArcade, "ArcadeBanners_Hide"), arcadeAlpha("Arcade_TXT_1", 0),
+                     arcadeAlpha("Arcade_TXT_2", 0)}));
+    EXPECT_FALSE(overlay.ArcadeBannersShown());
+}
