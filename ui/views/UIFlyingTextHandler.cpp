@@ -34,6 +34,8 @@ void UIFlyingTextHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
         mView = &view;
         mViews.Bind(&scene, &view);
         mOverlay.SetViewBound(true);
+        // The platform's id is fixed for the run; arcade banners carry it as their tag.
+        mOverlay.SetApplicationId(Context().Game().PlatformApplicationId());
         UIHandler::Init();
         mSceneReady = true;
         scene.ActivateView("FlyingText");
@@ -58,7 +60,6 @@ void UIFlyingTextHandler::OnAnimationFirstFrame(void*, uint32_t animationId) {
 }
 
 void UIFlyingTextHandler::PassMsg(UIMessage message) {
-    mOverlay.SetApplicationId(Context().Game().PlatformApplicationId());
     mViews.Run(mOverlay.Receive(message, mShell.BetaActive()), &mOverlay);
     UIHandler::_isArcadeBannerShowing = mOverlay.ArcadeBannersShown();
 }
