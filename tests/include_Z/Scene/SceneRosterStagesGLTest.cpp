@@ -22,29 +22,14 @@
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/include_Z/Scene/SampleContentShell.h"
+#include "tests/include_Z/Scene/SceneGLFrames.h"
 
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-
-// The frame of `scene` as the running fight draws it.
-CapturedPixels Draw(GLTestContext& gl, Scene& scene) {
-    scene.Render();
-    gl.renderer().SubmitDrawCommands();
-    return ReadWindowPixels(0, 0, kWidth, kHeight);
-}
-
-// Pixels of columns [from, to] where two frames differ.
-int Changed(const CapturedPixels& a, const CapturedPixels& b, int from, int to) {
-    int count = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = std::max(from, 0); x <= std::min(to, kWidth - 1); ++x) {
-            count += a.RGB(x, y) != b.RGB(x, y) ? 1 : 0;
-        }
-    }
-    return count;
-}
+using scene_gl::Changed;
+using scene_gl::Draw;
+using scene_gl::kHeight;
+using scene_gl::kWidth;
 
 }  // namespace
 
@@ -68,13 +53,7 @@ TEST(SceneRosterStagesGL, EveryStageIsDrawnWithTwoFightersOnIt) {
         SCOPED_TRACE(c.stage);
         AIController ai;
         auto scene = std::make_unique<Scene>();
-        for (std::shared_ptr<Camera>& camera : scene->mCameras) {
-            camera = std::make_shared<Camera>();
-            camera->aspectRatio = static_cast<float>(kWidth) / kHeight;
-        }
-        for (RenderGroup& group : scene->mRenderGroups) {
-            group.camera = scene->mCameras[0].get();
-        }
+        scene_gl::GiveCameras(*scene);
         scene->InitWorldList();
         ASSERT_GT(scene->mWorlds.mWorldList.size(), static_cast<size_t>(c.world));
         EXPECT_EQ(scene->mWorlds.mWorldList[static_cast<size_t>(c.world)].name, c.stage);

@@ -31,13 +31,14 @@
 #include "tests/common/GLTestContext.h"
 #include "tests/include_Z/Scene/SampleContentShell.h"
 #include "tests/include_Z/Scene/SampleMatchSlots.h"
+#include "tests/include_Z/Scene/SceneGLFrames.h"
 
 namespace {
 
 using namespace FighterSlots;
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+using scene_gl::kHeight;
+using scene_gl::kWidth;
 // The floor shadows' group among the scene's render groups.
 constexpr size_t kFloorShadowGroup = 2;
 
@@ -110,13 +111,7 @@ protected:
         DebugDraw::StaticInit();
         ASSERT_TRUE(content.Found()) << "the build's sample content is missing";
         scene = std::make_unique<Scene>();
-        for (std::shared_ptr<Camera>& camera : scene->mCameras) {
-            camera = std::make_shared<Camera>();
-            camera->aspectRatio = static_cast<float>(kWidth) / kHeight;
-        }
-        for (RenderGroup& group : scene->mRenderGroups) {
-            group.camera = scene->mCameras[0].get();
-        }
+        scene_gl::GiveCameras(*scene);
         scene->InitWorldList();
         ai.Init(scene.get());
         scene->mComputer.SetAIController(&ai);
