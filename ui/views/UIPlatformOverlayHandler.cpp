@@ -59,10 +59,22 @@ void UIPlatformOverlayHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& vi
         return;
     }
     mView = &view;
+    mScene = &scene;
     scene.ActivateView(kViewName);
     mView->mDrawPass = 1;
     UIHandler::Init();
     mSceneReady = true;
+}
+
+void UIPlatformOverlayHandler::Deinit() {
+    UIHandler::Deinit();
+    if (mScene != nullptr) {
+        mView->mDrawPass = 0;
+        mScene->DeactivateView(kViewName);
+        mScene = nullptr;
+        mView = nullptr;
+        Context().UI().ReleaseScene(kSceneFile);
+    }
 }
 
 PlatformOverlayText UIPlatformOverlayHandler::StateText(const PlatformOverlayPage& page, int row) {

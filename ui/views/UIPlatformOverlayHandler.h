@@ -21,6 +21,9 @@ public:
     UIPlatformOverlayHandler(const UIScreenContext& context, Dodov::View* view);
 
     void Init() override;
+    // Takes the page off the frame whichever way the screen leaves (closed, or unspooled with
+    // the screens under it): the scene is shared and would keep drawing the last page.
+    void Deinit() override;
     void Update(ZInput* input) override;
     void UpdatePassive(ZInput* input) override;
 
@@ -32,5 +35,6 @@ private:
     void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void Show(const PlatformOverlayPage& page);
 
+    Dodov::Scene* mScene = nullptr;
     bool mLeaving = false;
 };

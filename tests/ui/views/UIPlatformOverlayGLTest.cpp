@@ -87,6 +87,13 @@ protected:
         VantorelleScreens::Unregister();
         Localizer::SetDefaultLocale();
     }
+    // The screen's leaving takes the page off the frame too: the last page must not stay drawn
+    // over a game that already takes keys again.
+    void ExpectPageGone() {
+        const CapturedPixels shown = DrawUi(&ui);
+        EXPECT_LT(CountNear(shown, 330, 460, 940, 560, kPanel, 12), 200) << "the panel stayed";
+        EXPECT_EQ(CountNear(shown, 344, 566, 940, 618, kWhite, 40), 0) << "the close hint stayed";
+    }
     // Draws the page shown now, saves it and checks the panel, the title and the rows' text.
     void CheckDrawn(const std::string& name, size_t rows) {
         Frames(10);
@@ -126,6 +133,7 @@ TEST_F(PlatformOverlayGL, EveryPageDrawsOverTheFrameAndTheCloseKeyTakesItAway) {
         EXPECT_TRUE(PlatformOverlay::HandleKey(PlatformOverlay::kCloseKey));
         Frames(10);
         EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global ");
+        ExpectPageGone();
     }
 }
 
@@ -138,6 +146,7 @@ TEST_F(PlatformOverlayGL, WithoutTheServiceThePageSaysSo) {
     PlatformOverlay::Close();
     Frames(10);
     EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global ");
+    ExpectPageGone();
 }
 
 // The page's fixed texts are the player's language's: every key the page shows has its text in
