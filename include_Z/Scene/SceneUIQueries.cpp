@@ -365,12 +365,12 @@ std::shared_ptr<StoryModeHelper> SceneUIQueries::StoryHelper() {
     return mScene->mStoryRuns.Helper();
 }
 
-LobbyRoomServices* SceneUIQueries::LobbyServices() {
+LobbyRoomServices& SceneUIQueries::LobbyServices() {
     if (mLobbyServices == nullptr) {
         mLobbyServices =
             std::make_unique<NetworkLobbyServices>(&mScene->mNetworkManager, &mScene->mGameOptions);
     }
-    return mLobbyServices.get();
+    return *mLobbyServices;
 }
 
 void SceneUIQueries::LoadAnnouncerVoices() {

@@ -70,7 +70,7 @@ public:
     std::vector<std::string> TeamCharacterNames(int side, int* point) const override;
     std::shared_ptr<StoryModeHelper> StoryHelper() override;
     void StartTocFight(const std::string& fileName, int fightType) override;
-    LobbyRoomServices* LobbyServices() override;
+    LobbyRoomServices& LobbyServices() override;
     void LoadAnnouncerVoices() override;
     bool SetSpectatedFight(LobbyHelper* helper) override;
     bool TakeLeaveLobbyAfterMatch() override;

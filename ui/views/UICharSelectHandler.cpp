@@ -204,11 +204,11 @@ void UICharSelectHandler::Leave(int outcome) {
         theRCS2.DoneSending();
         // Members watching this player follow the fight from these teams and this stage; a
         // back-out starts no fight, so they are told nothing then.
-        LobbyRoomServices* lobby = game.LobbyServices();
+        LobbyRoomServices& lobby = game.LobbyServices();
         const WorldList* stages = game.StageList();
-        if (toFight && lobby != nullptr && stages != nullptr) {
+        if (toFight && stages != nullptr) {
             CharSelectForWatchers::Send(
-                lobby->SocialLobbyHelper(), mPrivate->session->Teams().Select(),
+                lobby.SocialLobbyHelper(), mPrivate->session->Teams().Select(),
                 stages->GetWorldIndex(), [](const std::string& name) {
                     return DodovSoundSystem::GameServices::Get().UseJapaneseVoice(name);
                 });

@@ -11,7 +11,6 @@
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/LobbyLeftEdge.h"
-#include "ui/views/LobbyNoServices.h"
 #include "ui/views/LobbyScreenView.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UIMessageData.h"
@@ -41,9 +40,8 @@ bool CopyShortcutPressed(ScreenShell& shell) {
 }  // namespace
 
 struct UILobbyHandlerPrivate {
-    explicit UILobbyHandlerPrivate(const UIScreenContext* context, LobbyRoomServices* game)
-        : view(context), room(game != nullptr ? game : &none, &view) {}
-    LobbyNoServices none;
+    UILobbyHandlerPrivate(const UIScreenContext* context, LobbyRoomServices& game)
+        : view(context), room(&game, &view) {}
     LobbyScreenView view;
     LobbyRoom room;
     int64_t lobbyInAnim = -1;

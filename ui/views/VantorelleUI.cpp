@@ -252,7 +252,7 @@ bool VantorelleUI::DoUnspool(std::string target, std::string* lastRemoved) {
 }
 
 void VantorelleUI::CheckUnspool() {
-    UISceneQueries& scene = *mGame;
+    MenuQueries& scene = mSeams.Menus();
     const bool invite = scene.HasInvite();
     const bool present = invite || !mUnspoolTarget.empty();
     if (!mUnspoolIdle) {
@@ -334,7 +334,7 @@ void VantorelleUI::PopForRemoval() {
     std::string lastRemoved;
     bool unspooling = false;
     if (!mUnspoolIdle && mUnspoolOverride) {
-        if (mGame->HasInvite()) {
+        if (mSeams.Menus().HasInvite()) {
             mUnspoolTarget = MainMenuName;
         }
         if (mHandlerStack.empty()) {
@@ -449,6 +449,6 @@ void VantorelleUI::TEMPBackFromOldMenu() {
             viewName.c_str());
         return;
     }
-    mGame->SetSceneState(state, true);
+    mSeams.Menus().SetSceneState(state, true);
     top->Init();
 }

@@ -25,6 +25,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "render/RenderableBase.h"
+#include "ui/views/UIGameSeams.h"
 #include "ui/views/UIHandler.h"
 #include "ui/views/UIMessageData.h"
 #include "ui/views/UIOverlayRequest.h"
@@ -64,11 +65,18 @@ public:
     VantorelleUI(const VantorelleUI&) = delete;
     VantorelleUI& operator=(const VantorelleUI&) = delete;
 
-    // Takes the game scene's answers (not owned; null: a game without a scene) and initialises
-    // the sound back end.
+    // Takes the game's answers, one object per screen family (not owned), and initialises the
+    // sound back end.
+    void Init(const UIGameSeams& seams);
+    // Every family answered by `game` (not owned; null: a game without a scene).
     void Init(UISceneQueries* game);
-    // The scene's answers without initialising sound (the manager's own tests).
+    // The game's answers without initialising sound (the manager's own tests).
     void SetSceneQueries(UISceneQueries* game);
+    void SetSeams(const UIGameSeams& seams);
+    // What the view table hands the screens it makes.
+    const UIGameSeams& Seams() const { return mSeams; }
+    // Every family's answers in one object while the screens move to their own families; the
+    // aggregate given to Init, else a game without a scene.
     UISceneQueries& Game() const { return *mGame; }
     // What every screen is created with.
     UIScreenContext ScreenContext() { return UIScreenContext(this); }
@@ -247,6 +255,7 @@ private:
     SceneInfo* FindScene(const std::string& fileName);
 
     UISceneQueries* mGame;
+    UIGameSeams mSeams;
     const UIViewTable* mViewTable;
     std::set<std::string> mReportedUnknownViews;
     std::vector<std::unique_ptr<UIHandler>> mHandlerStack;

@@ -77,6 +77,11 @@ VantorelleUI::~VantorelleUI() {
     mPlugin.reset();
 }
 
+void VantorelleUI::Init(const UIGameSeams& seams) {
+    SetSeams(seams);
+    mSoundSystem->Init();
+}
+
 void VantorelleUI::Init(UISceneQueries* game) {
     SetSceneQueries(game);
     mSoundSystem->Init();
@@ -84,6 +89,11 @@ void VantorelleUI::Init(UISceneQueries* game) {
 
 void VantorelleUI::SetSceneQueries(UISceneQueries* game) {
     mGame = game != nullptr ? game : &UISceneQueries::NoScene();
+    mSeams = UIGameSeams::Of(*mGame);
+}
+
+void VantorelleUI::SetSeams(const UIGameSeams& seams) {
+    mSeams = seams;
 }
 
 void VantorelleUI::SetSoundDevice(const boost::shared_ptr<mv::sfx::device>& device) {

@@ -54,7 +54,7 @@ std::string BuiltContent(const std::string& path) {
 class LobbyGame final : public UISceneQueries {
 public:
     explicit LobbyGame(LobbyRoomServices* services) : mServices(services) {}
-    LobbyRoomServices* LobbyServices() override { return mServices; }
+    LobbyRoomServices& LobbyServices() override { return *mServices; }
     void SetFightType(int type) override { fightType = type; }
     int fightType = -1;
 
@@ -469,7 +469,7 @@ TEST(UILobbyHandlerGL, ControlCCopiesTheLobbyLink) {
 class SpectatingGame final : public UISceneQueries {
 public:
     explicit SpectatingGame(LobbyRoomServices* services) : mServices(services) {}
-    LobbyRoomServices* LobbyServices() override { return mServices; }
+    LobbyRoomServices& LobbyServices() override { return *mServices; }
     bool SetSpectatedFight(LobbyHelper* helper) override {
         fightsTaken += helper != nullptr ? 1 : 0;
         return helper != nullptr;
@@ -607,7 +607,7 @@ TEST(UILobbyHandlerGL, ASpectatorLaunchLeavesForTheMatch) {
 class LeavingGame final : public UISceneQueries {
 public:
     explicit LeavingGame(LobbyRoomServices* services) : mServices(services) {}
-    LobbyRoomServices* LobbyServices() override { return mServices; }
+    LobbyRoomServices& LobbyServices() override { return *mServices; }
     int SceneState() const override { return SCENE_FIGHT; }
     bool TakeLeaveLobbyAfterMatch() override { return std::exchange(leave, false); }
     bool leave = true;

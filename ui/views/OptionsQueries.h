@@ -1,0 +1,56 @@
+#pragma once
+// What the option screens ask of the game: the game options, button configuration and video
+// settings containers, applying them (at once, all, or those that need no interaction),
+// restoring the defaults, a video mode, the palette code, the practice training's settings and
+// the practice pause menu's kept submenu stacks. This base answers as a game without a scene
+// (no containers, nothing applied, restoring reports false); None() is that game. Main thread
+// only.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+class OptionsContainer;
+
+class OptionsQueries {
+public:
+    OptionsQueries() = default;
+    OptionsQueries(const OptionsQueries&) = delete;
+    OptionsQueries& operator=(const OptionsQueries&) = delete;
+
+    // The scene's game options, button configuration and video settings (null without a scene).
+    virtual OptionsContainer* GameOptions();
+    virtual OptionsContainer* ButtonConfig();
+    virtual OptionsContainer* VideoSettings();
+    // The appliers of the game options (without a scene they change nothing; restoring reports
+    // false) and the check and request of a video mode (false, nothing changed, when the display
+    // cannot take it or there is no scene). ApplyGameOptionNow: a value that takes effect as
+    // soon as it changes (volumes, UI size, screen size).
+    virtual void ApplyGameOptionNow(const std::string& key);
+    virtual void ApplyAllGameOptions();
+    virtual void ApplyNonInteractiveGameOptions();
+    virtual bool RestoreDefaultOptions();
+    virtual bool ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight);
+    // The controller assignment screen's palette code was typed: colour palette 10 of every
+    // character unlocks (nothing without a scene).
+    virtual void UnlockPaletteCode();
+    // Practice. The main menu's practice turns the practice training on (not the sparring of
+    // another fight's pause menu) and applies the practice settings of the game options.
+    // Applying them again answers the training display flag; PracticeTrainingRuns says whether
+    // a pause menu's settings reach the fight: practice training on, no sparring, no trial.
+    // Without a scene: nothing happens, false.
+    virtual void BeginPracticeTraining();
+    virtual bool ApplyTrainingModeOptions();
+    virtual bool PracticeTrainingRuns() const;
+    // The submenu stacks (cursor, menu file) the practice pause menu keeps from one opening to
+    // the next; null without a scene.
+    using SavedMenuStack = std::vector<std::pair<int32_t, std::string>>;
+    virtual std::vector<SavedMenuStack>* SavedSubmenuStacks();
+
+    // The answers of a game without a scene.
+    static OptionsQueries& None();
+
+protected:
+    ~OptionsQueries() = default;
+};
