@@ -208,5 +208,5 @@ void Scene::Fight_Update(bool runFrame, ZInput* inputs) {
     }
     HUD_Update(runFrame);
     FillHudFacts();
-    UIHudHooks::Get().UpdateLifeBarBits(mHud);
+    UIHudHooks::Get().UpdateLifeBarBits(&mHud);
 }

@@ -160,7 +160,7 @@ Rect<float> Scene::FightViewRect() const {
 void Scene::HUD_Render() {
     if (mHud.displayType == 0) {
         mUI.SendMsg(MakeUIMessage<UIMSG_WIN_DISPLAY>());
-        UIHudHooks::Get().RenderLifeBarBits();
+        UIHudHooks::Get().RenderLifeBarBits(mHud);
     }
     Color32BGRA flash;
     if (HUDFlashStep(&mHud.flashCountdown, &mHud.flashPhase, &flash)) {

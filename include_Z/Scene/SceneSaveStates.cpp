@@ -277,7 +277,7 @@ std::unique_ptr<SaveState> Scene::TakeSaveState(bool checksumNow) {
     // The sound layer appends to this list; a reused record starts it empty.
     sound->info.lastChosen.clear();
     SoundEffect::SaveInfoTo(&sound->info);
-    UIHudHooks::Get().SaveLifeBarBits(&lifeBarBits->value);
+    UIHudHooks::Get().SaveLifeBarBits(mHud, &lifeBarBits->value);
     state->PutPlain(mFightGlobals);
     SceneFightBlock block{};
     FightBlockFields(*this, block, [](const auto& member, auto& field) { field = member; });
@@ -333,7 +333,7 @@ bool Scene::RestoreSaveState(const SaveState& state) {
     mTrainingOverlays.mFrameAttributeHistory = frameMeter->value;
     SetEndGameOption(block.endGameOption != 0);
     SoundEffect::LoadInfoFrom(sound->info);
-    UIHudHooks::Get().LoadLifeBarBits(lifeBarBits->value);
+    UIHudHooks::Get().LoadLifeBarBits(lifeBarBits->value, &mHud);
     if (outcomeBefore != 0 && mFight.mRoundResult == 0) {
         // The restored frame comes before the outcome: the HUD stops its win animation.
         mUI.SendMsg(MakeUIMessage<UIMSG_STOP_POSTHUD>());

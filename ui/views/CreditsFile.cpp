@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "platformd/log/RefusalLog.h"
 #include "system/LineByLineReader.h"
 #include "system/StringTokenizer.h"
 #include "system/ZOutput.h"
@@ -100,8 +101,8 @@ private:
             }
         }
         mPages->push_back(CreditsPage());
-        ZOutputFunc("Parsing %s: Bad value for Type %s on line %d. Readingpage is true.\n",
-                    mFileName.c_str(), word.c_str(), lineNumber);
+        theRefusalLog.Note("a credits file page of an unknown Type", "%s:%d: %s", mFileName.c_str(),
+                           lineNumber, word.c_str());
     }
 
     // A new blank entry; a full page continues on a new "AllText" page.

@@ -9,6 +9,7 @@
 
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
+#include "platformd/log/RefusalLog.h"
 #include "qz/shader_params.h"
 #include "render/Matrix44.h"
 #include "render/Renderable.h"
@@ -155,7 +156,7 @@ void DodovRenderer::OnLoadTexture(int id, const char* path) {
     std::string localised;
     if (!TextureFileName(path, "", &plain) ||
         !TextureFileName(path, Localizer::GetLocale(), &localised)) {
-        ZOutputFunc("Refused texture path: %s\n", path);
+        theRefusalLog.Note("a UI texture path outside the game's files", "%s", path);
         return;
     }
     std::string name = localised;
@@ -165,7 +166,7 @@ void DodovRenderer::OnLoadTexture(int id, const char* path) {
         reader = ReadWhole(plain);
     }
     if (!reader) {
-        ZOutputFunc("Missing texture: %s\n", localised.c_str());
+        theRefusalLog.Note("a UI texture that cannot be read", "%s", localised.c_str());
         return;
     }
     entry = ReadTexture(*reader, name);

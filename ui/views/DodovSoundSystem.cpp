@@ -13,6 +13,7 @@
 #include "morvane/sfx/sound.h"
 #include "morvane/sfx/voice.h"
 #include "morvane/sfx/wave.h"
+#include "platformd/log/RefusalLog.h"
 #include "system/DJB2Hash.h"
 #include "system/ShellDataHooks.h"
 #include "system/ZOutput.h"
@@ -183,7 +184,7 @@ void DodovSoundSystem::OnLoadSound(unsigned id, const char* name) {
     }
     std::string path;
     if (!SoundFileName(used, &path)) {
-        ZOutputFunc("Refused UI sound name: %s\n", name);
+        theRefusalLog.Note("a UI sound name outside the game's files", "%s", name);
         return;
     }
     boost::shared_ptr<mv::input_file> file = ShellDataHooks::Get().BindFile(path);
@@ -215,7 +216,7 @@ void DodovSoundSystem::OnLoadSound(unsigned id, const char* name) {
         entry.nameHash = DJB2Hash(name, 5381u);
         mSounds[id] = entry;
     } catch (const std::exception& e) {
-        ZOutputFunc("Bad UI sound %s: %s\n", path.c_str(), e.what());
+        theRefusalLog.Note("a UI sound that cannot be decoded", "%s: %s", path.c_str(), e.what());
     }
 }
 

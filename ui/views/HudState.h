@@ -4,13 +4,17 @@
 // the scene keeps for the HUD (display type, the flash), the facts of the fight the HUD draws,
 // refreshed by the scene before each UI update, and the HUD's per-character trackers. Members
 // are in HUD member order: side 1's point, first and second assist, then side 2's; a side's
-// assists swap when the first is missing or out of life while the second exists. Plain values,
-// no pointers into the fight; main thread only.
+// assists swap when the first is missing or out of life while the second exists. It also keeps
+// the HUD's flying life-bar fragments (fight state the scene's savestate holds, advanced through
+// the UIHudHooks seam; the HUD screen hands them its bar geometry). Plain values, no pointers
+// into the fight; main thread only.
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
+
+#include "ui/views/HudLifeBars.h"
 
 struct HudMember {
     bool present = false;
@@ -113,6 +117,7 @@ struct HudState {
     HudFacts facts;
     // Per side the live combo total.
     std::array<int32_t, 2> comboTotals{};
+    HudLifeBars lifeBars;
 
     // The HUD member order: for each position (0-2 side 1, 3-5 side 2) the character slot,
     // -1 when none. `order` gives the slot at each position, `present` and `alive` describe

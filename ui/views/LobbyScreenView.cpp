@@ -15,7 +15,6 @@
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Sprite.h"
 #include "ui/runtime/View.h"
-#include "ui/views/LobbyLeftEdge.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/UIAvatar.h"
 #include "ui/views/UIHandler.h"
@@ -458,7 +457,7 @@ void LobbyScreenView::Leaving(bool toMatch) {
     }
     mLeaving = !toMatch;
     // Leaving for good: the lobby's option screens and dialogs close themselves once.
-    LobbyLeftEdge::Set(!toMatch);
+    mContext->UI().SetLeftLobby(!toMatch);
     if (toMatch) {
         // The lobby's own menus close for the match; the main menu and a ping confirmation
         // still up hear that the lobby left for one.

@@ -10,6 +10,7 @@
 
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
+#include "platformd/log/RefusalLog.h"
 #include "system/DJB2Hash.h"
 #include "system/LocaleUtil.h"
 #include "system/LogManager.h"
@@ -125,7 +126,7 @@ void Localizer::LoadLocalization() {
     if (IsLocaleCode(locale)) {
         file = ShellDataHooks::Get().BindFile(path);
     } else {
-        gLogManager.Log("LoadLocalization: locale \"%s\" is no locale code", locale.c_str());
+        theRefusalLog.Note("a locale that is no locale code", "\"%s\"", locale.c_str());
     }
     if (file) {
         std::string text;
@@ -143,17 +144,18 @@ void Localizer::LoadLocalization() {
             }
             text.resize(got);
         } catch (const std::exception& e) {
-            gLogManager.Log("LoadLocalization: %s unreadable: %s", path.c_str(), e.what());
+            theRefusalLog.Note("a text table that cannot be read", "%s: %s", path.c_str(),
+                               e.what());
             text.clear();
         }
         const nlohmann::json table = nlohmann::json::parse(text, nullptr, false);
         if (!table.is_object()) {
-            gLogManager.Log("LoadLocalization: %s is no JSON object; no texts", path.c_str());
+            theRefusalLog.Note("a text table that is no JSON object", "%s", path.c_str());
         } else {
             for (auto it = table.begin(); it != table.end(); ++it) {
                 if (!it.value().is_string()) {
-                    gLogManager.Log("LoadLocalization: %s: \"%s\" is not a text; skipped",
-                                    path.c_str(), it.key().c_str());
+                    theRefusalLog.Note("a text table entry that is not a text", "%s: \"%s\"",
+                                       path.c_str(), it.key().c_str());
                     continue;
                 }
                 RegisterString(it.key(), it.value().get<std::string>());

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platformd/log/RefusalLog.h"
 #include "system/GameOptions.h"
 #include "system/OptionsContainer.h"
 #include "system/StringTokenizer.h"
@@ -159,9 +160,9 @@ int MainMenuSubscreen::Parse(const std::string& fileName, const std::string& tex
                 option.choiceIndex = 0;
             } else {
                 // The value is data: it goes out as text, never as a format.
-                ZOutputFunc("%s", ("Parsing " + fileName + ": Bad value for Type on Option " +
-                                   std::to_string(current + 1) + ": " + value + "\n")
-                                      .c_str());
+                theRefusalLog.Note("a main menu file option of an unknown Type",
+                                   "%s: option %d: %s", fileName.c_str(), current + 1,
+                                   value.c_str());
             }
         } else if (StartsWith(key, "Text:")) {
             option.text = Rest(&tokens);
@@ -195,9 +196,8 @@ int MainMenuSubscreen::Parse(const std::string& fileName, const std::string& tex
     for (SubscreenOption& option : mOptions) {
         // A Setting without choices cannot be shown or cycled: it becomes an inert option.
         if (option.type == SubscreenOption::kSetting && option.choices.empty()) {
-            ZOutputFunc(
-                "%s", ("Parsing " + fileName + ": Setting \"" + option.text + "\" has no choices\n")
-                          .c_str());
+            theRefusalLog.Note("a main menu file setting without choices", "%s: \"%s\"",
+                               fileName.c_str(), option.text.c_str());
             option.type = SubscreenOption::kAdvance;
             option.choiceIndex = -1;
             option.keyword = "ACT_INVALID";

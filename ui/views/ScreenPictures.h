@@ -2,8 +2,11 @@
 // Pictures a screen or layer above the scene serves the UI's render back end by id: the art
 // gallery's (while the gallery is up), the avatar list's (while the online layer is up) and the
 // news banner's (once the banner has started). Each kind is a seam of the system/Seam.h shape of
-// its own; its owner installs the lookup over its static picture table. Without one, a kind
-// serves none. The pictures are borrowed for one draw. Main thread only.
+// its own; its owner installs a lookup over the pictures it holds. Without one, a kind serves
+// none. The pictures are borrowed for one draw. Main thread only.
+
+#include <functional>
+#include <utility>
 
 #include "system/Seam.h"
 
@@ -15,12 +18,12 @@ template <ScreenPictureKind Kind>
 class ScreenPictures final {
 public:
     // The picture of an id, or null.
-    using Lookup = const Texture* (*)(int id);
+    using Lookup = std::function<const Texture*(int id)>;
 
-    // `lookup` null serves none.
-    explicit ScreenPictures(Lookup lookup = nullptr) : mLookup(lookup) {}
+    // An empty `lookup` serves none.
+    explicit ScreenPictures(Lookup lookup = nullptr) : mLookup(std::move(lookup)) {}
 
-    const Texture* Picture(int id) const { return mLookup != nullptr ? mLookup(id) : nullptr; }
+    const Texture* Picture(int id) const { return mLookup ? mLookup(id) : nullptr; }
 
     // The installed pictures, else none; never null.
     static ScreenPictures& Get() {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platformd/log/RefusalLog.h"
 #include "system/LineByLineReader.h"
 #include "system/StringTokenizer.h"
 #include "system/StringUtil.h"
@@ -174,7 +175,7 @@ void StoryScriptReader::Report(const char* format, ...) {
         return;
     }
     const std::string problem = mFile + ":" + std::to_string(mLine) + ": " + message;
-    ZOutputFunc("%s", problem.c_str());
+    theRefusalLog.Note("a cutscene script line that cannot be used", "%s", problem.c_str());
     if (mOut != nullptr) {
         std::string kept = problem;
         while (!kept.empty() && kept.back() == '\n') {

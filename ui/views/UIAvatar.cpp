@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/steam_api.h"
+#include "platformd/log/RefusalLog.h"
 #include "render/Texture.h"
 #include "system/ZOutput.h"
 
@@ -29,8 +30,8 @@ int UIAvatar::SetAvatarFromSteam(int image) {
         return -1;
     }
     if (width > kMaxSide || height > kMaxSide) {
-        ZOutputFunc("UIAvatar::SetAvatarFromSteam: image %d is %ux%u, refused\n", image, width,
-                    height);
+        theRefusalLog.Note("an avatar picture too large", "image %d is %ux%u", image, width,
+                           height);
         return -1;
     }
     std::vector<uint8> pixels(size_t{width} * height * 4);

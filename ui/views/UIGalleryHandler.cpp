@@ -1,8 +1,8 @@
 #include "ui/views/UIGalleryHandler.h"
 
+#include <memory>
 #include <vector>
 
-#include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include "include_Z/Scene/CharSelect.h"
@@ -32,9 +32,6 @@ constexpr const char* kViewerView = "ArtGallery_Viewer";
 constexpr const char* kPosterView = "Posterpile_BG";
 constexpr int kTextureSlots = 20;
 
-// The renderer reads these while it draws, between the handler's calls; they outlive handlers.
-boost::shared_ptr<Texture> gShowTexture;
-std::vector<boost::shared_ptr<Texture>> gGalleryTextures;
 // Loaded from save data once per run, then kept in step by every save.
 GalleryViewedFlags gViewed;
 
@@ -60,7 +57,7 @@ GalleryCatalog::Progress SaveProgress(UISceneQueries& game) {
 }
 
 // A DDS picture of the data packages as a texture; null when the file is missing or refused.
-boost::shared_ptr<Texture> LoadPicture(const std::string& path) {
+std::shared_ptr<Texture> LoadPicture(const std::string& path) {
     if (path.empty()) {
         return nullptr;
     }
@@ -69,7 +66,7 @@ boost::shared_ptr<Texture> LoadPicture(const std::string& path) {
         return nullptr;
     }
     const boost::shared_ptr<mv::binary_reader> reader = file->open_read(0);
-    auto texture = boost::make_shared<Texture>();
+    auto texture = std::make_shared<Texture>();
     if (!texture->InitFromDDS(*reader)) {
         return nullptr;
     }
@@ -96,7 +93,7 @@ void UIGalleryHandler::Init() {
     p.knobY = 10.0f;
     mDirRepeat.fill(0);
     mAttackRepeat.fill(0);
-    gGalleryTextures.resize(kTextureSlots);
+    mPrivate->slotTextures.resize(kTextureSlots);
     ReadFiles();
     if (Context().UI().GetActiveScene(kSceneFile) == nullptr) {
         Dodov::Scene* scene = nullptr;
@@ -130,32 +127,35 @@ void UIGalleryHandler::SaveGallery() {
     mPrivate->catalog.SaveViewed();
 }
 
-const Texture* UIGalleryHandler::GetGalleryTexByID(int id) {
+const Texture* UIGalleryHandler::GetGalleryTexByID(int id) const {
+    const UIGalleryPrivate& p = *mPrivate;
     if (id < 1 || id > kTextureSlots + 1) {
         return nullptr;
     }
     if (id == 1) {
-        return gShowTexture.get();
+        return p.shownPicture.get();
     }
     const size_t slot = static_cast<size_t>(id - 2);
-    return slot < gGalleryTextures.size() ? gGalleryTextures[slot].get() : nullptr;
+    return slot < p.slotTextures.size() ? p.slotTextures[slot].get() : nullptr;
 }
 
-void UIGalleryHandler::SetTextureSlot(int slot, int position, const UIGalleryPrivate& p) {
-    if (slot >= 0 && slot < static_cast<int>(gGalleryTextures.size()) && position >= 0 &&
+void UIGalleryHandler::SetTextureSlot(int slot, int position) {
+    UIGalleryPrivate& p = *mPrivate;
+    if (slot >= 0 && slot < static_cast<int>(p.slotTextures.size()) && position >= 0 &&
         position < static_cast<int>(p.thumbTextures.size())) {
-        gGalleryTextures[slot] = p.thumbTextures[position];
+        p.slotTextures[static_cast<size_t>(slot)] = p.thumbTextures[static_cast<size_t>(position)];
     }
 }
 
 void UIGalleryHandler::ShowPicture(const std::string& path) {
-    gShowTexture.reset();
-    gShowTexture = LoadPicture(path);
+    // The old picture goes before the new one loads: only one full-size picture at a time.
+    mPrivate->shownPicture.reset();
+    mPrivate->shownPicture = LoadPicture(path);
 }
 
 void UIGalleryHandler::CleanupDynamicAssets() {
-    gShowTexture.reset();
-    gGalleryTextures.clear();
+    mPrivate->shownPicture.reset();
+    mPrivate->slotTextures.clear();
     mPrivate->thumbTextures.clear();
 }
 

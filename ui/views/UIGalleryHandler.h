@@ -33,7 +33,7 @@ public:
 
     // The texture of a gallery id for the renderer; null for an id outside 1..21 or an empty
     // slot (the batch is then not drawn).
-    static const Texture* GetGalleryTexByID(int id);
+    const Texture* GetGalleryTexByID(int id) const;
     // Drops the shown picture, every texture slot and every thumbnail.
     void CleanupDynamicAssets();
 
@@ -48,11 +48,11 @@ private:
     void InitActiveFrames(bool fromBelow);
     void FillCell(int cell, int position, int slot);
     // Texture slot `slot` takes the thumbnail of grid-list position `position`.
-    static void SetTextureSlot(int slot, int position, const UIGalleryPrivate& p);
+    void SetTextureSlot(int slot, int position);
     void InitArtFrame();
     void SetTitle();
     // The viewer's picture becomes the file at `path`; an empty path drops it.
-    static void ShowPicture(const std::string& path);
+    void ShowPicture(const std::string& path);
     void PlaceKnob();
     // Browsing.
     void GridStep(int player, const ZInput& input, bool buttonEdge, bool dirEdge);
@@ -90,7 +90,7 @@ private:
     std::array<int, 4> mDirRepeat{};
     std::array<int, 4> mAttackRepeat{};
     // The renderer draws the gallery's pictures while the gallery is up.
-    GalleryPictures mPictures{&UIGalleryHandler::GetGalleryTexByID};
+    GalleryPictures mPictures{[this](int id) { return GetGalleryTexByID(id); }};
     GalleryPictures::Installation mPicturesInstalled{&mPictures};
     Dodov::View* mPosterView = nullptr;
     Dodov::View* mGalleryView = nullptr;

@@ -238,7 +238,7 @@ void UIGalleryHandler::FillCell(int cell, int position, int slot) {
     bool marked = false;
     if (position >= 0) {
         const AssetInfo& entry = p.grid.Assets()[position];
-        SetTextureSlot(slot, position, p);
+        SetTextureSlot(slot, position);
         if (entry.mLocked) {
             SetSceneTexture(thumb, kLocked);
         } else if (thumb != nullptr) {

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <boost/shared_ptr.hpp>
-
 #include "ui/views/GalleryCatalog.h"
 #include "ui/views/GalleryGrid.h"
 #include "ui/views/GalleryViewerFrame.h"
@@ -49,7 +47,11 @@ struct UIGalleryPrivate {
     GalleryGrid grid;
     GalleryViewerFrame viewer;
     // One thumbnail per grid-list entry, same order; null when its file is missing.
-    std::vector<boost::shared_ptr<Texture>> thumbTextures;
+    std::vector<std::shared_ptr<Texture>> thumbTextures;
+    // What the renderer draws (UIGalleryHandler::GetGalleryTexByID): the viewer's picture and
+    // the cells' texture slots, each sharing a thumbnail. Released with the handler's end.
+    std::shared_ptr<Texture> shownPicture;
+    std::vector<std::shared_ptr<Texture>> slotTextures;
 
     std::array<int64_t, 3> mPosterAnims{{-1, -1, -1}};
     std::array<int64_t, 12> galleryAnims{};

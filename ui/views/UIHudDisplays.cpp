@@ -155,6 +155,7 @@ void UIHudHandler::MeasureBars() {
         mBars.height[i] = bar->GetSize().y;
     }
     mBarsMeasured = true;
+    Hud().lifeBars.SetBars(mBars);
 }
 
 void UIHudHandler::SetupEnergyBars() {

@@ -46,15 +46,9 @@ constexpr const char* kPreMatchNames[4] = {"Match Intro", "Showtime Animation", 
 }  // namespace
 
 UIHudHandler::UIHudHandler(const UIScreenContext& context, Dodov::View* view)
-    : UIHandler(context, view), mPrivate(std::make_shared<UIHudPrivate>()) {
-    LifeBarBit::_theUIHudHandler = this;
-}
+    : UIHandler(context, view), mPrivate(std::make_shared<UIHudPrivate>()) {}
 
-UIHudHandler::~UIHudHandler() {
-    if (LifeBarBit::_theUIHudHandler == this) {
-        LifeBarBit::_theUIHudHandler = nullptr;
-    }
-}
+UIHudHandler::~UIHudHandler() = default;
 
 HudState& UIHudHandler::Hud() const {
     return Context().Game().Hud();
@@ -115,7 +109,7 @@ void UIHudHandler::Init() {
     // The fragments start afresh with the fight's HUD. Not at the end of the view's activation:
     // that comes on a drawn frame, and the fragments are fight state a re-simulated frame must
     // see the same.
-    LifeBarBit::Clear();
+    Hud().lifeBars.Clear();
     mComboHide = {{-1, -1}};
     mSuperDrawn = {{-1.0f, -1.0f}};
     if (Hud().facts.fightType == SceneEnums::FIGHT_TYPE_TRIALS && mPrivate->objectives != nullptr) {
@@ -207,6 +201,8 @@ void UIHudHandler::Deinit() {
         return;
     }
     UIHandler::Deinit();
+    // Without the screen the fragments only advance and expire.
+    Hud().lifeBars.ForgetBars();
     Dodov::Scene* scene = Context().UI().GetActiveScene(kSceneFile);
     if (mComboView != nullptr) {
         mComboView->mOnAnimationEnded.RemoveHandler(static_cast<UIHandler*>(this),

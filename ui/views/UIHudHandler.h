@@ -10,11 +10,8 @@
 // classes (HudTimer, HudMatchTexts, HudComboCounter, HudComboSayings, HudMeters,
 // HudInputNotation); this class maps them onto the views.
 //
-// LifeBarBit: the small golden quads that pop out of a life bar where life was lost, rise, spin,
-// fall and fade, drawn with the debug-draw layer. The scene advances them once per simulated
-// frame and draws them on drawn frames through the UIHudHooks seam; they are spawned from the
-// live HUD's bar geometry, so without a HUD screen (`_theUIHudHandler`) they only advance and
-// expire. Main thread only.
+// The life-bar fragments live in the scene's HUD component (ui/views/HudLifeBars.h); this screen
+// hands them its measured bar geometry from its set-up until it ends.
 
 #include <array>
 #include <cstdint>
@@ -29,6 +26,7 @@
 #include "ui/views/HudComboSayings.h"
 #include "ui/views/HudDeathCard.h"
 #include "ui/views/HudHungerMeter.h"
+#include "ui/views/HudLifeBars.h"
 #include "ui/views/HudObjectiveList.h"
 #include "ui/views/HudTimer.h"
 #include "ui/views/UIHandler.h"
@@ -44,56 +42,6 @@ class Sprite;
 
 class UIHudHandler final : public UIHandler {
 public:
-    class LifeBarBit final {
-    public:
-        // Fragment frame: x 0..1280 to the right, y 0..720 upward. The rectangle's x0/x1 are
-        // its left and right x, y0/y1 its first and second y.
-        LifeBarBit(const Rect<float>& rect, Color32BGRA colour, int32_t lifetime,
-                   int32_t fadeFrames);
-
-        // Appends a fragment to the list and returns it for the caller to set its motion.
-        static LifeBarBit& Create(const Rect<float>& rect, Color32BGRA colour, int32_t lifetime,
-                                  int32_t fadeFrames);
-        // One simulated frame: every fragment moves, the expired ones are removed, then (with a
-        // live HUD) each member whose life dropped since the last call spawns one fragment. The
-        // scene passes its HUD facts; without them the live HUD's are read.
-        static void Update(const HudFacts& facts);
-        static void Update();
-        // Draws every fragment.
-        static void Render();
-        static void Clear();
-        // The list and the life each member had at the last call, as plain bytes (a fragment
-        // holds no pointer and no padding), and back; bytes of another shape leave everything as
-        // it was and answer false.
-        static void SaveTo(std::vector<uint8_t>* bytes);
-        static bool LoadFrom(const std::vector<uint8_t>& bytes);
-        static std::vector<LifeBarBit>& List();
-        // Per character slot, the life fraction at the previous fragment check.
-        static std::array<float, 6>& ReferenceLife();
-
-        // One fragment's step and drawing.
-        void InternalUpdate();
-        void InternalRender() const;
-        // The fragment's colour as drawn now (its alpha fades over the last fade frames).
-        Color32BGRA CurrentColour() const;
-        bool Expired() const { return age > lifetime; }
-
-        // The live HUD screen; none until the HUD screen exists.
-        static UIHudHandler* _theUIHudHandler;
-
-        Color32BGRA colour;
-        float centreX = 0.0f, centreY = 0.0f;
-        float width = 0.0f, height = 0.0f;
-        float velocityX = 0.0f, velocityY = 0.0f;
-        float accelerationX = 0.0f, accelerationY = 0.0f;
-        float scaleX = 1.0f, scaleY = 1.0f;
-        float scaleStepX = 0.0f, scaleStepY = 0.0f;
-        float angle = 0.0f, angleStep = 0.0f;
-        int32_t lifetime = 0;
-        int32_t age = 0;
-        int32_t fadeFrames = 0;
-    };
-
     UIHudHandler(const UIScreenContext& context, Dodov::View* view);
     ~UIHudHandler() override;
 
@@ -114,12 +62,7 @@ public:
     const HudComboCounter& Combo(int side) const { return mCombo[static_cast<size_t>(side)]; }
     // The bar geometry recorded at set-up: the width of each position's bar and each member's
     // bar origin (player 2's at its right end), in 1280 x 720 UI pixels (y down).
-    struct BarGeometry {
-        std::array<float, 3> width{};
-        std::array<float, 6> originX{};
-        std::array<float, 6> originY{};
-        std::array<float, 6> height{};
-    };
+    using BarGeometry = HudLifeBars::BarGeometry;
     const BarGeometry& Bars() const { return mBars; }
     // The bars are measured from Init on, so the fragments a simulated frame spawns do not
     // depend on when the HUD's view finished coming in (a drawn-frame event).

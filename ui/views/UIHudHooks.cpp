@@ -8,12 +8,12 @@ NoHud gNoHud;
 
 }  // namespace
 
-void UIHudHooks::UpdateLifeBarBits(const HudState&) {}
-void UIHudHooks::RenderLifeBarBits() {}
-void UIHudHooks::SaveLifeBarBits(std::vector<uint8_t>* bytes) {
+void UIHudHooks::UpdateLifeBarBits(HudState*) {}
+void UIHudHooks::RenderLifeBarBits(const HudState&) {}
+void UIHudHooks::SaveLifeBarBits(const HudState&, std::vector<uint8_t>* bytes) {
     bytes->clear();
 }
-void UIHudHooks::LoadLifeBarBits(const std::vector<uint8_t>&) {}
+void UIHudHooks::LoadLifeBarBits(const std::vector<uint8_t>&, HudState*) {}
 
 UIHudHooks& UIHudHooks::Get() {
     return Seam<UIHudHooks>::Get(gNoHud);

@@ -3,6 +3,7 @@
 // "ObjectiveList" ("Row1".."Row6" with their strikes "Strike1".."Strike6"), plus the details,
 // explanation and input-notation panels; a move's notation is drawn as a row of glyphs (pictures
 // and short texts) made at run time.
+#include "platformd/log/RefusalLog.h"
 #include "ui/views/UIHudHandler.h"
 
 #include <algorithm>
@@ -287,7 +288,7 @@ void UIHudHandler::SetInputGlyphs(const std::string& notation) {
     const std::vector<HudInputNotation::Glyph> glyphs =
         HudInputNotation::Parse(notation, &unmatched);
     for (const std::string& token : unmatched) {
-        ZOutputFunc("Failed to find a matching code for: %s\n", token.c_str());
+        theRefusalLog.Note("an input notation code the HUD does not know", "%s", token.c_str());
     }
     Dodov::View* view = mView != nullptr ? mView->GetScene()->GetView("ObjectiveList") : nullptr;
     const Dodov::Control* helper =

@@ -10,7 +10,6 @@
 #include "system/ZOutput.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
-#include "ui/views/LobbyLeftEdge.h"
 #include "ui/views/LobbyScreenView.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UIMessageData.h"
@@ -62,7 +61,7 @@ UILobbyHandler::~UILobbyHandler() = default;
 
 void UILobbyHandler::Init() {
     ZOutputFunc("*** Entered lobby\n");
-    LobbyLeftEdge::Set(false);
+    Context().UI().SetLeftLobby(false);
     Context().Game().LoadAnnouncerVoices();
     mPrivate->room.Enter();
     // The lobby is one player's: the second pad is free and no fight is set up.

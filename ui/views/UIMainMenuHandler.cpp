@@ -21,9 +21,6 @@ namespace {
 
 constexpr int kAlreadyActive = 18;
 
-// Whether the patch-notes check ran this run.
-bool sAskedAboutPatchNotes = false;
-
 int64_t& HandleOf(UIMenuHandlerPrivate* p, MainMenuCarousel::Handle handle) {
     using H = MainMenuCarousel::Handle;
     switch (handle) {
@@ -251,8 +248,7 @@ void UIMainMenuHandler::OnActivateEndedActions() {
     } else {
         Context().Game().SetSceneState(UISceneQueries::SCENE_MAIN_MENU, true);
     }
-    if (!sAskedAboutPatchNotes && !Context().Game().HasInvite()) {
-        sAskedAboutPatchNotes = true;
+    if (!Context().Game().HasInvite() && Context().UI().TakePatchNotesCheck()) {
         const std::string build = GetBuildString(mShell.BetaActive());
         const std::string before = theSaveData.Get("PROTOCOL");
         if (before != build) {

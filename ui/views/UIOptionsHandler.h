@@ -198,6 +198,8 @@ private:
     bool mExitRequested = false;
     bool mLeftLobbyHandled = false;
     int mPingOffsetMs = 0;
+    // Frames of white flash left on the screen; the ping dialog starts it when it opens.
+    int mScreenFlashFrames = 0;
     std::string mPingColour;
     std::string mHeaderText;
     std::string mOpponentText;

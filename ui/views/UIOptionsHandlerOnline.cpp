@@ -15,7 +15,6 @@
 #include "system/SystemHelper.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/View.h"
-#include "ui/views/LobbyLeftEdge.h"
 #include "ui/views/OnlineScreenPorts.h"
 #include "ui/views/PingDialogText.h"
 #include "ui/views/UIMessageData.h"
@@ -24,9 +23,6 @@
 #include "ui/views/VantorelleUI.h"
 
 namespace {
-
-// Frames of white flash left on the screen; the ping dialog starts it when it opens.
-int giScreenFlashFrames = 0;
 
 bool NamedLobbyWait(const std::string& name) {
     return name == "LobbyWait" || name == "LobbyWaitHost";
@@ -253,7 +249,7 @@ void UIOptionsHandler::ApplyInputDelay() {
 }
 
 void UIOptionsHandler::OpenPingDialog() {
-    giScreenFlashFrames = PingDialogText::kFlashFrames;
+    mScreenFlashFrames = PingDialogText::kFlashFrames;
     OnlineScreenPorts& online = Context().Game().OnlineScreens();
     mPingOffsetMs = online.RankedMatch() ? online.DrawPingOffsetMs() : 0;
 }
@@ -270,10 +266,10 @@ void UIOptionsHandler::PingConfirm_Update(ZInput*) {
     SetPingLabel("PingValueTXT", PingDialogText::BuildFigures(ping, online.OpponentJitter(),
                                                               online.OpponentOnWifi()));
     SetPingLabel("GGPOSuggestValueTXT", GetDelayRecommendedForPingTime(static_cast<int>(ping)));
-    if (giScreenFlashFrames > 0) {
-        const uint8_t alpha = PingDialogText::FlashAlpha(giScreenFlashFrames);
+    if (mScreenFlashFrames > 0) {
+        const uint8_t alpha = PingDialogText::FlashAlpha(mScreenFlashFrames);
         DebugDraw::DrawScreenFade(1.0f, Color32BGRA(255, 255, 255, alpha), 0);
-        --giScreenFlashFrames;
+        --mScreenFlashFrames;
     }
 }
 
@@ -402,7 +398,7 @@ bool UIOptionsHandler::PassOnlineMsg(const UIMessage& message) {
 }
 
 bool UIOptionsHandler::LeaveLobbyIfGone() {
-    if (!LobbyLeftEdge::Get() || mLeftLobbyHandled) {
+    if (!Context().UI().HasLeftLobby() || mLeftLobbyHandled) {
         return false;
     }
     mLeftLobbyHandled = true;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "system/ZOutput.h"
 #include "ui/views/HudState.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/SplashHandler.h"
@@ -300,15 +301,16 @@ const Screen kScreens[] = {
 // The scene's calls to the HUD's life-bar fragments.
 class HudLifeBarBits final : public UIHudHooks {
 public:
-    void UpdateLifeBarBits(const HudState& hud) override {
-        UIHudHandler::LifeBarBit::Update(hud.facts);
+    void UpdateLifeBarBits(HudState* hud) override { hud->lifeBars.Update(hud->facts); }
+    void RenderLifeBarBits(const HudState& hud) override { hud.lifeBars.Render(); }
+    void SaveLifeBarBits(const HudState& hud, std::vector<uint8_t>* bytes) override {
+        hud.lifeBars.SaveTo(bytes);
     }
-    void RenderLifeBarBits() override { UIHudHandler::LifeBarBit::Render(); }
-    void SaveLifeBarBits(std::vector<uint8_t>* bytes) override {
-        UIHudHandler::LifeBarBit::SaveTo(bytes);
-    }
-    void LoadLifeBarBits(const std::vector<uint8_t>& bytes) override {
-        UIHudHandler::LifeBarBit::LoadFrom(bytes);
+    void LoadLifeBarBits(const std::vector<uint8_t>& bytes, HudState* hud) override {
+        if (!hud->lifeBars.LoadFrom(bytes)) {
+            ZOutputFunc("LoadLifeBarBits: %zu bytes are not whole fragments; kept the list\n",
+                        bytes.size());
+        }
     }
 };
 

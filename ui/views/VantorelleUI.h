@@ -127,6 +127,13 @@ public:
     // shows its disconnect notice.
     void SetKickedFromLobby(bool kicked) { mKickedFromLobby = kicked; }
     bool IsKickedFromLobby() const { return mKickedFromLobby; }
+    // Set by the lobby screen when this player has just left the social lobby for good, cleared
+    // when a lobby is entered; the lobby's option screens and dialogs then close once.
+    void SetLeftLobby(bool left) { mLeftLobby = left; }
+    bool HasLeftLobby() const { return mLeftLobby; }
+    // The main menu compares the build with the one the save data last saw once per manager
+    // (the game has one for its run): true the first time only.
+    bool TakePatchNotesCheck() { return !std::exchange(mPatchNotesChecked, true); }
     void CheckUnspool();
     // True when it popped anything; `lastRemoved` gets the own name of the last popped.
     bool DoUnspool(std::string target, std::string* lastRemoved);
@@ -269,6 +276,8 @@ private:
     bool mUnspoolAutoInitSet = false;
     bool mScenesReleased = false;
     bool mKickedFromLobby = false;
+    bool mLeftLobby = false;
+    bool mPatchNotesChecked = false;
     std::deque<DeferredMessage> mDeferred;
     // The messages being delivered this frame.
     std::deque<DeferredMessage> mDelivering;

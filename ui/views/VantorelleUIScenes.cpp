@@ -4,6 +4,7 @@
 #include <string>
 
 #include "include_Z/Character/ZInput.h"
+#include "platformd/log/RefusalLog.h"
 #include "system/LogManager.h"
 #include "ui/runtime/DodovFileSystem.h"
 #include "ui/runtime/Scene.h"
@@ -154,8 +155,9 @@ bool VantorelleUI::AddScene(const std::string& fileName, Dodov::Scene** out, boo
         mSystem->LoadScene(fileName.c_str(), Localizer::Instance(), &loaded, loadViews, orderKey);
     SceneInfo* info = FindScene(fileName);
     if (result != 1 || loaded == nullptr) {
-        gLogManager.Log("UI scene %s was not loaded: %s; the screen that needs it does not open\n",
-                        fileName.c_str(), SceneLoadProblem(result, *mSystem).c_str());
+        // The screen that needs it does not open.
+        theRefusalLog.Note("a UI scene that cannot be loaded", "%s: %s", fileName.c_str(),
+                           SceneLoadProblem(result, *mSystem).c_str());
         // A failed load keeps no entry: a later AddScene of the name loads afresh instead of
         // using an entry without a scene.
         if (info != nullptr && info->scene == nullptr) {

@@ -146,7 +146,7 @@ namespace {
 
 class CountingHud final : public UIHudHooks {
 public:
-    void RenderLifeBarBits() override { ++renders; }
+    void RenderLifeBarBits(const HudState&) override { ++renders; }
     int renders = 0;
 };
 

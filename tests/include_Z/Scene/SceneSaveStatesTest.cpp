@@ -179,8 +179,12 @@ public:
     ByteHud() = default;
     ByteHud(const ByteHud&) = delete;
     ByteHud& operator=(const ByteHud&) = delete;
-    void SaveLifeBarBits(std::vector<uint8_t>* bytes) override { *bytes = fragments; }
-    void LoadLifeBarBits(const std::vector<uint8_t>& bytes) override { fragments = bytes; }
+    void SaveLifeBarBits(const HudState&, std::vector<uint8_t>* bytes) override {
+        *bytes = fragments;
+    }
+    void LoadLifeBarBits(const std::vector<uint8_t>& bytes, HudState*) override {
+        fragments = bytes;
+    }
     std::vector<uint8_t> fragments;
     const UIHudHooks::Installation mInstalled{this};
 };

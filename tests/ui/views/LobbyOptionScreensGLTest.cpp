@@ -18,7 +18,6 @@
 #include "tests/common/GLTestContext.h"
 #include "tests/ui/views/OptionScreenGLTest.h"
 #include "tests/ui/views/ScreenGLSupport.h"
-#include "ui/views/LobbyLeftEdge.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/UIHandler.h"
 #include "ui/views/UIMessageData.h"
@@ -63,7 +62,6 @@ class LobbyOptionScreensGL : public OptionScreenGLTest<MainMenuOptionsGame> {
 protected:
     void SetUp() override {
         ResetButtonMaps();
-        LobbyLeftEdge::Set(false);
         mLocalizer.LoadLocalization();
         VantorelleScreens::Register();
         for (const char* name : {"Lobby", "MainMenu"}) {
@@ -81,7 +79,6 @@ protected:
     void TearDown() override {
         ui.DeinitViews();
         VantorelleScreens::Unregister();
-        LobbyLeftEdge::Set(false);
         ResetButtonMaps();
     }
 
@@ -296,11 +293,11 @@ TEST_F(LobbyOptionScreensGL, LeavingTheLobbyClosesItsDialogsAndTheMemberMenu) {
         ui.AddView(view);
         Frames(30);
         ASSERT_EQ(ui.GetAllUIHandlerNames(), std::string("Global Lobby ") + view + " ");
-        LobbyLeftEdge::Set(true);
+        ui.SetLeftLobby(true);
         Frames(40);
         // Only the screen itself goes; nothing is answered.
         EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global Lobby ");
-        LobbyLeftEdge::Set(false);
+        ui.SetLeftLobby(false);
     }
     EXPECT_NE(Get("OPT_LOBBY_KICK"), "Yes");
     EXPECT_NE(Get("OPT_STR_LOBBYQUIT_NO_SAVE"), "Yes");
@@ -309,7 +306,7 @@ TEST_F(LobbyOptionScreensGL, LeavingTheLobbyClosesItsDialogsAndTheMemberMenu) {
     // Other option screens stay when the lobby is left.
     ui.AddView("GameOptions");
     Frames(30);
-    LobbyLeftEdge::Set(true);
+    ui.SetLeftLobby(true);
     Frames(40);
     EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global Lobby GameOptions ");
 }

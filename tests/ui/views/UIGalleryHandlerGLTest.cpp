@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "tests/common/GLTestContext.h"
 #include "ui/views/DodovRenderer.h"
 #include "ui/views/Localizer.h"
+#include "ui/views/ScreenPictures.h"
 #include "ui/views/UIGalleryHandler.h"
 #include "ui/views/UIGalleryPrivate.h"
 #include "ui/views/UIMessageData.h"
@@ -45,9 +47,7 @@ std::map<std::string, std::string> BuiltContent() {
 // The renderer's gallery pictures, as the scene serves them in the game.
 class GallerySources final : public DodovRenderer::TextureSources {
 public:
-    const Texture* GalleryTexture(int id) override {
-        return UIGalleryHandler::GetGalleryTexByID(id);
-    }
+    const Texture* GalleryTexture(int id) override { return GalleryPictures::Get().Picture(id); }
 };
 
 // A game that remembers the fight type the gallery sets and the achievements it reports.
@@ -225,13 +225,21 @@ TEST(UIGalleryHandlerGL, GridViewerPagesAndLeaving) {
         EXPECT_EQ(p.grid.Size(), 3);
         EXPECT_EQ(p.grid.mSelectedSlot, 0);
 
-        // Medium kick leaves through the posters; the gallery removes itself.
+        // The renderer finds the cells' thumbnails through the gallery while it is up.
+        ASSERT_FALSE(p.thumbTextures.empty());
+        const std::weak_ptr<Texture> thumbnail = p.thumbTextures[0];
+        ASSERT_FALSE(thumbnail.expired());
+        EXPECT_EQ(GalleryPictures::Get().Picture(2), thumbnail.lock().get());
+
+        // Medium kick leaves through the posters; the gallery removes itself and its pictures
+        // go with it.
         screen.Press(&ui, ZInput::kFwd);
         screen.Frames(&ui, 60);
         EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global ");
         EXPECT_EQ(game.mFightType, UISceneQueries::FIGHT_TYPE_NONE);
         EXPECT_EQ(game.mState, 13);
-        EXPECT_EQ(UIGalleryHandler::GetGalleryTexByID(2), nullptr);
+        EXPECT_TRUE(thumbnail.expired());
+        EXPECT_EQ(GalleryPictures::Get().Picture(2), nullptr);
         ui.DeinitViews();
     }
 }

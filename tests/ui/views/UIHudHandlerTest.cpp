@@ -15,9 +15,9 @@
 namespace {
 
 // A player 1 fragment as the life bars make it: 20 x 10 at (100, 700), golden.
-UIHudHandler::LifeBarBit& Player1Fragment() {
-    UIHudHandler::LifeBarBit& bit = UIHudHandler::LifeBarBit::Create(
-        Rect<float>{100.0f, 120.0f, 690.0f, 700.0f}, Color32BGRA(247, 210, 64, 255), 14, 7);
+HudLifeBarBit& Player1Fragment(HudLifeBars* bars) {
+    HudLifeBarBit& bit = bars->Create(Rect<float>{100.0f, 120.0f, 690.0f, 700.0f},
+                                      Color32BGRA(247, 210, 64, 255), 14, 7);
     bit.accelerationY = 2.0f;
     bit.velocityY = -10.0f;
     bit.velocityX = -2.0f;
@@ -28,23 +28,23 @@ UIHudHandler::LifeBarBit& Player1Fragment() {
 }  // namespace
 
 TEST(UIHudHandler, LifeBarBitRisesFallsFadesAndExpires) {
-    using Bit = UIHudHandler::LifeBarBit;
-    Bit::Clear();
-    Player1Fragment();
-    ASSERT_EQ(Bit::List().size(), 1u);
-    EXPECT_FLOAT_EQ(Bit::List()[0].centreX, 110.0f);
-    EXPECT_FLOAT_EQ(Bit::List()[0].centreY, 695.0f);
+    HudLifeBars bars;
+    const HudFacts nobody;
+    Player1Fragment(&bars);
+    ASSERT_EQ(bars.List().size(), 1u);
+    EXPECT_FLOAT_EQ(bars.List()[0].centreX, 110.0f);
+    EXPECT_FLOAT_EQ(bars.List()[0].centreY, 695.0f);
 
     // It rises 8, 6, 4 and 2, then falls, drifting 2 to the left while turning.
     const float rises[] = {8.0f, 6.0f, 4.0f, 2.0f, 0.0f, -2.0f};
     for (float rise : rises) {
-        const float y = Bit::List()[0].centreY;
-        const float x = Bit::List()[0].centreX;
-        Bit::Update();
-        EXPECT_FLOAT_EQ(Bit::List()[0].centreY - y, rise);
-        EXPECT_FLOAT_EQ(Bit::List()[0].centreX - x, -2.0f);
+        const float y = bars.List()[0].centreY;
+        const float x = bars.List()[0].centreX;
+        bars.Update(nobody);
+        EXPECT_FLOAT_EQ(bars.List()[0].centreY - y, rise);
+        EXPECT_FLOAT_EQ(bars.List()[0].centreX - x, -2.0f);
     }
-    EXPECT_NEAR(Bit::List()[0].angle, 6 * 0.05235988f, 1e-5f);
+    EXPECT_NEAR(bars.List()[0].angle, 6 * 0.05235988f, 1e-5f);
 
     // Opaque until its last seven frames, then fading; gone after its fourteenth frame.
     struct Step {
@@ -53,57 +53,55 @@ TEST(UIHudHandler, LifeBarBitRisesFallsFadesAndExpires) {
     };
     const Step steps[] = {{7, 255}, {8, 218}, {13, 36}, {14, 0}, {15, -1}};
     for (const Step& s : steps) {
-        while (!Bit::List().empty() && Bit::List()[0].age < s.age) {
-            Bit::Update();
+        while (!bars.List().empty() && bars.List()[0].age < s.age) {
+            bars.Update(nobody);
         }
         if (s.alpha < 0) {
-            EXPECT_TRUE(Bit::List().empty()) << s.age;
+            EXPECT_TRUE(bars.List().empty()) << s.age;
             continue;
         }
-        ASSERT_EQ(Bit::List().size(), 1u) << s.age;
-        EXPECT_EQ(Bit::List()[0].CurrentColour().a, s.alpha) << s.age;
-        EXPECT_EQ(Bit::List()[0].CurrentColour().r, 247);
+        ASSERT_EQ(bars.List().size(), 1u) << s.age;
+        EXPECT_EQ(bars.List()[0].CurrentColour().a, s.alpha) << s.age;
+        EXPECT_EQ(bars.List()[0].CurrentColour().r, 247);
     }
 }
 
 TEST(UIHudHandler, TheSceneSeamDrawsAndAdvancesTheFragments) {
-    using Bit = UIHudHandler::LifeBarBit;
-    Bit::Clear();
+    HudState hud;
     DebugDraw::StaticInit();
     // Without the screens registered the scene's calls do nothing.
-    Player1Fragment();
-    UIHudHooks::Get().RenderLifeBarBits();
-    UIHudHooks::Get().UpdateLifeBarBits(HudState());
+    Player1Fragment(&hud.lifeBars);
+    UIHudHooks::Get().RenderLifeBarBits(hud);
+    UIHudHooks::Get().UpdateLifeBarBits(&hud);
     EXPECT_EQ(DebugDraw::QueuedScreenVertices(), 0);
-    EXPECT_EQ(Bit::List()[0].age, 0);
+    EXPECT_EQ(hud.lifeBars.List()[0].age, 0);
 
     VantorelleScreens::Register();
-    Player1Fragment();
-    UIHudHooks::Get().RenderLifeBarBits();
+    Player1Fragment(&hud.lifeBars);
+    UIHudHooks::Get().RenderLifeBarBits(hud);
     const int two = DebugDraw::QueuedScreenVertices();
     EXPECT_GT(two, 0);
     EXPECT_EQ(two % 2, 0) << "one quad per fragment";
-    UIHudHooks::Get().UpdateLifeBarBits(HudState());
-    EXPECT_EQ(Bit::List()[0].age, 1);
+    UIHudHooks::Get().UpdateLifeBarBits(&hud);
+    EXPECT_EQ(hud.lifeBars.List()[0].age, 1);
     VantorelleScreens::Unregister();
     DebugDraw::StaticDeInit();
-    Bit::Clear();
 }
 
 TEST(UIHudHandler, FragmentsGoThroughTheSceneSeamAsBytesAndBack) {
-    UIHudHandler::LifeBarBit::Clear();
+    HudState hud;
     VantorelleScreens::Register();
-    Player1Fragment();
-    UIHudHandler::LifeBarBit::Update();
+    Player1Fragment(&hud.lifeBars);
+    hud.lifeBars.Update(hud.facts);
     std::vector<uint8_t> saved;
-    UIHudHooks::Get().SaveLifeBarBits(&saved);
-    const UIHudHandler::LifeBarBit before = UIHudHandler::LifeBarBit::List().front();
+    UIHudHooks::Get().SaveLifeBarBits(hud, &saved);
+    const HudLifeBarBit before = hud.lifeBars.List().front();
 
-    UIHudHandler::LifeBarBit::Update();
-    Player1Fragment();
-    UIHudHooks::Get().LoadLifeBarBits(saved);
-    ASSERT_EQ(UIHudHandler::LifeBarBit::List().size(), 1u);
-    const UIHudHandler::LifeBarBit& after = UIHudHandler::LifeBarBit::List().front();
+    hud.lifeBars.Update(hud.facts);
+    Player1Fragment(&hud.lifeBars);
+    UIHudHooks::Get().LoadLifeBarBits(saved, &hud);
+    ASSERT_EQ(hud.lifeBars.List().size(), 1u);
+    const HudLifeBarBit& after = hud.lifeBars.List().front();
     EXPECT_EQ(after.centreY, before.centreY);
     EXPECT_EQ(after.velocityY, before.velocityY);
     EXPECT_EQ(after.angle, before.angle);
@@ -111,10 +109,11 @@ TEST(UIHudHandler, FragmentsGoThroughTheSceneSeamAsBytesAndBack) {
 
     // Bytes that are not whole fragments leave the list alone.
     saved.pop_back();
-    EXPECT_FALSE(UIHudHandler::LifeBarBit::LoadFrom(saved));
-    EXPECT_EQ(UIHudHandler::LifeBarBit::List().size(), 1u);
+    EXPECT_FALSE(hud.lifeBars.LoadFrom(saved));
+    EXPECT_EQ(hud.lifeBars.List().size(), 1u);
+    UIHudHooks::Get().LoadLifeBarBits(saved, &hud);
+    EXPECT_EQ(hud.lifeBars.List().size(), 1u);
     VantorelleScreens::Unregister();
-    UIHudHandler::LifeBarBit::Clear();
 }
 
 namespace {
@@ -167,30 +166,60 @@ TEST(UIHudHandler, LifeBarsFollowLifeAndALostPieceFliesOff) {
     FightGame game;
     HudScreen screen(&game);
     ASSERT_TRUE(screen.UntilReady(60));
-    UIHudHandler::LifeBarBit::Update();  // the reference life
-    UIHudHandler::LifeBarBit::List().clear();
+    HudLifeBars& bars = game.hud.lifeBars;
+    bars.Update(game.hud.facts);  // the reference life
+    bars.List().clear();
     Dodov::View* view = screen.View("HUD");
     const float full = view->GetControl("P1_F1_energybar")->GetSize().x;
     game.hud.facts.members[0].life = 750.0f;
-    UIHudHandler::LifeBarBit::Update();
+    bars.Update(game.hud.facts);
     for (int i = 0; i < 3; ++i) {
         screen.Frame();
     }
     // A quarter of the bar gone, one fragment covering it, flying left for player 1.
     EXPECT_NEAR(view->GetControl("P1_F1_energybar")->GetSize().x, full * 0.75f, 2.0f);
-    ASSERT_EQ(UIHudHandler::LifeBarBit::List().size(), 1u);
-    const UIHudHandler::LifeBarBit& bit = UIHudHandler::LifeBarBit::List()[0];
+    ASSERT_EQ(bars.List().size(), 1u);
+    const HudLifeBarBit& bit = bars.List()[0];
     EXPECT_NEAR(bit.width, full * 0.25f, 0.01f);
     EXPECT_LT(bit.velocityX, 0.0f);
     // No new loss, no new fragment; player 2's loss flies right.
-    UIHudHandler::LifeBarBit::Update();
-    EXPECT_EQ(UIHudHandler::LifeBarBit::List().size(), 1u);
+    bars.Update(game.hud.facts);
+    EXPECT_EQ(bars.List().size(), 1u);
     game.hud.facts.members[3].life = 900.0f;
-    UIHudHandler::LifeBarBit::Update();
-    ASSERT_EQ(UIHudHandler::LifeBarBit::List().size(), 2u);
-    EXPECT_GT(UIHudHandler::LifeBarBit::List()[1].velocityX, 0.0f);
-    EXPECT_LT(UIHudHandler::LifeBarBit::List()[1].width, 0.0f);  // mirrored
-    UIHudHandler::LifeBarBit::Clear();
+    bars.Update(game.hud.facts);
+    ASSERT_EQ(bars.List().size(), 2u);
+    EXPECT_GT(bars.List()[1].velocityX, 0.0f);
+    EXPECT_LT(bars.List()[1].width, 0.0f);  // mirrored
+}
+
+TEST(UIHudHandler, EachFightsHudKeepsItsOwnFragments) {
+    hudtest::PackageFiles files;
+    ASSERT_TRUE(files.Found());
+    FightGame first;
+    {
+        HudScreen screen(&first);
+        ASSERT_TRUE(screen.UntilReady(60));
+        first.hud.lifeBars.Update(first.hud.facts);
+        first.hud.facts.members[0].life = 500.0f;
+        first.hud.lifeBars.Update(first.hud.facts);
+        ASSERT_EQ(first.hud.lifeBars.List().size(), 1u);
+        EXPECT_TRUE(first.hud.lifeBars.HasBars());
+    }
+    // With its screen gone a loss spawns nothing; what flies keeps flying.
+    EXPECT_FALSE(first.hud.lifeBars.HasBars());
+    first.hud.facts.members[3].life = 500.0f;
+    first.hud.lifeBars.Update(first.hud.facts);
+    ASSERT_EQ(first.hud.lifeBars.List().size(), 1u);
+    EXPECT_EQ(first.hud.lifeBars.List()[0].age, 1);
+
+    // A second fight's HUD starts with none of them and leaves the first fight's alone.
+    FightGame second;
+    HudScreen screen(&second);
+    ASSERT_TRUE(screen.UntilReady(60));
+    EXPECT_TRUE(second.hud.lifeBars.List().empty());
+    EXPECT_TRUE(second.hud.lifeBars.HasBars());
+    EXPECT_FALSE(first.hud.lifeBars.HasBars());
+    EXPECT_EQ(first.hud.lifeBars.List().size(), 1u);
 }
 
 TEST(UIHudHandler, ComboCounterShowsFromTwoHitsAndLeavesWithItsSaying) {

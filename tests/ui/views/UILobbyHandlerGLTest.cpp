@@ -31,7 +31,6 @@
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/DodovRenderer.h"
-#include "ui/views/LobbyLeftEdge.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UIHandler.h"
@@ -257,9 +256,9 @@ TEST(UILobbyHandlerGL, ThreeMembersInTheirBoxesAndTheCountdown) {
         // is gone first, as its own leave row takes it away before the lobby goes.
         EXPECT_TRUE(ui.IsHandlerInStack("LobbyCreate"));
         ui.RemoveView("LobbyCreate");
-        EXPECT_FALSE(LobbyLeftEdge::Get());
+        EXPECT_FALSE(ui.HasLeftLobby());
         ui.SendMsgToView("Lobby", MakeUIMessage<UIMSG_COMMAND>(std::string("1")), true);
-        EXPECT_TRUE(LobbyLeftEdge::Get());
+        EXPECT_TRUE(ui.HasLeftLobby());
         for (int i = 0; i < 30; ++i) {
             ui.Update(inputs, true);
         }

@@ -11,6 +11,7 @@
 
 #include "system/LogManager.h"
 #include "system/ShellDataHooks.h"
+#include "tests/common/RefusalCapture.h"
 #include "tests/common/TempDir.h"
 #include "tests/morvane/TestPackage.h"
 #include "tests/system/WorkingDirectory.h"
@@ -302,12 +303,17 @@ public:
         const std::vector<uint8_t> cut = uitest::Build(
             R"({"id": 8, "views": [{"name": "CutsceneGeneral2013", "size": [1280, 720]}]})");
         mCutscene.assign(cut.begin(), cut.end());
+        // A real scene cut off half way: its views and controls run past the file's end.
+        mBroken = mMain.substr(0, mMain.size() / 2);
     }
     SceneFiles(const SceneFiles&) = delete;
     SceneFiles& operator=(const SceneFiles&) = delete;
     boost::shared_ptr<mv::input_file> BindFile(const std::string& gamePath) override {
         if (gamePath == "temp/UI/Win/Cutscene.gbs") {
             return MemoryFile(mCutscene);
+        }
+        if (gamePath == "temp/UI/Win/Broken.gbs") {
+            return MemoryFile(mBroken);
         }
         return gamePath == "temp/UI/Win/Main.gbs" ? MemoryFile(mMain)
                                                   : boost::shared_ptr<mv::input_file>();
@@ -316,6 +322,7 @@ public:
 private:
     std::string mMain;
     std::string mCutscene;
+    std::string mBroken;
     ShellDataHooks::Installation mInstallation{this};
 };
 
@@ -348,6 +355,28 @@ TEST_F(VantorelleUITest, SceneReferencesCountAndNeverGoBelowZero) {
     mUI.Update(nullptr, true);
     EXPECT_TRUE(mUI.GetSceneList().empty());
     EXPECT_EQ(mUI.GetActiveScene("Main.gbs"), nullptr);
+}
+
+TEST_F(VantorelleUITest, AMalformedSceneFileIsRefusedIntoTheRunLogOnce) {
+    SceneFiles files;
+    const RefusalCapture refusals;
+    Push({"Global", "A"});
+    for (int i = 0; i < 3; ++i) {
+        Dodov::Scene* scene = nullptr;
+        EXPECT_FALSE(mUI.AddScene("Broken.gbs", &scene)) << i;
+        EXPECT_EQ(scene, nullptr) << i;
+        EXPECT_TRUE(mUI.GetSceneList().empty()) << i;
+    }
+    // One line names the cause and the file; the later tries are only counted.
+    EXPECT_EQ(refusals.LineCount(), 1u) << refusals.Text();
+    EXPECT_NE(refusals.Text().find("refused: a UI scene that cannot be loaded: Broken.gbs"),
+              std::string::npos)
+        << refusals.Text();
+    EXPECT_EQ(theRefusalLog.Count("a UI scene that cannot be loaded"), 3u);
+    // A good scene still loads beside it.
+    EXPECT_FALSE(mUI.AddScene("Main.gbs", nullptr));
+    EXPECT_NE(mUI.GetActiveScene("Main.gbs"), nullptr);
+    EXPECT_EQ(refusals.LineCount(), 1u);
 }
 
 TEST_F(VantorelleUITest, ViewBoundRowsNeedTheirViewInTheLastScene) {

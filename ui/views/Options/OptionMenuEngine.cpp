@@ -1,5 +1,6 @@
 // Set-up, the submenu stack, closing and the screen's end.
 #include "ui/views/Options/OptionMenuEngine.h"
+#include "platformd/log/RefusalLog.h"
 
 #include <algorithm>
 
@@ -335,7 +336,7 @@ void OptionMenuEngine::LoadAndParseSubscreenFile(int m, const std::string& file,
     std::string text;
     if (!mHost->ReadMenuFile(file, &text)) {
         // A missing file shows as an empty menu with only its Back entry.
-        ZOutputFunc("LoadAndParseSubscreenFile: cannot read %s\n", file.c_str());
+        theRefusalLog.Note("a menu file that cannot be read", "%s", file.c_str());
         text.clear();
     }
     const OptionMenuFile::Offers offers = mHost->MenuOffers();

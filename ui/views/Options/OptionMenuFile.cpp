@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 
+#include "platformd/log/RefusalLog.h"
 #include "system/StringTokenizer.h"
 #include "system/ZOutput.h"
 
@@ -308,8 +309,13 @@ void OptionMenuFile::Parse(const std::string& fileName, const std::string& text,
                 }
             }
             if (!known) {
-                Report(messages, "Parsing " + fileName + ": Bad value for Type on Option " +
-                                     std::to_string(entryNumber) + ": " + value);
+                const std::string problem = "Parsing " + fileName +
+                                            ": Bad value for Type on Option " +
+                                            std::to_string(entryNumber) + ": " + value;
+                theRefusalLog.Note("a menu file option of an unknown Type", "%s", problem.c_str());
+                if (messages != nullptr) {
+                    messages->push_back(problem);
+                }
             }
         } else if (is("Text:")) {
             current->text = rest;
