@@ -1,7 +1,7 @@
 # vt_check_message_data_casts(<files>): fails the configure step when one of <files> casts the
 # data of a UI message (`message.data`, `msg.data`, `uiMessage.data`), with a named cast or a
 # C-style one, naming the file and the line. Screens read message data through
-# UIMessageData<T> (ui/views/UIMessageData.h), which checks the type against the message's id.
+# UIMessageData<T> (ui/views/manager/UIMessageData.h), which checks the type against the message's id.
 function(vt_check_message_data_casts files)
   # CMake's expressions allow few groups: the two cast forms are separate passes.
   set(data "([A-Za-z0-9_]+[-.>]+)*[A-Za-z_]*([mM]essage|[mM]sg)[ \t]*[-.>]+[ \t]*data([^A-Za-z0-9_]|$)")

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/views/RemoteCharSelect2.h"
+#include "ui/views/manager/RemoteCharSelect2.h"
 
 namespace fuzz {
 

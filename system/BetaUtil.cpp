@@ -5,7 +5,7 @@
 #include "system/GameState.h"
 #include "system/GameStateFiles.h"
 #include "system/ProcessUtil.h"
-#include "ui/views/UIMessageData.h"
+#include "ui/views/manager/UIMessageData.h"
 
 namespace BetaUtil {
 

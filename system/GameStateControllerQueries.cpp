@@ -7,7 +7,7 @@
 #include "system/GameState.h"
 #include "system/GameStateCommandLine.h"
 #include "system/ZOutput.h"
-#include "ui/views/UIMessageData.h"
+#include "ui/views/manager/UIMessageData.h"
 
 namespace {
 GameStateControllerQueries gQueries;

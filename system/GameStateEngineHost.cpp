@@ -6,7 +6,7 @@
 #include "system/File/FileIO.h"
 #include "system/GameState.h"
 #include "system/GameStateFiles.h"
-#include "ui/views/Localizer.h"
+#include "ui/views/manager/Localizer.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "system/PermissionMgr.h"
 #include "system/VFS.h"
 #include "system/ZOutput.h"
-#include "ui/views/Localizer.h"
+#include "ui/views/manager/Localizer.h"
 
 namespace GameState {
 namespace {

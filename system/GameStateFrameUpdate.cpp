@@ -25,7 +25,7 @@
 #include "system/SystemHelper.h"
 #include "system/VFS.h"
 #include "system/VideoSettingsSaveData.h"
-#include "ui/views/RemoteCharSelect2.h"
+#include "ui/views/manager/RemoteCharSelect2.h"
 #include "web/HttpManager.h"
 
 namespace GameState {

@@ -16,8 +16,8 @@
 #include "system/Network/NetworkManager.h"
 #include "system/SystemHelper.h"
 #include "system/ZOutput.h"
-#include "ui/views/RemoteCharSelect2.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/RemoteCharSelect2.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace GameState {
 

@@ -12,8 +12,8 @@
 #include "system/GameStateCommandLine.h"
 #include "system/GameStateGGPO.h"
 #include "system/ZOutput.h"
-#include "ui/views/RemoteCharSelect2.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/RemoteCharSelect2.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace GameState {
 namespace {

@@ -10,10 +10,10 @@
 #include "system/Network/LobbyHelperHooks.h"
 #include "system/Network/MatchmakingHooks.h"
 #include "system/SystemHelper.h"
-#include "ui/views/RemoteCharSelect2.h"
-#include "ui/views/ScreenPictures.h"
 #include "ui/views/UIAvatar.h"
-#include "ui/views/UIMessageData.h"
+#include "ui/views/manager/RemoteCharSelect2.h"
+#include "ui/views/manager/ScreenPictures.h"
+#include "ui/views/manager/UIMessageData.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "system/ZOutput.h"
-#include "ui/views/Localizer.h"
+#include "ui/views/manager/Localizer.h"
 #include "web/HttpUrlUtil.h"
 
 std::string NewsBundleRequest::AddressFor(const std::string& locale) {

@@ -12,7 +12,7 @@
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
 #include "system/ShellDataHooks.h"
-#include "ui/views/Localizer.h"
+#include "ui/views/manager/Localizer.h"
 #include "web/NewsBundleRequest.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "system/ShellDataHooks.h"
 #include "tests/morvane/TestPackage.h"
-#include "ui/views/Localizer.h"
+#include "ui/views/manager/Localizer.h"
 
 namespace {
 

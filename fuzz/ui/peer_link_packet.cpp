@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "fuzz/FuzzSupport.h"
-#include "ui/views/RemoteCharSelect2.h"
+#include "ui/views/manager/RemoteCharSelect2.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RemoteCharSelect2::Packet packet;

@@ -59,8 +59,8 @@
 #include "system/AsyncIO.h"
 #include "system/Network/NetworkManager.h"
 #include "system/OptionsContainer.h"
-#include "ui/views/HudState.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/HudState.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 class AIController;
 class ChunkReader;

@@ -3,7 +3,7 @@
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Scene/SpecialMatchConditions.h"
 #include "include_Z/World/World.h"
-#include "ui/views/Localizer.h"
+#include "ui/views/manager/Localizer.h"
 
 #include "morvane/poison_clock.h"
 

@@ -11,7 +11,7 @@
 #include "include_Z/Modes/AchieveTrophyManager.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/DJB2Hash.h"
-#include "ui/views/UIMessageData.h"
+#include "ui/views/manager/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 

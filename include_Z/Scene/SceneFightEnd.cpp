@@ -25,8 +25,8 @@
 #include "system/SaveData.h"
 #include "system/ShellRollbackHooks.h"
 #include "system/ZOutput.h"
-#include "ui/views/UIMessageData.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 #include "morvane/poison_clock.h"
 

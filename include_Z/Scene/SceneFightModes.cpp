@@ -15,7 +15,7 @@
 #include "system/DJB2Hash.h"
 #include "system/SaveData.h"
 #include "system/ZOutput.h"
-#include "ui/views/UIMessageData.h"
+#include "ui/views/manager/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 

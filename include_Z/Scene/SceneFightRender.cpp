@@ -24,7 +24,7 @@
 #include "render/Texture.h"
 #include "render/TiledSpriteRenderList_struct.h"
 #include "system/DJB2Hash.h"
-#include "ui/views/UIHandler.h"
+#include "ui/views/manager/UIHandler.h"
 
 #include "morvane/poison_clock.h"
 

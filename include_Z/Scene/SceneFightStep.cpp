@@ -17,7 +17,7 @@
 #include "system/Debug.h"
 #include "system/ShellRollbackHooks.h"
 #include "system/ZOutput.h"
-#include "ui/views/UIHudHooks.h"
+#include "ui/views/manager/UIHudHooks.h"
 
 #include "morvane/poison_clock.h"
 

@@ -10,8 +10,8 @@
 #include "system/LogManager.h"
 #include "system/SaveData.h"
 #include "system/VideoSettingsSaveData.h"
-#include "ui/views/Localizer.h"
-#include "ui/views/UIMessageData.h"
+#include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 

@@ -20,9 +20,9 @@
 #include "system/ShellRollbackHooks.h"
 #include "system/ShellSceneHooks.h"
 #include "system/ZRNG.h"
-#include "ui/views/RemoteCharSelect2.h"
-#include "ui/views/UIHudHooks.h"
-#include "ui/views/UIMessageData.h"
+#include "ui/views/manager/RemoteCharSelect2.h"
+#include "ui/views/manager/UIHudHooks.h"
+#include "ui/views/manager/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 

@@ -4,7 +4,7 @@
 // the matchmaking lobby's shutdown; the clock is the performance counter the lobby helpers use.
 // The scene outlives it. Main thread only.
 
-#include "ui/views/LobbyBrowserServices.h"
+#include "ui/views/manager/LobbyBrowserServices.h"
 
 class Scene;
 

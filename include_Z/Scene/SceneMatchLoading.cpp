@@ -18,7 +18,7 @@
 #include "system/ShellRollbackHooks.h"
 #include "system/StringUtil.h"
 #include "system/ZOutput.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 #include "morvane/poison_clock.h"
 

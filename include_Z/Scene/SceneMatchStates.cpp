@@ -15,8 +15,8 @@
 #include "include_Z/Scene/SpecialMatchConditions.h"
 #include "include_Z/Sound/SoundEffect.h"
 #include "system/ZOutput.h"
-#include "ui/views/UIHandler.h"
-#include "ui/views/UIMessageData.h"
+#include "ui/views/manager/UIHandler.h"
+#include "ui/views/manager/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 

@@ -3,9 +3,9 @@
 #include "include_Z/Character/SlotOpChain.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/ZOutput.h"
-#include "ui/views/RemoteCharSelect2.h"
 #include "ui/views/UIListEntries.h"
-#include "ui/views/UIMessageData.h"
+#include "ui/views/manager/RemoteCharSelect2.h"
+#include "ui/views/manager/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 

@@ -3,7 +3,7 @@
 // manager, its option appliers and its offline random source. The scene outlives it. Main thread
 // only.
 
-#include "ui/views/OnlineScreenPorts.h"
+#include "ui/views/manager/OnlineScreenPorts.h"
 
 class Scene;
 

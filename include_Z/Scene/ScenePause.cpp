@@ -13,8 +13,8 @@
 #include "render/DebugDraw.h"
 #include "system/DJB2Hash.h"
 #include "system/LogManager.h"
-#include "ui/views/UIHandler.h"
-#include "ui/views/UIMessageData.h"
+#include "ui/views/manager/UIHandler.h"
+#include "ui/views/manager/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 

@@ -1,8 +1,8 @@
 #include "include_Z/Scene/ScenePauseInfo.h"
 
-#include "ui/views/UIHandler.h"
-#include "ui/views/UIMessageData.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/UIHandler.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 #include "morvane/poison_clock.h"
 

@@ -40,9 +40,9 @@
 #include "system/ShellRollbackHooks.h"
 #include "system/ShellSceneHooks.h"
 #include "system/ZOutput.h"
-#include "ui/views/RemoteCharSelect2.h"
-#include "ui/views/UIMessageData.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/RemoteCharSelect2.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 #include "morvane/poison_clock.h"
 

@@ -28,7 +28,7 @@
 #include "system/ShellDataHooks.h"
 #include "system/ShellReplayHooks.h"
 #include "system/ZOutput.h"
-#include "ui/views/UIMessageData.h"
+#include "ui/views/manager/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 

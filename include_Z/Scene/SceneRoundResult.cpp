@@ -17,7 +17,7 @@
 #include "system/ShellRollbackHooks.h"
 #include "system/ShellSceneHooks.h"
 #include "system/ZOutput.h"
-#include "ui/views/UIMessageData.h"
+#include "ui/views/manager/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 

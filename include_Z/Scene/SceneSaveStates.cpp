@@ -30,8 +30,8 @@
 #include "include_Z/Scene/Scene.h"
 #include "morvane/assert.h"
 #include "system/ZOutput.h"
-#include "ui/views/UIHudHooks.h"
-#include "ui/views/UIMessageData.h"
+#include "ui/views/manager/UIHudHooks.h"
+#include "ui/views/manager/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 

@@ -7,8 +7,8 @@
 #include "include_Z/Scene/SceneTextureSources.h"
 #include "include_Z/Scene/SceneTypingHooks.h"
 #include "include_Z/Scene/SceneUISoundServices.h"
-#include "ui/views/DodovRenderer.h"
-#include "ui/views/DodovSoundSystem.h"
+#include "ui/views/manager/DodovRenderer.h"
+#include "ui/views/manager/DodovSoundSystem.h"
 
 #include "morvane/poison_clock.h"
 

@@ -19,7 +19,7 @@
 #include "system/SaveData.h"
 #include "system/ShellRollbackHooks.h"
 #include "system/ZOutput.h"
-#include "ui/views/UIMessageData.h"
+#include "ui/views/manager/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 

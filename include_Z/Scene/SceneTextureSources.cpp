@@ -2,7 +2,7 @@
 
 #include "include_Z/Modes/StoryAssets.h"
 #include "include_Z/Scene/Scene.h"
-#include "ui/views/ScreenPictures.h"
+#include "ui/views/manager/ScreenPictures.h"
 
 #include "morvane/poison_clock.h"
 

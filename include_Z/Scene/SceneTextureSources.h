@@ -7,7 +7,7 @@
 // (ui/views/ScreenPictures.h); news pictures the renderer takes from the news banner itself.
 // Main thread only.
 
-#include "ui/views/DodovRenderer.h"
+#include "ui/views/manager/DodovRenderer.h"
 
 class Scene;
 

@@ -22,7 +22,7 @@
 #include "render/DebugDraw.h"
 #include "system/DJB2Hash.h"
 #include "system/ZOutput.h"
-#include "ui/views/UIMessageData.h"
+#include "ui/views/manager/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 

@@ -6,7 +6,7 @@
 #include "include_Z/Fighter/ZSprite.h"
 #include "include_Z/Modes/TrainingModeRecord.h"
 #include "ui/runtime/Scene.h"
-#include "ui/views/UIMessageData.h"
+#include "ui/views/manager/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 

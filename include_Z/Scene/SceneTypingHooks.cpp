@@ -6,7 +6,7 @@
 #include "include_Z/Scene/Scene.h"
 #include "system/DJB2Hash.h"
 #include "system/ShellSystemHooks.h"
-#include "ui/views/UIMessageData.h"
+#include "ui/views/manager/UIMessageData.h"
 
 #include "morvane/poison_clock.h"
 

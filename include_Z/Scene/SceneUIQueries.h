@@ -9,7 +9,7 @@
 #include "include_Z/Scene/SceneLobbyBrowser.h"
 #include "include_Z/Scene/SceneOnlineScreens.h"
 #include "system/Network/NetworkLobbyServices.h"
-#include "ui/views/UISceneQueries.h"
+#include "ui/views/manager/UISceneQueries.h"
 
 class Scene;
 

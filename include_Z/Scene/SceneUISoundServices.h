@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/views/DodovSoundSystem.h"
+#include "ui/views/manager/DodovSoundSystem.h"
 
 class Scene;
 

@@ -32,7 +32,7 @@
 #include "ui/views/MainMenuSubscreen.h"
 #include "ui/views/UIMainMenuHandler.h"
 #include "ui/views/UIOptionsHandler.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "ui/views/UIMainMenuHandler.h"
 #include "ui/views/UIMovelistHandler.h"
 #include "ui/views/UITrainingTOCHandler.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

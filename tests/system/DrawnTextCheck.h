@@ -20,7 +20,7 @@
 #include "ui/runtime/Sprite.h"
 #include "ui/runtime/Vector4.h"
 #include "ui/runtime/View.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 class DrawnTextCheck {
 public:

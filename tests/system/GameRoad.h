@@ -13,7 +13,7 @@
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/UIMainMenuHandler.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 class GameRoad {
 public:

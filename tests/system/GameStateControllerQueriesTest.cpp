@@ -10,10 +10,10 @@
 #include "include_Z/Controls/ControllerSceneQueries.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/GameState.h"
-#include "ui/views/UIHandler.h"
-#include "ui/views/UIMessageData.h"
-#include "ui/views/UIViewTable.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/UIHandler.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/UIViewTable.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "tests/common/TempDir.h"
 #include "tests/system/InstallTree.h"
 #include "tests/system/WorkingDirectory.h"
-#include "ui/views/Localizer.h"
+#include "ui/views/manager/Localizer.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include "tests/common/TempDir.h"
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/SyncTestSession.h"
-#include "ui/views/RemoteCharSelect2.h"
-#include "ui/views/UIHandler.h"
-#include "ui/views/UIViewTable.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/RemoteCharSelect2.h"
+#include "ui/views/manager/UIHandler.h"
+#include "ui/views/manager/UIViewTable.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

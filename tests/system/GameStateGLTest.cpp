@@ -18,9 +18,9 @@
 #include "tests/common/TempDir.h"
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
-#include "ui/views/UIHandler.h"
-#include "ui/views/UIViewTable.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/UIHandler.h"
+#include "ui/views/manager/UIViewTable.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

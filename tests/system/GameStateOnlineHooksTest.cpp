@@ -17,10 +17,10 @@
 #include "system/Network/NetworkCommon.h"
 #include "system/Network/ScoreboardManager_STEAM.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
-#include "ui/views/UIHandler.h"
-#include "ui/views/UIMessageData.h"
-#include "ui/views/UIViewTable.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/UIHandler.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/UIViewTable.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

@@ -39,7 +39,7 @@
 #include "tests/system/Network/PeerLinkHooks.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
 #include "tests/system/OnlineFightPeer.h"
-#include "ui/views/RemoteCharSelect2.h"
+#include "ui/views/manager/RemoteCharSelect2.h"
 
 namespace {
 

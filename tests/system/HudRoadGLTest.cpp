@@ -31,9 +31,9 @@
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/HudComboCounter.h"
-#include "ui/views/Localizer.h"
 #include "ui/views/UIHudHandler.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

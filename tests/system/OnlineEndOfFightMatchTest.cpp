@@ -27,7 +27,7 @@
 #include "tests/common/PipeIo.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
-#include "ui/views/RemoteCharSelect2.h"
+#include "ui/views/manager/RemoteCharSelect2.h"
 
 namespace {
 

@@ -43,11 +43,11 @@
 #include "ui/runtime/Scene.h"
 #include "ui/views/MainMenuCarousel.h"
 #include "ui/views/MainMenuSubscreen.h"
-#include "ui/views/RemoteCharSelect2.h"
 #include "ui/views/UIConfirmRankedHandler.h"
 #include "ui/views/UIGenericOnlineLoaderHandler.h"
 #include "ui/views/UIMainMenuHandler.h"
 #include "ui/views/UIOptionsHandler.h"
+#include "ui/views/manager/RemoteCharSelect2.h"
 
 namespace {
 

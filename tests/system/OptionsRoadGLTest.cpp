@@ -22,12 +22,12 @@
 #include "tests/system/GameRoad.h"
 #include "tests/system/OwnSaves.h"
 #include "tests/system/RoadGame.h"
-#include "ui/views/Localizer.h"
 #include "ui/views/MainMenuCarousel.h"
 #include "ui/views/MainMenuSubscreen.h"
 #include "ui/views/UIMainMenuHandler.h"
 #include "ui/views/UIOptionsHandler.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "tests/system/OwnSaves.h"
 #include "tests/system/RoadGame.h"
 #include "ui/views/UIOptionsHandler.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "tests/include_Z/Scene/HeadlessFight.h"
 #include "tests/system/Network/PeerLinkHooks.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
-#include "ui/views/RemoteCharSelect2.h"
+#include "ui/views/manager/RemoteCharSelect2.h"
 
 namespace {
 

@@ -28,8 +28,8 @@
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
-#include "ui/views/Localizer.h"
 #include "ui/views/UIMainMenuHandler.h"
+#include "ui/views/manager/Localizer.h"
 
 namespace {
 

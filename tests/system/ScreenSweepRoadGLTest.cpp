@@ -21,10 +21,10 @@
 #include "tests/system/GameRoad.h"
 #include "tests/system/OwnSaves.h"
 #include "tests/system/RoadGame.h"
-#include "ui/views/Localizer.h"
 #include "ui/views/MainMenuSubscreen.h"
 #include "ui/views/UIMainMenuHandler.h"
 #include "ui/views/UIOptionsHandler.h"
+#include "ui/views/manager/Localizer.h"
 
 namespace {
 

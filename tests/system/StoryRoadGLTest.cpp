@@ -32,7 +32,7 @@
 #include "ui/views/TocLayout.h"
 #include "ui/views/UIMainMenuHandler.h"
 #include "ui/views/UIStoryModeTOCHandler.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/common/ContentFolders.h"
-#include "ui/views/Localizer.h"
+#include "ui/views/manager/Localizer.h"
 #include "web/NewsBundle.h"
 #include "web/NewsManager.h"
 

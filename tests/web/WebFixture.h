@@ -23,7 +23,7 @@
 #include "tests/morvane/TestPackage.h"
 #include "tests/platform/PlatformFixture.h"
 #include "tests/platformd/service/ServiceHarness.h"
-#include "ui/views/Localizer.h"
+#include "ui/views/manager/Localizer.h"
 #include "web/HttpManager.h"
 #include "web/HttpUrlUtil.h"
 

@@ -2,7 +2,7 @@
 
 #include "system/OptionsContainer.h"
 #include "system/SaveData.h"
-#include "ui/views/UISceneQueries.h"
+#include "ui/views/manager/UISceneQueries.h"
 
 CharSelectSession::Setup CharSelectScreenSetup(
     UISceneQueries* game, const std::function<std::string(const std::string&)>& localise,

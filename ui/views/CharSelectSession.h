@@ -15,9 +15,9 @@
 #include "include_Z/Character/ZInput.h"
 #include "system/ZRNG.h"
 #include "ui/views/CharSelectTeams.h"
-#include "ui/views/RemoteCharSelect2.h"
 #include "ui/views/SavedTeams.h"
 #include "ui/views/StageChoice.h"
+#include "ui/views/manager/RemoteCharSelect2.h"
 
 class OptionsContainer;
 class WorldList;

@@ -5,7 +5,7 @@
 
 #include "system/StringUtil.h"
 #include "system/ZOutput.h"
-#include "ui/views/UISceneQueries.h"
+#include "ui/views/manager/UISceneQueries.h"
 
 int CutscenePlayer::PadTwin(int code) {
     // D-pad up, down, left, right and the left stick's matching directions.

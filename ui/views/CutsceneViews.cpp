@@ -11,8 +11,8 @@
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Sprite.h"
 #include "ui/runtime/View.h"
-#include "ui/views/Localizer.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/Localizer.h"
 
 namespace {
 

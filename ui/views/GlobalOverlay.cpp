@@ -1,7 +1,7 @@
 #include "ui/views/GlobalOverlay.h"
 
 #include "system/ZOutput.h"
-#include "ui/views/UIMessageData.h"
+#include "ui/views/manager/UIMessageData.h"
 
 namespace {
 

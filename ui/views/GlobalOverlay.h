@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ui/views/OverlayCountdown.h"
-#include "ui/views/UIMessage.h"
+#include "ui/views/manager/UIMessage.h"
 
 class GlobalOverlay final {
 public:

@@ -5,8 +5,8 @@
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
-#include "ui/views/UIHandler.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/UIHandler.h"
 
 namespace {
 constexpr const char* kInterruptView = "2P Interrupt";

@@ -15,13 +15,13 @@
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Sprite.h"
 #include "ui/runtime/View.h"
-#include "ui/views/Localizer.h"
 #include "ui/views/UIAvatar.h"
-#include "ui/views/UIHandler.h"
-#include "ui/views/UIMessageData.h"
-#include "ui/views/UIScreenContext.h"
-#include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/UIHandler.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/UIScreenContext.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "include_Z/Character/ZInput.h"
 #include "ui/views/OnlineConfirmFlow.h"
-#include "ui/views/UIMessage.h"
+#include "ui/views/manager/UIMessage.h"
 
 OnlineLoaderStatus::Reaction OnlineLoaderStatus::OnMessage(uint32_t id, const std::string* text) {
     Reaction reaction;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ui/views/UIListEntries.h"
-#include "ui/views/UIMessage.h"
+#include "ui/views/manager/UIMessage.h"
 
 class ScoreboardManager_STEAM;
 

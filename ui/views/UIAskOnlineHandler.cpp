@@ -6,12 +6,12 @@
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/ScreenShell.h"
-#include "ui/views/UIMessageData.h"
-#include "ui/views/UISceneQueries.h"
-#include "ui/views/UIScreenContext.h"
-#include "ui/views/UIViewTable.h"
-#include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/UIScreenContext.h"
+#include "ui/views/manager/UIViewTable.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 constexpr const char* kView = "AskOnline";

@@ -6,7 +6,7 @@
 // only.
 
 #include "ui/views/PlayOnlinePrompt.h"
-#include "ui/views/UIHandler.h"
+#include "ui/views/manager/UIHandler.h"
 
 class ScreenShell;
 

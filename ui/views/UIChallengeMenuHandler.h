@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/views/UIHandler.h"
+#include "ui/views/manager/UIHandler.h"
 
 class ChallengeMenu;
 

@@ -15,13 +15,13 @@
 #include "ui/views/CharSelectForWatchers.h"
 #include "ui/views/CharSelectScreenSetup.h"
 #include "ui/views/CharSelectScreenView.h"
-#include "ui/views/DodovSoundSystem.h"
-#include "ui/views/Localizer.h"
 #include "ui/views/ScreenShell.h"
-#include "ui/views/UIMessageData.h"
-#include "ui/views/UISceneQueries.h"
-#include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/DodovSoundSystem.h"
+#include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/VantorelleUI.h"
 #include "ui/views/ui_draw_characters.h"
 
 struct UICharSelectPrivate {

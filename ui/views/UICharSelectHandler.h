@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "ui/views/UIHandler.h"
+#include "ui/views/manager/UIHandler.h"
 
 struct UICharSelectPrivate;
 

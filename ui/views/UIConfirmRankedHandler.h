@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "ui/views/OnlineConfirmFlow.h"
-#include "ui/views/UIHandler.h"
+#include "ui/views/manager/UIHandler.h"
 
 struct UIConfirmRankedPrivate;
 

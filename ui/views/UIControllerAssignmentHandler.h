@@ -7,7 +7,7 @@
 // Main thread only.
 
 #include "include_Z/Controls/ControllerAssignment.h"
-#include "ui/views/UIHandler.h"
+#include "ui/views/manager/UIHandler.h"
 
 class ScreenShell;
 

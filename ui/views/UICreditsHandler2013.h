@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/views/UIHandler.h"
+#include "ui/views/manager/UIHandler.h"
 
 struct CreditsPage;
 struct UICreditsPrivate;

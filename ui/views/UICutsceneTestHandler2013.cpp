@@ -21,9 +21,9 @@
 #include "ui/views/CutscenePlayer.h"
 #include "ui/views/CutsceneViews.h"
 #include "ui/views/ScreenShell.h"
-#include "ui/views/UIMessageData.h"
-#include "ui/views/UISceneQueries.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "ui/views/StoryScriptReader.h"
-#include "ui/views/UIHandler.h"
+#include "ui/views/manager/UIHandler.h"
 
 class CutscenePlayer;
 class CutsceneViews;

@@ -7,7 +7,7 @@
 
 #include "ui/views/GlobalOverlay.h"
 #include "ui/views/GlobalOverlayView.h"
-#include "ui/views/UIHandler.h"
+#include "ui/views/manager/UIHandler.h"
 
 class ScreenShell;
 

@@ -19,10 +19,10 @@
 #include "ui/views/GalleryMusic.h"
 #include "ui/views/GalleryViewedFlags.h"
 #include "ui/views/UIGalleryPrivate.h"
-#include "ui/views/UIMessageData.h"
-#include "ui/views/UISceneQueries.h"
-#include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "ui/views/ScreenPictures.h"
-#include "ui/views/UIHandler.h"
+#include "ui/views/manager/ScreenPictures.h"
+#include "ui/views/manager/UIHandler.h"
 
 class Texture;
 struct UIGalleryPrivate;

@@ -9,8 +9,8 @@
 #include "ui/runtime/View.h"
 #include "ui/views/UIGalleryHandler.h"
 #include "ui/views/UIGalleryPrivate.h"
-#include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "ui/views/OnlineLoaderStatus.h"
-#include "ui/views/UIHandler.h"
+#include "ui/views/manager/UIHandler.h"
 
 namespace Dodov {
 class Label;

@@ -4,7 +4,7 @@
 // releases everything and then presses an attack button, Start or Select. It removes itself.
 // Main thread only.
 
-#include "ui/views/UIHandler.h"
+#include "ui/views/manager/UIHandler.h"
 
 class ScreenShell;
 

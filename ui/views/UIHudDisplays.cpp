@@ -22,9 +22,9 @@
 #include "ui/views/HudMarkers.h"
 #include "ui/views/HudMatchTexts.h"
 #include "ui/views/HudMeters.h"
-#include "ui/views/HudState.h"
-#include "ui/views/UISceneQueries.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/HudState.h"
+#include "ui/views/manager/UISceneQueries.h"
 
 namespace {
 

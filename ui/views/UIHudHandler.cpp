@@ -12,12 +12,12 @@
 #include "ui/runtime/Sprite.h"
 #include "ui/runtime/View.h"
 #include "ui/views/HudMatchTexts.h"
-#include "ui/views/HudState.h"
-#include "ui/views/Localizer.h"
-#include "ui/views/UIMessageData.h"
-#include "ui/views/UISceneQueries.h"
-#include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/HudState.h"
+#include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 // The handler's state that the panels of the fight's end share.
 struct UIHudPrivate {

@@ -26,10 +26,10 @@
 #include "ui/views/HudComboSayings.h"
 #include "ui/views/HudDeathCard.h"
 #include "ui/views/HudHungerMeter.h"
-#include "ui/views/HudLifeBars.h"
 #include "ui/views/HudObjectiveList.h"
 #include "ui/views/HudTimer.h"
-#include "ui/views/UIHandler.h"
+#include "ui/views/manager/HudLifeBars.h"
+#include "ui/views/manager/UIHandler.h"
 
 struct HudFacts;
 struct HudState;

@@ -16,8 +16,8 @@
 #include "ui/runtime/Sprite.h"
 #include "ui/runtime/View.h"
 #include "ui/views/HudInputNotation.h"
-#include "ui/views/UIMessageData.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/UIMessageData.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "ui/views/UIHandler.h"
+#include "ui/views/manager/UIHandler.h"
 
 struct UILobbyHandlerPrivate;
 

@@ -15,7 +15,7 @@
 
 #include "ui/views/MainMenuActions.h"
 #include "ui/views/MainMenuCarousel.h"
-#include "ui/views/UIHandler.h"
+#include "ui/views/manager/UIHandler.h"
 
 namespace Dodov {
 class Control;

@@ -18,14 +18,14 @@
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/Sprite.h"
 #include "ui/runtime/View.h"
-#include "ui/views/LobbyBrowserServices.h"
-#include "ui/views/Localizer.h"
 #include "ui/views/UIMainMenuHandler.h"
-#include "ui/views/UISceneQueries.h"
-#include "ui/views/UIScreenContext.h"
-#include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
 #include "ui/views/impl/UIMenuHandlerPrivate.h"
+#include "ui/views/manager/LobbyBrowserServices.h"
+#include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/UIScreenContext.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include <boost/shared_ptr.hpp>
-#include "ui/views/UIMessageData.h"
-#include "ui/views/UISceneQueries.h"
-#include "ui/views/UIScreenContext.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/UIScreenContext.h"
 
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
@@ -22,9 +22,9 @@
 #include "ui/runtime/View.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UIMainMenuHandler.h"
-#include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
 #include "ui/views/impl/UIMenuHandlerPrivate.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "ui/views/LobbyOptionSlots.h"
 #include "ui/views/Options/OptionMenuEngine.h"
 #include "ui/views/Options/OptionMenuHost.h"
-#include "ui/views/UIHandler.h"
+#include "ui/views/manager/UIHandler.h"
 
 namespace Dodov {
 class Control;

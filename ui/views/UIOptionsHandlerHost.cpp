@@ -23,12 +23,12 @@
 #include "ui/runtime/Label.h"
 #include "ui/runtime/View.h"
 #include "ui/views/ButtonConfigNames.h"
-#include "ui/views/Localizer.h"
 #include "ui/views/ScreenShell.h"
-#include "ui/views/UIMessageData.h"
-#include "ui/views/UISceneQueries.h"
-#include "ui/views/UIViewTable.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/UIViewTable.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

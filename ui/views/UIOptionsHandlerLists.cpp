@@ -6,11 +6,11 @@
 #include "system/Network/NetworkManager.h"
 #include "system/SystemHelper.h"
 #include "system/ZOutput.h"
-#include "ui/views/UIMessageData.h"
 #include "ui/views/UIOptionsHandler.h"
-#include "ui/views/UISceneQueries.h"
-#include "ui/views/UIScreenContext.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/UIScreenContext.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 void UIOptionsHandler::SendScoreboardRequest(const UIScoreboardRequest& request) {
     Context().UI().SendMsgToView("Scoreboard", MakeUIMessage<UIMSG_SCOREBOARDREQUEST>(request),

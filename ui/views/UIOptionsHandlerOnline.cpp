@@ -15,12 +15,12 @@
 #include "system/SystemHelper.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/View.h"
-#include "ui/views/OnlineScreenPorts.h"
 #include "ui/views/PingDialogText.h"
-#include "ui/views/UIMessageData.h"
 #include "ui/views/UIOptionsHandler.h"
-#include "ui/views/UISceneQueries.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/OnlineScreenPorts.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include "system/OptionsContainer.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
-#include "ui/views/OnlineScreenPorts.h"
-#include "ui/views/UIMessageData.h"
-#include "ui/views/UISceneQueries.h"
-#include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/OnlineScreenPorts.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 constexpr const char* kView = "Online_RankedSearch";

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "ui/views/UIHandler.h"
+#include "ui/views/manager/UIHandler.h"
 
 class OnlineScreenPorts;
 class OptionsContainer;

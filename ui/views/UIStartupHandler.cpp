@@ -10,11 +10,11 @@
 #include "ui/runtime/View.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/StartupSequence.h"
-#include "ui/views/UIMessageData.h"
-#include "ui/views/UISceneQueries.h"
-#include "ui/views/UIScreenContext.h"
-#include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/UIScreenContext.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 constexpr const char* kCreditsView = "Credits_PELD";

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ui/views/StartupSequence.h"
-#include "ui/views/UIHandler.h"
+#include "ui/views/manager/UIHandler.h"
 
 struct UIStartupPrivate;
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "ui/views/TocLayout.h"
-#include "ui/views/UIHandler.h"
+#include "ui/views/manager/UIHandler.h"
 
 class StoryModeHelper;
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "system/ZOutput.h"
-#include "ui/views/HudState.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/SplashHandler.h"
 #include "ui/views/UIAskOnlineHandler.h"
@@ -21,20 +20,21 @@
 #include "ui/views/UIGenericOnlineLoaderHandler.h"
 #include "ui/views/UIHelpHandler.h"
 #include "ui/views/UIHudHandler.h"
-#include "ui/views/UIHudHooks.h"
 #include "ui/views/UILobbyHandler.h"
 #include "ui/views/UIMainMenuHandler.h"
 #include "ui/views/UIMovelistHandler.h"
 #include "ui/views/UINewsFeedPopupHandler.h"
 #include "ui/views/UIOptionsHandler.h"
 #include "ui/views/UIPlatformOverlayHandler.h"
-#include "ui/views/UISceneQueries.h"
 #include "ui/views/UIScoreboardHandler.h"
 #include "ui/views/UISearchRankedHandler.h"
 #include "ui/views/UIStartupHandler.h"
 #include "ui/views/UIStoryModeTOCHandler.h"
 #include "ui/views/UITrainingTOCHandler.h"
-#include "ui/views/UIViewTable.h"
+#include "ui/views/manager/HudState.h"
+#include "ui/views/manager/UIHudHooks.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/UIViewTable.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "morvane/float_types.h"
-#include "ui/views/UIDrawCallback.h"
+#include "ui/views/manager/UIDrawCallback.h"
 
 class CharSelect;
 namespace mv {

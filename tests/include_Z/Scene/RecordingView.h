@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "ui/views/UIHandler.h"
+#include "ui/views/manager/UIHandler.h"
 
 class RecordingView final : public UIHandler {
 public:

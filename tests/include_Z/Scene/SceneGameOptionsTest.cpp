@@ -8,7 +8,7 @@
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Scene/SceneUIQueries.h"
 #include "system/GameOptionTargets.h"
-#include "ui/views/Localizer.h"
+#include "ui/views/manager/Localizer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "render/DebugDraw.h"
 #include "system/ShellRollbackHooks.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
-#include "ui/views/UIHudHooks.h"
+#include "ui/views/manager/UIHudHooks.h"
 
 TEST(SceneHUD, UpdateCountsAndMatchStates) {
     auto scene = std::make_unique<Scene>();

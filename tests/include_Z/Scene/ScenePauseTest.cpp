@@ -13,10 +13,10 @@
 #include "tests/include_Z/Scene/SceneFightFixture.h"
 #include "tests/morvane/TestPackage.h"
 #include "tests/ui/runtime/SceneFixture.h"
-#include "ui/views/UIHandler.h"
-#include "ui/views/UIMessage.h"
-#include "ui/views/UIMessageData.h"
-#include "ui/views/UIViewTable.h"
+#include "ui/views/manager/UIHandler.h"
+#include "ui/views/manager/UIMessage.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/UIViewTable.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "tests/include_Z/Scene/DummyFight.h"
 #include "tests/include_Z/Scene/RecordingView.h"
 #include "tests/ui/runtime/SceneFixture.h"
-#include "ui/views/UIMessage.h"
-#include "ui/views/UIMessageData.h"
-#include "ui/views/UIViewTable.h"
+#include "ui/views/manager/UIMessage.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/UIViewTable.h"
 
 using namespace FighterSlots;
 

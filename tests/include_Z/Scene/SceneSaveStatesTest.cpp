@@ -11,7 +11,7 @@
 #include "include_Z/Modes/SaveState.h"
 #include "include_Z/Scene/Scene.h"
 #include "tests/include_Z/Scene/SavedSceneFight.h"
-#include "ui/views/UIHudHooks.h"
+#include "ui/views/manager/UIHudHooks.h"
 
 TEST(SceneSaveStates, LoadingTwiceAndRerunningRepeatTheFight) {
     SavedSceneFight fight;

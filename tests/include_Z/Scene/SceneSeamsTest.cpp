@@ -11,8 +11,8 @@
 #include "include_Z/Sound/SoundHooks.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
 #include "tests/include_Z/Scene/SceneFightFixture.h"
-#include "ui/views/DodovRenderer.h"
-#include "ui/views/DodovSoundSystem.h"
+#include "ui/views/manager/DodovRenderer.h"
+#include "ui/views/manager/DodovSoundSystem.h"
 
 namespace {
 

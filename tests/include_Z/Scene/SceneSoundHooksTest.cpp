@@ -22,7 +22,7 @@
 #include "system/DJB2Hash.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
 #include "ui/runtime/System.h"
-#include "ui/views/DodovSoundSystem.h"
+#include "ui/views/manager/DodovSoundSystem.h"
 
 namespace {
 

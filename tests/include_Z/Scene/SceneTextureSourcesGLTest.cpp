@@ -15,7 +15,7 @@
 #include "tests/common/GLTestContext.h"
 #include "ui/runtime/DrawBatch.h"
 #include "ui/runtime/GUIVertex.h"
-#include "ui/views/DodovRenderer.h"
+#include "ui/views/manager/DodovRenderer.h"
 
 namespace {
 

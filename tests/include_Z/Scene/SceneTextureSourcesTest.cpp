@@ -8,7 +8,7 @@
 
 #include "include_Z/Scene/Scene.h"
 #include "tests/include_Z/Scene/HeadlessFight.h"
-#include "ui/views/DodovRenderer.h"
+#include "ui/views/manager/DodovRenderer.h"
 
 TEST(SceneTextureSources, TitleScreenArtLoadsOnlyOnTheSplashScreen) {
     HeadlessFight fight;

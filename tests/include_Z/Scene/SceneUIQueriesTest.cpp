@@ -9,7 +9,7 @@
 #include "platform/steam_api.h"
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/Network/LobbyScreenFakes.h"
-#include "ui/views/UIScreenContext.h"
+#include "ui/views/manager/UIScreenContext.h"
 
 TEST(SceneUIQueries, AStateChangeFromAScreenRunsTheScenesSwitch) {
     const struct {

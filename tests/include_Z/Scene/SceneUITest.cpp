@@ -12,9 +12,9 @@
 #include "include_Z/Scene/Scene.h"
 #include "system/ShellRollbackHooks.h"
 #include "tests/include_Z/Scene/SaveDataReady.h"
-#include "ui/views/UIHandler.h"
-#include "ui/views/UIMessageData.h"
-#include "ui/views/UIViewTable.h"
+#include "ui/views/manager/UIHandler.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/UIViewTable.h"
 
 namespace {
 

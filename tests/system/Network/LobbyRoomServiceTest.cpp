@@ -28,8 +28,8 @@
 #include "tests/system/Network/LobbyTestSupport.h"
 #include "tests/system/OnlineFightPeer.h"
 #include "ui/views/CharSelectForWatchers.h"
-#include "ui/views/UISceneQueries.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 using lobbytest::ChildGame;
 using lobbytest::IdOf;

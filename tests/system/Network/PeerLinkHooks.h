@@ -11,7 +11,7 @@
 #include "system/Network/NetworkManager.h"
 #include "system/Network/NetworkManagerHooks.h"
 #include "system/OptionsContainer.h"
-#include "ui/views/RemoteCharSelect2.h"
+#include "ui/views/manager/RemoteCharSelect2.h"
 
 class PeerLinkHooks : public NetworkManagerHooks {
 public:

@@ -10,7 +10,7 @@
 
 #include "system/LineByLineReader.h"
 #include "ui/views/StoryScriptReader.h"
-#include "ui/views/UISceneQueries.h"
+#include "ui/views/manager/UISceneQueries.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/views/UIMessageData.h"
+#include "ui/views/manager/UIMessageData.h"
 
 namespace {
 

@@ -32,17 +32,17 @@
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
-#include "ui/views/LobbyBrowserServices.h"
 #include "ui/views/LobbyList.h"
 #include "ui/views/LobbyScreenView.h"
-#include "ui/views/Localizer.h"
 #include "ui/views/MainMenuSubscreen.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UIMainMenuHandler.h"
-#include "ui/views/UIMessageData.h"
-#include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleScreens.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/LobbyBrowserServices.h"
+#include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "qz/gl.h"
 #include "tests/common/FramebufferCapture.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 class OffscreenFrame {
 public:

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "include_Z/Character/ZInput.h"
-#include "ui/views/UIMessage.h"
+#include "ui/views/manager/UIMessage.h"
 
 namespace {
 

@@ -17,15 +17,15 @@
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
-#include "ui/views/Localizer.h"
-#include "ui/views/OnlineScreenPorts.h"
 #include "ui/views/UIConfirmRankedHandler.h"
 #include "ui/views/UIGenericOnlineLoaderHandler.h"
-#include "ui/views/UIMessageData.h"
 #include "ui/views/UIOptionsHandler.h"
-#include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleScreens.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/OnlineScreenPorts.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/PlatformNetwork.h"
 #include "platform/PlatformTestApi.h"
 #include "tests/common/TempDir.h"
-#include "ui/views/RemoteCharSelect2.h"
+#include "ui/views/manager/RemoteCharSelect2.h"
 
 // The fake millisecond clock of the links and the hub.
 inline uint32_t& Now() {

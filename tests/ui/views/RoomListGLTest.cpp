@@ -29,13 +29,13 @@
 #include "tests/common/TempDir.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
 #include "tests/ui/views/ScreenGLSupport.h"
-#include "ui/views/Localizer.h"
 #include "ui/views/UIListEntries.h"
-#include "ui/views/UIMessageData.h"
 #include "ui/views/UIOptionsHandler.h"
-#include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleScreens.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

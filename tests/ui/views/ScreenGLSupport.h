@@ -17,7 +17,7 @@
 #include "system/InputManager.h"
 #include "tests/common/FramebufferCapture.h"
 #include "ui/views/ScreenShell.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 // Every file the build made for the named content packages, by its game path.
 inline std::map<std::string, std::string> BuiltPackages(

@@ -23,14 +23,14 @@
 #include "ui/runtime/Label.h"
 #include "ui/runtime/View.h"
 #include "ui/views/ChallengeMenu.h"
-#include "ui/views/Localizer.h"
 #include "ui/views/MoveListBrowser.h"
 #include "ui/views/UIChallengeMenuHandler.h"
 #include "ui/views/UIMovelistHandler.h"
-#include "ui/views/UISceneQueries.h"
 #include "ui/views/UIStoryModeTOCHandler.h"
 #include "ui/views/VantorelleScreens.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "tests/common/TempDir.h"
 #include "tests/system/VirtualPads.h"
 #include "tests/ui/views/ScreenGLSupport.h"
-#include "ui/views/Localizer.h"
 #include "ui/views/ScreenShell.h"
-#include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleScreens.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

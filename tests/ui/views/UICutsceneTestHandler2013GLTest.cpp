@@ -24,14 +24,14 @@
 #include "tests/common/GLTestContext.h"
 #include "tests/ui/views/ScreenGLSupport.h"
 #include "ui/views/CutscenePlayer.h"
-#include "ui/views/DodovRenderer.h"
-#include "ui/views/Localizer.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UICutsceneTestHandler2013.h"
-#include "ui/views/UISceneQueries.h"
 #include "ui/views/UITocHandlerBase.h"
 #include "ui/views/VantorelleScreens.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/DodovRenderer.h"
+#include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

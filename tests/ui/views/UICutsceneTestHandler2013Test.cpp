@@ -15,8 +15,8 @@
 #include "tests/morvane/TestPackage.h"
 #include "ui/views/CutscenePlayer.h"
 #include "ui/views/ScreenShell.h"
-#include "ui/views/UISceneQueries.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/ui/views/OffscreenFrame.h"
-#include "ui/views/Localizer.h"
 #include "ui/views/VantorelleScreens.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

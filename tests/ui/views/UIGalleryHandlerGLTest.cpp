@@ -16,15 +16,15 @@
 #include "include_Z/Character/ZInput.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
-#include "ui/views/DodovRenderer.h"
-#include "ui/views/Localizer.h"
-#include "ui/views/ScreenPictures.h"
 #include "ui/views/UIGalleryHandler.h"
 #include "ui/views/UIGalleryPrivate.h"
-#include "ui/views/UIMessageData.h"
-#include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleScreens.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/DodovRenderer.h"
+#include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/ScreenPictures.h"
+#include "ui/views/manager/UIMessageData.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "tests/ui/views/OffscreenFrame.h"
 #include "ui/runtime/Control.h"
 #include "ui/runtime/Sprite.h"
-#include "ui/views/Localizer.h"
-#include "ui/views/UIMessageData.h"
+#include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/UIMessageData.h"
 
 namespace {
 

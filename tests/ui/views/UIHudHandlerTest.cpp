@@ -8,9 +8,9 @@
 #include "tests/ui/views/HudFixture.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Sprite.h"
-#include "ui/views/UIHudHooks.h"
-#include "ui/views/UIMessageData.h"
 #include "ui/views/VantorelleScreens.h"
+#include "ui/views/manager/UIHudHooks.h"
+#include "ui/views/manager/UIMessageData.h"
 
 namespace {
 

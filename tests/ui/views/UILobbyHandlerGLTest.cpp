@@ -30,14 +30,14 @@
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
-#include "ui/views/DodovRenderer.h"
-#include "ui/views/Localizer.h"
 #include "ui/views/ScreenShell.h"
-#include "ui/views/UIHandler.h"
-#include "ui/views/UISceneQueries.h"
-#include "ui/views/UIViewTable.h"
 #include "ui/views/VantorelleScreens.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/DodovRenderer.h"
+#include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/UIHandler.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/UIViewTable.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

@@ -17,13 +17,13 @@
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/ui/views/ScreenGLSupport.h"
-#include "ui/views/Localizer.h"
 #include "ui/views/UIMainMenuHandler.h"
 #include "ui/views/UINewsFeed.h"
 #include "ui/views/UINewsFeedPopupHandler.h"
-#include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleScreens.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/VantorelleUI.h"
 #include "web/NewsManager.h"
 
 namespace {

@@ -24,11 +24,11 @@
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/Sprite.h"
 #include "ui/runtime/View.h"
-#include "ui/views/Localizer.h"
-#include "ui/views/UISceneQueries.h"
 #include "ui/views/UITrainingTOCHandler.h"
 #include "ui/views/VantorelleScreens.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/views/UIHandler.h"
 #include "ui/views/UIOptionsHandler.h"
-#include "ui/views/UISceneQueries.h"
-#include "ui/views/UIScreenContext.h"
-#include "ui/views/UIViewTable.h"
 #include "ui/views/VantorelleScreens.h"
-#include "ui/views/VantorelleUI.h"
+#include "ui/views/manager/UIHandler.h"
+#include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/UIScreenContext.h"
+#include "ui/views/manager/UIViewTable.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "system/OptionsContainer.h"
 #include "system/ZOutput.h"
 #include "ui/views/Options/OptionMenuFile.h"
-#include "ui/views/UIMessage.h"
+#include "ui/views/manager/UIMessage.h"
 
 namespace {
 

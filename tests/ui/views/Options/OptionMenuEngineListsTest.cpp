@@ -12,7 +12,7 @@
 #include "tests/ui/views/Options/RecordingOptionHost.h"
 #include "ui/views/Options/OptionMenuEngine.h"
 #include "ui/views/UIListEntries.h"
-#include "ui/views/UIMessage.h"
+#include "ui/views/manager/UIMessage.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "system/OptionsContainer.h"
 #include "ui/views/Options/OptionMenuHost.h"
-#include "ui/views/UIMessage.h"
+#include "ui/views/manager/UIMessage.h"
 
 class RecordingOptionHost final : public OptionMenuHost {
 public:

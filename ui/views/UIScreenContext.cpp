@@ -1,7 +1,0 @@
-#include "ui/views/UIScreenContext.h"
-
-#include "ui/views/VantorelleUI.h"
-
-UISceneQueries& UIScreenContext::Game() const {
-    return mUI->Game();
-}

@@ -1,0 +1,56 @@
+#include "ui/views/manager/CharSelectQueries.h"
+
+namespace {
+
+class NoCharSelectAnswers final : public CharSelectQueries {};
+
+}  // namespace
+
+CharSelect* CharSelectQueries::CharacterSelectData() {
+    return nullptr;
+}
+
+WorldList* CharSelectQueries::StageList() {
+    return nullptr;
+}
+
+bool CharSelectQueries::StagePreset() const {
+    return false;
+}
+
+bool CharSelectQueries::TournamentMode() const {
+    return false;
+}
+
+bool CharSelectQueries::LocalIsPlayer2() const {
+    return false;
+}
+
+bool CharSelectQueries::RankedBlindPick() const {
+    return false;
+}
+
+void CharSelectQueries::FillComputerTeam() {}
+
+bool CharSelectQueries::KeepRunTeam() {
+    return false;
+}
+
+bool CharSelectQueries::ChallengeLoaded() const {
+    return false;
+}
+
+bool CharSelectQueries::ChallengeRestarted() const {
+    return false;
+}
+
+void CharSelectQueries::ResetGamesWon() {}
+
+void CharSelectQueries::StartInputRecording() {}
+
+void CharSelectQueries::PlayAnnouncerOnChannel(const std::string&, const std::string&, int, int) {}
+
+CharSelectQueries& CharSelectQueries::None() {
+    static NoCharSelectAnswers none;
+    return none;
+}

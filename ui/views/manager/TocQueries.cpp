@@ -1,0 +1,32 @@
+#include "ui/views/manager/TocQueries.h"
+
+namespace {
+
+class NoTocAnswers final : public TocQueries {};
+
+}  // namespace
+
+bool TocQueries::StartChallenge(const ChallengeData&) {
+    return false;
+}
+
+std::shared_ptr<StoryModeHelper> TocQueries::StoryHelper() {
+    return nullptr;
+}
+
+bool TocQueries::BeginExtraStory(const std::string&, int) {
+    return false;
+}
+
+void TocQueries::StartTocFight(const std::string&, int) {}
+
+bool TocQueries::TakeLastChallengeResult(int* index, int* result) {
+    *index = -1;
+    *result = 2;
+    return false;
+}
+
+TocQueries& TocQueries::None() {
+    static NoTocAnswers none;
+    return none;
+}
