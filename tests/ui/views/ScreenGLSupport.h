@@ -19,13 +19,29 @@
 #include "ui/views/ScreenShell.h"
 #include "ui/views/VantorelleUI.h"
 
+// The folder the build unpacked a content package into.
+inline std::filesystem::path BuiltPackageRoot(const char* package) {
+    return std::filesystem::path(VT_BINARY_DIR) / "content" / "packages" / package;
+}
+
+// One file the build made for a content package, by its path in the package; false, leaving
+// `bytes` empty, when there is none.
+inline bool ReadBuiltFile(const char* package, const std::string& path, std::string* bytes) {
+    bytes->clear();
+    std::ifstream in(BuiltPackageRoot(package) / path, std::ios::binary);
+    if (!in.good()) {
+        return false;
+    }
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
 // Every file the build made for the named content packages, by its game path.
 inline std::map<std::string, std::string> BuiltPackages(
     std::initializer_list<const char*> packages) {
     std::map<std::string, std::string> files;
     for (const char* package : packages) {
-        const std::filesystem::path root =
-            std::filesystem::path(VT_BINARY_DIR) / "content" / "packages" / package;
+        const std::filesystem::path root = BuiltPackageRoot(package);
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
             if (entry.is_regular_file()) {
                 std::ifstream in(entry.path(), std::ios::binary);

@@ -3,9 +3,6 @@
 // picture in the viewer and closes it, pages to the next main tag and leaves; and a cutscene
 // entry is handed to the cutscene player, after which the gallery comes back on the same main
 // tag. Checked by the screen's state and by pixels.
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +12,7 @@
 #include "include_Z/Character/ZInput.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
+#include "tests/ui/views/ScreenGLSupport.h"
 #include "ui/views/DodovRenderer.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/UIGalleryHandler.h"
@@ -27,19 +25,7 @@
 namespace {
 
 std::map<std::string, std::string> BuiltContent() {
-    std::map<std::string, std::string> files;
-    for (const char* package : {"ui-win", "ui-artgallery"}) {
-        const std::filesystem::path root =
-            std::filesystem::path(VT_BINARY_DIR) / "content" / "packages" / package;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            if (entry.is_regular_file()) {
-                std::ifstream in(entry.path(), std::ios::binary);
-                files[std::filesystem::relative(entry.path(), root).generic_string()] = std::string(
-                    std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            }
-        }
-    }
-    return files;
+    return BuiltPackages({"ui-win", "ui-artgallery"});
 }
 
 // The renderer's gallery pictures, as the scene serves them in the game.
@@ -108,16 +94,6 @@ private:
     ZInput mInputs[2];
 };
 
-int Count(const CapturedPixels& frame, int x0, int y0, int x1, int y1, uint32_t rgb) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            n += frame.RGB(x, y) == rgb ? 1 : 0;
-        }
-    }
-    return n;
-}
-
 UIGalleryHandler* Gallery(VantorelleUI* ui) {
     return dynamic_cast<UIGalleryHandler*>(ui->GetActiveView("ArtGallery"));
 }
@@ -146,10 +122,10 @@ TEST(UIGalleryHandlerGL, GridViewerPagesAndLeaving) {
         WritePng(TestOutputPath("gallery-grid"), grid);
         // Brasca's skin in the first cell, the locked card's question mark in the fourth,
         // Vesk's vest in the fifth, the knob beside the grid.
-        EXPECT_GT(Count(grid, 162, 142, 322, 256, 0xE0B090u), 50);
-        EXPECT_GT(Count(grid, 762, 142, 922, 256, 0xC8B070u), 50);
-        EXPECT_GT(Count(grid, 962, 142, 1122, 256, 0xE05010u), 50);
-        EXPECT_GT(Count(grid, 1140, 130, 1152, 170, 0xE0C040u), 100);
+        EXPECT_GT(CountColour(grid, 162, 142, 322, 256, 0xE0B090u), 50);
+        EXPECT_GT(CountColour(grid, 762, 142, 922, 256, 0xC8B070u), 50);
+        EXPECT_GT(CountColour(grid, 962, 142, 1122, 256, 0xE05010u), 50);
+        EXPECT_GT(CountColour(grid, 1140, 130, 1152, 170, 0xE0C040u), 100);
 
         // Light kick opens the first picture in the viewer, fitted around the screen's middle.
         screen.Press(&ui, ZInput::kShort);
@@ -161,7 +137,7 @@ TEST(UIGalleryHandlerGL, GridViewerPagesAndLeaving) {
         EXPECT_FLOAT_EQ(p.viewer.mSize.y, 144.0f);
         const CapturedPixels viewer = screen.Draw(&ui);
         WritePng(TestOutputPath("gallery-viewer"), viewer);
-        EXPECT_GT(Count(viewer, 576, 288, 704, 432, 0xE0B090u), 200);
+        EXPECT_GT(CountColour(viewer, 576, 288, 704, 432, 0xE0B090u), 200);
 
         // Its description cycles on the info bar; the stick pans and roundhouse zooms; medium
         // punch hides the bar, which stops the cycle.
