@@ -23,6 +23,7 @@
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/ui/views/ScreenGLSupport.h"
+#include "tests/ui/views/ScreenPads.h"
 #include "ui/views/CutscenePlayer.h"
 #include "ui/views/DodovRenderer.h"
 #include "ui/views/Localizer.h"
@@ -253,13 +254,8 @@ TEST(UICutsceneTestHandler2013GL, AStoryTablesSceneNodePlaysItsCutsceneThenTheSt
     game.helper->LoadStoryMode();
     VantorelleUI ui;
     ui.Init(&game);
-    ZInput inputs[2];
-    for (ZInput& input : inputs) {
-        input = ZInput(8, false);
-        for (int b = 0; b < ZInput::kNumButtons; ++b) {
-            input.SetButton(b, ZInput::kUp);
-        }
-    }
+    ScreenPads pads;
+    ZInput* inputs = pads.Both();
     const auto frames = [&](int count) {
         for (int i = 0; i < count; ++i) {
             world.shell.input.SampleInputs();

@@ -13,6 +13,7 @@
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/ui/views/ScreenGLSupport.h"
+#include "tests/ui/views/ScreenPads.h"
 #include "ui/views/DodovRenderer.h"
 #include "ui/views/Localizer.h"
 #include "ui/views/UIGalleryHandler.h"
@@ -54,29 +55,12 @@ public:
     explicit Screen(const std::map<std::string, std::string>& files) : mContext(1280, 720, files) {
         mLocalizer.LoadLocalization();
         VantorelleScreens::Register();
-        for (ZInput& input : mInputs) {
-            input = ZInput(8, false);
-            for (int b = 0; b < ZInput::kNumButtons; ++b) {
-                input.SetButton(b, ZInput::kUp);
-            }
-        }
     }
     ~Screen() { VantorelleScreens::Unregister(); }
-    void Frames(VantorelleUI* ui, int count) {
-        for (int i = 0; i < count; ++i) {
-            ui->Update(mInputs, true);
-        }
-    }
-    void Hold(int direction) { mInputs[0].SetDir(direction); }
-    void HoldButton(int button, bool down) {
-        mInputs[0].SetButton(button, down ? ZInput::kHeld : ZInput::kUp);
-    }
-    void Press(VantorelleUI* ui, int button) {
-        mInputs[0].SetButton(button, ZInput::kPressed);
-        Frames(ui, 1);
-        mInputs[0].SetButton(button, ZInput::kUp);
-        Frames(ui, 1);
-    }
+    void Frames(VantorelleUI* ui, int count) { mPads.Frames(ui, count); }
+    void Hold(int direction) { mPads.Pad(0).SetDir(direction); }
+    void HoldButton(int button, bool down) { mPads.Hold(button, down); }
+    void Press(VantorelleUI* ui, int button) { mPads.Press(ui, button); }
     CapturedPixels Draw(VantorelleUI* ui) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -91,7 +75,7 @@ private:
     Localizer mLocalizer;
     GallerySources mSources;
     const DodovRenderer::TextureSources::Installation mSourcesInstalled{&mSources};
-    ZInput mInputs[2];
+    ScreenPads mPads;
 };
 
 UIGalleryHandler* Gallery(VantorelleUI* ui) {
