@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "include_Z/Character/ZInput.h"
 #include "include_Z/Controls/Controller.h"
 #include "include_Z/Controls/DefaultButtons.h"
 #include "system/InputManager.h"
@@ -86,6 +87,33 @@ public:
                                                            : 0;
         return menu;
     }
+};
+
+// UI frames driven by a key shell: each frame samples the shell's keys, then updates the UI with
+// the pads given (both players', as the update takes them).
+class KeyFrames final {
+public:
+    KeyFrames(KeyShell* shell, VantorelleUI* ui, ZInput* pads)
+        : mShell(shell), mUi(ui), mPads(pads) {}
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            mShell->input.SampleInputs();
+            mUi->Update(mPads, true);
+        }
+    }
+    // The key held down for `held` frames, then let up for `after`.
+    void Press(int key, int held, int after = 3) {
+        mShell->input.OnKeyDown(key, false);
+        Frames(held);
+        mShell->input.OnKeyUp(key, false);
+        Frames(after);
+    }
+
+private:
+    KeyShell* mShell;
+    VantorelleUI* mUi;
+    ZInput* mPads;
 };
 
 // Both players' keyboard and pad maps and macros emptied, keys shared out as at start: the

@@ -306,34 +306,23 @@ TEST_F(Screens, ThePauseMenuOpensThePointsMoveListThatSwitchesInTheTeam) {
     Dodov::Scene* fight = nullptr;
     ui.AddScene("InGame.gbs", &fight);
     ui.AddView("GameOptionsPause");
-    const auto frames = [&](int count) {
-        for (int i = 0; i < count; ++i) {
-            shell.input.SampleInputs();
-            ui.Update(mPads.Both(), true);
-        }
-    };
-    const auto press = [&](int key, int held) {
-        shell.input.OnKeyDown(key, false);
-        frames(held);
-        shell.input.OnKeyUp(key, false);
-        frames(3);
-    };
-    frames(30);
-    press(40, 2);  // down past "Restart" to the move list
-    press(40, 2);
-    press('A', 1);  // accept
-    frames(10);
+    KeyFrames keys(&shell, &ui, mPads.Both());
+    keys.Frames(30);
+    keys.Press(40, 2);  // down past "Restart" to the move list
+    keys.Press(40, 2);
+    keys.Press('A', 1);  // accept
+    keys.Frames(10);
     auto* list = dynamic_cast<UIMovelistHandler*>(ui.GetActiveView("Movelist"));
     ASSERT_NE(list, nullptr) << ui.GetAllUIHandlerNames();
     EXPECT_EQ(list->Browser()->ListFile(), "movelist_Brasca.ini");
     EXPECT_TRUE(list->Browser()->Switches());
-    frames(30);
+    keys.Frames(30);
     Tap(&ui, ZInput::kDirForward);
     EXPECT_EQ(list->Browser()->ListFile(), "movelist_Lioth.ini");
     Tap(&ui, ZInput::kDirForward);
     EXPECT_EQ(list->Browser()->ListFile(), "movelist_Brasca.ini");
     Press(&ui, ZInput::kSelect);
-    frames(20);
+    keys.Frames(20);
     EXPECT_EQ(ui.GetActiveView("Movelist"), nullptr);
     EXPECT_NE(ui.GetActiveView("GameOptionsPause"), nullptr) << ui.GetAllUIHandlerNames();
     ui.DeinitViews();
