@@ -306,23 +306,23 @@ TEST_F(Screens, ThePauseMenuOpensThePointsMoveListThatSwitchesInTheTeam) {
     Dodov::Scene* fight = nullptr;
     ui.AddScene("InGame.gbs", &fight);
     ui.AddView("GameOptionsPause");
-    KeyFrames keys(&shell, &ui, mPads.Both());
-    keys.Frames(30);
-    keys.Press(40, 2);  // down past "Restart" to the move list
-    keys.Press(40, 2);
-    keys.Press('A', 1);  // accept
-    keys.Frames(10);
+    KeyFrames driver(&shell, &ui, mPads.Both());
+    driver.Frames(30);
+    driver.Press(40, 2);  // down past "Restart" to the move list
+    driver.Press(40, 2);
+    driver.Press('A', 1);  // accept
+    driver.Frames(10);
     auto* list = dynamic_cast<UIMovelistHandler*>(ui.GetActiveView("Movelist"));
     ASSERT_NE(list, nullptr) << ui.GetAllUIHandlerNames();
     EXPECT_EQ(list->Browser()->ListFile(), "movelist_Brasca.ini");
     EXPECT_TRUE(list->Browser()->Switches());
-    keys.Frames(30);
+    driver.Frames(30);
     Tap(&ui, ZInput::kDirForward);
     EXPECT_EQ(list->Browser()->ListFile(), "movelist_Lioth.ini");
     Tap(&ui, ZInput::kDirForward);
     EXPECT_EQ(list->Browser()->ListFile(), "movelist_Brasca.ini");
     Press(&ui, ZInput::kSelect);
-    keys.Frames(20);
+    driver.Frames(20);
     EXPECT_EQ(ui.GetActiveView("Movelist"), nullptr);
     EXPECT_NE(ui.GetActiveView("GameOptionsPause"), nullptr) << ui.GetAllUIHandlerNames();
     ui.DeinitViews();
