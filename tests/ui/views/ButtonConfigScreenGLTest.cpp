@@ -68,20 +68,10 @@ TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
         ui.AddView("Global");
         ui.AddView("ButtonConfig");
         ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
-        const auto frames = [&](int count) {
-            for (int i = 0; i < count; ++i) {
-                shell.input.SampleInputs();
-                ui.Update(inputs, true);
-            }
-        };
+        KeyFrames driver(&shell, &ui, inputs);
         // A key pressed for one frame, then let go for a few.
-        const auto press = [&](int key) {
-            shell.input.OnKeyDown(key, false);
-            frames(1);
-            shell.input.OnKeyUp(key, false);
-            frames(3);
-        };
-        frames(30);
+        const auto press = [&](int key) { driver.Press(key, 1, 3); };
+        driver.Frames(30);
         ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global ButtonConfig ");
         const auto* screen =
             dynamic_cast<const UIOptionsHandler*>(ui.GetActiveView("ButtonConfig"));
@@ -115,7 +105,7 @@ TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
 
         press('A');  // Light Punch on "Configure all"
         ASSERT_TRUE(screen->Capture().Menu(0).ConfigAllRunning);
-        frames(10);
+        driver.Frames(10);
         const CapturedPixels prompt = DrawUi(&ui);
         WritePng(TestOutputPath("buttonconfig-prompt"), prompt);
         EXPECT_GT(CountColour(prompt, 426, 229, 906, 389, 0xFFFFFFu), 30);  // the white prompt text
@@ -154,12 +144,7 @@ TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
         // Up (now 1) from the top wraps to the macro 2 row, once more to the macro 1 row; there
         // the attacks pressed make the macro.
         // Directions act on keys held down over two frames.
-        const auto step = [&](int key) {
-            shell.input.OnKeyDown(key, false);
-            frames(2);
-            shell.input.OnKeyUp(key, false);
-            frames(3);
-        };
+        const auto step = [&](int key) { driver.Press(key, 2, 3); };
         step('1');
         step('1');
         ASSERT_EQ(menu.Selection, 20);
@@ -180,7 +165,7 @@ TEST(ButtonConfigScreenGL, ConfigureAllBindsEveryActionAndRecordsAMacro) {
         // Select (now O) held leaves the screen (off the macro rows, where a key press binds).
         step('1');
         step('O');
-        frames(30);
+        driver.Frames(30);
         // Finished, the screen takes itself off the stack.
         EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global ");
         ui.DeinitViews();

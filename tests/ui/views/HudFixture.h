@@ -89,20 +89,28 @@ public:
 };
 
 // The UI manager with the HUD up: the fight's HUD scene loaded and the HUD's activation run.
+// Unopened it holds the UI manager only, so a fixture can keep one beside the game it opens over.
 class HudScreen {
 public:
-    explicit HudScreen(FightGame* game) {
+    HudScreen() = default;
+    explicit HudScreen(FightGame* game) { Open(game); }
+    ~HudScreen() {
+        if (mOpen) {
+            ui.DeinitViews();
+            VantorelleScreens::Unregister();
+        }
+    }
+    HudScreen(const HudScreen&) = delete;
+    HudScreen& operator=(const HudScreen&) = delete;
+
+    // Brings the HUD up over the game as it now stands; once per screen.
+    void Open(FightGame* game) {
+        mOpen = true;
         VantorelleScreens::Register();
         ui.Init(game);
         ui.SetNextScene("InGame.gbs", "HUD");
         ui.Update(nullptr, true);
     }
-    ~HudScreen() {
-        ui.DeinitViews();
-        VantorelleScreens::Unregister();
-    }
-    HudScreen(const HudScreen&) = delete;
-    HudScreen& operator=(const HudScreen&) = delete;
 
     UIHudHandler* Hud() { return dynamic_cast<UIHudHandler*>(ui.GetActiveView("HUD")); }
     Dodov::View* View(const char* name) {
@@ -133,6 +141,30 @@ public:
     }
 
     VantorelleUI ui;
+
+private:
+    bool mOpen = false;
+};
+
+// The served packages, the game and its HUD screen, for a test that sets the game's facts and
+// then opens the screen over them. The screen goes first, then the game, then the packages.
+class HudFight {
+public:
+    // Opens the screen; false, leaving it closed, when the packages were not found.
+    bool Open() {
+        if (!files.Found()) {
+            return false;
+        }
+        screen.Open(&game);
+        return true;
+    }
+    // Opens the screen and runs it until the HUD is ready; false when either fails.
+    bool OpenReady() { return Open() && screen.UntilReady(kReadyFrames); }
+
+    static constexpr int kReadyFrames = 60;
+    PackageFiles files;
+    FightGame game;
+    HudScreen screen;
 };
 
 }  // namespace hudtest

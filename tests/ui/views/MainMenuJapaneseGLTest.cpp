@@ -68,17 +68,12 @@ CapturedPixels MainMenuFrame(const std::string& locale, std::string* label) {
         ui.AddView("Global");
         ui.AddView("Splash_2ND");
         ZInput inputs[2];
-        const auto frames = [&](int count) {
-            for (int i = 0; i < count; ++i) {
-                shell.input.SampleInputs();
-                ui.Update(inputs, true);
-            }
-        };
-        frames(60);
+        KeyFrames driver(&shell, &ui, inputs);
+        driver.Frames(60);
         shell.input.OnKeyDown(13, false);
-        frames(1);
+        driver.Frames(1);
         shell.input.OnKeyUp(13, false);
-        frames(90);
+        driver.Frames(90);
         EXPECT_NE(ui.GetActiveView("MainMenu"), nullptr);
         shown = DrawUi(&ui);
         ui.DeinitViews();

@@ -1,6 +1,6 @@
 #pragma once
-// An off-screen 1280 x 720 colour buffer with depth and stencil for the UI's GL tests, bound for
-// drawing and reading while it lives.
+// An off-screen 1280 x 720 colour buffer with depth and stencil for the UI's GL tests, cleared to
+// opaque black and bound for drawing and reading while it lives.
 
 #include "qz/gl.h"
 #include "tests/common/FramebufferCapture.h"
@@ -23,6 +23,10 @@ public:
         qz::gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                         mBuffers[1]);
         glViewport(0, 0, 1280, 720);
+        glClearColor(0, 0, 0, 1);
+        glClearDepth(1.0);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     ~OffscreenFrame() {
         qz::gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -31,6 +35,11 @@ public:
     }
     OffscreenFrame(const OffscreenFrame&) = delete;
     OffscreenFrame& operator=(const OffscreenFrame&) = delete;
+
+    // Whether the driver accepts the buffers as a frame to draw into.
+    bool Complete() const {
+        return qz::gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
 
     // Clears and draws the UI: the game draws it in two passes, the overlay in the second.
     CapturedPixels Draw(VantorelleUI* ui, int passes = 2) {

@@ -76,21 +76,10 @@ TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
         Dodov::Scene* fight = nullptr;
         ui.AddScene("InGame.gbs", &fight);
         ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
-        const auto frames = [&](int count) {
-            for (int i = 0; i < count; ++i) {
-                shell.input.SampleInputs();
-                ui.Update(inputs, true);
-            }
-        };
-        const auto press = [&](int key, int held) {
-            shell.input.OnKeyDown(key, false);
-            frames(held);
-            shell.input.OnKeyUp(key, false);
-            frames(3);
-        };
+        KeyFrames driver(&shell, &ui, inputs);
 
         ui.AddView("GameOptionsPause");
-        frames(30);
+        driver.Frames(30);
         ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global HUD GameOptionsPause ");
         const auto* pause =
             dynamic_cast<const UIOptionsHandler*>(ui.GetActiveView("GameOptionsPause"));
@@ -107,19 +96,19 @@ TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
         EXPECT_GT(CountColour(shown, 240, 56, 1040, 112, 0xE0C040u), 50);    // "Player 1 Pause"
         EXPECT_GT(CountColour(shown, 290, 136, 990, 176, 0xE0C040u), 5000);  // "Resume" marked
 
-        press('F', 1);  // cancel (Select): resume
-        frames(20);
+        driver.Press('F', 1);  // cancel (Select): resume
+        driver.Frames(20);
         EXPECT_EQ(Get(game.options, "OPT_STR_OPTIONSSTATUS"), "Closed");
         // The fight reads "Closed", unpauses and takes the menu away.
         ui.RemoveView("GameOptionsPause");
-        frames(2);
+        driver.Frames(2);
         EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global HUD ");
 
         // Under tournament rules the practice tools are not offered.
         game.tournament = true;
         game.options.SetOptionString("OPT_STR_OPTIONSSTATUS", "Nothing");
         ui.AddView("GameOptionsPause");
-        frames(30);
+        driver.Frames(30);
         {
             const auto* strict =
                 dynamic_cast<const UIOptionsHandler*>(ui.GetActiveView("GameOptionsPause"));
@@ -127,33 +116,33 @@ TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
             ASSERT_EQ(strict->Engine().Menus().at(0).Options.size(), 5u);
             EXPECT_EQ(strict->Engine().Menus().at(0).Options[4].keyword, "ACT_EXITCONFIRM");
         }
-        press('F', 1);
-        frames(20);
+        driver.Press('F', 1);
+        driver.Frames(20);
         ui.RemoveView("GameOptionsPause");
-        frames(2);
+        driver.Frames(2);
         game.tournament = false;
 
         // The practice tools row switches its option at once (the fight takes it up while
         // paused).
         game.options.SetOptionString("OPT_STR_OPTIONSSTATUS", "Nothing");
         ui.AddView("GameOptionsPause");
-        frames(30);
+        driver.Frames(30);
         for (int row = 0; row < 4; ++row) {
-            press(40, 2);  // down to "Practice tools"
+            driver.Press(40, 2);  // down to "Practice tools"
         }
         EXPECT_NE(Get(game.options, "OPT_STR_TRAININGMODE_NO_SAVE"), "On");
-        press(39, 2);  // right: on
+        driver.Press(39, 2);  // right: on
         EXPECT_EQ(Get(game.options, "OPT_STR_TRAININGMODE_NO_SAVE"), "On");
         const CapturedPixels practice = DrawUi(&ui);
         WritePng(TestOutputPath("pause-practice-tools"), practice);
-        press(40, 2);   // down to "Back to main menu"
-        press('A', 1);  // accept
-        frames(20);
+        driver.Press(40, 2);   // down to "Back to main menu"
+        driver.Press('A', 1);  // accept
+        driver.Frames(20);
         // The pause menu closed itself for the dialog, which asks about leaving the fight (not
         // the program); the fight takes the menu away as above.
         ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global HUD GameOptionsPause LeaveFightConfirm ");
         ui.RemoveView("GameOptionsPause");
-        frames(2);
+        driver.Frames(2);
         ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global HUD LeaveFightConfirm ");
         const auto* confirm =
             dynamic_cast<const UIOptionsHandler*>(ui.GetActiveView("LeaveFightConfirm"));
@@ -163,9 +152,9 @@ TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
         WritePng(TestOutputPath("pause-confirm"), asked);
         EXPECT_GT(CountColour(asked, 310, 236, 970, 292, 0xE0C040u), 50);  // the question
         EXPECT_NE(Get(game.options, "OPT_STR_RESTARTACTION"), "EndGame");
-        press(37, 2);   // the dialog starts on "No": left to "Yes"
-        press('A', 1);  // accept
-        frames(5);
+        driver.Press(37, 2);   // the dialog starts on "No": left to "Yes"
+        driver.Press('A', 1);  // accept
+        driver.Frames(5);
         EXPECT_EQ(Get(game.options, "OPT_STR_EXITGAME_NO_SAVE"), "Yes");
         EXPECT_EQ(Get(game.options, "OPT_STR_RESTARTACTION"), "EndGame");
         EXPECT_GT(game.aborted, 0);  // the running match is abandoned
@@ -194,18 +183,7 @@ TEST(PauseMenuGL, RestartMoveListAndButtonConfigurationRows) {
         Dodov::Scene* fight = nullptr;
         ui.AddScene("InGame.gbs", &fight);
         ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
-        const auto frames = [&](int count) {
-            for (int i = 0; i < count; ++i) {
-                shell.input.SampleInputs();
-                ui.Update(inputs, true);
-            }
-        };
-        const auto press = [&](int key, int held) {
-            shell.input.OnKeyDown(key, false);
-            frames(held);
-            shell.input.OnKeyUp(key, false);
-            frames(3);
-        };
+        KeyFrames driver(&shell, &ui, inputs);
         const auto menu = [&]() {
             return dynamic_cast<const UIOptionsHandler*>(ui.GetActiveView("GameOptionsPause"));
         };
@@ -223,49 +201,49 @@ TEST(PauseMenuGL, RestartMoveListAndButtonConfigurationRows) {
                                               },
                                               false, false});
         ui.AddView("GameOptionsPause");
-        frames(30);
-        press(40, 2);
-        press(40, 2);
+        driver.Frames(30);
+        driver.Press(40, 2);
+        driver.Press(40, 2);
         ASSERT_NE(menu(), nullptr);
         ASSERT_EQ(menu()->Engine().Menus().at(0).Selection, 2);
-        press('A', 1);
-        frames(3);
+        driver.Press('A', 1);
+        driver.Frames(3);
         EXPECT_EQ(opened, "movelist_Brasca.ini");
         EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global HUD GameOptionsPause Movelist ");
         EXPECT_FALSE(menu()->Engine().IsFinished());
         EXPECT_FALSE(menu()->Engine().Menus().at(0).Closing);
         ui.ScheduleRemoveView(1, false);
-        frames(3);
+        driver.Frames(3);
         EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global HUD GameOptionsPause ");
-        press(38, 2);  // the menu takes input again: up to Restart
+        driver.Press(38, 2);  // the menu takes input again: up to Restart
         EXPECT_EQ(menu()->Engine().Menus().at(0).Selection, 1);
 
         // Restart: the menu closes and asks the fight to end the match.
-        press('A', 1);
-        frames(20);
+        driver.Press('A', 1);
+        driver.Frames(20);
         EXPECT_EQ(Get(game.options, "OPT_STR_RESTARTACTION"), "EndGame");
         EXPECT_EQ(game.aborted, 0);
         ui.RemoveView("GameOptionsPause");
-        frames(2);
+        driver.Frames(2);
 
         // The button configuration over the pause menu, as the fight opens it, and back.
         game.options.SetOptionString("OPT_STR_RESTARTACTION", "none");
         game.options.SetOptionString("OPT_STR_OPTIONSSTATUS", "Nothing");
         ui.AddView("GameOptionsPause");
-        frames(30);
+        driver.Frames(30);
         for (int row = 0; row < 3; ++row) {
-            press(40, 2);
+            driver.Press(40, 2);
         }
-        press('A', 1);
-        frames(20);
+        driver.Press('A', 1);
+        driver.Frames(20);
         EXPECT_EQ(Get(game.options, "OPT_STR_OPTIONSSTATUS"), "StartButtonConfig");
         ui.AddView("ButtonConfig");
-        frames(30);
+        driver.Frames(30);
         ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global HUD GameOptionsPause ButtonConfig ");
         const CapturedPixels shown = DrawUi(&ui);
         WritePng(TestOutputPath("pause-buttonconfig"), shown);
-        press('F', 2);  // Select leaves the button configuration
-        frames(30);
+        driver.Press('F', 2);  // Select leaves the button configuration
+        driver.Frames(30);
         EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global HUD GameOptionsPause ");
         ASSERT_NE(menu(), nullptr);
         EXPECT_FALSE(menu()->Engine().IsFinished());

@@ -194,21 +194,11 @@ TEST(RoomListGL, RoomsHostedByOtherGamesAreListedAndTheChosenOneJoined) {
         ui.Init(&game);
         ui.AddView("Global");
         ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
-        const auto frames = [&](int count) {
-            for (int i = 0; i < count; ++i) {
-                shell.input.SampleInputs();
-                ui.Update(inputs, true);
-            }
-        };
-        const auto press = [&](int key) {
-            shell.input.OnKeyDown(key, false);
-            frames(2);
-            shell.input.OnKeyUp(key, false);
-            frames(2);
-        };
+        KeyFrames driver(&shell, &ui, inputs);
+        const auto press = [&](int key) { driver.Press(key, 2, 2); };
         ui.AddView("RoomList");
         ui.SendMsgToView("RoomList", MakeUIMessage<UIMSG_ROOM_ENTRIES>(rooms), true);
-        frames(30);
+        driver.Frames(30);
         const auto* list = dynamic_cast<const UIOptionsHandler*>(ui.GetActiveView("RoomList"));
         ASSERT_NE(list, nullptr) << ui.GetAllUIHandlerNames();
         const PlayerMenuData& menu = list->Engine().Menus().at(0);
@@ -229,7 +219,7 @@ TEST(RoomListGL, RoomsHostedByOtherGamesAreListedAndTheChosenOneJoined) {
         press(kDown);
         EXPECT_EQ(menu.Selection, 1);
         press(kAccept);
-        frames(5);
+        driver.Frames(5);
         EXPECT_EQ(ui.GetActiveView("RoomList"), nullptr) << ui.GetAllUIHandlerNames();
         ui.DeinitViews();
     }

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "include_Z/Character/ZInput.h"
 #include "include_Z/Controls/Controller.h"
 #include "include_Z/Controls/DefaultButtons.h"
 #include "system/InputManager.h"
@@ -19,13 +20,29 @@
 #include "ui/views/ScreenShell.h"
 #include "ui/views/manager/VantorelleUI.h"
 
+// The folder the build unpacked a content package into.
+inline std::filesystem::path BuiltPackageRoot(const char* package) {
+    return std::filesystem::path(VT_BINARY_DIR) / "content" / "packages" / package;
+}
+
+// One file the build made for a content package, by its path in the package; false, leaving
+// `bytes` empty, when there is none.
+inline bool ReadBuiltFile(const char* package, const std::string& path, std::string* bytes) {
+    bytes->clear();
+    std::ifstream in(BuiltPackageRoot(package) / path, std::ios::binary);
+    if (!in.good()) {
+        return false;
+    }
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
 // Every file the build made for the named content packages, by its game path.
 inline std::map<std::string, std::string> BuiltPackages(
     std::initializer_list<const char*> packages) {
     std::map<std::string, std::string> files;
     for (const char* package : packages) {
-        const std::filesystem::path root =
-            std::filesystem::path(VT_BINARY_DIR) / "content" / "packages" / package;
+        const std::filesystem::path root = BuiltPackageRoot(package);
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
             if (entry.is_regular_file()) {
                 std::ifstream in(entry.path(), std::ios::binary);
@@ -70,6 +87,33 @@ public:
                                                            : 0;
         return menu;
     }
+};
+
+// UI frames driven by a key shell: each frame samples the shell's keys, then updates the UI with
+// the pads given (both players', as the update takes them).
+class KeyFrames final {
+public:
+    KeyFrames(KeyShell* shell, VantorelleUI* ui, ZInput* pads)
+        : mShell(shell), mUi(ui), mPads(pads) {}
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            mShell->input.SampleInputs();
+            mUi->Update(mPads, true);
+        }
+    }
+    // The key held down for `held` frames, then let up for `after`.
+    void Press(int key, int held, int after = 3) {
+        mShell->input.OnKeyDown(key, false);
+        Frames(held);
+        mShell->input.OnKeyUp(key, false);
+        Frames(after);
+    }
+
+private:
+    KeyShell* mShell;
+    VantorelleUI* mUi;
+    ZInput* mPads;
 };
 
 // Both players' keyboard and pad maps and macros emptied, keys shared out as at start: the

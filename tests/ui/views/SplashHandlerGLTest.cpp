@@ -57,13 +57,8 @@ TEST(SplashHandlerGL, TheTitleAndAPressOpensTheMenuWithItsCarousel) {
         ui.AddView("Global");
         ui.AddView("Splash_2ND");
         ZInput inputs[2];
-        const auto frames = [&](int count) {
-            for (int i = 0; i < count; ++i) {
-                shell.input.SampleInputs();
-                ui.Update(inputs, true);
-            }
-        };
-        frames(60);
+        KeyFrames driver(&shell, &ui, inputs);
+        driver.Frames(60);
         ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global Splash_2ND ");
         const CapturedPixels title = DrawUi(&ui);
         WritePng(TestOutputPath("title-title"), title);
@@ -73,9 +68,9 @@ TEST(SplashHandlerGL, TheTitleAndAPressOpensTheMenuWithItsCarousel) {
         EXPECT_GT(CountColour(title, 240, 500, 1040, 548, 0xFFFFFFu), 50);
 
         shell.input.OnKeyDown(13, false);
-        frames(1);
+        driver.Frames(1);
         shell.input.OnKeyUp(13, false);
-        frames(90);
+        driver.Frames(90);
         auto* menu = dynamic_cast<UIMainMenuHandler*>(ui.GetActiveView("MainMenu"));
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->Carousel().Active().action, "ACT_SP_SUB");
@@ -91,9 +86,9 @@ TEST(SplashHandlerGL, TheTitleAndAPressOpensTheMenuWithItsCarousel) {
 
         // Down brings the next entry into the middle.
         shell.input.OnKeyDown(40, false);
-        frames(1);
+        driver.Frames(1);
         shell.input.OnKeyUp(40, false);
-        frames(40);
+        driver.Frames(40);
         EXPECT_EQ(menu->Carousel().Active().action, "ACT_VS_SUB");
         EXPECT_EQ(DrawUi(&ui).RGB(700, 280), 0xB03040u);  // the versus header
         ui.DeinitViews();
@@ -119,20 +114,15 @@ TEST(SplashHandlerGL, TheTypingModesTitleFadesInItsThreeLabels) {
         ui.AddView("Global");
         ui.AddView("Splash_2ND");
         ZInput inputs[2];
-        const auto frames = [&](int count) {
-            for (int i = 0; i < count; ++i) {
-                shell.input.SampleInputs();
-                ui.Update(inputs, true);
-            }
-        };
-        frames(60);
+        KeyFrames driver(&shell, &ui, inputs);
+        driver.Frames(60);
         auto* title = dynamic_cast<SplashHandler*>(ui.GetActiveView("Splash_2ND"));
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->TypingLabel(0), nullptr) << "no labels while the typing mode is off";
         const int whiteBefore = CountNear(DrawUi(&ui), 200, 88, 400, 215, 0xFFFFFFu, 40);
 
         game.typing = true;
-        frames(1);
+        driver.Frames(1);
         const char* texts[] = {"The", "Typing", "of the"};
         for (int i = 0; i < 3; ++i) {
             ASSERT_NE(title->TypingLabel(i), nullptr) << i;
@@ -143,14 +133,14 @@ TEST(SplashHandlerGL, TheTypingModesTitleFadesInItsThreeLabels) {
             return static_cast<int>(title->TypingLabel(i)->GetColor() >> 24);
         };
         // 16 frames in, the counter stands at -25 + 4 * 17 = 43: 43, 18 and 0.
-        frames(16);
+        driver.Frames(16);
         EXPECT_EQ(alpha(0), 43);
         EXPECT_EQ(alpha(1), 18);
         EXPECT_EQ(alpha(2), 0);
-        frames(30);
+        driver.Frames(30);
         EXPECT_EQ(alpha(0) - alpha(1), 25);
         EXPECT_EQ(alpha(1) - alpha(2), 25);
-        frames(60);
+        driver.Frames(60);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(title->TypingLabel(i)->GetColor(), 0xFFFFFFFFu) << i;
         }
@@ -160,9 +150,9 @@ TEST(SplashHandlerGL, TheTypingModesTitleFadesInItsThreeLabels) {
             << "the three words are drawn in white over the title";
 
         shell.input.OnKeyDown(13, false);
-        frames(1);
+        driver.Frames(1);
         shell.input.OnKeyUp(13, false);
-        frames(90);
+        driver.Frames(90);
         ASSERT_NE(ui.GetActiveView("MainMenu"), nullptr);
         EXPECT_EQ(title->TypingLabel(0), nullptr) << "the labels leave with the title";
     }

@@ -20,6 +20,7 @@
 #include "tests/common/GLTestContext.h"
 #include "tests/common/TempDir.h"
 #include "tests/ui/views/ScreenGLSupport.h"
+#include "tests/ui/views/ScreenPads.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/View.h"
 #include "ui/views/ChallengeMenu.h"
@@ -78,34 +79,14 @@ protected:
         theSaveData.Initialize();
         mLocalizer.LoadLocalization();
         VantorelleScreens::Register();
-        for (ZInput& input : mInputs) {
-            input = ZInput(8, false);
-            for (int b = 0; b < ZInput::kNumButtons; ++b) {
-                input.SetButton(b, ZInput::kUp);
-            }
-        }
     }
     ~Screens() override {
         VantorelleScreens::Unregister();
         SaveData::SetSaveRootOverride("");
     }
-    void Frames(VantorelleUI* ui, int count) {
-        for (int i = 0; i < count; ++i) {
-            ui->Update(mInputs, true);
-        }
-    }
-    void Press(VantorelleUI* ui, int button) {
-        mInputs[0].SetButton(button, ZInput::kPressed);
-        Frames(ui, 1);
-        mInputs[0].SetButton(button, ZInput::kUp);
-        Frames(ui, 1);
-    }
-    void Tap(VantorelleUI* ui, int direction) {
-        mInputs[0].SetDir(direction);
-        Frames(ui, 1);
-        mInputs[0].SetDir(8);
-        Frames(ui, 1);
-    }
+    void Frames(VantorelleUI* ui, int count) { mPads.Frames(ui, count); }
+    void Press(VantorelleUI* ui, int button) { mPads.Press(ui, button); }
+    void Tap(VantorelleUI* ui, int direction) { mPads.Tap(ui, direction); }
     std::string Text(VantorelleUI* ui, const char* view, const char* label) {
         UIHandler* handler = ui->GetActiveView(view);
         auto* control = handler != nullptr && handler->GetView() != nullptr
@@ -117,7 +98,7 @@ protected:
     TempDir mSaves;
     GLTestContext mContext;
     Localizer mLocalizer;
-    ZInput mInputs[2];
+    ScreenPads mPads;
 };
 
 TEST_F(Screens, ChallengeMenuShowsPagesLeavesAndStartsChallenges) {
@@ -325,34 +306,23 @@ TEST_F(Screens, ThePauseMenuOpensThePointsMoveListThatSwitchesInTheTeam) {
     Dodov::Scene* fight = nullptr;
     ui.AddScene("InGame.gbs", &fight);
     ui.AddView("GameOptionsPause");
-    const auto frames = [&](int count) {
-        for (int i = 0; i < count; ++i) {
-            shell.input.SampleInputs();
-            ui.Update(mInputs, true);
-        }
-    };
-    const auto press = [&](int key, int held) {
-        shell.input.OnKeyDown(key, false);
-        frames(held);
-        shell.input.OnKeyUp(key, false);
-        frames(3);
-    };
-    frames(30);
-    press(40, 2);  // down past "Restart" to the move list
-    press(40, 2);
-    press('A', 1);  // accept
-    frames(10);
+    KeyFrames driver(&shell, &ui, mPads.Both());
+    driver.Frames(30);
+    driver.Press(40, 2);  // down past "Restart" to the move list
+    driver.Press(40, 2);
+    driver.Press('A', 1);  // accept
+    driver.Frames(10);
     auto* list = dynamic_cast<UIMovelistHandler*>(ui.GetActiveView("Movelist"));
     ASSERT_NE(list, nullptr) << ui.GetAllUIHandlerNames();
     EXPECT_EQ(list->Browser()->ListFile(), "movelist_Brasca.ini");
     EXPECT_TRUE(list->Browser()->Switches());
-    frames(30);
+    driver.Frames(30);
     Tap(&ui, ZInput::kDirForward);
     EXPECT_EQ(list->Browser()->ListFile(), "movelist_Lioth.ini");
     Tap(&ui, ZInput::kDirForward);
     EXPECT_EQ(list->Browser()->ListFile(), "movelist_Brasca.ini");
     Press(&ui, ZInput::kSelect);
-    frames(20);
+    driver.Frames(20);
     EXPECT_EQ(ui.GetActiveView("Movelist"), nullptr);
     EXPECT_NE(ui.GetActiveView("GameOptionsPause"), nullptr) << ui.GetAllUIHandlerNames();
     ui.DeinitViews();

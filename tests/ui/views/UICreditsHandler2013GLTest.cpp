@@ -20,6 +20,7 @@
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/ui/views/ScreenGLSupport.h"
+#include "tests/ui/views/ScreenPads.h"
 #include "ui/views/UICreditsHandler2013.h"
 #include "ui/views/UICreditsPrivate.h"
 #include "ui/views/VantorelleScreens.h"
@@ -44,34 +45,17 @@ public:
         : mContext(1280, 720, BuiltPackages(packages)) {
         mLocalizer.LoadLocalization();
         VantorelleScreens::Register();
-        for (ZInput& input : mInputs) {
-            input = ZInput(8, false);
-            for (int b = 0; b < ZInput::kNumButtons; ++b) {
-                input.SetButton(b, ZInput::kUp);
-            }
-        }
     }
     ~Screen() { VantorelleScreens::Unregister(); }
-    void Frames(VantorelleUI* ui, int count) {
-        for (int i = 0; i < count; ++i) {
-            ui->Update(mInputs, true);
-        }
-    }
-    void Press(VantorelleUI* ui, int button) {
-        mInputs[1].SetButton(button, ZInput::kPressed);
-        Frames(ui, 1);
-        mInputs[1].SetButton(button, ZInput::kUp);
-        Frames(ui, 1);
-    }
-    void Hold(int button, bool down) {
-        mInputs[0].SetButton(button, down ? ZInput::kHeld : ZInput::kUp);
-    }
+    void Frames(VantorelleUI* ui, int count) { mPads.Frames(ui, count); }
+    void Press(VantorelleUI* ui, int button) { mPads.Press(ui, button, 1); }
+    void Hold(int button, bool down) { mPads.Hold(button, down); }
     CapturedPixels Draw(VantorelleUI* ui) { return DrawUi(ui); }
 
 private:
     GLTestContext mContext;
     Localizer mLocalizer;
-    ZInput mInputs[2];
+    ScreenPads mPads;
 };
 
 // Pixels near a colour: text edges are blended with the backdrop.

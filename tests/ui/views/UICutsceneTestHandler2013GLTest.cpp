@@ -23,6 +23,7 @@
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/ui/views/ScreenGLSupport.h"
+#include "tests/ui/views/ScreenPads.h"
 #include "ui/views/CutscenePlayer.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UICutsceneTestHandler2013.h"
@@ -98,19 +99,14 @@ TEST(UICutsceneTestHandler2013GL, TheSampleStoryShowsItsLinesAndStartSkips) {
         VantorelleUI ui;
         ui.Init(&game);
         ZInput inputs[2];
-        const auto frames = [&](int count) {
-            for (int i = 0; i < count; ++i) {
-                shell.input.SampleInputs();
-                ui.Update(inputs, true);
-            }
-        };
+        KeyFrames driver(&shell, &ui, inputs);
         const auto press = [&](int key) {
             shell.input.OnKeyDown(key, false);
-            frames(1);
+            driver.Frames(1);
             shell.input.OnKeyUp(key, false);
         };
         ui.SetNextScene("CutsceneCommon.gbs", "CutsceneGeneral2013", "story/intro.txt");
-        frames(120);
+        driver.Frames(120);
         auto* handler =
             dynamic_cast<UICutsceneTestHandler2013*>(ui.GetActiveView("CutsceneGeneral2013"));
         ASSERT_NE(handler, nullptr);
@@ -133,7 +129,7 @@ TEST(UICutsceneTestHandler2013GL, TheSampleStoryShowsItsLinesAndStartSkips) {
         EXPECT_GT(Other(first, 90, 150, 410, 470, backdrop), 2000);
 
         press(65);  // light punch: the next line, spoken by Lioth on the right
-        frames(60);
+        driver.Frames(60);
         EXPECT_TRUE(handler->Player()->DialogueReady());
         EXPECT_FALSE(handler->Player()->RightPortraitHidden());
         const CapturedPixels second = DrawUi(&ui);
@@ -144,11 +140,11 @@ TEST(UICutsceneTestHandler2013GL, TheSampleStoryShowsItsLinesAndStartSkips) {
 
         const size_t left = handler->Player()->EventsLeft();
         press(88);  // medium kick never advances
-        frames(30);
+        driver.Frames(30);
         EXPECT_EQ(handler->Player()->EventsLeft(), left);
 
         press(13);  // Start skips the rest
-        frames(5);
+        driver.Frames(5);
         EXPECT_EQ(ui.GetActiveView("CutsceneGeneral2013"), nullptr);
         EXPECT_EQ(game.state, UISceneQueries::SCENE_GENERIC_WHERE_TO);
         EXPECT_EQ(game.fightType, UISceneQueries::FIGHT_TYPE_NONE);
@@ -253,13 +249,8 @@ TEST(UICutsceneTestHandler2013GL, AStoryTablesSceneNodePlaysItsCutsceneThenTheSt
     game.helper->LoadStoryMode();
     VantorelleUI ui;
     ui.Init(&game);
-    ZInput inputs[2];
-    for (ZInput& input : inputs) {
-        input = ZInput(8, false);
-        for (int b = 0; b < ZInput::kNumButtons; ++b) {
-            input.SetButton(b, ZInput::kUp);
-        }
-    }
+    ScreenPads pads;
+    ZInput* inputs = pads.Both();
     const auto frames = [&](int count) {
         for (int i = 0; i < count; ++i) {
             world.shell.input.SampleInputs();

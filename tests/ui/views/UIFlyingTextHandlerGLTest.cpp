@@ -3,8 +3,6 @@
 // through the manager slides in over the frame, and hiding it clears the frame again. Checked by
 // pixels.
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
@@ -15,6 +13,7 @@
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/ui/views/OffscreenFrame.h"
+#include "tests/ui/views/ScreenGLSupport.h"
 #include "ui/views/VantorelleScreens.h"
 #include "ui/views/manager/Localizer.h"
 #include "ui/views/manager/VantorelleUI.h"
@@ -22,10 +21,9 @@
 namespace {
 
 std::string BuiltContent(const std::string& path) {
-    std::ifstream in(std::string(VT_BINARY_DIR) + "/content/packages/ui-win/" + path,
-                     std::ios::binary);
-    EXPECT_TRUE(in.good()) << path;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes;
+    EXPECT_TRUE(ReadBuiltFile("ui-win", path, &bytes)) << path;
+    return bytes;
 }
 
 TEST(UIFlyingTextHandlerGL, ABannerShownThroughTheManagerAppearsOverTheFrame) {

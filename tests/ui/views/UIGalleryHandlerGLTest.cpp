@@ -3,9 +3,6 @@
 // picture in the viewer and closes it, pages to the next main tag and leaves; and a cutscene
 // entry is handed to the cutscene player, after which the gallery comes back on the same main
 // tag. Checked by the screen's state and by pixels.
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +13,8 @@
 #include "include_Z/Character/ZInput.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
+#include "tests/ui/views/ScreenGLSupport.h"
+#include "tests/ui/views/ScreenPads.h"
 #include "ui/views/UIGalleryHandler.h"
 #include "ui/views/UIGalleryPrivate.h"
 #include "ui/views/VantorelleScreens.h"
@@ -29,19 +28,7 @@
 namespace {
 
 std::map<std::string, std::string> BuiltContent() {
-    std::map<std::string, std::string> files;
-    for (const char* package : {"ui-win", "ui-artgallery"}) {
-        const std::filesystem::path root =
-            std::filesystem::path(VT_BINARY_DIR) / "content" / "packages" / package;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            if (entry.is_regular_file()) {
-                std::ifstream in(entry.path(), std::ios::binary);
-                files[std::filesystem::relative(entry.path(), root).generic_string()] = std::string(
-                    std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            }
-        }
-    }
-    return files;
+    return BuiltPackages({"ui-win", "ui-artgallery"});
 }
 
 // The renderer's gallery pictures, as the scene serves them in the game.
@@ -68,29 +55,12 @@ public:
     explicit Screen(const std::map<std::string, std::string>& files) : mContext(1280, 720, files) {
         mLocalizer.LoadLocalization();
         VantorelleScreens::Register();
-        for (ZInput& input : mInputs) {
-            input = ZInput(8, false);
-            for (int b = 0; b < ZInput::kNumButtons; ++b) {
-                input.SetButton(b, ZInput::kUp);
-            }
-        }
     }
     ~Screen() { VantorelleScreens::Unregister(); }
-    void Frames(VantorelleUI* ui, int count) {
-        for (int i = 0; i < count; ++i) {
-            ui->Update(mInputs, true);
-        }
-    }
-    void Hold(int direction) { mInputs[0].SetDir(direction); }
-    void HoldButton(int button, bool down) {
-        mInputs[0].SetButton(button, down ? ZInput::kHeld : ZInput::kUp);
-    }
-    void Press(VantorelleUI* ui, int button) {
-        mInputs[0].SetButton(button, ZInput::kPressed);
-        Frames(ui, 1);
-        mInputs[0].SetButton(button, ZInput::kUp);
-        Frames(ui, 1);
-    }
+    void Frames(VantorelleUI* ui, int count) { mPads.Frames(ui, count); }
+    void Hold(int direction) { mPads.Pad(0).SetDir(direction); }
+    void HoldButton(int button, bool down) { mPads.Hold(button, down); }
+    void Press(VantorelleUI* ui, int button) { mPads.Press(ui, button); }
     CapturedPixels Draw(VantorelleUI* ui) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -105,18 +75,8 @@ private:
     Localizer mLocalizer;
     GallerySources mSources;
     const DodovRenderer::TextureSources::Installation mSourcesInstalled{&mSources};
-    ZInput mInputs[2];
+    ScreenPads mPads;
 };
-
-int Count(const CapturedPixels& frame, int x0, int y0, int x1, int y1, uint32_t rgb) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            n += frame.RGB(x, y) == rgb ? 1 : 0;
-        }
-    }
-    return n;
-}
 
 UIGalleryHandler* Gallery(VantorelleUI* ui) {
     return dynamic_cast<UIGalleryHandler*>(ui->GetActiveView("ArtGallery"));
@@ -146,10 +106,10 @@ TEST(UIGalleryHandlerGL, GridViewerPagesAndLeaving) {
         WritePng(TestOutputPath("gallery-grid"), grid);
         // Brasca's skin in the first cell, the locked card's question mark in the fourth,
         // Vesk's vest in the fifth, the knob beside the grid.
-        EXPECT_GT(Count(grid, 162, 142, 322, 256, 0xE0B090u), 50);
-        EXPECT_GT(Count(grid, 762, 142, 922, 256, 0xC8B070u), 50);
-        EXPECT_GT(Count(grid, 962, 142, 1122, 256, 0xE05010u), 50);
-        EXPECT_GT(Count(grid, 1140, 130, 1152, 170, 0xE0C040u), 100);
+        EXPECT_GT(CountColour(grid, 162, 142, 322, 256, 0xE0B090u), 50);
+        EXPECT_GT(CountColour(grid, 762, 142, 922, 256, 0xC8B070u), 50);
+        EXPECT_GT(CountColour(grid, 962, 142, 1122, 256, 0xE05010u), 50);
+        EXPECT_GT(CountColour(grid, 1140, 130, 1152, 170, 0xE0C040u), 100);
 
         // Light kick opens the first picture in the viewer, fitted around the screen's middle.
         screen.Press(&ui, ZInput::kShort);
@@ -161,7 +121,7 @@ TEST(UIGalleryHandlerGL, GridViewerPagesAndLeaving) {
         EXPECT_FLOAT_EQ(p.viewer.mSize.y, 144.0f);
         const CapturedPixels viewer = screen.Draw(&ui);
         WritePng(TestOutputPath("gallery-viewer"), viewer);
-        EXPECT_GT(Count(viewer, 576, 288, 704, 432, 0xE0B090u), 200);
+        EXPECT_GT(CountColour(viewer, 576, 288, 704, 432, 0xE0B090u), 200);
 
         // Its description cycles on the info bar; the stick pans and roundhouse zooms; medium
         // punch hides the bar, which stops the cycle.

@@ -7,9 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
@@ -20,6 +17,7 @@
 #include "tests/common/GLTestContext.h"
 #include "tests/ui/views/HudFixture.h"
 #include "tests/ui/views/OffscreenFrame.h"
+#include "tests/ui/views/ScreenGLSupport.h"
 #include "ui/runtime/Control.h"
 #include "ui/runtime/Sprite.h"
 #include "ui/views/manager/Localizer.h"
@@ -27,33 +25,12 @@
 
 namespace {
 
-std::map<std::string, std::string> UiPackages() {
-    std::map<std::string, std::string> files;
-    for (const char* package : {"ui-win", "ui"}) {
-        const std::filesystem::path root =
-            std::filesystem::path(VT_BINARY_DIR) / "content" / "packages" / package;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            if (entry.is_regular_file()) {
-                std::ifstream in(entry.path(), std::ios::binary);
-                files[std::filesystem::relative(entry.path(), root).generic_string()] = std::string(
-                    std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            }
-        }
-    }
-    return files;
-}
-
 // How many pixels of the control's box have exactly this colour.
 int Count(const CapturedPixels& px, const Dodov::Control* c, uint32_t rgb) {
     const VectorMath::Vector2 at = c->GetAbsolutePosition();
     const VectorMath::Vector2 size = c->GetSize();
-    int n = 0;
-    for (int y = static_cast<int>(at.y); y < static_cast<int>(at.y + size.y); ++y) {
-        for (int x = static_cast<int>(at.x); x < static_cast<int>(at.x + size.x); ++x) {
-            n += px.RGB(x, y) == rgb ? 1 : 0;
-        }
-    }
-    return n;
+    return CountColour(px, static_cast<int>(at.x), static_cast<int>(at.y),
+                       static_cast<int>(at.x + size.x), static_cast<int>(at.y + size.y), rgb);
 }
 
 // How many of the picture's pixels of this colour the frame shows in the same colour at the
@@ -95,7 +72,7 @@ Agreement CompareWithPicture(const CapturedPixels& px, const Dodov::Control* c,
 }  // namespace
 
 TEST(UIHudHandlerGL, ComboCounterAndKnockOutBanner) {
-    const std::map<std::string, std::string> packages = UiPackages();
+    const std::map<std::string, std::string> packages = BuiltUiContent();
     GLTestContext gl(1280, 720, packages);
     gl.renderer().init_3d_renderer();
     qz::set_framebuffer(*gl.renderer().GetQzRenderer(), 1280, 720);

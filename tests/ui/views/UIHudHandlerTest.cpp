@@ -121,6 +121,9 @@ namespace {
 using hudtest::FightGame;
 using hudtest::HudScreen;
 
+// The HUD over a one-against-one fight: a test sets the game's facts, then opens the screen.
+class UIHudHandlerScreen : public ::testing::Test, public hudtest::HudFight {};
+
 uint32_t TextureOf(Dodov::View* view, const char* control) {
     auto* s = dynamic_cast<Dodov::Sprite*>(view->GetControl(control));
     return s != nullptr ? static_cast<uint32_t>(s->GetTexture()) : 0xFFFFFFFFu;
@@ -133,11 +136,8 @@ std::string TextOf(Dodov::View* view, const char* control) {
 
 }  // namespace
 
-TEST(UIHudHandler, ComesUpWithTheFightsSceneAndWaitsForItsActivation) {
-    hudtest::PackageFiles files;
-    ASSERT_TRUE(files.Found());
-    FightGame game;
-    HudScreen screen(&game);
+TEST_F(UIHudHandlerScreen, ComesUpWithTheFightsSceneAndWaitsForItsActivation) {
+    ASSERT_TRUE(Open());
     UIHudHandler* hud = screen.Hud();
     ASSERT_NE(hud, nullptr);
     ASSERT_NE(screen.View("HUD_Combo"), nullptr);
@@ -160,12 +160,8 @@ TEST(UIHudHandler, ComesUpWithTheFightsSceneAndWaitsForItsActivation) {
     EXPECT_FLOAT_EQ(bars.originX[3] - bars.width[0], 1280.0f - bars.originX[0] - bars.width[0]);
 }
 
-TEST(UIHudHandler, LifeBarsFollowLifeAndALostPieceFliesOff) {
-    hudtest::PackageFiles files;
-    ASSERT_TRUE(files.Found());
-    FightGame game;
-    HudScreen screen(&game);
-    ASSERT_TRUE(screen.UntilReady(60));
+TEST_F(UIHudHandlerScreen, LifeBarsFollowLifeAndALostPieceFliesOff) {
+    ASSERT_TRUE(OpenReady());
     HudLifeBars& bars = game.hud.lifeBars;
     bars.Update(game.hud.facts);  // the reference life
     bars.List().clear();
@@ -222,12 +218,8 @@ TEST(UIHudHandler, EachFightsHudKeepsItsOwnFragments) {
     EXPECT_EQ(first.hud.lifeBars.List().size(), 1u);
 }
 
-TEST(UIHudHandler, ComboCounterShowsFromTwoHitsAndLeavesWithItsSaying) {
-    hudtest::PackageFiles files;
-    ASSERT_TRUE(files.Found());
-    FightGame game;
-    HudScreen screen(&game);
-    ASSERT_TRUE(screen.UntilReady(60));
+TEST_F(UIHudHandlerScreen, ComboCounterShowsFromTwoHitsAndLeavesWithItsSaying) {
+    ASSERT_TRUE(OpenReady());
     Dodov::View* combo = screen.View("HUD_Combo");
     HudMember& p2 = game.hud.facts.members[3];
     p2.comboSerial = 5;
@@ -249,12 +241,8 @@ TEST(UIHudHandler, ComboCounterShowsFromTwoHitsAndLeavesWithItsSaying) {
     EXPECT_EQ(TextOf(combo, "P1_Combo_Label"), "ComboSaying02");
 }
 
-TEST(UIHudHandler, RoundResultBannerNamesTheWinAndItsMargin) {
-    hudtest::PackageFiles files;
-    ASSERT_TRUE(files.Found());
-    FightGame game;
-    HudScreen screen(&game);
-    ASSERT_TRUE(screen.UntilReady(60));
+TEST_F(UIHudHandlerScreen, RoundResultBannerNamesTheWinAndItsMargin) {
+    ASSERT_TRUE(OpenReady());
     game.hud.facts.roundEnd = 4;
     game.hud.facts.perfect = {false, false};
     const std::map<std::string, int> lives = {{"P1_WIN_KO", 74}};
@@ -276,12 +264,8 @@ TEST(UIHudHandler, RoundResultBannerNamesTheWinAndItsMargin) {
               win->GetScene()->GetTextureID("Textures/Posthud/posthud_pefect_large01.png"));
 }
 
-TEST(UIHudHandler, RoundPipsFrameEveryRoundAndFillThoseWon) {
-    hudtest::PackageFiles files;
-    ASSERT_TRUE(files.Found());
-    FightGame game;
-    HudScreen screen(&game);
-    ASSERT_TRUE(screen.UntilReady(60));
+TEST_F(UIHudHandlerScreen, RoundPipsFrameEveryRoundAndFillThoseWon) {
+    ASSERT_TRUE(OpenReady());
     screen.Frame();  // the portraits and coins
     Dodov::View* view = screen.View("HUD");
     const unsigned before = view->GetNumControls();
@@ -319,13 +303,9 @@ TEST(UIHudHandler, RoundPipsFrameEveryRoundAndFillThoseWon) {
     EXPECT_EQ(view->GetNumControls(), before);
 }
 
-TEST(UIHudHandler, OneRoundMatchesHaveNoPips) {
-    hudtest::PackageFiles files;
-    ASSERT_TRUE(files.Found());
-    FightGame game;
+TEST_F(UIHudHandlerScreen, OneRoundMatchesHaveNoPips) {
     game.hud.facts.rounds = 1;
-    HudScreen screen(&game);
-    ASSERT_TRUE(screen.UntilReady(60));
+    ASSERT_TRUE(OpenReady());
     Dodov::View* view = screen.View("HUD");
     const unsigned before = view->GetNumControls();
     game.hud.facts.roundsWon = {1, 0};
@@ -333,13 +313,9 @@ TEST(UIHudHandler, OneRoundMatchesHaveNoPips) {
     EXPECT_EQ(view->GetNumControls(), before);
 }
 
-TEST(UIHudHandler, TrialObjectivesFillTheirWindowAndStrike) {
-    hudtest::PackageFiles files;
-    ASSERT_TRUE(files.Found());
-    FightGame game;
+TEST_F(UIHudHandlerScreen, TrialObjectivesFillTheirWindowAndStrike) {
     game.hud.facts.fightType = 7;  // trials
-    HudScreen screen(&game);
-    ASSERT_TRUE(screen.UntilReady(60));
+    ASSERT_TRUE(OpenReady());
     Dodov::View* list = screen.View("ObjectiveList");
     ASSERT_NE(list, nullptr);
     VantorelleUI& ui = screen.ui;
@@ -368,12 +344,8 @@ TEST(UIHudHandler, TrialObjectivesFillTheirWindowAndStrike) {
     EXPECT_LT(list->GetControl("Row1")->GetPosition().x, 0.0f);
 }
 
-TEST(UIHudHandler, TheTrailingBarDrainsAfterTheComboAndHoldsDuringIt) {
-    hudtest::PackageFiles files;
-    ASSERT_TRUE(files.Found());
-    FightGame game;
-    HudScreen screen(&game);
-    ASSERT_TRUE(screen.UntilReady(60));
+TEST_F(UIHudHandlerScreen, TheTrailingBarDrainsAfterTheComboAndHoldsDuringIt) {
+    ASSERT_TRUE(OpenReady());
     Dodov::View* view = screen.View("HUD");
     const float full = view->GetControl("P1_F1_energybar")->GetSize().x;
     const auto trail = [&] { return view->GetControl("P1_F1_blackbar")->GetSize().x / full; };
@@ -402,12 +374,8 @@ TEST(UIHudHandler, TheTrailingBarDrainsAfterTheComboAndHoldsDuringIt) {
     EXPECT_NEAR(trail(), 0.6f, 0.015f);
 }
 
-TEST(UIHudHandler, APointsSuperSlidesItsPortraitsInOnTheSideItFacesFrom) {
-    hudtest::PackageFiles files;
-    ASSERT_TRUE(files.Found());
-    FightGame game;
-    HudScreen screen(&game);
-    ASSERT_TRUE(screen.UntilReady(60));
+TEST_F(UIHudHandlerScreen, APointsSuperSlidesItsPortraitsInOnTheSideItFacesFrom) {
+    ASSERT_TRUE(OpenReady());
     Dodov::View* view = screen.View("HUD");
     const auto playing = [view](const char* name) {
         return view->GetActiveAnimations(name).Count() > 0;
@@ -435,16 +403,12 @@ TEST(UIHudHandler, APointsSuperSlidesItsPortraitsInOnTheSideItFacesFrom) {
     EXPECT_TRUE(playing("P1_Super_Anim_In"));
 }
 
-TEST(UIHudHandler, OnlineNameTagsShowBothPlayersNamesAsTheGameKnowsThem) {
-    hudtest::PackageFiles files;
-    ASSERT_TRUE(files.Found());
-    FightGame game;
+TEST_F(UIHudHandlerScreen, OnlineNameTagsShowBothPlayersNamesAsTheGameKnowsThem) {
     game.fightType = UISceneQueries::FIGHT_TYPE_ONLINE;
     game.hud.facts.writeTags = true;
     game.hud.facts.tagNames = {"replay one", "replay two"};
     game.onlineNames = {"", "Ayla"};  // this machine plays side 2; the opponent is not known
-    HudScreen screen(&game);
-    ASSERT_TRUE(screen.UntilReady(60));
+    ASSERT_TRUE(OpenReady());
     Dodov::View* view = screen.View("HUD");
     EXPECT_EQ(TextOf(view, "P1 Gamertag"), "");
     EXPECT_EQ(TextOf(view, "P2 Gamertag"), "Ayla");
@@ -455,12 +419,8 @@ TEST(UIHudHandler, OnlineNameTagsShowBothPlayersNamesAsTheGameKnowsThem) {
     EXPECT_EQ(TextOf(view, "P2 Gamertag"), "replay two");
 }
 
-TEST(UIHudHandler, TheEndOfMatchPanelPlaysItsIntroOnceItIsUp) {
-    hudtest::PackageFiles files;
-    ASSERT_TRUE(files.Found());
-    FightGame game;
-    HudScreen screen(&game);
-    ASSERT_TRUE(screen.UntilReady(60));
+TEST_F(UIHudHandlerScreen, TheEndOfMatchPanelPlaysItsIntroOnceItIsUp) {
+    ASSERT_TRUE(OpenReady());
     Dodov::View* panel = screen.View("MPEndMatchDisplay");
     ASSERT_NE(panel, nullptr);
     screen.ui.SendMsg(MakeUIMessage<UIMSG_COMMAND>(std::string("onlineend")));
@@ -473,12 +433,8 @@ TEST(UIHudHandler, TheEndOfMatchPanelPlaysItsIntroOnceItIsUp) {
     EXPECT_TRUE(introPlayed);
 }
 
-TEST(UIHudHandler, BothComboCountersReadHundredsTensOnesFromTheLeft) {
-    hudtest::PackageFiles files;
-    ASSERT_TRUE(files.Found());
-    FightGame game;
-    HudScreen screen(&game);
-    ASSERT_TRUE(screen.UntilReady(60));
+TEST_F(UIHudHandlerScreen, BothComboCountersReadHundredsTensOnesFromTheLeft) {
+    ASSERT_TRUE(OpenReady());
     Dodov::View* combo = screen.View("HUD_Combo");
     for (const char* side : {"P1", "P2"}) {
         const std::string p = side;
@@ -490,12 +446,8 @@ TEST(UIHudHandler, BothComboCountersReadHundredsTensOnesFromTheLeft) {
     }
 }
 
-TEST(UIHudHandler, AKnockOutSweepsTheLosersCardAcrossAndTakesItAway) {
-    hudtest::PackageFiles files;
-    ASSERT_TRUE(files.Found());
-    FightGame game;
-    HudScreen screen(&game);
-    ASSERT_TRUE(screen.UntilReady(60));
+TEST_F(UIHudHandlerScreen, AKnockOutSweepsTheLosersCardAcrossAndTakesItAway) {
+    ASSERT_TRUE(OpenReady());
     Dodov::View* hud = screen.View("HUD");
     Dodov::View* combo = screen.View("HUD_Combo");
     const unsigned hudControls = hud->GetNumControls();
@@ -571,13 +523,9 @@ TEST(UIHudHandler, ADownInAFightByDownsSweepsTheDownedPointsCard) {
     }
 }
 
-TEST(UIHudHandler, TheTrainingPanelGrowsToItsReadingSizeAndTheHelpSceneStaysLoaded) {
-    hudtest::PackageFiles files;
-    ASSERT_TRUE(files.Found());
-    FightGame game;
+TEST_F(UIHudHandlerScreen, TheTrainingPanelGrowsToItsReadingSizeAndTheHelpSceneStaysLoaded) {
     game.hud.facts.trainingMode = true;
-    HudScreen screen(&game);
-    ASSERT_TRUE(screen.UntilReady(60));
+    ASSERT_TRUE(OpenReady());
     // The in-fight how-to-play screen finds its scene loaded.
     EXPECT_NE(screen.ui.GetActiveScene("Help.gbs"), nullptr);
     Dodov::View* training = screen.View("TrainingMode");
@@ -595,10 +543,7 @@ TEST(UIHudHandler, TheTrainingPanelGrowsToItsReadingSizeAndTheHelpSceneStaysLoad
     EXPECT_EQ(TextOf(training, "P1I_3_1"), "120");
 }
 
-TEST(UIHudHandler, ALocationMarkerFollowsAPointNearTheViewsEdgeAndAnAttackingAssist) {
-    hudtest::PackageFiles files;
-    ASSERT_TRUE(files.Found());
-    FightGame game;
+TEST_F(UIHudHandlerScreen, ALocationMarkerFollowsAPointNearTheViewsEdgeAndAnAttackingAssist) {
     HudMember& point = game.hud.facts.members[0];
     point.cameraX = 320.0f;  // the view is the stage's 0..1280 x 0..720
     point.extentBottom = 300.0f;
@@ -607,8 +552,7 @@ TEST(UIHudHandler, ALocationMarkerFollowsAPointNearTheViewsEdgeAndAnAttackingAss
     other.cameraX = 960.0f;
     other.extentBottom = 300.0f;
     other.extentTop = 396.0f;
-    HudScreen screen(&game);
-    ASSERT_TRUE(screen.UntilReady(60));
+    ASSERT_TRUE(OpenReady());
     Dodov::View* combo = screen.View("HUD_Combo");
     const auto at = [combo](const char* name) { return combo->GetControl(name)->GetPosition(); };
     screen.Frame();
@@ -639,13 +583,9 @@ TEST(UIHudHandler, ALocationMarkerFollowsAPointNearTheViewsEdgeAndAnAttackingAss
     EXPECT_FLOAT_EQ(at("P2_Assist_GRP_DOWN").x, -10000.0f);
 }
 
-TEST(UIHudHandler, AMovesNotationIsDrawnAsARowOfGlyphsCentredOnItsHelper) {
-    hudtest::PackageFiles files;
-    ASSERT_TRUE(files.Found());
-    FightGame game;
+TEST_F(UIHudHandlerScreen, AMovesNotationIsDrawnAsARowOfGlyphsCentredOnItsHelper) {
     game.hud.facts.fightType = 7;  // trials
-    HudScreen screen(&game);
-    ASSERT_TRUE(screen.UntilReady(60));
+    ASSERT_TRUE(OpenReady());
     Dodov::View* list = screen.View("ObjectiveList");
     ASSERT_NE(list, nullptr);
     const unsigned before = list->GetNumControls();
@@ -673,13 +613,9 @@ TEST(UIHudHandler, AMovesNotationIsDrawnAsARowOfGlyphsCentredOnItsHelper) {
     EXPECT_EQ(list->GetNumControls(), before);
 }
 
-TEST(UIHudHandler, TheObjectiveWindowFadesItsLeavingRowOutAndTheComingOneIn) {
-    hudtest::PackageFiles files;
-    ASSERT_TRUE(files.Found());
-    FightGame game;
+TEST_F(UIHudHandlerScreen, TheObjectiveWindowFadesItsLeavingRowOutAndTheComingOneIn) {
     game.hud.facts.fightType = 7;  // trials
-    HudScreen screen(&game);
-    ASSERT_TRUE(screen.UntilReady(60));
+    ASSERT_TRUE(OpenReady());
     Dodov::View* list = screen.View("ObjectiveList");
     ASSERT_NE(list, nullptr);
     VantorelleUI& ui = screen.ui;
@@ -719,13 +655,9 @@ TEST(UIHudHandler, TheObjectiveWindowFadesItsLeavingRowOutAndTheComingOneIn) {
     EXPECT_LE(list->GetNumControls(), controls + 1);
 }
 
-TEST(UIHudHandler, TheExplanationHidesTheObjectivesAndGivesThemBack) {
-    hudtest::PackageFiles files;
-    ASSERT_TRUE(files.Found());
-    FightGame game;
+TEST_F(UIHudHandlerScreen, TheExplanationHidesTheObjectivesAndGivesThemBack) {
     game.hud.facts.fightType = 7;  // trials
-    HudScreen screen(&game);
-    ASSERT_TRUE(screen.UntilReady(60));
+    ASSERT_TRUE(OpenReady());
     Dodov::View* list = screen.View("ObjectiveList");
     ASSERT_NE(list, nullptr);
     VantorelleUI& ui = screen.ui;
@@ -743,13 +675,9 @@ TEST(UIHudHandler, TheExplanationHidesTheObjectivesAndGivesThemBack) {
     EXPECT_EQ(list->mDrawPass, 0);
 }
 
-TEST(UIHudHandler, TheHudFollowsADisplayTypeSetWhileAnotherScreenWasOnTop) {
-    hudtest::PackageFiles files;
-    ASSERT_TRUE(files.Found());
-    FightGame game;
+TEST_F(UIHudHandlerScreen, TheHudFollowsADisplayTypeSetWhileAnotherScreenWasOnTop) {
     game.hud.displayType = 2;  // the fight file's "NoHUD", set before the HUD came up
-    HudScreen screen(&game);
-    ASSERT_TRUE(screen.UntilReady(60));
+    ASSERT_TRUE(OpenReady());
     Dodov::View* view = screen.View("HUD");
     screen.Frame();
     EXPECT_FALSE(view->GetControl("P1_bigportrait")->mEnabled);
@@ -765,12 +693,8 @@ TEST(UIHudHandler, TheHudFollowsADisplayTypeSetWhileAnotherScreenWasOnTop) {
     EXPECT_TRUE(screen.View("HUD_Combo")->GetControl("P1_Combo_Film")->mEnabled);
 }
 
-TEST(UIHudHandler, TheTypingWordShowsInItsPhasesColourWithItsShadowAndSlidesAway) {
-    hudtest::PackageFiles files;
-    ASSERT_TRUE(files.Found());
-    FightGame game;
-    HudScreen screen(&game);
-    ASSERT_TRUE(screen.UntilReady(60));
+TEST_F(UIHudHandlerScreen, TheTypingWordShowsInItsPhasesColourWithItsShadowAndSlidesAway) {
+    ASSERT_TRUE(OpenReady());
     Dodov::View* combo = screen.View("HUD_Combo");
     ASSERT_NE(combo, nullptr);
     auto* bright = dynamic_cast<Dodov::Label*>(combo->GetControl("Typingof_Saturated_TXT"));

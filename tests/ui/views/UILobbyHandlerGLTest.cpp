@@ -5,8 +5,6 @@
 // menus, the host's countdown digits, and the screen leaving for good. Checked by pixels and by
 // the members' lobby data.
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +25,7 @@
 #include "tests/common/TempDir.h"
 #include "tests/system/Network/LobbyRoomFakes.h"
 #include "tests/ui/views/OffscreenFrame.h"
+#include "tests/ui/views/ScreenGLSupport.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
@@ -41,12 +40,10 @@
 
 namespace {
 
-const std::string kContent = std::string(VT_BINARY_DIR) + "/content/packages/ui-win/";
-
 std::string BuiltContent(const std::string& path) {
-    std::ifstream in(kContent + path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << path;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes;
+    EXPECT_TRUE(ReadBuiltFile("ui-win", path, &bytes)) << path;
+    return bytes;
 }
 
 // The scene's answer for the lobby screen: services over a lobby of three.
@@ -110,8 +107,8 @@ std::map<std::string, std::string> LobbyFiles() {
         {"temp/UI/Win/Lobby.gbs", BuiltContent("temp/UI/Win/Lobby.gbs")},
         {"localization/en_loc.json", BuiltContent("localization/en_loc.json")},
         {"temp/UI/Win/Fonts/Menu_0.dds", BuiltContent("temp/UI/Win/Fonts/Menu_0.dds")}};
-    for (const auto& entry :
-         std::filesystem::directory_iterator(kContent + "temp/UI/Win/Textures/Online")) {
+    for (const auto& entry : std::filesystem::directory_iterator(BuiltPackageRoot("ui-win") /
+                                                                 "temp/UI/Win/Textures/Online")) {
         const std::string name = "temp/UI/Win/Textures/Online/" + entry.path().filename().string();
         files[name] = BuiltContent(name);
     }

@@ -20,6 +20,7 @@
 #include "tests/common/GLTestContext.h"
 #include "tests/common/TempDir.h"
 #include "tests/ui/views/ScreenGLSupport.h"
+#include "tests/ui/views/ScreenPads.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/Sprite.h"
@@ -85,28 +86,13 @@ protected:
         theSaveData.Initialize();
         mLocalizer.LoadLocalization();
         VantorelleScreens::Register();
-        for (ZInput& input : mInputs) {
-            input = ZInput(8, false);
-            for (int b = 0; b < ZInput::kNumButtons; ++b) {
-                input.SetButton(b, ZInput::kUp);
-            }
-        }
     }
     ~TrainingScreens() override {
         VantorelleScreens::Unregister();
         SaveData::SetSaveRootOverride("");
     }
-    void Frames(VantorelleUI* ui, int count) {
-        for (int i = 0; i < count; ++i) {
-            ui->Update(mInputs, true);
-        }
-    }
-    void Tap(VantorelleUI* ui, int direction) {
-        mInputs[0].SetDir(direction);
-        Frames(ui, 1);
-        mInputs[0].SetDir(8);
-        Frames(ui, 1);
-    }
+    void Frames(VantorelleUI* ui, int count) { mPads.Frames(ui, count); }
+    void Tap(VantorelleUI* ui, int direction) { mPads.Tap(ui, direction); }
     // The screen of the mode, opened and settled with its grid built.
     UITrainingTOCHandler* Open(VantorelleUI* ui, bool trials) {
         const char* name = trials ? "TrainingMode_TOC_Trials" : "TrainingMode_TOC_New";
@@ -120,7 +106,7 @@ protected:
     TempDir mSaves;
     GLTestContext mContext;
     Localizer mLocalizer;
-    ZInput mInputs[2];
+    ScreenPads mPads;
 };
 
 TEST_F(TrainingScreens, EachModeShowsItsHostAndHeaderAndPlaysItsMusic) {

@@ -12,48 +12,13 @@
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/ui/runtime/SceneFixture.h"
+#include "tests/ui/views/OffscreenFrame.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/System.h"
 #include "ui/views/manager/DodovRenderer.h"
 #include "ui/views/manager/MorvanePlugin.h"
 
 namespace {
-
-// An off-screen 1280 x 720 colour buffer with depth and stencil, bound for drawing and reading.
-class StencilFrame {
-public:
-    StencilFrame() {
-        qz::gl::GenFramebuffers(1, &mFbo);
-        qz::gl::BindFramebuffer(GL_FRAMEBUFFER, mFbo);
-        qz::gl::GenRenderbuffers(2, mBuffers);
-        qz::gl::BindRenderbuffer(GL_RENDERBUFFER, mBuffers[0]);
-        qz::gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1280, 720);
-        qz::gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                        mBuffers[0]);
-        qz::gl::BindRenderbuffer(GL_RENDERBUFFER, mBuffers[1]);
-        qz::gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 1280, 720);
-        qz::gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                        mBuffers[1]);
-        qz::gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                        mBuffers[1]);
-        EXPECT_EQ(qz::gl::CheckFramebufferStatus(GL_FRAMEBUFFER),
-                  static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
-        glViewport(0, 0, 1280, 720);
-        glClearColor(0, 0, 0, 1);
-        glClearDepth(1.0);
-        glClearStencil(0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    }
-    ~StencilFrame() {
-        qz::gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-        qz::gl::DeleteRenderbuffers(2, mBuffers);
-        qz::gl::DeleteFramebuffers(1, &mFbo);
-    }
-
-private:
-    GLuint mFbo = 0;
-    GLuint mBuffers[2] = {0, 0};
-};
 
 const char* kScene = R"({"id": 1,
   "fonts": [{"id": 1, "name": "F", "size": 10, "ascent": 9, "pages": 1, "pageWidth": 16,
@@ -81,7 +46,8 @@ TEST(DodovRendererGL, DrawsAUiSceneWithClippingMasks) {
     GLTestContext gl(
         1280, 720,
         {{"temp/UI/Win/Textures/white.dds", white}, {"temp/UI/Win/Fonts/F_0.dds", page}});
-    StencilFrame frame;
+    OffscreenFrame frame;
+    EXPECT_TRUE(frame.Complete());
 
     DodovRenderer renderer;
     MorvanePlugin plugin;
