@@ -38,7 +38,10 @@ Scene::Scene() {
     // The achievement facade lives as long as the scene.
     TrophyManager::CreateInstance();
     // Screens get the scene's answers from the start; Init adds the UI's sound.
-    mUI.SetSceneQueries(&mUIQueries);
+    const UIGameSeams seams = ScreenSeams();
+    mScreenAnswers.SetSeams(seams);
+    mUI.SetSceneQueries(&mScreenAnswers);
+    mUI.SetSeams(seams);
     ZSpriteListManager::Install(&mZSpriteList);
     mSeams = std::make_unique<SceneSeams>(this);
     mAcceptingInvite = false;
@@ -85,6 +88,18 @@ Scene::~Scene() {
     TrophyManager::DestroyInstance();
 }
 
+UIGameSeams Scene::ScreenSeams() {
+    UIGameSeams seams;
+    seams.SetMenus(&mMenuFlow)
+        .SetCharSelect(&mCharSelectScreen)
+        .SetOptions(&mOptionAppliers)
+        .SetHud(this)
+        .SetTocs(&mStoryRuns)
+        .SetOnline(&mOnlineScreens)
+        .SetPlatform(&mPlatform);
+    return seams;
+}
+
 bool Scene::Init(std::string& configName) {
     mConfigName = configName;
     mCharSelect.Init("temp/char_ruvur.txt");
@@ -108,7 +123,7 @@ bool Scene::Init(std::string& configName) {
     mSeams->InstallUISources();
     // The UI's sound back end plays on the same device.
     mUI.SetSoundDevice(SoundEffect::GetDevice());
-    mUI.Init(&mUIQueries);
+    mUI.Init(ScreenSeams());
     mFightEndMenuValues = {{1, 1}};
     mFight.mMusicStarted = false;
     mFight.mSeedAdvancePending = false;

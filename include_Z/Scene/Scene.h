@@ -32,21 +32,25 @@
 #include "include_Z/Scene/SceneAnnouncer.h"
 #include "include_Z/Scene/SceneCamera.h"
 #include "include_Z/Scene/SceneChallenge.h"
+#include "include_Z/Scene/SceneCharSelectScreen.h"
 #include "include_Z/Scene/SceneComputerOpponent.h"
 #include "include_Z/Scene/SceneFightEndMenus.h"
 #include "include_Z/Scene/SceneFightState.h"
 #include "include_Z/Scene/SceneGameOptions.h"
 #include "include_Z/Scene/SceneHitSparks.h"
 #include "include_Z/Scene/SceneHits.h"
+#include "include_Z/Scene/SceneMenuFlow.h"
+#include "include_Z/Scene/SceneOnlineScreens.h"
 #include "include_Z/Scene/ScenePause.h"
 #include "include_Z/Scene/ScenePauseInfo.h"
+#include "include_Z/Scene/ScenePlatform.h"
 #include "include_Z/Scene/SceneRandomPicks.h"
 #include "include_Z/Scene/SceneReplays.h"
 #include "include_Z/Scene/SceneSaveStateBuffers.h"
+#include "include_Z/Scene/SceneScreenAnswers.h"
 #include "include_Z/Scene/SceneStoryRuns.h"
 #include "include_Z/Scene/SceneSurvival.h"
 #include "include_Z/Scene/SceneTypes.h"
-#include "include_Z/Scene/SceneUIQueries.h"
 #include "include_Z/Scene/SceneWorldHost.h"
 #include "include_Z/Scene/TrainingOverlays.h"
 #include "include_Z/Scene/WorldList.h"
@@ -59,7 +63,9 @@
 #include "system/AsyncIO.h"
 #include "system/Network/NetworkManager.h"
 #include "system/OptionsContainer.h"
+#include "ui/views/manager/HudQueries.h"
 #include "ui/views/manager/HudState.h"
+#include "ui/views/manager/UIGameSeams.h"
 #include "ui/views/manager/VantorelleUI.h"
 
 class AIController;
@@ -75,7 +81,7 @@ class ZInput;
 class ZRNG;
 struct TiledSpriteRenderList_struct;
 
-class Scene final : public FighterSceneQueries, public SceneTypes {
+class Scene final : public FighterSceneQueries, public SceneTypes, public HudQueries {
     // Components that run steps of the scene's own.
     friend class SceneHits;
     friend class SceneHitSparks;
@@ -267,8 +273,16 @@ public:
     CharSelect mCharSelect;
     AsyncIO mAsyncIO;
     VantorelleUI mUI;
-    // The scene's answers to its UI manager and the screens.
-    SceneUIQueries mUIQueries{this};
+    // The screens' answers, one family each, besides the option appliers (the options), the
+    // story runs (the tables of contents) and the scene itself (the HUD).
+    SceneMenuFlow mMenuFlow{this};
+    SceneCharSelectScreen mCharSelectScreen{this};
+    SceneOnlineScreens mOnlineScreens{this};
+    ScenePlatform mPlatform;
+    // One answerer per screen family, as the UI manager hands them to the screens.
+    UIGameSeams ScreenSeams();
+    // TODO: goes once no screen reads the whole answer set through UIScreenContext::Game().
+    SceneScreenAnswers mScreenAnswers;
     NetworkManager mNetworkManager;
     std::array<int32_t, 2> mTeamSizes{};
     // End-of-fight value, zeroed by Init and by the disconnect notice.
@@ -449,7 +463,7 @@ public:
     // The survival run across fights and its steps.
     SceneSurvival mSurvival{this};
     // The story, arcade and survival run of the mode being played, and its end-of-fight menus.
-    SceneStoryRuns mStoryRuns;
+    SceneStoryRuns mStoryRuns{this};
     // The current challenge and its steps.
     using ChallengeData = ::ChallengeData;
     using ChalCharaInfo = ::ChalCharaInfo;
@@ -620,6 +634,12 @@ public:
     HudState mHud;
     // Refreshes mHud's facts from the fight (HUD member order, life, meters, timer, round).
     void FillHudFacts();
+    // The fight HUD's answers (ui/views/HudQueries.h): the component above, the online name
+    // tags, the round's end reason as it stands now and the teams' character names.
+    HudState& Hud() override { return mHud; }
+    std::string OnlinePlayerName(int side) const override;
+    int RoundEndReason() const override;
+    std::vector<std::string> TeamCharacterNames(int side, int* point) const override;
     // The HUD's per-step values and its drawing around the HUD screen.
     void HUD_Update(bool advance);
     void HUD_Render();

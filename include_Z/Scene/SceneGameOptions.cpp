@@ -1,7 +1,9 @@
 #include "include_Z/Scene/SceneGameOptions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Sound/SoundEffect.h"
@@ -149,7 +151,7 @@ void SceneGameOptions::ApplyGameLanguageSetting() {
     mScene->mUI.SendMsgToView("Global", MakeUIMessage<UIMSG_LANGUAGE_CHANGED>(), true);
 }
 
-void SceneGameOptions::ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight) {
+void SceneGameOptions::SetVideoMode(int modeIndex, int windowedWidth, int windowedHeight) {
     GameOptionTargets& targets = GameOptionTargets::Get();
     targets.SetAllowMinimize(true);
     VideoModeInfo desired = targets.CurrentVideoMode();
@@ -197,7 +199,7 @@ void SceneGameOptions::ApplyVideoSettings() {
     for (size_t i = 0; i < modes.size(); ++i) {
         if (modes[i].refresh == refresh && modes[i].height == height && modes[i].width == width) {
             if (windowedWidth >= 0 && windowedHeight >= 0) {
-                ApplyVideoSettings(static_cast<int>(i), windowedWidth, windowedHeight);
+                SetVideoMode(static_cast<int>(i), windowedWidth, windowedHeight);
             }
             return;
         }
@@ -264,4 +266,82 @@ void SceneGameOptions::LoadGameOptions() {
         lobbyName = 1;
     }
     mScene->mGameOptions.SetOptionInt("OPT_INT_LOBBY_OPTION_NAME", lobbyName);
+}
+
+OptionsContainer* SceneGameOptions::GameOptions() {
+    return &mScene->mGameOptions;
+}
+
+OptionsContainer* SceneGameOptions::ButtonConfig() {
+    return &mScene->mButtonConfig;
+}
+
+OptionsContainer* SceneGameOptions::VideoSettings() {
+    return &mScene->mVideoSettings;
+}
+
+void SceneGameOptions::ApplyGameOptionNow(const std::string& key) {
+    if (key == "OPT_INT_MUSIC") {
+        ApplyMusicVolumeSetting();
+    } else if (key == "OPT_INT_EFFECTS") {
+        ApplySFXVolumeSetting();
+    } else if (key == "OPT_STR_UI_SAFE_ZONE") {
+        ApplyUISizeSetting();
+    } else if (key == "OPT_INT_SCREEN_SIZE") {
+        ApplyScreenSizeSetting();
+    }
+}
+
+bool SceneGameOptions::ApplyVideoSettings(int modeIndex, int windowedWidth, int windowedHeight) {
+    const std::vector<GameOptionTargets::DisplayMode> modes =
+        GameOptionTargets::Get().DisplayModes();
+    int32_t screenMode = GameOptionTargets::Get().CurrentVideoMode().screenMode;
+    mScene->mVideoSettings.GetOptionInt("OPT_INT_VIDEO_SCREEN_MODE", &screenMode);
+    if (screenMode != 0) {
+        if (modeIndex < 0 || static_cast<size_t>(modeIndex) >= modes.size()) {
+            gLogManager.Log("ApplyVideoSettings: no display mode %d\n", modeIndex);
+            return false;
+        }
+    } else {
+        int32_t widest = 0;
+        int32_t tallest = 0;
+        for (const GameOptionTargets::DisplayMode& mode : modes) {
+            widest = std::max(widest, mode.width);
+            tallest = std::max(tallest, mode.height);
+        }
+        if (windowedWidth <= 0 || windowedHeight <= 0 ||
+            (!modes.empty() && (windowedWidth > widest || windowedHeight > tallest))) {
+            gLogManager.Log("ApplyVideoSettings: a %dx%d window does not fit the display\n",
+                            windowedWidth, windowedHeight);
+            return false;
+        }
+    }
+    SetVideoMode(modeIndex, windowedWidth, windowedHeight);
+    return true;
+}
+
+void SceneGameOptions::UnlockPaletteCode() {
+    mScene->UnlockGameContent(3);
+    if (!theSaveData.GetSaveDirPath().empty() && !theSaveData.Save()) {
+        gLogManager.Log("UnlockPaletteCode: saving the unlocked palettes failed");
+    }
+}
+
+void SceneGameOptions::BeginPracticeTraining() {
+    TrainingModeOptions& training = mScene->mTrainingModeOptions;
+    training.sparringMode = false;
+    training.trainingActive = true;
+    mScene->ApplyTrainingModeOptions(false);
+}
+
+bool SceneGameOptions::ApplyTrainingModeOptions() {
+    mScene->ApplyTrainingModeOptions(false);
+    // The training display the apply has just set.
+    return mScene->mTrainingOverlays.mTrainingOverlayOptions.active;
+}
+
+bool SceneGameOptions::PracticeTrainingRuns() const {
+    const TrainingModeOptions& training = mScene->mTrainingModeOptions;
+    return training.trainingActive && !training.sparringMode &&
+           mScene->mFightType != Scene::FIGHT_TYPE_TRIALS;
 }

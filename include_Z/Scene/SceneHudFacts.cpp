@@ -7,6 +7,8 @@
 #include "include_Z/Character/SpriteData.h"
 #include "include_Z/Fighter/FighterSlots.h"
 #include "include_Z/Fighter/ZSprite.h"
+#include "platform/ISteamFriends.h"
+#include "platform/steam_api.h"
 #include "system/DJB2Hash.h"
 
 #include "morvane/poison_clock.h"
@@ -150,4 +152,38 @@ void Scene::FillHudFacts() {
         totals[i < 3 ? 1 : 0] += f.members[i].present ? f.members[i].hitsTaken : 0;
     }
     mHud.comboTotals = {totals[0], totals[1]};
+}
+
+std::string Scene::OnlinePlayerName(int side) const {
+    const int local = mNetworkManager.mConnection.iAmPlayer2 ? 1 : 0;
+    if (side != local) {
+        std::string opponent;
+        if (side == 1 - local) {
+            mNetworkManager.Matchmaking().GetOpponentGamerName(&opponent);
+        }
+        return opponent;
+    }
+    ISteamFriends* friends = SteamFriends();
+    const char* name = friends != nullptr ? friends->GetPersonaName() : nullptr;
+    return name != nullptr ? name : std::string();
+}
+
+int Scene::RoundEndReason() const {
+    return mFight.mRoundResult;
+}
+
+std::vector<std::string> Scene::TeamCharacterNames(int side, int* point) const {
+    std::vector<std::string> names;
+    *point = -1;
+    for (int member = 0; member < 3; ++member) {
+        const ZSprite* fighter = GetPlayerByNum(side * 3 + member);
+        if (fighter == nullptr || fighter->mData == nullptr) {
+            continue;
+        }
+        if (fighter->SlotInt(FighterSlots::ISPOINT) > 0 && *point < 0) {
+            *point = static_cast<int>(names.size());
+        }
+        names.push_back(fighter->mData->getNameString());
+    }
+    return names;
 }

@@ -1,10 +1,13 @@
 #include "include_Z/Scene/SceneOnlineScreens.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Scene/SceneRandomPicks.h"
 #include "system/GameOptions.h"
+#include "system/Network/LobbyHelper.h"
+#include "system/Network/LobbyMessages.h"
 #include "system/Network/NetworkManager.h"
 #include "system/Network/SocialLobbyHelper_STEAM.h"
 #include "system/OptionsContainer.h"
@@ -90,4 +93,64 @@ void SceneOnlineScreens::ApplyInputDelaySetting() {
 int SceneOnlineScreens::NumInLobby() {
     SocialLobbyHelper_STEAM* lobby = mScene->mNetworkManager.Matchmaking().GetSocialLobbyHelper();
     return lobby != nullptr ? lobby->GetNumPlayersInLobby() : 0;
+}
+
+LobbyRoomServices& SceneOnlineScreens::LobbyServices() {
+    if (mLobbyServices == nullptr) {
+        mLobbyServices =
+            std::make_unique<NetworkLobbyServices>(&mScene->mNetworkManager, &mScene->mGameOptions);
+    }
+    return *mLobbyServices;
+}
+
+void SceneOnlineScreens::LoadAnnouncerVoices() {
+    mScene->mAnnouncer.LoadCorrectAnnouncerSoundSetIfNeeded();
+}
+
+bool SceneOnlineScreens::TakeLeaveLobbyAfterMatch() {
+    return mScene->TakeLeaveLobbyAfterMatch();
+}
+
+bool SceneOnlineScreens::SetSpectatedFight(LobbyHelper* helper) {
+    if (helper == nullptr) {
+        return false;
+    }
+    // The watched player's whole table, four sides of three; the first two are the fight's and
+    // a slot the data leaves out of them stays default, while a slot left out of the other two
+    // keeps what it holds.
+    CharSelect::Team teams[CharSelect::kNumSides] = {};
+    const CharSelect::Team* held = mScene->mCharSelect.GetTeams();
+    for (int side = 2; side < CharSelect::kNumSides; ++side) {
+        std::copy(held[side], held[side] + CharSelect::kSlotsPerSide, teams[side]);
+    }
+    for (int side = 0; side < CharSelect::kNumSides; ++side) {
+        for (int member = 0; member < CharSelect::kSlotsPerSide; ++member) {
+            LobbyCharSelectInfo info;
+            if (!helper->GetSpectatorCharSelectInfo(side, member, info)) {
+                continue;
+            }
+            CharSelect::InfoStruct& slot = teams[side][member];
+            slot.mState = static_cast<int>(info.mState);
+            slot.mResetFlag = info.mResetFlag;
+            slot.mCharacterIndex = info.mCharacterIndex;
+            slot.mRandomFlag = info.mRandomFlag;
+            slot.mColor = info.mColor;
+            slot.mCharacterFile = static_cast<const CharSelect::SelectData*>(info.mCharacterFile);
+            slot.mAssistIndex = info.mAssistIndex;
+            slot.mAssistValue = info.mAssistValue;
+            slot.mVoiceChoice = info.mVoiceChoice;
+            slot.mFirstOfCharacter = info.mFirstOfCharacter;
+        }
+    }
+    mScene->mCharSelect.SetInfo(teams);
+    int world = -1;
+    if (helper->GetSpectatorWorldIndex(world)) {
+        mScene->mWorlds.SetWorldIndex(world);
+    }
+    mScene->mFightType = Scene::FIGHT_TYPE_ONLINE;
+    return true;
+}
+
+NetworkManager* SceneOnlineScreens::OnlineManager() {
+    return &mScene->mNetworkManager;
 }

@@ -1,13 +1,21 @@
 #pragma once
-// The scene's answers to the online screens (ui/views/OnlineScreenPorts.h), over its online
-// manager, its option appliers and its offline random source. The scene outlives it. Main thread
-// only.
+// The scene's answers to the online screens: the confirm, searching, loader and ping screens'
+// ports (ui/views/OnlineScreenPorts.h) over its online manager, its option appliers and its
+// offline random source, and the online family (ui/views/OnlineQueries.h): those ports, the main
+// menu's lobby browser, the social lobby's services (made on first use), its announcer voices,
+// the post-match leave choice, a spectator's launch and the online manager. A component of the
+// scene, which owns it and outlives it. Main thread only.
 
+#include <memory>
+
+#include "include_Z/Scene/SceneLobbyBrowser.h"
+#include "system/Network/NetworkLobbyServices.h"
+#include "ui/views/manager/OnlineQueries.h"
 #include "ui/views/manager/OnlineScreenPorts.h"
 
 class Scene;
 
-class SceneOnlineScreens final : public OnlineScreenPorts {
+class SceneOnlineScreens final : public OnlineScreenPorts, public OnlineQueries {
 public:
     explicit SceneOnlineScreens(Scene* scene) : mScene(scene) {}
 
@@ -28,6 +36,18 @@ public:
     void ApplyInputDelaySetting() override;
     int NumInLobby() override;
 
+    // The online family's answers.
+    LobbyRoomServices& LobbyServices() override;
+    void LoadAnnouncerVoices() override;
+    bool TakeLeaveLobbyAfterMatch() override;
+    bool SetSpectatedFight(LobbyHelper* helper) override;
+    NetworkManager* OnlineManager() override;
+    OnlineScreenPorts& OnlineScreens() override { return *this; }
+    LobbyBrowserServices& LobbyBrowser() override { return mLobbyBrowser; }
+
 private:
     Scene* mScene;
+    // Made on first use; lives as long as the scene's answers.
+    std::unique_ptr<NetworkLobbyServices> mLobbyServices;
+    SceneLobbyBrowser mLobbyBrowser{mScene};
 };

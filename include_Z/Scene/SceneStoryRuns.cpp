@@ -315,3 +315,55 @@ void SceneStoryRuns::DrawChapterEnd(Camera* camera,
     }
     DebugDraw::UpdateRenderables(camera);
 }
+
+bool SceneStoryRuns::StartChallenge(const ChallengeData& challenge) {
+    mScene->mChallenge.ClearChallengeData();
+    const bool taken = mScene->mChallenge.SetChallengeData(challenge);
+    mScene->mFightType = Scene::FIGHT_TYPE_TRIALS;
+    Scene::SetSkipCharacterSelectLoadingAssetsThisTime(!challenge.playerPicksTeam);
+    mScene->SetSceneState(Scene::SCENE_CHAR_SELECT, true);
+    return taken;
+}
+
+std::shared_ptr<StoryModeHelper> SceneStoryRuns::StoryHelper() {
+    // One helper for the tables of contents and the run they start: the end of a fight reads the
+    // node the screen chose from it.
+    if (Helper() == nullptr) {
+        SetHelper(std::make_shared<StoryModeHelper>());
+    }
+    return Helper();
+}
+
+bool SceneStoryRuns::BeginExtraStory(const std::string& character, int timeline) {
+    const std::shared_ptr<StoryModeHelper> helper = StoryHelper();
+    helper->LoadExtras();
+    helper->CheckAllNodesForUnlock();
+    const auto found = helper->GetTimelines().find(character);
+    if (found == helper->GetTimelines().end() || found->second.nodes.count(timeline) == 0) {
+        ZOutputFunc("BeginExtraStory: the extras have no node %s %d\n", character.c_str(),
+                    timeline);
+        return false;
+    }
+    mScene->SetStoryModeNextCharacter(character);
+    mScene->SetStoryModeNextCharacterTimeline(timeline);
+    helper->SetCurrentNode(mScene->GetStoryModeNextCharacter(),
+                           mScene->GetStoryModeNextCharacterTimeline());
+    return true;
+}
+
+void SceneStoryRuns::StartTocFight(const std::string& fileName, int fightType) {
+    mScene->mChallenge.ClearChallengeData();
+    mScene->mFightType = fightType;
+    mScene->SetScenarioName(fileName);
+    Scene::SetSkipCharacterSelectLoadingAssetsThisTime(true);
+    mScene->SetSceneState(Scene::SCENE_CHAR_SELECT, true);
+}
+
+bool SceneStoryRuns::TakeLastChallengeResult(int* index, int* result) {
+    SceneChallenge& challenge = mScene->mChallenge;
+    *index = challenge.mLastIndex;
+    *result = challenge.mLastResult;
+    challenge.mLastIndex = -1;
+    challenge.mLastResult = SceneChallenge::kResultNone;
+    return *result != SceneChallenge::kResultNone && *index >= 0;
+}

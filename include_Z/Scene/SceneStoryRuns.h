@@ -4,7 +4,9 @@
 // end-of-fight menu state the story, arcade and training end states share (cursor, confirmation,
 // the closing fade); and the steps of those states that need nothing private of the scene: which
 // fight file a run's current node names, a won arcade node's progress and unlocks, a won
-// challenge's mark. Main thread only.
+// challenge's mark. It is also the tables of contents' answerer (ui/views/TocQueries.h): the
+// story helper, a challenge or a node's fight started, an extras chapter begun and the last
+// challenge's result. Main thread only.
 
 #include <array>
 #include <cstdint>
@@ -14,14 +16,20 @@
 #include <vector>
 
 #include "include_Z/Modes/StoryModeHelper.h"
+#include "ui/views/manager/TocQueries.h"
 
 struct Camera;
 class OptionsContainer;
 class Scene;
 class ZInput;
 
-class SceneStoryRuns final {
+class SceneStoryRuns final : public TocQueries {
 public:
+    // A run's parts alone (no scene): the tables' answers below need `scene`, which outlives
+    // this object.
+    SceneStoryRuns() = default;
+    explicit SceneStoryRuns(Scene* scene) : mScene(scene) {}
+
     // The end-of-fight menu of the story, arcade and training end states.
     struct Menu {
         // Per player, the highlighted option; 5 is the back-to-main marker.
@@ -103,8 +111,16 @@ public:
     // than 255 is first replaced by 255 '0's. False, with nothing written, for an index outside.
     static bool MarkChallengeBeaten(int index);
 
+    // The tables of contents' answers; StoryHelper makes the run's table when there is none.
+    bool StartChallenge(const ChallengeData& challenge) override;
+    std::shared_ptr<StoryModeHelper> StoryHelper() override;
+    bool BeginExtraStory(const std::string& character, int timeline) override;
+    void StartTocFight(const std::string& fileName, int fightType) override;
+    bool TakeLastChallengeResult(int* index, int* result) override;
+
     Menu menu;
 
 private:
+    Scene* mScene = nullptr;
     std::shared_ptr<StoryModeHelper> mHelper;
 };

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "include_Z/Scene/Scene.h"
-#include "include_Z/Scene/SceneUIQueries.h"
 #include "system/GameOptionTargets.h"
 #include "ui/views/manager/Localizer.h"
 
@@ -127,12 +126,23 @@ TEST(SceneGameOptions, VideoSettingsAskForTheSavedModeOnlyWhenTheDisplayHasIt) {
     video.ResetOptions();
     video.SetOptionInt("OPT_INT_OTHER", 1);
     targets.mCurrent.screenMode = 2;
-    scene->mOptionAppliers.ApplyVideoSettings(0, 800, 450);
+    scene->mOptionAppliers.SetVideoMode(0, 800, 450);
     EXPECT_EQ(targets.DesiredVideoMode().screenMode, 2);
     EXPECT_FLOAT_EQ(targets.DesiredVideoMode().width, 1280.0f);
     targets.mModes.clear();
     targets.mCurrent = VideoModeInfo();
     targets.mDesired = VideoModeInfo();
+}
+
+// The title, menu and option screens work on the scene's own containers; a game without a scene
+// has none.
+TEST(SceneGameOptions, WhatTheTitleAndMenuScreensUse) {
+    auto scene = std::make_unique<Scene>();
+    OptionsQueries& options = scene->mUI.Seams().Options();
+    EXPECT_EQ(options.GameOptions(), &scene->mGameOptions);
+    EXPECT_EQ(options.ButtonConfig(), &scene->mButtonConfig);
+    EXPECT_EQ(options.VideoSettings(), &scene->mVideoSettings);
+    EXPECT_EQ(OptionsQueries::None().GameOptions(), nullptr);
 }
 
 TEST(SceneGameOptions, TheOptionScreensModeRequestRefusesWhatTheDisplayCannotShow) {
@@ -141,7 +151,7 @@ TEST(SceneGameOptions, TheOptionScreensModeRequestRefusesWhatTheDisplayCannotSho
     targets.mModes = {{60, 1280, 720}, {60, 1920, 1080}};
     targets.mCurrent = VideoModeInfo();
     targets.mDesired = VideoModeInfo();
-    UISceneQueries& queries = scene->mUIQueries;
+    OptionsQueries& queries = scene->mUI.Seams().Options();
     OptionsContainer& video = scene->mVideoSettings;
     const struct {
         int32_t screenMode;

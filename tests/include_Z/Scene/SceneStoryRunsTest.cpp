@@ -253,20 +253,20 @@ TEST_F(SceneStoryRunsTest, AChallengeFightsEndIsKeptForTheMenuToTakeOnce) {
         DummyFight f;
         f.scene.mChallenge.mActive = true;
         f.scene.mChallenge.mData.challengeIndex = 3;
-        EXPECT_FALSE(f.scene.mUIQueries.TakeLastChallengeResult(&index, &result));
+        EXPECT_FALSE(f.scene.mStoryRuns.TakeLastChallengeResult(&index, &result));
         EXPECT_EQ(index, -1);
         EXPECT_EQ(result, 2);
         FightTo(&f, winner, Scene::FIGHT_TYPE_TRIALS);
         ASSERT_EQ(f.scene.mSceneState, Scene::SCENE_TRAINING_FIGHT_END);
         GameOptions::Set(&f.scene.mGameOptions, "OPT_STR_RESTARTCHOICE0", "Again");
         StepsUntilLeft(&f, Scene::SCENE_TRAINING_FIGHT_END, 400);
-        ASSERT_TRUE(f.scene.mUIQueries.TakeLastChallengeResult(&index, &result));
+        ASSERT_TRUE(f.scene.mStoryRuns.TakeLastChallengeResult(&index, &result));
         EXPECT_EQ(index, 3);
         EXPECT_EQ(result, expected[winner == 1 ? 0 : 1]);
-        EXPECT_FALSE(f.scene.mUIQueries.TakeLastChallengeResult(&index, &result));
+        EXPECT_FALSE(f.scene.mStoryRuns.TakeLastChallengeResult(&index, &result));
         if (winner == 0) {
             // The challenge menu reports the all-cleared achievement through the scene.
-            f.scene.mUIQueries.UnlockAchievement(20);
+            f.scene.mUI.Seams().Platform().UnlockAchievement(20);
             EXPECT_TRUE(AchieveTrophyManager::GetTrophyAchieved(20));
         }
     }

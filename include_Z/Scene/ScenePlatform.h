@@ -1,0 +1,19 @@
+#pragma once
+// The scene's answers to the screens about the platform (ui/views/PlatformQueries.h): the
+// application id, an achievement earned through the achievements' manager, and the platform's
+// in-game overlay. It keeps no state; the scene owns it. Main thread only.
+
+#include <cstdint>
+
+#include "ui/views/manager/PlatformQueries.h"
+
+class ScenePlatform final : public PlatformQueries {
+public:
+    ScenePlatform() = default;
+
+    uint32_t PlatformApplicationId() const override;
+    void UnlockAchievement(int id) override;
+    const PlatformOverlayPage* PlatformOverlayShown() const override;
+    void ClosePlatformOverlay() override;
+    bool OpenAchievementsOverlay() override;
+};
