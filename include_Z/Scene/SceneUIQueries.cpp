@@ -314,6 +314,17 @@ void SceneUIQueries::AbortMatch() {
 }
 
 std::string SceneUIQueries::OnlinePlayerName(int side) const {
+    if (mScene->IsOnlineSpectating()) {
+        // A spectator plays neither side: player 1's name is the one the lobby's spectate word
+        // gave as the host's, player 2's as the opponent's.
+        std::string name;
+        if (side == 0) {
+            mScene->mNetworkManager.Matchmaking().GetHostGamerName(&name);
+        } else if (side == 1) {
+            mScene->mNetworkManager.Matchmaking().GetOpponentGamerName(&name);
+        }
+        return name;
+    }
     const int local = mScene->mNetworkManager.mConnection.iAmPlayer2 ? 1 : 0;
     if (side != local) {
         std::string opponent;

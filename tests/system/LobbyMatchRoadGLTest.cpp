@@ -96,6 +96,7 @@ struct Report {
     char stack[300] = {};
     int seat = -1;  // 0 player 1, 1 player 2, -1 a spectator
     int spectating = 0;
+    char names[2][32] = {};  // each seat's name as this game's fight shows it
     float lifeStart[2] = {0, 0};
     float lifeAfterBlows[2] = {0, 0};
     int theirTravel = 0;  // how far the other player's fighter went while that player pressed
@@ -243,6 +244,13 @@ int JoinLobby(OnlineGame& g) {
     return 0;
 }
 
+void RecordNames(OnlineGame& g, Report* report) {
+    for (int seat = 0; seat < 2; ++seat) {
+        std::strncpy(report->names[seat], g.S().mUIQueries.OnlinePlayerName(seat).c_str(),
+                     sizeof report->names[seat] - 1);
+    }
+}
+
 void RecordLives(OnlineGame& g, float* lives) {
     for (int seat = 0; seat < 2; ++seat) {
         lives[seat] = g.Life(seat);
@@ -314,6 +322,7 @@ int PlayMatch(OnlineGame& g, bool first, Report* report) {
         return 22;
     }
     RecordLives(g, report->lifeStart);
+    RecordNames(g, report);
     g.Frames(30);
     Shot("fight", first ? 0 : 1);
     g.Tell(kFighting);
@@ -388,6 +397,7 @@ int WatchMatch(OnlineGame& g, Report* report) {
     }
     report->spectating = g.Net().IsSpectating() ? 1 : 0;
     RecordLives(g, report->lifeStart);
+    RecordNames(g, report);
     g.Frames(30);
     Shot("fight", 2);
     g.Tell(kFighting);
@@ -657,6 +667,12 @@ TEST_F(LobbyMatchRoadGL, ThreeGamesMeetInALobbyTwoFightOneSpectatesAndAllComeBac
         EXPECT_GT(reports[g].theirTravel, 0) << kNames[g];
     }
     EXPECT_EQ(reports[2].spectating, 1);
+    // Every screen names each seat's player: the spectator's as the players' own.
+    const int firstSeat = reports[0].seat == 0 ? 0 : 1;
+    for (int g = 0; g < kGames; ++g) {
+        EXPECT_STREQ(reports[g].names[0], kPersonas[firstSeat]) << kNames[g];
+        EXPECT_STREQ(reports[g].names[1], kPersonas[1 - firstSeat]) << kNames[g];
+    }
     // The same fight: every frame sampled by all three has one checksum.
     std::map<int, uint32_t> watched;
     for (int i = 0; i < reports[2].sampleCount; ++i) {

@@ -7,6 +7,8 @@
 #include "include_Z/Modes/TypingOfTheVants.h"
 #include "include_Z/Scene/Scene.h"
 #include "platform/steam_api.h"
+#include "system/Network/LobbyMessages.h"
+#include "system/Network/SocialLobbyHelper_STEAM.h"
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/Network/LobbyScreenFakes.h"
 #include "ui/views/UIScreenContext.h"
@@ -144,6 +146,34 @@ TEST_F(SceneUIQueriesNames, OnlineNameTagsNameThisMachinesPlayerOnItsSide) {
     EXPECT_EQ(game.OnlinePlayerName(1), "Tester");
     EXPECT_EQ(game.OnlinePlayerName(2), "");
     EXPECT_EQ(UISceneQueries::NoScene().OnlinePlayerName(0), "");
+    SteamAPI_Shutdown();
+}
+
+// A spectator of a lobby match plays neither side: its tags name the two players it watches,
+// never this machine's own player.
+TEST_F(SceneUIQueriesNames, ASpectatorsNameTagsNameTheTwoPlayersItWatches) {
+    Scene scene;
+    UISceneQueries& game = scene.mUI.ScreenContext().Game();
+    ASSERT_TRUE(SteamAPI_Init());
+    scene.mFightType = Scene::FIGHT_TYPE_ONLINE;
+    scene.mNetworkManager.Matchmaking().SetMatchmakingMode(MATCHMAKING_MODE_SOCIAL);
+    SpectateInfo_STEAM watch;
+    watch.spectator = SteamUser()->GetSteamID().ConvertToUint64();
+    watch.player1 =
+        CSteamID(7101, 1, k_EUniversePublic, k_EAccountTypeIndividual).ConvertToUint64();
+    watch.player2 =
+        CSteamID(7102, 1, k_EUniversePublic, k_EAccountTypeIndividual).ConvertToUint64();
+    for (const bool watchesPlayer1 : {true, false}) {
+        SCOPED_TRACE(watchesPlayer1 ? "watching player 1" : "watching player 2");
+        watch.watchesPlayer1 = watchesPlayer1;
+        ASSERT_TRUE(scene.mNetworkManager.GetSocialLobbyHelper()->HandleSpectateInfo(&watch));
+        ASSERT_TRUE(scene.IsOnlineSpectating());
+        scene.mNetworkManager.Matchmaking().SetHostName("Ada");
+        scene.mNetworkManager.Matchmaking().SetOpponentName("Bram");
+        EXPECT_EQ(game.OnlinePlayerName(0), "Ada");
+        EXPECT_EQ(game.OnlinePlayerName(1), "Bram");
+        EXPECT_EQ(game.OnlinePlayerName(2), "");
+    }
     SteamAPI_Shutdown();
 }
 
