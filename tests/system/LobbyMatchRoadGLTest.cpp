@@ -77,13 +77,14 @@ constexpr char kWatch = 'W';
 constexpr char kYourTurn = 'T';
 constexpr char kQuiet = 'Q';
 constexpr char kFinish = 'E';
+constexpr char kSampleRange = 'P';  // followed by the first and last frame the players sampled
 constexpr char kExit = 'X';
 
 // Checksums are sampled every kSampleStep fight frames, a player's over kPlayerSamples samples;
-// the spectator, which runs behind, over twice as many so that its samples cover the players'.
+// the spectator's over the same frames.
 constexpr int kSampleStep = 16;
 constexpr int kPlayerSamples = 24;
-constexpr int kMaxSamples = 2 * kPlayerSamples;
+constexpr int kMaxSamples = 4 * kPlayerSamples;
 
 struct Sample {
     int frame = -1;
@@ -280,9 +281,9 @@ uint32_t FightChecksum(Scene* scene) {
 }
 
 // After the test's word that nobody presses any more: once every side's last inputs have long
-// been confirmed, the savestate checksum of every kSampleStep-th fight frame this game shows, up
-// to `count` of them.
-void SampleChecksums(OnlineGame& g, int count, Report* report) {
+// been confirmed, the fight checksum of every kSampleStep-th fight frame this game shows, up to
+// kPlayerSamples of them.
+void SampleChecksums(OnlineGame& g, Report* report) {
     g.Frames(180);
     int last = -1;
     g.FramesUntil(
@@ -295,7 +296,7 @@ void SampleChecksums(OnlineGame& g, int count, Report* report) {
                 sample.frame = frame;
                 sample.checksum = FightChecksum(&g.S());
             }
-            return report->sampleCount >= count || g.S().mSceneState != Scene::SCENE_FIGHT;
+            return report->sampleCount >= kPlayerSamples || g.S().mSceneState != Scene::SCENE_FIGHT;
         },
         300);
 }
@@ -356,9 +357,12 @@ int PlayMatch(OnlineGame& g, bool first, Report* report) {
         }
     }
     RecordLives(g, report->lifeAfterBlows);
-    SampleChecksums(g, kPlayerSamples, report);
+    SampleChecksums(g, report);
     g.Tell(kReport);
-    pipeio::WriteAll(g.mReports, &report->sampleCount, sizeof report->sampleCount);
+    const int range[2] = {
+        report->sampleCount > 0 ? report->samples[0].frame : -1,
+        report->sampleCount > 0 ? report->samples[report->sampleCount - 1].frame : -1};
+    pipeio::WriteAll(g.mReports, range, sizeof range);
     if (!AwaitWord(g, kFinish)) {
         return 26;
     }
@@ -411,11 +415,37 @@ int WatchMatch(OnlineGame& g, Report* report) {
         return 32;
     }
     RecordLives(g, report->lifeAfterBlows);
-    SampleChecksums(g, kMaxSamples, report);
-    g.Tell(kReport);
-    pipeio::WriteAll(g.mReports, &report->sampleCount, sizeof report->sampleCount);
-    if (!AwaitWord(g, kFinish)) {
+    // Every sampled frame from here on, kept until the test names the frames the players sampled
+    // (this game runs behind them, so it has not passed them yet) and this fight has reached the
+    // last of them.
+    std::map<int, uint32_t> sampled;
+    int range[2] = {-1, -1};
+    bool told = false;
+    g.FramesUntil(
+        [&] {
+            const int frame = g.S().Fight().mFightFrameNumber;
+            if (g.S().mSceneState == Scene::SCENE_FIGHT && frame % kSampleStep == 0 &&
+                sampled.count(frame) == 0 && sampled.size() < 10000) {
+                sampled[frame] = FightChecksum(&g.S());
+            }
+            char word = 0;
+            if (!told && g.PollWord(&word)) {
+                told = word == kSampleRange && pipeio::ReadAll(g.mControl, range, sizeof range);
+            }
+            return (told && frame >= range[1]) || g.S().mSceneState != Scene::SCENE_FIGHT;
+        },
+        300);
+    if (!told) {
         return 33;
+    }
+    for (auto at = sampled.lower_bound(range[0]);
+         at != sampled.end() && at->first <= range[1] && report->sampleCount < kMaxSamples; ++at) {
+        report->samples[report->sampleCount++] = Sample{at->first, at->second};
+    }
+    g.Tell(kReport);
+    pipeio::WriteAll(g.mReports, range, sizeof range);
+    if (!AwaitWord(g, kFinish)) {
+        return 34;
     }
     return 0;
 }
@@ -637,11 +667,19 @@ TEST_F(LobbyMatchRoadGL, ThreeGamesMeetInALobbyTwoFightOneSpectatesAndAllComeBac
     for (int g = 0; g < kGames; ++g) {
         Tell(g, kQuiet);
     }
-    for (int g = 0; g < kGames; ++g) {
+    // The frames the players sampled, for the spectator to sample the same.
+    int range[2] = {-1, -1};
+    for (int g = 0; g < 2; ++g) {
         ASSERT_TRUE(Await(g, kReport));
-        int count = 0;
-        ASSERT_TRUE(pipeio::ReadAll(mGames[g].reports, &count, sizeof count));
+        int sampled[2] = {-1, -1};
+        ASSERT_TRUE(pipeio::ReadAll(mGames[g].reports, sampled, sizeof sampled));
+        range[0] = g == 0 ? sampled[0] : std::min(range[0], sampled[0]);
+        range[1] = g == 0 ? sampled[1] : std::max(range[1], sampled[1]);
     }
+    Tell(2, kSampleRange);
+    ASSERT_TRUE(pipeio::WriteAll(mGames[2].control, range, sizeof range));
+    ASSERT_TRUE(Await(2, kReport));
+    ASSERT_TRUE(pipeio::ReadAll(mGames[2].reports, range, sizeof range));
     for (int g = 0; g < kGames; ++g) {
         Tell(g, kFinish);
     }
