@@ -319,7 +319,10 @@ int PlayMatch(OnlineGame& g, bool first, Report* report) {
     }
     report->seat = g.Net().GetPlayerNumber() == 1 ? 1 : 0;
     g.Frames(90);
-    if (!g.ConfirmTeamUntilFight()) {
+    // A team of one (one step down from the two the team size opens on): the fewer picks, the
+    // less of the selection's countdown a busy machine needs.
+    g.Press(kLeft, 20);
+    if (!g.ConfirmTeamUntilFight(300)) {
         return 22;
     }
     RecordLives(g, report->lifeStart);

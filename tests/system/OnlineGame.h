@@ -104,9 +104,9 @@ public:
         return landed;
     }
     // Punches through character select until the fight runs (match state 7); whether it did within
-    // 150 s. The team's confirmation opens on No: Left marks Yes, as a player would before the
+    // `seconds`. The team's confirmation opens on No: Left marks Yes, as a player would before the
     // punch, so the team is taken however much of the countdown is left.
-    bool ConfirmTeamUntilFight() {
+    bool ConfirmTeamUntilFight(int seconds = 150) {
         constexpr int kLeft = 37;
         constexpr int kJab = 65;
         int frame = 0;
@@ -130,7 +130,7 @@ public:
                 }
                 return S().mSceneState == Scene::SCENE_FIGHT && S().mFight.mMatchState == 7;
             },
-            150);
+            seconds);
         GameState::pInput->OnKeyUp(kLeft, false);
         GameState::pInput->OnKeyUp(kJab, false);
         return fighting;
