@@ -155,6 +155,17 @@ void Scene::FillHudFacts() {
 }
 
 std::string Scene::OnlinePlayerName(int side) const {
+    if (IsOnlineSpectating()) {
+        // A spectator plays neither side: player 1's name is the one the lobby's spectate word
+        // gave as the host's, player 2's as the opponent's.
+        std::string name;
+        if (side == 0) {
+            mNetworkManager.Matchmaking().GetHostGamerName(&name);
+        } else if (side == 1) {
+            mNetworkManager.Matchmaking().GetOpponentGamerName(&name);
+        }
+        return name;
+    }
     const int local = mNetworkManager.mConnection.iAmPlayer2 ? 1 : 0;
     if (side != local) {
         std::string opponent;

@@ -169,11 +169,19 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
         if (mUI.IsHandlerInStack("GameOptionsPause")) {
             return;
         }
-        if (!mUI.IsHandlerInStack(menuView)) {
-            mUI.AddView(menuView);
-        }
         GameOptions::Set(options, "OPT_STR_RESTARTACTION", "inrestartmenu");
-        return;
+        SocialLobbyHelper_STEAM* lobby = mNetworkManager.GetSocialLobbyHelper();
+        const bool lobbyPair = NumInLobby() == 2 && lobby != nullptr &&
+                               lobby->GetCurrentOpponent() != nullptr && !IsQuarters();
+        if (!mInLobby || lobbyPair) {
+            if (!mUI.IsHandlerInStack(menuView)) {
+                mUI.AddView(menuView);
+            }
+            return;
+        }
+        // A lobby of more than the pair: nobody is asked, everyone goes back to the lobby for
+        // its next match (a spectator has no menu to answer).
+        mFightEndMenus.quickRestart.choices.ForceLobbyRestart();
     }
 
     if (!mStateJustEntered && mFight.mRoundResult != 0) {
@@ -202,12 +210,17 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
         facts.eachPlayerChooses = mFightType == FIGHT_TYPE_LOCAL_VERSUS || online;
         facts.tournamentPadLost = TournamentPadLost(*this);
         for (int p = 0; p < 2; ++p) {
+            // Both sent back to the lobby need no word from the other side: the peer link may
+            // already be gone (a spectator never had one), and a link found down would turn
+            // both choices into leaving for the main menu.
+            const bool lobbyRestart = mFightEndMenus.quickRestart.choices.mLobbyRestart &&
+                                      mFightEndMenus.quickRestart.choices.BothMade();
             const EndOfFightChoices::Effects effects =
                 mFightEndMenus.quickRestart.choices.Take(p, text(ChoiceKey(p)), facts);
             if (effects.saveReplay) {
                 mReplays.SaveInputRecordToNextReplay();
             }
-            if (online && !mAcceptingInvite && mFight.mRoundResult != 7) {
+            if (online && !mAcceptingInvite && mFight.mRoundResult != 7 && !lobbyRestart) {
                 ExchangeChoiceOverPeerLink(p);
             }
         }

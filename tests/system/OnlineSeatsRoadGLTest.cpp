@@ -49,6 +49,7 @@
 #include "tests/system/FakeFrameClock.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
+#include "tests/system/OnlineGame.h"
 #include "tests/system/OwnSaves.h"
 #include "ui/runtime/Control.h"
 #include "ui/runtime/Label.h"
@@ -120,66 +121,12 @@ struct Report {
                                // the match's room down while the fight ran
 };
 
-// One game, driven frame by frame at the game's rate with key events into its own input.
-class Game {
+// One game, driven frame by frame at the game's rate with key events into its own input, and
+// what its character select shows.
+class Game : public OnlineGame {
 public:
-    Game(GameRoad* road, int control, int reports)
-        : mRoad(road), mControl(control), mReports(reports) {}
+    using OnlineGame::OnlineGame;
 
-    Scene& S() { return *GameState::pScene; }
-    NetworkManager& Net() { return S().mNetworkManager; }
-
-    // Frames until `done`, paced by the game itself on the real clock; false after `seconds`.
-    bool FramesUntil(const std::function<bool()>& done, int seconds = 120) {
-        const auto end = Clock::now() + std::chrono::seconds(seconds);
-        while (Clock::now() < end) {
-            if (done()) {
-                return true;
-            }
-            mRoad->Frames(1);
-        }
-        return done();
-    }
-    void Frames(int count) {
-        int left = count;
-        FramesUntil([&] { return left-- <= 0; });
-    }
-    void Press(int key, int settle = 10) {
-        GameState::pInput->OnKeyDown(key, false);
-        Frames(2);
-        GameState::pInput->OnKeyUp(key, false);
-        Frames(settle);
-    }
-    // Frames until the test's next word; that word, or 0 when none came.
-    char WaitForWord(int seconds = 180) {
-        char word = 0;
-        FramesUntil(
-            [&] {
-                pollfd wait{mControl, POLLIN, 0};
-                return poll(&wait, 1, 0) > 0 && read(mControl, &word, 1) == 1;
-            },
-            seconds);
-        return word;
-    }
-    // WaitForWord, while noting the farthest apart the fighter of `seat` stood from where it
-    // stood when the wait began (in *travel).
-    char WaitForWordWatching(int seat, int* travel) {
-        const int from = X(seat);
-        char word = 0;
-        FramesUntil(
-            [&] {
-                *travel = std::max(*travel, std::abs(X(seat) - from));
-                pollfd wait{mControl, POLLIN, 0};
-                return poll(&wait, 1, 0) > 0 && read(mControl, &word, 1) == 1;
-            },
-            180);
-        return word;
-    }
-    void Tell(char event) { pipeio::WriteAll(mReports, &event, 1); }
-    bool Top(const std::string& name) { return mRoad->UI().NumHandlersFromTopToTarget(name) == 0; }
-    ZSprite* Fighter(int seat) { return S().GetPlayerByNum(seat * 3); }
-    float Life(int seat) { return Fighter(seat) != nullptr ? Fighter(seat)->Slot(64) : 0.0f; }
-    int X(int seat) { return Fighter(seat) != nullptr ? Fighter(seat)->getPosition().x : 0; }
     Dodov::View* CharSelectView(const char* format, int seat) {
         char name[64];
         std::snprintf(name, sizeof name, format, seat + 1);
@@ -219,9 +166,6 @@ public:
                  ReadWindowPixels(0, 0, 1280, 720));
     }
 
-    GameRoad* mRoad;
-    int mControl;
-    int mReports;
     // The run's name in screenshot names: "" for the ranked run, "beta-", "drop-".
     std::string mRun;
 };
@@ -342,34 +286,9 @@ int ReachFight(Game& g, bool host, Report* report) {
         30);
     report->theirCursorDrawn = drawn;
     g.Shot(side, "charselect");
-    // The team's confirmation opens on No: Left marks Yes, as a player would before the punch,
-    // so the team is taken however much of the countdown is left.
-    int frame = 0;
-    int markYes = -1;
-    if (!g.FramesUntil(
-            [&] {
-                ++frame;
-                const bool asked = g.Top("CharSelectConfirm");
-                if (!asked) {
-                    markYes = -1;
-                } else if (markYes < 0) {
-                    markYes = frame;
-                }
-                GameState::pInput->OnKeyUp(kLeft, false);
-                GameState::pInput->OnKeyUp(kJab, false);
-                if (asked && frame - markYes == 20) {
-                    GameState::pInput->OnKeyDown(kLeft, false);
-                } else if (frame % 30 == 0 && g.S().mSceneState == Scene::SCENE_CHAR_SELECT &&
-                           (!asked || frame - markYes > 40)) {
-                    GameState::pInput->OnKeyDown(kJab, false);
-                }
-                return g.S().mSceneState == Scene::SCENE_FIGHT && g.S().mFight.mMatchState == 7;
-            },
-            150)) {
+    if (!g.ConfirmTeamUntilFight()) {
         return 10;
     }
-    GameState::pInput->OnKeyUp(kLeft, false);
-    GameState::pInput->OnKeyUp(kJab, false);
     for (int seat = 0; seat < 2; ++seat) {
         const CharSelect::InfoStruct* first = g.S().mCharSelect.GetInfo(seat, 0);
         report->characters[seat] = first != nullptr ? first->mCharacterIndex : -1;
@@ -398,25 +317,7 @@ int TradeBlows(Game& g, bool host, Report* report) {
     const int me = report->player2 == 1 ? 1 : 0;
     const int them = 1 - me;
     const auto landBlow = [&]() {
-        // A few steps back first: the fighters may already stand in contact, and the other game
-        // must see this fighter move as its player presses.
-        GameState::pInput->OnKeyDown(me == 0 ? kLeft : kRight, false);
-        g.Frames(20);
-        GameState::pInput->OnKeyUp(me == 0 ? kLeft : kRight, false);
-        GameState::pInput->OnKeyDown(me == 0 ? kRight : kLeft, false);
-        int frame = 0;
-        const bool landed = g.FramesUntil(
-            [&] {
-                if (++frame % 20 == 0) {
-                    GameState::pInput->OnKeyDown(kJab, false);
-                } else {
-                    GameState::pInput->OnKeyUp(kJab, false);
-                }
-                return g.Life(them) < report->lifeStart[them];
-            },
-            60);
-        GameState::pInput->OnKeyUp(kJab, false);
-        GameState::pInput->OnKeyUp(me == 0 ? kRight : kLeft, false);
+        const bool landed = g.LandBlow(me, report->lifeStart[them]);
         if (!landed) {
             g.Shot(side, "no-blow");
         }

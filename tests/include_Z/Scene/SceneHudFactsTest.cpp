@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/steam_api.h"
+#include "system/Network/LobbyMessages.h"
+#include "system/Network/SocialLobbyHelper_STEAM.h"
 #include "tests/platform/PlatformFixture.h"
 
 // The HUD's online name tags: this machine's player carries the platform's persona name on the
@@ -28,6 +30,34 @@ TEST_F(SceneHudNames, OnlineNameTagsNameThisMachinesPlayerOnItsSide) {
     EXPECT_EQ(hud.OnlinePlayerName(1), "Tester");
     EXPECT_EQ(hud.OnlinePlayerName(2), "");
     EXPECT_EQ(HudQueries::None().OnlinePlayerName(0), "");
+    SteamAPI_Shutdown();
+}
+
+// A spectator of a lobby match plays neither side: its tags name the two players it watches,
+// never this machine's own player.
+TEST_F(SceneHudNames, ASpectatorsNameTagsNameTheTwoPlayersItWatches) {
+    Scene scene;
+    HudQueries& hud = scene.mUI.Seams().Hud();
+    ASSERT_TRUE(SteamAPI_Init());
+    scene.mFightType = Scene::FIGHT_TYPE_ONLINE;
+    scene.mNetworkManager.Matchmaking().SetMatchmakingMode(MATCHMAKING_MODE_SOCIAL);
+    SpectateInfo_STEAM watch;
+    watch.spectator = SteamUser()->GetSteamID().ConvertToUint64();
+    watch.player1 =
+        CSteamID(7101, 1, k_EUniversePublic, k_EAccountTypeIndividual).ConvertToUint64();
+    watch.player2 =
+        CSteamID(7102, 1, k_EUniversePublic, k_EAccountTypeIndividual).ConvertToUint64();
+    for (const bool watchesPlayer1 : {true, false}) {
+        SCOPED_TRACE(watchesPlayer1 ? "watching player 1" : "watching player 2");
+        watch.watchesPlayer1 = watchesPlayer1;
+        ASSERT_TRUE(scene.mNetworkManager.GetSocialLobbyHelper()->HandleSpectateInfo(&watch));
+        ASSERT_TRUE(scene.IsOnlineSpectating());
+        scene.mNetworkManager.Matchmaking().SetHostName("Ada");
+        scene.mNetworkManager.Matchmaking().SetOpponentName("Bram");
+        EXPECT_EQ(hud.OnlinePlayerName(0), "Ada");
+        EXPECT_EQ(hud.OnlinePlayerName(1), "Bram");
+        EXPECT_EQ(hud.OnlinePlayerName(2), "");
+    }
     SteamAPI_Shutdown();
 }
 
