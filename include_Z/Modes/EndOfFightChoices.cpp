@@ -115,6 +115,17 @@ EndOfFightChoices::Shortcut EndOfFightChoices::QuitShortcut(const std::array<boo
     return s;
 }
 
+const char* EndOfFightChoices::RestartMenu(bool trials, int numInLobby, bool opponent,
+                                           bool quarters) {
+    if (numInLobby > 0 && !(numInLobby == 2 && opponent && !quarters)) {
+        return "";
+    }
+    if (trials) {
+        return "TrainingRestart";
+    }
+    return numInLobby > 0 ? "LobbyRestart" : "QuickRestart";
+}
+
 void EndOfFightChoices::ForceLobbyRestart() {
     mCursor = {{kToLobby, kToLobby}};
     mMade = {{true, true}};

@@ -68,6 +68,11 @@ public:
     // Both players back to the lobby, both made.
     void ForceLobbyRestart();
 
+    // What the match's end asks: "TrainingRestart" after a trial; in a lobby of exactly two with
+    // an opponent and no quarters lobby, "LobbyRestart"; outside a lobby, "QuickRestart"; in any
+    // other lobby nobody is asked ("", everyone goes back to the lobby).
+    static const char* RestartMenu(bool trials, int numInLobby, bool opponent, bool quarters);
+
     struct Result {
         EoFChoice result = kAgain;
         // Neither player chose to leave.

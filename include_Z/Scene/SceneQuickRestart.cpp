@@ -1,10 +1,10 @@
 // The rematch menu after a match (local versus, online, quick match, practice and the other
 // fights whose end leads to SCENE_QUICK_RESTART): the finished fight keeps running behind the
-// end-of-fight menu ("QuickRestart", or "TrainingRestart" after a trial); each player's menu
-// writes a choice word into the game options; once both are chosen and the menu has closed, the
-// picture and music fade out over 64 frames and the agreed result is carried out: the same match
-// again (a random stage draws a new one), the character select, the replay, the lobby or the
-// main menu.
+// end-of-fight menu ("QuickRestart", "LobbyRestart" for a lobby pair, "TrainingRestart" after a
+// trial); each player's menu writes a choice word into the game options; once both are chosen
+// and the menu has closed, the picture and music fade out over 64 frames and the agreed result
+// is carried out: the same match again (a random stage draws a new one), the character select,
+// the replay, the lobby or the main menu.
 //
 // Online, each side's menu chooses for its own player only: the choice travels to the opponent
 // in this side's peer-link record (its end-of-fight byte, with player 1's new random stage), and
@@ -58,6 +58,8 @@ constexpr int kQuickRestartRenderListSprites = 240;
 // Frames an online player has to choose.
 constexpr int kRankedChoiceFrames = 2700;
 constexpr int kChoiceFrames = 5400;
+// The end-of-match menus a match may have opened (EndOfFightChoices::RestartMenu).
+constexpr const char* kRestartMenus[] = {"QuickRestart", "LobbyRestart", "TrainingRestart"};
 
 std::string ChoiceKey(int player) {
     return "OPT_STR_RESTARTCHOICE" + std::to_string(player);
@@ -97,7 +99,6 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
         return GameOptions::GetAsString(*options, key, "");
     };
     const bool trials = mFightType == FIGHT_TYPE_TRIALS;
-    const char* const menuView = trials ? "TrainingRestart" : "QuickRestart";
 
     if (mStateJustEntered) {
         mFightEndMenus.quickRestart = SceneFightEndMenus::QuickRestart();
@@ -171,9 +172,10 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
         }
         GameOptions::Set(options, "OPT_STR_RESTARTACTION", "inrestartmenu");
         SocialLobbyHelper_STEAM* lobby = mNetworkManager.GetSocialLobbyHelper();
-        const bool lobbyPair = NumInLobby() == 2 && lobby != nullptr &&
-                               lobby->GetCurrentOpponent() != nullptr && !IsQuarters();
-        if (!mInLobby || lobbyPair) {
+        const std::string menuView = EndOfFightChoices::RestartMenu(
+            trials, mInLobby ? NumInLobby() : 0,
+            lobby != nullptr && lobby->GetCurrentOpponent() != nullptr, IsQuarters());
+        if (!menuView.empty()) {
             if (!mUI.IsHandlerInStack(menuView)) {
                 mUI.AddView(menuView);
             }
@@ -234,7 +236,9 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
             GameOptions::Set(options, ChoiceKey(p), "Chosen");
         }
         const std::string command = "endmatchchoicemade";
-        mUI.SendMsgToView(menuView, MakeUIMessage<UIMSG_COMMAND>(command), true);
+        for (const char* view : kRestartMenus) {
+            mUI.SendMsgToView(view, MakeUIMessage<UIMSG_COMMAND>(command), true);
+        }
         mUI.SendMsgToView("HUD", MakeUIMessage<UIMSG_COMMAND>(command), true);
         if (online) {
             mUI.SendMsgToView("Global", MakeUIMessage<UIMSG_TIMER>(UITimerMessage{"TimerEOF", 0}),
@@ -248,10 +252,13 @@ void Scene::QuickRestart_Update(bool /*runFrame*/, ZInput* inputs) {
         ++mFightEndMenus.quickRestart.closingFrames;
         return;
     }
-    if (mUI.IsHandlerInStack(menuView)) {
-        mUI.RemoveView(menuView);
+    for (const char* view : kRestartMenus) {
+        if (mUI.IsHandlerInStack(view)) {
+            mUI.RemoveView(view);
+        }
     }
-    for (const char* view : {"GameOptionsPause", "QuickRestart", "TrainingRestart"}) {
+    for (const char* view :
+         {"GameOptionsPause", "QuickRestart", "LobbyRestart", "TrainingRestart"}) {
         if (mUI.IsHandlerInStack(view)) {
             return;
         }

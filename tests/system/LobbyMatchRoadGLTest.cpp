@@ -247,7 +247,7 @@ int JoinLobby(OnlineGame& g) {
 
 void RecordNames(OnlineGame& g, Report* report) {
     for (int seat = 0; seat < 2; ++seat) {
-        std::strncpy(report->names[seat], g.S().mUIQueries.OnlinePlayerName(seat).c_str(),
+        std::strncpy(report->names[seat], g.S().mUI.Seams().Hud().OnlinePlayerName(seat).c_str(),
                      sizeof report->names[seat] - 1);
     }
 }

@@ -116,6 +116,32 @@ TEST(EndOfFightChoicesTest, TheQuitShortcutSendsLobbyPlayersBackToTheLobby) {
     EXPECT_EQ(choices.Resolve().result, C::kToLobby);
 }
 
+// Outside a lobby the quick restart (the trial's own after a trial), a lobby pair its lobby
+// restart, and any other lobby no menu at all.
+TEST(EndOfFightChoicesTest, TheRestartMenuFollowsTheLobby) {
+    const struct {
+        bool trials;
+        int inLobby;
+        bool opponent;
+        bool quarters;
+        std::string menu;
+    } cases[] = {
+        {false, 0, false, false, "QuickRestart"},
+        {true, 0, false, false, "TrainingRestart"},
+        {false, 2, true, false, "LobbyRestart"},
+        {true, 2, true, false, "TrainingRestart"},
+        {false, 2, true, true, ""},
+        {false, 2, false, false, ""},
+        {false, 3, true, false, ""},
+        {true, 3, true, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.inLobby) + (c.trials ? " trials" : "") +
+                     (c.opponent ? " opponent" : "") + (c.quarters ? " quarters" : ""));
+        EXPECT_EQ(C::RestartMenu(c.trials, c.inLobby, c.opponent, c.quarters), c.menu);
+    }
+}
+
 TEST(EndOfFightChoicesTest, ALostTournamentPadSendsThePlayersToTheMainMenuUnlessTheyRematch) {
     C::Facts lost;
     lost.eachPlayerChooses = true;
