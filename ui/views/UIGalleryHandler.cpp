@@ -16,11 +16,13 @@
 #include "system/ZOutput.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
+#include "ui/views/CharSelectQueries.h"
 #include "ui/views/GalleryMusic.h"
 #include "ui/views/GalleryViewedFlags.h"
+#include "ui/views/MenuQueries.h"
+#include "ui/views/PlatformQueries.h"
 #include "ui/views/UIGalleryPrivate.h"
 #include "ui/views/UIMessageData.h"
-#include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
 
@@ -35,7 +37,7 @@ constexpr int kTextureSlots = 20;
 // Loaded from save data once per run, then kept in step by every save.
 GalleryViewedFlags gViewed;
 
-GalleryCatalog::Progress SaveProgress(UISceneQueries& game) {
+GalleryCatalog::Progress SaveProgress(CharSelectQueries& charSelect, PlatformQueries& platform) {
     GalleryCatalog::Progress progress;
     progress.get = [](const std::string& key) { return theSaveData.Get(key); };
     progress.set = [](const std::string& key, const std::string& value) {
@@ -43,11 +45,11 @@ GalleryCatalog::Progress SaveProgress(UISceneQueries& game) {
     };
     progress.save = [] { theSaveData.Save(); };
     // The game outlives its screens.
-    progress.unlockTrophy = [queries = &game](int id) {
+    progress.unlockTrophy = [platform = &platform](int id) {
         ZOutputFunc("(GalleryHandler) - trophy %d earned\n", id);
-        queries->UnlockAchievement(id);
+        platform->UnlockAchievement(id);
     };
-    if (const CharSelect* select = game.CharacterSelectData()) {
+    if (const CharSelect* select = charSelect.CharacterSelectData()) {
         for (int i = 0; i < select->GetNumCharacters(); ++i) {
             progress.characterNames.push_back(
                 select->GetCharacterFileFromCharacterIndex(i)->mListName);
@@ -76,8 +78,13 @@ std::shared_ptr<Texture> LoadPicture(const std::string& path) {
 
 }  // namespace
 
-UIGalleryHandler::UIGalleryHandler(const UIScreenContext& context, Dodov::View* view)
+UIGalleryHandler::UIGalleryHandler(const UIScreenContext& context, Dodov::View* view,
+                                   MenuQueries& menus, CharSelectQueries& charSelect,
+                                   PlatformQueries& platform)
     : UIHandler(context, view),
+      mMenus(menus),
+      mCharSelect(charSelect),
+      mPlatform(platform),
       mPrivate(std::make_shared<UIGalleryPrivate>(GalleryCatalog::Progress(), &gViewed)) {
     SetName("ArtGallery");
 }
@@ -103,13 +110,13 @@ void UIGalleryHandler::Init() {
 
 void UIGalleryHandler::ReadFiles() {
     UIGalleryPrivate& p = *mPrivate;
-    p.catalog = GalleryCatalog(SaveProgress(Context().Game()), &gViewed);
+    p.catalog = GalleryCatalog(SaveProgress(mCharSelect, mPlatform), &gViewed);
     p.grid.Assets().clear();
     p.thumbTextures.clear();
     p.catalog.ReadTags(new_line_by_line_reader(std::string(GalleryCatalog::kFolder) + "tags.ini"));
     p.catalog.ReadGallery(
         new_line_by_line_reader(std::string(GalleryCatalog::kFolder) + "gallery.ini"));
-    const bool back = Context().Game().FightType() == UISceneQueries::FIGHT_TYPE_GALLERY_CUTSCENE;
+    const bool back = mMenus.FightType() == MenuQueries::FIGHT_TYPE_GALLERY_CUTSCENE;
     p.mMainTag = p.catalog.ChooseMainTag(back, p.mMainTagIndex);
     PrepareTaggedFrames();
 }
@@ -187,10 +194,10 @@ void UIGalleryHandler::Deinit() {
             Context().UI().SendMsgToView("MainMenu", MakeUIMessage<UIMSG_GALLERY_CLOSED>(), false);
         }
         if (p.mCutsceneRequested) {
-            Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_GALLERY_CUTSCENE);
+            mMenus.SetFightType(MenuQueries::FIGHT_TYPE_GALLERY_CUTSCENE);
         } else {
-            Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_NONE);
-            Context().Game().SetSceneState(UISceneQueries::SCENE_GENERIC_WHERE_TO, true);
+            mMenus.SetFightType(MenuQueries::FIGHT_TYPE_NONE);
+            mMenus.SetSceneState(MenuQueries::SCENE_GENERIC_WHERE_TO, true);
         }
         Context().UI().ReleaseScene(kSceneFile);
         mGalleryView = mViewerView = mPosterView = nullptr;

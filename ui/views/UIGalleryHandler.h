@@ -16,12 +16,18 @@
 #include "ui/views/ScreenPictures.h"
 #include "ui/views/UIHandler.h"
 
+class CharSelectQueries;
+class MenuQueries;
+class PlatformQueries;
 class Texture;
 struct UIGalleryPrivate;
 
 class UIGalleryHandler final : public UIHandler {
 public:
-    UIGalleryHandler(const UIScreenContext& context, Dodov::View* view);
+    // `menus`: the fight type and scene state of its exits; `charSelect`: the characters' names of
+    // the unlocks; `platform`: the gallery's achievement.
+    UIGalleryHandler(const UIScreenContext& context, Dodov::View* view, MenuQueries& menus,
+                     CharSelectQueries& charSelect, PlatformQueries& platform);
     ~UIGalleryHandler() override;
 
     void OnAnimationEnded(void* sender, uint32_t id) override;
@@ -81,6 +87,9 @@ private:
     void StopGrid(int cell);
     void StopSub(int index);
 
+    MenuQueries& mMenus;
+    CharSelectQueries& mCharSelect;
+    PlatformQueries& mPlatform;
     std::shared_ptr<UIGalleryPrivate> mPrivate;
     std::array<bool, 4> mButtonDown{};
     std::array<bool, 4> mButtonDownPrev{};

@@ -6,9 +6,9 @@
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
+#include "ui/views/MenuQueries.h"
 #include "ui/views/OnlineScreenPorts.h"
 #include "ui/views/UIMessageData.h"
-#include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
 
@@ -21,8 +21,12 @@ constexpr const char* kMainMenu = "MainMenu";
 
 UIGenericOnlineLoaderHandler::UIGenericOnlineLoaderHandler(const UIScreenContext& context,
                                                            Dodov::View* view,
-                                                           OnlineScreenPorts& online)
-    : UIHandler(context, view), mOnline(online), mPrivate(std::make_shared<UILoaderPrivate>()) {}
+                                                           OnlineScreenPorts& online,
+                                                           MenuQueries& menus)
+    : UIHandler(context, view),
+      mOnline(online),
+      mMenus(menus),
+      mPrivate(std::make_shared<UILoaderPrivate>()) {}
 
 UIGenericOnlineLoaderHandler::~UIGenericOnlineLoaderHandler() = default;
 
@@ -88,7 +92,7 @@ void UIGenericOnlineLoaderHandler::Update(ZInput* input) {
         // searching screen under the pop-up would otherwise start the abandoned task again);
         // elsewhere the pop-up alone.
         const int above = Context().UI().NumHandlersFromTopToTarget(kMainMenu);
-        Context().Game().SetShutdownRequest(true, above > 0 ? above : 1, true);
+        mMenus.SetShutdownRequest(true, above > 0 ? above : 1, true);
     }
     if (buttons.attack) {
         mOnline.LoaderButtonPressed();

@@ -3,9 +3,9 @@
 #include "system/OptionsContainer.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
+#include "ui/views/MenuQueries.h"
 #include "ui/views/OnlineScreenPorts.h"
 #include "ui/views/UIMessageData.h"
-#include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
 
@@ -14,8 +14,9 @@ constexpr const char* kView = "Online_RankedSearch";
 }  // namespace
 
 UISearchRankedHandler::UISearchRankedHandler(const UIScreenContext& context, Dodov::View* view,
-                                             int32_t task, OnlineScreenPorts& online)
-    : UIHandler(context, view), mOnline(online), mTask(task) {}
+                                             int32_t task, OnlineScreenPorts& online,
+                                             MenuQueries& menus)
+    : UIHandler(context, view), mOnline(online), mMenus(menus), mTask(task) {}
 
 void UISearchRankedHandler::Init() {
     LoadScene("Main.gbs", kView);
@@ -39,8 +40,7 @@ void UISearchRankedHandler::OnAnimationEnded(void*, uint32_t animationId) {
 
 void UISearchRankedHandler::UpdatePassive(ZInput*) {
     // The match was found: its character select is drawn without this screen's band over it.
-    if (mInitialised && mTaskStarted &&
-        Context().Game().SceneState() == UISceneQueries::SCENE_CHAR_SELECT) {
+    if (mInitialised && mTaskStarted && mMenus.SceneState() == MenuQueries::SCENE_CHAR_SELECT) {
         Deinit();
     }
 }
