@@ -498,3 +498,15 @@ bool SceneUIQueries::PracticeTrainingRuns() const {
     return training.trainingActive && !training.sparringMode &&
            mScene->mFightType != Scene::FIGHT_TYPE_TRIALS;
 }
+
+std::string SceneUIQueries::ExtrasProgress(const std::string& key) const {
+    return theSaveData.Get(key);
+}
+
+void SceneUIQueries::SetExtrasProgress(const std::string& key, const std::string& value) {
+    theSaveData.Set(key, value);
+}
+
+void SceneUIQueries::SaveExtrasProgress() {
+    theSaveData.Save();
+}

@@ -87,6 +87,9 @@ public:
     bool ApplyTrainingModeOptions() override;
     bool PracticeTrainingRuns() const override;
     std::vector<SavedMenuStack>* SavedSubmenuStacks() override { return &mSavedSubmenuStacks; }
+    std::string ExtrasProgress(const std::string& key) const override;
+    void SetExtrasProgress(const std::string& key, const std::string& value) override;
+    void SaveExtrasProgress() override;
 
 private:
     // The fight file of the survival run's current node (its node followed by the run's

@@ -11,7 +11,6 @@
 #include "morvane/input_file.h"
 #include "render/Texture.h"
 #include "system/LineByLineReader.h"
-#include "system/SaveData.h"
 #include "system/ShellDataHooks.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Scene.h"
@@ -21,6 +20,7 @@
 #include "ui/views/GalleryViewedFlags.h"
 #include "ui/views/MenuQueries.h"
 #include "ui/views/PlatformQueries.h"
+#include "ui/views/TocQueries.h"
 #include "ui/views/UIGalleryPrivate.h"
 #include "ui/views/UIMessageData.h"
 #include "ui/views/VantorelleUI.h"
@@ -37,14 +37,17 @@ constexpr int kTextureSlots = 20;
 // Loaded from save data once per run, then kept in step by every save.
 GalleryViewedFlags gViewed;
 
-GalleryCatalog::Progress SaveProgress(CharSelectQueries& charSelect, PlatformQueries& platform) {
+GalleryCatalog::Progress SaveProgress(TocQueries& extras, CharSelectQueries& charSelect,
+                                      PlatformQueries& platform) {
     GalleryCatalog::Progress progress;
-    progress.get = [](const std::string& key) { return theSaveData.Get(key); };
-    progress.set = [](const std::string& key, const std::string& value) {
-        theSaveData.Set(key, value);
-    };
-    progress.save = [] { theSaveData.Save(); };
     // The game outlives its screens.
+    progress.get = [extras = &extras](const std::string& key) {
+        return extras->ExtrasProgress(key);
+    };
+    progress.set = [extras = &extras](const std::string& key, const std::string& value) {
+        extras->SetExtrasProgress(key, value);
+    };
+    progress.save = [extras = &extras] { extras->SaveExtrasProgress(); };
     progress.unlockTrophy = [platform = &platform](int id) {
         ZOutputFunc("(GalleryHandler) - trophy %d earned\n", id);
         platform->UnlockAchievement(id);
@@ -79,10 +82,11 @@ std::shared_ptr<Texture> LoadPicture(const std::string& path) {
 }  // namespace
 
 UIGalleryHandler::UIGalleryHandler(const UIScreenContext& context, Dodov::View* view,
-                                   MenuQueries& menus, CharSelectQueries& charSelect,
-                                   PlatformQueries& platform)
+                                   MenuQueries& menus, TocQueries& extras,
+                                   CharSelectQueries& charSelect, PlatformQueries& platform)
     : UIHandler(context, view),
       mMenus(menus),
+      mExtras(extras),
       mCharSelect(charSelect),
       mPlatform(platform),
       mPrivate(std::make_shared<UIGalleryPrivate>(GalleryCatalog::Progress(), &gViewed)) {
@@ -110,7 +114,7 @@ void UIGalleryHandler::Init() {
 
 void UIGalleryHandler::ReadFiles() {
     UIGalleryPrivate& p = *mPrivate;
-    p.catalog = GalleryCatalog(SaveProgress(mCharSelect, mPlatform), &gViewed);
+    p.catalog = GalleryCatalog(SaveProgress(mExtras, mCharSelect, mPlatform), &gViewed);
     p.grid.Assets().clear();
     p.thumbTextures.clear();
     p.catalog.ReadTags(new_line_by_line_reader(std::string(GalleryCatalog::kFolder) + "tags.ini"));

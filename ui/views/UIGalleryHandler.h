@@ -20,14 +20,16 @@ class CharSelectQueries;
 class MenuQueries;
 class PlatformQueries;
 class Texture;
+class TocQueries;
 struct UIGalleryPrivate;
 
 class UIGalleryHandler final : public UIHandler {
 public:
-    // `menus`: the fight type and scene state of its exits; `charSelect`: the characters' names of
-    // the unlocks; `platform`: the gallery's achievement.
+    // `menus`: the fight type and scene state of its exits; `extras`: the unlocks and viewed marks
+    // kept in the save data; `charSelect`: the characters' names of the unlocks; `platform`: the
+    // gallery's achievement.
     UIGalleryHandler(const UIScreenContext& context, Dodov::View* view, MenuQueries& menus,
-                     CharSelectQueries& charSelect, PlatformQueries& platform);
+                     TocQueries& extras, CharSelectQueries& charSelect, PlatformQueries& platform);
     ~UIGalleryHandler() override;
 
     void OnAnimationEnded(void* sender, uint32_t id) override;
@@ -88,6 +90,7 @@ private:
     void StopSub(int index);
 
     MenuQueries& mMenus;
+    TocQueries& mExtras;
     CharSelectQueries& mCharSelect;
     PlatformQueries& mPlatform;
     std::shared_ptr<UIGalleryPrivate> mPrivate;

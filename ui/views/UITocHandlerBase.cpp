@@ -5,7 +5,6 @@
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Modes/StoryProgress.h"
-#include "system/SaveData.h"
 #include "system/ShellSceneHooks.h"
 #include "system/ShellSystemHooks.h"
 #include "system/ZOutput.h"
@@ -344,7 +343,7 @@ void UITocHandlerBase::Update(ZInput* input) {
                                [static_cast<size_t>(mLastStartedNode)];
             }
             const std::string mark = last != nullptr
-                                         ? theSaveData.Get(StoryModeHelper::TutorialSaveKey(
+                                         ? mTocs.ExtrasProgress(StoryModeHelper::TutorialSaveKey(
                                                last->timelineName, last->position))
                                          : std::string();
             mLayout.SetCursor(mark == "I" || mark == "C" ? mLastStartedColumn : 0,

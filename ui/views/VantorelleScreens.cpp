@@ -168,8 +168,8 @@ const Screen kScreens[] = {
     {"ArtGallery",
      [](const UIScreenContext& c, Dodov::View* v) {
          const UIGameSeams& game = c.UI().Seams();
-         return std::make_unique<UIGalleryHandler>(c, v, game.Menus(), game.CharSelect(),
-                                                   game.Platform());
+         return std::make_unique<UIGalleryHandler>(c, v, game.Menus(), game.Tocs(),
+                                                   game.CharSelect(), game.Platform());
      }},
     // The gallery's music menu, opened with Start over the grid.
     {"ArtGalleryBGM",
