@@ -367,3 +367,15 @@ bool SceneStoryRuns::TakeLastChallengeResult(int* index, int* result) {
     challenge.mLastResult = SceneChallenge::kResultNone;
     return *result != SceneChallenge::kResultNone && *index >= 0;
 }
+
+std::string SceneStoryRuns::ExtrasProgress(const std::string& key) const {
+    return theSaveData.Get(key);
+}
+
+void SceneStoryRuns::SetExtrasProgress(const std::string& key, const std::string& value) {
+    theSaveData.Set(key, value);
+}
+
+void SceneStoryRuns::SaveExtrasProgress() {
+    theSaveData.Save();
+}

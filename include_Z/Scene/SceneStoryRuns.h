@@ -117,6 +117,10 @@ public:
     bool BeginExtraStory(const std::string& character, int timeline) override;
     void StartTocFight(const std::string& fileName, int fightType) override;
     bool TakeLastChallengeResult(int* index, int* result) override;
+    // The save file's keys.
+    std::string ExtrasProgress(const std::string& key) const override;
+    void SetExtrasProgress(const std::string& key, const std::string& value) override;
+    void SaveExtrasProgress() override;
 
     Menu menu;
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "system/SceneEnums.h"
 #include "system/StringUtil.h"
 #include "system/ZOutput.h"
 #include "ui/views/manager/UISceneQueries.h"
@@ -41,13 +42,13 @@ CutscenePlayer::Exit CutscenePlayer::ExitFor(bool returnToMenu, int fightType) {
     Exit exit;
     if (returnToMenu) {
         exit.fightTypeNone = true;
-        exit.state = UISceneQueries::SCENE_GENERIC_WHERE_TO;
-    } else if (fightType == UISceneQueries::FIGHT_TYPE_STORY ||
-               fightType == UISceneQueries::FIGHT_TYPE_ARCADE) {
+        exit.state = SceneEnums::SCENE_GENERIC_WHERE_TO;
+    } else if (fightType == SceneEnums::FIGHT_TYPE_STORY ||
+               fightType == SceneEnums::FIGHT_TYPE_ARCADE) {
         exit.skipCharacterSelectAssets = true;
-        exit.state = UISceneQueries::SCENE_CHAR_SELECT;
-    } else if (fightType == UISceneQueries::FIGHT_TYPE_GALLERY_CUTSCENE) {
-        exit.state = UISceneQueries::SCENE_GENERIC_WHERE_TO;
+        exit.state = SceneEnums::SCENE_CHAR_SELECT;
+    } else if (fightType == SceneEnums::FIGHT_TYPE_GALLERY_CUTSCENE) {
+        exit.state = SceneEnums::SCENE_GENERIC_WHERE_TO;
     }
     return exit;
 }

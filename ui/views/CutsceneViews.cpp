@@ -84,8 +84,7 @@ int CutsceneViews::ShowLine(const char* label, const std::string& text, int line
 }
 
 std::string CutsceneViews::Localize(const std::string& key) {
-    const Localizer* localizer = Localizer::Instance();
-    return localizer != nullptr ? localizer->GetString(key) : key;
+    return Localizer::TextOf(key);
 }
 
 std::string CutsceneViews::ShotPath(const std::string& folder, const std::string& file) {

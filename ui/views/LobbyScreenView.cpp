@@ -147,10 +147,9 @@ void LobbyScreenView::MajorAssetsChanged() {
     if (auto* label = dynamic_cast<Dodov::Label*>(mView->GetControl("Host_TXT_LBL1"))) {
         // The type's own name, then the member count of the lobby's places.
         const std::string type = "NewType" + std::to_string(std::max(0, lobby.lobbyType));
-        const Localizer* localizer = Localizer::Instance();
         Formatted(label, "LOBBY HEADER {1} {2} {3}",
-                  {localizer != nullptr ? localizer->GetString(type) : type,
-                   std::to_string(lobby.playerCount), std::to_string(lobby.lobbySize)});
+                  {Localizer::TextOf(type), std::to_string(lobby.playerCount),
+                   std::to_string(lobby.lobbySize)});
     }
 }
 

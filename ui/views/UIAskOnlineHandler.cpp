@@ -7,6 +7,7 @@
 #include "ui/runtime/View.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/MenuQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/UIScreenContext.h"
@@ -18,8 +19,8 @@ constexpr const char* kView = "AskOnline";
 }  // namespace
 
 UIAskOnlineHandler::UIAskOnlineHandler(const UIScreenContext& context, Dodov::View* view,
-                                       ScreenShell& shell)
-    : UIHandler(context, view), mShell(shell) {}
+                                       ScreenShell& shell, MenuQueries& menus)
+    : UIHandler(context, view), mShell(shell), mMenus(menus) {}
 
 void UIAskOnlineHandler::Init() {
     LoadScene("Main.gbs", kView);
@@ -38,7 +39,7 @@ void UIAskOnlineHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
 
 void UIAskOnlineHandler::OnAnimationEnded(void*, uint32_t animationId) {
     if (animationId == ViewAnimations::kActivated) {
-        Context().Game().SetSceneState(UISceneQueries::SCENE_CHECKING_ONLINE, true);
+        mMenus.SetSceneState(MenuQueries::SCENE_CHECKING_ONLINE, true);
         mPrompt.Opened(mShell.NoMainMenuMode() || !Context().UI().IsUnspoolIdle());
     }
     mPrompt.AnimationEnded();
@@ -54,9 +55,9 @@ void UIAskOnlineHandler::Update(ZInput* input) {
             description->SetText("Not going Online!");
         }
         if (UIViewTable::Game().Find("CharSelectBackground") != nullptr) {
-            Context().Game().SetSkipCharacterSelectAssets(false);
-            Context().Game().SetSceneState(UISceneQueries::SCENE_CHAR_SELECT, true);
-            Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_LOCAL_VERSUS);
+            mMenus.SetSkipCharacterSelectAssets(false);
+            mMenus.SetSceneState(MenuQueries::SCENE_CHAR_SELECT, true);
+            mMenus.SetFightType(MenuQueries::FIGHT_TYPE_LOCAL_VERSUS);
         }
         Deinit();
         return;

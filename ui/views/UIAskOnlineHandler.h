@@ -8,12 +8,15 @@
 #include "ui/views/PlayOnlinePrompt.h"
 #include "ui/views/manager/UIHandler.h"
 
+class MenuQueries;
 class ScreenShell;
 
 class UIAskOnlineHandler final : public UIHandler {
 public:
-    // `shell`: the start-up switches, raw input and beta switch the screen reads.
-    UIAskOnlineHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell);
+    // `shell`: the start-up switches, raw input and beta switch the screen reads; `menus`: the
+    // scene state and fight type the answers set.
+    UIAskOnlineHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell,
+                       MenuQueries& menus);
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
     void OnAnimationFirstFrame(void*, uint32_t) override {}
@@ -23,6 +26,7 @@ public:
 
 private:
     ScreenShell& mShell;
+    MenuQueries& mMenus;
     void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
 
     PlayOnlinePrompt mPrompt;

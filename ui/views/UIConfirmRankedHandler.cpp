@@ -5,6 +5,7 @@
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/MenuQueries.h"
 #include "ui/views/manager/OnlineScreenPorts.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
@@ -27,9 +28,11 @@ struct UIConfirmRankedPrivate {
 };
 
 UIConfirmRankedHandler::UIConfirmRankedHandler(const UIScreenContext& context, Dodov::View* view,
-                                               int32_t type, OnlineScreenPorts& online)
+                                               int32_t type, OnlineScreenPorts& online,
+                                               MenuQueries& menus)
     : UIHandler(context, view),
       mOnline(online),
+      mMenus(menus),
       mPrivate(std::make_shared<UIConfirmRankedPrivate>()),
       mFlow(type) {}
 
@@ -78,7 +81,7 @@ void UIConfirmRankedHandler::OnBackgroundAnimationEnded(void*, uint32_t animatio
 void UIConfirmRankedHandler::OnAnimationEnded(void*, uint32_t animationId) {
     UIConfirmRankedPrivate& p = *mPrivate;
     if (animationId == ViewAnimations::kActivated && mView != nullptr) {
-        Context().Game().SetSceneState(UISceneQueries::SCENE_CHECKING_ONLINE, true);
+        mMenus.SetSceneState(MenuQueries::SCENE_CHECKING_ONLINE, true);
         mFlow.ActivationEnded();
         p.mSkillLabel = dynamic_cast<Dodov::Label*>(mView->GetControl("SkillLabel"));
         p.mConfidenceLabel = dynamic_cast<Dodov::Label*>(mView->GetControl("ConfidenceLabel"));

@@ -13,12 +13,13 @@
 
 struct UIConfirmRankedPrivate;
 
+class MenuQueries;
 class OnlineScreenPorts;
 class UIConfirmRankedHandler final : public UIHandler {
 public:
-    // `online`: the player's rating and the task that reads it.
+    // `online`: the player's rating and the task that reads it; `menus`: the scene state.
     UIConfirmRankedHandler(const UIScreenContext& context, Dodov::View* view, int32_t type,
-                           OnlineScreenPorts& online);
+                           OnlineScreenPorts& online, MenuQueries& menus);
     ~UIConfirmRankedHandler() override;
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
@@ -31,6 +32,7 @@ public:
 
 private:
     OnlineScreenPorts& mOnline;
+    MenuQueries& mMenus;
     void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void OnBackgroundAnimationEnded(void* sender, uint32_t animationId);
 

@@ -21,6 +21,8 @@
 #include "ui/views/CreditsFile.h"
 #include "ui/views/UICreditsPrivate.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/MenuQueries.h"
+#include "ui/views/manager/TocQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/VantorelleUI.h"
@@ -57,8 +59,12 @@ void SetRaw(Dodov::View* view, const std::shared_ptr<Dodov::RemapData>& layout, 
 }  // namespace
 
 UICreditsHandler2013::UICreditsHandler2013(const UIScreenContext& context, const std::string&,
+                                           MenuQueries& menus, TocQueries& tocs,
                                            const std::string& fileName)
-    : UIHandler(context, nullptr), mPrivate(std::make_shared<UICreditsPrivate>(fileName)) {}
+    : UIHandler(context, nullptr),
+      mMenus(menus),
+      mTocs(tocs),
+      mPrivate(std::make_shared<UICreditsPrivate>(fileName)) {}
 
 UICreditsHandler2013::~UICreditsHandler2013() = default;
 
@@ -241,10 +247,9 @@ void UICreditsHandler2013::Cleanup() {
         }
     }
     mReturnToMenu = true;
-    UISceneQueries& game = Context().Game();
-    const std::shared_ptr<StoryModeHelper> helper = game.StoryHelper();
-    const bool run = game.FightType() == UISceneQueries::FIGHT_TYPE_STORY ||
-                     game.FightType() == UISceneQueries::FIGHT_TYPE_ARCADE;
+    const std::shared_ptr<StoryModeHelper> helper = mTocs.StoryHelper();
+    const bool run = mMenus.FightType() == MenuQueries::FIGHT_TYPE_STORY ||
+                     mMenus.FightType() == MenuQueries::FIGHT_TYPE_ARCADE;
     if (!run || helper == nullptr ||
         helper->getCurrentNode().position == StoryModeHelper::kNoPosition) {
         // The main menu's credits: the menu below is shown again.
@@ -255,7 +260,7 @@ void UICreditsHandler2013::Cleanup() {
     // then told), and the story's progress is saved.
     const bool goesOn = StoryProgress::CompleteCurrentNode(*helper, "UICreditsHandler2013");
     mReturnToMenu = !goesOn;
-    mStoryEnded = !goesOn && game.FightType() == UISceneQueries::FIGHT_TYPE_STORY;
+    mStoryEnded = !goesOn && mMenus.FightType() == MenuQueries::FIGHT_TYPE_STORY;
     // A story that goes on is carried on by its table of contents below, which starts the next
     // node hidden; a story that ended leaves it for the main menu.
     Context().UI().ScheduleRemoveView(1, true);
@@ -272,17 +277,16 @@ void UICreditsHandler2013::Deinit() {
         p.mFadeView->mOnAnimationFirstFrame.RemoveHandler(
             this, &UICreditsHandler2013::OnFadeAnimationFirstFrame);
     }
-    UISceneQueries& game = Context().Game();
     if (mStoryEnded) {
         // The story's screens lie over the main menu: they unwind to it.
-        game.SetFightType(UISceneQueries::FIGHT_TYPE_NONE);
-        game.SetSceneState(UISceneQueries::SCENE_EXIT_TO_MM, true);
+        mMenus.SetFightType(MenuQueries::FIGHT_TYPE_NONE);
+        mMenus.SetSceneState(MenuQueries::SCENE_EXIT_TO_MM, true);
     } else if (mReturnToMenu) {
-        game.SetFightType(UISceneQueries::FIGHT_TYPE_NONE);
-        game.SetSceneState(UISceneQueries::SCENE_GENERIC_WHERE_TO, true);
-    } else if (game.FightType() == UISceneQueries::FIGHT_TYPE_ARCADE) {
-        game.SetSkipCharacterSelectAssets(true);
-        game.SetSceneState(UISceneQueries::SCENE_CHAR_SELECT, true);
+        mMenus.SetFightType(MenuQueries::FIGHT_TYPE_NONE);
+        mMenus.SetSceneState(MenuQueries::SCENE_GENERIC_WHERE_TO, true);
+    } else if (mMenus.FightType() == MenuQueries::FIGHT_TYPE_ARCADE) {
+        mMenus.SetSkipCharacterSelectAssets(true);
+        mMenus.SetSceneState(MenuQueries::SCENE_CHAR_SELECT, true);
     }
     if (mView != nullptr && p.mScrollAnimId > 0) {
         const uint32_t scroll = static_cast<uint32_t>(p.mScrollAnimId);

@@ -16,13 +16,17 @@
 
 struct CreditsPage;
 struct UICreditsPrivate;
+class MenuQueries;
+class TocQueries;
 
 class UICreditsHandler2013 final : public UIHandler {
 public:
     static constexpr const char* kDefaultFile = "credits_2021.ini";
 
     // `type` is one of "Standard", "Alternate1", "Contributors"; it changes nothing on screen.
+    // `menus`: the fight type and the state the end goes to; `tocs`: the run's story node.
     UICreditsHandler2013(const UIScreenContext& context, const std::string& type,
+                         MenuQueries& menus, TocQueries& tocs,
                          const std::string& fileName = kDefaultFile);
     ~UICreditsHandler2013() override;
 
@@ -47,6 +51,8 @@ private:
     void PlayScroll(uint32_t startFrame);
     void TogglePause();
 
+    MenuQueries& mMenus;
+    TocQueries& mTocs;
     std::shared_ptr<UICreditsPrivate> mPrivate;
     bool mReturnToMenu = true;
     // The credits ended a story: the game goes back to the main menu.

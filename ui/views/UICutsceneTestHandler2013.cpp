@@ -21,6 +21,9 @@
 #include "ui/views/CutscenePlayer.h"
 #include "ui/views/CutsceneViews.h"
 #include "ui/views/ScreenShell.h"
+#include "ui/views/manager/MenuQueries.h"
+#include "ui/views/manager/OptionsQueries.h"
+#include "ui/views/manager/TocQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/VantorelleUI.h"
@@ -61,14 +64,22 @@ CutscenePlayer::PlayerInput ReadPlayer(const InputManager* input, int player) {
 }  // namespace
 
 UICutsceneTestHandler2013::UICutsceneTestHandler2013(const UIScreenContext& context,
-                                                     Dodov::View* view, ScreenShell& shell)
-    : UIHandler(context, view), mShell(shell) {}
+                                                     Dodov::View* view, ScreenShell& shell,
+                                                     MenuQueries& menus, OptionsQueries& options,
+                                                     TocQueries& tocs)
+    : UIHandler(context, view), mShell(shell), mMenus(menus), mOptions(options), mTocs(tocs) {}
 
 UICutsceneTestHandler2013::UICutsceneTestHandler2013(const UIScreenContext& context,
                                                      Dodov::View* view,
                                                      const std::string& scriptName,
-                                                     ScreenShell& shell)
-    : UIHandler(context, view), mShell(shell), mScriptName(scriptName) {}
+                                                     ScreenShell& shell, MenuQueries& menus,
+                                                     OptionsQueries& options, TocQueries& tocs)
+    : UIHandler(context, view),
+      mShell(shell),
+      mMenus(menus),
+      mOptions(options),
+      mTocs(tocs),
+      mScriptName(scriptName) {}
 
 UICutsceneTestHandler2013::~UICutsceneTestHandler2013() = default;
 
@@ -95,7 +106,7 @@ void UICutsceneTestHandler2013::Init() {
 void UICutsceneTestHandler2013::ReadCutsceneFile(bool useGivenName) {
     CutscenePlayer::Settings settings;
     std::string text;
-    const OptionsContainer* options = Context().Game().GameOptions();
+    const OptionsContainer* options = mOptions.GameOptions();
     if (options != nullptr && options->GetOptionString("OPT_STR_STORY_AUTOPLAY", &text)) {
         settings.autoPlay = text == "On";
     }
@@ -108,7 +119,7 @@ void UICutsceneTestHandler2013::ReadCutsceneFile(bool useGivenName) {
     settings.voiceEndPause = StoryScriptReader::VoiceEndPause(language);
     // The gallery names its script; the story's is the current node's (without a story, an
     // empty script that ends at once).
-    const std::shared_ptr<StoryModeHelper> helper = Context().Game().StoryHelper();
+    const std::shared_ptr<StoryModeHelper> helper = mTocs.StoryHelper();
     mLoadedScript = useGivenName        ? mScriptName
                     : helper != nullptr ? helper->GetCurrentSceneFile()
                                         : std::string();
@@ -224,10 +235,9 @@ void UICutsceneTestHandler2013::CutsceneCompleted() {
         return;
     }
     mCompleted = true;
-    UISceneQueries& game = Context().Game();
-    const std::shared_ptr<StoryModeHelper> helper = game.StoryHelper();
+    const std::shared_ptr<StoryModeHelper> helper = mTocs.StoryHelper();
     if (!mStoryScene || helper == nullptr) {
-        if (game.FightType() == UISceneQueries::FIGHT_TYPE_GALLERY_CUTSCENE) {
+        if (mMenus.FightType() == MenuQueries::FIGHT_TYPE_GALLERY_CUTSCENE) {
             mReturnToMenu = false;
         }
         Context().UI().ScheduleRemoveView(1, true);
@@ -236,8 +246,8 @@ void UICutsceneTestHandler2013::CutsceneCompleted() {
     // The story's node is done once its scene has been seen to the end (or skipped), and kept.
     const bool goesOn = StoryProgress::CompleteCurrentNode(*helper, "(CS2013)");
     mReturnToMenu = true;
-    if (goesOn && (game.FightType() == UISceneQueries::FIGHT_TYPE_STORY ||
-                   game.FightType() == UISceneQueries::FIGHT_TYPE_ARCADE)) {
+    if (goesOn && (mMenus.FightType() == MenuQueries::FIGHT_TYPE_STORY ||
+                   mMenus.FightType() == MenuQueries::FIGHT_TYPE_ARCADE)) {
         mReturnToMenu = false;
         mStoryContinues = true;
     }
@@ -267,15 +277,15 @@ void UICutsceneTestHandler2013::Deinit() {
     // A story that goes on is carried on by its table of contents below, not by a state.
     const CutscenePlayer::Exit exit =
         mStoryContinues ? CutscenePlayer::Exit{}
-                        : CutscenePlayer::ExitFor(mReturnToMenu, Context().Game().FightType());
+                        : CutscenePlayer::ExitFor(mReturnToMenu, mMenus.FightType());
     if (exit.fightTypeNone) {
-        Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_NONE);
+        mMenus.SetFightType(MenuQueries::FIGHT_TYPE_NONE);
     }
     if (exit.skipCharacterSelectAssets) {
-        Context().Game().SetSkipCharacterSelectAssets(true);
+        mMenus.SetSkipCharacterSelectAssets(true);
     }
     if (exit.state >= 0) {
-        Context().Game().SetSceneState(exit.state, true);
+        mMenus.SetSceneState(exit.state, true);
     }
     mView = nullptr;
     mPlayer.reset();

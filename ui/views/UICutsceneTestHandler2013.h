@@ -16,17 +16,21 @@
 
 class CutscenePlayer;
 class CutsceneViews;
-class Texture;
-
+class MenuQueries;
+class OptionsQueries;
 class ScreenShell;
+class Texture;
+class TocQueries;
 
 class UICutsceneTestHandler2013 final : public UIHandler {
 public:
-    // `shell`: the raw input that skips the cutscene.
+    // `shell`: the raw input that skips the cutscene; `menus`: the fight type and the state the
+    // end goes to; `options`: the autoplay and voice-language options; `tocs`: the story's node.
+    UICutsceneTestHandler2013(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell,
+                              MenuQueries& menus, OptionsQueries& options, TocQueries& tocs);
     UICutsceneTestHandler2013(const UIScreenContext& context, Dodov::View* view,
-                              ScreenShell& shell);
-    UICutsceneTestHandler2013(const UIScreenContext& context, Dodov::View* view,
-                              const std::string& scriptName, ScreenShell& shell);
+                              const std::string& scriptName, ScreenShell& shell, MenuQueries& menus,
+                              OptionsQueries& options, TocQueries& tocs);
     ~UICutsceneTestHandler2013() override;
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
@@ -46,6 +50,9 @@ public:
 
 private:
     ScreenShell& mShell;
+    MenuQueries& mMenus;
+    OptionsQueries& mOptions;
+    TocQueries& mTocs;
     void ReadCutsceneFile(bool useGivenName);
     void CutsceneCompleted();
 

@@ -4,13 +4,20 @@
 #include "ui/runtime/View.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/MenuQueries.h"
+#include "ui/views/manager/PlatformQueries.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/UIScreenContext.h"
 #include "ui/views/manager/VantorelleUI.h"
 
 UIFlyingTextHandler::UIFlyingTextHandler(const UIScreenContext& context, Dodov::View* view,
-                                         ScreenShell& shell)
-    : UIHandler(context, view), mShell(shell), mViews([this](Dodov::View* interrupt, bool on) {
+                                         ScreenShell& shell, MenuQueries& menus,
+                                         PlatformQueries& platform)
+    : UIHandler(context, view),
+      mShell(shell),
+      mMenus(menus),
+      mPlatform(platform),
+      mViews([this](Dodov::View* interrupt, bool on) {
           if (on) {
               interrupt->mOnAnimationEnded.AddHandler(this, &UIFlyingTextHandler::OnInterruptEnded);
           } else {
@@ -35,7 +42,7 @@ void UIFlyingTextHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
         mViews.Bind(&scene, &view);
         mOverlay.SetViewBound(true);
         // The platform's id is fixed for the run; arcade banners carry it as their tag.
-        mOverlay.SetApplicationId(Context().Game().PlatformApplicationId());
+        mOverlay.SetApplicationId(mPlatform.PlatformApplicationId());
         UIHandler::Init();
         mSceneReady = true;
         scene.ActivateView("FlyingText");
@@ -82,11 +89,10 @@ void UIFlyingTextHandler::OnInterruptEnded(void*, uint32_t id) {
 
 void UIFlyingTextHandler::Update(ZInput*) {
     // The platform's overlay opened a page: its screen goes on top of whatever runs.
-    if (Context().Game().PlatformOverlayShown() != nullptr &&
+    if (mPlatform.PlatformOverlayShown() != nullptr &&
         !Context().UI().IsHandlerInStack("PlatformOverlay")) {
         Context().UI().AddView("PlatformOverlay");
     }
-    const bool replayLoading =
-        Context().Game().SceneState() == UISceneQueries::SCENE_LOADING_REPLAY;
-    mViews.Run(mOverlay.Frame(Context().Game().IsCurrentFrameSkipped(), replayLoading), &mOverlay);
+    const bool replayLoading = mMenus.SceneState() == MenuQueries::SCENE_LOADING_REPLAY;
+    mViews.Run(mOverlay.Frame(mMenus.IsCurrentFrameSkipped(), replayLoading), &mOverlay);
 }

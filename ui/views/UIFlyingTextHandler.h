@@ -9,14 +9,18 @@
 #include "ui/views/GlobalOverlayView.h"
 #include "ui/views/manager/UIHandler.h"
 
+class MenuQueries;
+class PlatformQueries;
 class ScreenShell;
 
 class UIFlyingTextHandler final : public UIHandler {
 public:
     static constexpr const char* kSceneFile = "FlyingText.gbs";
 
-    // `shell`: the start-up switches, raw input and beta switch the screen reads.
-    UIFlyingTextHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell);
+    // `shell`: the start-up switches, raw input and beta switch the screen reads; `menus`: the
+    // scene state and skipped frames; `platform`: its application id and overlay page.
+    UIFlyingTextHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell,
+                        MenuQueries& menus, PlatformQueries& platform);
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
     void OnAnimationFirstFrame(void* sender, uint32_t animationId) override;
@@ -28,6 +32,8 @@ public:
 
 private:
     ScreenShell& mShell;
+    MenuQueries& mMenus;
+    PlatformQueries& mPlatform;
     void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void OnInterruptEnded(void* sender, uint32_t animationId);
 

@@ -11,7 +11,6 @@
 #include "morvane/input_file.h"
 #include "render/Texture.h"
 #include "system/LineByLineReader.h"
-#include "system/SaveData.h"
 #include "system/ShellDataHooks.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Scene.h"
@@ -20,6 +19,10 @@
 #include "ui/views/GalleryViewedFlags.h"
 #include "ui/views/UIGalleryPrivate.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/CharSelectQueries.h"
+#include "ui/views/manager/MenuQueries.h"
+#include "ui/views/manager/PlatformQueries.h"
+#include "ui/views/manager/TocQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/VantorelleUI.h"
@@ -35,19 +38,22 @@ constexpr int kTextureSlots = 20;
 // Loaded from save data once per run, then kept in step by every save.
 GalleryViewedFlags gViewed;
 
-GalleryCatalog::Progress SaveProgress(UISceneQueries& game) {
+GalleryCatalog::Progress SaveProgress(TocQueries& extras, CharSelectQueries& charSelect,
+                                      PlatformQueries& platform) {
     GalleryCatalog::Progress progress;
-    progress.get = [](const std::string& key) { return theSaveData.Get(key); };
-    progress.set = [](const std::string& key, const std::string& value) {
-        theSaveData.Set(key, value);
-    };
-    progress.save = [] { theSaveData.Save(); };
     // The game outlives its screens.
-    progress.unlockTrophy = [queries = &game](int id) {
-        ZOutputFunc("(GalleryHandler) - trophy %d earned\n", id);
-        queries->UnlockAchievement(id);
+    progress.get = [extras = &extras](const std::string& key) {
+        return extras->ExtrasProgress(key);
     };
-    if (const CharSelect* select = game.CharacterSelectData()) {
+    progress.set = [extras = &extras](const std::string& key, const std::string& value) {
+        extras->SetExtrasProgress(key, value);
+    };
+    progress.save = [extras = &extras] { extras->SaveExtrasProgress(); };
+    progress.unlockTrophy = [platform = &platform](int id) {
+        ZOutputFunc("(GalleryHandler) - trophy %d earned\n", id);
+        platform->UnlockAchievement(id);
+    };
+    if (const CharSelect* select = charSelect.CharacterSelectData()) {
         for (int i = 0; i < select->GetNumCharacters(); ++i) {
             progress.characterNames.push_back(
                 select->GetCharacterFileFromCharacterIndex(i)->mListName);
@@ -76,8 +82,14 @@ std::shared_ptr<Texture> LoadPicture(const std::string& path) {
 
 }  // namespace
 
-UIGalleryHandler::UIGalleryHandler(const UIScreenContext& context, Dodov::View* view)
+UIGalleryHandler::UIGalleryHandler(const UIScreenContext& context, Dodov::View* view,
+                                   MenuQueries& menus, TocQueries& extras,
+                                   CharSelectQueries& charSelect, PlatformQueries& platform)
     : UIHandler(context, view),
+      mMenus(menus),
+      mExtras(extras),
+      mCharSelect(charSelect),
+      mPlatform(platform),
       mPrivate(std::make_shared<UIGalleryPrivate>(GalleryCatalog::Progress(), &gViewed)) {
     SetName("ArtGallery");
 }
@@ -103,13 +115,13 @@ void UIGalleryHandler::Init() {
 
 void UIGalleryHandler::ReadFiles() {
     UIGalleryPrivate& p = *mPrivate;
-    p.catalog = GalleryCatalog(SaveProgress(Context().Game()), &gViewed);
+    p.catalog = GalleryCatalog(SaveProgress(mExtras, mCharSelect, mPlatform), &gViewed);
     p.grid.Assets().clear();
     p.thumbTextures.clear();
     p.catalog.ReadTags(new_line_by_line_reader(std::string(GalleryCatalog::kFolder) + "tags.ini"));
     p.catalog.ReadGallery(
         new_line_by_line_reader(std::string(GalleryCatalog::kFolder) + "gallery.ini"));
-    const bool back = Context().Game().FightType() == UISceneQueries::FIGHT_TYPE_GALLERY_CUTSCENE;
+    const bool back = mMenus.FightType() == MenuQueries::FIGHT_TYPE_GALLERY_CUTSCENE;
     p.mMainTag = p.catalog.ChooseMainTag(back, p.mMainTagIndex);
     PrepareTaggedFrames();
 }
@@ -187,10 +199,10 @@ void UIGalleryHandler::Deinit() {
             Context().UI().SendMsgToView("MainMenu", MakeUIMessage<UIMSG_GALLERY_CLOSED>(), false);
         }
         if (p.mCutsceneRequested) {
-            Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_GALLERY_CUTSCENE);
+            mMenus.SetFightType(MenuQueries::FIGHT_TYPE_GALLERY_CUTSCENE);
         } else {
-            Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_NONE);
-            Context().Game().SetSceneState(UISceneQueries::SCENE_GENERIC_WHERE_TO, true);
+            mMenus.SetFightType(MenuQueries::FIGHT_TYPE_NONE);
+            mMenus.SetSceneState(MenuQueries::SCENE_GENERIC_WHERE_TO, true);
         }
         Context().UI().ReleaseScene(kSceneFile);
         mGalleryView = mViewerView = mPosterView = nullptr;

@@ -16,12 +16,20 @@
 #include "ui/views/manager/ScreenPictures.h"
 #include "ui/views/manager/UIHandler.h"
 
+class CharSelectQueries;
+class MenuQueries;
+class PlatformQueries;
 class Texture;
+class TocQueries;
 struct UIGalleryPrivate;
 
 class UIGalleryHandler final : public UIHandler {
 public:
-    UIGalleryHandler(const UIScreenContext& context, Dodov::View* view);
+    // `menus`: the fight type and scene state of its exits; `extras`: the unlocks and viewed marks
+    // kept in the save data; `charSelect`: the characters' names of the unlocks; `platform`: the
+    // gallery's achievement.
+    UIGalleryHandler(const UIScreenContext& context, Dodov::View* view, MenuQueries& menus,
+                     TocQueries& extras, CharSelectQueries& charSelect, PlatformQueries& platform);
     ~UIGalleryHandler() override;
 
     void OnAnimationEnded(void* sender, uint32_t id) override;
@@ -81,6 +89,10 @@ private:
     void StopGrid(int cell);
     void StopSub(int index);
 
+    MenuQueries& mMenus;
+    TocQueries& mExtras;
+    CharSelectQueries& mCharSelect;
+    PlatformQueries& mPlatform;
     std::shared_ptr<UIGalleryPrivate> mPrivate;
     std::array<bool, 4> mButtonDown{};
     std::array<bool, 4> mButtonDownPrev{};

@@ -7,6 +7,7 @@
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/MenuQueries.h"
 #include "ui/views/manager/OnlineScreenPorts.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
@@ -21,8 +22,12 @@ constexpr const char* kMainMenu = "MainMenu";
 
 UIGenericOnlineLoaderHandler::UIGenericOnlineLoaderHandler(const UIScreenContext& context,
                                                            Dodov::View* view,
-                                                           OnlineScreenPorts& online)
-    : UIHandler(context, view), mOnline(online), mPrivate(std::make_shared<UILoaderPrivate>()) {}
+                                                           OnlineScreenPorts& online,
+                                                           MenuQueries& menus)
+    : UIHandler(context, view),
+      mOnline(online),
+      mMenus(menus),
+      mPrivate(std::make_shared<UILoaderPrivate>()) {}
 
 UIGenericOnlineLoaderHandler::~UIGenericOnlineLoaderHandler() = default;
 
@@ -88,7 +93,7 @@ void UIGenericOnlineLoaderHandler::Update(ZInput* input) {
         // searching screen under the pop-up would otherwise start the abandoned task again);
         // elsewhere the pop-up alone.
         const int above = Context().UI().NumHandlersFromTopToTarget(kMainMenu);
-        Context().Game().SetShutdownRequest(true, above > 0 ? above : 1, true);
+        mMenus.SetShutdownRequest(true, above > 0 ? above : 1, true);
     }
     if (buttons.attack) {
         mOnline.LoaderButtonPressed();

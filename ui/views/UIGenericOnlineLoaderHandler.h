@@ -20,12 +20,13 @@ struct UILoaderPrivate {
     OnlineLoaderStatus status;
 };
 
+class MenuQueries;
 class OnlineScreenPorts;
 class UIGenericOnlineLoaderHandler final : public UIHandler {
 public:
-    // `online`: the manager the loader's attack buttons reach.
+    // `online`: the manager the loader's attack buttons reach; `menus`: the online task's end.
     UIGenericOnlineLoaderHandler(const UIScreenContext& context, Dodov::View* view,
-                                 OnlineScreenPorts& online);
+                                 OnlineScreenPorts& online, MenuQueries& menus);
     ~UIGenericOnlineLoaderHandler() override;
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
@@ -40,6 +41,7 @@ public:
 
 private:
     OnlineScreenPorts& mOnline;
+    MenuQueries& mMenus;
     void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     std::shared_ptr<UILoaderPrivate> mPrivate;
     int64_t mLoadingAnim = -1;

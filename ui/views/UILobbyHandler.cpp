@@ -13,6 +13,8 @@
 #include "ui/views/LobbyScreenView.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/MenuQueries.h"
+#include "ui/views/manager/OnlineQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/VantorelleUI.h"
@@ -50,10 +52,12 @@ struct UILobbyHandlerPrivate {
 };
 
 UILobbyHandler::UILobbyHandler(const UIScreenContext& context, Dodov::View* view,
-                               ScreenShell& shell)
+                               ScreenShell& shell, OnlineQueries& online, MenuQueries& menus)
     : UIHandler(context, view),
       mShell(shell),
-      mPrivate(std::make_shared<UILobbyHandlerPrivate>(&mContext, context.Game().LobbyServices())) {
+      mOnline(online),
+      mMenus(menus),
+      mPrivate(std::make_shared<UILobbyHandlerPrivate>(&mContext, online.LobbyServices())) {
     mName = "Lobby";
 }
 
@@ -62,13 +66,13 @@ UILobbyHandler::~UILobbyHandler() = default;
 void UILobbyHandler::Init() {
     ZOutputFunc("*** Entered lobby\n");
     Context().UI().SetLeftLobby(false);
-    Context().Game().LoadAnnouncerVoices();
+    mOnline.LoadAnnouncerVoices();
     mPrivate->room.Enter();
     // The lobby is one player's: the second pad is free and no fight is set up.
     Controller::UnAssignPlayer(1);
-    Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_NONE);
+    mMenus.SetFightType(MenuQueries::FIGHT_TYPE_NONE);
     Controller::SetRemoteMultiP2Mode(false);
-    if (Context().Game().TakeLeaveLobbyAfterMatch() || mPrivate->room.Kicked()) {
+    if (mOnline.TakeLeaveLobbyAfterMatch() || mPrivate->room.Kicked()) {
         VantorelleUI& ui = Context().UI();
         ui.ScheduleRemoveView(1, true);
         // Entered while the stack is being restored after the match: this removal ends the
@@ -123,9 +127,8 @@ void UILobbyHandler::UpdatePassive(ZInput*) {
         room.CopyLobbyLink();
     }
     UpdateSpectatorLaunch();
-    const int state = Context().Game().SceneState();
-    if (state >= UISceneQueries::SCENE_CHAR_SELECT &&
-        state <= UISceneQueries::SCENE_QUICK_RESTART) {
+    const int state = mMenus.SceneState();
+    if (state >= MenuQueries::SCENE_CHAR_SELECT && state <= MenuQueries::SCENE_QUICK_RESTART) {
         return;
     }
     if (!room.InGame()) {
@@ -138,9 +141,9 @@ void UILobbyHandler::UpdateSpectatorLaunch() {
     if (room.UpdateSpectator() != LobbyRoom::SpectatorStep::kLaunch) {
         return;
     }
-    if (Context().Game().SetSpectatedFight(room.Helper())) {
+    if (mOnline.SetSpectatedFight(room.Helper())) {
         room.BeginExit(true);
-        Context().Game().SetSceneState(UISceneQueries::SCENE_LOADING_FIGHT, false);
+        mMenus.SetSceneState(MenuQueries::SCENE_LOADING_FIGHT, false);
     } else {
         room.CancelSpectating();
     }

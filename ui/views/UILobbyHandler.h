@@ -11,14 +11,19 @@
 
 struct UILobbyHandlerPrivate;
 
+class MenuQueries;
+class OnlineQueries;
 class ScreenShell;
 
 class UILobbyHandler final : public UIHandler {
 public:
     static constexpr const char* kSceneFile = "Lobby.gbs";
 
-    // `shell`: the start-up switches, raw input and beta switch the screen reads.
-    UILobbyHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell);
+    // `shell`: the start-up switches, raw input and beta switch the screen reads; `online`: the
+    // lobby's services, announcer voices, post-match choice and spectating; `menus`: the scene
+    // state and fight type.
+    UILobbyHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell,
+                   OnlineQueries& online, MenuQueries& menus);
     ~UILobbyHandler() override;
 
     void Init() override;
@@ -31,6 +36,8 @@ public:
 
 private:
     ScreenShell& mShell;
+    OnlineQueries& mOnline;
+    MenuQueries& mMenus;
     void DoInit(Dodov::Scene& scene);
     // A spectator's launch into the watched fight once the spectator data arrived (undone when
     // the players are not in their game), or its end when their game started without it.

@@ -8,6 +8,7 @@
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
+#include "ui/views/manager/PlatformQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/UIScreenContext.h"
@@ -45,8 +46,8 @@ void ShowText(Dodov::Label* label, const PlatformOverlayText& text) {
 }  // namespace
 
 UIPlatformOverlayHandler::UIPlatformOverlayHandler(const UIScreenContext& context,
-                                                   Dodov::View* view)
-    : UIHandler(context, view) {
+                                                   Dodov::View* view, PlatformQueries& platform)
+    : UIHandler(context, view), mPlatform(platform) {
     mName = "PlatformOverlay";
 }
 
@@ -116,11 +117,11 @@ void UIPlatformOverlayHandler::Show(const PlatformOverlayPage& page) {
 }
 
 void UIPlatformOverlayHandler::Update(ZInput* input) {
-    const PlatformOverlayPage* page = Context().Game().PlatformOverlayShown();
+    const PlatformOverlayPage* page = mPlatform.PlatformOverlayShown();
     if (page != nullptr && input != nullptr &&
         (input[0].GetButton(kBackButton) == ZInput::kPressed ||
          input[1].GetButton(kBackButton) == ZInput::kPressed)) {
-        Context().Game().ClosePlatformOverlay();
+        mPlatform.ClosePlatformOverlay();
         page = nullptr;
     }
     if (page == nullptr && !mLeaving) {
@@ -131,7 +132,7 @@ void UIPlatformOverlayHandler::Update(ZInput* input) {
 
 void UIPlatformOverlayHandler::UpdatePassive(ZInput* /*input*/) {
     // Drawn from the page while it is open, also under a screen pushed over it.
-    const PlatformOverlayPage* page = Context().Game().PlatformOverlayShown();
+    const PlatformOverlayPage* page = mPlatform.PlatformOverlayShown();
     if (page != nullptr && mSceneReady) {
         Show(*page);
     }

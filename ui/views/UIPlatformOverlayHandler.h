@@ -12,13 +12,17 @@
 
 #include "platform/PlatformOverlay.h"
 
+class PlatformQueries;
+
 class UIPlatformOverlayHandler final : public UIHandler {
 public:
     static constexpr const char* kSceneFile = "PlatformOverlay.gbs";
     static constexpr const char* kViewName = "PlatformOverlay";
     static constexpr int kRows = 10;
 
-    UIPlatformOverlayHandler(const UIScreenContext& context, Dodov::View* view);
+    // `platform`: the page the overlay shows and its closing.
+    UIPlatformOverlayHandler(const UIScreenContext& context, Dodov::View* view,
+                             PlatformQueries& platform);
 
     void Init() override;
     // Takes the page off the frame whichever way the screen leaves (closed, or unspooled with
@@ -35,6 +39,7 @@ private:
     void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void Show(const PlatformOverlayPage& page);
 
+    PlatformQueries& mPlatform;
     Dodov::Scene* mScene = nullptr;
     bool mLeaving = false;
 };

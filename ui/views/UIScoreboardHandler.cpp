@@ -1,8 +1,9 @@
 #include "ui/views/UIScoreboardHandler.h"
 
+#include <utility>
+
 #include "include_Z/Controls/Controller.h"
 #include "system/InputManager.h"
-#include "system/Network/NetworkManager.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
@@ -10,6 +11,7 @@
 #include "ui/views/ScoreboardSession.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/MenuQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/UIScreenContext.h"
@@ -44,16 +46,15 @@ struct UIScoreboardPrivate {
 };
 
 UIScoreboardHandler::UIScoreboardHandler(const UIScreenContext& context, Dodov::View* view,
-                                         ScreenShell& shell)
-    : UIHandler(context, view), mShell(shell), mPrivate(std::make_shared<UIScoreboardPrivate>()) {
+                                         ScreenShell& shell,
+                                         std::unique_ptr<ScoreboardSession> session,
+                                         MenuQueries& menus)
+    : UIHandler(context, view),
+      mShell(shell),
+      mMenus(menus),
+      mPrivate(std::make_shared<UIScoreboardPrivate>()) {
     mName = "Scoreboard";
-    if (NetworkManager* online = context.Game().OnlineManager()) {
-        ScoreboardOnline hooks{[online] { online->ScoreboardDummyInitialize(); },
-                               [online] { return online->IsShutdownRequested(); },
-                               [online] { return std::string(online->GetErrorString()); },
-                               [online] { online->SetShutdownRequest(true, 0, false); }};
-        mPrivate->session = std::make_unique<ScoreboardSession>(&online->Scoreboard(), hooks);
-    }
+    mPrivate->session = std::move(session);
 }
 
 UIScoreboardHandler::~UIScoreboardHandler() = default;
@@ -176,8 +177,8 @@ void UIScoreboardHandler::Deinit() {
         return;
     }
     mPrivate->alive = false;
-    if (Context().Game().FightType() == UISceneQueries::FIGHT_TYPE_SCOREBOARD) {
-        Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_NONE);
+    if (mMenus.FightType() == MenuQueries::FIGHT_TYPE_SCOREBOARD) {
+        mMenus.SetFightType(MenuQueries::FIGHT_TYPE_NONE);
     }
     VantorelleUI& ui = Context().UI();
     const UIMessagePair hide{"StayBanner1", ""};

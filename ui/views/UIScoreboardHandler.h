@@ -10,14 +10,19 @@
 
 struct UIScoreboardPrivate;
 
+class MenuQueries;
+class ScoreboardSession;
 class ScreenShell;
 
 class UIScoreboardHandler final : public UIHandler {
 public:
     static constexpr const char* kSceneFile = "GenericLoader.gbs";
 
-    // `shell`: the start-up switches, raw input and beta switch the screen reads.
-    UIScoreboardHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell);
+    // `shell`: the start-up switches, raw input and beta switch the screen reads; `session`: the
+    // leaderboards' session (null without an online manager: only the loader shows); `menus`: the
+    // fight type the screen ends.
+    UIScoreboardHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell,
+                        std::unique_ptr<ScoreboardSession> session, MenuQueries& menus);
     ~UIScoreboardHandler() override;
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
@@ -28,6 +33,7 @@ public:
 
 private:
     ScreenShell& mShell;
+    MenuQueries& mMenus;
     void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
 
     std::shared_ptr<UIScoreboardPrivate> mPrivate;

@@ -4,6 +4,7 @@
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/MenuQueries.h"
 #include "ui/views/manager/OnlineScreenPorts.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
@@ -14,8 +15,9 @@ constexpr const char* kView = "Online_RankedSearch";
 }  // namespace
 
 UISearchRankedHandler::UISearchRankedHandler(const UIScreenContext& context, Dodov::View* view,
-                                             int32_t task, OnlineScreenPorts& online)
-    : UIHandler(context, view), mOnline(online), mTask(task) {}
+                                             int32_t task, OnlineScreenPorts& online,
+                                             MenuQueries& menus)
+    : UIHandler(context, view), mOnline(online), mMenus(menus), mTask(task) {}
 
 void UISearchRankedHandler::Init() {
     LoadScene("Main.gbs", kView);
@@ -39,8 +41,7 @@ void UISearchRankedHandler::OnAnimationEnded(void*, uint32_t animationId) {
 
 void UISearchRankedHandler::UpdatePassive(ZInput*) {
     // The match was found: its character select is drawn without this screen's band over it.
-    if (mInitialised && mTaskStarted &&
-        Context().Game().SceneState() == UISceneQueries::SCENE_CHAR_SELECT) {
+    if (mInitialised && mTaskStarted && mMenus.SceneState() == MenuQueries::SCENE_CHAR_SELECT) {
         Deinit();
     }
 }

@@ -10,6 +10,7 @@
 
 #include "ui/views/manager/UIHandler.h"
 
+class MenuQueries;
 class OnlineScreenPorts;
 class OptionsContainer;
 
@@ -22,9 +23,9 @@ public:
         SEARCH_TASK_JOIN_INVITE = 3,
     };
 
-    // `online`: the manager the task starts on.
+    // `online`: the manager the task starts on; `menus`: the scene state that ends the search.
     UISearchRankedHandler(const UIScreenContext& context, Dodov::View* view, int32_t task,
-                          OnlineScreenPorts& online);
+                          OnlineScreenPorts& online, MenuQueries& menus);
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
     void UpdatePassive(ZInput* input) override;
@@ -38,6 +39,7 @@ public:
 
 private:
     OnlineScreenPorts& mOnline;
+    MenuQueries& mMenus;
     void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
 
     int32_t mTask;

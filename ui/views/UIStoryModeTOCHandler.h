@@ -6,6 +6,7 @@
 
 class UIStoryModeTOCHandler final : public UITocHandlerBase {
 public:
-    UIStoryModeTOCHandler(const UIScreenContext& context, Dodov::View* view)
-        : UITocHandlerBase(context, view, TocLayout::Kind::Story, false) {}
+    UIStoryModeTOCHandler(const UIScreenContext& context, Dodov::View* view, MenuQueries& menus,
+                          TocQueries& tocs, PlatformQueries& platform)
+        : UITocHandlerBase(context, view, TocLayout::Kind::Story, false, menus, tocs, platform) {}
 };

@@ -5,7 +5,6 @@
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Modes/StoryProgress.h"
-#include "system/SaveData.h"
 #include "system/ShellSceneHooks.h"
 #include "system/ShellSystemHooks.h"
 #include "system/ZOutput.h"
@@ -14,6 +13,9 @@
 #include "ui/runtime/Sprite.h"
 #include "ui/runtime/View.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/MenuQueries.h"
+#include "ui/views/manager/PlatformQueries.h"
+#include "ui/views/manager/TocQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/UIScreenContext.h"
@@ -97,8 +99,15 @@ void SetLabel(Dodov::View* view, const char* name, const std::string& key) {
 }  // namespace
 
 UITocHandlerBase::UITocHandlerBase(const UIScreenContext& context, Dodov::View* view,
-                                   TocLayout::Kind kind, bool trials)
-    : UIHandler(context, view), mKind(kind), mTrials(trials), mLayout(kind) {
+                                   TocLayout::Kind kind, bool trials, MenuQueries& menus,
+                                   TocQueries& tocs, PlatformQueries& platform)
+    : UIHandler(context, view),
+      mMenus(menus),
+      mTocs(tocs),
+      mPlatform(platform),
+      mKind(kind),
+      mTrials(trials),
+      mLayout(kind) {
     mName = kind == TocLayout::Kind::Story ? "StoryMode_TOC"
             : trials                       ? "TrainingMode_TOC_Trials"
                                            : "TrainingMode_TOC_New";
@@ -109,7 +118,7 @@ UITocHandlerBase::~UITocHandlerBase() = default;
 void UITocHandlerBase::Init() {
     // Re-entered as the game unwinds to the main menu (a fight's end chose it): not shown, and
     // it leaves at once.
-    if (Context().Game().SceneState() == UISceneQueries::SCENE_EXIT_TO_MM) {
+    if (mMenus.SceneState() == MenuQueries::SCENE_EXIT_TO_MM) {
         mUpdateDisabled = true;
         Context().UI().ScheduleRemoveView(1, true);
         if (!Context().UI().IsUnspoolIdle()) {
@@ -121,7 +130,7 @@ void UITocHandlerBase::Init() {
     mTimelinesDrawn = false;
     mUpdateDisabled = true;
     mDirectionHeld = true;
-    const std::shared_ptr<StoryModeHelper> helper = Context().Game().StoryHelper();
+    const std::shared_ptr<StoryModeHelper> helper = mTocs.StoryHelper();
     mContinueMode = helper != nullptr && helper->IsContinuing();
     LoadScene(kSceneFile, ViewName());
 }
@@ -157,10 +166,9 @@ void UITocHandlerBase::OnAnimationEnded(void*, uint32_t id) {
     }
     mUpdateDisabled = false;
     mDirectionHeld = true;
-    Context().Game().SetSceneState(mKind == TocLayout::Kind::Story
-                                       ? UISceneQueries::SCENE_STORY_MODE
-                                       : UISceneQueries::SCENE_TRAINING_MODE,
-                                   true);
+    mMenus.SetSceneState(mKind == TocLayout::Kind::Story ? MenuQueries::SCENE_STORY_MODE
+                                                         : MenuQueries::SCENE_TRAINING_MODE,
+                         true);
     if (mKind == TocLayout::Kind::Training) {
         SetPicture(mView, "MsEsmerine", mTrials ? kTrialsHost : kTutorialsHost);
         SetPicture(mView, "Header", mTrials ? kTrialsHeader : kTutorialsHeader);
@@ -234,7 +242,7 @@ void UITocHandlerBase::BuildGrid(StoryModeHelper* helper) {
                                   helper->CheckUnlock(id.timelineName, id.position) ==
                                       StoryModeHelper::kNodeCompleted;
                        })) {
-        Context().Game().UnlockAchievement(kTrialsAchievement);
+        mPlatform.UnlockAchievement(kTrialsAchievement);
     }
 }
 
@@ -272,7 +280,7 @@ void UITocHandlerBase::Place() {
     }
     Move(highlight, at.x == TocLayout::kHidden ? at.x : at.x - frame,
          at.y == TocLayout::kHidden ? at.y : at.y - frame);
-    const std::shared_ptr<StoryModeHelper> helper = Context().Game().StoryHelper();
+    const std::shared_ptr<StoryModeHelper> helper = mTocs.StoryHelper();
     const TocLayout::Node* id = mLayout.CursorNodeId();
     if (helper != nullptr && id != nullptr) {
         const StoryModeHelper::storyNode& node =
@@ -303,7 +311,7 @@ void UITocHandlerBase::Update(ZInput* input) {
     if (mUpdateDisabled || mView == nullptr) {
         return;
     }
-    const std::shared_ptr<StoryModeHelper> helper = Context().Game().StoryHelper();
+    const std::shared_ptr<StoryModeHelper> helper = mTocs.StoryHelper();
     if (helper == nullptr) {
         return;
     }
@@ -336,7 +344,7 @@ void UITocHandlerBase::Update(ZInput* input) {
                                [static_cast<size_t>(mLastStartedNode)];
             }
             const std::string mark = last != nullptr
-                                         ? theSaveData.Get(StoryModeHelper::TutorialSaveKey(
+                                         ? mTocs.ExtrasProgress(StoryModeHelper::TutorialSaveKey(
                                                last->timelineName, last->position))
                                          : std::string();
             mLayout.SetCursor(mark == "I" || mark == "C" ? mLastStartedColumn : 0,
@@ -415,7 +423,7 @@ void UITocHandlerBase::Step(const ZInput* input) {
         return;
     }
     if (confirm) {
-        if (const std::shared_ptr<StoryModeHelper> helper = Context().Game().StoryHelper()) {
+        if (const std::shared_ptr<StoryModeHelper> helper = mTocs.StoryHelper()) {
             StartNode(helper.get());
         }
         return;
@@ -441,7 +449,7 @@ void UITocHandlerBase::Step(const ZInput* input) {
         mLayout.SetCursor(column, node);
         Place();
         if (training) {
-            Context().Game().PlayMenuSound("TutSelectSnd");
+            mMenus.PlayMenuSound("TutSelectSnd");
         }
     }
 }
@@ -456,15 +464,15 @@ void UITocHandlerBase::StartNode(StoryModeHelper* helper) {
     const StoryModeHelper::storyNode node = helper->getStoryNode(id->timelineName, id->position);
     helper->SetCurrentNode(id->timelineName, id->position);
     if (node.type == StoryModeHelper::kNodeFight) {
-        Context().Game().StartTocFight(node.fileName, mKind == TocLayout::Kind::Story
-                                                          ? UISceneQueries::FIGHT_TYPE_STORY
-                                                          : UISceneQueries::FIGHT_TYPE_TRIALS);
+        mTocs.StartTocFight(node.fileName, mKind == TocLayout::Kind::Story
+                                               ? MenuQueries::FIGHT_TYPE_STORY
+                                               : MenuQueries::FIGHT_TYPE_TRIALS);
     } else if (node.type == StoryModeHelper::kNodeNewScene && mKind == TocLayout::Kind::Story) {
         PlayStoryScene(helper, node.fileName);
     } else if (node.type == StoryModeHelper::kNodeCredits && mKind == TocLayout::Kind::Story) {
         // The story's credits: the scene's where-to state opens them for the current node.
-        Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_STORY);
-        Context().Game().SetSceneState(UISceneQueries::SCENE_GENERIC_WHERE_TO, true);
+        mMenus.SetFightType(MenuQueries::FIGHT_TYPE_STORY);
+        mMenus.SetSceneState(MenuQueries::SCENE_GENERIC_WHERE_TO, true);
     } else {
         ZOutputFunc("The node %s %d is neither a fight nor a story scene; nothing starts\n",
                     id->timelineName.c_str(), id->position);
@@ -478,7 +486,7 @@ void UITocHandlerBase::PlayStoryScene(StoryModeHelper* helper, const std::string
     // completed when it ends; when that opens exactly one node, the table comes back hidden after
     // it and starts that node. The story's scripts lie in their own folder.
     helper->SetCurrentSceneFile("story/" + fileName);
-    Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_STORY);
+    mMenus.SetFightType(MenuQueries::FIGHT_TYPE_STORY);
     Context().UI().SetNextScene("CutsceneCommon.gbs", "CutsceneGeneral2013");
 }
 

@@ -16,7 +16,10 @@
 #include "ui/views/TocLayout.h"
 #include "ui/views/manager/UIHandler.h"
 
+class MenuQueries;
+class PlatformQueries;
 class StoryModeHelper;
+class TocQueries;
 
 class UITocHandlerBase : public UIHandler {
 public:
@@ -31,9 +34,10 @@ public:
     bool GridBuilt() const { return mTimelinesDrawn; }
 
 protected:
-    // `trials` for the trials table (training only).
+    // `trials` for the trials table (training only); `menus` the scene state and fight type,
+    // `tocs` the story helper and the nodes' fights, `platform` the trials' achievement.
     UITocHandlerBase(const UIScreenContext& context, Dodov::View* view, TocLayout::Kind kind,
-                     bool trials);
+                     bool trials, MenuQueries& menus, TocQueries& tocs, PlatformQueries& platform);
 
 private:
     void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
@@ -45,6 +49,9 @@ private:
     void PlayStoryScene(StoryModeHelper* helper, const std::string& fileName);
     void Step(const ZInput* input);
 
+    MenuQueries& mMenus;
+    TocQueries& mTocs;
+    PlatformQueries& mPlatform;
     TocLayout::Kind mKind;
     bool mTrials;
     TocLayout mLayout;

@@ -6,6 +6,8 @@
 
 class UITrainingTOCHandler final : public UITocHandlerBase {
 public:
-    UITrainingTOCHandler(const UIScreenContext& context, Dodov::View* view, bool trials)
-        : UITocHandlerBase(context, view, TocLayout::Kind::Training, trials) {}
+    UITrainingTOCHandler(const UIScreenContext& context, Dodov::View* view, bool trials,
+                         MenuQueries& menus, TocQueries& tocs, PlatformQueries& platform)
+        : UITocHandlerBase(context, view, TocLayout::Kind::Training, trials, menus, tocs,
+                           platform) {}
 };

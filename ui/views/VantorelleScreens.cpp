@@ -2,9 +2,12 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "system/Network/NetworkManager.h"
 #include "system/ZOutput.h"
+#include "ui/views/ScoreboardSession.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/SplashHandler.h"
 #include "ui/views/UIAskOnlineHandler.h"
@@ -32,9 +35,12 @@
 #include "ui/views/UIStoryModeTOCHandler.h"
 #include "ui/views/UITrainingTOCHandler.h"
 #include "ui/views/manager/HudState.h"
+#include "ui/views/manager/UIGameSeams.h"
 #include "ui/views/manager/UIHudHooks.h"
 #include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/UIScreenContext.h"
 #include "ui/views/manager/UIViewTable.h"
+#include "ui/views/manager/VantorelleUI.h"
 
 namespace {
 
@@ -89,27 +95,67 @@ UIViewTable::Factory OnlineOptionScreen(const char* menuFile, const char* name, 
 template <int32_t Type>
 UIViewTable::Factory ConfirmScreen() {
     return [](const UIScreenContext& c, Dodov::View* v) {
-        return std::make_unique<UIConfirmRankedHandler>(c, v, Type, c.Game().OnlineScreens());
+        const UIGameSeams& game = c.UI().Seams();
+        return std::make_unique<UIConfirmRankedHandler>(c, v, Type, game.Online().OnlineScreens(),
+                                                        game.Menus());
     };
 }
 
 template <int32_t Task>
 UIViewTable::Factory SearchScreen() {
     return [](const UIScreenContext& c, Dodov::View* v) {
-        return std::make_unique<UISearchRankedHandler>(c, v, Task, c.Game().OnlineScreens());
+        const UIGameSeams& game = c.UI().Seams();
+        return std::make_unique<UISearchRankedHandler>(c, v, Task, game.Online().OnlineScreens(),
+                                                       game.Menus());
     };
+}
+
+// A row making the tutorials' (false) or the trials' (true) table of contents.
+UIViewTable::Factory TrainingTocScreen(bool trials) {
+    return [trials](const UIScreenContext& c, Dodov::View* v) {
+        const UIGameSeams& game = c.UI().Seams();
+        return std::make_unique<UITrainingTOCHandler>(c, v, trials, game.Menus(), game.Tocs(),
+                                                      game.Platform());
+    };
+}
+
+// The leaderboard screen's session over the online manager's leaderboard manager; null without
+// an online manager (the screen then shows its loader and starts nothing). The screen itself
+// sees only the session.
+std::unique_ptr<ScoreboardSession> LeaderboardSession(NetworkManager* online) {
+    if (online == nullptr) {
+        return nullptr;
+    }
+    // The online manager outlives the screens.
+    ScoreboardOnline hooks{[online] { online->ScoreboardDummyInitialize(); },
+                           [online] { return online->IsShutdownRequested(); },
+                           [online] { return std::string(online->GetErrorString()); },
+                           [online] { online->SetShutdownRequest(true, 0, false); }};
+    return std::make_unique<ScoreboardSession>(&online->Scoreboard(), hooks);
 }
 
 // The game's view table: one row per screen. A screen with arguments beyond (context, view)
 // gives a lambda instead of MakeScreen.
 const Screen kScreens[] = {
-    {"Global", MakeShellScreen<UIFlyingTextHandler>},
-    {"PlatformOverlay", MakeScreen<UIPlatformOverlayHandler>},
+    {"Global",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         const UIGameSeams& game = c.UI().Seams();
+         return std::make_unique<UIFlyingTextHandler>(c, v, ScreenShell::Current(), game.Menus(),
+                                                      game.Platform());
+     }},
+    {"PlatformOverlay",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         return std::make_unique<UIPlatformOverlayHandler>(c, v, c.UI().Seams().Platform());
+     }},
     {"Startup", MakeShellScreen<UIStartupHandler>},
     {"Attract", MakeShellScreen<UIAttractHandler>},
     {"Splash_2ND", MakeShellScreen<SplashHandler>},
     {"MainMenu", MakeShellScreen<UIMainMenuHandler>},
-    {"AskOnline", MakeShellScreen<UIAskOnlineHandler>},
+    {"AskOnline",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         return std::make_unique<UIAskOnlineHandler>(c, v, ScreenShell::Current(),
+                                                     c.UI().Seams().Menus());
+     }},
     {"HelpScreen",
      [](const UIScreenContext& c, Dodov::View* v) {
          return std::make_unique<UIHelpHandler>(c, v, false, ScreenShell::Current());
@@ -119,23 +165,41 @@ const Screen kScreens[] = {
          return std::make_unique<UIHelpHandler>(c, v, true, ScreenShell::Current());
      }},
     {"CharSelectBackground", MakeShellScreen<UICharSelectHandler>},
-    {"ArtGallery", MakeScreen<UIGalleryHandler>},
+    {"ArtGallery",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         const UIGameSeams& game = c.UI().Seams();
+         return std::make_unique<UIGalleryHandler>(c, v, game.Menus(), game.Tocs(),
+                                                   game.CharSelect(), game.Platform());
+     }},
     // The gallery's music menu, opened with Start over the grid.
     {"ArtGalleryBGM",
      OptionScreen<OptionMenuEngine::OMT_MUSIC_MENU>("bgmselect.ini", "ArtGalleryBGM")},
     {"CreditsNormal",
      [](const UIScreenContext& c, Dodov::View*) {
-         return std::make_unique<UICreditsHandler2013>(c, "Standard");
+         const UIGameSeams& game = c.UI().Seams();
+         return std::make_unique<UICreditsHandler2013>(c, "Standard", game.Menus(), game.Tocs());
      }},
     {"CreditsNormal", nullptr,
      [](const UIScreenContext& c, Dodov::View*, const std::string& file, const bool*) {
-         return std::make_unique<UICreditsHandler2013>(c, "Standard", file);
+         const UIGameSeams& game = c.UI().Seams();
+         return std::make_unique<UICreditsHandler2013>(c, "Standard", game.Menus(), game.Tocs(),
+                                                       file);
      }},
     // The cutscene player: story mode's (no name) and the gallery's (the script's name).
-    {"CutsceneGeneral2013", MakeShellScreen<UICutsceneTestHandler2013>, nullptr, true, true},
+    {"CutsceneGeneral2013",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         const UIGameSeams& game = c.UI().Seams();
+         return std::make_unique<UICutsceneTestHandler2013>(c, v, ScreenShell::Current(),
+                                                            game.Menus(), game.Options(),
+                                                            game.Tocs());
+     },
+     nullptr, true, true},
     {"CutsceneGeneral2013", nullptr,
      [](const UIScreenContext& c, Dodov::View* v, const std::string& script, const bool*) {
-         return std::make_unique<UICutsceneTestHandler2013>(c, v, script, ScreenShell::Current());
+         const UIGameSeams& game = c.UI().Seams();
+         return std::make_unique<UICutsceneTestHandler2013>(c, v, script, ScreenShell::Current(),
+                                                            game.Menus(), game.Options(),
+                                                            game.Tocs());
      },
      true, true},
     // The option screens: kind, menu file and name of each.
@@ -188,21 +252,30 @@ const Screen kScreens[] = {
                                                     ScreenShell::Current());
      }},
     // The tables of contents: story, tutorials and trials.
-    {"StoryMode_TOC", MakeScreen<UIStoryModeTOCHandler>},
-    {"TrainingMode_TOC_New",
+    {"StoryMode_TOC",
      [](const UIScreenContext& c, Dodov::View* v) {
-         return std::make_unique<UITrainingTOCHandler>(c, v, false);
+         const UIGameSeams& game = c.UI().Seams();
+         return std::make_unique<UIStoryModeTOCHandler>(c, v, game.Menus(), game.Tocs(),
+                                                        game.Platform());
      }},
-    {"TrainingMode_TOC_Trials",
-     [](const UIScreenContext& c, Dodov::View* v) {
-         return std::make_unique<UITrainingTOCHandler>(c, v, true);
-     }},
+    {"TrainingMode_TOC_New", TrainingTocScreen(false)},
+    {"TrainingMode_TOC_Trials", TrainingTocScreen(true)},
     // The social lobby screen, on its own scene (not the main menu's view of the same name).
-    {"Lobby", MakeShellScreen<UILobbyHandler>},
+    {"Lobby",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         const UIGameSeams& game = c.UI().Seams();
+         return std::make_unique<UILobbyHandler>(c, v, ScreenShell::Current(), game.Online(),
+                                                 game.Menus());
+     }},
     // The leaderboard screen (the online loader) and the list it opens above itself, with the
     // list's filter (only over the leaderboard screen) and details dialogs; the room list of an
     // unranked search.
-    {"Scoreboard", MakeShellScreen<UIScoreboardHandler>},
+    {"Scoreboard",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         const UIGameSeams& game = c.UI().Seams();
+         return std::make_unique<UIScoreboardHandler>(
+             c, v, ScreenShell::Current(), LeaderboardSession(game.Online().OnlineManager()), game.Menus());
+     }},
     {"LeaderboardDisplay",
      OptionScreen<OptionMenuEngine::OMT_LEADERBOARD>("", "LeaderboardDisplay")},
     {"FilterLeaderboard",
@@ -229,7 +302,9 @@ const Screen kScreens[] = {
     {"Online_JoiningRoomByInvite", SearchScreen<UISearchRankedHandler::SEARCH_TASK_JOIN_INVITE>()},
     {"OnlineLoader",
      [](const UIScreenContext& c, Dodov::View* v) {
-         return std::make_unique<UIGenericOnlineLoaderHandler>(c, v, c.Game().OnlineScreens());
+         const UIGameSeams& game = c.UI().Seams();
+         return std::make_unique<UIGenericOnlineLoaderHandler>(c, v, game.Online().OnlineScreens(),
+                                                               game.Menus());
      }},
     // The menus before the online searches; the task chosen goes to the main menu.
     {"Online_CreateUnrankedOptions", OptionScreen<OptionMenuEngine::OMT_MENU>(

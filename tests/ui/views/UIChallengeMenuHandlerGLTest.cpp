@@ -49,6 +49,10 @@ public:
         return true;
     }
     std::shared_ptr<StoryModeHelper> StoryHelper() override { return helper; }
+    // The tutorials' marks are the test's save data.
+    std::string ExtrasProgress(const std::string& key) const override {
+        return theSaveData.Get(key);
+    }
     void StartTocFight(const std::string& file, int type) override {
         tocFights.push_back(file + " " + std::to_string(type));
     }

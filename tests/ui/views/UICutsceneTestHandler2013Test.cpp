@@ -15,6 +15,10 @@
 #include "tests/morvane/TestPackage.h"
 #include "ui/views/CutscenePlayer.h"
 #include "ui/views/ScreenShell.h"
+#include "ui/views/manager/MenuQueries.h"
+#include "ui/views/manager/OptionsQueries.h"
+#include "ui/views/manager/TocQueries.h"
+#include "ui/views/manager/UIGameSeams.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/VantorelleUI.h"
 
@@ -36,7 +40,8 @@ private:
     ShellDataHooks::Installation mInstallation{this};
 };
 
-class Game final : public UISceneQueries {
+// Answers the menus (state and fight type) and the options; no story helper.
+class Game final : public MenuQueries, public OptionsQueries {
 public:
     int state = SCENE_MAIN_MENU;
     int fightType = FIGHT_TYPE_LOCAL_VERSUS;
@@ -71,10 +76,10 @@ TEST(UICutsceneTestHandler2013, ReadsItsNamedScriptAndASecondInitKeepsOnlyTheSec
         "Text: _RAW_ Hi\nHeader: Left Ann\n";
     Game game;
     VantorelleUI ui;
-    ui.Init(&game);
+    ui.Init(UIGameSeams().SetMenus(&game).SetOptions(&game));
     {
         UICutsceneTestHandler2013 handler(ui.ScreenContext(), nullptr, "story/a.txt",
-                                          ScreenShell::Current());
+                                          ScreenShell::Current(), game, game, TocQueries::None());
         handler.Init();
         EXPECT_EQ(handler.Script().sceneName, "Yard");
         EXPECT_EQ(handler.Script().viewName, "YardView");
@@ -133,10 +138,11 @@ TEST(UICutsceneTestHandler2013, TheVoiceLanguageFollowsTheInstalledSetAndTheChoi
             voices.emplace();
         }
         VantorelleUI ui;
-        ui.Init(&game);
+        ui.Init(UIGameSeams().SetMenus(&game).SetOptions(&game));
         {
             UICutsceneTestHandler2013 handler(ui.ScreenContext(), nullptr, "story/v.txt",
-                                              ScreenShell::Current());
+                                              ScreenShell::Current(), game, game,
+                                              TocQueries::None());
             handler.Init();
             // No voice file is there: the reader names the one it looked for.
             ASSERT_EQ(handler.Script().events.size(), 1u);
@@ -155,10 +161,10 @@ TEST(UICutsceneTestHandler2013, AMissingScriptReadsAsAnEmptyCutscene) {
     Files files;
     Game game;
     VantorelleUI ui;
-    ui.Init(&game);
+    ui.Init(UIGameSeams().SetMenus(&game).SetOptions(&game));
     {
         UICutsceneTestHandler2013 handler(ui.ScreenContext(), nullptr, "story/none.txt",
-                                          ScreenShell::Current());
+                                          ScreenShell::Current(), game, game, TocQueries::None());
         handler.Init();
         EXPECT_EQ(handler.Player()->EventsLeft(), 0u);
         ASSERT_EQ(handler.Script().problems.size(), 1u);

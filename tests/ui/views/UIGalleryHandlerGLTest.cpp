@@ -15,6 +15,7 @@
 #include "tests/common/GLTestContext.h"
 #include "tests/ui/views/ScreenGLSupport.h"
 #include "tests/ui/views/ScreenPads.h"
+#include "ui/views/GalleryViewedFlags.h"
 #include "ui/views/UIGalleryHandler.h"
 #include "ui/views/UIGalleryPrivate.h"
 #include "ui/views/VantorelleScreens.h"
@@ -37,16 +38,27 @@ public:
     const Texture* GalleryTexture(int id) override { return GalleryPictures::Get().Picture(id); }
 };
 
-// A game that remembers the fight type the gallery sets and the achievements it reports.
+// A game that remembers the fight type the gallery sets, the achievements it reports, and the
+// extras' progress it keeps (in memory; the writes of the save file are counted).
 class Game final : public UISceneQueries {
 public:
     int FightType() const override { return mFightType; }
     void SetFightType(int type) override { mFightType = type; }
     void SetSceneState(int state, bool) override { mState = state; }
     void UnlockAchievement(int id) override { mAchievements.push_back(id); }
+    std::string ExtrasProgress(const std::string& key) const override {
+        const auto found = mSaved.find(key);
+        return found != mSaved.end() ? found->second : std::string();
+    }
+    void SetExtrasProgress(const std::string& key, const std::string& value) override {
+        mSaved[key] = value;
+    }
+    void SaveExtrasProgress() override { ++mSaves; }
     int mFightType = FIGHT_TYPE_NONE;
     int mState = -1;
     std::vector<int> mAchievements;
+    std::map<std::string, std::string> mSaved;
+    int mSaves = 0;
 };
 
 class Screen {
@@ -307,4 +319,56 @@ TEST(UIGalleryHandlerGL, AHundredViewedEntriesEarnTheGalleryAchievement) {
     EXPECT_GE(game.mAchievements.size(), 2u);
     EXPECT_EQ(game.mAchievements.back(), 41);
     ui.DeinitViews();
+}
+
+// The gallery keeps its progress through the extras: an entry's unlock criterion is read there
+// ("C" meets it; "GalleryTroll" unlocks every entry), and leaving hands every viewed mark to the
+// extras and writes them once.
+TEST(UIGalleryHandlerGL, ItsUnlocksAndViewedMarksGoThroughTheExtrasProgress) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> saved;
+        bool locked;
+    } cases[] = {
+        {"nothing kept", {}, true},
+        {"its criterion met", {{"Basics1", "C"}}, false},
+        {"its criterion begun only", {{"Basics1", "I"}}, true},
+        {"another criterion met", {{"Basics2", "C"}}, true},
+        {"everything unlocked", {{"GalleryTroll", "C"}}, false},
+    };
+    std::map<std::string, std::string> files = BuiltContent();
+    files["temp/UI/ArtGallery/gallery.ini"] =
+        "Name: Study\nPath: brasca_stand.dds\nThumbnail: brasca_stand.dds\n"
+        "Tags: GalleryFighters, Brasca\nUnlockCriteria: Basics1\nType: Texture\n";
+    Screen screen(files);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game game;
+        game.mSaved = c.saved;
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Global");
+        ui.AddView("ArtGallery");
+        screen.Frames(&ui, 90);
+        UIGalleryHandler* gallery = Gallery(&ui);
+        ASSERT_NE(gallery, nullptr);
+        ASSERT_TRUE(gallery->Private().mGridReady);
+        const std::vector<AssetInfo>& entries = gallery->Private().catalog.Entries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].mLocked, c.locked);
+        const char mark = entries[0].mUnviewed ? '0' : '1';
+        EXPECT_EQ(game.mSaves, 0);
+
+        screen.Press(&ui, ZInput::kFwd);
+        screen.Frames(&ui, 60);
+        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global ");
+        EXPECT_EQ(game.mSaves, 1);
+        for (int k = 1; k <= GalleryViewedFlags::kTexts; ++k) {
+            const auto kept = game.mSaved.find(GalleryViewedFlags::Key(k));
+            ASSERT_NE(kept, game.mSaved.end()) << k;
+            EXPECT_EQ(kept->second.size(), static_cast<size_t>(GalleryViewedFlags::kFlagsPerText));
+        }
+        EXPECT_EQ(game.mSaved[GalleryViewedFlags::Key(1)][0], mark);
+        ui.DeinitViews();
+    }
 }

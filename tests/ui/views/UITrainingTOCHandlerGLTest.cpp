@@ -44,6 +44,10 @@ public:
     void StartTocFight(const std::string& file, int type) override {
         fights.push_back(file + " " + std::to_string(type));
     }
+    // The tutorials' marks are the test's save data.
+    std::string ExtrasProgress(const std::string& key) const override {
+        return theSaveData.Get(key);
+    }
     std::shared_ptr<StoryModeHelper> helper = std::make_shared<StoryModeHelper>();
     std::vector<int> achievements;
     std::vector<std::string> fights;

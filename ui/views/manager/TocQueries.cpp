@@ -26,6 +26,14 @@ bool TocQueries::TakeLastChallengeResult(int* index, int* result) {
     return false;
 }
 
+std::string TocQueries::ExtrasProgress(const std::string&) const {
+    return std::string();
+}
+
+void TocQueries::SetExtrasProgress(const std::string&, const std::string&) {}
+
+void TocQueries::SaveExtrasProgress() {}
+
 TocQueries& TocQueries::None() {
     static NoTocAnswers none;
     return none;

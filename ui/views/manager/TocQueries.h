@@ -36,6 +36,12 @@ public:
     // result (0 cleared, 1 failed) when one is kept, which is then forgotten. Without a scene or
     // a result: false, and *index -1 and *result 2.
     virtual bool TakeLastChallengeResult(int* index, int* result);
+    // The extras' progress kept in the save data (the gallery's and the tutorials' and trials'
+    // tables' marks): the value under `key` ("" when none), a value stored (kept until the next
+    // write) and the save file written. Without a scene: "" and nothing kept or written.
+    virtual std::string ExtrasProgress(const std::string& key) const;
+    virtual void SetExtrasProgress(const std::string& key, const std::string& value);
+    virtual void SaveExtrasProgress();
 
     // The answers of a game without a scene.
     static TocQueries& None();
