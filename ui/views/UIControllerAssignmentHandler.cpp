@@ -8,9 +8,10 @@
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
+#include "ui/views/MenuQueries.h"
+#include "ui/views/OptionsQueries.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UIMessageData.h"
-#include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
 
@@ -61,8 +62,10 @@ bool IsScreenState(int state) {
 }  // namespace
 
 UIControllerAssignmentHandler::UIControllerAssignmentHandler(const UIScreenContext& context,
-                                                             Dodov::View* view, ScreenShell& shell)
-    : UIHandler(context, view), mShell(shell) {
+                                                             Dodov::View* view, ScreenShell& shell,
+                                                             MenuQueries& menus,
+                                                             OptionsQueries& options)
+    : UIHandler(context, view), mShell(shell), mMenus(menus), mOptions(options) {
     mName = kView;
 }
 
@@ -89,7 +92,7 @@ void UIControllerAssignmentHandler::Update(ZInput*) {
     if (mView == nullptr || mClosing) {
         return;
     }
-    UISceneQueries& game = Context().Game();
+    MenuQueries& game = mMenus;
     const int state = game.SceneState();
     if (IsScreenState(state)) {
         ControllerAssignment::Frame frame;
@@ -112,14 +115,14 @@ void UIControllerAssignmentHandler::Update(ZInput*) {
 void UIControllerAssignmentHandler::HandOver() {
     const int state = mHandOverState;
     mHandOverState = -1;
-    UISceneQueries& game = Context().Game();
+    MenuQueries& game = mMenus;
     if (state == ControllerAssignment::kDoneToVersus) {
         game.SetSkipCharacterSelectAssets(false);
-        game.SetSceneState(UISceneQueries::SCENE_CHAR_SELECT, true);
-        game.SetFightType(UISceneQueries::FIGHT_TYPE_LOCAL_VERSUS);
+        game.SetSceneState(MenuQueries::SCENE_CHAR_SELECT, true);
+        game.SetFightType(MenuQueries::FIGHT_TYPE_LOCAL_VERSUS);
         Context().UI().SendMsgToView("MainMenu", MakeUIMessage<UIMSG_MAIN_MENU_DEINIT>(), true);
     } else if (state == ControllerAssignment::kDoneToMenu) {
-        game.SetSceneState(UISceneQueries::SCENE_MAIN_MENU, true);
+        game.SetSceneState(MenuQueries::SCENE_MAIN_MENU, true);
     }
 }
 
@@ -175,5 +178,5 @@ void UIControllerAssignmentHandler::CopyToClipboard(const std::string& text) {
 }
 
 void UIControllerAssignmentHandler::UnlockPaletteCode() {
-    Context().Game().UnlockPaletteCode();
+    mOptions.UnlockPaletteCode();
 }
