@@ -498,3 +498,11 @@ bool SceneUIQueries::PracticeTrainingRuns() const {
     return training.trainingActive && !training.sparringMode &&
            mScene->mFightType != Scene::FIGHT_TYPE_TRIALS;
 }
+
+const CharSelect* SceneUIQueries::SelectionShown() const {
+    return &mScene->mCharSelect;
+}
+
+const WorldList* SceneUIQueries::StagesShown() const {
+    return &mScene->mWorlds;
+}

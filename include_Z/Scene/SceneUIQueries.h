@@ -87,6 +87,8 @@ public:
     bool ApplyTrainingModeOptions() override;
     bool PracticeTrainingRuns() const override;
     std::vector<SavedMenuStack>* SavedSubmenuStacks() override { return &mSavedSubmenuStacks; }
+    const CharSelect* SelectionShown() const override;
+    const WorldList* StagesShown() const override;
 
 private:
     // The fight file of the survival run's current node (its node followed by the run's

@@ -52,7 +52,7 @@ void SetText(Dodov::View* view, const std::string& name, const std::string& text
 }  // namespace
 
 UIChallengeMenuHandler::UIChallengeMenuHandler(const UIScreenContext& context, Dodov::View* view,
-                                               ScreenShell& shell, CharSelectQueries& select,
+                                               ScreenShell& shell, const CharSelectQueries& select,
                                                TocQueries& tocs, PlatformQueries& platform,
                                                MenuQueries& menus)
     : UIHandler(context, view),
@@ -68,8 +68,8 @@ UIChallengeMenuHandler::~UIChallengeMenuHandler() = default;
 
 void UIChallengeMenuHandler::Init() {
     ChallengeFile::Names names;
-    names.characters = CharacterNames(mSelect.CharacterSelectData());
-    if (const WorldList* worlds = mSelect.StageList()) {
+    names.characters = CharacterNames(mSelect.SelectionShown());
+    if (const WorldList* worlds = mSelect.StagesShown()) {
         for (int i = 0; i < worlds->GetWorldListSize(); ++i) {
             names.stages.push_back(worlds->GetWorldName(i));
         }
@@ -107,7 +107,7 @@ void UIChallengeMenuHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view
 
 void UIChallengeMenuHandler::ShowChallenge() {
     const ChallengeMenu::Panel panel = mMenu->PanelTexts(
-        CharacterNames(mSelect.CharacterSelectData()),
+        CharacterNames(mSelect.SelectionShown()),
         [](const std::string& key) { return Localizer::Instance()->GetString(key); },
         [](const std::string& key, const std::vector<std::string>& args) {
             return Localizer::Instance()->FormatString(key, args);

@@ -26,8 +26,8 @@ public:
     // the challenge started and the last one's result; `platform`: the all-cleared achievement;
     // `menus`: the menu sounds.
     UIChallengeMenuHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell,
-                           CharSelectQueries& select, TocQueries& tocs, PlatformQueries& platform,
-                           MenuQueries& menus);
+                           const CharSelectQueries& select, TocQueries& tocs,
+                           PlatformQueries& platform, MenuQueries& menus);
     ~UIChallengeMenuHandler() override;
 
     void Init() override;
@@ -41,7 +41,7 @@ public:
 
 private:
     ScreenShell& mShell;
-    CharSelectQueries& mSelect;
+    const CharSelectQueries& mSelect;
     TocQueries& mTocs;
     PlatformQueries& mPlatform;
     MenuQueries& mMenus;

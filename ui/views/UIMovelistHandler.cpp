@@ -45,8 +45,9 @@ void ReadList(const std::string& file, MoveListFile::List* list) {
 }  // namespace
 
 UIMovelistHandler::UIMovelistHandler(const UIScreenContext& context, const std::string& listFile,
-                                     bool browseAll, ScreenShell& shell, CharSelectQueries& select,
-                                     MenuQueries& menus, HudQueries& hud)
+                                     bool browseAll, ScreenShell& shell,
+                                     const CharSelectQueries& select, MenuQueries& menus,
+                                     HudQueries& hud)
     : UIHandler(context, nullptr),
       mShell(shell),
       mSelect(select),
@@ -61,7 +62,7 @@ UIMovelistHandler::~UIMovelistHandler() = default;
 
 void UIMovelistHandler::Init() {
     if (mBrowseAll) {
-        const CharSelect* select = mSelect.CharacterSelectData();
+        const CharSelect* select = mSelect.SelectionShown();
         mBrowser = std::make_unique<MoveListBrowser>(
             mListFile, MoveListFile::ReadCharacterList(mShell.BetaActive()), ReadList,
             [select](const std::string& entry) {

@@ -24,7 +24,7 @@ public:
     // `shell`: the beta build's character list and the raw input of the pages; `select`: which
     // characters may be chosen; `menus`: the pausing player; `hud`: the pausing team's names.
     UIMovelistHandler(const UIScreenContext& context, const std::string& listFile, bool browseAll,
-                      ScreenShell& shell, CharSelectQueries& select, MenuQueries& menus,
+                      ScreenShell& shell, const CharSelectQueries& select, MenuQueries& menus,
                       HudQueries& hud);
     ~UIMovelistHandler() override;
 
@@ -39,7 +39,7 @@ public:
 
 private:
     ScreenShell& mShell;
-    CharSelectQueries& mSelect;
+    const CharSelectQueries& mSelect;
     MenuQueries& mMenus;
     HudQueries& mHud;
     void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;

@@ -97,6 +97,9 @@ TEST(SceneUIQueries, TheCharacterSelectScreenWorksOnTheScenesOwnData) {
     EXPECT_EQ(game.CharacterSelectData(), &scene.mCharSelect);
     EXPECT_EQ(game.StageList(), &scene.mWorlds);
     EXPECT_EQ(game.GameOptions(), &scene.mGameOptions);
+    // The screens that only show the data read the same objects.
+    EXPECT_EQ(game.SelectionShown(), &scene.mCharSelect);
+    EXPECT_EQ(game.StagesShown(), &scene.mWorlds);
     scene.mWorldChosenByFightFile = true;
     scene.mTournamentMode = true;
     scene.mNetworkManager.mConnection.iAmPlayer2 = true;
@@ -110,6 +113,8 @@ TEST(SceneUIQueries, TheCharacterSelectScreenWorksOnTheScenesOwnData) {
     // A game without a scene has nothing to choose from.
     EXPECT_EQ(UISceneQueries::NoScene().CharacterSelectData(), nullptr);
     EXPECT_EQ(UISceneQueries::NoScene().StageList(), nullptr);
+    EXPECT_EQ(CharSelectQueries::None().SelectionShown(), nullptr);
+    EXPECT_EQ(CharSelectQueries::None().StagesShown(), nullptr);
 }
 
 TEST(SceneUIQueries, ThePauseMenuAbortsTheMatch) {
