@@ -17,6 +17,14 @@ WorldList* SceneCharSelectScreen::StageList() {
     return &mScene->mWorlds;
 }
 
+const CharSelect* SceneCharSelectScreen::SelectionShown() const {
+    return &mScene->mCharSelect;
+}
+
+const WorldList* SceneCharSelectScreen::StagesShown() const {
+    return &mScene->mWorlds;
+}
+
 bool SceneCharSelectScreen::StagePreset() const {
     return mScene->mWorldChosenByFightFile;
 }

@@ -17,6 +17,8 @@ public:
 
     CharSelect* CharacterSelectData() override;
     WorldList* StageList() override;
+    const CharSelect* SelectionShown() const override;
+    const WorldList* StagesShown() const override;
     bool StagePreset() const override;
     bool TournamentMode() const override;
     bool LocalIsPlayer2() const override;

@@ -17,7 +17,11 @@
 #include "ui/views/ChallengeMenu.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/CharSelectQueries.h"
 #include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/MenuQueries.h"
+#include "ui/views/manager/PlatformQueries.h"
+#include "ui/views/manager/TocQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/UIScreenContext.h"
@@ -49,8 +53,15 @@ void SetText(Dodov::View* view, const std::string& name, const std::string& text
 }  // namespace
 
 UIChallengeMenuHandler::UIChallengeMenuHandler(const UIScreenContext& context, Dodov::View* view,
-                                               ScreenShell& shell)
-    : UIHandler(context, view), mShell(shell) {
+                                               ScreenShell& shell, const CharSelectQueries& select,
+                                               TocQueries& tocs, PlatformQueries& platform,
+                                               MenuQueries& menus)
+    : UIHandler(context, view),
+      mShell(shell),
+      mSelect(select),
+      mTocs(tocs),
+      mPlatform(platform),
+      mMenus(menus) {
     mName = "Challenges";
 }
 
@@ -58,8 +69,8 @@ UIChallengeMenuHandler::~UIChallengeMenuHandler() = default;
 
 void UIChallengeMenuHandler::Init() {
     ChallengeFile::Names names;
-    names.characters = CharacterNames(Context().Game().CharacterSelectData());
-    if (const WorldList* worlds = Context().Game().StageList()) {
+    names.characters = CharacterNames(mSelect.SelectionShown());
+    if (const WorldList* worlds = mSelect.StagesShown()) {
         for (int i = 0; i < worlds->GetWorldListSize(); ++i) {
             names.stages.push_back(worlds->GetWorldName(i));
         }
@@ -70,18 +81,18 @@ void UIChallengeMenuHandler::Init() {
     }
     mMenu = std::make_unique<ChallengeMenu>(std::move(read.challenges));
     if (mMenu->LoadBeaten(theSaveData.Get(kSaveKey))) {
-        Context().Game().UnlockAchievement(kAllClearedAchievement);
+        mPlatform.UnlockAchievement(kAllClearedAchievement);
     }
     // The menu opens on the challenge fought last, shown as failed after a lost attempt.
     int lastIndex = -1;
     int lastResult = 2;
-    if (Context().Game().TakeLastChallengeResult(&lastIndex, &lastResult)) {
+    if (mTocs.TakeLastChallengeResult(&lastIndex, &lastResult)) {
         mMenu->TakeLastResult(lastIndex, lastResult);
     }
     mStarting = false;
     mReleased = false;
     LoadScene(kSceneFile, kView);
-    Context().Game().PlayMenuSound("MenuOpen");
+    mMenus.PlayMenuSound("MenuOpen");
 }
 
 void UIChallengeMenuHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view) {
@@ -97,7 +108,7 @@ void UIChallengeMenuHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view
 
 void UIChallengeMenuHandler::ShowChallenge() {
     const ChallengeMenu::Panel panel = mMenu->PanelTexts(
-        CharacterNames(Context().Game().CharacterSelectData()),
+        CharacterNames(mSelect.SelectionShown()),
         [](const std::string& key) { return Localizer::Instance()->GetString(key); },
         [](const std::string& key, const std::vector<std::string>& args) {
             return Localizer::Instance()->FormatString(key, args);
@@ -146,7 +157,7 @@ void UIChallengeMenuHandler::OnAnimationEnded(void*, uint32_t id) {
     } else if (ViewAnimations::Is(mOut, id)) {
         mOut = -1;
         if (mStarting && mMenu->Current() != nullptr) {
-            Context().Game().StartChallenge(*mMenu->Current());
+            mTocs.StartChallenge(*mMenu->Current());
             Context().UI().SendMsgToView("MainMenu", MakeUIMessage<UIMSG_MAIN_MENU_DEINIT>(),
                                          false);
             // Character select takes over; this screen stays below it, released, until the
@@ -156,7 +167,7 @@ void UIChallengeMenuHandler::OnAnimationEnded(void*, uint32_t id) {
             const std::string flags = mMenu->BeatenFlags(theSaveData.Get(kSaveKey));
             if (!flags.empty()) {
                 if (mMenu->AllCleared()) {
-                    Context().Game().UnlockAchievement(kAllClearedAchievement);
+                    mPlatform.UnlockAchievement(kAllClearedAchievement);
                 }
                 theSaveData.Set(kSaveKey, flags);
                 theSaveData.Save();
@@ -185,11 +196,11 @@ void UIChallengeMenuHandler::Update(ZInput* input) {
         if (action == ChallengeMenu::Action::Leave || action == ChallengeMenu::Action::Start) {
             mInputEnabled = false;
             mStarting = action == ChallengeMenu::Action::Start;
-            Context().Game().PlayMenuSound(mStarting ? "MenuAccept" : "MenuClose");
+            mMenus.PlayMenuSound(mStarting ? "MenuAccept" : "MenuClose");
             mOut = ViewAnimations::Play(mView, "Challenges_Out");
             return;
         }
-        Context().Game().PlayMenuSound("MenuSelectH");
+        mMenus.PlayMenuSound("MenuSelectH");
         // A page turned while the panel is still changing shows the new one at once.
         if (mDataOut >= 0 || mDataIn >= 0) {
             ViewAnimations::Stop(mView, &mDataOut);

@@ -14,12 +14,20 @@
 
 class ChallengeMenu;
 
+class CharSelectQueries;
+class MenuQueries;
+class PlatformQueries;
 class ScreenShell;
+class TocQueries;
 
 class UIChallengeMenuHandler final : public UIHandler {
 public:
-    // `shell`: the raw input of the list.
-    UIChallengeMenuHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell);
+    // `shell`: the raw input of the list; `select`: the characters' and stages' names; `tocs`:
+    // the challenge started and the last one's result; `platform`: the all-cleared achievement;
+    // `menus`: the menu sounds.
+    UIChallengeMenuHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell,
+                           const CharSelectQueries& select, TocQueries& tocs,
+                           PlatformQueries& platform, MenuQueries& menus);
     ~UIChallengeMenuHandler() override;
 
     void Init() override;
@@ -33,6 +41,10 @@ public:
 
 private:
     ScreenShell& mShell;
+    const CharSelectQueries& mSelect;
+    TocQueries& mTocs;
+    PlatformQueries& mPlatform;
+    MenuQueries& mMenus;
     void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void ShowChallenge();
 

@@ -17,8 +17,13 @@
 #include "ui/views/CharSelectScreenView.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/CharSelectQueries.h"
 #include "ui/views/manager/DodovSoundSystem.h"
 #include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/MenuQueries.h"
+#include "ui/views/manager/OnlineQueries.h"
+#include "ui/views/manager/OptionsQueries.h"
+#include "ui/views/manager/TocQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/VantorelleUI.h"
@@ -45,8 +50,17 @@ constexpr const char* kBetaOption = "OPT_STR_BETASWITCH_NO_SAVE";
 }  // namespace
 
 UICharSelectHandler::UICharSelectHandler(const UIScreenContext& context, Dodov::View* view,
-                                         ScreenShell& shell)
-    : UIHandler(context, view), mShell(shell), mPrivate(std::make_shared<UICharSelectPrivate>()) {
+                                         ScreenShell& shell, CharSelectQueries& select,
+                                         MenuQueries& menus, OptionsQueries& options,
+                                         OnlineQueries& online, TocQueries& tocs)
+    : UIHandler(context, view),
+      mShell(shell),
+      mSelect(select),
+      mMenus(menus),
+      mOptions(options),
+      mOnline(online),
+      mTocs(tocs),
+      mPrivate(std::make_shared<UICharSelectPrivate>()) {
     mName = "CharSelectBackground";
 }
 
@@ -69,14 +83,13 @@ void UICharSelectHandler::PassMsg(UIMessage message) {
 
 void UICharSelectHandler::Start() {
     UICharSelectPrivate& p = *mPrivate;
-    UISceneQueries& game = Context().Game();
-    if (p.session || p.uiScene == nullptr || game.CharacterSelectData() == nullptr ||
-        game.StageList() == nullptr) {
+    if (p.session || p.uiScene == nullptr || mSelect.CharacterSelectData() == nullptr ||
+        mSelect.StageList() == nullptr) {
         return;
     }
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    p.session = std::make_unique<CharSelectSession>(
-        CharSelectScreenSetup(&game, &Localizer::TextOf, static_cast<uint32_t>(now)));
+    p.session = std::make_unique<CharSelectSession>(CharSelectScreenSetup(
+        mSelect, mMenus, mOptions, &Localizer::TextOf, static_cast<uint32_t>(now)));
     p.session->Start();
     mSceneReady = true;
     p.view = std::make_unique<CharSelectScreenView>(p.uiScene, &Localizer::TextOf);
@@ -86,13 +99,13 @@ void UICharSelectHandler::Start() {
             renderer->GetQzRenderer(),
             [renderer](int* x, int* y, int* w, int* h) { renderer->GetViewportRect(x, y, w, h); },
             [ui] { return ui->GetActiveView("ButtonConfig") != nullptr; });
-        p.drawer->FillCache(*game.CharacterSelectData(), &ui_draw_characters::ReadGameFile);
+        p.drawer->FillCache(*mSelect.CharacterSelectData(), &ui_draw_characters::ReadGameFile);
         ui->AddDrawCallback(p.drawer);
         p.view->SetCharacters(p.drawer);
     }
     p.view->Start();
     ViewAnimations::SwitchMusic("temp/music/select_intro", "temp/music/select_loop", "CHARSELECT");
-    if (game.IsOnlineFight()) {
+    if (mMenus.IsOnlineFight()) {
         const UITimerMessage timer{"TimerCharSelect", p.session->TeamCountdown()};
         Context().UI().SendMsgToView("Global", MakeUIMessage<UIMSG_TIMER>(timer), true);
     }
@@ -109,15 +122,15 @@ void UICharSelectHandler::Update(ZInput* input) {
         {CharSelectSession::PadOf(input[0]), CharSelectSession::PadOf(input[1])}};
     // Escape is the keyboard's back key, as on every other screen: it steps back for the
     // keyboard's first player (this machine's player online), as that player's Select does.
-    if (Context().Game().BackKeyPressed()) {
+    if (mMenus.BackKeyPressed()) {
         pads[p.session->Teams().GetSetup().localPlayer == 1 ? 1 : 0].select = true;
     }
     CharSelectSession::Outcome outcome = p.session->Frame(pads, ui.GetActiveView("ButtonConfig"));
-    if (Context().Game().IsOnlineFight()) {
+    if (mMenus.IsOnlineFight()) {
         const CharSelectSession::Outcome exchanged = p.session->Exchange(&theRCS2);
         outcome = exchanged != CharSelectSession::Outcome::kNone ? exchanged : outcome;
         if (exchanged == CharSelectSession::Outcome::kBackOut) {
-            Context().Game().SetShutdownRequest(true, 0, false);
+            mMenus.SetShutdownRequest(true, 0, false);
         }
     }
     const std::vector<CharSelectTeams::Cue> cues = p.session->Teams().TakeCues();
@@ -131,14 +144,14 @@ void UICharSelectHandler::Update(ZInput* input) {
         }
     }
     Confirm(false);
-    p.view->Sync(*p.session, *Context().Game().StageList(), cues);
+    p.view->Sync(*p.session, *mSelect.StageList(), cues);
     if (outcome != CharSelectSession::Outcome::kNone) {
         Leave(static_cast<int>(outcome));
     }
 }
 
 void UICharSelectHandler::UpdatePassive(ZInput* input) {
-    if (Context().Game().IsOnlineFight() && Context().UI().GetActiveView(kConfirmDialog)) {
+    if (mMenus.IsOnlineFight() && Context().UI().GetActiveView(kConfirmDialog)) {
         Update(input);
     }
 }
@@ -149,7 +162,7 @@ void UICharSelectHandler::Confirm(bool ask) {
     UICharSelectPrivate& p = *mPrivate;
     CharSelectTeams& teams = p.session->Teams();
     const int local = teams.GetSetup().localPlayer;
-    OptionsContainer* options = Context().Game().GameOptions();
+    OptionsContainer* options = mOptions.GameOptions();
     VantorelleUI& ui = Context().UI();
     if (ask) {
         if (options != nullptr) {
@@ -174,7 +187,7 @@ void UICharSelectHandler::Confirm(bool ask) {
 // relaunches the game); the answer is read once the dialog has gone.
 void UICharSelectHandler::BetaPrompt(bool ask) {
     UICharSelectPrivate& p = *mPrivate;
-    OptionsContainer* options = Context().Game().GameOptions();
+    OptionsContainer* options = mOptions.GameOptions();
     VantorelleUI& ui = Context().UI();
     if (ask) {
         if (options != nullptr) {
@@ -198,14 +211,13 @@ void UICharSelectHandler::Leave(int outcome) {
     using Outcome = CharSelectSession::Outcome;
     mPrivate->leaving = true;
     mPrivate->view->Stop();
-    UISceneQueries& game = Context().Game();
     const bool toFight = outcome == static_cast<int>(Outcome::kToFight);
-    if (game.IsOnlineFight()) {
+    if (mMenus.IsOnlineFight()) {
         theRCS2.DoneSending();
         // Members watching this player follow the fight from these teams and this stage; a
         // back-out starts no fight, so they are told nothing then.
-        LobbyRoomServices& lobby = game.LobbyServices();
-        const WorldList* stages = game.StageList();
+        LobbyRoomServices& lobby = mOnline.LobbyServices();
+        const WorldList* stages = mSelect.StageList();
         if (toFight && stages != nullptr) {
             CharSelectForWatchers::Send(
                 lobby.SocialLobbyHelper(), mPrivate->session->Teams().Select(),
@@ -215,19 +227,19 @@ void UICharSelectHandler::Leave(int outcome) {
         }
     }
     if (toFight) {
-        game.SetSceneState(UISceneQueries::SCENE_LOADING_FIGHT, false);
-        game.StartInputRecording();
+        mMenus.SetSceneState(MenuQueries::SCENE_LOADING_FIGHT, false);
+        mSelect.StartInputRecording();
     } else if (outcome == static_cast<int>(Outcome::kToStory)) {
         // The table of contents opens on the chosen fighter's story.
         const CharSelect::InfoStruct* point = mPrivate->session->Teams().Select().GetInfo(0, 0);
-        const std::shared_ptr<StoryModeHelper> helper = game.StoryHelper();
+        const std::shared_ptr<StoryModeHelper> helper = mTocs.StoryHelper();
         if (helper != nullptr && point != nullptr && point->mCharacterFile != nullptr) {
             helper->SetContinuing(false);
             helper->SetCurrentNode(point->mCharacterFile->mListName, StoryModeHelper::kNoPosition);
         }
-        game.SetSceneState(UISceneQueries::SCENE_STORY_MODE, true);
+        mMenus.SetSceneState(MenuQueries::SCENE_STORY_MODE, true);
     } else {
-        game.ResetGamesWon();
+        mSelect.ResetGamesWon();
     }
     Context().UI().ScheduleRemoveView(1, outcome == static_cast<int>(Outcome::kBackOut));
 }

@@ -14,14 +14,24 @@
 
 struct UICharSelectPrivate;
 
+class CharSelectQueries;
+class MenuQueries;
+class OnlineQueries;
+class OptionsQueries;
 class ScreenShell;
+class TocQueries;
 
 class UICharSelectHandler final : public UIHandler {
 public:
     static constexpr const char* kSceneFile = "Charselect.gbs";
 
-    // `shell`: the start-up switches, raw input and beta switch the screen reads.
-    UICharSelectHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell);
+    // `shell`: the start-up switches, raw input and beta switch the screen reads; `select`: the
+    // selection data, stage list and match set-up; `menus`: the scene's state, fight type and
+    // back key; `options`: the game options the dialogs answer through; `online`: the lobby the
+    // watchers are told through; `tocs`: the story a story-mode pick opens.
+    UICharSelectHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell,
+                        CharSelectQueries& select, MenuQueries& menus, OptionsQueries& options,
+                        OnlineQueries& online, TocQueries& tocs);
     ~UICharSelectHandler() override;
 
     void Init() override;
@@ -33,6 +43,11 @@ public:
 
 private:
     ScreenShell& mShell;
+    CharSelectQueries& mSelect;
+    MenuQueries& mMenus;
+    OptionsQueries& mOptions;
+    OnlineQueries& mOnline;
+    TocQueries& mTocs;
     void Start();
     // Opens the team confirmation dialog (`ask`), or takes its answer once it has closed.
     void Confirm(bool ask);

@@ -10,6 +10,8 @@
 #include "ui/runtime/View.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/MenuQueries.h"
+#include "ui/views/manager/OptionsQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/VantorelleUI.h"
@@ -61,8 +63,10 @@ bool IsScreenState(int state) {
 }  // namespace
 
 UIControllerAssignmentHandler::UIControllerAssignmentHandler(const UIScreenContext& context,
-                                                             Dodov::View* view, ScreenShell& shell)
-    : UIHandler(context, view), mShell(shell) {
+                                                             Dodov::View* view, ScreenShell& shell,
+                                                             MenuQueries& menus,
+                                                             OptionsQueries& options)
+    : UIHandler(context, view), mShell(shell), mMenus(menus), mOptions(options) {
     mName = kView;
 }
 
@@ -89,7 +93,7 @@ void UIControllerAssignmentHandler::Update(ZInput*) {
     if (mView == nullptr || mClosing) {
         return;
     }
-    UISceneQueries& game = Context().Game();
+    MenuQueries& game = mMenus;
     const int state = game.SceneState();
     if (IsScreenState(state)) {
         ControllerAssignment::Frame frame;
@@ -112,14 +116,14 @@ void UIControllerAssignmentHandler::Update(ZInput*) {
 void UIControllerAssignmentHandler::HandOver() {
     const int state = mHandOverState;
     mHandOverState = -1;
-    UISceneQueries& game = Context().Game();
+    MenuQueries& game = mMenus;
     if (state == ControllerAssignment::kDoneToVersus) {
         game.SetSkipCharacterSelectAssets(false);
-        game.SetSceneState(UISceneQueries::SCENE_CHAR_SELECT, true);
-        game.SetFightType(UISceneQueries::FIGHT_TYPE_LOCAL_VERSUS);
+        game.SetSceneState(MenuQueries::SCENE_CHAR_SELECT, true);
+        game.SetFightType(MenuQueries::FIGHT_TYPE_LOCAL_VERSUS);
         Context().UI().SendMsgToView("MainMenu", MakeUIMessage<UIMSG_MAIN_MENU_DEINIT>(), true);
     } else if (state == ControllerAssignment::kDoneToMenu) {
-        game.SetSceneState(UISceneQueries::SCENE_MAIN_MENU, true);
+        game.SetSceneState(MenuQueries::SCENE_MAIN_MENU, true);
     }
 }
 
@@ -175,5 +179,5 @@ void UIControllerAssignmentHandler::CopyToClipboard(const std::string& text) {
 }
 
 void UIControllerAssignmentHandler::UnlockPaletteCode() {
-    Context().Game().UnlockPaletteCode();
+    mOptions.UnlockPaletteCode();
 }

@@ -9,14 +9,17 @@
 #include "include_Z/Controls/ControllerAssignment.h"
 #include "ui/views/manager/UIHandler.h"
 
+class MenuQueries;
+class OptionsQueries;
 class ScreenShell;
 
 class UIControllerAssignmentHandler final : public UIHandler,
                                             private ControllerAssignment::Presenter {
 public:
-    // `shell`: the start-up switches, raw input and beta switch the screen reads.
+    // `shell`: the start-up switches, raw input and beta switch the screen reads; `menus`: the
+    // scene's state, invitation and fight type; `options`: the palette code's unlock.
     UIControllerAssignmentHandler(const UIScreenContext& context, Dodov::View* view,
-                                  ScreenShell& shell);
+                                  ScreenShell& shell, MenuQueries& menus, OptionsQueries& options);
 
     void Update(ZInput* input) override;
     void Init() override;
@@ -24,6 +27,8 @@ public:
 
 private:
     ScreenShell& mShell;
+    MenuQueries& mMenus;
+    OptionsQueries& mOptions;
     void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void Close();
     // Moves the scene on to the state the screen ended with.

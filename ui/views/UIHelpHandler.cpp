@@ -8,6 +8,7 @@
 #include "ui/runtime/View.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/MenuQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/UIScreenContext.h"
@@ -44,8 +45,8 @@ const char* const kLabels[][2] = {
 }  // namespace
 
 UIHelpHandler::UIHelpHandler(const UIScreenContext& context, Dodov::View* view, bool inGame,
-                             ScreenShell& shell)
-    : UIHandler(context, view), mShell(shell), mInGame(inGame) {}
+                             ScreenShell& shell, MenuQueries& menus)
+    : UIHandler(context, view), mShell(shell), mMenus(menus), mInGame(inGame) {}
 
 void UIHelpHandler::Init() {
     // The overlay holds the scene's first reference for the whole run; each page adds none.
@@ -54,7 +55,7 @@ void UIHelpHandler::Init() {
     }
     mWaitForRelease = true;
     mCloseRequest = false;
-    const int pausing = Context().Game().PausingPlayer();
+    const int pausing = mMenus.PausingPlayer();
     if (pausing >= 0) {
         mPlayer = pausing == 0 ? 0 : 1;
     }
@@ -89,8 +90,7 @@ void UIHelpHandler::Update(ZInput* input) {
         return;
     }
     const bool unspooling = !Context().UI().IsUnspoolIdle();
-    if (Context().Game().SceneState() == UISceneQueries::SCENE_MAIN_MENU && unspooling &&
-        !mAutoClosed) {
+    if (mMenus.SceneState() == MenuQueries::SCENE_MAIN_MENU && unspooling && !mAutoClosed) {
         Shutdown();
         mAutoClosed = true;
         return;

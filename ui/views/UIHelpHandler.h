@@ -6,13 +6,15 @@
 
 #include "ui/views/manager/UIHandler.h"
 
+class MenuQueries;
 class ScreenShell;
 
 class UIHelpHandler final : public UIHandler {
 public:
-    // `shell`: the start-up switches, raw input and beta switch the screen reads.
+    // `shell`: the start-up switches, raw input and beta switch the screen reads; `menus`: the
+    // scene's state and the pausing player.
     UIHelpHandler(const UIScreenContext& context, Dodov::View* view, bool inGame,
-                  ScreenShell& shell);
+                  ScreenShell& shell, MenuQueries& menus);
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
     void OnAnimationFirstFrame(void* sender, uint32_t animationId) override;
@@ -24,6 +26,7 @@ public:
 
 private:
     ScreenShell& mShell;
+    MenuQueries& mMenus;
     void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void Shutdown();
 

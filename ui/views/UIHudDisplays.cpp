@@ -23,7 +23,9 @@
 #include "ui/views/HudMatchTexts.h"
 #include "ui/views/HudMeters.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/HudQueries.h"
 #include "ui/views/manager/HudState.h"
+#include "ui/views/manager/MenuQueries.h"
 #include "ui/views/manager/UISceneQueries.h"
 
 namespace {
@@ -583,10 +585,10 @@ void UIHudHandler::SetupGamertags() {
         return;
     }
     // Online the players' own names; offline the replay's (the scene's facts hold them).
-    const bool online = Context().Game().IsOnlineFight();
+    const bool online = mMenus.IsOnlineFight();
     for (int side = 0; side < 2; ++side) {
-        const std::string name = online ? Context().Game().OnlinePlayerName(side)
-                                        : facts.tagNames[static_cast<size_t>(side)];
+        const std::string name =
+            online ? mHudQueries.OnlinePlayerName(side) : facts.tagNames[static_cast<size_t>(side)];
         if (Dodov::Label* tag = LabelOf(mView, Player(side) + " Gamertag")) {
             tag->SetReallyRawText(name.c_str());
             tag->SetDropShadow(static_cast<int>(0xDEADBEEFu));

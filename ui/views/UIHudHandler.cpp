@@ -13,8 +13,10 @@
 #include "ui/runtime/View.h"
 #include "ui/views/HudMatchTexts.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/HudQueries.h"
 #include "ui/views/manager/HudState.h"
 #include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/MenuQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/VantorelleUI.h"
@@ -45,13 +47,17 @@ constexpr const char* kPreMatchNames[4] = {"Match Intro", "Showtime Animation", 
 
 }  // namespace
 
-UIHudHandler::UIHudHandler(const UIScreenContext& context, Dodov::View* view)
-    : UIHandler(context, view), mPrivate(std::make_shared<UIHudPrivate>()) {}
+UIHudHandler::UIHudHandler(const UIScreenContext& context, Dodov::View* view, HudQueries& hud,
+                           MenuQueries& menus)
+    : UIHandler(context, view),
+      mHudQueries(hud),
+      mMenus(menus),
+      mPrivate(std::make_shared<UIHudPrivate>()) {}
 
 UIHudHandler::~UIHudHandler() = default;
 
 HudState& UIHudHandler::Hud() const {
-    return Context().Game().Hud();
+    return mHudQueries.Hud();
 }
 
 Dodov::Sprite* UIHudHandler::SpriteOf(Dodov::View* view, const std::string& name) const {
@@ -452,7 +458,7 @@ void UIHudHandler::RoundResult(const std::map<std::string, int>* lives) {
     const bool perfect[2] = {facts.perfect[0], facts.perfect[1]};
     // The scene decides the round and sends this in its fight step, before it refreshes the
     // HUD's facts: its own answer is the current one.
-    const int live = Context().Game().RoundEndReason();
+    const int live = mHudQueries.RoundEndReason();
     const HudMatchTexts::RoundResult r =
         HudMatchTexts::ForRound(live != 0 ? live : facts.roundEnd,
                                 lives != nullptr ? *lives : std::map<std::string, int>(), perfect);

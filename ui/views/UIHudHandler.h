@@ -4,7 +4,7 @@
 // round intro and result views of "PrePostHud.gbs". The UI manager creates it when the fight's
 // HUD scene loads; the scene drives it with UI messages (round intro, start, result, win pips,
 // pause texts, training hints) and it redraws its displays every UI frame from the scene's HUD
-// component (ui/views/HudState.h, reached through the screen context): timer, life bars, super
+// component (ui/views/HudState.h, reached through the HUD's queries): timer, life bars, super
 // and stun meters, assist lights, portraits, combo counters. It does nothing until its view's
 // activation has ended (the per-fight set-up runs then). The decisions live in small UI-free
 // classes (HudTimer, HudMatchTexts, HudComboCounter, HudComboSayings, HudMeters,
@@ -31,6 +31,8 @@
 #include "ui/views/manager/HudLifeBars.h"
 #include "ui/views/manager/UIHandler.h"
 
+class HudQueries;
+class MenuQueries;
 struct HudFacts;
 struct HudState;
 struct UIHudPrivate;
@@ -42,7 +44,10 @@ class Sprite;
 
 class UIHudHandler final : public UIHandler {
 public:
-    UIHudHandler(const UIScreenContext& context, Dodov::View* view);
+    // `hud`: the fight's HUD component, the name tags and the round's end; `menus`: whether the
+    // fight is online.
+    UIHudHandler(const UIScreenContext& context, Dodov::View* view, HudQueries& hud,
+                 MenuQueries& menus);
     ~UIHudHandler() override;
 
     void ApplyDisplayType() override;
@@ -139,6 +144,8 @@ private:
     void PlaceEnteringRow(int rowSlot, float progress);
     void PlaceInputGlyphs();
 
+    HudQueries& mHudQueries;
+    MenuQueries& mMenus;
     std::shared_ptr<UIHudPrivate> mPrivate;
     bool mHudReady = false;
     int32_t mAppliedDisplayType = 0;

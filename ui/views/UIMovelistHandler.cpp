@@ -15,7 +15,10 @@
 #include "ui/views/MoveListBrowser.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/CharSelectQueries.h"
+#include "ui/views/manager/HudQueries.h"
 #include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/MenuQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/UIScreenContext.h"
@@ -43,8 +46,16 @@ void ReadList(const std::string& file, MoveListFile::List* list) {
 }  // namespace
 
 UIMovelistHandler::UIMovelistHandler(const UIScreenContext& context, const std::string& listFile,
-                                     bool browseAll, ScreenShell& shell)
-    : UIHandler(context, nullptr), mShell(shell), mListFile(listFile), mBrowseAll(browseAll) {
+                                     bool browseAll, ScreenShell& shell,
+                                     const CharSelectQueries& select, MenuQueries& menus,
+                                     HudQueries& hud)
+    : UIHandler(context, nullptr),
+      mShell(shell),
+      mSelect(select),
+      mMenus(menus),
+      mHud(hud),
+      mListFile(listFile),
+      mBrowseAll(browseAll) {
     mName = kView;
 }
 
@@ -52,7 +63,7 @@ UIMovelistHandler::~UIMovelistHandler() = default;
 
 void UIMovelistHandler::Init() {
     if (mBrowseAll) {
-        const CharSelect* select = Context().Game().CharacterSelectData();
+        const CharSelect* select = mSelect.SelectionShown();
         mBrowser = std::make_unique<MoveListBrowser>(
             mListFile, MoveListFile::ReadCharacterList(mShell.BetaActive()), ReadList,
             [select](const std::string& entry) {
@@ -64,10 +75,9 @@ void UIMovelistHandler::Init() {
                 return c != nullptr && c->mSelectable;
             });
     } else {
-        const int pausing = Context().Game().PausingPlayer();
+        const int pausing = mMenus.PausingPlayer();
         int point = -1;
-        std::vector<std::string> team =
-            Context().Game().TeamCharacterNames(pausing == 1 ? 1 : 0, &point);
+        std::vector<std::string> team = mHud.TeamCharacterNames(pausing == 1 ? 1 : 0, &point);
         // Opened for a list that is not the team's: show that one alone.
         const std::string wanted = MoveListFile::CharacterOf(mListFile);
         if (point < 0 || point >= static_cast<int>(team.size()) || team[point] != wanted) {
@@ -79,7 +89,7 @@ void UIMovelistHandler::Init() {
     mReleased = false;
     mOpening = true;
     // Over a paused fight the list is a view of the fight's scene, elsewhere of the menus'.
-    mSceneFile = Context().Game().PausingPlayer() >= 0 ? "InGame.gbs" : "Options.gbs";
+    mSceneFile = mMenus.PausingPlayer() >= 0 ? "InGame.gbs" : "Options.gbs";
     LoadScene(mSceneFile, kView);
 }
 
@@ -146,7 +156,7 @@ void UIMovelistHandler::Update(ZInput* input) {
     if (!mInitialised || input == nullptr || mBrowser->ExitRequested()) {
         return;
     }
-    const int owner = std::max(Context().Game().PausingPlayer(), 0) == 1 ? 1 : 0;
+    const int owner = std::max(mMenus.PausingPlayer(), 0) == 1 ? 1 : 0;
     const ZInput& in = input[owner];
     const InputManager* raw = mShell.Input();
     MoveListBrowser::Frame frame;

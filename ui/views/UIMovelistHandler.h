@@ -14,13 +14,18 @@
 
 class MoveListBrowser;
 
+class CharSelectQueries;
+class HudQueries;
+class MenuQueries;
 class ScreenShell;
 
 class UIMovelistHandler final : public UIHandler {
 public:
-    // `shell`: the beta build's character list and the raw input of the pages.
+    // `shell`: the beta build's character list and the raw input of the pages; `select`: which
+    // characters may be chosen; `menus`: the pausing player; `hud`: the pausing team's names.
     UIMovelistHandler(const UIScreenContext& context, const std::string& listFile, bool browseAll,
-                      ScreenShell& shell);
+                      ScreenShell& shell, const CharSelectQueries& select, MenuQueries& menus,
+                      HudQueries& hud);
     ~UIMovelistHandler() override;
 
     void Init() override;
@@ -34,6 +39,9 @@ public:
 
 private:
     ScreenShell& mShell;
+    const CharSelectQueries& mSelect;
+    MenuQueries& mMenus;
+    HudQueries& mHud;
     void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void ShowList();
 

@@ -158,13 +158,21 @@ const Screen kScreens[] = {
      }},
     {"HelpScreen",
      [](const UIScreenContext& c, Dodov::View* v) {
-         return std::make_unique<UIHelpHandler>(c, v, false, ScreenShell::Current());
+         return std::make_unique<UIHelpHandler>(c, v, false, ScreenShell::Current(),
+                                                c.UI().Seams().Menus());
      }},
     {"HelpScreenInGame",
      [](const UIScreenContext& c, Dodov::View* v) {
-         return std::make_unique<UIHelpHandler>(c, v, true, ScreenShell::Current());
+         return std::make_unique<UIHelpHandler>(c, v, true, ScreenShell::Current(),
+                                                c.UI().Seams().Menus());
      }},
-    {"CharSelectBackground", MakeShellScreen<UICharSelectHandler>},
+    {"CharSelectBackground",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         const UIGameSeams& game = c.UI().Seams();
+         return std::make_unique<UICharSelectHandler>(c, v, ScreenShell::Current(),
+                                                      game.CharSelect(), game.Menus(),
+                                                      game.Options(), game.Online(), game.Tocs());
+     }},
     {"ArtGallery",
      [](const UIScreenContext& c, Dodov::View* v) {
          const UIGameSeams& game = c.UI().Seams();
@@ -230,7 +238,11 @@ const Screen kScreens[] = {
              c, lineDialog ? OptionMenuEngine::OMT_LINE_DIALOG : OptionMenuEngine::OMT_OK_DIALOG,
              key, "Dialog", ScreenShell::Current());
      }},
-    {"HUD", MakeScreen<UIHudHandler>, nullptr, true},
+    {"HUD",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         return std::make_unique<UIHudHandler>(c, v, c.UI().Seams().Hud(), c.UI().Seams().Menus());
+     },
+     nullptr, true},
     {"NewsPopup", MakeShellScreen<UINewsFeedPopupHandler>},
     // The end-of-fight menus (the engine picks each one's menu file by its kind).
     {"QuickRestart",
@@ -241,15 +253,27 @@ const Screen kScreens[] = {
                              "endgamestory.ini", "StoryLossRestart")},
     {"TrainingRestart", OptionScreen<OptionMenuEngine::OMT_TRAINING_RESTART>("endgametraining.ini",
                                                                              "TrainingRestart")},
-    {"Controller_Choice", MakeShellScreen<UIControllerAssignmentHandler>},
-    {"Challenges", MakeShellScreen<UIChallengeMenuHandler>},
+    {"Controller_Choice",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         return std::make_unique<UIControllerAssignmentHandler>(
+             c, v, ScreenShell::Current(), c.UI().Seams().Menus(), c.UI().Seams().Options());
+     }},
+    {"Challenges",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         const UIGameSeams& game = c.UI().Seams();
+         return std::make_unique<UIChallengeMenuHandler>(c, v, ScreenShell::Current(),
+                                                         game.CharSelect(), game.Tocs(),
+                                                         game.Platform(), game.Menus());
+     }},
     // The move-list menu, and the move list it opens (browsing every entry) or that the pause
     // menu opens (the pausing team).
     {"Movelists", OptionScreen<OptionMenuEngine::OMT_MENU>("movelists.ini", "Movelists")},
     {"Movelist", nullptr,
      [](const UIScreenContext& c, Dodov::View*, const std::string& file, const bool* browseAll) {
+         const UIGameSeams& game = c.UI().Seams();
          return std::make_unique<UIMovelistHandler>(c, file, browseAll != nullptr && *browseAll,
-                                                    ScreenShell::Current());
+                                                    ScreenShell::Current(), game.CharSelect(),
+                                                    game.Menus(), game.Hud());
      }},
     // The tables of contents: story, tutorials and trials.
     {"StoryMode_TOC",

@@ -11,6 +11,9 @@ TEST(SceneCharSelectScreen, TheCharacterSelectScreenWorksOnTheScenesOwnData) {
     CharSelectQueries& select = scene.mUI.Seams().CharSelect();
     EXPECT_EQ(select.CharacterSelectData(), &scene.mCharSelect);
     EXPECT_EQ(select.StageList(), &scene.mWorlds);
+    // The screens that only show the data read the same objects.
+    EXPECT_EQ(select.SelectionShown(), &scene.mCharSelect);
+    EXPECT_EQ(select.StagesShown(), &scene.mWorlds);
     EXPECT_EQ(scene.mUI.Seams().Options().GameOptions(), &scene.mGameOptions);
     scene.mWorldChosenByFightFile = true;
     scene.mTournamentMode = true;
@@ -25,4 +28,6 @@ TEST(SceneCharSelectScreen, TheCharacterSelectScreenWorksOnTheScenesOwnData) {
     // A game without a scene has nothing to choose from.
     EXPECT_EQ(CharSelectQueries::None().CharacterSelectData(), nullptr);
     EXPECT_EQ(CharSelectQueries::None().StageList(), nullptr);
+    EXPECT_EQ(CharSelectQueries::None().SelectionShown(), nullptr);
+    EXPECT_EQ(CharSelectQueries::None().StagesShown(), nullptr);
 }

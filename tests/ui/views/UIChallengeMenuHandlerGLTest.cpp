@@ -44,6 +44,8 @@ public:
     }
     CharSelect* CharacterSelectData() override { return &mSelect; }
     WorldList* StageList() override { return &mWorlds; }
+    const CharSelect* SelectionShown() const override { return &mSelect; }
+    const WorldList* StagesShown() const override { return &mWorlds; }
     bool StartChallenge(const ChallengeData& challenge) override {
         started.push_back(challenge);
         return true;

@@ -50,6 +50,14 @@ void CharSelectQueries::StartInputRecording() {}
 
 void CharSelectQueries::PlayAnnouncerOnChannel(const std::string&, const std::string&, int, int) {}
 
+const CharSelect* CharSelectQueries::SelectionShown() const {
+    return nullptr;
+}
+
+const WorldList* CharSelectQueries::StagesShown() const {
+    return nullptr;
+}
+
 CharSelectQueries& CharSelectQueries::None() {
     static NoCharSelectAnswers none;
     return none;

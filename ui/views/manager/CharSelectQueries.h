@@ -45,6 +45,10 @@ public:
     // `pan` (0 left .. 255 right). Without a scene: nothing.
     virtual void PlayAnnouncerOnChannel(const std::string& bank, const std::string& sound,
                                         int channel, int pan);
+    // For the screens that only show them: the selection data and the stage list read-only, the
+    // same objects as CharacterSelectData() and StageList() (null without a scene).
+    virtual const CharSelect* SelectionShown() const;
+    virtual const WorldList* StagesShown() const;
 
     // The answers of a game without a scene.
     static CharSelectQueries& None();
