@@ -498,3 +498,13 @@ bool SceneUIQueries::PracticeTrainingRuns() const {
     return training.trainingActive && !training.sparringMode &&
            mScene->mFightType != Scene::FIGHT_TYPE_TRIALS;
 }
+
+void SceneUIQueries::KeepPauseMenuStack(const SavedMenuStack& stack) {
+    mPauseMenuStack = stack;
+}
+
+SceneUIQueries::SavedMenuStack SceneUIQueries::TakePauseMenuStack() {
+    SavedMenuStack taken;
+    taken.swap(mPauseMenuStack);
+    return taken;
+}

@@ -86,7 +86,8 @@ public:
     void BeginPracticeTraining() override;
     bool ApplyTrainingModeOptions() override;
     bool PracticeTrainingRuns() const override;
-    std::vector<SavedMenuStack>* SavedSubmenuStacks() override { return &mSavedSubmenuStacks; }
+    void KeepPauseMenuStack(const SavedMenuStack& stack) override;
+    SavedMenuStack TakePauseMenuStack() override;
 
 private:
     // The fight file of the survival run's current node (its node followed by the run's
@@ -98,5 +99,5 @@ private:
     SceneOnlineScreens mOnlineScreens{mScene};
     SceneLobbyBrowser mLobbyBrowser{mScene};
     // Written and read only by the option menus; empty at start.
-    std::vector<SavedMenuStack> mSavedSubmenuStacks;
+    SavedMenuStack mPauseMenuStack;
 };

@@ -9,9 +9,9 @@
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/AttractShow.h"
+#include "ui/views/MenuQueries.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UIMessageData.h"
-#include "ui/views/UISceneQueries.h"
 #include "ui/views/UIScreenContext.h"
 #include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
@@ -29,13 +29,16 @@ struct UIAttractPrivate {
 };
 
 UIAttractHandler::UIAttractHandler(const UIScreenContext& context, Dodov::View* view,
-                                   ScreenShell& shell)
-    : UIHandler(context, view), mShell(shell), mPrivate(std::make_shared<UIAttractPrivate>()) {}
+                                   ScreenShell& shell, MenuQueries& menus)
+    : UIHandler(context, view),
+      mShell(shell),
+      mMenus(menus),
+      mPrivate(std::make_shared<UIAttractPrivate>()) {}
 
 UIAttractHandler::~UIAttractHandler() = default;
 
 void UIAttractHandler::Init() {
-    if (Context().Game().HasInvite()) {
+    if (mMenus.HasInvite()) {
         mEndRequested = true;
         Context().UI().AddView("Splash_2ND");
         return;
@@ -158,7 +161,7 @@ void UIAttractHandler::Update(ZInput*) {
         const InputManager* input = mShell.Input();
         if (input != nullptr && input->AnyInputButtonsOnly()) {
             mEndRequested = true;
-        } else if (!Context().Game().HasInvite()) {
+        } else if (!mMenus.HasInvite()) {
             return;
         }
     }

@@ -15,8 +15,11 @@
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UIMainMenuHandler.h"
 
+#include "ui/views/MenuQueries.h"
+#include "ui/views/OptionsQueries.h"
+#include "ui/views/PlatformQueries.h"
+#include "ui/views/TocQueries.h"
 #include "ui/views/UIMessageData.h"
-#include "ui/views/UISceneQueries.h"
 #include "ui/views/UIScreenContext.h"
 #include "ui/views/UIViewTable.h"
 #include "ui/views/VantorelleUI.h"
@@ -97,18 +100,18 @@ void UIMainMenuHandler::StartMode(int fightType) {
         return;
     }
     mPrivate->hiddenForScreen = false;
-    Context().Game().SetSkipCharacterSelectAssets(false);
-    Context().Game().SetSceneState(UISceneQueries::SCENE_CHAR_SELECT, true);
-    Context().Game().SetFightType(fightType);
+    mMenus.SetSkipCharacterSelectAssets(false);
+    mMenus.SetSceneState(MenuQueries::SCENE_CHAR_SELECT, true);
+    mMenus.SetFightType(fightType);
     if (fightType == MainMenuActions::kFightPractice) {
         // The practice fight takes up the settings the practice screen left.
-        Context().Game().BeginPracticeTraining();
+        mOptions.BeginPracticeTraining();
     }
     Deinit();
 }
 
 void UIMainMenuHandler::LeaveFor(int fightType) {
-    Context().Game().SetFightType(fightType);
+    mMenus.SetFightType(fightType);
     Deinit();
 }
 
@@ -123,7 +126,7 @@ void UIMainMenuHandler::OpenControllerRemap(int sceneState, bool tournament) {
         gLogManager.Log("Local versus under tournament rules");
     }
     // The screen runs while the scene is in its state and carries the menu on when it ends.
-    Context().Game().SetSceneState(sceneState, true);
+    mMenus.SetSceneState(sceneState, true);
     Context().UI().AddView("Controller_Choice");
 }
 
@@ -159,7 +162,7 @@ bool UIMainMenuHandler::LobbyBusy() {
 void UIMainMenuHandler::RunSpecial(const std::string& word) {
     if (word == "ACT_SURVIVAL") {
         if (Available(kCharacterSelect)) {
-            Context().Game().StartSurvival();
+            mMenus.StartSurvival();
             StartMode(MainMenuActions::kFightArcade);
         }
         return;
@@ -167,15 +170,15 @@ void UIMainMenuHandler::RunSpecial(const std::string& word) {
     if (word == "ACT_LEADERBOARD") {
         if (Available("Scoreboard")) {
             Context().UI().AddView("Scoreboard");
-            Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_SCOREBOARD);
+            mMenus.SetFightType(MenuQueries::FIGHT_TYPE_SCOREBOARD);
         }
         return;
     }
     if (word == "ACT_EXTRAS_WISPETH") {
         // The extras' chapter runs as a story: the scene plays its node's cutscene next.
-        if (Context().Game().BeginExtraStory("Wispeth", 1)) {
-            Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_STORY);
-            Context().Game().SetSceneState(UISceneQueries::SCENE_GENERIC_WHERE_TO, true);
+        if (mTocs.BeginExtraStory("Wispeth", 1)) {
+            mMenus.SetFightType(MenuQueries::FIGHT_TYPE_STORY);
+            mMenus.SetSceneState(MenuQueries::SCENE_GENERIC_WHERE_TO, true);
             Deinit();
         } else {
             const UIMessagePair banner{"Banner1", "NOT_AVAILABLE"};
@@ -195,13 +198,13 @@ void UIMainMenuHandler::RunSpecial(const std::string& word) {
 
 void UIMainMenuHandler::OpenAchievements() {
     // The platform's overlay draws the page over the menu, which stays as it is underneath.
-    if (!Context().Game().OpenAchievementsOverlay()) {
+    if (!mPlatform.OpenAchievementsOverlay()) {
         gLogManager.Log("The platform's achievements page could not be opened");
     }
 }
 
 void UIMainMenuHandler::LoadReplay() {
-    Context().Game().SetSceneState(UISceneQueries::SCENE_LOADING_REPLAY, false);
+    mMenus.SetSceneState(MenuQueries::SCENE_LOADING_REPLAY, false);
     Deinit();
 }
 

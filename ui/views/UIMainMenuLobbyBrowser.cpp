@@ -20,8 +20,9 @@
 #include "ui/runtime/View.h"
 #include "ui/views/LobbyBrowserServices.h"
 #include "ui/views/Localizer.h"
+#include "ui/views/OnlineQueries.h"
+#include "ui/views/OptionsQueries.h"
 #include "ui/views/UIMainMenuHandler.h"
-#include "ui/views/UISceneQueries.h"
 #include "ui/views/UIScreenContext.h"
 #include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
@@ -66,7 +67,7 @@ bool UIMainMenuHandler::LobbyMenuHasFocus() const {
 }
 
 LobbyHelper* UIMainMenuHandler::GetSocialLobbyHelper() {
-    return Context().Game().LobbyBrowser().SocialLobbyHelper();
+    return mOnline.LobbyBrowser().SocialLobbyHelper();
 }
 
 // ---- Opening
@@ -205,7 +206,7 @@ void UIMainMenuHandler::LobbyIntroEnded() {
 
 void UIMainMenuHandler::GetLobbyOptions() {
     UIMenuHandlerPrivate& p = *mPrivate;
-    OptionsContainer* options = Context().Game().GameOptions();
+    OptionsContainer* options = mOptions.GameOptions();
     int* filters[] = {&p.lobbyRegionFilter, &p.lobbySizeFilter, &p.lobbySkillFilter,
                       &p.lobbyTypeFilter};
     for (int* filter : filters) {
@@ -272,7 +273,7 @@ void UIMainMenuHandler::StartLobbySearch() {
     ColourLobbyEntries(kGrey);
     SetLobbyDescription("Searching");
     OptionsContainer filters = CreateLobbyContainer();
-    if (!Context().Game().LobbyBrowser().PrepareLobbySearch(filters)) {
+    if (!mOnline.LobbyBrowser().PrepareLobbySearch(filters)) {
         // Nothing can search: the browser shows its failed search and tries again later.
         LoadAndParseLobbies(false);
     }
@@ -281,13 +282,13 @@ void UIMainMenuHandler::StartLobbySearch() {
 void UIMainMenuHandler::StartLobbyResearch() {
     UIMenuHandlerPrivate& p = *mPrivate;
     p.lobbyRefreshPending = true;
-    p.lobbyRefreshTimer = Context().Game().LobbyBrowser().ClockSeconds();
+    p.lobbyRefreshTimer = mOnline.LobbyBrowser().ClockSeconds();
 }
 
 void UIMainMenuHandler::PollLobbySearch() {
     UIMenuHandlerPrivate& p = *mPrivate;
     if (p.lobbyRefreshPending &&
-        Context().Game().LobbyBrowser().ClockSeconds() - p.lobbyRefreshTimer > kResearchSeconds) {
+        mOnline.LobbyBrowser().ClockSeconds() - p.lobbyRefreshTimer > kResearchSeconds) {
         p.lobbyRefreshPending = false;
         StartLobbySearch();
     }
@@ -298,7 +299,7 @@ void UIMainMenuHandler::PollLobbySearch() {
         } else if (helper->DidLobbySearchFail()) {
             LoadAndParseLobbies(false);
             if (helper->ShouldRestartLobby()) {
-                Context().Game().LobbyBrowser().ShutdownLobby();
+                mOnline.LobbyBrowser().ShutdownLobby();
                 p.lobbySearchRunning = false;
                 DoMenuAction("ACT_BACK");
             }

@@ -16,11 +16,13 @@
 #include "ui/runtime/View.h"
 #include "ui/views/LobbyBrowserServices.h"
 #include "ui/views/Localizer.h"
+#include "ui/views/MenuQueries.h"
+#include "ui/views/OnlineQueries.h"
 #include "ui/views/OnlineScreenPorts.h"
+#include "ui/views/OptionsQueries.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UIAvatar.h"
 #include "ui/views/UIMainMenuHandler.h"
-#include "ui/views/UISceneQueries.h"
 #include "ui/views/UIScreenContext.h"
 #include "ui/views/VantorelleUI.h"
 #include "ui/views/ViewAnimations.h"
@@ -225,7 +227,7 @@ bool UIMainMenuHandler::GoToLobby() {
     if (joinIndex < 0) {
         GetLobbyOptions();
         OptionsContainer none;
-        const OptionsContainer* options = Context().Game().GameOptions();
+        const OptionsContainer* options = mOptions.GameOptions();
         record = MainMenuActions::CreateLobbyRecord(options != nullptr ? *options : none);
     } else {
         // Refused before anything is torn down, so the browser stays usable; the platform lobby
@@ -234,7 +236,7 @@ bool UIMainMenuHandler::GoToLobby() {
         ListedLobby lobby = listed != nullptr ? *listed : ListedLobby();
         if (listed == nullptr || !LobbyList::Enter(&lobby, p.joinAsSpectator)) {
             ZOutputFunc("GoToLobby: lobby %d has no place left\n", joinIndex);
-            Context().Game().LobbyBrowser().ShutdownLobby();
+            mOnline.LobbyBrowser().ShutdownLobby();
             return false;
         }
         record = ToRecord(lobby);
@@ -278,13 +280,13 @@ void UIMainMenuHandler::HandleInvite() {
     p.subIntroPlayed = false;
     p.subscreen.ForgetSelection();
     Context().UI().SetUnspool("");
-    Context().Game().OnlineScreens().JoinLobbyByInvite();
+    mOnline.OnlineScreens().JoinLobbyByInvite();
     if (LobbyHelper* helper = GetSocialLobbyHelper()) {
         helper->SetOptionsContainer(CreateLobbyContainer());
     }
     // Taken over by the online manager: the menu must not start it again next frame.
-    Context().Game().ForgetInvite();
-    Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_NONE);
+    mMenus.ForgetInvite();
+    mMenus.SetFightType(MenuQueries::FIGHT_TYPE_NONE);
 }
 
 // ---- Closing
@@ -294,7 +296,7 @@ void UIMainMenuHandler::BeginKillLobby() {
     UnregisterCallbacks();
     p.lobbySubPending = false;
     SaveChangedOptions();
-    Context().Game().SetShutdownRequest(true, 0, false);
+    mMenus.SetShutdownRequest(true, 0, false);
     mSuspended = true;
     DestroySubMenu();
     p.lobbyOutroAnim = ViewAnimations::Play(p.lobbyView, "Select_Lobby_Out");
@@ -307,7 +309,7 @@ void UIMainMenuHandler::BeginKillLobby() {
     HideHighlight();
     ClearSubMenuLobbies();
     p.lobbyRefreshPending = p.lobbySearchRunning = p.lobbyJoinAwaited = p.joinAsSpectator = false;
-    Context().Game().LobbyBrowser().ShutdownLobby();
+    mOnline.LobbyBrowser().ShutdownLobby();
     if (p.lobbyOutroAnim < 0) {
         KillLobby();
     }

@@ -6,9 +6,9 @@
 #include "system/Network/NetworkManager.h"
 #include "system/SystemHelper.h"
 #include "system/ZOutput.h"
+#include "ui/views/OnlineQueries.h"
 #include "ui/views/UIMessageData.h"
 #include "ui/views/UIOptionsHandler.h"
-#include "ui/views/UISceneQueries.h"
 #include "ui/views/UIScreenContext.h"
 #include "ui/views/VantorelleUI.h"
 
@@ -32,14 +32,14 @@ void UIOptionsHandler::OpenUserProfile(uint64_t userId) {
 }
 
 void UIOptionsHandler::JoinRoom(int index) {
-    NetworkManager* online = Context().Game().OnlineManager();
+    NetworkManager* online = mOnline.OnlineManager();
     if (online == nullptr || !online->JoinRoom(index, false)) {
         ZOutputFunc("Room list: joining room %d was refused\n", index);
     }
 }
 
 bool UIOptionsHandler::HostsRoom() const {
-    const NetworkManager* online = Context().Game().OnlineManager();
+    const NetworkManager* online = mOnline.OnlineManager();
     return online == nullptr || !online->mConnection.iAmPlayer2;
 }
 

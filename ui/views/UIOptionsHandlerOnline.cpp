@@ -15,11 +15,12 @@
 #include "system/SystemHelper.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/View.h"
+#include "ui/views/MenuQueries.h"
+#include "ui/views/OnlineQueries.h"
 #include "ui/views/OnlineScreenPorts.h"
 #include "ui/views/PingDialogText.h"
 #include "ui/views/UIMessageData.h"
 #include "ui/views/UIOptionsHandler.h"
-#include "ui/views/UISceneQueries.h"
 #include "ui/views/VantorelleUI.h"
 
 namespace {
@@ -51,7 +52,7 @@ std::string UIOptionsHandler::GetDelayRecommendedForPingTime(int pingMs) {
 }
 
 int UIOptionsHandler::NumInLobby() const {
-    return Context().Game().OnlineScreens().NumInLobby();
+    return mOnline.OnlineScreens().NumInLobby();
 }
 
 void UIOptionsHandler::LobbyExit() {
@@ -201,11 +202,10 @@ bool UIOptionsHandler::CanPlayOnline(int player) const {
 }
 
 int UIOptionsHandler::OnlineLocalMenu() const {
-    UISceneQueries& game = Context().Game();
-    NetworkManager* net = game.OnlineManager();
+    NetworkManager* net = mOnline.OnlineManager();
     const bool ranked = net != nullptr && net->mMatchKind == NetworkManager::MATCH_RANKED;
     const int32_t kind = mEngine.Kind();
-    if (net == nullptr || !game.IsOnlineFight() ||
+    if (net == nullptr || !mMenus.IsOnlineFight() ||
         !(kind == OptionMenuEngine::OMT_LOBBY_RESTART ||
           (kind == OptionMenuEngine::OMT_QUICK_RESTART && ranked))) {
         return -1;
@@ -245,17 +245,17 @@ void UIOptionsHandler::MenuOpened(int menu) {
 }
 
 void UIOptionsHandler::ApplyInputDelay() {
-    Context().Game().OnlineScreens().ApplyInputDelaySetting();
+    mOnline.OnlineScreens().ApplyInputDelaySetting();
 }
 
 void UIOptionsHandler::OpenPingDialog() {
     mScreenFlashFrames = PingDialogText::kFlashFrames;
-    OnlineScreenPorts& online = Context().Game().OnlineScreens();
+    OnlineScreenPorts& online = mOnline.OnlineScreens();
     mPingOffsetMs = online.RankedMatch() ? online.DrawPingOffsetMs() : 0;
 }
 
 void UIOptionsHandler::PingConfirm_Update(ZInput*) {
-    OnlineScreenPorts& online = Context().Game().OnlineScreens();
+    OnlineScreenPorts& online = mOnline.OnlineScreens();
     unsigned ping = 0;
     const int failed = online.OpponentPing(&ping);
     if (failed != 0) {
