@@ -121,6 +121,21 @@ TEST(SceneUIQueries, ThePauseMenuAbortsTheMatch) {
     EXPECT_EQ(scene.mFight.mMatchState, Scene::MATCH_STATE_ABORTED);
 }
 
+// The practice pause menu's stack is kept until its next opening takes it: one stack at most,
+// the latest kept, handed out once.
+TEST(SceneUIQueries, ThePracticePauseMenusStackIsTakenOnceAndTheLatestKeptWins) {
+    Scene scene;
+    SceneUIQueries answers(&scene);
+    EXPECT_TRUE(answers.TakePauseMenuStack().empty());
+    const OptionsQueries::SavedMenuStack first = {{1, "pausemenutr.ini"}};
+    const OptionsQueries::SavedMenuStack latest = {{1, "pausemenutr.ini"},
+                                                   {10, "trainingoptInGame.ini"}};
+    answers.KeepPauseMenuStack(first);
+    answers.KeepPauseMenuStack(latest);
+    EXPECT_EQ(answers.TakePauseMenuStack(), latest);
+    EXPECT_TRUE(answers.TakePauseMenuStack().empty());
+}
+
 // The HUD's online name tags: this machine's player carries the platform's persona name on the
 // side it plays; the opponent's tag is empty until matchmaking has learnt their name.
 class SceneUIQueriesNames : public PlatformFixture {};
