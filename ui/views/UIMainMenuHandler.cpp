@@ -3,7 +3,6 @@
 #include "include_Z/Controls/Controller.h"
 #include "system/BuildStrings.h"
 #include "system/InputManager.h"
-#include "system/SaveData.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
@@ -256,13 +255,10 @@ void UIMainMenuHandler::OnActivateEndedActions() {
     }
     if (!mMenus.HasInvite() && Context().UI().TakePatchNotesCheck()) {
         const std::string build = GetBuildString(mShell.BetaActive());
-        const std::string before = theSaveData.Get("PROTOCOL");
-        if (before != build) {
-            theSaveData.Set("PROTOCOL", build);
-            // A first start has nothing it was updated from: the notes wait for the next build.
-            if (!before.empty() && Available("PatchNotes", false)) {
-                Context().UI().AddView("PatchNotes");
-            }
+        const std::string before = mMenus.RecordStartedBuild(build);
+        // A first start has nothing it was updated from: the notes wait for the next build.
+        if (before != build && !before.empty() && Available("PatchNotes", false)) {
+            Context().UI().AddView("PatchNotes");
         }
     }
     p.carousel.SetMainInputLocked(false);

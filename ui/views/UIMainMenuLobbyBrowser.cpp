@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "system/GameOptions.h"
 #include "system/Network/LobbyHelper.h"
 #include "system/Network/LobbyInfo.h"
 #include "system/OptionsContainer.h"
-#include "system/SaveData.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
@@ -20,6 +18,7 @@
 #include "ui/runtime/View.h"
 #include "ui/views/LobbyBrowserServices.h"
 #include "ui/views/Localizer.h"
+#include "ui/views/MenuQueries.h"
 #include "ui/views/OnlineQueries.h"
 #include "ui/views/OptionsQueries.h"
 #include "ui/views/UIMainMenuHandler.h"
@@ -111,8 +110,7 @@ void UIMainMenuHandler::OpenLobbyBrowser() {
     }
     SetLobbyDescription("");
     GetLobbyOptions();
-    if (theSaveData.Get("SET_LOBBY_OPTIONS").empty()) {
-        theSaveData.Set("SET_LOBBY_OPTIONS", "true");
+    if (mMenus.TakeFirstLobbyBrowserVisit()) {
         if (Available("LobbySettings")) {
             Context().UI().AddView("LobbySettings");
         }
@@ -234,10 +232,10 @@ void UIMainMenuHandler::GetLobbyOptions() {
         options->GetOptionString("OPT_STR_LOBBY_SETTING_REGION", &region);
         options->GetOptionString("OPT_STR_LOBBY_SETTING_SKILL", &skill);
         if (region.empty() || region == "Region_0") {
-            GameOptions::Set(options, "OPT_STR_LOBBY_SETTING_REGION", "Region_1");
+            mOptions.SetGameOption("OPT_STR_LOBBY_SETTING_REGION", "Region_1");
         }
         if (skill.empty()) {
-            GameOptions::Set(options, "OPT_STR_LOBBY_SETTING_SKILL", "MySkill_1");
+            mOptions.SetGameOption("OPT_STR_LOBBY_SETTING_SKILL", "MySkill_1");
         }
         options->GetOptionString("OPT_STR_LOBBY_SETTING_REGION", &p.lobbyRegionSetting);
         options->GetOptionString("OPT_STR_LOBBY_SETTING_SKILL", &p.lobbySkillSetting);
