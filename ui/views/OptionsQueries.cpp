@@ -64,6 +64,12 @@ void OptionsQueries::SetGameOption(const std::string& key, const std::string& te
     }
 }
 
+bool OptionsQueries::CheckAndResetGameOption(const std::string& key, const std::string& expected,
+                                             const std::string& replacement) {
+    OptionsContainer* options = GameOptions();
+    return options != nullptr && GameOptions::CheckAndReset(options, key, expected, replacement);
+}
+
 bool OptionsQueries::SaveGameOptions() {
     const OptionsContainer* options = GameOptions();
     return options != nullptr && theSaveData.SaveOptionsContainer(*options);

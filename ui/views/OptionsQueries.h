@@ -52,10 +52,13 @@ public:
 
     // Over the game options above, by the keys' rules of system/GameOptions.h: a key's text
     // (`fallback` when there are no game options or no such entry), setting one (nothing
+    // without game options), replacing a key's text when it is `expected` (whether it was; false
     // without game options), and writing them all to the save file (false, nothing written,
     // without game options or when the save file refused them).
     std::string GameOptionText(const std::string& key, const std::string& fallback);
     void SetGameOption(const std::string& key, const std::string& text);
+    bool CheckAndResetGameOption(const std::string& key, const std::string& expected,
+                                 const std::string& replacement);
     bool SaveGameOptions();
 
     // The answers of a game without a scene.

@@ -7,7 +7,6 @@
 #include "include_Z/Character/ZInput.h"
 #include "render/Color32BGRA.h"
 #include "render/DebugDraw.h"
-#include "system/GameOptions.h"
 #include "system/LogManager.h"
 #include "system/Network/LobbyPingText.h"
 #include "system/Network/NetworkManager.h"
@@ -18,6 +17,7 @@
 #include "ui/views/MenuQueries.h"
 #include "ui/views/OnlineQueries.h"
 #include "ui/views/OnlineScreenPorts.h"
+#include "ui/views/OptionsQueries.h"
 #include "ui/views/PingDialogText.h"
 #include "ui/views/UIMessageData.h"
 #include "ui/views/UIOptionsHandler.h"
@@ -379,15 +379,14 @@ bool UIOptionsHandler::PassOnlineMsg(const UIMessage& message) {
         return true;
     }
     if (message.id == UIMSG_RETURNED_TO_VIEW && NamedLobbyMenu(mName)) {
-        OptionsContainer* options = GameOptions();
         // The host answered the kick dialog over a member's box with Yes: the lobby kicks the
         // member under its box cursor. Told by the kick's own code, so that a No (or any other
         // dialog closing) kicks nobody.
-        if (GameOptions::CheckAndReset(options, "OPT_LOBBY_KICK", "Yes", "No")) {
+        if (mOptions.CheckAndResetGameOption("OPT_LOBBY_KICK", "Yes", "No")) {
             Context().UI().SendMsgToView(
                 "Lobby", MakeUIMessage<UIMSG_LOBBY_UPDATE>(UILobbyUpdate{kLobbyKickCode, 0}), true);
         }
-        if (GameOptions::CheckAndReset(options, "OPT_STR_LOBBYQUIT_NO_SAVE", "Yes", "No")) {
+        if (mOptions.CheckAndResetGameOption("OPT_STR_LOBBYQUIT_NO_SAVE", "Yes", "No")) {
             Deinit();
             LobbyExit();
             Context().UI().ScheduleRemoveView(1, false);

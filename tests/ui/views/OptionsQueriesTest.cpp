@@ -40,6 +40,26 @@ TEST(OptionsQueries, KeysFollowTheGameOptionsRulesOnTheGamesContainer) {
     }
 }
 
+// A dialog's answer is taken once: replaced only while it holds the expected text.
+TEST(OptionsQueries, AnAnswerIsReplacedOnlyWhenItIsTheExpectedOne) {
+    const struct {
+        const char* stored;
+        bool taken;
+        const char* after;
+    } cases[] = {
+        {"Yes", true, "No"},
+        {"No", false, "No"},
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        OneContainerGame game;
+        game.SetGameOption("OPT_LOBBY_KICK", c.stored);
+        EXPECT_EQ(game.CheckAndResetGameOption("OPT_LOBBY_KICK", "Yes", "No"), c.taken) << c.stored;
+        EXPECT_EQ(game.GameOptionText("OPT_LOBBY_KICK", "fallback"), c.after) << c.stored;
+    }
+    EXPECT_FALSE(OptionsQueries::None().CheckAndResetGameOption("OPT_LOBBY_KICK", "", "No"));
+}
+
 TEST(OptionsQueries, NoContainerOrAnUnloadedOneTakesNothing) {
     EXPECT_EQ(OptionsQueries::None().GameOptionText("OPT_STR_VIEWEDCREDITS", "fallback"),
               "fallback");
