@@ -31,7 +31,6 @@ class HudQueries;
 class MenuQueries;
 class OnlineQueries;
 class OptionsQueries;
-class PlatformQueries;
 class ScreenShell;
 
 class UIOptionsHandler final : public UIHandler,
@@ -43,14 +42,13 @@ public:
     // the match (menus); the option containers, their appliers and the practice settings
     // (options); the character list, the match's rules and a loaded challenge (character
     // select); the pausing team's names (HUD); the online manager and the online screens' ports
-    // (online); the platform overlay (platform). They outlive the screen.
+    // (online). They outlive the screen.
     struct Families {
         MenuQueries& menus;
         OptionsQueries& options;
         CharSelectQueries& charSelect;
         HudQueries& hud;
         OnlineQueries& online;
-        PlatformQueries& platform;
     };
 
     // `kind` is an OptionMenuEngine::OptionMenuType; `menuFile` the menu file, or the message key
@@ -210,7 +208,6 @@ private:
     CharSelectQueries& mCharSelect;
     HudQueries& mHud;
     OnlineQueries& mOnline;
-    PlatformQueries& mPlatform;
     OptionMenuEngine mEngine;
     ButtonConfigCapture mCapture{this};
     ButtonConfigScreen mButtonConfig{&mEngine, this, &mCapture};

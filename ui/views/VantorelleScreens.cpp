@@ -61,8 +61,7 @@ std::unique_ptr<UIHandler> MakeShellScreen(const UIScreenContext& context, Dodov
 // The families an option screen is built with.
 UIOptionsHandler::Families OptionFamilies(const UIScreenContext& c) {
     const UIGameSeams& seams = c.UI().Seams();
-    return {seams.Menus(), seams.Options(), seams.CharSelect(),
-            seams.Hud(),   seams.Online(),  seams.Platform()};
+    return {seams.Menus(), seams.Options(), seams.CharSelect(), seams.Hud(), seams.Online()};
 }
 
 // An option screen of one kind with its menu file (or dialog key) and name.
