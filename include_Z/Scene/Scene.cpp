@@ -38,10 +38,7 @@ Scene::Scene() {
     // The achievement facade lives as long as the scene.
     TrophyManager::CreateInstance();
     // Screens get the scene's answers from the start; Init adds the UI's sound.
-    const UIGameSeams seams = ScreenSeams();
-    mScreenAnswers.SetSeams(seams);
-    mUI.SetSceneQueries(&mScreenAnswers);
-    mUI.SetSeams(seams);
+    mUI.SetSeams(ScreenSeams());
     ZSpriteListManager::Install(&mZSpriteList);
     mSeams = std::make_unique<SceneSeams>(this);
     mAcceptingInvite = false;

@@ -47,7 +47,6 @@
 #include "include_Z/Scene/SceneRandomPicks.h"
 #include "include_Z/Scene/SceneReplays.h"
 #include "include_Z/Scene/SceneSaveStateBuffers.h"
-#include "include_Z/Scene/SceneScreenAnswers.h"
 #include "include_Z/Scene/SceneStoryRuns.h"
 #include "include_Z/Scene/SceneSurvival.h"
 #include "include_Z/Scene/SceneTypes.h"
@@ -281,8 +280,6 @@ public:
     ScenePlatform mPlatform;
     // One answerer per screen family, as the UI manager hands them to the screens.
     UIGameSeams ScreenSeams();
-    // TODO: goes once no screen reads the whole answer set through UIScreenContext::Game().
-    SceneScreenAnswers mScreenAnswers;
     NetworkManager mNetworkManager;
     std::array<int32_t, 2> mTeamSizes{};
     // End-of-fight value, zeroed by Init and by the disconnect notice.

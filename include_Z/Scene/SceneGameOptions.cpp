@@ -345,3 +345,13 @@ bool SceneGameOptions::PracticeTrainingRuns() const {
     return training.trainingActive && !training.sparringMode &&
            mScene->mFightType != Scene::FIGHT_TYPE_TRIALS;
 }
+
+void SceneGameOptions::KeepPauseMenuStack(const SavedMenuStack& stack) {
+    mPauseMenuStack = stack;
+}
+
+SceneGameOptions::SavedMenuStack SceneGameOptions::TakePauseMenuStack() {
+    SavedMenuStack taken;
+    taken.swap(mPauseMenuStack);
+    return taken;
+}

@@ -59,10 +59,12 @@ public:
     void BeginPracticeTraining() override;
     bool ApplyTrainingModeOptions() override;
     bool PracticeTrainingRuns() const override;
-    std::vector<SavedMenuStack>* SavedSubmenuStacks() override { return &mSavedSubmenuStacks; }
+    // The practice pause menu's stack, kept until its next opening takes it.
+    void KeepPauseMenuStack(const SavedMenuStack& stack) override;
+    SavedMenuStack TakePauseMenuStack() override;
 
 private:
     Scene* mScene;
     // Written and read only by the option menus; empty at start.
-    std::vector<SavedMenuStack> mSavedSubmenuStacks;
+    SavedMenuStack mPauseMenuStack;
 };

@@ -8,7 +8,6 @@
 #include "system/BuildStrings.h"
 #include "system/InputManager.h"
 #include "system/OptionsContainer.h"
-#include "system/SaveData.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
@@ -16,6 +15,8 @@
 #include "ui/views/ScreenShell.h"
 #include "ui/views/TitlePrompt.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/MenuQueries.h"
+#include "ui/views/manager/OptionsQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/UIScreenContext.h"
@@ -42,22 +43,22 @@ struct UISplashPrivate {
     int typingFade = 0;
 };
 
-SplashHandler::SplashHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell)
-    : UIHandler(context, view), mShell(shell) {}
+SplashHandler::SplashHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell,
+                             MenuQueries& menus, OptionsQueries& options)
+    : UIHandler(context, view), mShell(shell), mMenus(menus), mOptions(options) {}
 
 SplashHandler::~SplashHandler() = default;
 
 void SplashHandler::Init() {
-    const bool bypass = mShell.NoMainMenuMode() || Context().Game().HasInvite();
+    const bool bypass = mShell.NoMainMenuMode() || mMenus.HasInvite();
     mPrivate = std::make_shared<UISplashPrivate>(bypass);
     if (bypass) {
         return;
     }
     mPrivate->sceneHeld = true;
     LoadScene(kSceneFile, kTitleView);
-    OptionsContainer* options = Context().Game().GameOptions();
-    if (options != nullptr && !mShell.ShuttingDown()) {
-        theSaveData.SaveOptionsContainer(*options);
+    if (!mShell.ShuttingDown()) {
+        mOptions.SaveGameOptions();
     }
 }
 
@@ -159,22 +160,21 @@ void SplashHandler::Update(ZInput*) {
     if (!mPrivate) {
         return;
     }
-    if (mView != nullptr && Context().Game().TypingModeEnabled()) {
+    if (mView != nullptr && mMenus.TypingModeEnabled()) {
         UpdateTypingTitle();
     }
     const InputManager* input = mShell.Input();
     const bool anyInput = input != nullptr && input->AnyInput();
-    switch (mPrivate->prompt.Update(anyInput, Context().Game().HasInvite())) {
+    switch (mPrivate->prompt.Update(anyInput, mMenus.HasInvite())) {
         case TitlePrompt::Step::kNone:
             break;
         case TitlePrompt::Step::kApplyConfigs: {
-            const bool b0 = Apply_Buttonconfig(Context(), 0);
-            const bool b1 = Apply_Buttonconfig(Context(), 1);
-            const bool m0 = Apply_Macros(Context(), 0);
-            const bool m1 = Apply_Macros(Context(), 1);
-            OptionsContainer* options = Context().Game().GameOptions();
-            if ((b0 || b1 || m0 || m1) && options != nullptr && !mShell.ShuttingDown()) {
-                theSaveData.SaveOptionsContainer(*options);
+            const bool b0 = Apply_Buttonconfig(mOptions, 0);
+            const bool b1 = Apply_Buttonconfig(mOptions, 1);
+            const bool m0 = Apply_Macros(mOptions, 0);
+            const bool m1 = Apply_Macros(mOptions, 1);
+            if ((b0 || b1 || m0 || m1) && !mShell.ShuttingDown()) {
+                mOptions.SaveGameOptions();
             }
             if (mView != nullptr) {
                 mPrivate->promptAnimId = ViewAnimations::Play(mView, "PressButtonOn");
@@ -215,12 +215,12 @@ void SplashHandler::Deinit() {
     Context().UI().ReleaseScene(kSceneFile);
 }
 
-bool SplashHandler::Apply_Buttonconfig(const UIScreenContext& context, int player) {
-    const OptionsContainer* config = context.Game().ButtonConfig();
+bool SplashHandler::Apply_Buttonconfig(OptionsQueries& options, int player) {
+    const OptionsContainer* config = options.ButtonConfig();
     return config != nullptr && SavedButtonConfig::ApplyButtonConfig(*config, player);
 }
 
-bool SplashHandler::Apply_Macros(const UIScreenContext& context, int player) {
-    OptionsContainer* config = context.Game().ButtonConfig();
+bool SplashHandler::Apply_Macros(OptionsQueries& options, int player) {
+    OptionsContainer* config = options.ButtonConfig();
     return config != nullptr && SavedButtonConfig::ApplyMacros(config, player);
 }

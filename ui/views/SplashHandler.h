@@ -16,12 +16,17 @@ namespace Dodov {
 class Label;
 }
 
+class MenuQueries;
+class OptionsQueries;
 class ScreenShell;
 
 class SplashHandler final : public UIHandler {
 public:
-    // `shell`: start-up switches, raw input and the beta mark.
-    SplashHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell);
+    // `shell`: start-up switches, raw input and the beta mark; `menus`: a pending invitation and
+    // the typing mode; `options`: the game options and button configuration it applies and
+    // saves. They outlive the screen.
+    SplashHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell,
+                  MenuQueries& menus, OptionsQueries& options);
     ~SplashHandler() override;
 
     void OnAnimationEnded(void*, uint32_t) override {}
@@ -32,14 +37,16 @@ public:
 
     // Both apply one player's stored configuration to the live button maps; true when a default
     // had to stand in for an unset value.
-    static bool Apply_Buttonconfig(const UIScreenContext& context, int player);
-    static bool Apply_Macros(const UIScreenContext& context, int player);
+    static bool Apply_Buttonconfig(OptionsQueries& options, int player);
+    static bool Apply_Macros(OptionsQueries& options, int player);
 
     // For tests: the typing-mode title labels (none until the typing mode's first frame).
     const Dodov::Label* TypingLabel(int index) const;
 
 private:
     ScreenShell& mShell;
+    MenuQueries& mMenus;
+    OptionsQueries& mOptions;
     void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void OnBGAnimationEnded(void* sender, uint32_t animationId);
     void UpdateTypingTitle();

@@ -11,6 +11,7 @@
 #include "ui/views/AttractShow.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/MenuQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/UIScreenContext.h"
@@ -29,13 +30,16 @@ struct UIAttractPrivate {
 };
 
 UIAttractHandler::UIAttractHandler(const UIScreenContext& context, Dodov::View* view,
-                                   ScreenShell& shell)
-    : UIHandler(context, view), mShell(shell), mPrivate(std::make_shared<UIAttractPrivate>()) {}
+                                   ScreenShell& shell, MenuQueries& menus)
+    : UIHandler(context, view),
+      mShell(shell),
+      mMenus(menus),
+      mPrivate(std::make_shared<UIAttractPrivate>()) {}
 
 UIAttractHandler::~UIAttractHandler() = default;
 
 void UIAttractHandler::Init() {
-    if (Context().Game().HasInvite()) {
+    if (mMenus.HasInvite()) {
         mEndRequested = true;
         Context().UI().AddView("Splash_2ND");
         return;
@@ -158,7 +162,7 @@ void UIAttractHandler::Update(ZInput*) {
         const InputManager* input = mShell.Input();
         if (input != nullptr && input->AnyInputButtonsOnly()) {
             mEndRequested = true;
-        } else if (!Context().Game().HasInvite()) {
+        } else if (!mMenus.HasInvite()) {
             return;
         }
     }

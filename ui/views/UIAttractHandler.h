@@ -10,14 +10,17 @@
 
 struct UIAttractPrivate;
 
+class MenuQueries;
 class ScreenShell;
 
 class UIAttractHandler final : public UIHandler {
 public:
     static constexpr const char* kSceneFile = "AttractMode.gbs";
 
-    // `shell`: the start-up switches, raw input and beta switch the screen reads.
-    UIAttractHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell);
+    // `shell`: the start-up switches, raw input and beta switch the screen reads; `menus`: a
+    // pending invitation (which ends the show). It outlives the screen.
+    UIAttractHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell,
+                     MenuQueries& menus);
     ~UIAttractHandler() override;
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
@@ -30,6 +33,7 @@ public:
 
 private:
     ScreenShell& mShell;
+    MenuQueries& mMenus;
     void DoInit(Dodov::Scene* scene);
     // Makes the named view the handler's view, activated, with the callbacks moved onto it.
     void Show(const char* name, bool load);

@@ -17,6 +17,10 @@
 
 #include "ui/views/ViewAnimations.h"
 #include "ui/views/impl/UIMenuHandlerPrivate.h"
+#include "ui/views/manager/MenuQueries.h"
+#include "ui/views/manager/OptionsQueries.h"
+#include "ui/views/manager/PlatformQueries.h"
+#include "ui/views/manager/TocQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/UIScreenContext.h"
@@ -97,18 +101,18 @@ void UIMainMenuHandler::StartMode(int fightType) {
         return;
     }
     mPrivate->hiddenForScreen = false;
-    Context().Game().SetSkipCharacterSelectAssets(false);
-    Context().Game().SetSceneState(UISceneQueries::SCENE_CHAR_SELECT, true);
-    Context().Game().SetFightType(fightType);
+    mMenus.SetSkipCharacterSelectAssets(false);
+    mMenus.SetSceneState(MenuQueries::SCENE_CHAR_SELECT, true);
+    mMenus.SetFightType(fightType);
     if (fightType == MainMenuActions::kFightPractice) {
         // The practice fight takes up the settings the practice screen left.
-        Context().Game().BeginPracticeTraining();
+        mOptions.BeginPracticeTraining();
     }
     Deinit();
 }
 
 void UIMainMenuHandler::LeaveFor(int fightType) {
-    Context().Game().SetFightType(fightType);
+    mMenus.SetFightType(fightType);
     Deinit();
 }
 
@@ -123,7 +127,7 @@ void UIMainMenuHandler::OpenControllerRemap(int sceneState, bool tournament) {
         gLogManager.Log("Local versus under tournament rules");
     }
     // The screen runs while the scene is in its state and carries the menu on when it ends.
-    Context().Game().SetSceneState(sceneState, true);
+    mMenus.SetSceneState(sceneState, true);
     Context().UI().AddView("Controller_Choice");
 }
 
@@ -159,7 +163,7 @@ bool UIMainMenuHandler::LobbyBusy() {
 void UIMainMenuHandler::RunSpecial(const std::string& word) {
     if (word == "ACT_SURVIVAL") {
         if (Available(kCharacterSelect)) {
-            Context().Game().StartSurvival();
+            mMenus.StartSurvival();
             StartMode(MainMenuActions::kFightArcade);
         }
         return;
@@ -167,15 +171,15 @@ void UIMainMenuHandler::RunSpecial(const std::string& word) {
     if (word == "ACT_LEADERBOARD") {
         if (Available("Scoreboard")) {
             Context().UI().AddView("Scoreboard");
-            Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_SCOREBOARD);
+            mMenus.SetFightType(MenuQueries::FIGHT_TYPE_SCOREBOARD);
         }
         return;
     }
     if (word == "ACT_EXTRAS_WISPETH") {
         // The extras' chapter runs as a story: the scene plays its node's cutscene next.
-        if (Context().Game().BeginExtraStory("Wispeth", 1)) {
-            Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_STORY);
-            Context().Game().SetSceneState(UISceneQueries::SCENE_GENERIC_WHERE_TO, true);
+        if (mTocs.BeginExtraStory("Wispeth", 1)) {
+            mMenus.SetFightType(MenuQueries::FIGHT_TYPE_STORY);
+            mMenus.SetSceneState(MenuQueries::SCENE_GENERIC_WHERE_TO, true);
             Deinit();
         } else {
             const UIMessagePair banner{"Banner1", "NOT_AVAILABLE"};
@@ -195,13 +199,13 @@ void UIMainMenuHandler::RunSpecial(const std::string& word) {
 
 void UIMainMenuHandler::OpenAchievements() {
     // The platform's overlay draws the page over the menu, which stays as it is underneath.
-    if (!Context().Game().OpenAchievementsOverlay()) {
+    if (!mPlatform.OpenAchievementsOverlay()) {
         gLogManager.Log("The platform's achievements page could not be opened");
     }
 }
 
 void UIMainMenuHandler::LoadReplay() {
-    Context().Game().SetSceneState(UISceneQueries::SCENE_LOADING_REPLAY, false);
+    mMenus.SetSceneState(MenuQueries::SCENE_LOADING_REPLAY, false);
     Deinit();
 }
 

@@ -3,7 +3,6 @@
 #include "include_Z/Controls/Controller.h"
 #include "system/BuildStrings.h"
 #include "system/InputManager.h"
-#include "system/SaveData.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
@@ -12,6 +11,7 @@
 #include "ui/views/ScreenShell.h"
 #include "ui/views/ViewAnimations.h"
 #include "ui/views/impl/UIMenuHandlerPrivate.h"
+#include "ui/views/manager/MenuQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/UIScreenContext.h"
@@ -47,9 +47,16 @@ int64_t& HandleOf(UIMenuHandlerPrivate* p, MainMenuCarousel::Handle handle) {
 }  // namespace
 
 UIMainMenuHandler::UIMainMenuHandler(const UIScreenContext& context, Dodov::View* view,
-                                     ScreenShell& shell)
+                                     ScreenShell& shell, MenuQueries& menus,
+                                     OptionsQueries& options, TocQueries& tocs,
+                                     OnlineQueries& online, PlatformQueries& platform)
     : UIHandler(context, view),
       mShell(shell),
+      mMenus(menus),
+      mOptions(options),
+      mTocs(tocs),
+      mOnline(online),
+      mPlatform(platform),
       mPrivate(std::make_shared<UIMenuHandlerPrivate>(shell.BetaActive(), &context.UI())) {
     mName = "MainMenu";
 }
@@ -85,14 +92,14 @@ void UIMainMenuHandler::Init() {
     }
     p.carousel.WaitForRelease();
     // Whatever run or challenge led here has ended.
-    Context().Game().EndSurvival();
+    mMenus.EndSurvival();
     p.subInputArmed = true;
     if (!p.hiddenForScreen && !mInitialised) {
         // A full entry (after a match, say) starts from the menu, not from a lobby left earlier.
         p.lobbySubPending = false;
         p.sceneHeld = true;
         LoadScene(kSceneFile, kMenuView);
-    } else if (!Context().Game().HasInvite()) {
+    } else if (!mMenus.HasInvite()) {
         const std::string file = MainMenuCarousel::SubscreenFile(p.carousel.Active().action);
         if (!file.empty()) {
             // Back from a lobby entered from the browser: the browser opens again.
@@ -117,13 +124,13 @@ void UIMainMenuHandler::Init() {
     Controller::SetRemoteMultiP2Mode(false);
     if (p.challengesPending) {
         p.challengesPending = false;
-        if (!Context().Game().HasInvite()) {
+        if (!mMenus.HasInvite()) {
             DoMenuAction("ACT_CHALLENGES");
         }
     }
-    Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_NONE);
-    std::string first = Context().Game().TakeMainMenuUnlockMessage(1);
-    const std::string second = Context().Game().TakeMainMenuUnlockMessage(2);
+    mMenus.SetFightType(MenuQueries::FIGHT_TYPE_NONE);
+    std::string first = mMenus.TakeMainMenuUnlockMessage(1);
+    const std::string second = mMenus.TakeMainMenuUnlockMessage(2);
     if (first.empty()) {
         first = second;
     }
@@ -199,7 +206,7 @@ void UIMainMenuHandler::PassMsg(UIMessage message) {
             }
             break;
         case UIMSG_RETURNED_TO_VIEW:
-            if (mInitialised && !Context().Game().HasInvite()) {
+            if (mInitialised && !mMenus.HasInvite()) {
                 // The player's lobby settings may have changed: the browser's next search and
                 // lobby carry them.
                 const std::string* removed = UIMessageData<std::string>(message);
@@ -241,27 +248,23 @@ void UIMainMenuHandler::OnActivateEndedActions() {
             pads += input->IsGamepadConnected(slot) ? 1 : 0;
         }
     }
-    if (pads >= 1 && !(Context().Game().HasInvite() && pads <= 1) &&
-        Available("Controller_Choice", false)) {
-        Context().Game().SetSceneState(MainMenuActions::kRemapAtStart, true);
+    if (pads >= 1 && !(mMenus.HasInvite() && pads <= 1) && Available("Controller_Choice", false)) {
+        mMenus.SetSceneState(MainMenuActions::kRemapAtStart, true);
         Context().UI().AddView("Controller_Choice");
     } else {
-        Context().Game().SetSceneState(UISceneQueries::SCENE_MAIN_MENU, true);
+        mMenus.SetSceneState(MenuQueries::SCENE_MAIN_MENU, true);
     }
-    if (!Context().Game().HasInvite() && Context().UI().TakePatchNotesCheck()) {
+    if (!mMenus.HasInvite() && Context().UI().TakePatchNotesCheck()) {
         const std::string build = GetBuildString(mShell.BetaActive());
-        const std::string before = theSaveData.Get("PROTOCOL");
-        if (before != build) {
-            theSaveData.Set("PROTOCOL", build);
-            // A first start has nothing it was updated from: the notes wait for the next build.
-            if (!before.empty() && Available("PatchNotes", false)) {
-                Context().UI().AddView("PatchNotes");
-            }
+        const std::string before = mMenus.RecordStartedBuild(build);
+        // A first start has nothing it was updated from: the notes wait for the next build.
+        if (before != build && !before.empty() && Available("PatchNotes", false)) {
+            Context().UI().AddView("PatchNotes");
         }
     }
     p.carousel.SetMainInputLocked(false);
     p.carousel.SetDirectionHeld(true);
-    if (Context().Game().HasInvite()) {
+    if (mMenus.HasInvite()) {
         DoMenuAction("ACT_VS_DO_INVITE");
         return;
     }
@@ -310,7 +313,7 @@ void UIMainMenuHandler::OnAnimationEnded(void* sender, uint32_t id) {
     UIMenuHandlerPrivate& p = *mPrivate;
     OnMenuAnimationEnded(id);
     // The banner shows while the menu stands at its top level.
-    const bool newsVisible = mInitialised && p.menuMode == 0 && !Context().Game().HasInvite();
+    const bool newsVisible = mInitialised && p.menuMode == 0 && !mMenus.HasInvite();
     if (newsVisible != p.newsFeed.Visible()) {
         p.newsFeed.SetVisible(newsVisible, false);
     }
@@ -358,7 +361,7 @@ void UIMainMenuHandler::Update(ZInput*) {
     if (!mInitialised) {
         return;
     }
-    if (Context().Game().HasInvite()) {
+    if (mMenus.HasInvite()) {
         if (p.newsFeed.Visible()) {
             p.newsFeed.SetVisible(false, false);
         }

@@ -29,7 +29,12 @@ struct AvatarImageLoaded_t;
 struct PersonaStateChange_t;
 struct UIMenuHandlerPrivate;
 
+class MenuQueries;
+class OnlineQueries;
+class OptionsQueries;
+class PlatformQueries;
 class ScreenShell;
+class TocQueries;
 
 class UIMainMenuHandler final : public UIHandler, private MainMenuActions::Host {
 public:
@@ -37,7 +42,13 @@ public:
     static constexpr const char* kMenuView = "MainMenu_New";
 
     // `shell`: start-up switches, menu input, what the shell offers, quitting and the beta switch.
-    UIMainMenuHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell);
+    // `menus`: the scene's state and fight type, invitations, survival and the unlock messages;
+    // `options`: the game options the sub-screens show and change, and the practice training;
+    // `tocs`: the extras' story chapter; `online`: the lobby browser's services and the online
+    // screens' invitation; `platform`: the achievements page. They outlive the menu.
+    UIMainMenuHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell,
+                      MenuQueries& menus, OptionsQueries& options, TocQueries& tocs,
+                      OnlineQueries& online, PlatformQueries& platform);
     ~UIMainMenuHandler() override;
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
@@ -65,6 +76,11 @@ public:
 
 private:
     ScreenShell& mShell;
+    MenuQueries& mMenus;
+    OptionsQueries& mOptions;
+    TocQueries& mTocs;
+    OnlineQueries& mOnline;
+    PlatformQueries& mPlatform;
     void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     // Life cycle and carousel.
     void OnActivateActions();

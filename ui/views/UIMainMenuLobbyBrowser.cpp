@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "system/GameOptions.h"
 #include "system/Network/LobbyHelper.h"
 #include "system/Network/LobbyInfo.h"
 #include "system/OptionsContainer.h"
-#include "system/SaveData.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
@@ -23,6 +21,9 @@
 #include "ui/views/impl/UIMenuHandlerPrivate.h"
 #include "ui/views/manager/LobbyBrowserServices.h"
 #include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/MenuQueries.h"
+#include "ui/views/manager/OnlineQueries.h"
+#include "ui/views/manager/OptionsQueries.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/UIScreenContext.h"
 #include "ui/views/manager/VantorelleUI.h"
@@ -66,7 +67,7 @@ bool UIMainMenuHandler::LobbyMenuHasFocus() const {
 }
 
 LobbyHelper* UIMainMenuHandler::GetSocialLobbyHelper() {
-    return Context().Game().LobbyBrowser().SocialLobbyHelper();
+    return mOnline.LobbyBrowser().SocialLobbyHelper();
 }
 
 // ---- Opening
@@ -110,8 +111,7 @@ void UIMainMenuHandler::OpenLobbyBrowser() {
     }
     SetLobbyDescription("");
     GetLobbyOptions();
-    if (theSaveData.Get("SET_LOBBY_OPTIONS").empty()) {
-        theSaveData.Set("SET_LOBBY_OPTIONS", "true");
+    if (mMenus.TakeFirstLobbyBrowserVisit()) {
         if (Available("LobbySettings")) {
             Context().UI().AddView("LobbySettings");
         }
@@ -205,7 +205,7 @@ void UIMainMenuHandler::LobbyIntroEnded() {
 
 void UIMainMenuHandler::GetLobbyOptions() {
     UIMenuHandlerPrivate& p = *mPrivate;
-    OptionsContainer* options = Context().Game().GameOptions();
+    OptionsContainer* options = mOptions.GameOptions();
     int* filters[] = {&p.lobbyRegionFilter, &p.lobbySizeFilter, &p.lobbySkillFilter,
                       &p.lobbyTypeFilter};
     for (int* filter : filters) {
@@ -233,10 +233,10 @@ void UIMainMenuHandler::GetLobbyOptions() {
         options->GetOptionString("OPT_STR_LOBBY_SETTING_REGION", &region);
         options->GetOptionString("OPT_STR_LOBBY_SETTING_SKILL", &skill);
         if (region.empty() || region == "Region_0") {
-            GameOptions::Set(options, "OPT_STR_LOBBY_SETTING_REGION", "Region_1");
+            mOptions.SetGameOption("OPT_STR_LOBBY_SETTING_REGION", "Region_1");
         }
         if (skill.empty()) {
-            GameOptions::Set(options, "OPT_STR_LOBBY_SETTING_SKILL", "MySkill_1");
+            mOptions.SetGameOption("OPT_STR_LOBBY_SETTING_SKILL", "MySkill_1");
         }
         options->GetOptionString("OPT_STR_LOBBY_SETTING_REGION", &p.lobbyRegionSetting);
         options->GetOptionString("OPT_STR_LOBBY_SETTING_SKILL", &p.lobbySkillSetting);
@@ -272,7 +272,7 @@ void UIMainMenuHandler::StartLobbySearch() {
     ColourLobbyEntries(kGrey);
     SetLobbyDescription("Searching");
     OptionsContainer filters = CreateLobbyContainer();
-    if (!Context().Game().LobbyBrowser().PrepareLobbySearch(filters)) {
+    if (!mOnline.LobbyBrowser().PrepareLobbySearch(filters)) {
         // Nothing can search: the browser shows its failed search and tries again later.
         LoadAndParseLobbies(false);
     }
@@ -281,13 +281,13 @@ void UIMainMenuHandler::StartLobbySearch() {
 void UIMainMenuHandler::StartLobbyResearch() {
     UIMenuHandlerPrivate& p = *mPrivate;
     p.lobbyRefreshPending = true;
-    p.lobbyRefreshTimer = Context().Game().LobbyBrowser().ClockSeconds();
+    p.lobbyRefreshTimer = mOnline.LobbyBrowser().ClockSeconds();
 }
 
 void UIMainMenuHandler::PollLobbySearch() {
     UIMenuHandlerPrivate& p = *mPrivate;
     if (p.lobbyRefreshPending &&
-        Context().Game().LobbyBrowser().ClockSeconds() - p.lobbyRefreshTimer > kResearchSeconds) {
+        mOnline.LobbyBrowser().ClockSeconds() - p.lobbyRefreshTimer > kResearchSeconds) {
         p.lobbyRefreshPending = false;
         StartLobbySearch();
     }
@@ -298,7 +298,7 @@ void UIMainMenuHandler::PollLobbySearch() {
         } else if (helper->DidLobbySearchFail()) {
             LoadAndParseLobbies(false);
             if (helper->ShouldRestartLobby()) {
-                Context().Game().LobbyBrowser().ShutdownLobby();
+                mOnline.LobbyBrowser().ShutdownLobby();
                 p.lobbySearchRunning = false;
                 DoMenuAction("ACT_BACK");
             }

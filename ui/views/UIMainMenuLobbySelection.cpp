@@ -21,7 +21,10 @@
 #include "ui/views/impl/UIMenuHandlerPrivate.h"
 #include "ui/views/manager/LobbyBrowserServices.h"
 #include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/MenuQueries.h"
+#include "ui/views/manager/OnlineQueries.h"
 #include "ui/views/manager/OnlineScreenPorts.h"
+#include "ui/views/manager/OptionsQueries.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/UIScreenContext.h"
 #include "ui/views/manager/VantorelleUI.h"
@@ -225,7 +228,7 @@ bool UIMainMenuHandler::GoToLobby() {
     if (joinIndex < 0) {
         GetLobbyOptions();
         OptionsContainer none;
-        const OptionsContainer* options = Context().Game().GameOptions();
+        const OptionsContainer* options = mOptions.GameOptions();
         record = MainMenuActions::CreateLobbyRecord(options != nullptr ? *options : none);
     } else {
         // Refused before anything is torn down, so the browser stays usable; the platform lobby
@@ -234,7 +237,7 @@ bool UIMainMenuHandler::GoToLobby() {
         ListedLobby lobby = listed != nullptr ? *listed : ListedLobby();
         if (listed == nullptr || !LobbyList::Enter(&lobby, p.joinAsSpectator)) {
             ZOutputFunc("GoToLobby: lobby %d has no place left\n", joinIndex);
-            Context().Game().LobbyBrowser().ShutdownLobby();
+            mOnline.LobbyBrowser().ShutdownLobby();
             return false;
         }
         record = ToRecord(lobby);
@@ -278,13 +281,13 @@ void UIMainMenuHandler::HandleInvite() {
     p.subIntroPlayed = false;
     p.subscreen.ForgetSelection();
     Context().UI().SetUnspool("");
-    Context().Game().OnlineScreens().JoinLobbyByInvite();
+    mOnline.OnlineScreens().JoinLobbyByInvite();
     if (LobbyHelper* helper = GetSocialLobbyHelper()) {
         helper->SetOptionsContainer(CreateLobbyContainer());
     }
     // Taken over by the online manager: the menu must not start it again next frame.
-    Context().Game().ForgetInvite();
-    Context().Game().SetFightType(UISceneQueries::FIGHT_TYPE_NONE);
+    mMenus.ForgetInvite();
+    mMenus.SetFightType(MenuQueries::FIGHT_TYPE_NONE);
 }
 
 // ---- Closing
@@ -294,7 +297,7 @@ void UIMainMenuHandler::BeginKillLobby() {
     UnregisterCallbacks();
     p.lobbySubPending = false;
     SaveChangedOptions();
-    Context().Game().SetShutdownRequest(true, 0, false);
+    mMenus.SetShutdownRequest(true, 0, false);
     mSuspended = true;
     DestroySubMenu();
     p.lobbyOutroAnim = ViewAnimations::Play(p.lobbyView, "Select_Lobby_Out");
@@ -307,7 +310,7 @@ void UIMainMenuHandler::BeginKillLobby() {
     HideHighlight();
     ClearSubMenuLobbies();
     p.lobbyRefreshPending = p.lobbySearchRunning = p.lobbyJoinAwaited = p.joinAsSpectator = false;
-    Context().Game().LobbyBrowser().ShutdownLobby();
+    mOnline.LobbyBrowser().ShutdownLobby();
     if (p.lobbyOutroAnim < 0) {
         KillLobby();
     }

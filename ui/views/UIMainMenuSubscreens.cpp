@@ -11,9 +11,7 @@
 
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
-#include "system/GameOptions.h"
 #include "system/OptionsContainer.h"
-#include "system/SaveData.h"
 #include "system/ShellDataHooks.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Label.h"
@@ -24,6 +22,7 @@
 #include "ui/views/UIMainMenuHandler.h"
 #include "ui/views/ViewAnimations.h"
 #include "ui/views/impl/UIMenuHandlerPrivate.h"
+#include "ui/views/manager/OptionsQueries.h"
 #include "ui/views/manager/VantorelleUI.h"
 
 namespace {
@@ -77,7 +76,7 @@ void UIMainMenuHandler::ActivateSubScreen(const std::string& file, bool lobbyBro
     const MainMenuSubscreen::Build build{mShell.BetaActive(), mShell.HasArtGallery(),
                                          mShell.ReplaysEnabled()};
     const int cursor = p.subscreen.Parse(file, ReadGameFile(kSubscreenFolder + file), build,
-                                         lobbyBrowser, Context().Game().GameOptions());
+                                         lobbyBrowser, mOptions.GameOptions());
     p.subscreen.Open(lobbyBrowser ? 0 : p.subscreen.Selection(), lobbyBrowser ? 0 : cursor,
                      lobbyBrowser ? 7 : 6);
     p.subOpening = true;
@@ -119,7 +118,7 @@ void UIMainMenuHandler::CreateSubMenu() {
             continue;
         }
         mView->CloneFromAnimation("SubChoiceSetup", clones);
-        const OptionsContainer* options = Context().Game().GameOptions();
+        const OptionsContainer* options = mOptions.GameOptions();
         const int stored =
             options != nullptr ? MainMenuSubscreen::GetOptionSelection(*options, option) : -1;
         if (stored >= 0) {
@@ -309,9 +308,7 @@ void UIMainMenuHandler::HandleInput_Sub() {
         const int player = p1 ? 0 : (p2 && !p2Refused ? 1 : -1);
         confirm = player >= 0;
         if (confirm && !p.subInputArmed) {
-            if (OptionsContainer* options = Context().Game().GameOptions()) {
-                GameOptions::Set(options, "OPT_STR_MENUOWNER_NO_SAVE", std::to_string(player));
-            }
+            mOptions.SetGameOption("OPT_STR_MENUOWNER_NO_SAVE", std::to_string(player));
             p.confirmPlayer = player;
         }
         if (!p.subOpening) {
@@ -325,7 +322,7 @@ void UIMainMenuHandler::HandleInput_Sub() {
                     ChangeSubSelection(vertical > 0 ? -1 : +1);
                 }
             } else if (horizontal != 0 && !carousel.DirectionHeld()) {
-                if (p.subscreen.CycleChoice(horizontal, Context().Game().GameOptions())) {
+                if (p.subscreen.CycleChoice(horizontal, mOptions.GameOptions())) {
                     ChangeChoiceSelection(horizontal > 0);
                 } else if (p.menuMode == 2 && horizontal > 0 && p.leftSideActive && !LobbyBusy() &&
                            p.lobbies.Count() > 0) {
@@ -375,14 +372,13 @@ void UIMainMenuHandler::HandleInput_Sub() {
 
 void UIMainMenuHandler::SaveChangedOptions() {
     UIMenuHandlerPrivate& p = *mPrivate;
-    OptionsContainer* options = Context().Game().GameOptions();
-    if (p.subscreen.OptionsChanged() && options != nullptr) {
-        theSaveData.SaveOptionsContainer(*options);
+    if (p.subscreen.OptionsChanged()) {
+        mOptions.SaveGameOptions();
     }
     p.subscreen.ClearOptionsChanged();
 }
 
 std::string UIMainMenuHandler::PendingDialogAnswer() {
-    OptionsContainer* options = Context().Game().GameOptions();
+    OptionsContainer* options = mOptions.GameOptions();
     return options != nullptr ? MainMenuSubscreen::CheckOptionsAction(options) : std::string();
 }

@@ -7,6 +7,7 @@
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UIListEntries.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/MenuQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/UIScreenContext.h"
@@ -22,8 +23,15 @@ constexpr int32_t kOverLobbyOrder = 95;
 
 UIOptionsHandler::UIOptionsHandler(const UIScreenContext& context, int32_t kind,
                                    const std::string& menuFile, const std::string& viewName,
-                                   ScreenShell& shell)
-    : UIHandler(context, nullptr), mShell(shell), mEngine(this, kind, menuFile, viewName) {
+                                   ScreenShell& shell, const Families& game)
+    : UIHandler(context, nullptr),
+      mShell(shell),
+      mMenus(game.menus),
+      mOptions(game.options),
+      mCharSelect(game.charSelect),
+      mHud(game.hud),
+      mOnline(game.online),
+      mEngine(this, kind, menuFile, viewName) {
     mName = viewName;
 }
 
@@ -41,7 +49,7 @@ void UIOptionsHandler::Init() {
     // dialogs are drawn above it, still under the overlay; a scene already loaded keeps its place.
     // Only in the lobby itself: during its matches the other screens keep their usual order.
     const bool overLobby = Context().UI().IsHandlerInStack("Lobby") &&
-                           Context().Game().SceneState() == UISceneQueries::SCENE_MAIN_MENU &&
+                           mMenus.SceneState() == MenuQueries::SCENE_MAIN_MENU &&
                            mEngine.SceneFile() == "Options.gbs";
     const int32_t order = overLobby ? kOverLobbyOrder : 0;
     LoadScene(mEngine.SceneFile(), mEngine.ViewName(), order);

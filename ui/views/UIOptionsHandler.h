@@ -3,8 +3,9 @@
 // OK dialogs, one handler each, shown in a view of "Options.gbs" (or "InGame.gbs" for the
 // in-fight kinds). Its logic is the option-menu engine (ui/views/Options/OptionMenuEngine.h); this
 // handler is the engine's host over the UI runtime: each displayed row is a clone of a template
-// animation of the view placed on a slot control, and values, appliers and saves go to the scene
-// through the screen context. It removes itself when its menus have closed. Main thread only.
+// animation of the view placed on a slot control, and values, appliers and saves go to the game
+// through the families it is built with. It removes itself when its menus have closed. Main
+// thread only.
 
 #include <cstdint>
 #include <map>
@@ -25,6 +26,11 @@ namespace Dodov {
 class Control;
 }
 
+class CharSelectQueries;
+class HudQueries;
+class MenuQueries;
+class OnlineQueries;
+class OptionsQueries;
 class ScreenShell;
 
 class UIOptionsHandler final : public UIHandler,
@@ -32,11 +38,24 @@ class UIOptionsHandler final : public UIHandler,
                                private ButtonConfigCapture::Presenter,
                                private LobbyOptionSlots::Port {
 public:
+    // What the option screens ask of the game: the scene's state, the pause, the menu sounds and
+    // the match (menus); the option containers, their appliers and the practice settings
+    // (options); the character list, the match's rules and a loaded challenge (character
+    // select); the pausing team's names (HUD); the online manager and the online screens' ports
+    // (online). They outlive the screen.
+    struct Families {
+        MenuQueries& menus;
+        OptionsQueries& options;
+        CharSelectQueries& charSelect;
+        HudQueries& hud;
+        OnlineQueries& online;
+    };
+
     // `kind` is an OptionMenuEngine::OptionMenuType; `menuFile` the menu file, or the message key
     // of an OK or line dialog; `viewName` the handler's name.
     // `shell`: raw input, the menu wrap switch and what the shell offers (beta, replays).
     UIOptionsHandler(const UIScreenContext& context, int32_t kind, const std::string& menuFile,
-                     const std::string& viewName, ScreenShell& shell);
+                     const std::string& viewName, ScreenShell& shell, const Families& game);
     ~UIOptionsHandler() override;
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
@@ -104,7 +123,8 @@ private:
     void ApplyAllGameOptions() override;
     void ApplyNonInteractiveGameOptions() override;
     void ApplyTrainingModeOptions(bool fromPause) override;
-    SavedMenuStacks* SavedSubmenuStacks() override;
+    void KeepSubmenuStack(const SavedMenuStack& stack) override;
+    SavedMenuStack TakeSubmenuStack() override;
     bool ChallengeLoaded() const override;
     void SendMusicChoice(const std::string& track) override;
     bool ChallengeRestarted() const override;
@@ -183,6 +203,11 @@ private:
     Dodov::Control* RowControl(int menu, int row, const std::string& name) const;
 
     ScreenShell& mShell;
+    MenuQueries& mMenus;
+    OptionsQueries& mOptions;
+    CharSelectQueries& mCharSelect;
+    HudQueries& mHud;
+    OnlineQueries& mOnline;
     OptionMenuEngine mEngine;
     ButtonConfigCapture mCapture{this};
     ButtonConfigScreen mButtonConfig{&mEngine, this, &mCapture};

@@ -1,5 +1,5 @@
 // The option-menu engine's host: rows cloned from the view's templates, the view's labels and
-// animations, and the game behind the screen context.
+// animations, and the game behind the families the screen was built with.
 #include "ui/views/UIOptionsHandler.h"
 
 #include <boost/shared_ptr.hpp>
@@ -24,7 +24,11 @@
 #include "ui/runtime/View.h"
 #include "ui/views/ButtonConfigNames.h"
 #include "ui/views/ScreenShell.h"
+#include "ui/views/manager/CharSelectQueries.h"
+#include "ui/views/manager/HudQueries.h"
 #include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/MenuQueries.h"
+#include "ui/views/manager/OptionsQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/UIViewTable.h"
@@ -144,7 +148,7 @@ bool UIOptionsHandler::ViewLabelText(const std::string& name, std::string* text)
 }
 
 void UIOptionsHandler::PlayMenuSound(const std::string& name) {
-    Context().Game().PlayMenuSound(name);
+    mMenus.PlayMenuSound(name);
 }
 
 bool UIOptionsHandler::CopiesImportantText() const {
@@ -165,30 +169,30 @@ bool UIOptionsHandler::MenuWrapDisabled() const {
 }
 
 OptionsContainer* UIOptionsHandler::GameOptions() {
-    OptionsContainer* options = Context().Game().GameOptions();
+    OptionsContainer* options = mOptions.GameOptions();
     return options != nullptr ? options : &mOwnGameOptions;
 }
 
 OptionsContainer* UIOptionsHandler::VideoSettings() {
-    OptionsContainer* options = Context().Game().VideoSettings();
+    OptionsContainer* options = mOptions.VideoSettings();
     return options != nullptr ? options : &mOwnVideoSettings;
 }
 
 OptionsContainer* UIOptionsHandler::ButtonConfig() {
-    OptionsContainer* options = Context().Game().ButtonConfig();
+    OptionsContainer* options = mOptions.ButtonConfig();
     return options != nullptr ? options : &mOwnButtonConfig;
 }
 
 int UIOptionsHandler::SceneState() const {
-    return Context().Game().SceneState();
+    return mMenus.SceneState();
 }
 
 int UIOptionsHandler::FightType() const {
-    return Context().Game().FightType();
+    return mMenus.FightType();
 }
 
 int UIOptionsHandler::PausingPlayer() const {
-    return Context().Game().PausingPlayer();
+    return mMenus.PausingPlayer();
 }
 
 OptionMenuFile::Offers UIOptionsHandler::MenuOffers() const {
@@ -200,13 +204,12 @@ OptionMenuFile::Offers UIOptionsHandler::MenuOffers() const {
     offers.extraOfflineDelay = ShellSceneHooks::Get().ExtraOfflineDelayActive();
     offers.replays = mShell.ReplaysEnabled();
     // Practice tools cannot be switched in a replay, nor under tournament rules offline.
-    const UISceneQueries& game = Context().Game();
     offers.hideTrainingModeSwitch =
-        game.IsReplayPlayback() ||
-        (!game.IsOnlineFight() && game.FightType() == UISceneQueries::FIGHT_TYPE_LOCAL_VERSUS &&
-         game.TournamentMode());
+        mMenus.IsReplayPlayback() ||
+        (!mMenus.IsOnlineFight() && mMenus.FightType() == MenuQueries::FIGHT_TYPE_LOCAL_VERSUS &&
+         mCharSelect.TournamentMode());
     // A move-list entry is offered for a character of the character-select list.
-    const CharSelect* select = Context().Game().CharacterSelectData();
+    const CharSelect* select = mCharSelect.CharacterSelectData();
     offers.character = [select](const std::string& name) {
         for (int i = 0; select != nullptr && i < select->GetNumCharacters(); ++i) {
             const CharSelect::SelectData* c = select->GetCharacterFileFromCharacterIndex(i);
@@ -220,23 +223,22 @@ OptionMenuFile::Offers UIOptionsHandler::MenuOffers() const {
 }
 
 void UIOptionsHandler::ApplyImmediateOption(const std::string& key) {
-    Context().Game().ApplyGameOptionNow(key);
+    mOptions.ApplyGameOptionNow(key);
 }
 
 void UIOptionsHandler::ApplyAllGameOptions() {
-    Context().Game().ApplyAllGameOptions();
+    mOptions.ApplyAllGameOptions();
 }
 
 void UIOptionsHandler::ApplyNonInteractiveGameOptions() {
-    Context().Game().ApplyNonInteractiveGameOptions();
+    mOptions.ApplyNonInteractiveGameOptions();
 }
 
 void UIOptionsHandler::ApplyTrainingModeOptions(bool fromPause) {
-    UISceneQueries& game = Context().Game();
-    if (fromPause && !game.PracticeTrainingRuns()) {
+    if (fromPause && !mOptions.PracticeTrainingRuns()) {
         return;
     }
-    const bool shown = game.ApplyTrainingModeOptions();
+    const bool shown = mOptions.ApplyTrainingModeOptions();
     if (fromPause) {
         const UIMessage details = MakeUIMessage<UIMSG_TRAINING_DETAILS>(shown);
         Context().UI().SendMsg(details);
@@ -244,25 +246,29 @@ void UIOptionsHandler::ApplyTrainingModeOptions(bool fromPause) {
     }
 }
 
-OptionMenuHost::SavedMenuStacks* UIOptionsHandler::SavedSubmenuStacks() {
-    return Context().Game().SavedSubmenuStacks();
+void UIOptionsHandler::KeepSubmenuStack(const SavedMenuStack& stack) {
+    mOptions.KeepPauseMenuStack(stack);
+}
+
+OptionMenuHost::SavedMenuStack UIOptionsHandler::TakeSubmenuStack() {
+    return mOptions.TakePauseMenuStack();
 }
 
 bool UIOptionsHandler::ChallengeLoaded() const {
-    return Context().Game().ChallengeLoaded();
+    return mCharSelect.ChallengeLoaded();
 }
 
 bool UIOptionsHandler::ChallengeRestarted() const {
-    return Context().Game().ChallengeRestarted();
+    return mCharSelect.ChallengeRestarted();
 }
 
 bool UIOptionsHandler::RestoreDefaultOptions() {
-    return Context().Game().RestoreDefaultOptions();
+    return mOptions.RestoreDefaultOptions();
 }
 
 bool UIOptionsHandler::ApplyVideoSettings(int32_t modeIndex, int32_t windowedWidth,
                                           int32_t windowedHeight) {
-    return Context().Game().ApplyVideoSettings(modeIndex, windowedWidth, windowedHeight);
+    return mOptions.ApplyVideoSettings(modeIndex, windowedWidth, windowedHeight);
 }
 
 void UIOptionsHandler::SaveGameOptions() {
@@ -299,10 +305,9 @@ void UIOptionsHandler::OpenMoveList(const std::string& entry) {
         Context().UI().AddView("Movelist", MoveListFile::FileNameOf(entry), true);
         return;
     }
-    const int pausing = Context().Game().PausingPlayer();
+    const int pausing = mMenus.PausingPlayer();
     int point = -1;
-    const std::vector<std::string> team =
-        Context().Game().TeamCharacterNames(pausing == 1 ? 1 : 0, &point);
+    const std::vector<std::string> team = mHud.TeamCharacterNames(pausing == 1 ? 1 : 0, &point);
     const std::string name =
         team.empty() ? std::string("Universal") : team[static_cast<size_t>(point < 0 ? 0 : point)];
     Context().UI().AddView("Movelist", MoveListFile::FileNameOf(name), false);
@@ -387,10 +392,9 @@ OptionMenuHost::MenuInput UIOptionsHandler::ReadInput(int controller) {
 }
 
 bool UIOptionsHandler::ReturningToMainMenu() const {
-    return Context().Game().SceneState() == UISceneQueries::SCENE_MAIN_MENU &&
-           !Context().UI().IsUnspoolIdle();
+    return mMenus.SceneState() == MenuQueries::SCENE_MAIN_MENU && !Context().UI().IsUnspoolIdle();
 }
 
 void UIOptionsHandler::AbortMatch() {
-    Context().Game().AbortMatch();
+    mMenus.AbortMatch();
 }

@@ -7,6 +7,7 @@
 #include "system/SystemHelper.h"
 #include "system/ZOutput.h"
 #include "ui/views/UIOptionsHandler.h"
+#include "ui/views/manager/OnlineQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/UIScreenContext.h"
@@ -32,14 +33,14 @@ void UIOptionsHandler::OpenUserProfile(uint64_t userId) {
 }
 
 void UIOptionsHandler::JoinRoom(int index) {
-    NetworkManager* online = Context().Game().OnlineManager();
+    NetworkManager* online = mOnline.OnlineManager();
     if (online == nullptr || !online->JoinRoom(index, false)) {
         ZOutputFunc("Room list: joining room %d was refused\n", index);
     }
 }
 
 bool UIOptionsHandler::HostsRoom() const {
-    const NetworkManager* online = Context().Game().OnlineManager();
+    const NetworkManager* online = mOnline.OnlineManager();
     return online == nullptr || !online->mConnection.iAmPlayer2;
 }
 

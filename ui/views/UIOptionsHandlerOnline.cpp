@@ -7,7 +7,6 @@
 #include "include_Z/Character/ZInput.h"
 #include "render/Color32BGRA.h"
 #include "render/DebugDraw.h"
-#include "system/GameOptions.h"
 #include "system/LogManager.h"
 #include "system/Network/LobbyPingText.h"
 #include "system/Network/NetworkManager.h"
@@ -17,7 +16,10 @@
 #include "ui/runtime/View.h"
 #include "ui/views/PingDialogText.h"
 #include "ui/views/UIOptionsHandler.h"
+#include "ui/views/manager/MenuQueries.h"
+#include "ui/views/manager/OnlineQueries.h"
 #include "ui/views/manager/OnlineScreenPorts.h"
+#include "ui/views/manager/OptionsQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/VantorelleUI.h"
@@ -51,7 +53,7 @@ std::string UIOptionsHandler::GetDelayRecommendedForPingTime(int pingMs) {
 }
 
 int UIOptionsHandler::NumInLobby() const {
-    return Context().Game().OnlineScreens().NumInLobby();
+    return mOnline.OnlineScreens().NumInLobby();
 }
 
 void UIOptionsHandler::LobbyExit() {
@@ -201,11 +203,10 @@ bool UIOptionsHandler::CanPlayOnline(int player) const {
 }
 
 int UIOptionsHandler::OnlineLocalMenu() const {
-    UISceneQueries& game = Context().Game();
-    NetworkManager* net = game.OnlineManager();
+    NetworkManager* net = mOnline.OnlineManager();
     const bool ranked = net != nullptr && net->mMatchKind == NetworkManager::MATCH_RANKED;
     const int32_t kind = mEngine.Kind();
-    if (net == nullptr || !game.IsOnlineFight() ||
+    if (net == nullptr || !mMenus.IsOnlineFight() ||
         !(kind == OptionMenuEngine::OMT_LOBBY_RESTART ||
           (kind == OptionMenuEngine::OMT_QUICK_RESTART && ranked))) {
         return -1;
@@ -245,17 +246,17 @@ void UIOptionsHandler::MenuOpened(int menu) {
 }
 
 void UIOptionsHandler::ApplyInputDelay() {
-    Context().Game().OnlineScreens().ApplyInputDelaySetting();
+    mOnline.OnlineScreens().ApplyInputDelaySetting();
 }
 
 void UIOptionsHandler::OpenPingDialog() {
     mScreenFlashFrames = PingDialogText::kFlashFrames;
-    OnlineScreenPorts& online = Context().Game().OnlineScreens();
+    OnlineScreenPorts& online = mOnline.OnlineScreens();
     mPingOffsetMs = online.RankedMatch() ? online.DrawPingOffsetMs() : 0;
 }
 
 void UIOptionsHandler::PingConfirm_Update(ZInput*) {
-    OnlineScreenPorts& online = Context().Game().OnlineScreens();
+    OnlineScreenPorts& online = mOnline.OnlineScreens();
     unsigned ping = 0;
     const int failed = online.OpponentPing(&ping);
     if (failed != 0) {
@@ -379,15 +380,14 @@ bool UIOptionsHandler::PassOnlineMsg(const UIMessage& message) {
         return true;
     }
     if (message.id == UIMSG_RETURNED_TO_VIEW && NamedLobbyMenu(mName)) {
-        OptionsContainer* options = GameOptions();
         // The host answered the kick dialog over a member's box with Yes: the lobby kicks the
         // member under its box cursor. Told by the kick's own code, so that a No (or any other
         // dialog closing) kicks nobody.
-        if (GameOptions::CheckAndReset(options, "OPT_LOBBY_KICK", "Yes", "No")) {
+        if (mOptions.CheckAndResetGameOption("OPT_LOBBY_KICK", "Yes", "No")) {
             Context().UI().SendMsgToView(
                 "Lobby", MakeUIMessage<UIMSG_LOBBY_UPDATE>(UILobbyUpdate{kLobbyKickCode, 0}), true);
         }
-        if (GameOptions::CheckAndReset(options, "OPT_STR_LOBBYQUIT_NO_SAVE", "Yes", "No")) {
+        if (mOptions.CheckAndResetGameOption("OPT_STR_LOBBYQUIT_NO_SAVE", "Yes", "No")) {
             Deinit();
             LobbyExit();
             Context().UI().ScheduleRemoveView(1, false);

@@ -1,16 +1,16 @@
 #include "ui/views/UIStartupHandler.h"
 
 #include "include_Z/Modes/TypingOfTheVants.h"
-#include "system/GameOptions.h"
 #include "system/InputManager.h"
 #include "system/LocaleUtil.h"
-#include "system/OptionsContainer.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/StartupSequence.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/MenuQueries.h"
+#include "ui/views/manager/OptionsQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/UIScreenContext.h"
@@ -31,9 +31,11 @@ struct UIStartupPrivate {
 };
 
 UIStartupHandler::UIStartupHandler(const UIScreenContext& context, Dodov::View* view,
-                                   ScreenShell& shell)
+                                   ScreenShell& shell, MenuQueries& menus, OptionsQueries& options)
     : UIHandler(context, view),
       mShell(shell),
+      mMenus(menus),
+      mOptions(options),
       mPrivate(std::make_shared<UIStartupPrivate>()),
       mRatingViewName(RatingView(GetSuggestedRatingsBoard())) {}
 
@@ -50,7 +52,7 @@ std::string UIStartupHandler::RatingView(int board) {
 }
 
 void UIStartupHandler::Init() {
-    if (mShell.NoMainMenuMode() || Context().Game().HasInvite()) {
+    if (mShell.NoMainMenuMode() || mMenus.HasInvite()) {
         Context().UI().AddView("Splash_2ND");
         return;
     }
@@ -99,7 +101,7 @@ void UIStartupHandler::Update(ZInput*) {
     // The typing mode's hidden codes are typed here: a key that moves one on is not "any key".
     const bool codeTyped = TypingOfTheVants::GetInstance()->UpdateActivationCode();
     Carry(mPrivate->sequence.Update(frameTime, input != nullptr && input->AnyInputButtonsOnly(),
-                                    codeTyped, Context().Game().HasInvite()));
+                                    codeTyped, mMenus.HasInvite()));
 }
 
 void UIStartupHandler::Carry(StartupSequence::Step step) {
@@ -135,9 +137,7 @@ void UIStartupHandler::Carry(StartupSequence::Step step) {
             p.uiScene->DeactivateView(kCreditsView);
             break;
         case Step::kFinished:
-            if (OptionsContainer* options = Context().Game().GameOptions()) {
-                GameOptions::Set(options, "OPT_STR_VIEWEDCREDITS", "true");
-            }
+            mOptions.SetGameOption("OPT_STR_VIEWEDCREDITS", "true");
             Deinit();
             break;
     }

@@ -13,6 +13,8 @@
 
 struct UIStartupPrivate;
 
+class MenuQueries;
+class OptionsQueries;
 class ScreenShell;
 
 class UIStartupHandler final : public UIHandler {
@@ -20,7 +22,10 @@ public:
     static constexpr const char* kSceneFile = "FrontCredits.gbs";
 
     // `shell`: the no-main-menu switch and the raw input that skips the screens.
-    UIStartupHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell);
+    // `menus`: a pending invitation; `options`: the game options, which record the credits as
+    // seen. They outlive the screen.
+    UIStartupHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell,
+                     MenuQueries& menus, OptionsQueries& options);
     ~UIStartupHandler() override;
 
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
@@ -35,6 +40,8 @@ public:
 
 private:
     ScreenShell& mShell;
+    MenuQueries& mMenus;
+    OptionsQueries& mOptions;
     void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
     void Carry(StartupSequence::Step step);
 

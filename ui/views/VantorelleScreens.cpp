@@ -61,11 +61,25 @@ std::unique_ptr<UIHandler> MakeShellScreen(const UIScreenContext& context, Dodov
     return std::make_unique<Handler>(context, view, ScreenShell::Current());
 }
 
+// The families an option screen is built with.
+UIOptionsHandler::Families OptionFamilies(const UIScreenContext& c) {
+    const UIGameSeams& seams = c.UI().Seams();
+    return {seams.Menus(), seams.Options(), seams.CharSelect(), seams.Hud(), seams.Online()};
+}
+
+// An option screen of one kind with its menu file (or dialog key) and name.
+std::unique_ptr<UIOptionsHandler> MakeOptionScreen(const UIScreenContext& c, int32_t kind,
+                                                   const std::string& menuFile,
+                                                   const std::string& name) {
+    return std::make_unique<UIOptionsHandler>(c, kind, menuFile, name, ScreenShell::Current(),
+                                              OptionFamilies(c));
+}
+
 // A row making an option screen of one kind with its menu file and name.
 template <int32_t Kind>
 UIViewTable::Factory OptionScreen(const char* menuFile, const char* name) {
     return [menuFile, name](const UIScreenContext& c, Dodov::View*) {
-        return std::make_unique<UIOptionsHandler>(c, Kind, menuFile, name, ScreenShell::Current());
+        return MakeOptionScreen(c, Kind, menuFile, name);
     };
 }
 
@@ -75,8 +89,7 @@ enum class OnlineFlag { kLobbyCreate, kLobbyPicker, kLobbyPing };
 template <int32_t Kind>
 UIViewTable::Factory OnlineOptionScreen(const char* menuFile, const char* name, OnlineFlag flag) {
     return [menuFile, name, flag](const UIScreenContext& c, Dodov::View*) {
-        auto screen =
-            std::make_unique<UIOptionsHandler>(c, Kind, menuFile, name, ScreenShell::Current());
+        std::unique_ptr<UIOptionsHandler> screen = MakeOptionScreen(c, Kind, menuFile, name);
         switch (flag) {
             case OnlineFlag::kLobbyCreate:
                 screen->SetLobbyCreateMode();
@@ -147,10 +160,28 @@ const Screen kScreens[] = {
      [](const UIScreenContext& c, Dodov::View* v) {
          return std::make_unique<UIPlatformOverlayHandler>(c, v, c.UI().Seams().Platform());
      }},
-    {"Startup", MakeShellScreen<UIStartupHandler>},
-    {"Attract", MakeShellScreen<UIAttractHandler>},
-    {"Splash_2ND", MakeShellScreen<SplashHandler>},
-    {"MainMenu", MakeShellScreen<UIMainMenuHandler>},
+    {"Startup",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         return std::make_unique<UIStartupHandler>(
+             c, v, ScreenShell::Current(), c.UI().Seams().Menus(), c.UI().Seams().Options());
+     }},
+    {"Attract",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         return std::make_unique<UIAttractHandler>(c, v, ScreenShell::Current(),
+                                                   c.UI().Seams().Menus());
+     }},
+    {"Splash_2ND",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         return std::make_unique<SplashHandler>(c, v, ScreenShell::Current(),
+                                                c.UI().Seams().Menus(), c.UI().Seams().Options());
+     }},
+    {"MainMenu",
+     [](const UIScreenContext& c, Dodov::View* v) {
+         const UIGameSeams& seams = c.UI().Seams();
+         return std::make_unique<UIMainMenuHandler>(c, v, ScreenShell::Current(), seams.Menus(),
+                                                    seams.Options(), seams.Tocs(), seams.Online(),
+                                                    seams.Platform());
+     }},
     {"AskOnline",
      [](const UIScreenContext& c, Dodov::View* v) {
          return std::make_unique<UIAskOnlineHandler>(c, v, ScreenShell::Current(),
@@ -234,9 +265,9 @@ const Screen kScreens[] = {
     {"Dialog", nullptr,
      [](const UIScreenContext& c, Dodov::View*, const std::string& key, const bool* line) {
          const bool lineDialog = line != nullptr && *line;
-         return std::make_unique<UIOptionsHandler>(
+         return MakeOptionScreen(
              c, lineDialog ? OptionMenuEngine::OMT_LINE_DIALOG : OptionMenuEngine::OMT_OK_DIALOG,
-             key, "Dialog", ScreenShell::Current());
+             key, "Dialog");
      }},
     {"HUD",
      [](const UIScreenContext& c, Dodov::View* v) {
@@ -304,12 +335,11 @@ const Screen kScreens[] = {
      OptionScreen<OptionMenuEngine::OMT_LEADERBOARD>("", "LeaderboardDisplay")},
     {"FilterLeaderboard",
      [](const UIScreenContext& c, Dodov::View*) -> std::unique_ptr<UIHandler> {
-         if (c.Game().FightType() != UISceneQueries::FIGHT_TYPE_SCOREBOARD) {
+         if (c.UI().Seams().Menus().FightType() != MenuQueries::FIGHT_TYPE_SCOREBOARD) {
              return nullptr;
          }
-         return std::make_unique<UIOptionsHandler>(c, OptionMenuEngine::OMT_DIALOG,
-                                                   "filterleaderboard.ini", "FilterLeaderboard",
-                                                   ScreenShell::Current());
+         return MakeOptionScreen(c, OptionMenuEngine::OMT_DIALOG, "filterleaderboard.ini",
+                                 "FilterLeaderboard");
      }},
     {"ViewOpponent",
      OptionScreen<OptionMenuEngine::OMT_DIALOG>("opponentinfoSTEAM.ini", "ViewOpponent")},

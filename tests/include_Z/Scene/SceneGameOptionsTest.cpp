@@ -221,3 +221,19 @@ TEST(SceneGameOptions, TheStageFadeScalesTheUISoundsAndRestoresThem) {
     host.RestoreSoundVolumes();
     EXPECT_FLOAT_EQ(scene->mUI.DodovVolume(), 0.6f);
 }
+
+// The practice pause menu's stack is kept until its next opening takes it: one stack at most,
+// the latest kept, handed out once.
+TEST(SceneGameOptions, ThePracticePauseMenusStackIsTakenOnceAndTheLatestKeptWins) {
+    Scene scene;
+    OptionsQueries& options = scene.mUI.Seams().Options();
+    EXPECT_TRUE(options.TakePauseMenuStack().empty());
+    const OptionsQueries::SavedMenuStack first = {{1, "pausemenutr.ini"}};
+    const OptionsQueries::SavedMenuStack latest = {{1, "pausemenutr.ini"},
+                                                   {10, "trainingoptInGame.ini"}};
+    options.KeepPauseMenuStack(first);
+    options.KeepPauseMenuStack(latest);
+    EXPECT_EQ(options.TakePauseMenuStack(), latest);
+    EXPECT_TRUE(options.TakePauseMenuStack().empty());
+    EXPECT_TRUE(OptionsQueries::None().TakePauseMenuStack().empty());
+}

@@ -317,7 +317,7 @@ std::string WatchTheMatch(Game* game) {
     const CSteamID target = game->helper.GetSpectateTarget();
     onlinefight::Watcher watcher(target.ConvertToUint64());
     Scene& scene = watcher.fight.scene;
-    if (!scene.mUI.ScreenContext().Game().SetSpectatedFight(&game->helper)) {
+    if (!scene.mUI.Seams().Online().SetSpectatedFight(&game->helper)) {
         return "the scene did not take the watched fight";
     }
     room.BeginExit(true);

@@ -123,14 +123,13 @@ void OptionMenuEngine::Init() {
                                                    : "pausemenu.ini";
             // A practice pause menu closed inside the practice settings opens there again, with
             // the way back to the pause menu below it.
-            OptionMenuHost::SavedMenuStacks* saved = mHost->SavedSubmenuStacks();
-            if (fight == kFightPractice && saved != nullptr && !saved->empty() &&
-                !saved->back().empty()) {
-                const std::string file = mMenus[0].GetTrModeMenustackIni(&saved->back());
+            if (fight == kFightPractice) {
+                OptionMenuHost::SavedMenuStack saved = mHost->TakeSubmenuStack();
+                const std::string file =
+                    saved.empty() ? std::string() : mMenus[0].GetTrModeMenustackIni(&saved);
                 if (!file.empty()) {
                     mMenuFile = file;
                 }
-                saved->pop_back();
             }
             break;
         }
@@ -509,14 +508,13 @@ void OptionMenuEngine::Deinit() {
         mVideoSettingsApplied = false;
     }
     mHost->SaveButtonConfig();
-    OptionMenuHost::SavedMenuStacks* saved = mHost->SavedSubmenuStacks();
     for (int m = 0; m < MenusInRange(); ++m) {
         PlayerMenuData& menu = mMenus[static_cast<size_t>(m)];
         // Closed inside the practice settings: the next practice pause opens there again.
-        if (mHost->FightType() == kFightPractice && mMenuFile == kPracticeSubmenu &&
-            saved != nullptr) {
-            saved->assign(1, menu.MenuStack);
-            saved->back().emplace_back(menu.Selection, mMenuFile);
+        if (mHost->FightType() == kFightPractice && mMenuFile == kPracticeSubmenu) {
+            OptionMenuHost::SavedMenuStack kept = menu.MenuStack;
+            kept.emplace_back(menu.Selection, mMenuFile);
+            mHost->KeepSubmenuStack(kept);
         }
         if (!menu.Slots.empty()) {
             DestroyMenu(m);

@@ -163,10 +163,12 @@ public:
     // from a pause menu only while practice training runs (and the HUD is told), from any other
     // screen always.
     virtual void ApplyTrainingModeOptions(bool /*fromPause*/) {}
-    // The practice pause menu's submenu stacks kept between its openings; null when the game
-    // keeps none.
-    using SavedMenuStacks = std::vector<std::vector<std::pair<int32_t, std::string>>>;
-    virtual SavedMenuStacks* SavedSubmenuStacks() { return nullptr; }
+    // The practice pause menu's submenu stack (cursor, menu file) kept from one opening to the
+    // next: Keep replaces what was kept, Take hands it out once (empty when nothing is kept, or
+    // where the game keeps nothing).
+    using SavedMenuStack = std::vector<std::pair<int32_t, std::string>>;
+    virtual void KeepSubmenuStack(const SavedMenuStack& /*stack*/) {}
+    virtual SavedMenuStack TakeSubmenuStack() { return {}; }
     // The game holds a challenge for its fight, and that fight is the challenge again (a retry);
     // false where there is no game.
     virtual bool ChallengeLoaded() const { return false; }

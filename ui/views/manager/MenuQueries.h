@@ -52,6 +52,14 @@ public:
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;
 
+    // The main menu's records in the save file, which the game keeps with or without a scene.
+    // The build the menu last started in: the one recorded before ("" at a first start), with
+    // `build` recorded in its place.
+    std::string RecordStartedBuild(const std::string& build);
+    // True the first time the lobby browser opens (its settings are asked for then), which is
+    // recorded; false ever after.
+    bool TakeFirstLobbyBrowserVisit();
+
     // The answers of a game without a scene.
     static MenuQueries& None();
 

@@ -2,7 +2,7 @@
 // What the option screens ask of the game: the game options, button configuration and video
 // settings containers, applying them (at once, all, or those that need no interaction),
 // restoring the defaults, a video mode, the palette code, the practice training's settings and
-// the practice pause menu's kept submenu stacks. This base answers as a game without a scene
+// the practice pause menu's kept submenu stack. This base answers as a game without a scene
 // (no containers, nothing applied, restoring reports false); None() is that game. Main thread
 // only.
 
@@ -43,10 +43,23 @@ public:
     virtual void BeginPracticeTraining();
     virtual bool ApplyTrainingModeOptions();
     virtual bool PracticeTrainingRuns() const;
-    // The submenu stacks (cursor, menu file) the practice pause menu keeps from one opening to
-    // the next; null without a scene.
+    // The submenu stack (cursor, menu file) the practice pause menu keeps from one opening to
+    // the next: Keep replaces what was kept, Take hands it out once and forgets it (empty when
+    // nothing is kept). Without a scene nothing is kept.
     using SavedMenuStack = std::vector<std::pair<int32_t, std::string>>;
-    virtual std::vector<SavedMenuStack>* SavedSubmenuStacks();
+    virtual void KeepPauseMenuStack(const SavedMenuStack& stack);
+    virtual SavedMenuStack TakePauseMenuStack();
+
+    // Over the game options above, by the keys' rules of system/GameOptions.h: a key's text
+    // (`fallback` when there are no game options or no such entry), setting one (nothing
+    // without game options), replacing a key's text when it is `expected` (whether it was; false
+    // without game options), and writing them all to the save file (false, nothing written,
+    // without game options or when the save file refused them).
+    std::string GameOptionText(const std::string& key, const std::string& fallback);
+    void SetGameOption(const std::string& key, const std::string& text);
+    bool CheckAndResetGameOption(const std::string& key, const std::string& expected,
+                                 const std::string& replacement);
+    bool SaveGameOptions();
 
     // The answers of a game without a scene.
     static OptionsQueries& None();

@@ -1,9 +1,9 @@
 #pragma once
-// All the screen families' answers in one object: what the game scene hands its UI manager
-// (VantorelleUI::Init) and what a test that answers for several families at once derives from.
-// Each family is its own interface (MenuQueries, CharSelectQueries, OptionsQueries, HudQueries,
-// TocQueries, OnlineQueries, PlatformQueries); the manager hands each screen the families it
-// uses. NoScene() answers as a game without a scene. Main thread only.
+// All the screen families' answers in one object, for a test whose one double answers several
+// families (VantorelleUI::Init(UISceneQueries*) hands each family to it). The game never uses
+// it: each family (MenuQueries, CharSelectQueries, OptionsQueries, HudQueries, TocQueries,
+// OnlineQueries, PlatformQueries) is answered by the scene component that owns its data, and
+// the manager hands each screen the families its constructor names. Main thread only.
 
 #include "ui/views/manager/CharSelectQueries.h"
 #include "ui/views/manager/HudQueries.h"
@@ -23,9 +23,6 @@ class UISceneQueries : public MenuQueries,
                        public PlatformQueries {
 public:
     UISceneQueries() = default;
-
-    // The answers of a game without a scene.
-    static UISceneQueries& NoScene();
 
 protected:
     ~UISceneQueries() = default;

@@ -1,12 +1,11 @@
 #pragma once
-// What a screen handler may ask of and tell the game: the game scene's answers through the UI's
-// scene seam (ui/views/UISceneQueries.h: scene state and its changes, fight type, invitations)
-// and the UI manager (screens, UI scenes, messages, overlay requests). Handlers get it instead of
-// the scene and keep a copy; the manager and the scene's answers outlive every handler. A need
-// the context does not cover yet becomes a virtual of UISceneQueries, never a scene pointer.
-// Main thread only.
+// What every screen handler is made with: the UI manager (screens, UI scenes, messages, overlay
+// requests). What a screen asks of the game comes as constructor arguments beside it, one
+// interface per screen family (ui/views/manager/UIGameSeams.h), so a handler's signature shows
+// what it may touch; a need not covered yet becomes a virtual of the family it belongs to,
+// never a scene pointer. Handlers keep a copy; the manager outlives every handler. Main thread
+// only.
 
-class UISceneQueries;
 class VantorelleUI;
 
 class UIScreenContext final {
@@ -14,8 +13,6 @@ public:
     explicit UIScreenContext(VantorelleUI* ui) : mUI(ui) {}
 
     VantorelleUI& UI() const { return *mUI; }
-    // The scene's answers the manager was given, or those of a game without a scene.
-    UISceneQueries& Game() const;
 
 private:
     VantorelleUI* mUI;

@@ -1,11 +1,12 @@
 #pragma once
 // The UI manager: the stack of screen handlers (index 0 the bottom, where the overlay "Global"
 // stays; the top takes input), the view table that creates handlers by view name
-// (ui/views/UIViewTable.h), UI messages between handlers, the reference-counted UI scenes of the
-// UI runtime with its back ends, the UI drawing of the frame and the overlay's banner, timer and
-// training-objective requests. Embedded in the game scene and living as long as it; it knows the
-// scene only through the scene's answers (ui/views/UISceneQueries.h), which it hands to every
-// screen in the screen's context (ui/views/UIScreenContext.h). The manager
+// (ui/views/manager/UIViewTable.h), UI messages between handlers, the reference-counted UI scenes
+// of the UI runtime with its back ends, the UI drawing of the frame and the overlay's banner,
+// timer and training-objective requests. Embedded in the game scene and living as long as it; it
+// knows the scene only through the scene's answers, one interface per screen family
+// (ui/views/manager/UIGameSeams.h), which the view table hands to each screen's constructor. The
+// manager
 // owns its handlers and destroys each after its Deinit; handlers may change the stack from any
 // callback made here, and every walk re-reads the stack after each callback. Main thread only.
 //
@@ -68,16 +69,14 @@ public:
     // Takes the game's answers, one object per screen family (not owned), and initialises the
     // sound back end.
     void Init(const UIGameSeams& seams);
-    // Every family answered by `game` (not owned; null: a game without a scene).
+    // Every family answered by `game` (not owned; null: a game without a scene), the form of a
+    // test whose one object answers several families.
     void Init(UISceneQueries* game);
     // The game's answers without initialising sound (the manager's own tests).
     void SetSceneQueries(UISceneQueries* game);
     void SetSeams(const UIGameSeams& seams);
     // What the view table hands the screens it makes.
     const UIGameSeams& Seams() const { return mSeams; }
-    // Every family's answers in one object while the screens move to their own families; the
-    // aggregate given to Init, else a game without a scene.
-    UISceneQueries& Game() const { return *mGame; }
     // What every screen is created with.
     UIScreenContext ScreenContext() { return UIScreenContext(this); }
     // The audio device UI sounds play on; Init makes the sound back end's voices on it.
@@ -261,7 +260,6 @@ private:
     void QueueOverlayRequest(const UIOverlayRequest& request);
     SceneInfo* FindScene(const std::string& fileName);
 
-    UISceneQueries* mGame;
     UIGameSeams mSeams;
     const UIViewTable* mViewTable;
     std::set<std::string> mReportedUnknownViews;

@@ -43,8 +43,7 @@ std::string SceneLoadProblem(int result, const Dodov::System& system) {
 }  // namespace
 
 VantorelleUI::VantorelleUI()
-    : mGame(&UISceneQueries::NoScene()),
-      mViewTable(&UIViewTable::Game()),
+    : mViewTable(&UIViewTable::Game()),
       mSystem(std::make_unique<Dodov::System>(0)),
       mRenderer(std::make_unique<DodovRenderer>()),
       mSoundSystem(std::make_unique<DodovSoundSystem>()),
@@ -89,8 +88,7 @@ void VantorelleUI::Init(UISceneQueries* game) {
 }
 
 void VantorelleUI::SetSceneQueries(UISceneQueries* game) {
-    mGame = game != nullptr ? game : &UISceneQueries::NoScene();
-    mSeams = UIGameSeams::Of(*mGame);
+    mSeams = game != nullptr ? UIGameSeams::Of(*game) : UIGameSeams();
 }
 
 void VantorelleUI::SetSeams(const UIGameSeams& seams) {

@@ -144,7 +144,16 @@ public:
     void ApplyTrainingModeOptions(bool fromPause) override {
         Log(fromPause ? "applytraining pause" : "applytraining");
     }
-    SavedMenuStacks* SavedSubmenuStacks() override { return &savedStacks; }
+    // Kept as the game keeps it: one stack at most, handed out once.
+    void KeepSubmenuStack(const SavedMenuStack& stack) override { savedStacks.assign(1, stack); }
+    SavedMenuStack TakeSubmenuStack() override {
+        if (savedStacks.empty()) {
+            return {};
+        }
+        SavedMenuStack taken = savedStacks.back();
+        savedStacks.pop_back();
+        return taken;
+    }
     bool ChallengeLoaded() const override { return challengeLoaded; }
     bool ChallengeRestarted() const override { return challengeRestarted; }
     void SendMusicChoice(const std::string& track) override { Log("music " + track); }
@@ -203,7 +212,7 @@ public:
     bool onlineAllowed = true;
     bool challengeLoaded = false;
     bool challengeRestarted = false;
-    SavedMenuStacks savedStacks;
+    std::vector<SavedMenuStack> savedStacks;
     bool hostsRoom = true;
     int playersInLobby = 0;
     bool platformOverlay = true;

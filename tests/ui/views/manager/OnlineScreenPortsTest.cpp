@@ -9,7 +9,7 @@
 #include "ui/views/manager/UISceneQueries.h"
 
 TEST(OnlineScreenPorts, AGameWithoutASceneAnswersWithoutOnlineServices) {
-    OnlineScreenPorts& online = UISceneQueries::NoScene().OnlineScreens();
+    OnlineScreenPorts& online = OnlineQueries::None().OnlineScreens();
     EXPECT_EQ(&online, &OnlineScreenPorts::None());
     EXPECT_FALSE(online.HasMyTrueSkill());
     EXPECT_EQ(online.MyTrueSkillMean(), 0.0);
@@ -37,7 +37,7 @@ TEST(OnlineScreenPorts, AGameWithoutASceneAnswersWithoutOnlineServices) {
     }
     EXPECT_FALSE(online.HasMyTrueSkill());
 
-    LobbyBrowserServices& browser = UISceneQueries::NoScene().LobbyBrowser();
+    LobbyBrowserServices& browser = OnlineQueries::None().LobbyBrowser();
     EXPECT_EQ(&browser, &LobbyBrowserServices::None());
     EXPECT_EQ(browser.SocialLobbyHelper(), nullptr);
     OptionsContainer filters;
