@@ -40,6 +40,7 @@
 #include "tests/common/TempDir.h"
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
+#include "tests/system/GameChildren.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
 #include "tests/system/OnlineGame.h"
@@ -562,52 +563,15 @@ int RunGame(int game, const std::string& address, const std::string& dir, int co
     return 0;
 }
 
-struct Child {
-    pid_t pid = -1;
-    int control = -1;
-    int reports = -1;
-};
-
 class LobbyMatchRoadGL : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(mService.Port(), 0);
-        signal(SIGPIPE, SIG_IGN);
-        for (int g = 0; g < kGames; ++g) {
-            int control[2];
-            int reports[2];
-            ASSERT_EQ(pipe(control), 0);
-            ASSERT_EQ(pipe(reports), 0);
-            mGames[g].pid = fork();
-            ASSERT_GE(mGames[g].pid, 0);
-            if (mGames[g].pid == 0) {
-                close(control[1]);
-                close(reports[0]);
-                for (int other = 0; other < g; ++other) {
-                    close(mGames[other].control);
-                    close(mGames[other].reports);
-                }
-                _exit(
-                    RunGame(g, mService.Address(), mDirs.file(kNames[g]), control[0], reports[1]));
-            }
-            close(control[0]);
-            close(reports[1]);
-            mGames[g].control = control[1];
-            mGames[g].reports = reports[0];
-        }
+        ASSERT_TRUE(mGames.Start(kGames, [&](int g, int control, int reports) {
+            return RunGame(g, mService.Address(), mDirs.file(kNames[g]), control, reports);
+        }));
     }
-    void TearDown() override {
-        for (Child& game : mGames) {
-            if (game.pid > 0) {
-                pipeio::WriteAll(game.control, &kExit, 1);
-                close(game.control);
-                int status = -1;
-                EXPECT_EQ(waitpid(game.pid, &status, 0), game.pid);
-                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-                close(game.reports);
-            }
-        }
-    }
+    void TearDown() override { mGames.Stop(kExit); }
     void Tell(int g, char word) { ASSERT_TRUE(pipeio::WriteAll(mGames[g].control, &word, 1)); }
     // Game `g`'s final report, after whatever events it still sends.
     bool ReadReport(int g, Report* report) {
@@ -644,7 +608,7 @@ protected:
 
     PlatformServiceProcess mService;
     TempDir mDirs;
-    Child mGames[kGames];
+    GameChildren mGames;
 };
 
 }  // namespace

@@ -47,6 +47,7 @@
 #include "tests/common/TempDir.h"
 #include "tests/platform/PlatformFixture.h"
 #include "tests/system/FakeFrameClock.h"
+#include "tests/system/GameChildren.h"
 #include "tests/system/GameRoad.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
 #include "tests/system/OnlineGame.h"
@@ -539,53 +540,17 @@ int RunGame(bool host, Journey run, const std::string& address, const std::strin
     return 0;
 }
 
-struct Child {
-    pid_t pid = -1;
-    int control = -1;
-    int reports = -1;
-};
-
 class OnlineSeatsRoadGL : public ::testing::Test {
 protected:
     // Starts the two games of `run`, the host first.
     void Start(Journey run) {
         ASSERT_NE(mService.Port(), 0);
-        signal(SIGPIPE, SIG_IGN);
-        for (int g = 0; g < 2; ++g) {
-            int control[2];
-            int reports[2];
-            ASSERT_EQ(pipe(control), 0);
-            ASSERT_EQ(pipe(reports), 0);
-            mGames[g].pid = fork();
-            ASSERT_GE(mGames[g].pid, 0);
-            if (mGames[g].pid == 0) {
-                close(control[1]);
-                close(reports[0]);
-                for (int other = 0; other < g; ++other) {
-                    close(mGames[other].control);
-                    close(mGames[other].reports);
-                }
-                _exit(RunGame(g == 0, run, mService.Address(),
-                              mDirs.file(g == 0 ? "host" : "guest"), control[0], reports[1]));
-            }
-            close(control[0]);
-            close(reports[1]);
-            mGames[g].control = control[1];
-            mGames[g].reports = reports[0];
-        }
+        ASSERT_TRUE(mGames.Start(2, [&](int g, int control, int reports) {
+            return RunGame(g == 0, run, mService.Address(), mDirs.file(g == 0 ? "host" : "guest"),
+                           control, reports);
+        }));
     }
-    void TearDown() override {
-        for (Child& game : mGames) {
-            if (game.pid > 0) {
-                pipeio::WriteAll(game.control, "Q", 1);
-                close(game.control);
-                int status = -1;
-                EXPECT_EQ(waitpid(game.pid, &status, 0), game.pid);
-                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-                close(game.reports);
-            }
-        }
-    }
+    void TearDown() override { mGames.Stop('Q'); }
     // The next event byte from game `g`; 0 after the deadline.
     char Next(int g) {
         char event = 0;
@@ -707,7 +672,7 @@ protected:
 
     PlatformServiceProcess mService;
     TempDir mDirs;
-    Child mGames[2];
+    GameChildren mGames;
 };
 
 // Board `board` as the service keeps it: "account:score" in rank order.

@@ -45,8 +45,8 @@ public:
             kArcadeAlpha,      // `control`'s colour keeps its channels, takes alpha `colour`
         };
         Kind kind;
-        std::string control;
-        std::string text;
+        std::string control{};
+        std::string text{};
         uint32_t colour = 0;
         Slot slot = Slot::kBanner;
 
