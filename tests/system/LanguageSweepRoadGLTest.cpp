@@ -36,7 +36,6 @@ namespace {
 
 constexpr int kReturn = 13;
 constexpr int kEscape = 27;
-constexpr int kUp = 38;
 constexpr int kLeft = 37;
 constexpr int kDown = 40;
 constexpr int kJab = 'A';

@@ -698,7 +698,7 @@ TEST_F(LobbyMatchRoadGL, ThreeGamesMeetInALobbyTwoFightOneSpectatesAndAllComeBac
             if (g == 0) {
                 const auto other =
                     std::find_if(reports[1].samples, reports[1].samples + reports[1].sampleCount,
-                                 [&](const Sample& s) { return s.frame == frame; });
+                                 [at = frame](const Sample& s) { return s.frame == at; });
                 if (other != reports[1].samples + reports[1].sampleCount) {
                     EXPECT_EQ(other->checksum, checksum) << "A and B, frame " << frame;
                 }
