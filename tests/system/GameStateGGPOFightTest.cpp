@@ -62,10 +62,8 @@ SyncRun RunUnderSyncTest(HeadlessFight& f, int frames) {
     f.files.rollbackQuery = &SessionRollsBack;
     // Loaded and into the round call before the session starts, as an online match is.
     f.Step();
-    GameState::pScene = &f.scene;
-    ggpo::GGPOHost::SetConsole(&SyncRun::Collect, &run);
-
-    EXPECT_EQ(StartGlueSyncTest(kRollbackDistance), GGPO_ERRORCODE_SUCCESS);
+    EXPECT_EQ(BeginSceneSyncTest(&f.scene, &SyncRun::Collect, &run, kRollbackDistance),
+              GGPO_ERRORCODE_SUCCESS);
 
     // The frame loop ends the session once the scene asks it to (the online end of fight does).
     for (int frame = 0;
@@ -107,10 +105,7 @@ SyncRun RunUnderSyncTest(HeadlessFight& f, int frames) {
             break;
         }
     }
-    GameState::DeInitGGPO();
-    ggpo::GGPOHost::SetConsole(nullptr, nullptr);
-    GameState::pScene = nullptr;
-    GameState::GGPOState = 1;
+    EndSceneSyncTest();
     return run;
 }
 

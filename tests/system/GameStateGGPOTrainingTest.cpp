@@ -69,11 +69,9 @@ TEST(GameStateGGPOTraining, PracticeRecordingAndSavestatesStayInSyncUnderTheSync
     f.Step();
     // The dummy is played from the inputs below, not by the computer.
     f.scene.mUsingAI = false;
-    GameState::pScene = &f.scene;
     SyncVerdicts verdicts;
-    ggpo::GGPOHost::SetConsole(&SyncVerdicts::Collect, &verdicts);
-
-    ASSERT_EQ(StartGlueSyncTest(kRollbackDistance), GGPO_ERRORCODE_SUCCESS);
+    ASSERT_EQ(BeginSceneSyncTest(&f.scene, &SyncVerdicts::Collect, &verdicts, kRollbackDistance),
+              GGPO_ERRORCODE_SUCCESS);
 
     int recordedFrames = 0;
     int playedFrames = 0;
@@ -106,10 +104,7 @@ TEST(GameStateGGPOTraining, PracticeRecordingAndSavestatesStayInSyncUnderTheSync
             break;
         }
     }
-    GameState::DeInitGGPO();
-    ggpo::GGPOHost::SetConsole(nullptr, nullptr);
-    GameState::pScene = nullptr;
-    GameState::GGPOState = 1;
+    EndSceneSyncTest();
 
     EXPECT_EQ(verdicts.mismatches, 0) << verdicts.firstMismatch;
     EXPECT_GT(verdicts.matches, kFrames / 2);

@@ -160,10 +160,8 @@ RosterRun RunRoster(HeadlessFight& f, int frames, bool computers) {
     RosterRun run;
     f.files.rollbackQuery = &SessionRollsBack;
     f.Step();
-    GameState::pScene = &f.scene;
-    ggpo::GGPOHost::SetConsole(&RosterRun::Collect, &run);
-
-    EXPECT_EQ(StartGlueSyncTest(kRollbackDistance), GGPO_ERRORCODE_SUCCESS);
+    EXPECT_EQ(BeginSceneSyncTest(&f.scene, &RosterRun::Collect, &run, kRollbackDistance),
+              GGPO_ERRORCODE_SUCCESS);
     ComputerPlayer players[2] = {ComputerPlayer(&f.scene, 0, HeadlessFight::kSeed),
                                  ComputerPlayer(&f.scene, 1, HeadlessFight::kSeed + 1)};
     EXPECT_TRUE(players[0].Loaded() && players[1].Loaded());
@@ -205,10 +203,7 @@ RosterRun RunRoster(HeadlessFight& f, int frames, bool computers) {
             break;
         }
     }
-    GameState::DeInitGGPO();
-    ggpo::GGPOHost::SetConsole(nullptr, nullptr);
-    GameState::pScene = nullptr;
-    GameState::GGPOState = 1;
+    EndSceneSyncTest();
     return run;
 }
 

@@ -4,10 +4,13 @@
 // `distance` frames to compare their checksums, with the glue marked ready as an online match
 // leaves it.
 
+#include "Libraries/ggpo/src/source/GGPOHost.h"
 #include "Libraries/ggpo/src/source/ggpo.h"
 #include "include_Z/Character/ZInput.h"
 #include "system/GameState.h"
 #include "system/GameStateGGPO.h"
+
+class Scene;
 
 inline GGPOSessionCallbacks GGPOGlueCallbacks() {
     GGPOSessionCallbacks callbacks{};
@@ -31,4 +34,22 @@ inline GGPOErrorCode StartGlueSyncTest(int distance) {
         GameState::GGPOState = 5;
     }
     return result;
+}
+
+// A fight's sync test as the tests run one: the scene the glue drives and the console that
+// collects the library's verdicts, then the session (what the library answered)...
+inline GGPOErrorCode BeginSceneSyncTest(Scene* scene, ggpo::GGPOHost::ConsoleFn console,
+                                        void* context, int distance) {
+    GameState::pScene = scene;
+    ggpo::GGPOHost::SetConsole(console, context);
+    return StartGlueSyncTest(distance);
+}
+
+// ... and its end: the session closed, the console and the scene let go, the glue as a local
+// game leaves it.
+inline void EndSceneSyncTest() {
+    GameState::DeInitGGPO();
+    ggpo::GGPOHost::SetConsole(nullptr, nullptr);
+    GameState::pScene = nullptr;
+    GameState::GGPOState = 1;
 }
