@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "include_Z/Scene/CharSelect.h"
+#include "platformd/log/RefusalLog.h"
 #include "system/OptionsContainer.h"
 #include "system/SceneEnums.h"
 #include "system/ZOutput.h"
@@ -16,6 +18,13 @@ namespace {
 constexpr const char* kKeys[SavedTeams::kSlots] = {
     "OPT_STR_SAVEDTEAM_ONE",  "OPT_STR_SAVEDTEAM_TWO",  "OPT_STR_SAVEDTEAM_THREE",
     "OPT_STR_SAVEDTEAM_FOUR", "OPT_STR_SAVEDTEAM_FIVE", "OPT_STR_SAVEDTEAM_SIX"};
+
+// A problem that names the team member (1 to 3) it is about.
+std::string Numbered(const char* format, int number) {
+    char line[160];
+    std::snprintf(line, sizeof line, format, number);
+    return line;
+}
 
 std::vector<std::string> SplitAtBlanks(const std::string& text) {
     std::vector<std::string> tokens;
@@ -107,11 +116,11 @@ bool SavedTeams::Parse(const std::string& text, int* slot, Member members[3]) {
     return true;
 }
 
-bool SavedTeams::ValidateSavedTeam(const std::string& text) const {
+std::string SavedTeams::Problem(const std::string& text) const {
     int slot = 0;
     Member members[3];
     if (!Parse(text, &slot, members)) {
-        return false;
+        return "not a saved team's text";
     }
     const CharSelect& select = *mLinks.select;
     // Every character of the list may be saved; the highest index is the count minus one.
@@ -120,41 +129,34 @@ bool SavedTeams::ValidateSavedTeam(const std::string& text) const {
         const Member& member = members[m];
         const int lowest = m == 0 ? -1 : -2;
         if (member.character < lowest || member.character > highest) {
-            ZOutputFunc("save validation error - character %d is outside valid range\n", m + 1);
-            return false;
+            return Numbered("character %d is outside valid range", m + 1);
         }
         if (member.character >= 0) {
             const CharSelect::SelectData* data =
                 select.GetCharacterFileFromCharacterIndex(member.character);
             if (member.palette < 0 || member.palette > data->mPaletteCount) {
-                ZOutputFunc("save validation error - palette %d is outside valid range\n", m + 1);
-                return false;
+                return Numbered("palette %d is outside valid range", m + 1);
             }
             if (member.assist < -1 || member.assist >= static_cast<int>(data->mAssists.size())) {
-                ZOutputFunc("save validation error - assist %d is outside valid range\n", m + 1);
-                return false;
+                return Numbered("assist %d is outside valid range", m + 1);
             }
             if (member.voice != 0 && member.voice != 1) {
-                ZOutputFunc("save validation error - alt voice %d is outside valid range\n", m + 1);
-                return false;
+                return Numbered("alt voice %d is outside valid range", m + 1);
             }
         }
         if (m == 2 && member.character != -2 && members[1].character == -2) {
-            ZOutputFunc("save validation error - Slot 3 active without Slot 2\n");
-            return false;
+            return "Slot 3 active without Slot 2";
         }
     }
     int count = 0;
     for (int m = 0; m < 3; ++m) {
         if (members[m].character == -1) {
-            ZOutputFunc("save validation error - character %d has no character\n", m + 1);
-            return false;
+            return Numbered("character %d has no character", m + 1);
         }
         count += members[m].character >= 0 ? 1 : 0;
         for (int other = 0; other < m; ++other) {
             if (members[m].character >= 0 && members[other].character == members[m].character) {
-                ZOutputFunc("save validation error - character %d appears twice\n", m + 1);
-                return false;
+                return Numbered("character %d appears twice", m + 1);
             }
         }
     }
@@ -162,19 +164,23 @@ bool SavedTeams::ValidateSavedTeam(const std::string& text) const {
         const CharSelect::SelectData* data =
             select.GetCharacterFileFromCharacterIndex(members[m].character);
         if (data->mBetaOnly && !mLinks.betaMode) {
-            ZOutputFunc(
-                "save validation error - beta mode character can't be used outside of beta mode "
-                "for character %d\n",
-                m + 1);
-            return false;
+            return Numbered(
+                "beta mode character can't be used outside of beta mode for character %d", m + 1);
         }
         if (count >= 2 && select.GetAssistNameByCharacterIndex(members[m].character,
                                                                members[m].assist) == nullptr) {
-            ZOutputFunc("save validation error - assist is not valid for character %d\n", m + 1);
-            return false;
+            return Numbered("assist is not valid for character %d", m + 1);
         }
     }
-    return true;
+    return "";
+}
+
+bool SavedTeams::ValidateSavedTeam(const std::string& text) const {
+    const std::string problem = Problem(text);
+    if (!problem.empty()) {
+        ZOutputFunc("save validation error - %s\n", problem.c_str());
+    }
+    return problem.empty();
 }
 
 std::string SavedTeams::BuildTeamText(int slot, int player) const {
@@ -230,8 +236,13 @@ int SavedTeams::LoadTeam(int slot, int player) {
     mLinks.options->GetOptionString(key, &text);
     int textSlot = 0;
     Member members[3];
-    if (!ValidateSavedTeam(text) || !Parse(text, &textSlot, members)) {
-        ZOutputFunc("Load failed; string in slot %d is invalid.\n", slot);
+    const std::string problem = Problem(text);
+    if (!problem.empty() || !Parse(text, &textSlot, members)) {
+        // An empty slot is nothing saved yet; anything else came out of the save file wrong.
+        if (!text.empty()) {
+            theRefusalLog.Note("a saved team that does not fit the roster", "slot %d \"%s\": %s",
+                               slot, text.c_str(), problem.c_str());
+        }
         return 0;
     }
     CharSelect& select = *mLinks.select;

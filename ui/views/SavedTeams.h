@@ -45,6 +45,7 @@ public:
     bool OKToSaveTeam(int player) const;
     bool OKToLoadTeam(int player) const;
     // Checks a text against the rules above and the character list; false with a trace line.
+    // A slot whose text fails it is refused when loaded, into the run log once per run.
     bool ValidateSavedTeam(const std::string& text) const;
     // The text of the player's current line-up for a slot.
     std::string BuildTeamText(int slot, int player) const;
@@ -55,6 +56,9 @@ public:
     int LoadTeam(int slot, int player);
 
 private:
+    // What makes a text unfit for the character list, empty when it fits.
+    std::string Problem(const std::string& text) const;
+
     struct Member {
         int character = -2;
         int palette = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "system/OptionsContainer.h"
+#include "tests/common/RefusalCapture.h"
 #include "tests/ui/views/CharSelectFixture.h"
 
 namespace {
@@ -112,6 +113,25 @@ TEST(SavedTeams, TextsThatDoNotFitAreRefused) {
         EXPECT_EQ(s.teams->LoadTeam(2, 0) > 0, c.valid) << c.text;
     }
     EXPECT_EQ(s.teams->LoadTeam(7, 0), 0);
+}
+
+TEST(SavedTeams, ASlotTheSaveFileSpoiltIsRefusedIntoTheRunLogOnceWithItsCause) {
+    RefusalCapture refusals;
+    Saved s;
+    // Nothing saved yet is no refusal.
+    EXPECT_EQ(s.teams->LoadTeam(1, 0), 0);
+    EXPECT_EQ(refusals.LineCount(), 0u);
+
+    s.options.SetOptionString("OPT_STR_SAVEDTEAM_TWO", "T2 3 1 0 0 3 2 1 0 -2 0 -1 0");
+    EXPECT_EQ(s.teams->LoadTeam(2, 0), 0);
+    s.options.SetOptionString("OPT_STR_SAVEDTEAM_THREE", "T3 9 1 -1 0 -2 0 -1 0 -2 0 -1 0");
+    EXPECT_EQ(s.teams->LoadTeam(3, 0), 0);
+    ASSERT_EQ(refusals.LineCount(), 1u) << refusals.Text();
+    EXPECT_NE(refusals.Text().find("a saved team that does not fit the roster"), std::string::npos);
+    EXPECT_NE(refusals.Text().find("slot 2"), std::string::npos) << refusals.Text();
+    EXPECT_NE(refusals.Text().find("character 2 appears twice"), std::string::npos)
+        << refusals.Text();
+    EXPECT_EQ(theRefusalLog.Count("a saved team that does not fit the roster"), 2u);
 }
 
 TEST(SavedTeams, WhoMaySaveAndLoad) {
