@@ -1,40 +1,38 @@
 #include "ui/views/ButtonConfigBindings.h"
 
-#include "system/GameOptions.h"
-#include "system/OptionsContainer.h"
 #include "system/ZOutput.h"
 #include "ui/views/ButtonConfigNames.h"
+#include "ui/views/manager/OptionsQueries.h"
 
 namespace {
 
 using Names = ButtonConfigNames;
 using Device = ButtonConfigBindings::Device;
 
-std::string Get(const OptionsContainer& options, const std::string& key) {
-    return GameOptions::GetAsString(options, key, "");
+std::string Get(OptionsQueries* options, const std::string& key) {
+    return options->GameOptionText(key, "");
 }
 
 // A direction pair's three values: the row and D-pad values in D-pad form, the stick value in
 // stick form (pad names only; key names have one form).
-void WritePair(OptionsContainer* options, const std::string& anyKey, Device device, int player,
+void WritePair(OptionsQueries* options, const std::string& anyKey, Device device, int player,
                int keyboard, const std::string& value) {
     const bool pad = device == Device::Pad;
     const std::string dpadValue = pad ? Names::returnDpadEquivalent(value) : value;
     const std::string stickValue = pad ? Names::returnAnalogEquivalent(value) : value;
     const std::string dpadKey = Names::OptDpadEquivalent(
         Names::buttonname_to_buttonoption(Names::buttonoption_to_buttonname(anyKey)));
-    GameOptions::Set(options, Names::DirEquivalent(dpadKey) + std::to_string(player), dpadValue);
-    GameOptions::Set(options, ButtonConfigBindings::DeviceKey(dpadKey, device, player, keyboard),
-                     dpadValue);
-    GameOptions::Set(options,
-                     ButtonConfigBindings::DeviceKey(Names::OptAnalogEquivalent(dpadKey), device,
-                                                     player, keyboard),
-                     stickValue);
+    options->SetGameOption(Names::DirEquivalent(dpadKey) + std::to_string(player), dpadValue);
+    options->SetGameOption(ButtonConfigBindings::DeviceKey(dpadKey, device, player, keyboard),
+                           dpadValue);
+    options->SetGameOption(ButtonConfigBindings::DeviceKey(Names::OptAnalogEquivalent(dpadKey),
+                                                           device, player, keyboard),
+                           stickValue);
 }
 
 // Hands `old` to the actions whose device value is `glyph`, in map order; `skipKey` is never
 // touched; `firstOnly` stops at the first match.
-void Swap(OptionsContainer* options, int player, int keyboard, bool settingDirection, Device device,
+void Swap(OptionsQueries* options, int player, int keyboard, bool settingDirection, Device device,
           const std::string& glyph, const std::string& old, const std::string& skipKey,
           bool firstOnly) {
     for (int i = 0; i < Names::kNumActions; ++i) {
@@ -45,14 +43,14 @@ void Swap(OptionsContainer* options, int player, int keyboard, bool settingDirec
         }
         const std::string deviceKey =
             ButtonConfigBindings::DeviceKey(key, device, player, keyboard);
-        if (Get(*options, deviceKey) != glyph) {
+        if (Get(options, deviceKey) != glyph) {
             continue;
         }
         if (settingDirection && Names::IsDirectionAction(name)) {
             WritePair(options, key, device, player, keyboard, old);
         } else {
-            GameOptions::Set(options, key + std::to_string(player), old);
-            GameOptions::Set(options, deviceKey, old);
+            options->SetGameOption(key + std::to_string(player), old);
+            options->SetGameOption(deviceKey, old);
         }
         ZOutputFunc("BCFG UI: %s-Swapping %s choice to %s - index %d\n",
                     device == Device::Pad ? "B" : "K", glyph.c_str(), old.c_str(), i);
@@ -70,40 +68,40 @@ std::string ButtonConfigBindings::DeviceKey(const std::string& optionKey, Device
                                  : optionKey + "PAD" + std::to_string(player);
 }
 
-void ButtonConfigBindings::WriteCaptured(OptionsContainer* options, int player, int keyboard,
+void ButtonConfigBindings::WriteCaptured(OptionsQueries* options, int player, int keyboard,
                                          const std::string& actionName, Device device,
                                          const std::string& glyph) {
     const std::string key = Names::buttonname_to_buttonoption(actionName);
     if (options == nullptr || key.empty()) {
         return;
     }
-    const std::string old = Get(*options, DeviceKey(key, device, player, keyboard));
+    const std::string old = Get(options, DeviceKey(key, device, player, keyboard));
     const bool direction = Names::IsDirectionAction(actionName);
     Swap(options, player, keyboard, direction, device, glyph, old, "", true);
     if (direction) {
         WritePair(options, key, device, player, keyboard, glyph);
     } else {
-        GameOptions::Set(options, key + std::to_string(player), glyph);
-        GameOptions::Set(options, DeviceKey(key, device, player, keyboard), glyph);
+        options->SetGameOption(key + std::to_string(player), glyph);
+        options->SetGameOption(DeviceKey(key, device, player, keyboard), glyph);
     }
     ZOutputFunc("BCFG UI: Setting %s choice to %s\n", key.c_str(), glyph.c_str());
 }
 
-void ButtonConfigBindings::WriteRowKey(OptionsContainer* options, int player, int keyboard,
+void ButtonConfigBindings::WriteRowKey(OptionsQueries* options, int player, int keyboard,
                                        const std::string& rowKey, const std::string& glyph) {
     if (options == nullptr) {
         return;
     }
     const std::string actionKey =
         Names::buttonname_to_buttonoption(Names::buttonoption_to_buttonname(rowKey));
-    const std::string old = Get(*options, DeviceKey(actionKey, Device::Key, player, keyboard));
+    const std::string old = Get(options, DeviceKey(actionKey, Device::Key, player, keyboard));
     const bool direction = Names::IsDirectionRowKey(rowKey);
     Swap(options, player, keyboard, direction, Device::Key, glyph, old, rowKey, false);
     if (direction) {
         WritePair(options, rowKey, Device::Key, player, keyboard, glyph);
     } else {
-        GameOptions::Set(options, rowKey + std::to_string(player), glyph);
-        GameOptions::Set(options, DeviceKey(rowKey, Device::Key, player, keyboard), glyph);
+        options->SetGameOption(rowKey + std::to_string(player), glyph);
+        options->SetGameOption(DeviceKey(rowKey, Device::Key, player, keyboard), glyph);
     }
     ZOutputFunc("BCFG UI: Setting %s choice to %s\n", rowKey.c_str(), glyph.c_str());
 }

@@ -213,8 +213,8 @@ bool ButtonConfigCapture::configAllUpdate(const InputManager* input, int menu, i
             return false;
         }
         ButtonConfigBindings::WriteCaptured(
-            mPresenter->GameOptions(), player, Controller::GetKeyNum(player), action,
-            ButtonConfigBindings::Device::Pad,
+            &mPresenter->OptionsOf(OptionsQueries::OptionSet::Game), player,
+            Controller::GetKeyNum(player), action, ButtonConfigBindings::Device::Pad,
             input_to_glyph(static_cast<InputManager::GamepadInputId>(bound)));
         return true;
     }
@@ -240,8 +240,8 @@ bool ButtonConfigCapture::configAllUpdate(const InputManager* input, int menu, i
             return false;
         }
         ButtonConfigBindings::WriteCaptured(
-            mPresenter->GameOptions(), player, Controller::GetKeyNum(player), action,
-            ButtonConfigBindings::Device::Key,
+            &mPresenter->OptionsOf(OptionsQueries::OptionSet::Game), player,
+            Controller::GetKeyNum(player), action, ButtonConfigBindings::Device::Key,
             input_to_glyph(static_cast<InputManager::KeyId>(bound)));
         return true;
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "include_Z/Controls/Controller.h"
+#include "ui/views/manager/OptionsQueries.h"
 
 class InputManager;
 class OptionsContainer;
@@ -33,7 +34,8 @@ public:
         virtual void PlayRefusedSound() = 0;
         // The label's shown text followed by `suffix` goes to the clipboard reader.
         virtual void CopyLabelToClipboard(const std::string& label, const std::string& suffix) = 0;
-        virtual OptionsContainer* GameOptions() = 0;
+        // The family holding the set's options: captured bindings are written to the game set.
+        virtual OptionsQueries& OptionsOf(OptionsQueries::OptionSet set) = 0;
         virtual OptionsContainer* ButtonConfig() = 0;
         // The player's rows must show the new bindings.
         virtual void BindingsChanged(int menu, int player) = 0;

@@ -6,7 +6,6 @@
 #include "include_Z/Controls/ButtonConfigStorage.h"
 #include "include_Z/Controls/DefaultButtons.h"
 #include "include_Z/Controls/InputGlyphs.h"
-#include "system/GameOptions.h"
 #include "system/InputManager.h"
 #include "system/OptionsContainer.h"
 #include "system/ZOutput.h"
@@ -21,6 +20,7 @@ namespace {
 
 using Map = Controller::map_struct;
 using Names = ButtonConfigNames;
+using OptionSet = OptionsQueries::OptionSet;
 
 constexpr Map::ButtonEnum kAttacks[] = {Map::LightPunch, Map::MediumPunch, Map::HardPunch,
                                         Map::LightKick,  Map::MediumKick,  Map::HardKick};
@@ -374,7 +374,7 @@ bool ButtonConfigScreen::Browse(const InputManager* input, int m, int player) {
         }
     } else if (word == "doconfirm") {
         mAcceptLatch[i] = false;
-        GameOptions::Set(mHost->GameOptions(), option->keyword, option->CurrentChoice());
+        mHost->SetOption(OptionSet::Game, option->keyword, option->CurrentChoice());
         mEngine->Shutdown(false);
         return false;
     } else if (word == "loadsubmenu") {
@@ -409,7 +409,7 @@ void ButtonConfigScreen::MapButton(int m, int player, int newPad, int newKey, bo
                                        static_cast<InputManager::KeyId>(newKey));
                 if (bound != 0) {
                     ButtonConfigBindings::WriteRowKey(
-                        mHost->GameOptions(), player, keyboard, option->keyword,
+                        &mHost->OptionsOf(OptionSet::Game), player, keyboard, option->keyword,
                         input_to_glyph(static_cast<InputManager::KeyId>(bound)));
                 }
             }
@@ -439,18 +439,17 @@ void ButtonConfigScreen::EmptyMacro(int m, int player, int slot, bool keyboard) 
     Option* option = Current(m);
     const std::string p = std::to_string(player);
     if (keyboard) {
-        const std::string keyValue = GameOptions::GetAsString(
-            *mHost->GameOptions(),
+        const std::string keyValue = mHost->OptionText(
+            OptionSet::Game,
             ButtonConfigBindings::DeviceKey(option->keyword, ButtonConfigBindings::Device::Key,
                                             player, Controller::GetKeyNum(player)),
             "");
-        GameOptions::Set(mHost->GameOptions(), option->keyword + p, keyValue);
+        mHost->SetOption(OptionSet::Game, option->keyword + p, keyValue);
         Controller::ClearMacroKeyboard(player, slot);
     } else {
         Controller::ClearMacro(player, slot);
     }
-    GameOptions::Set(mHost->ButtonConfig(), (slot == 0 ? "OPT_STR_MACRO1" : "OPT_STR_MACRO2") + p,
-                     "");
+    mHost->SetOption(OptionSet::Buttons, (slot == 0 ? "OPT_STR_MACRO1" : "OPT_STR_MACRO2") + p, "");
     option->text.clear();
     const int row = menu.Selection - menu.ScrollTop;
     mHost->SetRowLabel(m, row, "ChoiceTxt", "", false);
@@ -470,7 +469,7 @@ void ButtonConfigScreen::RecordMacro(const InputManager* input, int m, int playe
     const std::string macroKey =
         (slot == 0 ? "OPT_STR_MACRO1" : "OPT_STR_MACRO2") + std::to_string(player);
     const int row = menu.Selection - menu.ScrollTop;
-    std::string oldText = GameOptions::GetAsString(*mHost->ButtonConfig(), macroKey, "");
+    std::string oldText = mHost->OptionText(OptionSet::Buttons, macroKey, "");
     if (oldText == "-999") {
         oldText = Names::DefaultMacro(slot);
     }
@@ -495,7 +494,7 @@ void ButtonConfigScreen::RecordMacro(const InputManager* input, int m, int playe
     const std::string newText = Names::MacroText(recorded);
     if (newText != oldText) {
         Controller::SetMacro(player, slot, recorded);
-        GameOptions::Set(mHost->ButtonConfig(), macroKey, newText);
+        mHost->SetOption(OptionSet::Buttons, macroKey, newText);
         mHost->SetRowLabel(m, row, "ChoiceTxt", newText, true);
         mEngine->SetOptionsChanged();
         menu.Touched = true;
@@ -507,7 +506,7 @@ void ButtonConfigScreen::RecordMacro(const InputManager* input, int m, int playe
     }
     if (option->text == "-999") {
         option->text = Names::DefaultMacro(slot);
-        GameOptions::Set(mHost->ButtonConfig(), macroKey, option->text);
+        mHost->SetOption(OptionSet::Buttons, macroKey, option->text);
         Controller::SetMacro(player, slot, Names::parsemacro(option->text));
         mEngine->SetOptionsChanged();
         menu.Touched = true;

@@ -5,10 +5,10 @@
 #include <sstream>
 
 #include "platformd/log/RefusalLog.h"
-#include "system/GameOptions.h"
 #include "system/OptionsContainer.h"
 #include "system/StringTokenizer.h"
 #include "system/ZOutput.h"
+#include "ui/views/manager/OptionsQueries.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ bool MainMenuSubscreen::IsValidKeyword(const std::string& word) {
 }
 
 int MainMenuSubscreen::Parse(const std::string& fileName, const std::string& text,
-                             const Build& build, bool omitBack, OptionsContainer* options) {
+                             const Build& build, bool omitBack, OptionsQueries* options) {
     int defaultCursor = 0;
     // Index of the option the field lines apply to; -1 before the first "Option:" line.
     int current = -1;
@@ -205,9 +205,9 @@ int MainMenuSubscreen::Parse(const std::string& fileName, const std::string& tex
         }
         if (options != nullptr && option.choiceIndex >= 0 &&
             option.choiceIndex < static_cast<int32_t>(option.choices.size()) &&
-            GameOptions::GetAsString(*options, option.keyword, "").empty()) {
-            GameOptions::Set(options, option.keyword,
-                             option.choices[static_cast<size_t>(option.choiceIndex)]);
+            options->GameOptionText(option.keyword, "").empty()) {
+            options->SetGameOption(option.keyword,
+                                   option.choices[static_cast<size_t>(option.choiceIndex)]);
         }
     }
     if (!omitBack) {
@@ -240,7 +240,7 @@ int MainMenuSubscreen::GetOptionSelection(const OptionsContainer& options,
     return it == option.choices.end() ? -1 : static_cast<int>(it - option.choices.begin());
 }
 
-std::string MainMenuSubscreen::CheckOptionsAction(OptionsContainer* options) {
+std::string MainMenuSubscreen::CheckOptionsAction(OptionsQueries* options) {
     struct Row {
         const char* key;
         const char* expected;
@@ -259,8 +259,11 @@ std::string MainMenuSubscreen::CheckOptionsAction(OptionsContainer* options) {
         {"OPT_STR_EXITGAME_NO_SAVE", "Yes", "No", "ACT_EXIT"},
     };
     std::string result;
+    if (options == nullptr) {
+        return result;
+    }
     for (const Row& row : kRows) {
-        if (GameOptions::CheckAndReset(options, row.key, row.expected, row.reset)) {
+        if (options->CheckAndResetGameOption(row.key, row.expected, row.reset)) {
             result = row.result;
         }
     }
@@ -299,7 +302,7 @@ bool MainMenuSubscreen::Step(int step, bool noWrap) {
     return true;
 }
 
-bool MainMenuSubscreen::CycleChoice(int step, OptionsContainer* options) {
+bool MainMenuSubscreen::CycleChoice(int step, OptionsQueries* options) {
     if (mSelection < 0 || mSelection >= static_cast<int>(mOptions.size())) {
         return false;
     }
@@ -315,8 +318,8 @@ bool MainMenuSubscreen::CycleChoice(int step, OptionsContainer* options) {
     }
     mOptionsChanged = true;
     if (options != nullptr) {
-        GameOptions::Set(options, option.keyword,
-                         option.choices[static_cast<size_t>(option.choiceIndex)]);
+        options->SetGameOption(option.keyword,
+                               option.choices[static_cast<size_t>(option.choiceIndex)]);
     }
     return true;
 }

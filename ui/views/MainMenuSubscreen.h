@@ -26,6 +26,7 @@
 #include <vector>
 
 class OptionsContainer;
+class OptionsQueries;
 
 struct SubscreenOption {
     enum Type : uint32_t { kAdvance = 0, kSetting = 1 };
@@ -53,17 +54,18 @@ public:
 
     // Appends the options of `text` (the file `fileName`, for log lines) to the list, removes the
     // gallery and replay options the build lacks, stores each Setting's default choice into
-    // `options` when that option is unset (null: not stored), and, unless `omitBack`, appends the
-    // back option. Returns the file's default cursor index.
+    // the game options of `options` when that option is unset (null: not stored), and, unless
+    // `omitBack`, appends the back option. Returns the file's default cursor index.
     int Parse(const std::string& fileName, const std::string& text, const Build& build,
-              bool omitBack, OptionsContainer* options);
+              bool omitBack, OptionsQueries* options);
 
     // Index of the option's stored value among its choices: the "OPT_INT" integer as decimal
     // (-999 reads as empty) or the "OPT_STR" text; -1 for another key, an absent value or no
     // matching choice.
     static int GetOptionSelection(const OptionsContainer& options, const SubscreenOption& option);
-    // The action an answered confirmation dialog asks for (resetting that answer), or "".
-    static std::string CheckOptionsAction(OptionsContainer* options);
+    // The action an answered confirmation dialog of the game options asks for (resetting that
+    // answer), or "" (also when `options` is null or has no game options).
+    static std::string CheckOptionsAction(OptionsQueries* options);
 
     // Selection. Open puts the cursor on `selection` when it is a valid index, else on
     // `defaultCursor`, and scrolls so it is visible in `slots` slots.
@@ -71,8 +73,8 @@ public:
     // Steps the selection by -1 or +1 (wrapping unless `noWrap`); true when it changed.
     bool Step(int step, bool noWrap);
     // Cycles the selected Setting's choice right (+1) or left (-1), always wrapping, and stores it
-    // in `options`; true when the shown choice changed.
-    bool CycleChoice(int step, OptionsContainer* options);
+    // in the game options of `options` (null: not stored); true when the shown choice changed.
+    bool CycleChoice(int step, OptionsQueries* options);
     // The option shown in slot `slot`, or -1.
     int OptionInSlot(int slot) const;
 

@@ -76,7 +76,7 @@ void UIMainMenuHandler::ActivateSubScreen(const std::string& file, bool lobbyBro
     const MainMenuSubscreen::Build build{mShell.BetaActive(), mShell.HasArtGallery(),
                                          mShell.ReplaysEnabled()};
     const int cursor = p.subscreen.Parse(file, ReadGameFile(kSubscreenFolder + file), build,
-                                         lobbyBrowser, mOptions.GameOptions());
+                                         lobbyBrowser, &mOptions);
     p.subscreen.Open(lobbyBrowser ? 0 : p.subscreen.Selection(), lobbyBrowser ? 0 : cursor,
                      lobbyBrowser ? 7 : 6);
     p.subOpening = true;
@@ -322,7 +322,7 @@ void UIMainMenuHandler::HandleInput_Sub() {
                     ChangeSubSelection(vertical > 0 ? -1 : +1);
                 }
             } else if (horizontal != 0 && !carousel.DirectionHeld()) {
-                if (p.subscreen.CycleChoice(horizontal, mOptions.GameOptions())) {
+                if (p.subscreen.CycleChoice(horizontal, &mOptions)) {
                     ChangeChoiceSelection(horizontal > 0);
                 } else if (p.menuMode == 2 && horizontal > 0 && p.leftSideActive && !LobbyBusy() &&
                            p.lobbies.Count() > 0) {
@@ -379,6 +379,5 @@ void UIMainMenuHandler::SaveChangedOptions() {
 }
 
 std::string UIMainMenuHandler::PendingDialogAnswer() {
-    OptionsContainer* options = mOptions.GameOptions();
-    return options != nullptr ? MainMenuSubscreen::CheckOptionsAction(options) : std::string();
+    return MainMenuSubscreen::CheckOptionsAction(&mOptions);
 }

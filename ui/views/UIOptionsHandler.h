@@ -20,6 +20,7 @@
 #include "ui/views/LobbyOptionSlots.h"
 #include "ui/views/Options/OptionMenuEngine.h"
 #include "ui/views/Options/OptionMenuHost.h"
+#include "ui/views/manager/OptionsQueries.h"
 #include "ui/views/manager/UIHandler.h"
 
 namespace Dodov {
@@ -30,7 +31,6 @@ class CharSelectQueries;
 class HudQueries;
 class MenuQueries;
 class OnlineQueries;
-class OptionsQueries;
 class ScreenShell;
 
 class UIOptionsHandler final : public UIHandler,
@@ -115,6 +115,8 @@ private:
     OptionsContainer* GameOptions() override;
     OptionsContainer* VideoSettings() override;
     OptionsContainer* ButtonConfig() override;
+    // The scene's family where it holds the set's container, else the screen's stand-ins.
+    OptionsQueries& OptionsOf(OptionSet set) override;
     int SceneState() const override;
     int FightType() const override;
     int PausingPlayer() const override;
@@ -229,7 +231,16 @@ private:
     std::string mHeaderText;
     std::string mOpponentText;
     // Stand-ins while no scene answers (the screen's own tests): values live for the screen.
-    OptionsContainer mOwnGameOptions;
-    OptionsContainer mOwnVideoSettings;
-    OptionsContainer mOwnButtonConfig;
+    class OwnOptions final : public OptionsQueries {
+    public:
+        OptionsContainer* GameOptions() override { return &mGame; }
+        OptionsContainer* ButtonConfig() override { return &mButtons; }
+        OptionsContainer* VideoSettings() override { return &mVideo; }
+
+    private:
+        OptionsContainer mGame;
+        OptionsContainer mButtons;
+        OptionsContainer mVideo;
+    };
+    OwnOptions mOwnOptions;
 };

@@ -10,16 +10,13 @@
 #include "include_Z/Scene/CharSelect.h"
 #include "morvane/binary_reader.h"
 #include "morvane/input_file.h"
-#include "system/ButtonConfigSaveData.h"
 #include "system/GameOptionTargets.h"
 #include "system/InputManager.h"
 #include "system/LogManager.h"
-#include "system/SaveData.h"
 #include "system/ShellDataHooks.h"
 #include "system/ShellSceneHooks.h"
 #include "system/ShellSoundHooks.h"
 #include "system/ShellSystemHooks.h"
-#include "system/VideoSettingsSaveData.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/View.h"
 #include "ui/views/ButtonConfigNames.h"
@@ -156,8 +153,7 @@ bool UIOptionsHandler::CopiesImportantText() const {
 }
 
 std::string UIOptionsHandler::LocalizeForClipboard(const std::string& key) const {
-    const Localizer* table = Localizer::Instance();
-    return table != nullptr ? table->GetStringALWAYSForClipboard(key) : key;
+    return Localizer::TextOf(key);
 }
 
 void UIOptionsHandler::CopyToClipboard(const std::string& text) {
@@ -168,19 +164,20 @@ bool UIOptionsHandler::MenuWrapDisabled() const {
     return mShell.MenuWrapDisabled();
 }
 
+OptionsQueries& UIOptionsHandler::OptionsOf(OptionSet set) {
+    return mOptions.Options(set) != nullptr ? mOptions : mOwnOptions;
+}
+
 OptionsContainer* UIOptionsHandler::GameOptions() {
-    OptionsContainer* options = mOptions.GameOptions();
-    return options != nullptr ? options : &mOwnGameOptions;
+    return OptionsOf(OptionSet::Game).GameOptions();
 }
 
 OptionsContainer* UIOptionsHandler::VideoSettings() {
-    OptionsContainer* options = mOptions.VideoSettings();
-    return options != nullptr ? options : &mOwnVideoSettings;
+    return OptionsOf(OptionSet::Video).VideoSettings();
 }
 
 OptionsContainer* UIOptionsHandler::ButtonConfig() {
-    OptionsContainer* options = mOptions.ButtonConfig();
-    return options != nullptr ? options : &mOwnButtonConfig;
+    return OptionsOf(OptionSet::Buttons).ButtonConfig();
 }
 
 int UIOptionsHandler::SceneState() const {
@@ -209,7 +206,7 @@ OptionMenuFile::Offers UIOptionsHandler::MenuOffers() const {
         (!mMenus.IsOnlineFight() && mMenus.FightType() == MenuQueries::FIGHT_TYPE_LOCAL_VERSUS &&
          mCharSelect.TournamentMode());
     // A move-list entry is offered for a character of the character-select list.
-    const CharSelect* select = mCharSelect.CharacterSelectData();
+    const CharSelect* select = mCharSelect.SelectionShown();
     offers.character = [select](const std::string& name) {
         for (int i = 0; select != nullptr && i < select->GetNumCharacters(); ++i) {
             const CharSelect::SelectData* c = select->GetCharacterFileFromCharacterIndex(i);
@@ -272,15 +269,15 @@ bool UIOptionsHandler::ApplyVideoSettings(int32_t modeIndex, int32_t windowedWid
 }
 
 void UIOptionsHandler::SaveGameOptions() {
-    theSaveData.SaveOptionsContainer(*GameOptions());
+    OptionsOf(OptionSet::Game).SaveOptions(OptionSet::Game);
 }
 
 void UIOptionsHandler::SaveVideoSettings() {
-    theVideoSettingsSaveData.SaveOptionsContainer(*VideoSettings());
+    OptionsOf(OptionSet::Video).SaveOptions(OptionSet::Video);
 }
 
 void UIOptionsHandler::SaveButtonConfig() {
-    theButtonConfigSaveData.SaveOptionsContainer(*ButtonConfig());
+    OptionsOf(OptionSet::Buttons).SaveOptions(OptionSet::Buttons);
 }
 
 void UIOptionsHandler::BindButton(int player, const std::string& action, const std::string& choice,

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "include_Z/Scene/Scene.h"
+#include "system/ButtonConfigSaveData.h"
 #include "system/GameOptionTargets.h"
+#include "system/SaveData.h"
+#include "system/VideoSettingsSaveData.h"
 #include "ui/views/manager/Localizer.h"
 
 namespace {
@@ -143,6 +146,38 @@ TEST(SceneGameOptions, WhatTheTitleAndMenuScreensUse) {
     EXPECT_EQ(options.ButtonConfig(), &scene->mButtonConfig);
     EXPECT_EQ(options.VideoSettings(), &scene->mVideoSettings);
     EXPECT_EQ(OptionsQueries::None().GameOptions(), nullptr);
+}
+
+// The option screens' key-driven writes land in the scene's container of the set they name, and
+// each set's save in its own save file.
+TEST(SceneGameOptions, TheOptionScreensSetsAreTheScenesContainers) {
+    using Set = OptionsQueries::OptionSet;
+    auto scene = std::make_unique<Scene>();
+    OptionsQueries& options = scene->mUI.Seams().Options();
+    const struct {
+        Set set;
+        OptionsContainer* container;
+        SaveData* file;
+    } cases[] = {
+        {Set::Game, &scene->mGameOptions, &theSaveData},
+        {Set::Buttons, &scene->mButtonConfig, &theButtonConfigSaveData},
+        {Set::Video, &scene->mVideoSettings, &theVideoSettingsSaveData},
+    };
+    for (const auto& c : cases) {
+        const int set = static_cast<int>(c.set);
+        // A loaded container (an empty one takes no values).
+        c.container->SetOptionString("OPT_STR_SCENESETLOADED", "1");
+        options.SetOption(c.set, "OPT_STR_SCENESET" + std::to_string(set), "Written");
+        EXPECT_EQ(Text(*c.container, ("OPT_STR_SCENESET" + std::to_string(set)).c_str()),
+                  "Written");
+        EXPECT_TRUE(options.SaveOptions(c.set)) << set;
+        EXPECT_EQ(c.file->Get("OPT_STR_SCENESET" + std::to_string(set)), "S_Written") << set;
+    }
+    // Each write reached its own set only.
+    EXPECT_EQ(Text(scene->mGameOptions, "OPT_STR_SCENESET1"), "<absent>");
+    EXPECT_EQ(Text(scene->mButtonConfig, "OPT_STR_SCENESET2"), "<absent>");
+    EXPECT_EQ(Text(scene->mVideoSettings, "OPT_STR_SCENESET0"), "<absent>");
+    EXPECT_EQ(theVideoSettingsSaveData.Get("OPT_STR_SCENESET0"), "");
 }
 
 TEST(SceneGameOptions, TheOptionScreensModeRequestRefusesWhatTheDisplayCannotShow) {

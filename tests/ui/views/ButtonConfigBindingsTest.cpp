@@ -6,6 +6,7 @@
 
 #include "system/GameOptions.h"
 #include "system/OptionsContainer.h"
+#include "tests/ui/views/HeldOptions.h"
 
 namespace {
 
@@ -35,10 +36,11 @@ protected:
     }
 
     OptionsContainer mOptions;
+    HeldOptions mFamily{&mOptions};
 };
 
 TEST_F(ButtonConfigBindingsTest, CapturedPadButtonSwapsWithTheFirstActionShowingIt) {
-    ButtonConfigBindings::WriteCaptured(&mOptions, 0, 0, "Light Punch", Device::Pad, "Button 8");
+    ButtonConfigBindings::WriteCaptured(&mFamily, 0, 0, "Light Punch", Device::Pad, "Button 8");
     EXPECT_EQ(Get("OPT_STR_LP0"), "Button 8");
     EXPECT_EQ(Get("OPT_STR_LPPAD0"), "Button 8");
     // Medium Kick comes first in map order; Hard Kick keeps the name.
@@ -48,7 +50,7 @@ TEST_F(ButtonConfigBindingsTest, CapturedPadButtonSwapsWithTheFirstActionShowing
 }
 
 TEST_F(ButtonConfigBindingsTest, CapturedDirectionKeyMovesTheWholePair) {
-    ButtonConfigBindings::WriteCaptured(&mOptions, 0, 0, "D-Pad Up", Device::Key, "A Key");
+    ButtonConfigBindings::WriteCaptured(&mFamily, 0, 0, "D-Pad Up", Device::Key, "A Key");
     EXPECT_EQ(Get("OPT_STR_UP0"), "A Key");
     EXPECT_EQ(Get("OPT_STR_DPAD_UPKEY0"), "A Key");
     EXPECT_EQ(Get("OPT_STR_ANALOG_UPKEY0"), "A Key");
@@ -58,7 +60,7 @@ TEST_F(ButtonConfigBindingsTest, CapturedDirectionKeyMovesTheWholePair) {
 }
 
 TEST_F(ButtonConfigBindingsTest, CapturedButtonTakesOnlyTheFirstHalfOfAPair) {
-    ButtonConfigBindings::WriteCaptured(&mOptions, 0, 0, "Light Punch", Device::Key, "A Key");
+    ButtonConfigBindings::WriteCaptured(&mFamily, 0, 0, "Light Punch", Device::Key, "A Key");
     EXPECT_EQ(Get("OPT_STR_LPKEY0"), "A Key");
     EXPECT_EQ(Get("OPT_STR_DPAD_LEFT0"), "U Key");
     EXPECT_EQ(Get("OPT_STR_DPAD_LEFTKEY0"), "U Key");
@@ -66,7 +68,7 @@ TEST_F(ButtonConfigBindingsTest, CapturedButtonTakesOnlyTheFirstHalfOfAPair) {
 }
 
 TEST_F(ButtonConfigBindingsTest, StickInputForADirectionIsStoredInBothForms) {
-    ButtonConfigBindings::WriteCaptured(&mOptions, 0, 0, "D-Pad Up", Device::Pad, "AUp");
+    ButtonConfigBindings::WriteCaptured(&mFamily, 0, 0, "D-Pad Up", Device::Pad, "AUp");
     EXPECT_EQ(Get("OPT_STR_UP0"), "DUp");
     EXPECT_EQ(Get("OPT_STR_DPAD_UPPAD0"), "DUp");
     EXPECT_EQ(Get("OPT_STR_ANALOG_UPPAD0"), "AUp");
@@ -74,20 +76,20 @@ TEST_F(ButtonConfigBindingsTest, StickInputForADirectionIsStoredInBothForms) {
 
 TEST_F(ButtonConfigBindingsTest, RowKeySwapsEveryOtherActionShowingTheKey) {
     Put("OPT_STR_MKKEY0", "O Key");
-    ButtonConfigBindings::WriteRowKey(&mOptions, 0, 0, "OPT_STR_LP", "O Key");
+    ButtonConfigBindings::WriteRowKey(&mFamily, 0, 0, "OPT_STR_LP", "O Key");
     EXPECT_EQ(Get("OPT_STR_LP0"), "O Key");
     EXPECT_EQ(Get("OPT_STR_LPKEY0"), "O Key");
     EXPECT_EQ(Get("OPT_STR_MKKEY0"), "U Key");
     EXPECT_EQ(Get("OPT_STR_HKKEY0"), "U Key");
     // A direction row writes its pair under the row key.
-    ButtonConfigBindings::WriteRowKey(&mOptions, 0, 0, "OPT_STR_UP", "Z Key");
+    ButtonConfigBindings::WriteRowKey(&mFamily, 0, 0, "OPT_STR_UP", "Z Key");
     EXPECT_EQ(Get("OPT_STR_UP0"), "Z Key");
     EXPECT_EQ(Get("OPT_STR_DPAD_UPKEY0"), "Z Key");
     EXPECT_EQ(Get("OPT_STR_ANALOG_UPKEY0"), "Z Key");
 }
 
 TEST_F(ButtonConfigBindingsTest, RightStickActionsWriteNothing) {
-    ButtonConfigBindings::WriteCaptured(&mOptions, 0, 0, "Right Analog Up", Device::Key, "U Key");
+    ButtonConfigBindings::WriteCaptured(&mFamily, 0, 0, "Right Analog Up", Device::Key, "U Key");
     EXPECT_EQ(Get("OPT_STR_LPKEY0"), "U Key");
     EXPECT_EQ(Get("OPT_STR_LP0"), "<none>");
 }

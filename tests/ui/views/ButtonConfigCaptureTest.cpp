@@ -9,6 +9,7 @@
 #include "system/GameOptions.h"
 #include "system/OptionsContainer.h"
 #include "tests/include_Z/Controls/ControlsFixture.h"
+#include "tests/ui/views/HeldOptions.h"
 #include "ui/views/ButtonConfigNames.h"
 
 namespace {
@@ -34,12 +35,13 @@ public:
     void CopyLabelToClipboard(const std::string&, const std::string& suffix) override {
         clipboard.push_back(suffix);
     }
-    OptionsContainer* GameOptions() override { return &gameOptions; }
+    OptionsQueries& OptionsOf(OptionsQueries::OptionSet) override { return family; }
     OptionsContainer* ButtonConfig() override { return &buttonConfig; }
     void BindingsChanged(int menu, int player) override { changed.push_back(menu * 10 + player); }
 
     OptionsContainer gameOptions;
     OptionsContainer buttonConfig;
+    HeldOptions family{&gameOptions, &buttonConfig};
     std::vector<std::string> animations;
     std::vector<std::string> labels;
     std::vector<std::string> clipboard;

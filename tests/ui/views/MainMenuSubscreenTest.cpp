@@ -4,6 +4,7 @@
 
 #include "system/GameOptions.h"
 #include "system/OptionsContainer.h"
+#include "tests/ui/views/HeldOptions.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ OptionsContainer LoadedOptions() {
 }
 
 std::vector<SubscreenOption> ParseText(const std::string& text, MainMenuSubscreen::Build build = {},
-                                       int* cursor = nullptr, OptionsContainer* options = nullptr) {
+                                       int* cursor = nullptr, OptionsQueries* options = nullptr) {
     MainMenuSubscreen list;
     const int c = list.Parse("test.ini", text, build, true, options);
     if (cursor != nullptr) {
@@ -77,8 +78,9 @@ TEST(MainMenuSubscreen, BuildRemovalsBackOptionCursorAndDefaults) {
         "Option:\nDefaultCursorPos\nType: Setting\nKeyword: OPT_STR_SPDIFFICULTY\n"
         "Choice: Easy\nDefaultChoice: Hard\n";
     OptionsContainer options = LoadedOptions();
+    HeldOptions family(&options);
     MainMenuSubscreen list;
-    const int cursor = list.Parse("sp.ini", text, MainMenuSubscreen::Build{}, false, &options);
+    const int cursor = list.Parse("sp.ini", text, MainMenuSubscreen::Build{}, false, &family);
     EXPECT_EQ(cursor, 2);  // not corrected for the removed options
     ASSERT_EQ(list.Options().size(), 2u);
     EXPECT_EQ(list.Options()[0].keyword, "OPT_STR_SPDIFFICULTY");
@@ -119,7 +121,8 @@ TEST(MainMenuSubscreen, StoredValuesSelectChoicesAndCyclingStoresThem) {
     list.Options().push_back(number);
     list.Open(0, 0, 6);
     EXPECT_FALSE(list.OptionsChanged());
-    EXPECT_TRUE(list.CycleChoice(+1, &options));  // wraps to the first choice
+    HeldOptions family(&options);
+    EXPECT_TRUE(list.CycleChoice(+1, &family));  // wraps to the first choice
     EXPECT_EQ(list.Options()[0].choiceIndex, 0);
     int32_t stored = -1;
     ASSERT_TRUE(options.GetOptionInt("OPT_INT_ROUNDS", &stored));
@@ -162,7 +165,8 @@ TEST(MainMenuSubscreen, DialogAnswersBecomeActions) {
     for (const Case& c : cases) {
         OptionsContainer options = LoadedOptions();
         options.SetOptionString(c.key, c.value);
-        EXPECT_EQ(MainMenuSubscreen::CheckOptionsAction(&options), c.action) << c.key;
+        HeldOptions family(&options);
+        EXPECT_EQ(MainMenuSubscreen::CheckOptionsAction(&family), c.action) << c.key;
         EXPECT_EQ(GameOptions::GetAsString(options, c.key, ""), c.after) << c.key;
     }
 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "system/GameOptions.h"
 #include "system/OptionsContainer.h"
 #include "system/ZOutput.h"
 #include "ui/views/Options/OptionMenuFile.h"
@@ -32,7 +31,7 @@ OptionMenuEngine::OptionMenuEngine(OptionMenuHost* host, int32_t kind, const std
 }
 
 int OptionMenuEngine::MenuOwner() const {
-    const int owner = GameOptions::GetAsInt(*mHost->GameOptions(), "OPT_STR_MENUOWNER_NO_SAVE");
+    const int owner = mHost->OptionNumber(OptionSet::Game, "OPT_STR_MENUOWNER_NO_SAVE");
     return owner < 0 ? 0 : std::min(owner, 1);
 }
 
@@ -56,10 +55,10 @@ void OptionMenuEngine::Init() {
     mInitialised = true;
     mFinished = false;
     mCleanedAfterReturn = false;
-    OptionsContainer* options = mHost->GameOptions();
     auto clearRestartChoices = [&](int count) {
         for (int m = 0; m < count; ++m) {
-            GameOptions::Set(options, "OPT_STR_RESTARTCHOICE" + std::to_string(m), "Nothing");
+            mHost->SetOption(OptionSet::Game, "OPT_STR_RESTARTCHOICE" + std::to_string(m),
+                             "Nothing");
         }
     };
     const int pausing = mHost->PausingPlayer();
@@ -102,10 +101,10 @@ void OptionMenuEngine::Init() {
         case OMT_ROOM_LIST:
             mViewName = "FullScreenOptions";
             if (mKind == OMT_LEADERBOARD) {
-                GameOptions::Set(mHost->GameOptions(), "OPT_STR_LBFILTER", "");
-                GameOptions::Set(mHost->GameOptions(), "OPT_STR_SHOWDETAILS", "");
+                mHost->SetOption(OptionSet::Game, "OPT_STR_LBFILTER", "");
+                mHost->SetOption(OptionSet::Game, "OPT_STR_SHOWDETAILS", "");
             } else {
-                GameOptions::Set(mHost->GameOptions(), "OPT_STR_JOINUR", "");
+                mHost->SetOption(OptionSet::Game, "OPT_STR_JOINUR", "");
             }
             AddMenus(1, 12);
             mMenus[0].Locked = true;
@@ -490,9 +489,8 @@ void OptionMenuEngine::Deinit() {
     }
     mInitialised = false;
     mFinished = true;
-    OptionsContainer* options = mHost->GameOptions();
     if (mEndGameRequested) {
-        GameOptions::Set(options, "OPT_STR_RESTARTACTION", "EndGame");
+        mHost->SetOption(OptionSet::Game, "OPT_STR_RESTARTACTION", "EndGame");
         mEndGameRequested = false;
     }
     if (mOptionsChanged) {
@@ -522,7 +520,7 @@ void OptionMenuEngine::Deinit() {
         menu.MessageBoxAnimId = -1;
     }
     mMenus.clear();
-    GameOptions::Set(options, "OPT_STR_OPTIONSSTATUS", mStatusText);
+    mHost->SetOption(OptionSet::Game, "OPT_STR_OPTIONSSTATUS", mStatusText);
     if (mCloseActionPending) {
         RunCloseAction();
     }

@@ -52,6 +52,7 @@ public:
     static constexpr int kFightOnline = SceneEnums::FIGHT_TYPE_ONLINE;
     static constexpr int kFightQuickMatch = SceneEnums::FIGHT_TYPE_QUICK_MATCH;
     static constexpr int kFightPractice = SceneEnums::FIGHT_TYPE_PRACTICE;
+    using OptionSet = OptionMenuHost::OptionSet;
 
     // `kind` 4 and 5 become a dialog (3) with the dialog (and line-dialog) flag; `menuFile` is then
     // the dialog's message key.

@@ -1,5 +1,4 @@
 // The menu actions an entry or a screen asks for by name.
-#include "system/GameOptions.h"
 #include "system/OptionsContainer.h"
 #include "system/ZOutput.h"
 #include "ui/views/Options/OptionMenuEngine.h"
@@ -50,7 +49,6 @@ void OptionMenuEngine::DoMenuAction(int m, std::string action) {
     if (DoListAction(m, action) || DoLobbyAction(m, action)) {
         return;
     }
-    OptionsContainer* options = mHost->GameOptions();
     if (action == "ACT_BACK") {
         if (menu.MenuStack.empty()) {
             Shutdown(false);
@@ -70,7 +68,7 @@ void OptionMenuEngine::DoMenuAction(int m, std::string action) {
         if (mHost->FightType() == kFightOnline) {
             return;
         }
-        GameOptions::Set(options, "OPT_STR_RESTARTCHOICE" + std::to_string(PlayerOf(m)),
+        mHost->SetOption(OptionSet::Game, "OPT_STR_RESTARTCHOICE" + std::to_string(PlayerOf(m)),
                          "Reopened");
         const std::string n = std::to_string(PlayerOf(m) + 1);
         mHost->PlayViewAnimation("ActionConfirmResetP" + n);
@@ -113,7 +111,7 @@ void OptionMenuEngine::DoMenuAction(int m, std::string action) {
             return;
         }
         // The main menu carries out the online task chosen once this menu has closed.
-        GameOptions::Set(options, "OPT_STR_MMTODO", action);
+        mHost->SetOption(OptionSet::Game, "OPT_STR_MMTODO", action);
         Shutdown(false);
     } else if (action == "ACT_BUTTONCONFIG") {
         mStatusText = "StartButtonConfig";
@@ -141,7 +139,7 @@ void OptionMenuEngine::DoMenuAction(int m, std::string action) {
             return;
         }
         // Both sides read the answer from the option; the input delay applies either way.
-        GameOptions::Set(options, "OPT_STR_MPCONFIRMPING_NO_SAVE",
+        mHost->SetOption(OptionSet::Game, "OPT_STR_MPCONFIRMPING_NO_SAVE",
                          action == "ACT_ACCEPTPING" ? "accept" : "reject");
         mHost->ApplyInputDelay();
         Shutdown(false);
@@ -171,8 +169,7 @@ void OptionMenuEngine::DoMenuAction(int m, std::string action) {
 }
 
 void OptionMenuEngine::SetEndOfMatchChoice(int m, const std::string& word, const Option* current) {
-    GameOptions::Set(mHost->GameOptions(), "OPT_STR_RESTARTCHOICE" + std::to_string(PlayerOf(m)),
-                     word);
+    mHost->SetOption(OptionSet::Game, "OPT_STR_RESTARTCHOICE" + std::to_string(PlayerOf(m)), word);
     const std::string n = std::to_string(PlayerOf(m) + 1);
     mHost->PlayViewAnimation("ActionConfirmShowP" + n);
     mHost->SetViewLabel("ConfirmLabelP" + n, current != nullptr ? current->text : "", false);

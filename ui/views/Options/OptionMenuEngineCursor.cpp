@@ -3,8 +3,6 @@
 // sounds and clipboard text of each.
 #include <cstdlib>
 
-#include "system/GameOptions.h"
-#include "system/OptionsContainer.h"
 #include "system/ZOutput.h"
 #include "ui/views/Options/OptionMenuEngine.h"
 #include "ui/views/Options/OptionValues.h"
@@ -197,9 +195,9 @@ void OptionMenuEngine::ChangeChoiceTo(Option* option, int optionIndex, int m, in
         if (visible) {
             mHost->PlayRowAnimation(m, row, newChoice > old ? "ChoiceRight" : "ChoiceLeft", 0, 0);
             if (option->description == "gamertag") {
-                mHost->SetRowLabel(
-                    m, row, "ChoiceOptTxt",
-                    GameOptions::GetAsString(*mHost->GameOptions(), "OPT_STR_GAMERTAG", ""), true);
+                mHost->SetRowLabel(m, row, "ChoiceOptTxt",
+                                   mHost->OptionText(OptionSet::Game, "OPT_STR_GAMERTAG", ""),
+                                   true);
             } else if (option->description == "raw") {
                 if (option->keyword == "OPT_STR_SHORTCUT1") {
                     mHost->SetRowLabel(m, row, "ChoiceOptTxt", "Shortcut1" + choice, false);
@@ -212,8 +210,7 @@ void OptionMenuEngine::ChangeChoiceTo(Option* option, int optionIndex, int m, in
                 mHost->SetRowLabel(m, row, "ChoiceOptTxt", choice, mKind == OMT_BUTTON_CONFIG);
             }
         }
-        GameOptions::Set(mHost->GameOptions(), OptionValues::StoredKey(option->keyword, player),
-                         choice);
+        mHost->SetOption(OptionSet::Game, OptionValues::StoredKey(option->keyword, player), choice);
         if (OptionValues::IsButtonConfigKey(option->keyword) && !menu.BindingInProgress) {
             menu.BindingInProgress = true;
             mHost->BindButton(player, OptionValues::ButtonName(option->keyword), choice,

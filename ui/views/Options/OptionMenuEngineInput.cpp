@@ -1,7 +1,5 @@
 // Each frame's input: the closing check, then per player menu the cancel and accept presses, the
 // held directions with their repeat timing, and the word they make.
-#include "system/GameOptions.h"
-#include "system/OptionsContainer.h"
 #include "ui/views/Options/OptionMenuEngine.h"
 
 namespace {
@@ -43,14 +41,14 @@ void OptionMenuEngine::Update() {
         }
     }
     if (mKind == OMT_DIALOG &&
-        GameOptions::CheckAndReset(mHost->GameOptions(), "OPT_STR_OK_NO_SAVE", "Yes", "")) {
+        mHost->CheckAndResetOption(OptionSet::Game, "OPT_STR_OK_NO_SAVE", "Yes", "")) {
         DoMenuAction(0, "ACT_BACK");
     }
     // Leaving a fight confirmed: the fight ends and the game goes back to the menus. Read, not
     // reset, so it holds while the dialog is still up.
     if (mKind == OMT_DIALOG && mHost->SceneState() != kSceneMainMenu &&
-        GameOptions::GetAsString(*mHost->GameOptions(), "OPT_STR_EXITGAME_NO_SAVE", "") == "Yes") {
-        GameOptions::Set(mHost->GameOptions(), "OPT_STR_RESTARTACTION", "EndGame");
+        mHost->OptionText(OptionSet::Game, "OPT_STR_EXITGAME_NO_SAVE", "") == "Yes") {
+        mHost->SetOption(OptionSet::Game, "OPT_STR_RESTARTACTION", "EndGame");
         mHost->AbortMatch();
     }
     const int range = MenusInRange();
@@ -246,7 +244,7 @@ void OptionMenuEngine::CarryOut(int m, const std::string& word) {
         DoMenuAction(m, "");
     } else if (word == "doconfirm") {
         const Option& current = menu.Options[static_cast<size_t>(menu.Selection)];
-        GameOptions::Set(mHost->GameOptions(), current.keyword, current.CurrentChoice());
+        mHost->SetOption(OptionSet::Game, current.keyword, current.CurrentChoice());
         mAcceptLatch[i] = false;
         Shutdown(false);
     } else if (word == "loadsubmenu") {

@@ -7,8 +7,6 @@
 #include <string>
 
 #include "platform/SteamTypes.h"
-#include "system/GameOptions.h"
-#include "system/OptionsContainer.h"
 #include "system/ZOutput.h"
 #include "ui/views/Options/OptionMenuEngine.h"
 #include "ui/views/UIListEntries.h"
@@ -192,17 +190,17 @@ bool OptionMenuEngine::UpdateLists() {
         mPendingListParse.clear();
         return true;
     }
-    OptionsContainer* options = mHost->GameOptions();
     if (mKind == OMT_LEADERBOARD) {
-        if (GameOptions::CheckAndReset(options, "OPT_STR_SHOWDETAILS", "LBShowDetails", "")) {
+        if (mHost->CheckAndResetOption(OptionSet::Game, "OPT_STR_SHOWDETAILS", "LBShowDetails",
+                                       "")) {
             uint64_t id = 0;
-            const std::string text = GameOptions::GetAsString(*options, "OPT_STR_ID", "-999");
+            const std::string text = mHost->OptionText(OptionSet::Game, "OPT_STR_ID", "-999");
             if (ParseUserId(text, &id) && CSteamID(id).IsValid()) {
                 mHost->OpenUserProfile(id);
             } else {
                 ZOutputFunc("Leaderboard details: \"%s\" is no user id\n", text.c_str());
             }
-        } else if (!GameOptions::CheckAndReset(options, "OPT_STR_LBFILTER", "Done", "")) {
+        } else if (!mHost->CheckAndResetOption(OptionSet::Game, "OPT_STR_LBFILTER", "Done", "")) {
             struct Filter {
                 const char* choice;
                 UIScoreboardRequest request;
@@ -215,11 +213,12 @@ bool OptionMenuEngine::UpdateLists() {
                 {"LBCenterMe", {4, 4, 1, kPageRows}, "all"},
             };
             for (const Filter& filter : kFilters) {
-                if (GameOptions::CheckAndReset(options, "OPT_STR_LBFILTER", filter.choice, "")) {
+                if (mHost->CheckAndResetOption(OptionSet::Game, "OPT_STR_LBFILTER", filter.choice,
+                                               "")) {
                     mMenus[0].LeaderboardFilter = filter.request.filter;
                     mFriendPage = 0;
                     SendLeaderboardRequest(0, filter.request, filter.request.kind);
-                    GameOptions::Set(options, "OPT_STR_FILTERTYPE", filter.type);
+                    mHost->SetOption(OptionSet::Game, "OPT_STR_FILTERTYPE", filter.type);
                     break;
                 }
             }
@@ -227,8 +226,8 @@ bool OptionMenuEngine::UpdateLists() {
         // The leaderboard screen under this one is updated only through this.
         mHost->SendScoreboardUpdate();
     } else if (mKind == OMT_ROOM_LIST) {
-        if (!GameOptions::CheckAndReset(options, "OPT_STR_JOINUR", "LBShowDetails", "") &&
-            GameOptions::CheckAndReset(options, "OPT_STR_JOINUR", "Accept", "")) {
+        if (!mHost->CheckAndResetOption(OptionSet::Game, "OPT_STR_JOINUR", "LBShowDetails", "") &&
+            mHost->CheckAndResetOption(OptionSet::Game, "OPT_STR_JOINUR", "Accept", "")) {
             DoMenuAction(0, "ACT_JOIN_UNRANKEDROOM");
             return true;
         }
@@ -246,10 +245,9 @@ bool OptionMenuEngine::DoListAction(int m, const std::string& action) {
         if (!mHost->CanViewLeaderboards() || current == nullptr) {
             return true;
         }
-        OptionsContainer* options = mHost->GameOptions();
-        GameOptions::Set(options, "OPT_STR_GAMERTAG", current->text);
+        mHost->SetOption(OptionSet::Game, "OPT_STR_GAMERTAG", current->text);
         if (current->listEntryId != 0) {
-            GameOptions::Set(options, "OPT_STR_ID", std::to_string(current->listEntryId));
+            mHost->SetOption(OptionSet::Game, "OPT_STR_ID", std::to_string(current->listEntryId));
             mHost->AddView("ViewOpponent");
         }
         return true;

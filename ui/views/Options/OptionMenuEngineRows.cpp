@@ -2,7 +2,6 @@
 // placed on the scene's slots, refreshed, scrolled and removed.
 #include <algorithm>
 
-#include "system/GameOptions.h"
 #include "system/OptionsContainer.h"
 #include "system/ZOutput.h"
 #include "ui/views/Options/OptionMenuEngine.h"
@@ -53,8 +52,7 @@ void OptionMenuEngine::SetChoiceText(int m, int row, const Option& option) {
         option.keyword == "OPT_STR_SHORTCUT1" || option.keyword == "OPT_STR_SHORTCUT2";
     if (option.description == "gamertag") {
         mHost->SetRowLabel(m, row, "ChoiceOptTxt",
-                           GameOptions::GetAsString(*mHost->GameOptions(), "OPT_STR_GAMERTAG", ""),
-                           true);
+                           mHost->OptionText(OptionSet::Game, "OPT_STR_GAMERTAG", ""), true);
     } else if (option.description == "raw") {
         mHost->SetRowLabel(m, row, "ChoiceOptTxt", choice, !shortcut);
     } else if (mKind == OMT_BUTTON_CONFIG) {
@@ -139,11 +137,10 @@ void OptionMenuEngine::CreateMenu(int m) {
                         (option.keyword == "OPT_STR_SHORTCUT1" ? "OPT_STR_MACRO1"
                                                                : "OPT_STR_MACRO2") +
                         std::to_string(player);
-                    option.text =
-                        GameOptions::GetAsString(*mHost->ButtonConfig(), macroKey, "-999");
+                    option.text = mHost->OptionText(OptionSet::Buttons, macroKey, "-999");
                     if (option.text == "-999") {
                         option.text = DefaultMacro(option.keyword);
-                        GameOptions::Set(mHost->ButtonConfig(), macroKey, option.text);
+                        mHost->SetOption(OptionSet::Buttons, macroKey, option.text);
                         mHost->SetMacro(player, option.keyword == "OPT_STR_SHORTCUT1" ? 0 : 1,
                                         option.text);
                         mOptionsChanged = true;
@@ -167,7 +164,7 @@ void OptionMenuEngine::CreateMenu(int m) {
                 // A capture row's choice shows the live bindings; its stored value is the
                 // binding's own name, written when it is bound.
                 if (!(mKind == OMT_BUTTON_CONFIG && option.description == "COMP")) {
-                    GameOptions::Set(mHost->GameOptions(),
+                    mHost->SetOption(OptionSet::Game,
                                      OptionValues::StoredKey(option.keyword, player),
                                      option.CurrentChoice());
                 }
@@ -176,10 +173,9 @@ void OptionMenuEngine::CreateMenu(int m) {
             }
             case OPTION_TYPE_CONFIRM:
                 if (option.description == "gamertag") {
-                    mHost->SetViewLabel(
-                        "ConfirmTxt",
-                        GameOptions::GetAsString(*mHost->GameOptions(), "OPT_STR_GAMERTAG", ""),
-                        true);
+                    mHost->SetViewLabel("ConfirmTxt",
+                                        mHost->OptionText(OptionSet::Game, "OPT_STR_GAMERTAG", ""),
+                                        true);
                 } else {
                     mHost->SetViewLabel("ConfirmTxt", option.text, false);
                 }

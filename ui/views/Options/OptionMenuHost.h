@@ -14,6 +14,7 @@
 
 #include "ui/views/Options/OptionMenuFile.h"
 #include "ui/views/Options/VideoModeOptions.h"
+#include "ui/views/manager/OptionsQueries.h"
 
 class OptionsContainer;
 struct UIScoreboardRequest;
@@ -64,6 +65,23 @@ public:
     virtual OptionsContainer* GameOptions() = 0;
     virtual OptionsContainer* VideoSettings() = 0;
     virtual OptionsContainer* ButtonConfig() = 0;
+    // The options family holding `set`'s container of the three above; the helpers below read
+    // and write that container through it by the keys' rules.
+    using OptionSet = OptionsQueries::OptionSet;
+    virtual OptionsQueries& OptionsOf(OptionSet set) = 0;
+    std::string OptionText(OptionSet set, const std::string& key, const std::string& fallback) {
+        return OptionsOf(set).OptionText(set, key, fallback);
+    }
+    int32_t OptionNumber(OptionSet set, const std::string& key) {
+        return OptionsOf(set).OptionNumber(set, key);
+    }
+    void SetOption(OptionSet set, const std::string& key, const std::string& text) {
+        OptionsOf(set).SetOption(set, key, text);
+    }
+    bool CheckAndResetOption(OptionSet set, const std::string& key, const std::string& expected,
+                             const std::string& replacement) {
+        return OptionsOf(set).CheckAndResetOption(set, key, expected, replacement);
+    }
     virtual int SceneState() const = 0;
     virtual int FightType() const = 0;
     // The player who paused the fight; -1 when it is not paused.

@@ -44,7 +44,6 @@ public:
 
     // "" for an empty key; the key itself when the table does not hold it.
     std::string GetString(const std::string& key) const;
-    std::string GetStringALWAYSForClipboard(const std::string& key) const { return GetString(key); }
     // The key's "_LINUX" variant when the table holds it, else GetString.
     std::string GetPlatSpecificString(const std::string& key) const;
     // The key's text with "{n}" replaced by argument n (from 1), "[n]" by the text of argument n

@@ -1,7 +1,9 @@
 #include "ui/views/manager/OptionsQueries.h"
 
+#include "system/ButtonConfigSaveData.h"
 #include "system/GameOptions.h"
 #include "system/SaveData.h"
+#include "system/VideoSettingsSaveData.h"
 
 namespace {
 
@@ -53,26 +55,73 @@ OptionsQueries::SavedMenuStack OptionsQueries::TakePauseMenuStack() {
     return {};
 }
 
-std::string OptionsQueries::GameOptionText(const std::string& key, const std::string& fallback) {
-    const OptionsContainer* options = GameOptions();
+OptionsContainer* OptionsQueries::Options(OptionSet set) {
+    switch (set) {
+        case OptionSet::Game:
+            return GameOptions();
+        case OptionSet::Buttons:
+            return ButtonConfig();
+        case OptionSet::Video:
+            return VideoSettings();
+    }
+    return nullptr;
+}
+
+std::string OptionsQueries::OptionText(OptionSet set, const std::string& key,
+                                       const std::string& fallback) {
+    const OptionsContainer* options = Options(set);
     return options != nullptr ? GameOptions::GetAsString(*options, key, fallback) : fallback;
 }
 
-void OptionsQueries::SetGameOption(const std::string& key, const std::string& text) {
-    if (OptionsContainer* options = GameOptions()) {
+int32_t OptionsQueries::OptionNumber(OptionSet set, const std::string& key) {
+    const OptionsContainer* options = Options(set);
+    return options != nullptr ? GameOptions::GetAsInt(*options, key) : -1;
+}
+
+void OptionsQueries::SetOption(OptionSet set, const std::string& key, const std::string& text) {
+    if (OptionsContainer* options = Options(set)) {
         GameOptions::Set(options, key, text);
     }
 }
 
-bool OptionsQueries::CheckAndResetGameOption(const std::string& key, const std::string& expected,
-                                             const std::string& replacement) {
-    OptionsContainer* options = GameOptions();
+bool OptionsQueries::CheckAndResetOption(OptionSet set, const std::string& key,
+                                         const std::string& expected,
+                                         const std::string& replacement) {
+    OptionsContainer* options = Options(set);
     return options != nullptr && GameOptions::CheckAndReset(options, key, expected, replacement);
 }
 
+bool OptionsQueries::SaveOptions(OptionSet set) {
+    const OptionsContainer* options = Options(set);
+    if (options == nullptr) {
+        return false;
+    }
+    switch (set) {
+        case OptionSet::Game:
+            return theSaveData.SaveOptionsContainer(*options);
+        case OptionSet::Buttons:
+            return theButtonConfigSaveData.SaveOptionsContainer(*options);
+        case OptionSet::Video:
+            return theVideoSettingsSaveData.SaveOptionsContainer(*options);
+    }
+    return false;
+}
+
+std::string OptionsQueries::GameOptionText(const std::string& key, const std::string& fallback) {
+    return OptionText(OptionSet::Game, key, fallback);
+}
+
+void OptionsQueries::SetGameOption(const std::string& key, const std::string& text) {
+    SetOption(OptionSet::Game, key, text);
+}
+
+bool OptionsQueries::CheckAndResetGameOption(const std::string& key, const std::string& expected,
+                                             const std::string& replacement) {
+    return CheckAndResetOption(OptionSet::Game, key, expected, replacement);
+}
+
 bool OptionsQueries::SaveGameOptions() {
-    const OptionsContainer* options = GameOptions();
-    return options != nullptr && theSaveData.SaveOptionsContainer(*options);
+    return SaveOptions(OptionSet::Game);
 }
 
 OptionsQueries& OptionsQueries::None() {

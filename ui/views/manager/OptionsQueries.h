@@ -2,9 +2,9 @@
 // What the option screens ask of the game: the game options, button configuration and video
 // settings containers, applying them (at once, all, or those that need no interaction),
 // restoring the defaults, a video mode, the palette code, the practice training's settings and
-// the practice pause menu's kept submenu stack. This base answers as a game without a scene
-// (no containers, nothing applied, restoring reports false); None() is that game. Main thread
-// only.
+// the practice pause menu's kept submenu stack, and key-driven reads, writes and saves of any of
+// the three containers. This base answers as a game without a scene (no containers, nothing
+// applied, restoring reports false); None() is that game. Main thread only.
 
 #include <cstdint>
 #include <string>
@@ -50,11 +50,23 @@ public:
     virtual void KeepPauseMenuStack(const SavedMenuStack& stack);
     virtual SavedMenuStack TakePauseMenuStack();
 
-    // Over the game options above, by the keys' rules of system/GameOptions.h: a key's text
-    // (`fallback` when there are no game options or no such entry), setting one (nothing
-    // without game options), replacing a key's text when it is `expected` (whether it was; false
-    // without game options), and writing them all to the save file (false, nothing written,
-    // without game options or when the save file refused them).
+    // The three sets of options above, for the key-driven helpers below.
+    enum class OptionSet { Game, Buttons, Video };
+    // The set's container: GameOptions(), ButtonConfig() or VideoSettings().
+    OptionsContainer* Options(OptionSet set);
+
+    // Over one set's container, by the keys' rules of system/GameOptions.h: a key's text
+    // (`fallback` when the set has no container or no such entry) or number (-1 then), setting
+    // one (nothing without the container), replacing a key's text when it is `expected` (whether
+    // it was; false without the container), and writing the set to its own save file (false,
+    // nothing written, without the container or when the save file refused it).
+    std::string OptionText(OptionSet set, const std::string& key, const std::string& fallback);
+    int32_t OptionNumber(OptionSet set, const std::string& key);
+    void SetOption(OptionSet set, const std::string& key, const std::string& text);
+    bool CheckAndResetOption(OptionSet set, const std::string& key, const std::string& expected,
+                             const std::string& replacement);
+    bool SaveOptions(OptionSet set);
+    // The same over the game options, the set most screens use.
     std::string GameOptionText(const std::string& key, const std::string& fallback);
     void SetGameOption(const std::string& key, const std::string& text);
     bool CheckAndResetGameOption(const std::string& key, const std::string& expected,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "system/OptionsContainer.h"
+#include "tests/ui/views/HeldOptions.h"
 #include "ui/views/Options/OptionMenuHost.h"
 #include "ui/views/manager/UIMessage.h"
 
@@ -74,6 +75,7 @@ public:
     OptionsContainer* GameOptions() override { return &gameOptions; }
     OptionsContainer* VideoSettings() override { return &videoSettings; }
     OptionsContainer* ButtonConfig() override { return &buttonConfig; }
+    OptionsQueries& OptionsOf(OptionSet) override { return family; }
     int SceneState() const override { return sceneState; }
     int FightType() const override { return fightType; }
     int PausingPlayer() const override { return pausingPlayer; }
@@ -194,6 +196,7 @@ public:
     OptionsContainer gameOptions;
     OptionsContainer videoSettings;
     OptionsContainer buttonConfig;
+    HeldOptions family{&gameOptions, &buttonConfig, &videoSettings};
     MenuInput input[2];
     int sceneState = 1;
     int fightType = 13;

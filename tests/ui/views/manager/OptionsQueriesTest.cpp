@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "system/ButtonConfigSaveData.h"
 #include "system/OptionsContainer.h"
 #include "system/SaveData.h"
+#include "system/VideoSettingsSaveData.h"
 
 namespace {
 
@@ -17,6 +19,26 @@ public:
 
     OptionsContainer options;
 };
+
+// A game with all three sets, each loaded (an empty container takes no values).
+class ThreeSetGame final : public OptionsQueries {
+public:
+    ThreeSetGame() {
+        for (OptionsContainer* options : {&game, &buttons, &video}) {
+            options->SetOptionString("OPT_STR_LOADED", "1");
+        }
+    }
+    OptionsContainer* GameOptions() override { return &game; }
+    OptionsContainer* ButtonConfig() override { return &buttons; }
+    OptionsContainer* VideoSettings() override { return &video; }
+
+    OptionsContainer game;
+    OptionsContainer buttons;
+    OptionsContainer video;
+};
+
+using Set = OptionsQueries::OptionSet;
+constexpr Set kSets[] = {Set::Game, Set::Buttons, Set::Video};
 
 }  // namespace
 
@@ -81,4 +103,70 @@ TEST(OptionsQueries, SavingWritesTheSavableOptionsToTheSaveTable) {
     game.SaveGameOptions();
     EXPECT_EQ(theSaveData.Get("OPT_STR_OPTIONSQUERIESTEST"), "S_saved");
     EXPECT_EQ(theSaveData.Get("OPT_STR_OPTIONSQUERIESTEST_NO_SAVE"), "");
+}
+
+// Each set's reads, writes and answers reach its own container alone, and its save its own file.
+TEST(OptionsQueries, EachSetWorksOnItsOwnContainerAndSaveFile) {
+    for (const Set set : kSets) {
+        ThreeSetGame game;
+        OptionsContainer* const own[] = {&game.game, &game.buttons, &game.video};
+        SaveData* const files[] = {&theSaveData, &theButtonConfigSaveData,
+                                   &theVideoSettingsSaveData};
+        const size_t index = static_cast<size_t>(set);
+        EXPECT_EQ(game.Options(set), own[index]);
+
+        game.SetOption(set, "OPT_STR_OPTIONSQUERIESSET", "Yes");
+        game.SetOption(set, "OPT_INT_OPTIONSQUERIESSET", "7x");
+        EXPECT_EQ(game.OptionText(set, "OPT_STR_OPTIONSQUERIESSET", "fallback"), "Yes");
+        EXPECT_EQ(game.OptionNumber(set, "OPT_INT_OPTIONSQUERIESSET"), 7);
+        EXPECT_EQ(game.OptionNumber(set, "OPT_STR_OPTIONSQUERIESSET"), 0);
+        EXPECT_EQ(game.OptionNumber(set, "OPT_STR_ABSENT"), -1);
+        EXPECT_TRUE(game.CheckAndResetOption(set, "OPT_STR_OPTIONSQUERIESSET", "Yes", "No"));
+        EXPECT_FALSE(game.CheckAndResetOption(set, "OPT_STR_OPTIONSQUERIESSET", "Yes", "Again"));
+        EXPECT_EQ(game.OptionText(set, "OPT_STR_OPTIONSQUERIESSET", "fallback"), "No");
+        for (const Set other : kSets) {
+            if (other != set) {
+                EXPECT_EQ(game.OptionText(other, "OPT_STR_OPTIONSQUERIESSET", "fallback"),
+                          "fallback");
+            }
+        }
+
+        for (SaveData* file : files) {
+            file->Set("OPT_STR_OPTIONSQUERIESSET", "");
+        }
+        EXPECT_TRUE(game.SaveOptions(set));
+        for (size_t f = 0; f < 3; ++f) {
+            EXPECT_EQ(files[f]->Get("OPT_STR_OPTIONSQUERIESSET"), f == index ? "S_No" : "")
+                << "set " << index << " file " << f;
+        }
+    }
+}
+
+// A game without a scene, or a double that holds only the game options, has nothing for the
+// other sets: reads give their fallback, writes and saves take nothing.
+TEST(OptionsQueries, ASetWithoutAContainerTakesNothing) {
+    OneContainerGame gameOnly;
+    gameOnly.options.SetOptionString("OPT_STR_LOADED", "1");
+    const struct {
+        OptionsQueries* game;
+        Set set;
+    } cases[] = {
+        {&OptionsQueries::None(), Set::Game},
+        {&OptionsQueries::None(), Set::Buttons},
+        {&OptionsQueries::None(), Set::Video},
+        {&gameOnly, Set::Buttons},
+        {&gameOnly, Set::Video},
+    };
+    for (const auto& c : cases) {
+        const int set = static_cast<int>(c.set);
+        EXPECT_EQ(c.game->Options(c.set), nullptr) << set;
+        c.game->SetOption(c.set, "OPT_STR_OPTIONSQUERIESNONE", "Yes");
+        EXPECT_EQ(c.game->OptionText(c.set, "OPT_STR_OPTIONSQUERIESNONE", "fallback"), "fallback")
+            << set;
+        EXPECT_EQ(c.game->OptionNumber(c.set, "OPT_STR_OPTIONSQUERIESNONE"), -1) << set;
+        EXPECT_FALSE(c.game->CheckAndResetOption(c.set, "OPT_STR_OPTIONSQUERIESNONE", "", "No"))
+            << set;
+        EXPECT_FALSE(c.game->SaveOptions(c.set)) << set;
+    }
+    EXPECT_EQ(gameOnly.GameOptionText("OPT_STR_OPTIONSQUERIESNONE", "fallback"), "fallback");
 }
