@@ -209,7 +209,7 @@ OptionMenuFile::Offers UIOptionsHandler::MenuOffers() const {
         (!mMenus.IsOnlineFight() && mMenus.FightType() == MenuQueries::FIGHT_TYPE_LOCAL_VERSUS &&
          mCharSelect.TournamentMode());
     // A move-list entry is offered for a character of the character-select list.
-    const CharSelect* select = mCharSelect.CharacterSelectData();
+    const CharSelect* select = mCharSelect.SelectionShown();
     offers.character = [select](const std::string& name) {
         for (int i = 0; select != nullptr && i < select->GetNumCharacters(); ++i) {
             const CharSelect::SelectData* c = select->GetCharacterFileFromCharacterIndex(i);
