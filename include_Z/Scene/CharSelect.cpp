@@ -20,8 +20,9 @@ constexpr int FIGHT_TYPE_LOCAL_VERSUS = 0;
 constexpr int FIGHT_TYPE_STORY = 4;
 
 // Slot states: at and above these the character, then the colour, is fixed.
-constexpr int kCharacterFixedState = 4;
-constexpr int kColorFixedState = 5;
+constexpr int kCharacterFixedState = SLOT_PICK_COLOR;
+constexpr int kColorFixedState = SLOT_PICK_ASSIST;
+constexpr int kColourButtons = 6;
 
 constexpr uint32_t kFlagsReaderBytes = 300;
 
@@ -38,13 +39,17 @@ bool InRange(int side, int slot) {
            slot < CharSelect::kSlotsPerSide;
 }
 
+bool IsSlotState(int state) {
+    return state >= SLOT_EMPTY && state <= SLOT_DONE;
+}
+
 }  // namespace
 
 CharSelect::CharSelect() {
     // Every slot starts finished, so the select counts as done until the screen opens it.
     for (Team& team : mSlots) {
         for (InfoStruct& slot : team) {
-            slot.mState = 8;
+            slot.mState = SLOT_DONE;
         }
     }
     mRenderGroup.sortKey = 1.0f;
@@ -67,7 +72,7 @@ void CharSelect::Render() {
 bool CharSelect::IsDone() const {
     for (int side = 0; side < mNumTeamsInUse; ++side) {
         for (const InfoStruct& slot : mSlots[static_cast<size_t>(side)]) {
-            if (slot.mState != 0 && slot.mState != 8) {
+            if (slot.mState != SLOT_EMPTY && slot.mState != SLOT_DONE) {
                 return false;
             }
         }
@@ -252,6 +257,182 @@ bool CharSelect::SetupAssistByTransition(InfoStruct* slot, int assist) const {
     }
     slot->mAssistIndex = assist;
     slot->mAssistValue = data->mAssists[static_cast<size_t>(assist)].mValue;
+    return true;
+}
+
+bool CharSelect::ClearSlot(int side, int slot, int state) {
+    InfoStruct* info = GetInfo(side, slot);
+    if (info == nullptr || !IsSlotState(state)) {
+        return false;
+    }
+    *info = InfoStruct();
+    info->mState = state;
+    return true;
+}
+
+bool CharSelect::ClearSide(int side, int firstState) {
+    if (!InRange(side, 0) || !IsSlotState(firstState)) {
+        return false;
+    }
+    for (int slot = 0; slot < kSlotsPerSide; ++slot) {
+        ClearSlot(side, slot, slot == 0 ? firstState : SLOT_EMPTY);
+    }
+    return true;
+}
+
+bool CharSelect::OpenTeam(int side, int members) {
+    if (!InRange(side, 0) || members < 1 || members > kSlotsPerSide) {
+        return false;
+    }
+    for (int slot = 0; slot < kSlotsPerSide; ++slot) {
+        ClearSlot(side, slot,
+                  slot == 0 ? SLOT_PICK_FIGHTER : (slot < members ? SLOT_WAITING : SLOT_EMPTY));
+    }
+    return true;
+}
+
+bool CharSelect::SetSlotState(int side, int slot, int state) {
+    InfoStruct* info = GetInfo(side, slot);
+    if (info == nullptr || !IsSlotState(state)) {
+        return false;
+    }
+    info->mState = state;
+    return true;
+}
+
+bool CharSelect::PointAtCharacter(int side, int slot, int character) {
+    InfoStruct* info = GetInfo(side, slot);
+    if (info == nullptr || !IsValidCharacterIndex(character) ||
+        info->mState >= kCharacterFixedState) {
+        return false;
+    }
+    info->mCharacterIndex = character;
+    return true;
+}
+
+bool CharSelect::ChooseCharacter(int side, int slot, int character, bool random) {
+    InfoStruct* info = GetInfo(side, slot);
+    if (info == nullptr || !IsValidCharacterIndex(character)) {
+        return false;
+    }
+    info->mCharacterIndex = character;
+    info->mRandomFlag = random ? 1 : 0;
+    info->mColor = 0;
+    info->mState = SLOT_PICK_COLOR;
+    return true;
+}
+
+bool CharSelect::AddColourButton(int side, int slot, int button) {
+    InfoStruct* info = GetInfo(side, slot);
+    if (info == nullptr || button < 0 || button >= kColourButtons) {
+        return false;
+    }
+    info->mColor |= 1 << button;
+    return true;
+}
+
+bool CharSelect::SetColour(int side, int slot, int colour) {
+    InfoStruct* info = GetInfo(side, slot);
+    if (info == nullptr) {
+        return false;
+    }
+    info->mColor = std::clamp(colour, 1, GetNumPermittedColorChoices(info->mCharacterIndex));
+    return true;
+}
+
+bool CharSelect::SettleColour(int side, int slot, bool remap) {
+    InfoStruct* info = GetInfo(side, slot);
+    if (info == nullptr) {
+        return false;
+    }
+    EnsureUniqueColorChoice(*info, remap);
+    return true;
+}
+
+bool CharSelect::AcceptColour(int side, int slot) {
+    InfoStruct* info = GetInfo(side, slot);
+    if (info == nullptr) {
+        return false;
+    }
+    info->mCharacterFile = GetCharacterFileFromCharacterIndex(info->mCharacterIndex);
+    info->mAssistIndex = -1;
+    info->mAssistValue = 0;
+    return true;
+}
+
+bool CharSelect::SetAlternateVoice(int side, int slot, bool alternate) {
+    InfoStruct* info = GetInfo(side, slot);
+    if (info == nullptr) {
+        return false;
+    }
+    info->mVoiceChoice = alternate ? 1 : 0;
+    return true;
+}
+
+bool CharSelect::ChooseRecordedAssist(int side, int slot, int assist) {
+    InfoStruct* info = GetInfo(side, slot);
+    if (!SetupAssistByTransition(info, assist)) {
+        return false;
+    }
+    info->mState = SLOT_ASSIST_CHOSEN;
+    info->mResetFlag = 1;
+    return true;
+}
+
+bool CharSelect::SetKeepRecordedAssist(int side, int slot, bool keep) {
+    InfoStruct* info = GetInfo(side, slot);
+    if (info == nullptr) {
+        return false;
+    }
+    info->mResetFlag = keep ? 1 : 0;
+    return true;
+}
+
+bool CharSelect::ClearAssist(int side, int slot) {
+    InfoStruct* info = GetInfo(side, slot);
+    if (info == nullptr) {
+        return false;
+    }
+    info->mAssistIndex = -1;
+    info->mAssistValue = 0;
+    return true;
+}
+
+bool CharSelect::SetFirstOfCharacter(int side, int slot, bool first) {
+    InfoStruct* info = GetInfo(side, slot);
+    if (info == nullptr) {
+        return false;
+    }
+    info->mFirstOfCharacter = first ? 1 : 0;
+    return true;
+}
+
+bool CharSelect::TakePeerSlot(int side, int slot, const InfoStruct& theirs) {
+    InfoStruct* info = GetInfo(side, slot);
+    if (info == nullptr) {
+        return false;
+    }
+    info->mState = IsSlotState(theirs.mState) ? theirs.mState : SLOT_EMPTY;
+    info->mResetFlag = theirs.mResetFlag;
+    info->mCharacterIndex = theirs.mCharacterIndex;
+    info->mRandomFlag = theirs.mRandomFlag;
+    info->mColor = theirs.mColor;
+    info->mVoiceChoice = theirs.mVoiceChoice;
+    info->mFirstOfCharacter = theirs.mFirstOfCharacter;
+    // An unused slot carries character index 0 like any other: looked up, it would become a
+    // member of the peer's team on this machine only, and the two fights would differ.
+    info->mCharacterFile = info->mState != SLOT_EMPTY
+                               ? GetCharacterFileFromCharacterIndex(theirs.mCharacterIndex)
+                               : nullptr;
+    info->mAssistIndex = -1;
+    info->mAssistValue = 0;
+    if (info->mCharacterFile != nullptr) {
+        SetupAssistByTransition(info, theirs.mAssistIndex);
+    }
+    if (info->mCharacterFile == nullptr && info->mState >= kCharacterFixedState) {
+        // A character this machine does not have cannot fight: the slot stays unchosen.
+        info->mState = SLOT_PICK_FIGHTER;
+    }
     return true;
 }
 

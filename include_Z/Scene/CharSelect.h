@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "include_Z/Character/ZMotion.h"
+#include "include_Z/Scene/CharSelectSlotStates.h"
 #include "render/RenderGroup.h"
 
 namespace GameState {
@@ -60,8 +61,9 @@ public:
         std::vector<uint16_t> mValues;
     };
 
-    // One team slot. States are the select screen's: 0 and 8 mean finished or unused, 4 and
-    // above the character is fixed, 5 and above the colour is fixed.
+    // One team slot. States are CharSelectSlotStates: SLOT_EMPTY and SLOT_DONE mean unused or
+    // finished, from SLOT_PICK_COLOR on the character is fixed, from SLOT_PICK_ASSIST on the
+    // colour. The select screen changes a slot through the named functions below.
     struct InfoStruct {
         int mState = 0;
         uint8_t mResetFlag = 1;
@@ -185,6 +187,52 @@ public:
     // clamped colour stays. With `remap` the colour is first a button code
     // (RemapPaletteNumberHelper).
     void EnsureUniqueColorChoice(InfoStruct& slot, bool remap) const;
+    // The changes the select screen makes to a slot (side 0-3, slot 0-2), each keeping the
+    // slot's rules. Each returns false and changes nothing for a slot out of range or a change
+    // the rules refuse; states are CharSelectSlotStates values (SLOT_EMPTY..SLOT_DONE).
+    //
+    // The slot is emptied (no character, colour, assist or voice) and left at `state`.
+    bool ClearSlot(int side, int slot, int state);
+    // Every slot of the side emptied: the first at `firstState`, the others unused.
+    bool ClearSide(int side, int firstState);
+    // A new team of `members` (1-3): the first member picks a fighter, the next ones wait, the
+    // rest are unused.
+    bool OpenTeam(int side, int members);
+    // The slot moves on to `state`; what it holds stays.
+    bool SetSlotState(int side, int slot, int state);
+    // The character under the player's cursor, shown while the slot's character is not fixed;
+    // refused once it is fixed or for an index out of range.
+    bool PointAtCharacter(int side, int slot, int character);
+    // The character is fixed (drawn at random or picked); the colour is chosen next, from none.
+    // Refused for an index out of range.
+    bool ChooseCharacter(int side, int slot, int character, bool random);
+    // Attack button `button` (0-5) held during the quick colour pick joins the slot's button
+    // code.
+    bool AddColourButton(int side, int slot, int button);
+    // The colour being picked, clamped to the character's permitted ones; not yet made unique.
+    bool SetColour(int side, int slot, int colour);
+    // The colour picked is made unique as EnsureUniqueColorChoice does; with `remap` the slot
+    // holds a quick pick's button code.
+    bool SettleColour(int side, int slot, bool remap);
+    // The colour is fixed: the slot takes its character's record, and its assist is chosen anew.
+    bool AcceptColour(int side, int slot);
+    // The character's alternate voice set, or its default one.
+    bool SetAlternateVoice(int side, int slot, bool alternate);
+    // A recorded motion named assist `assist` of the slot's character: stored with its value,
+    // the slot asks whether to keep it, the answer at yes. Refused for an assist out of range.
+    bool ChooseRecordedAssist(int side, int slot, int assist);
+    // The player's answer to keeping the recorded assist.
+    bool SetKeepRecordedAssist(int side, int slot, bool keep);
+    // The slot has no assist (index -1, value 0).
+    bool ClearAssist(int side, int slot);
+    // The slot is the first of its character among the sides (the fight loads it once).
+    bool SetFirstOfCharacter(int side, int slot, bool first);
+    // The slot takes a peer's copy of it. The copy is outside data: a state out of range becomes
+    // unused, the character record is this machine's own (none for an unused slot), the assist
+    // is kept only when the character has it, and a slot whose character this machine does not
+    // have goes back to the fighter choice.
+    bool TakePeerSlot(int side, int slot, const InfoStruct& theirs);
+
     // Button code of a colour pick to its palette number and back again.
     static int RemapPaletteNumberHelper(int n);
     static void GetButtonsCorrespondingToPalette(int palette, bool buttons[6]);

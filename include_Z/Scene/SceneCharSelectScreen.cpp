@@ -5,15 +5,16 @@
 #include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/DJB2Hash.h"
+#include "system/SaveData.h"
 #include "system/ZOutput.h"
 
 #include "morvane/poison_clock.h"
 
-CharSelect* SceneCharSelectScreen::CharacterSelectData() {
+CharSelect* SceneCharSelectScreen::TeamSlotsToFill() {
     return &mScene->mCharSelect;
 }
 
-WorldList* SceneCharSelectScreen::StageList() {
+WorldList* SceneCharSelectScreen::StageToChoose() {
     return &mScene->mWorlds;
 }
 
@@ -147,4 +148,12 @@ void SceneCharSelectScreen::PlayAnnouncerOnChannel(const std::string& bank,
                                                    const std::string& sound, int channel, int pan) {
     mScene->mAnnouncer.PlayMenuAnnouncerSFXOnChannel(DJB2Hash(bank.c_str()), channel,
                                                      DJB2Hash(sound.c_str()), pan);
+}
+
+std::string SceneCharSelectScreen::SaveFileValue(const std::string& key) const {
+    return theSaveData.Get(key);
+}
+
+bool SceneCharSelectScreen::SaveOptionsToFile(const OptionsContainer& options) {
+    return theSaveData.SaveOptionsContainer(options);
 }

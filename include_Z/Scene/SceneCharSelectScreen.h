@@ -2,8 +2,9 @@
 // The scene's answers to the character-select screen (ui/views/CharSelectQueries.h): its
 // selection data and stage list, the match's set-up (a preset stage, tournament rules, the online
 // seat and blind pick, a loaded challenge) and the steps on the way out (the computer's team, an
-// arcade run's team kept, games won reset, the input recording started), and the announcer on a
-// player's channel. A component of the scene, which owns it and outlives it. Main thread only.
+// arcade run's team kept, games won reset, the input recording started), the announcer on a
+// player's channel, and the save file's values and the saved teams' options written to it
+// (theSaveData). A component of the scene, which owns it and outlives it. Main thread only.
 
 #include <string>
 
@@ -15,8 +16,8 @@ class SceneCharSelectScreen final : public CharSelectQueries {
 public:
     explicit SceneCharSelectScreen(Scene* scene) : mScene(scene) {}
 
-    CharSelect* CharacterSelectData() override;
-    WorldList* StageList() override;
+    CharSelect* TeamSlotsToFill() override;
+    WorldList* StageToChoose() override;
     const CharSelect* SelectionShown() const override;
     const WorldList* StagesShown() const override;
     bool StagePreset() const override;
@@ -31,6 +32,8 @@ public:
     void StartInputRecording() override;
     void PlayAnnouncerOnChannel(const std::string& bank, const std::string& sound, int channel,
                                 int pan) override;
+    std::string SaveFileValue(const std::string& key) const override;
+    bool SaveOptionsToFile(const OptionsContainer& options) override;
 
 private:
     // The fight file of the survival run's current node (its node followed by the run's

@@ -1,28 +1,25 @@
 #include "ui/views/CharSelectScreenSetup.h"
 
-#include "system/OptionsContainer.h"
-#include "system/SaveData.h"
 #include "ui/views/manager/CharSelectQueries.h"
 #include "ui/views/manager/MenuQueries.h"
 #include "ui/views/manager/OptionsQueries.h"
-#include "ui/views/manager/UISceneQueries.h"
 
 CharSelectSession::Setup CharSelectScreenSetup(
     CharSelectQueries& select, MenuQueries& menus, OptionsQueries& options,
     const std::function<std::string(const std::string&)>& localise, uint32_t seed) {
     CharSelectSession::Setup setup;
-    setup.teams.select = select.CharacterSelectData();
-    setup.worlds = select.StageList();
+    setup.teams.select = select.TeamSlotsToFill();
+    setup.worlds = select.StageToChoose();
     setup.teams.fightType = menus.FightType();
     setup.teams.online = menus.IsOnlineFight();
     setup.teams.localPlayer = select.LocalIsPlayer2() ? 1 : 0;
     setup.teams.tournament = select.TournamentMode();
-    setup.teams.saveValue = [](const std::string& key) { return theSaveData.Get(key); };
+    setup.teams.saveValue = [&select](const std::string& key) { return select.SaveFileValue(key); };
     setup.teams.localise = localise;
     setup.teams.seed = seed;
     setup.options = options.GameOptions();
-    setup.storeOptions = [options = setup.options] {
-        return options != nullptr && theSaveData.SaveOptionsContainer(*options);
+    setup.storeOptions = [&select, options = setup.options] {
+        return options != nullptr && select.SaveOptionsToFile(*options);
     };
     // Online both machines must stay until the match: the first step's Select does not leave.
     setup.noBackOut = setup.teams.online;

@@ -1,8 +1,8 @@
 #pragma once
-// The set-up of a character-select session from what the game answers the screen: the scene's
-// selection data, stage list and match set-up (`select`), the fight type (`menus`) and the game
-// options (`options`). The session is left without data (and shows nothing to choose) when the
-// game has none. The families must outlive the session.
+// The set-up of a character-select session from what the game answers the screen: the team
+// slots to fill, the stage to choose, the match set-up and the save file (`select`), the fight
+// type (`menus`) and the game options (`options`). The session is left without data (and shows
+// nothing to choose) when the game has none. The families must outlive the session.
 
 #include <functional>
 #include <string>

@@ -51,8 +51,8 @@ CharSelectSession::CharSelectSession(const Setup& setup)
 }
 
 void CharSelectSession::Start() {
-    CharSelect& select = mTeams->Select();
-    select.SetNumTeamsInUse(2);
+    CharSelect& slots = *mSetup.teams.select;
+    slots.SetNumTeamsInUse(2);
     mSetup.worlds->SetWorldIndex(mSetup.worlds->GetWorldListSize());
     mStage.SetSettled(mSetup.stagePreset);
     const int type = mSetup.teams.fightType;
@@ -67,9 +67,7 @@ void CharSelectSession::Start() {
         } else if (!player.sideInactive) {
             mTeams->StartFresh(p);
         } else {
-            for (int m = 0; m < 3; ++m) {
-                CharSelectTeams::ResetSlot(SLOT_EMPTY, select.GetInfo(p, m));
-            }
+            slots.ClearSide(p, SLOT_EMPTY);
             player.state = CS_NONE;
         }
     }
@@ -77,7 +75,7 @@ void CharSelectSession::Start() {
         CharSelectTeams::Player& player = mTeams->GetPlayer(0);
         player.skipTeamSize = true;
         player.teamSize = 1;
-        CharSelectTeams::ResetSlot(SLOT_PICK_FIGHTER, select.GetInfo(0, 0));
+        slots.ClearSlot(0, 0, SLOT_PICK_FIGHTER);
         player.state = CS_PICK_FIGHTER;
         player.cursorShown = true;
     }
@@ -138,7 +136,7 @@ bool CharSelectSession::LoadTeam(int slot, int player) {
         return false;
     }
     CharSelectTeams::Player& pl = mTeams->GetPlayer(player);
-    CharSelect& select = mTeams->Select();
+    const CharSelect& select = mTeams->Select();
     for (int m = 0; m < 3; ++m) {
         pl.assistLines[static_cast<size_t>(m)] = mTeams->MakeAssistLineString(
             select.GetDisplayNameFor(player, m), select.GetAssistStateNameFor(player, m));
@@ -307,15 +305,15 @@ CharSelectSession::Outcome CharSelectSession::Frame(std::array<Pad, 2> pads,
 }
 
 void CharSelectSession::UpdateFirstOfCharacterFlags() {
-    CharSelect& select = mTeams->Select();
+    const CharSelect& select = mTeams->Select();
     for (int slot = 0; slot < 6; ++slot) {
-        CharSelect::InfoStruct* info = select.GetInfo(slot / 3, slot % 3);
+        const CharSelect::InfoStruct* info = select.GetInfo(slot / 3, slot % 3);
         bool first = info->mState == SLOT_DONE && info->mCharacterFile != nullptr;
         for (int earlier = 0; earlier < slot && first; ++earlier) {
             const CharSelect::InfoStruct* other = select.GetInfo(earlier / 3, earlier % 3);
             first = !(other->mState == SLOT_DONE && other->mCharacterFile == info->mCharacterFile);
         }
-        info->mFirstOfCharacter = first ? 1 : 0;
+        mSetup.teams.select->SetFirstOfCharacter(slot / 3, slot % 3, first);
     }
 }
 
@@ -371,38 +369,25 @@ CharSelectSession::Outcome CharSelectSession::ApplyTheirState(
         return Outcome::kNone;
     }
     const int opponent = 1 - mSetup.teams.localPlayer;
-    CharSelect& select = mTeams->Select();
+    CharSelect& slots = *mSetup.teams.select;
     CharSelectTeams::Player& player = mTeams->GetPlayer(opponent);
     player.state = static_cast<CharSelectStates>(state);
     player.assistChoice = theirs.selectValue;
     int size = 0;
     for (int m = 0; m < 3; ++m) {
         const RemoteCharSelect2::PlayerBlock& block = theirs.team[m];
-        CharSelect::InfoStruct& info = *select.GetInfo(opponent, m);
-        const int slotState = static_cast<int>(block.state);
-        info.mState = slotState >= SLOT_EMPTY && slotState <= SLOT_DONE ? slotState : SLOT_EMPTY;
-        info.mResetFlag = block.resetFlag;
-        info.mCharacterIndex = block.characterIndex;
-        info.mRandomFlag = block.randomFlag;
-        info.mColor = block.palette;
-        info.mVoiceChoice = block.voice;
-        info.mFirstOfCharacter = block.firstOfCharacter;
-        // An empty slot carries character index 0 like any other: looked up, it would become a
-        // member of the opponent's team on this machine only, and the two fights would differ.
-        info.mCharacterFile = info.mState != SLOT_EMPTY
-                                  ? select.GetCharacterFileFromCharacterIndex(block.characterIndex)
-                                  : nullptr;
-        info.mAssistIndex = -1;
-        info.mAssistValue = 0;
-        if (info.mCharacterFile != nullptr &&
-            !select.SetupAssistByTransition(&info, block.assistIndex)) {
-            info.mAssistIndex = -1;
-        }
-        if (info.mCharacterFile == nullptr && info.mState >= SLOT_PICK_COLOR) {
-            // A character this machine does not have cannot fight: the slot stays unchosen.
-            info.mState = SLOT_PICK_FIGHTER;
-        }
-        size += info.mState != SLOT_EMPTY ? 1 : 0;
+        CharSelect::InfoStruct copy;
+        // Outside data: TakePeerSlot holds it to the slot's rules.
+        copy.mState = static_cast<int>(block.state);
+        copy.mResetFlag = block.resetFlag;
+        copy.mCharacterIndex = block.characterIndex;
+        copy.mRandomFlag = block.randomFlag;
+        copy.mColor = block.palette;
+        copy.mVoiceChoice = block.voice;
+        copy.mFirstOfCharacter = block.firstOfCharacter;
+        copy.mAssistIndex = block.assistIndex;
+        slots.TakePeerSlot(opponent, m, copy);
+        size += slots.GetInfo(opponent, m)->mState != SLOT_EMPTY ? 1 : 0;
     }
     player.teamSize = size;
     // The opponent's cursor, where the opponent's own screen has it, unless its choices are

@@ -1,10 +1,12 @@
 #pragma once
 // The character-select screen's two state sets: each player's screen state, and the state of
-// each team slot (CharSelect::InfoStruct::mState) as the screen uses it. A player walks team
-// size, fighter, colour (quick or menu), assist (default or recorded), then waits at done; a
-// team slot walks from empty or waiting to done alongside.
+// each team slot (CharSelectSlotStates, kept beside CharSelect). A player walks team size,
+// fighter, colour (quick or menu), assist (default or recorded), then waits at done; a team slot
+// walks from empty or waiting to done alongside.
 
 #include <cstdint>
+
+#include "include_Z/Scene/CharSelectSlotStates.h"
 
 enum CharSelectStates : int32_t {
     CS_NONE = 0,
@@ -18,16 +20,4 @@ enum CharSelectStates : int32_t {
     CS_ACCEPT_ASSIST = 8,
     CS_CONFIRM_TEAM = 9,
     CS_DONE = 10,
-};
-
-enum CharSelectSlotStates : int32_t {
-    SLOT_EMPTY = 0,
-    SLOT_TEAM_SIZE = 1,
-    SLOT_WAITING = 2,
-    SLOT_PICK_FIGHTER = 3,
-    SLOT_PICK_COLOR = 4,
-    SLOT_PICK_ASSIST = 5,
-    SLOT_RECORD_ASSIST = 6,
-    SLOT_ASSIST_CHOSEN = 7,
-    SLOT_DONE = 8,
 };

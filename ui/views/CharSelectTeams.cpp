@@ -64,19 +64,12 @@ CharSelectTeams::CharSelectTeams(const Setup& setup) : mSetup(setup), mRng(setup
     }
 }
 
-void CharSelectTeams::ResetSlot(int state, CharSelect::InfoStruct* slot) {
-    *slot = CharSelect::InfoStruct();
-    slot->mState = state;
-}
-
 void CharSelectTeams::StartFresh(int player) {
     Player& pl = GetPlayer(player);
     const bool inactive = pl.sideInactive;
     pl = Player();
     pl.sideInactive = inactive;
-    for (int m = 0; m < kMembers; ++m) {
-        ResetSlot(m == 0 ? SLOT_TEAM_SIZE : SLOT_EMPTY, Select().GetInfo(player, m));
-    }
+    Slots().ClearSide(player, SLOT_TEAM_SIZE);
 }
 
 void CharSelectTeams::KeepTeam(int player) {
@@ -340,10 +333,7 @@ void CharSelectTeams::ChooseTeamSize(int player, const ZInput& input, bool macro
         return;
     }
     if (pl.attack && !pl.attackLast) {
-        for (int m = 0; m < kMembers; ++m) {
-            ResetSlot(m == 0 ? SLOT_PICK_FIGHTER : (m < pl.teamSize ? SLOT_WAITING : SLOT_EMPTY),
-                      Select().GetInfo(player, m));
-        }
+        Slots().OpenTeam(player, pl.teamSize);
         pl.state = CS_PICK_FIGHTER;
         pl.cursor = FighterGrid::kRandomCell;
         pl.cursorShown = true;
@@ -374,9 +364,8 @@ void CharSelectTeams::ChooseFighter(int player, int member, const ZInput& input)
     const bool moved = cell != pl.cursor;
     pl.cursor = cell;
     const int character = mGrid.CharacterAt(cell);
-    CharSelect::InfoStruct* slot = Select().GetInfo(player, member);
     if (character >= 0) {
-        slot->mCharacterIndex = character;
+        Slots().PointAtCharacter(player, member, character);
     }
     if (moved) {
         AddCue(player, "PortraitOutro");
@@ -417,16 +406,12 @@ void CharSelectTeams::ChooseFighter(int player, int member, const ZInput& input)
 void CharSelectTeams::ConfirmFighter(int player, int member, int character, bool random,
                                      bool viaStart) {
     Player& pl = GetPlayer(player);
-    CharSelect::InfoStruct* slot = Select().GetInfo(player, member);
     pl.randomPick = random ? character : -1;
-    slot->mRandomFlag = random ? 1 : 0;
     if (!random || viaStart) {
         AddCue(player, "CharSelectSnd_" + Lower(CharacterName(character)) + "_" +
                            std::to_string(player + 1));
     }
-    slot->mCharacterIndex = character;
-    slot->mColor = 0;
-    slot->mState = SLOT_PICK_COLOR;
+    Slots().ChooseCharacter(player, member, character, random);
     if (viaStart) {
         pl.colourHighlight = 0;
         pl.state = CS_PICK_COLOR;
@@ -439,10 +424,10 @@ void CharSelectTeams::ConfirmFighter(int player, int member, int character, bool
 
 void CharSelectTeams::ChooseColorQuick(int player, int member, const ZInput& input) {
     Player& pl = GetPlayer(player);
-    CharSelect::InfoStruct* slot = Select().GetInfo(player, member);
+    const CharSelect::InfoStruct* slot = Select().GetInfo(player, member);
     for (int b = 0; b < kAttackButtons; ++b) {
         if (input.GetButton(b) != ZInput::kUp) {
-            slot->mColor |= 1 << b;
+            Slots().AddColourButton(player, member, b);
         }
     }
     ++pl.quickColourFrames;
@@ -453,7 +438,7 @@ void CharSelectTeams::ChooseColorQuick(int player, int member, const ZInput& inp
     bool decided = false;
     bool altVoice = false;
     if (slot->mRandomFlag != 0) {
-        slot->mColor = std::clamp(mRng.IRange(1, n + 1), 1, n);
+        Slots().SetColour(player, member, std::clamp(mRng.IRange(1, n + 1), 1, n));
         pl.quickColourFrames = std::max(pl.quickColourFrames, 26);
         if (frame == 1) {
             altVoice = hasAlt && mRng.IRange(1, 1000) > 750;
@@ -473,26 +458,26 @@ void CharSelectTeams::ChooseColorQuick(int player, int member, const ZInput& inp
         return;
     }
     if (altVoice && slot->mVoiceChoice == 0) {
-        slot->mVoiceChoice = 1;
+        Slots().SetAlternateVoice(player, member, true);
         AddCue(player, "AltVO_Picked");
     }
-    Select().EnsureUniqueColorChoice(*slot, slot->mRandomFlag == 0);
+    Slots().SettleColour(player, member, slot->mRandomFlag == 0);
     if (pl.randomPick >= 0) {
         AddCue(player, "CharSelectSnd_" + Lower(CharacterName(pl.randomPick)) + "_" +
                            std::to_string(player + 1));
     }
-    AcceptColour(player, member, slot);
+    AcceptColour(player, member);
 }
 
 void CharSelectTeams::ChooseColor(int player, int member, const ZInput& input) {
     Player& pl = GetPlayer(player);
-    CharSelect::InfoStruct* slot = Select().GetInfo(player, member);
+    const CharSelect::InfoStruct* slot = Select().GetInfo(player, member);
     const int n = Select().GetNumPermittedColorChoices(slot->mCharacterIndex);
     const int d = input.GetDir();
     if (pl.dir && !pl.dirLast) {
         if ((d == ZInput::kDirUp || d == ZInput::kDirDown) &&
             CharacterHasAltVoicepack(player, member)) {
-            slot->mVoiceChoice = slot->mVoiceChoice != 0 ? 0 : 1;
+            Slots().SetAlternateVoice(player, member, slot->mVoiceChoice == 0);
             AddCue(player, slot->mVoiceChoice != 0 ? "AltVO_Picked" : "MenuSelectH");
         }
         if (IsBack(d)) {
@@ -504,8 +489,8 @@ void CharSelectTeams::ChooseColor(int player, int member, const ZInput& input) {
     pl.colourHighlight = std::clamp(pl.colourHighlight, 0, n - 1);
     bool confirm = pl.attack && !pl.attackLast;
     if (!confirm && !pl.attack && !pl.attackLast && pl.start && !pl.startLast) {
-        slot->mColor = std::clamp(mRng.IRange(1, n + 1), 1, n);
-        Select().EnsureUniqueColorChoice(*slot, false);
+        Slots().SetColour(player, member, std::clamp(mRng.IRange(1, n + 1), 1, n));
+        Slots().SettleColour(player, member, false);
         pl.colourHighlight = slot->mColor - 1;
         confirm = true;
     }
@@ -517,31 +502,29 @@ void CharSelectTeams::ChooseColor(int player, int member, const ZInput& input) {
         return;
     }
     pl.attack = pl.attackLast = pl.dir = pl.dirLast = true;
-    slot->mColor = pl.colourHighlight + 1;
-    Select().EnsureUniqueColorChoice(*slot, false);
-    AcceptColour(player, member, slot);
+    Slots().SetColour(player, member, pl.colourHighlight + 1);
+    Slots().SettleColour(player, member, false);
+    AcceptColour(player, member);
 }
 
-void CharSelectTeams::AcceptColour(int player, int member, CharSelect::InfoStruct* slot) {
+void CharSelectTeams::AcceptColour(int player, int member) {
     Player& pl = GetPlayer(player);
-    slot->mCharacterFile = Select().GetCharacterFileFromCharacterIndex(slot->mCharacterIndex);
-    slot->mAssistIndex = -1;
-    slot->mAssistValue = 0;
+    Slots().AcceptColour(player, member);
     if (pl.teamSize <= 1) {
-        slot->mState = SLOT_DONE;
+        Slots().SetSlotState(player, member, SLOT_DONE);
         CharacterCompleted(player, member);
         return;
     }
     pl.assistChoice = 0;
-    slot->mState = SLOT_PICK_ASSIST;
+    Slots().SetSlotState(player, member, SLOT_PICK_ASSIST);
     pl.state = CS_PICK_ASSIST;
-    pl.assistLabel = DefaultAssistLabel(slot->mCharacterIndex, 0);
+    pl.assistLabel = DefaultAssistLabel(Select().GetInfo(player, member)->mCharacterIndex, 0);
     LatchInputs(player);
 }
 
 void CharSelectTeams::ChooseAssistType(int player, int member, const ZInput& input) {
     Player& pl = GetPlayer(player);
-    CharSelect::InfoStruct* slot = Select().GetInfo(player, member);
+    const CharSelect::InfoStruct* slot = Select().GetInfo(player, member);
     const int d = input.GetDir();
     if (pl.dir && !pl.dirLast && (IsBack(d) || IsForward(d))) {
         const int old = pl.assistChoice;
@@ -567,8 +550,8 @@ void CharSelectTeams::ChooseAssistType(int player, int member, const ZInput& inp
     pl.attack = pl.attackLast = pl.dir = pl.dirLast = true;
     AddCue(player, Numbered("SelectSnd_%d", player + 1));
     if (pl.assistChoice < 2) {
-        Select().SetDefaultAssistInformation(player, member, pl.assistChoice);
-        slot->mState = SLOT_DONE;
+        Slots().SetDefaultAssistInformation(player, member, pl.assistChoice);
+        Slots().SetSlotState(player, member, SLOT_DONE);
         pl.assistLines[static_cast<size_t>(member)] =
             MakeAssistLineString(Select().GetDisplayNameFor(player, member),
                                  Select().GetAssistStateNameFor(player, member));
@@ -586,13 +569,13 @@ void CharSelectTeams::CustomIntroEnded(int player) {
         return;
     }
     pl.recording.ResizeAndFill(kAssistHistoryFrames, NeutralInput());
-    Select().GetInfo(player, member)->mState = SLOT_RECORD_ASSIST;
+    Slots().SetSlotState(player, member, SLOT_RECORD_ASSIST);
     pl.state = CS_RECORD_ASSIST;
 }
 
 void CharSelectTeams::RecordAssistMotion(int player, int member, const ZInput& input) {
     Player& pl = GetPlayer(player);
-    CharSelect::InfoStruct* slot = Select().GetInfo(player, member);
+    const CharSelect::InfoStruct* slot = Select().GetInfo(player, member);
     if (pl.recording.Size() == 0) {
         pl.recording.ResizeAndFill(kAssistHistoryFrames, NeutralInput());
     }
@@ -620,10 +603,8 @@ void CharSelectTeams::RecordAssistMotion(int player, int member, const ZInput& i
     if (recognised < 0) {
         return;
     }
-    Select().SetupAssistByTransition(slot, recognised);
+    Slots().ChooseRecordedAssist(player, member, recognised);
     pl.attack = pl.attackLast = pl.dir = pl.dirLast = true;
-    slot->mState = SLOT_ASSIST_CHOSEN;
-    slot->mResetFlag = 1;
     AddCue(player, "Intro_Confirm");
     const char* name = Select().GetAssistNameByCharacterIndex(slot->mCharacterIndex, recognised);
     std::string question = Localise("{1}, eh?");
@@ -637,14 +618,14 @@ void CharSelectTeams::RecordAssistMotion(int player, int member, const ZInput& i
 
 void CharSelectTeams::AcceptAssistMotion(int player, int member, const ZInput& input) {
     Player& pl = GetPlayer(player);
-    CharSelect::InfoStruct* slot = Select().GetInfo(player, member);
+    const CharSelect::InfoStruct* slot = Select().GetInfo(player, member);
     const int d = input.GetDir();
     if (pl.dir && !pl.dirLast && (IsBack(d) || IsForward(d))) {
         const uint8_t before = slot->mResetFlag;
         if (mSetup.menuWrap) {
-            slot->mResetFlag = slot->mResetFlag != 0 ? 0 : 1;
+            Slots().SetKeepRecordedAssist(player, member, slot->mResetFlag == 0);
         } else {
-            slot->mResetFlag = IsBack(d) ? 1 : 0;
+            Slots().SetKeepRecordedAssist(player, member, IsBack(d));
             if (slot->mResetFlag == before) {
                 AddCue(player, "MenuSelectEnd");
             }
@@ -657,7 +638,7 @@ void CharSelectTeams::AcceptAssistMotion(int player, int member, const ZInput& i
     }
     if (slot->mResetFlag != 0) {
         pl.recording.Clear();
-        slot->mState = SLOT_DONE;
+        Slots().SetSlotState(player, member, SLOT_DONE);
         pl.assistLines[static_cast<size_t>(member)] =
             MakeAssistLineString(Select().GetDisplayNameFor(player, member),
                                  Select().GetAssistStateNameFor(player, member));
@@ -666,9 +647,8 @@ void CharSelectTeams::AcceptAssistMotion(int player, int member, const ZInput& i
         return;
     }
     pl.recording.ResizeAndFill(kAssistHistoryFrames, NeutralInput());
-    slot->mState = SLOT_RECORD_ASSIST;
-    slot->mAssistIndex = -1;
-    slot->mAssistValue = 0;
+    Slots().SetSlotState(player, member, SLOT_RECORD_ASSIST);
+    Slots().ClearAssist(player, member);
     pl.assistLabel = Localise("Custom Action");
     AddCue(player, "HideConfirm");
     pl.state = CS_RECORD_ASSIST;
@@ -676,9 +656,10 @@ void CharSelectTeams::AcceptAssistMotion(int player, int member, const ZInput& i
 
 bool CharSelectTeams::CharacterCompleted(int player, int member) {
     Player& pl = GetPlayer(player);
-    CharSelect::InfoStruct* next = member < 2 ? Select().GetInfo(player, member + 1) : nullptr;
+    const CharSelect::InfoStruct* next =
+        member < 2 ? Select().GetInfo(player, member + 1) : nullptr;
     if (next != nullptr && next->mState == SLOT_WAITING) {
-        next->mState = SLOT_PICK_FIGHTER;
+        Slots().SetSlotState(player, member + 1, SLOT_PICK_FIGHTER);
         pl.cursor = FighterGrid::kRandomCell;
         pl.state = CS_PICK_FIGHTER;
         pl.cursorShown = true;
@@ -724,12 +705,12 @@ void CharSelectTeams::ConfirmAnswered(int player, bool yes) {
 
 void CharSelectTeams::ReopenMember(int player, int member) {
     Player& pl = GetPlayer(player);
-    CharSelect::InfoStruct* slot = Select().GetInfo(player, member);
+    const CharSelect::InfoStruct* slot = Select().GetInfo(player, member);
     const int restore = slot->mRandomFlag != 0 ? -1 : slot->mCharacterIndex;
     if (restore < 0) {
         AddCue(player, Numbered("P%d_F%d_NameOutro", player + 1, member + 1));
     }
-    ResetSlot(SLOT_PICK_FIGHTER, slot);
+    Slots().ClearSlot(player, member, SLOT_PICK_FIGHTER);
     pl.restoreCharacter = restore;
     const int cell = mGrid.CellOfCharacter(restore);
     pl.cursor = cell >= 0 ? cell : FighterGrid::kRandomCell;
@@ -784,7 +765,7 @@ void CharSelectTeams::BackOut(int player, int member, bool forced) {
         }
         return;
     }
-    CharSelect::InfoStruct* slot = Select().GetInfo(player, member);
+    const CharSelect::InfoStruct* slot = Select().GetInfo(player, member);
     if (slot->mState == SLOT_TEAM_SIZE) {
         if (pl.teamLoaded && pl.state >= CS_PICK_FIGHTER) {
             UnwindLoadedTeam(player);
@@ -799,16 +780,13 @@ void CharSelectTeams::BackOut(int player, int member, bool forced) {
             AddCue(player, Numbered("P%d_F%d_NameOutro", player + 1, member + 1));
             AddCue(player, "PortraitOutro");
         }
-        ResetSlot(SLOT_EMPTY, slot);
         if (member == 0) {
-            ResetSlot(SLOT_TEAM_SIZE, slot);
-            ResetSlot(SLOT_EMPTY, Select().GetInfo(player, 1));
-            ResetSlot(SLOT_EMPTY, Select().GetInfo(player, 2));
+            Slots().ClearSide(player, SLOT_TEAM_SIZE);
             pl.state = CS_TEAM_SIZE;
             pl.cursorShown = false;
             LatchInputs(player);
         } else {
-            slot->mState = SLOT_WAITING;
+            Slots().ClearSlot(player, member, SLOT_WAITING);
             ReopenMember(player, member - 1);
         }
         return;

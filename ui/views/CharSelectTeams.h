@@ -4,8 +4,9 @@
 // quick button combination or the colour menu, made unique against the same character
 // elsewhere), assist (a default one, or a recorded motion recognised among the character's
 // assists), then the next member or the end of the team; Select walks back one step. The team
-// slots live in the scene's CharSelect (side = player); this class keeps the screen state around
-// them and reports what the screen should play as cues. Main thread only.
+// slots live in the scene's CharSelect (side = player), which this class changes only through
+// its named slot changes; it keeps the screen state around them and reports what the screen
+// should play as cues. Main thread only.
 //
 // Inputs are one ZInput per player and frame; a press is an edge of the held flags kept here,
 // so a button held across a panel change or a dialog does not act twice.
@@ -137,15 +138,13 @@ public:
     Player& GetPlayer(int player) { return mPlayers[static_cast<size_t>(player & 1)]; }
     const Player& GetPlayer(int player) const { return mPlayers[static_cast<size_t>(player & 1)]; }
     const FighterGrid& Grid() const { return mGrid; }
-    CharSelect& Select() const { return *mSetup.select; }
+    // The team slots as they stand; they change only through this class's steps.
+    const CharSelect& Select() const { return *mSetup.select; }
     const Setup& GetSetup() const { return mSetup; }
     // The cues of the frames since the last call, oldest first.
     std::vector<Cue> TakeCues();
     // Sets every held flag, so the press that opened a panel is not seen again.
     void LatchInputs(int player);
-
-    // Resets a team slot (not in use, no character, colour, assist or voice).
-    static void ResetSlot(int state, CharSelect::InfoStruct* slot);
 
 private:
     void ChooseTeamSize(int player, const ZInput& input, bool macro1, bool macro2);
@@ -153,7 +152,7 @@ private:
     void ConfirmFighter(int player, int member, int character, bool random, bool viaStart);
     void ChooseColorQuick(int player, int member, const ZInput& input);
     void ChooseColor(int player, int member, const ZInput& input);
-    void AcceptColour(int player, int member, CharSelect::InfoStruct* slot);
+    void AcceptColour(int player, int member);
     void ChooseAssistType(int player, int member, const ZInput& input);
     void RecordAssistMotion(int player, int member, const ZInput& input);
     void AcceptAssistMotion(int player, int member, const ZInput& input);
@@ -168,6 +167,8 @@ private:
     std::string Localise(const std::string& key) const;
     std::string DefaultAssistLabel(int character, int choice) const;
     void AddCue(int player, const std::string& name);
+    // The slots this class fills, changed only through CharSelect's named slot changes.
+    CharSelect& Slots() { return *mSetup.select; }
 
     Setup mSetup;
     FighterGrid mGrid;

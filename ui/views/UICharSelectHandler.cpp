@@ -83,8 +83,8 @@ void UICharSelectHandler::PassMsg(UIMessage message) {
 
 void UICharSelectHandler::Start() {
     UICharSelectPrivate& p = *mPrivate;
-    if (p.session || p.uiScene == nullptr || mSelect.CharacterSelectData() == nullptr ||
-        mSelect.StageList() == nullptr) {
+    if (p.session || p.uiScene == nullptr || mSelect.TeamSlotsToFill() == nullptr ||
+        mSelect.StageToChoose() == nullptr) {
         return;
     }
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -99,7 +99,7 @@ void UICharSelectHandler::Start() {
             renderer->GetQzRenderer(),
             [renderer](int* x, int* y, int* w, int* h) { renderer->GetViewportRect(x, y, w, h); },
             [ui] { return ui->GetActiveView("ButtonConfig") != nullptr; });
-        p.drawer->FillCache(*mSelect.CharacterSelectData(), &ui_draw_characters::ReadGameFile);
+        p.drawer->FillCache(*mSelect.SelectionShown(), &ui_draw_characters::ReadGameFile);
         ui->AddDrawCallback(p.drawer);
         p.view->SetCharacters(p.drawer);
     }
@@ -144,7 +144,7 @@ void UICharSelectHandler::Update(ZInput* input) {
         }
     }
     Confirm(false);
-    p.view->Sync(*p.session, *mSelect.StageList(), cues);
+    p.view->Sync(*p.session, *mSelect.StagesShown(), cues);
     if (outcome != CharSelectSession::Outcome::kNone) {
         Leave(static_cast<int>(outcome));
     }
@@ -217,7 +217,7 @@ void UICharSelectHandler::Leave(int outcome) {
         // Members watching this player follow the fight from these teams and this stage; a
         // back-out starts no fight, so they are told nothing then.
         LobbyRoomServices& lobby = mOnline.LobbyServices();
-        const WorldList* stages = mSelect.StageList();
+        const WorldList* stages = mSelect.StagesShown();
         if (toFight && stages != nullptr) {
             CharSelectForWatchers::Send(
                 lobby.SocialLobbyHelper(), mPrivate->session->Teams().Select(),

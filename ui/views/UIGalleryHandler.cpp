@@ -53,7 +53,7 @@ GalleryCatalog::Progress SaveProgress(TocQueries& extras, CharSelectQueries& cha
         ZOutputFunc("(GalleryHandler) - trophy %d earned\n", id);
         platform->UnlockAchievement(id);
     };
-    if (const CharSelect* select = charSelect.CharacterSelectData()) {
+    if (const CharSelect* select = charSelect.SelectionShown()) {
         for (int i = 0; i < select->GetNumCharacters(); ++i) {
             progress.characterNames.push_back(
                 select->GetCharacterFileFromCharacterIndex(i)->mListName);

@@ -1,6 +1,8 @@
 #include "include_Z/Scene/CharSelect.h"
 
+#include <array>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -504,4 +506,221 @@ TEST(CharSelect, FlagOfAFileOnDisk) {
         EXPECT_EQ(FoitCharSelectUsefulStringFunc(file), c.expected) << c.offset;
     }
     EXPECT_FALSE(FoitCharSelectUsefulStringFunc(GameState::physical_file()));
+}
+
+namespace {
+
+// Two fighters with four colours; the second offers two assists.
+struct SlotFixture {
+    SlotFixture() {
+        TestCharacter plain = Character("Plain", TestCharacter::kShownAndSelectable, 4);
+        TestCharacter fighter = Character("Fighter", TestCharacter::kShownAndSelectable, 4);
+        fighter.assists = {{"Beam", 30, 0, {}}, {"Kick", -2, 0, {}}};
+        files.AddListed({plain, fighter});
+        select.Init(CharacterListFiles::kListPath);
+        select.SetNumTeamsInUse(2);
+        for (int p = 1; p <= 4; ++p) {
+            theSaveData.Set(select.GetCharacterFileFromCharacterIndex(1)->mDisplayName + "_Pal" +
+                                std::to_string(p),
+                            "U");
+        }
+    }
+    CharacterListFiles files;
+    CharSelect select;
+};
+
+void ExpectSlot(const Info& got, const Info& want, const char* what) {
+    EXPECT_EQ(got.mState, want.mState) << what;
+    EXPECT_EQ(got.mResetFlag, want.mResetFlag) << what;
+    EXPECT_EQ(got.mCharacterIndex, want.mCharacterIndex) << what;
+    EXPECT_EQ(got.mRandomFlag, want.mRandomFlag) << what;
+    EXPECT_EQ(got.mColor, want.mColor) << what;
+    EXPECT_EQ(got.mCharacterFile, want.mCharacterFile) << what;
+    EXPECT_EQ(got.mAssistIndex, want.mAssistIndex) << what;
+    EXPECT_EQ(got.mAssistValue, want.mAssistValue) << what;
+    EXPECT_EQ(got.mVoiceChoice, want.mVoiceChoice) << what;
+    EXPECT_EQ(got.mFirstOfCharacter, want.mFirstOfCharacter) << what;
+}
+
+}  // namespace
+
+TEST(CharSelect, NamedSlotChangesKeepTheSlotsRules) {
+    SlotFixture f;
+    const CharSelect::SelectData* fighter = f.select.GetCharacterFileFromCharacterIndex(1);
+    ASSERT_NE(fighter, nullptr);
+    // A slot midway: the fighter fixed in colour 3 with its first assist and the other voice.
+    Info midway = Slot(SLOT_PICK_ASSIST, 1, 3);
+    midway.mCharacterFile = fighter;
+    midway.mAssistIndex = 0;
+    midway.mAssistValue = 30;
+    midway.mVoiceChoice = 1;
+    midway.mResetFlag = 0;
+    auto with = [](Info info, auto change) {
+        change(&info);
+        return info;
+    };
+    auto peer = [](int state, int character, int assist) {
+        Info info = Slot(state, character, 2);
+        info.mAssistIndex = assist;
+        return info;
+    };
+    struct Case {
+        const char* what;
+        Info start;
+        std::function<bool(CharSelect&)> change;  // on side 1, slot 1
+        bool accepted;
+        Info expected;  // the slot afterwards (the start when refused)
+    };
+    const Case cases[] = {
+        {"cleared to a state", midway,
+         [](CharSelect& s) { return s.ClearSlot(1, 1, SLOT_WAITING); }, true,
+         Slot(SLOT_WAITING, 0)},
+        {"clear to a state out of range", midway,
+         [](CharSelect& s) { return s.ClearSlot(1, 1, 9); }, false, midway},
+        {"clear of a slot out of range", midway,
+         [](CharSelect& s) { return s.ClearSlot(1, 3, SLOT_EMPTY); }, false, midway},
+        {"state moves on, the choices stay", midway,
+         [](CharSelect& s) { return s.SetSlotState(1, 1, SLOT_DONE); }, true,
+         with(midway, [](Info* i) { i->mState = SLOT_DONE; })},
+        {"state out of range", midway, [](CharSelect& s) { return s.SetSlotState(1, 1, -1); },
+         false, midway},
+        {"cursor character while picking", Slot(SLOT_PICK_FIGHTER, 0),
+         [](CharSelect& s) { return s.PointAtCharacter(1, 1, 1); }, true,
+         Slot(SLOT_PICK_FIGHTER, 1)},
+        {"cursor character once fixed", Slot(SLOT_PICK_COLOR, 0),
+         [](CharSelect& s) { return s.PointAtCharacter(1, 1, 1); }, false,
+         Slot(SLOT_PICK_COLOR, 0)},
+        {"cursor character off the list", Slot(SLOT_PICK_FIGHTER, 0),
+         [](CharSelect& s) { return s.PointAtCharacter(1, 1, 2); }, false,
+         Slot(SLOT_PICK_FIGHTER, 0)},
+        {"character drawn: colour from none", Slot(SLOT_PICK_FIGHTER, 0, 3),
+         [](CharSelect& s) { return s.ChooseCharacter(1, 1, 1, true); }, true,
+         with(Slot(SLOT_PICK_COLOR, 1), [](Info* i) { i->mRandomFlag = 1; })},
+        {"character off the list", Slot(SLOT_PICK_FIGHTER, 0),
+         [](CharSelect& s) { return s.ChooseCharacter(1, 1, -1, false); }, false,
+         Slot(SLOT_PICK_FIGHTER, 0)},
+        {"held button joins the code", Slot(SLOT_PICK_COLOR, 1, 1),
+         [](CharSelect& s) { return s.AddColourButton(1, 1, 3); }, true,
+         Slot(SLOT_PICK_COLOR, 1, 9)},
+        {"button out of range", Slot(SLOT_PICK_COLOR, 1, 1),
+         [](CharSelect& s) { return s.AddColourButton(1, 1, 6); }, false,
+         Slot(SLOT_PICK_COLOR, 1, 1)},
+        {"colour clamped to the palettes", Slot(SLOT_PICK_COLOR, 1),
+         [](CharSelect& s) { return s.SetColour(1, 1, 9); }, true, Slot(SLOT_PICK_COLOR, 1, 4)},
+        {"colour from the first", Slot(SLOT_PICK_COLOR, 1),
+         [](CharSelect& s) { return s.SetColour(1, 1, 0); }, true, Slot(SLOT_PICK_COLOR, 1, 1)},
+        {"colour settled from a button code", Slot(SLOT_PICK_COLOR, 1, 8),
+         [](CharSelect& s) { return s.SettleColour(1, 1, true); }, true,
+         Slot(SLOT_PICK_COLOR, 1, 4)},
+        {"colour accepted: record in, assist anew", midway,
+         [](CharSelect& s) { return s.AcceptColour(1, 1); }, true,
+         with(midway,
+              [](Info* i) {
+                  i->mAssistIndex = -1;
+                  i->mAssistValue = 0;
+              })},
+        {"voice set", Slot(SLOT_PICK_COLOR, 1),
+         [](CharSelect& s) { return s.SetAlternateVoice(1, 1, true); }, true,
+         with(Slot(SLOT_PICK_COLOR, 1), [](Info* i) { i->mVoiceChoice = 1; })},
+        {"recorded assist awaits a yes", midway,
+         [](CharSelect& s) { return s.ChooseRecordedAssist(1, 1, 1); }, true,
+         with(midway,
+              [](Info* i) {
+                  i->mState = SLOT_ASSIST_CHOSEN;
+                  i->mAssistIndex = 1;
+                  i->mAssistValue = -2;
+                  i->mResetFlag = 1;
+              })},
+        {"recorded assist the character lacks", midway,
+         [](CharSelect& s) { return s.ChooseRecordedAssist(1, 1, 2); }, false, midway},
+        {"answer to keeping it", midway,
+         [](CharSelect& s) { return s.SetKeepRecordedAssist(1, 1, true); }, true,
+         with(midway, [](Info* i) { i->mResetFlag = 1; })},
+        {"assist dropped", midway, [](CharSelect& s) { return s.ClearAssist(1, 1); }, true,
+         with(midway,
+              [](Info* i) {
+                  i->mAssistIndex = -1;
+                  i->mAssistValue = 0;
+              })},
+        {"first of its character", midway,
+         [](CharSelect& s) { return s.SetFirstOfCharacter(1, 1, true); }, true,
+         with(midway, [](Info* i) { i->mFirstOfCharacter = 1; })},
+        {"peer's slot: record and assist of this machine", midway,
+         [peer](CharSelect& s) { return s.TakePeerSlot(1, 1, peer(SLOT_DONE, 1, 1)); }, true,
+         with(Slot(SLOT_DONE, 1, 2),
+              [fighter](Info* i) {
+                  i->mCharacterFile = fighter;
+                  i->mAssistIndex = 1;
+                  i->mAssistValue = -2;
+              })},
+        {"peer's assist the character lacks", midway,
+         [peer](CharSelect& s) { return s.TakePeerSlot(1, 1, peer(SLOT_DONE, 1, 7)); }, true,
+         with(Slot(SLOT_DONE, 1, 2), [fighter](Info* i) { i->mCharacterFile = fighter; })},
+        {"peer's character unknown here: back to the fighter", midway,
+         [peer](CharSelect& s) { return s.TakePeerSlot(1, 1, peer(SLOT_DONE, 5, 0)); }, true,
+         Slot(SLOT_PICK_FIGHTER, 5, 2)},
+        {"peer's state out of range: unused, no record", midway,
+         [peer](CharSelect& s) { return s.TakePeerSlot(1, 1, peer(42, 1, 0)); }, true,
+         Slot(SLOT_EMPTY, 1, 2)},
+    };
+    for (const Case& c : cases) {
+        *f.select.GetInfo(1, 1) = c.start;
+        const Info neighbour = *f.select.GetInfo(1, 2);
+        EXPECT_EQ(c.change(f.select), c.accepted) << c.what;
+        ExpectSlot(*f.select.GetInfo(1, 1), c.expected, c.what);
+        // A change stays in its slot.
+        ExpectSlot(*f.select.GetInfo(1, 2), neighbour, c.what);
+    }
+}
+
+TEST(CharSelect, SideChangesOpenAndClearTheTeam) {
+    struct Case {
+        const char* what;
+        std::function<bool(CharSelect&)> change;  // on side 2
+        bool accepted;
+        std::array<int, 3> states;  // side 2's slots afterwards
+    };
+    const Case cases[] = {
+        {"team of one",
+         [](CharSelect& s) { return s.OpenTeam(2, 1); },
+         true,
+         {{SLOT_PICK_FIGHTER, SLOT_EMPTY, SLOT_EMPTY}}},
+        {"team of three",
+         [](CharSelect& s) { return s.OpenTeam(2, 3); },
+         true,
+         {{SLOT_PICK_FIGHTER, SLOT_WAITING, SLOT_WAITING}}},
+        {"no team of none",
+         [](CharSelect& s) { return s.OpenTeam(2, 0); },
+         false,
+         {{SLOT_DONE, SLOT_DONE, SLOT_DONE}}},
+        {"no team of four",
+         [](CharSelect& s) { return s.OpenTeam(2, 4); },
+         false,
+         {{SLOT_DONE, SLOT_DONE, SLOT_DONE}}},
+        {"cleared to the size choice",
+         [](CharSelect& s) { return s.ClearSide(2, SLOT_TEAM_SIZE); },
+         true,
+         {{SLOT_TEAM_SIZE, SLOT_EMPTY, SLOT_EMPTY}}},
+        {"no side five",
+         [](CharSelect& s) { return s.ClearSide(4, SLOT_EMPTY); },
+         false,
+         {{SLOT_DONE, SLOT_DONE, SLOT_DONE}}},
+    };
+    for (const Case& c : cases) {
+        SlotFixture f;
+        // Side 2 finished with the fighter in colour 2; side 1 likewise.
+        for (int side : {1, 2}) {
+            for (int slot = 0; slot < 3; ++slot) {
+                *f.select.GetInfo(side, slot) = Slot(SLOT_DONE, 1, 2);
+            }
+        }
+        EXPECT_EQ(c.change(f.select), c.accepted) << c.what;
+        for (int slot = 0; slot < 3; ++slot) {
+            const Info& info = *f.select.GetInfo(2, slot);
+            EXPECT_EQ(info.mState, c.states[static_cast<size_t>(slot)]) << c.what << slot;
+            // An opened or cleared slot starts from nothing chosen.
+            EXPECT_EQ(info.mCharacterIndex, c.accepted ? 0 : 1) << c.what << slot;
+            EXPECT_EQ(f.select.GetInfo(1, slot)->mState, SLOT_DONE) << c.what << slot;
+        }
+    }
 }

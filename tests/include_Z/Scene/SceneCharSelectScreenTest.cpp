@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "include_Z/Scene/Scene.h"
+#include "system/OptionsContainer.h"
+#include "system/SaveData.h"
 
 TEST(SceneCharSelectScreen, TheCharacterSelectScreenWorksOnTheScenesOwnData) {
     Scene scene;
     CharSelectQueries& select = scene.mUI.Seams().CharSelect();
-    EXPECT_EQ(select.CharacterSelectData(), &scene.mCharSelect);
-    EXPECT_EQ(select.StageList(), &scene.mWorlds);
+    EXPECT_EQ(select.TeamSlotsToFill(), &scene.mCharSelect);
+    EXPECT_EQ(select.StageToChoose(), &scene.mWorlds);
     // The screens that only show the data read the same objects.
     EXPECT_EQ(select.SelectionShown(), &scene.mCharSelect);
     EXPECT_EQ(select.StagesShown(), &scene.mWorlds);
@@ -26,8 +28,30 @@ TEST(SceneCharSelectScreen, TheCharacterSelectScreenWorksOnTheScenesOwnData) {
     EXPECT_EQ(scene.Fight().mGamesWon[0], 0);
     EXPECT_EQ(scene.Fight().mGamesWon[1], 0);
     // A game without a scene has nothing to choose from.
-    EXPECT_EQ(CharSelectQueries::None().CharacterSelectData(), nullptr);
-    EXPECT_EQ(CharSelectQueries::None().StageList(), nullptr);
+    EXPECT_EQ(CharSelectQueries::None().TeamSlotsToFill(), nullptr);
+    EXPECT_EQ(CharSelectQueries::None().StageToChoose(), nullptr);
     EXPECT_EQ(CharSelectQueries::None().SelectionShown(), nullptr);
     EXPECT_EQ(CharSelectQueries::None().StagesShown(), nullptr);
+}
+
+TEST(SceneCharSelectScreen, TheSaveFileIsReadAndTheSavedTeamsWrittenThroughTheScene) {
+    Scene scene;
+    CharSelectQueries& select = scene.mUI.Seams().CharSelect();
+    // The table takes the values; nothing reaches the disk.
+    theSaveData.SetSaveEnabled(false);
+    theSaveData.Set("Fighter_Pal2", "U");
+    EXPECT_EQ(select.SaveFileValue("Fighter_Pal2"), "U");
+    EXPECT_EQ(select.SaveFileValue("Fighter_Pal3"), "");
+
+    OptionsContainer teams;
+    teams.SetOptionString("OPT_STR_SAVED_TEAM_1", "Fighter,2");
+    teams.SetOptionInt("OPT_INT_SAVED_TEAMS", 1);
+    // A game without a scene reads nothing and writes nothing.
+    EXPECT_EQ(CharSelectQueries::None().SaveFileValue("Fighter_Pal2"), "");
+    EXPECT_FALSE(CharSelectQueries::None().SaveOptionsToFile(teams));
+    EXPECT_EQ(theSaveData.Get("OPT_STR_SAVED_TEAM_1"), "");
+
+    EXPECT_TRUE(select.SaveOptionsToFile(teams));
+    EXPECT_EQ(theSaveData.Get("OPT_STR_SAVED_TEAM_1"), "S_Fighter,2");
+    EXPECT_EQ(theSaveData.Get("OPT_INT_SAVED_TEAMS"), "I_1");
 }

@@ -42,8 +42,6 @@ public:
         mSelect.Init("temp/char_ruvur.txt");
         mWorlds.LoadWorldNames();
     }
-    CharSelect* CharacterSelectData() override { return &mSelect; }
-    WorldList* StageList() override { return &mWorlds; }
     const CharSelect* SelectionShown() const override { return &mSelect; }
     const WorldList* StagesShown() const override { return &mWorlds; }
     bool StartChallenge(const ChallengeData& challenge) override {

@@ -113,8 +113,10 @@ public:
     }
     int SceneState() const override { return SCENE_CHAR_SELECT; }
     int FightType() const override { return fightType; }
-    CharSelect* CharacterSelectData() override { return mSelect; }
-    WorldList* StageList() override { return mWorlds; }
+    CharSelect* TeamSlotsToFill() override { return mSelect; }
+    WorldList* StageToChoose() override { return mWorlds; }
+    const CharSelect* SelectionShown() const override { return mSelect; }
+    const WorldList* StagesShown() const override { return mWorlds; }
     OptionsContainer* GameOptions() override { return &options; }
 
     OptionsContainer options;

@@ -6,11 +6,11 @@ class NoCharSelectAnswers final : public CharSelectQueries {};
 
 }  // namespace
 
-CharSelect* CharSelectQueries::CharacterSelectData() {
+CharSelect* CharSelectQueries::TeamSlotsToFill() {
     return nullptr;
 }
 
-WorldList* CharSelectQueries::StageList() {
+WorldList* CharSelectQueries::StageToChoose() {
     return nullptr;
 }
 
@@ -56,6 +56,14 @@ const CharSelect* CharSelectQueries::SelectionShown() const {
 
 const WorldList* CharSelectQueries::StagesShown() const {
     return nullptr;
+}
+
+std::string CharSelectQueries::SaveFileValue(const std::string&) const {
+    return std::string();
+}
+
+bool CharSelectQueries::SaveOptionsToFile(const OptionsContainer&) {
+    return false;
 }
 
 CharSelectQueries& CharSelectQueries::None() {
