@@ -38,7 +38,7 @@ public:
         return true;
     }
     int SetAvatarFromSteam(int handle) override {
-        const int id = UIAvatar::SetAvatarFromSteam(handle);
+        const int id = UIAvatar::SetAvatarFromPlatform(mScene->mPlatform, handle);
         return id > 0 ? id : 0;
     }
 

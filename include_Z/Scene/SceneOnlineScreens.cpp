@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "include_Z/Scene/Scene.h"
 #include "include_Z/Scene/SceneRandomPicks.h"
@@ -151,6 +152,27 @@ bool SceneOnlineScreens::SetSpectatedFight(LobbyHelper* helper) {
     return true;
 }
 
-NetworkManager* SceneOnlineScreens::OnlineManager() {
-    return &mScene->mNetworkManager;
+ScoreboardManager_STEAM* SceneOnlineScreens::Scoreboards() {
+    return &mScene->mNetworkManager.Scoreboard();
+}
+
+ScoreboardOnline SceneOnlineScreens::ScoreboardHooks() {
+    // The online manager lives as long as the scene, which outlives its screens.
+    NetworkManager* online = &mScene->mNetworkManager;
+    return {[online] { online->ScoreboardDummyInitialize(); },
+            [online] { return online->IsShutdownRequested(); },
+            [online] { return std::string(online->GetErrorString()); },
+            [online] { online->SetShutdownRequest(true, 0, false); }};
+}
+
+bool SceneOnlineScreens::JoinListedRoom(int index) {
+    return mScene->mNetworkManager.JoinRoom(index, false);
+}
+
+bool SceneOnlineScreens::HostsOnlineRoom() const {
+    return !mScene->mNetworkManager.mConnection.iAmPlayer2;
+}
+
+int SceneOnlineScreens::OnlinePlayerNumber() const {
+    return mScene->mNetworkManager.GetPlayerNumber();
 }

@@ -3,8 +3,9 @@
 // ports (ui/views/OnlineScreenPorts.h) over its online manager, its option appliers and its
 // offline random source, and the online family (ui/views/OnlineQueries.h): those ports, the main
 // menu's lobby browser, the social lobby's services (made on first use), its announcer voices,
-// the post-match leave choice, a spectator's launch and the online manager. A component of the
-// scene, which owns it and outlives it. Main thread only.
+// the post-match leave choice, a spectator's launch, the leaderboards, joining a listed room and
+// this machine's side of a match. A component of the scene, which owns it and outlives it. Main
+// thread only.
 
 #include <memory>
 
@@ -41,9 +42,13 @@ public:
     void LoadAnnouncerVoices() override;
     bool TakeLeaveLobbyAfterMatch() override;
     bool SetSpectatedFight(LobbyHelper* helper) override;
-    NetworkManager* OnlineManager() override;
     OnlineScreenPorts& OnlineScreens() override { return *this; }
     LobbyBrowserServices& LobbyBrowser() override { return mLobbyBrowser; }
+    ScoreboardManager_STEAM* Scoreboards() override;
+    ScoreboardOnline ScoreboardHooks() override;
+    bool JoinListedRoom(int index) override;
+    bool HostsOnlineRoom() const override;
+    int OnlinePlayerNumber() const override;
 
 private:
     Scene* mScene;

@@ -4,18 +4,18 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/ISteamFriends.h"
-#include "platform/steam_api.h"
 #include "system/Network/ScoreboardManager_STEAM.h"
 #include "system/ZOutput.h"
+#include "ui/views/manager/PlatformQueries.h"
 
 namespace {
 constexpr int kWinsBoard = ScoreboardManager_STEAM::LEADERBOARD_WINS;
 constexpr int kFullPage = ScoreboardManager_STEAM::kMaxEntries;
 }  // namespace
 
-ScoreboardSession::ScoreboardSession(ScoreboardManager_STEAM* boards, ScoreboardOnline online)
-    : mBoards(boards), mOnline(std::move(online)) {}
+ScoreboardSession::ScoreboardSession(ScoreboardManager_STEAM* boards, ScoreboardOnline online,
+                                     PlatformQueries& platform)
+    : mBoards(boards), mOnline(std::move(online)), mPlatform(platform) {}
 
 void ScoreboardSession::StopLoading(ScoreboardOutput* out) {
     mLoading = false;
@@ -189,9 +189,8 @@ void ScoreboardSession::ReadPage(ScoreboardOutput* out) {
         }
         // A player met for the first time has no name yet: it is asked for, and the row waits
         // for it a while (a name that never comes leaves the row without one).
-        ISteamFriends* friends = SteamFriends();
-        if (name.empty() && friends != nullptr && mNameWaitFrames < kNameWaitFrames &&
-            friends->RequestUserInformation(CSteamID(user), true)) {
+        if (name.empty() && mNameWaitFrames < kNameWaitFrames &&
+            mPlatform.UserInfoPending(user, true)) {
             ++mNameWaitFrames;
             mState = STATE_RETRIEVING;
             return;

@@ -3,15 +3,17 @@
 // appeared, runs the requests the display menu sends (global, friends, around the player), reads
 // the downloaded page a row at a time into display rows, and shuts the online side down before
 // the screen closes (at least kErrorFrames after an error banner). Every call fills a
-// ScoreboardOutput with what the screen should show or do; the screen applies it.
+// ScoreboardOutput with what the screen should show or do; the screen applies it. The names of
+// players not met before are asked of the platform family.
 
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "ui/views/UIListEntries.h"
+#include "ui/views/manager/ScoreboardOnline.h"
 #include "ui/views/manager/UIMessage.h"
 
+class PlatformQueries;
 class ScoreboardManager_STEAM;
 
 struct ScoreboardOutput {
@@ -24,14 +26,6 @@ struct ScoreboardOutput {
     bool close = false;
 };
 
-// What the session needs of the online manager.
-struct ScoreboardOnline {
-    std::function<void()> takeOver;          // hand the manager the online notice and error text
-    std::function<bool()> shuttingDown;      // a shutdown is still under way
-    std::function<std::string()> errorText;  // the online manager's last error
-    std::function<void()> requestShutdown;
-};
-
 class ScoreboardSession final {
 public:
     enum State { STATE_NOT_STARTED = 0, STATE_IDLE = 1, STATE_RETRIEVING = 2 };
@@ -41,7 +35,9 @@ public:
     // Frames (10 s of play) a page waits for the names of players not met before.
     static constexpr int kNameWaitFrames = 600;
 
-    ScoreboardSession(ScoreboardManager_STEAM* boards, ScoreboardOnline online);
+    // `boards` and `platform` outlive the session.
+    ScoreboardSession(ScoreboardManager_STEAM* boards, ScoreboardOnline online,
+                      PlatformQueries& platform);
 
     // The loader's activation has ended: connect and open the display menu.
     void Activated(ScoreboardOutput* out);
@@ -62,6 +58,7 @@ private:
 
     ScoreboardManager_STEAM* mBoards;
     ScoreboardOnline mOnline;
+    PlatformQueries& mPlatform;
     State mState = STATE_NOT_STARTED;
     UIListEntries mList;
     bool mLoading = false;

@@ -3,10 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/steam_api.h"
-#include "platformd/log/RefusalLog.h"
 #include "render/Texture.h"
 #include "system/ZOutput.h"
+#include "ui/views/manager/PlatformQueries.h"
 
 namespace {
 
@@ -17,31 +16,25 @@ std::vector<std::unique_ptr<Texture>>& AvatarTextures() {
 
 }  // namespace
 
-int UIAvatar::SetAvatarFromSteam(int image) {
-    ISteamUtils* utils = SteamUtils();
-    if (utils == nullptr) {
+int UIAvatar::SetAvatarFromPlatform(const PlatformQueries& platform, int image) {
+    PlatformPicture picture;
+    if (!platform.AvatarPixels(image, &picture)) {
+        return -1;
+    }
+    // Whoever answered, the texture is made only from a whole picture of a sane size.
+    const size_t bytes = size_t{picture.width} * picture.height * 4;
+    if (picture.width == 0 || picture.height == 0 || picture.width > kMaxSide ||
+        picture.height > kMaxSide || picture.rgba.size() != bytes) {
+        ZOutputFunc("UIAvatar: picture %d refused (%ux%u, %zu bytes)\n", image, picture.width,
+                    picture.height, picture.rgba.size());
         return -1;
     }
     std::vector<std::unique_ptr<Texture>>& textures = AvatarTextures();
     const size_t count = textures.size();
-    uint32 width = 0;
-    uint32 height = 0;
-    if (!utils->GetImageSize(image, &width, &height) || width == 0 || height == 0) {
-        return -1;
-    }
-    if (width > kMaxSide || height > kMaxSide) {
-        theRefusalLog.Note("an avatar picture too large", "image %d is %ux%u", image, width,
-                           height);
-        return -1;
-    }
-    std::vector<uint8> pixels(size_t{width} * height * 4);
-    if (!utils->GetImageRGBA(image, pixels.data(), static_cast<int>(pixels.size()))) {
-        return -1;
-    }
     auto texture = std::make_unique<Texture>();
-    if (!texture->InitFromBMP(pixels.data(), static_cast<int>(width), static_cast<int>(height),
-                              4)) {
-        ZOutputFunc("UIAvatar::SetAvatarFromSteam: no texture for image %d\n", image);
+    if (!texture->InitFromBMP(picture.rgba.data(), static_cast<int>(picture.width),
+                              static_cast<int>(picture.height), 4)) {
+        ZOutputFunc("UIAvatar: no texture for image %d\n", image);
         return -1;
     }
     textures.push_back(std::move(texture));

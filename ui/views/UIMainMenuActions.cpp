@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "platform/steam_api.h"
 #include "system/LogManager.h"
 #include "system/SaveData.h"
 #include "system/SystemHelper.h"
@@ -132,8 +131,7 @@ void UIMainMenuHandler::OpenControllerRemap(int sceneState, bool tournament) {
 }
 
 bool UIMainMenuHandler::IsConnected(bool /*banCheck*/) {
-    ISteamUser* user = SteamUser();
-    if (user != nullptr && user->BLoggedOn()) {
+    if (mPlatform.SignedIn()) {
         return true;
     }
     Context().UI().AddDialog("NoSteam", false);

@@ -25,6 +25,7 @@
 #include "ui/views/manager/OnlineQueries.h"
 #include "ui/views/manager/OnlineScreenPorts.h"
 #include "ui/views/manager/OptionsQueries.h"
+#include "ui/views/manager/PlatformQueries.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/UIScreenContext.h"
 #include "ui/views/manager/VantorelleUI.h"
@@ -371,18 +372,17 @@ void UIMainMenuHandler::UnregisterCallbacks() {
 
 void UIMainMenuHandler::LoadAvatars() {
     LobbyList& list = mPrivate->lobbies;
-    ISteamFriends* friends = SteamFriends();
-    for (int i = 0; friends != nullptr && i < list.Count(); ++i) {
+    for (int i = 0; i < list.Count(); ++i) {
         ListedLobby& lobby = *list.At(i);
         if (lobby.avatarImage != kNotAsked && lobby.avatarImage != kAskAgain) {
             continue;
         }
-        const CSteamID owner(static_cast<uint64>(lobby.ownerId));
+        const auto owner = static_cast<uint64_t>(lobby.ownerId);
         // Still being fetched: the persona callback carries the walk on.
-        if (friends->RequestUserInformation(owner, false)) {
+        if (mPlatform.UserInfoPending(owner, false)) {
             break;
         }
-        lobby.avatarImage = friends->GetMediumFriendAvatar(owner);
+        lobby.avatarImage = mPlatform.UserAvatarImage(owner);
         if (lobby.avatarImage > 0) {
             GetSteamImagesAsTexture(lobby.avatarImage);
         }
@@ -396,7 +396,7 @@ void UIMainMenuHandler::GetSteamImagesAsTexture(int image) {
     if (holder == nullptr || holder->avatarTexture > 0) {
         return;
     }
-    const int texture = UIAvatar::SetAvatarFromSteam(image);
+    const int texture = UIAvatar::SetAvatarFromPlatform(mPlatform, image);
     holder->avatarTexture = texture > 0 ? texture : 0;
 }
 
@@ -409,9 +409,8 @@ void UIMainMenuHandler::OnUserInfoLoaded(PersonaStateChange_t* change) {
 void UIMainMenuHandler::OnAvatarImageLoaded(AvatarImageLoaded_t* loaded) {
     ListedLobby* lobby =
         mPrivate->lobbies.FindOwner(static_cast<int64_t>(loaded->m_steamID.ConvertToUint64()));
-    ISteamFriends* friends = SteamFriends();
-    if (lobby != nullptr && friends != nullptr) {
-        lobby->avatarImage = friends->GetMediumFriendAvatar(loaded->m_steamID);
+    if (lobby != nullptr) {
+        lobby->avatarImage = mPlatform.UserAvatarImage(loaded->m_steamID.ConvertToUint64());
         if (lobby->avatarImage > 0) {
             GetSteamImagesAsTexture(lobby->avatarImage);
         }

@@ -31,6 +31,7 @@ UIOptionsHandler::UIOptionsHandler(const UIScreenContext& context, int32_t kind,
       mCharSelect(game.charSelect),
       mHud(game.hud),
       mOnline(game.online),
+      mPlatform(game.platform),
       mEngine(this, kind, menuFile, viewName) {
     mName = viewName;
 }

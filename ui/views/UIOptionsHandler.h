@@ -31,6 +31,7 @@ class CharSelectQueries;
 class HudQueries;
 class MenuQueries;
 class OnlineQueries;
+class PlatformQueries;
 class ScreenShell;
 
 class UIOptionsHandler final : public UIHandler,
@@ -41,14 +42,16 @@ public:
     // What the option screens ask of the game: the scene's state, the pause, the menu sounds and
     // the match (menus); the option containers, their appliers and the practice settings
     // (options); the character list, the match's rules and a loaded challenge (character
-    // select); the pausing team's names (HUD); the online manager and the online screens' ports
-    // (online). They outlive the screen.
+    // select); the pausing team's names (HUD); the online screens' ports, the room list and the
+    // match's sides (online); profiles and achievements pages (platform). They outlive the
+    // screen.
     struct Families {
         MenuQueries& menus;
         OptionsQueries& options;
         CharSelectQueries& charSelect;
         HudQueries& hud;
         OnlineQueries& online;
+        PlatformQueries& platform;
     };
 
     // `kind` is an OptionMenuEngine::OptionMenuType; `menuFile` the menu file, or the message key
@@ -210,6 +213,7 @@ private:
     CharSelectQueries& mCharSelect;
     HudQueries& mHud;
     OnlineQueries& mOnline;
+    PlatformQueries& mPlatform;
     OptionMenuEngine mEngine;
     ButtonConfigCapture mCapture{this};
     ButtonConfigScreen mButtonConfig{&mEngine, this, &mCapture};

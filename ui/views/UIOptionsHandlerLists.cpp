@@ -1,13 +1,11 @@
 // The option screen's side of the leaderboard and room lists: requests and updates to the
 // leaderboard screen, the platform's profile and achievements pages, joining a room through the
-// online manager, and which side of an online match this machine is.
-#include "platform/ISteamFriends.h"
-#include "platform/steam_api.h"
-#include "system/Network/NetworkManager.h"
+// online family, and which side of an online match this machine is.
 #include "system/SystemHelper.h"
 #include "system/ZOutput.h"
 #include "ui/views/UIOptionsHandler.h"
 #include "ui/views/manager/OnlineQueries.h"
+#include "ui/views/manager/PlatformQueries.h"
 #include "ui/views/manager/UIMessageData.h"
 #include "ui/views/manager/UISceneQueries.h"
 #include "ui/views/manager/UIScreenContext.h"
@@ -27,21 +25,17 @@ bool UIOptionsHandler::CanViewLeaderboards() const {
 }
 
 void UIOptionsHandler::OpenUserProfile(uint64_t userId) {
-    if (ISteamFriends* friends = SteamFriends()) {
-        friends->ActivateGameOverlayToUser("steamid", CSteamID(userId));
-    }
+    mPlatform.OpenUserProfile(userId);
 }
 
 void UIOptionsHandler::JoinRoom(int index) {
-    NetworkManager* online = mOnline.OnlineManager();
-    if (online == nullptr || !online->JoinRoom(index, false)) {
+    if (!mOnline.JoinListedRoom(index)) {
         ZOutputFunc("Room list: joining room %d was refused\n", index);
     }
 }
 
 bool UIOptionsHandler::HostsRoom() const {
-    const NetworkManager* online = mOnline.OnlineManager();
-    return online == nullptr || !online->mConnection.iAmPlayer2;
+    return mOnline.HostsOnlineRoom();
 }
 
 int UIOptionsHandler::PlayersInLobby() const {
@@ -49,10 +43,5 @@ int UIOptionsHandler::PlayersInLobby() const {
 }
 
 bool UIOptionsHandler::OpenAchievementsOverlay() {
-    ISteamFriends* friends = SteamFriends();
-    if (friends == nullptr) {
-        return false;
-    }
-    friends->ActivateGameOverlay("Achievements");
-    return true;
+    return mPlatform.OpenAchievementsOverlay();
 }

@@ -9,7 +9,6 @@
 #include "render/DebugDraw.h"
 #include "system/LogManager.h"
 #include "system/Network/LobbyPingText.h"
-#include "system/Network/NetworkManager.h"
 #include "system/OptionsContainer.h"
 #include "system/SystemHelper.h"
 #include "ui/runtime/Label.h"
@@ -203,15 +202,15 @@ bool UIOptionsHandler::CanPlayOnline(int player) const {
 }
 
 int UIOptionsHandler::OnlineLocalMenu() const {
-    NetworkManager* net = mOnline.OnlineManager();
-    const bool ranked = net != nullptr && net->mMatchKind == NetworkManager::MATCH_RANKED;
+    const int player = mOnline.OnlinePlayerNumber();
+    const bool ranked = mOnline.OnlineScreens().RankedMatch();
     const int32_t kind = mEngine.Kind();
-    if (net == nullptr || !mMenus.IsOnlineFight() ||
+    if (player < 0 || !mMenus.IsOnlineFight() ||
         !(kind == OptionMenuEngine::OMT_LOBBY_RESTART ||
           (kind == OptionMenuEngine::OMT_QUICK_RESTART && ranked))) {
         return -1;
     }
-    return net->GetPlayerNumber() == 1 ? 1 : 0;
+    return player == 1 ? 1 : 0;
 }
 
 void UIOptionsHandler::SendToMainMenu(const std::string& text) {

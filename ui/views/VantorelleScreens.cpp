@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "system/Network/NetworkManager.h"
 #include "system/ZOutput.h"
 #include "ui/views/ScoreboardSession.h"
 #include "ui/views/ScreenShell.h"
@@ -64,7 +63,8 @@ std::unique_ptr<UIHandler> MakeShellScreen(const UIScreenContext& context, Dodov
 // The families an option screen is built with.
 UIOptionsHandler::Families OptionFamilies(const UIScreenContext& c) {
     const UIGameSeams& seams = c.UI().Seams();
-    return {seams.Menus(), seams.Options(), seams.CharSelect(), seams.Hud(), seams.Online()};
+    return {seams.Menus(), seams.Options(), seams.CharSelect(),
+            seams.Hud(),   seams.Online(),  seams.Platform()};
 }
 
 // An option screen of one kind with its menu file (or dialog key) and name.
@@ -132,19 +132,16 @@ UIViewTable::Factory TrainingTocScreen(bool trials) {
     };
 }
 
-// The leaderboard screen's session over the online manager's leaderboard manager; null without
-// an online manager (the screen then shows its loader and starts nothing). The screen itself
-// sees only the session.
-std::unique_ptr<ScoreboardSession> LeaderboardSession(NetworkManager* online) {
-    if (online == nullptr) {
+// The leaderboard screen's session over the online family's leaderboard manager; null without
+// one (the screen then shows its loader and starts nothing). The screen itself sees only the
+// session.
+std::unique_ptr<ScoreboardSession> LeaderboardSession(const UIGameSeams& game) {
+    ScoreboardManager_STEAM* boards = game.Online().Scoreboards();
+    if (boards == nullptr) {
         return nullptr;
     }
-    // The online manager outlives the screens.
-    ScoreboardOnline hooks{[online] { online->ScoreboardDummyInitialize(); },
-                           [online] { return online->IsShutdownRequested(); },
-                           [online] { return std::string(online->GetErrorString()); },
-                           [online] { online->SetShutdownRequest(true, 0, false); }};
-    return std::make_unique<ScoreboardSession>(&online->Scoreboard(), hooks);
+    return std::make_unique<ScoreboardSession>(boards, game.Online().ScoreboardHooks(),
+                                               game.Platform());
 }
 
 // The game's view table: one row per screen. A screen with arguments beyond (context, view)
@@ -329,7 +326,7 @@ const Screen kScreens[] = {
      [](const UIScreenContext& c, Dodov::View* v) {
          const UIGameSeams& game = c.UI().Seams();
          return std::make_unique<UIScoreboardHandler>(
-             c, v, ScreenShell::Current(), LeaderboardSession(game.Online().OnlineManager()), game.Menus());
+             c, v, ScreenShell::Current(), LeaderboardSession(game), game.Menus());
      }},
     {"LeaderboardDisplay",
      OptionScreen<OptionMenuEngine::OMT_LEADERBOARD>("", "LeaderboardDisplay")},

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "include_Z/Character/ZInput.h"
+#include "include_Z/Scene/ScenePlatform.h"
 #include "system/GameOptions.h"
 #include "system/InputManager.h"
 #include "system/Network/LobbyOption.h"
@@ -103,9 +104,19 @@ public:
     OptionsContainer* GameOptions() override { return &options; }
     OptionsContainer* ButtonConfig() override { return &buttons; }
     LobbyBrowserServices& LobbyBrowser() override { return *mServices; }
+    // The sign-in and the lobby owners' avatars come from the real platform.
+    bool SignedIn() const override { return platform.SignedIn(); }
+    bool UserInfoPending(uint64_t user, bool nameOnly) override {
+        return platform.UserInfoPending(user, nameOnly);
+    }
+    int UserAvatarImage(uint64_t user) override { return platform.UserAvatarImage(user); }
+    bool AvatarPixels(int image, PlatformPicture* out) const override {
+        return platform.AvatarPixels(image, out);
+    }
 
     OptionsContainer options;
     OptionsContainer buttons;
+    ScenePlatform platform;
     int state = SCENE_SPLASH;
 
 private:

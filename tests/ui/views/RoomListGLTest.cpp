@@ -112,7 +112,7 @@ int RunHost(int index, uint16_t port, int control, int ready, const std::string&
 
 class RoomGame final : public UISceneQueries {
 public:
-    NetworkManager* OnlineManager() override { return &online; }
+    bool JoinListedRoom(int index) override { return online.JoinRoom(index, false); }
     int SceneState() const override { return SCENE_MAIN_MENU; }
     NetworkManager online;
 };

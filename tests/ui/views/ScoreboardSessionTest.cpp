@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "include_Z/Scene/ScenePlatform.h"
 #include "system/Network/ScoreboardManager_STEAM.h"
 #include "tests/ui/views/WinsBoardPlayers.h"
 
@@ -68,7 +69,7 @@ protected:
             }
             return boards->IsBoardFound(0);
         }));
-        session = std::make_unique<ScoreboardSession>(boards.get(), online.Hooks());
+        session = std::make_unique<ScoreboardSession>(boards.get(), online.Hooks(), platform);
         ScoreboardOutput out;
         session->Activated(&out);
         ASSERT_TRUE(out.openDisplay);
@@ -86,6 +87,7 @@ protected:
     TempDir dir;
     const char* error = "none";
     OnlineFake online;
+    ScenePlatform platform;
     std::unique_ptr<PlatformSession> viewer;
     std::unique_ptr<ScoreboardManager_STEAM> boards;
     std::unique_ptr<ScoreboardSession> session;
@@ -186,7 +188,7 @@ TEST_F(ScoreboardSessionService, LeavingDuringARequestWaitsForTheOnlineShutdown)
 TEST(ScoreboardSession, LeavingBeforeAnyRequestClosesAtOnce) {
     ScoreboardManager_STEAM boards;
     OnlineFake online;
-    ScoreboardSession session(&boards, online.Hooks());
+    ScoreboardSession session(&boards, online.Hooks(), PlatformQueries::None());
     ScoreboardOutput out;
     session.Exit(&out);
     EXPECT_TRUE(out.close);
@@ -197,7 +199,7 @@ TEST(ScoreboardSession, WithoutAServiceTheLoaderSaysSoAndNoMenuOpens) {
     PlatformTest::Reset();
     ScoreboardManager_STEAM boards;
     OnlineFake online;
-    ScoreboardSession session(&boards, online.Hooks());
+    ScoreboardSession session(&boards, online.Hooks(), PlatformQueries::None());
     ScoreboardOutput out;
     session.Activated(&out);
     EXPECT_EQ(out.label, "Error Initializing Connection");

@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "include_Z/Scene/ScenePlatform.h"
 #include "render/Texture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/system/Network/PlatformServiceProcess.h"
+#include "ui/views/manager/PlatformQueries.h"
 
 namespace {
 
@@ -46,6 +48,7 @@ TEST(UIAvatarGL, AvatarPicturesBecomeTexturesFoundByTheirIds) {
     PlatformSession session(service.Address(), 801, "Avatar", dir.path());
     GLTestContext gl;
     UIAvatar::Clear();
+    ScenePlatform platform;
 
     const int image = OwnAvatar();
     ASSERT_GT(image, 0);
@@ -56,9 +59,10 @@ TEST(UIAvatarGL, AvatarPicturesBecomeTexturesFoundByTheirIds) {
     ASSERT_TRUE(
         SteamUtils()->GetImageRGBA(image, picture.data(), static_cast<int>(picture.size())));
 
-    EXPECT_EQ(UIAvatar::SetAvatarFromSteam(image), 1);
-    EXPECT_EQ(UIAvatar::SetAvatarFromSteam(image), 2) << "the same picture twice: two textures";
-    EXPECT_EQ(UIAvatar::SetAvatarFromSteam(image), 3);
+    EXPECT_EQ(UIAvatar::SetAvatarFromPlatform(platform, image), 1);
+    EXPECT_EQ(UIAvatar::SetAvatarFromPlatform(platform, image), 2)
+        << "the same picture twice: two textures";
+    EXPECT_EQ(UIAvatar::SetAvatarFromPlatform(platform, image), 3);
     Texture* first = UIAvatar::GetAvatarTexByID(1);
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first, UIAvatar::GetAvatarTexByID(2));
@@ -79,19 +83,56 @@ TEST(UIAvatarGL, AvatarPicturesBecomeTexturesFoundByTheirIds) {
     EXPECT_EQ(UIAvatar::Count(), 3u);
 
     // Handles that name no picture make nothing.
-    EXPECT_EQ(UIAvatar::SetAvatarFromSteam(0), -1);
-    EXPECT_EQ(UIAvatar::SetAvatarFromSteam(image + 1000), -1);
+    EXPECT_EQ(UIAvatar::SetAvatarFromPlatform(platform, 0), -1);
+    EXPECT_EQ(UIAvatar::SetAvatarFromPlatform(platform, image + 1000), -1);
     EXPECT_EQ(UIAvatar::Count(), 3u);
 
     UIAvatar::Clear();
     EXPECT_EQ(UIAvatar::GetAvatarTexByID(1), nullptr);
-    EXPECT_EQ(UIAvatar::SetAvatarFromSteam(image), 1) << "ids start again after Clear";
+    EXPECT_EQ(UIAvatar::SetAvatarFromPlatform(platform, image), 1) << "ids start again after Clear";
     UIAvatar::Clear();
 }
 
 TEST(UIAvatarGL, WithoutThePlatformNothingIsMade) {
     GLTestContext gl;
     UIAvatar::Clear();
-    EXPECT_EQ(UIAvatar::SetAvatarFromSteam(1), -1);
+    ScenePlatform platform;
+    EXPECT_EQ(UIAvatar::SetAvatarFromPlatform(platform, 1), -1);
+    EXPECT_EQ(UIAvatar::SetAvatarFromPlatform(PlatformQueries::None(), 1), -1);
     EXPECT_EQ(UIAvatar::Count(), 0u);
+}
+
+// Whoever answers for the platform, only a whole picture of a sane size becomes a texture.
+TEST(UIAvatarGL, OnlyWholePicturesOfASaneSizeBecomeTextures) {
+    struct Answer final : PlatformQueries {
+        bool AvatarPixels(int, PlatformPicture* out) const override {
+            *out = picture;
+            return true;
+        }
+        PlatformPicture picture;
+    };
+    struct Case {
+        uint32_t width;
+        uint32_t height;
+        size_t bytes;
+        int id;
+    };
+    const Case cases[] = {
+        {2, 2, 16, 1},  {2, 2, 15, -1},
+        {2, 2, 17, -1}, {0, 2, 0, -1},
+        {2, 0, 0, -1},  {UIAvatar::kMaxSide + 1, 1, (UIAvatar::kMaxSide + 1) * 4, -1},
+        {1, 1, 4, 2},
+    };
+    GLTestContext gl;
+    UIAvatar::Clear();
+    Answer answer;
+    for (const Case& c : cases) {
+        answer.picture.width = c.width;
+        answer.picture.height = c.height;
+        answer.picture.rgba.assign(c.bytes, 0x80);
+        EXPECT_EQ(UIAvatar::SetAvatarFromPlatform(answer, 7), c.id)
+            << c.width << "x" << c.height << ", " << c.bytes << " bytes";
+    }
+    EXPECT_EQ(UIAvatar::Count(), 2u);
+    UIAvatar::Clear();
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "include_Z/Character/ZInput.h"
+#include "include_Z/Scene/ScenePlatform.h"
 #include "platform/ISteamUser.h"
 #include "platform/steam_api.h"
 #include "system/GameOptions.h"
@@ -39,12 +40,23 @@ constexpr int kAccept = 'A';
 
 class BoardGame final : public UISceneQueries {
 public:
-    NetworkManager* OnlineManager() override { return &online; }
+    ScoreboardManager_STEAM* Scoreboards() override { return &online.Scoreboard(); }
+    ScoreboardOnline ScoreboardHooks() override {
+        return {[this] { online.ScoreboardDummyInitialize(); },
+                [this] { return online.IsShutdownRequested(); },
+                [this] { return std::string(online.GetErrorString()); },
+                [this] { online.SetShutdownRequest(true, 0, false); }};
+    }
+    // Players' names come from the real platform.
+    bool UserInfoPending(uint64_t user, bool nameOnly) override {
+        return platform.UserInfoPending(user, nameOnly);
+    }
     int SceneState() const override { return SCENE_MAIN_MENU; }
     int FightType() const override { return fightType; }
     void SetFightType(int type) override { fightType = type; }
     OptionsContainer* GameOptions() override { return &options; }
     NetworkManager online;
+    ScenePlatform platform;
     OptionsContainer options;
     int fightType = FIGHT_TYPE_SCOREBOARD;
 };

@@ -25,16 +25,32 @@ bool OnlineQueries::SetSpectatedFight(LobbyHelper*) {
     return false;
 }
 
-NetworkManager* OnlineQueries::OnlineManager() {
-    return nullptr;
-}
-
 OnlineScreenPorts& OnlineQueries::OnlineScreens() {
     return OnlineScreenPorts::None();
 }
 
 LobbyBrowserServices& OnlineQueries::LobbyBrowser() {
     return LobbyBrowserServices::None();
+}
+
+ScoreboardManager_STEAM* OnlineQueries::Scoreboards() {
+    return nullptr;
+}
+
+ScoreboardOnline OnlineQueries::ScoreboardHooks() {
+    return {};
+}
+
+bool OnlineQueries::JoinListedRoom(int) {
+    return false;
+}
+
+bool OnlineQueries::HostsOnlineRoom() const {
+    return true;
+}
+
+int OnlineQueries::OnlinePlayerNumber() const {
+    return -1;
 }
 
 OnlineQueries& OnlineQueries::None() {

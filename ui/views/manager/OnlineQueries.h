@@ -1,15 +1,18 @@
 #pragma once
 // What the online screens ask of the game: the online confirm, searching, loader and ping screens'
 // ports, the main menu's lobby browser, the social lobby's services, its announcer voices, the
-// post-match leave choice, a spectator's launch and the online manager. This base answers as a
-// game without a scene (ports and services that start nothing, nothing taken); None() is that
-// game. Main thread only.
+// post-match leave choice, a spectator's launch, the leaderboards, joining a listed room and
+// this machine's side of an online match. This base answers as a game without a scene (ports
+// and services that start nothing, nothing taken or joined); None() is that game. Main thread
+// only.
+
+#include "ui/views/manager/ScoreboardOnline.h"
 
 class LobbyBrowserServices;
 class LobbyHelper;
 class LobbyRoomServices;
-class NetworkManager;
 class OnlineScreenPorts;
+class ScoreboardManager_STEAM;
 
 class OnlineQueries {
 public:
@@ -30,9 +33,6 @@ public:
     // A spectator's launch: the two teams and the stage the lobby's spectator data carry become
     // the next fight's, as an online fight. False (nothing changed) without a scene.
     virtual bool SetSpectatedFight(LobbyHelper* helper);
-    // The game's online manager (the leaderboard screen drives its leaderboard manager); null
-    // without a scene.
-    virtual NetworkManager* OnlineManager();
     // What the online confirm, searching, loader and ping screens ask of the online manager
     // (ui/views/OnlineScreenPorts.h); never null: without a scene, OnlineScreenPorts::None()
     // (those screens then start nothing).
@@ -41,6 +41,19 @@ public:
     // (ui/views/LobbyBrowserServices.h); never null: without a scene,
     // LobbyBrowserServices::None() (the browser then finds nothing).
     virtual LobbyBrowserServices& LobbyBrowser();
+    // The leaderboard manager the leaderboard screen drives (null without a scene: the screen
+    // then shows its loader and starts nothing), and the online manager's hooks around it
+    // (empty without a scene). Both live as long as the game.
+    virtual ScoreboardManager_STEAM* Scoreboards();
+    virtual ScoreboardOnline ScoreboardHooks();
+    // Joins room `index` of the last unranked room search; false when refused, and without a
+    // scene.
+    virtual bool JoinListedRoom(int index);
+    // This machine hosts its online room (it is not the second player); true without a scene.
+    virtual bool HostsOnlineRoom() const;
+    // This machine's side of the online match: 0 for the room's host, 1 for the guest; -1
+    // without a scene.
+    virtual int OnlinePlayerNumber() const;
 
     // The answers of a game without a scene.
     static OnlineQueries& None();
