@@ -407,6 +407,28 @@ bool CharSelect::SetFirstOfCharacter(int side, int slot, bool first) {
     return true;
 }
 
+bool CharSelect::TakeSavedMember(int side, int slot, int character, int colour, int assist,
+                                 bool alternateVoice) {
+    InfoStruct* info = GetInfo(side, slot);
+    if (info == nullptr || !IsValidCharacterIndex(character)) {
+        return false;
+    }
+    *info = InfoStruct();
+    // Still picking its colour while the colour is made unique, so it does not count itself.
+    info->mState = SLOT_PICK_COLOR;
+    info->mCharacterIndex = character;
+    info->mCharacterFile = GetCharacterFileFromCharacterIndex(character);
+    info->mColor = colour;
+    if (!SetupAssistByTransition(info, assist)) {
+        info->mAssistIndex = -1;
+        info->mAssistValue = 0;
+    }
+    info->mVoiceChoice = alternateVoice ? 1 : 0;
+    EnsureUniqueColorChoice(*info, false);
+    info->mState = SLOT_DONE;
+    return true;
+}
+
 bool CharSelect::TakePeerSlot(int side, int slot, const InfoStruct& theirs) {
     InfoStruct* info = GetInfo(side, slot);
     if (info == nullptr) {

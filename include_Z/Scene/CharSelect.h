@@ -232,6 +232,11 @@ public:
     // is kept only when the character has it, and a slot whose character this machine does not
     // have goes back to the fighter choice.
     bool TakePeerSlot(int side, int slot, const InfoStruct& theirs);
+    // A member of a saved team, already checked against the list: the slot holds the character
+    // (its record too), the colour made unique, the assist (none when the character lacks it)
+    // and the voice, and is done. Refused for an index out of range.
+    bool TakeSavedMember(int side, int slot, int character, int colour, int assist,
+                         bool alternateVoice);
 
     // Button code of a colour pick to its palette number and back again.
     static int RemapPaletteNumberHelper(int n);

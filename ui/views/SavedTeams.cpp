@@ -246,8 +246,9 @@ int SavedTeams::LoadTeam(int slot, int player) {
         return 0;
     }
     CharSelect& select = *mLinks.select;
+    // The old line-up goes first, so its colours do not count against the new members'.
     for (int m = 0; m < 3; ++m) {
-        *select.GetInfo(player, m) = CharSelect::InfoStruct();
+        select.ClearSlot(player, m, SLOT_EMPTY);
     }
     int count = 0;
     for (int m = 0; m < 3; ++m) {
@@ -255,19 +256,10 @@ int SavedTeams::LoadTeam(int slot, int player) {
         if (member.character == -2) {
             continue;
         }
-        ++count;
-        CharSelect::InfoStruct* info = select.GetInfo(player, m);
-        info->mState = SLOT_PICK_COLOR;
-        info->mCharacterIndex = member.character;
-        info->mCharacterFile = select.GetCharacterFileFromCharacterIndex(member.character);
-        info->mColor = member.palette;
-        if (!select.SetupAssistByTransition(info, member.assist)) {
-            info->mAssistIndex = -1;
-            info->mAssistValue = 0;
-        }
-        info->mVoiceChoice = member.voice != 0 ? 1 : 0;
-        select.EnsureUniqueColorChoice(*info, false);
-        info->mState = SLOT_DONE;
+        count += select.TakeSavedMember(player, m, member.character, member.palette, member.assist,
+                                        member.voice != 0)
+                     ? 1
+                     : 0;
     }
     ZOutputFunc("Slot %d loaded.\n", slot);
     return count;

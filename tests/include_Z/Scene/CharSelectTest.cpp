@@ -659,6 +659,20 @@ TEST(CharSelect, NamedSlotChangesKeepTheSlotsRules) {
         {"peer's character unknown here: back to the fighter", midway,
          [peer](CharSelect& s) { return s.TakePeerSlot(1, 1, peer(SLOT_DONE, 5, 0)); }, true,
          Slot(SLOT_PICK_FIGHTER, 5, 2)},
+        {"saved member: done with record, assist and voice", Slot(SLOT_EMPTY, 0),
+         [](CharSelect& s) { return s.TakeSavedMember(1, 1, 1, 3, 1, true); }, true,
+         with(Slot(SLOT_DONE, 1, 3),
+              [fighter](Info* i) {
+                  i->mCharacterFile = fighter;
+                  i->mAssistIndex = 1;
+                  i->mAssistValue = -2;
+                  i->mVoiceChoice = 1;
+              })},
+        {"saved member's assist the character lacks: none", Slot(SLOT_EMPTY, 0),
+         [](CharSelect& s) { return s.TakeSavedMember(1, 1, 1, 9, 7, false); }, true,
+         with(Slot(SLOT_DONE, 1, 4), [fighter](Info* i) { i->mCharacterFile = fighter; })},
+        {"saved member off the list", midway,
+         [](CharSelect& s) { return s.TakeSavedMember(1, 1, 2, 1, 0, false); }, false, midway},
         {"peer's state out of range: unused, no record", midway,
          [peer](CharSelect& s) { return s.TakePeerSlot(1, 1, peer(42, 1, 0)); }, true,
          Slot(SLOT_EMPTY, 1, 2)},
