@@ -103,6 +103,14 @@ public:
     OptionsContainer* GameOptions() override { return &options; }
     OptionsContainer* ButtonConfig() override { return &buttons; }
     LobbyBrowserServices& LobbyBrowser() override { return *mServices; }
+    // The first visit is the test's save data's, as in the game.
+    bool TakeFirstLobbyBrowserVisit() override {
+        if (!theSaveData.Get("SET_LOBBY_OPTIONS").empty()) {
+            return false;
+        }
+        theSaveData.Set("SET_LOBBY_OPTIONS", "true");
+        return true;
+    }
 
     OptionsContainer options;
     OptionsContainer buttons;
