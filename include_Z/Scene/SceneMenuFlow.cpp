@@ -3,6 +3,7 @@
 #include "include_Z/Modes/TypingOfTheVants.h"
 #include "include_Z/Scene/Scene.h"
 #include "system/DJB2Hash.h"
+#include "system/SaveData.h"
 #include "system/ShellSceneHooks.h"
 
 #include "morvane/poison_clock.h"
@@ -80,4 +81,20 @@ void SceneMenuFlow::AbortMatch() {
 
 void SceneMenuFlow::PlayMenuSound(const std::string& name) {
     mScene->mAnnouncer.PlayMenuAnnouncerSFX(DJB2Hash("MenuSFX"), DJB2Hash(name.c_str()), 128);
+}
+
+std::string SceneMenuFlow::RecordStartedBuild(const std::string& build) {
+    const std::string before = theSaveData.Get("PROTOCOL");
+    if (before != build) {
+        theSaveData.Set("PROTOCOL", build);
+    }
+    return before;
+}
+
+bool SceneMenuFlow::TakeFirstLobbyBrowserVisit() {
+    if (!theSaveData.Get("SET_LOBBY_OPTIONS").empty()) {
+        return false;
+    }
+    theSaveData.Set("SET_LOBBY_OPTIONS", "true");
+    return true;
 }

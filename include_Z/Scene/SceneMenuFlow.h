@@ -1,9 +1,9 @@
 #pragma once
 // The scene's flow as the title, menu and pause screens see it (ui/views/MenuQueries.h): its
 // state and fight type, a pending invitation, the online task's shutdown, the main menu's unlock
-// messages, survival's start and end, the match's abort, the pause and the menu sounds. Every
-// state change goes through Scene::SetSceneState. A component of the scene, which owns it and
-// outlives it. Main thread only.
+// messages and records in the save file, survival's start and end, the match's abort, the pause
+// and the menu sounds. Every state change goes through Scene::SetSceneState. A component of the
+// scene, which owns it and outlives it. Main thread only.
 
 #include <string>
 
@@ -33,6 +33,9 @@ public:
     void EndSurvival() override;
     void AbortMatch() override;
     void PlayMenuSound(const std::string& name) override;
+    // The save file's keys.
+    std::string RecordStartedBuild(const std::string& build) override;
+    bool TakeFirstLobbyBrowserVisit() override;
 
 private:
     Scene* mScene;

@@ -24,6 +24,7 @@ constexpr float kFadeStep = 1.0f / 60.0f;
 constexpr float kFadeDone = 1.05f;
 constexpr float kFadeMost = 1.1f;
 constexpr int kChallengeCount = 255;
+constexpr const char* kChallengeBeatenKey = "ChallengeBeaten";
 constexpr int kTwoKickButton = 8;
 
 }  // namespace
@@ -152,12 +153,12 @@ bool SceneStoryRuns::MarkChallengeBeaten(int index) {
         ZOutputFunc("SceneStoryRuns: challenge %d has no place in ChallengeBeaten\n", index);
         return false;
     }
-    std::string marks = theSaveData.Get("ChallengeBeaten");
+    std::string marks = theSaveData.Get(kChallengeBeatenKey);
     if (marks.size() != static_cast<size_t>(kChallengeCount)) {
         marks.assign(static_cast<size_t>(kChallengeCount), '0');
     }
     marks[static_cast<size_t>(index)] = '1';
-    theSaveData.Set("ChallengeBeaten", marks);
+    theSaveData.Set(kChallengeBeatenKey, marks);
     return true;
 }
 
@@ -377,5 +378,14 @@ void SceneStoryRuns::SetExtrasProgress(const std::string& key, const std::string
 }
 
 void SceneStoryRuns::SaveExtrasProgress() {
+    theSaveData.Save();
+}
+
+std::string SceneStoryRuns::ChallengeBeatenFlags() const {
+    return theSaveData.Get(kChallengeBeatenKey);
+}
+
+void SceneStoryRuns::SaveChallengeBeatenFlags(const std::string& flags) {
+    theSaveData.Set(kChallengeBeatenKey, flags);
     theSaveData.Save();
 }

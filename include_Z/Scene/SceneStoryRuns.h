@@ -121,6 +121,8 @@ public:
     std::string ExtrasProgress(const std::string& key) const override;
     void SetExtrasProgress(const std::string& key, const std::string& value) override;
     void SaveExtrasProgress() override;
+    std::string ChallengeBeatenFlags() const override;
+    void SaveChallengeBeatenFlags(const std::string& flags) override;
 
     Menu menu;
 

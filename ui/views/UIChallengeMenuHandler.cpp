@@ -7,7 +7,6 @@
 #include "include_Z/Modes/ChallengeFile.h"
 #include "include_Z/Scene/CharSelect.h"
 #include "include_Z/Scene/WorldList.h"
-#include "system/SaveData.h"
 #include "system/ZOutput.h"
 #include "system/ZRNG.h"
 #include "ui/runtime/Label.h"
@@ -31,7 +30,6 @@ namespace {
 
 constexpr const char* kSceneFile = "Main.gbs";
 constexpr const char* kView = "Challenges";
-constexpr const char* kSaveKey = "ChallengeBeaten";
 constexpr int kAllClearedAchievement = 20;
 // The status badge's colour: cleared, failed last time, not cleared.
 constexpr unsigned kStatusColours[] = {0xFF30A050u, 0xFFB03030u, 0xFF606060u};
@@ -80,7 +78,7 @@ void UIChallengeMenuHandler::Init() {
         ZOutputFunc("%s\n", problem.c_str());
     }
     mMenu = std::make_unique<ChallengeMenu>(std::move(read.challenges));
-    if (mMenu->LoadBeaten(theSaveData.Get(kSaveKey))) {
+    if (mMenu->LoadBeaten(mTocs.ChallengeBeatenFlags())) {
         mPlatform.UnlockAchievement(kAllClearedAchievement);
     }
     // The menu opens on the challenge fought last, shown as failed after a lost attempt.
@@ -107,12 +105,8 @@ void UIChallengeMenuHandler::OnSceneReady(Dodov::Scene& scene, Dodov::View& view
 }
 
 void UIChallengeMenuHandler::ShowChallenge() {
-    const ChallengeMenu::Panel panel = mMenu->PanelTexts(
-        CharacterNames(mSelect.SelectionShown()),
-        [](const std::string& key) { return Localizer::Instance()->GetString(key); },
-        [](const std::string& key, const std::vector<std::string>& args) {
-            return Localizer::Instance()->FormatString(key, args);
-        });
+    const ChallengeMenu::Panel panel = mMenu->PanelTexts(CharacterNames(mSelect.SelectionShown()),
+                                                         Localizer::TextOf, Localizer::FormatOf);
     for (const auto& label : panel.labels) {
         SetText(mView, label.first, label.second);
     }
@@ -137,7 +131,7 @@ void UIChallengeMenuHandler::OnAnimationFirstFrame(void*, uint32_t id) {
     if (ViewAnimations::Is(mIn, id)) {
         ShowChallenge();
     } else if (ViewAnimations::Is(mRemarkAnim, id)) {
-        SetText(mView, "Zorrel_Comments", Localizer::Instance()->GetString(mRemarkKey));
+        SetText(mView, "Zorrel_Comments", Localizer::TextOf(mRemarkKey));
     }
 }
 
@@ -164,13 +158,12 @@ void UIChallengeMenuHandler::OnAnimationEnded(void*, uint32_t id) {
             // game unwinds to the main menu.
             Deinit();
         } else {
-            const std::string flags = mMenu->BeatenFlags(theSaveData.Get(kSaveKey));
+            const std::string flags = mMenu->BeatenFlags(mTocs.ChallengeBeatenFlags());
             if (!flags.empty()) {
                 if (mMenu->AllCleared()) {
                     mPlatform.UnlockAchievement(kAllClearedAchievement);
                 }
-                theSaveData.Set(kSaveKey, flags);
-                theSaveData.Save();
+                mTocs.SaveChallengeBeatenFlags(flags);
             }
             Context().UI().ScheduleRemoveView(1, true);
         }

@@ -23,8 +23,8 @@ class TocQueries;
 class UIChallengeMenuHandler final : public UIHandler {
 public:
     // `shell`: the raw input of the list; `select`: the characters' and stages' names; `tocs`:
-    // the challenge started and the last one's result; `platform`: the all-cleared achievement;
-    // `menus`: the menu sounds.
+    // the challenge started, the last one's result and the beaten flags; `platform`: the
+    // all-cleared achievement; `menus`: the menu sounds.
     UIChallengeMenuHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell,
                            const CharSelectQueries& select, TocQueries& tocs,
                            PlatformQueries& platform, MenuQueries& menus);

@@ -673,8 +673,8 @@ void UIHudHandler::PassMsg(UIMessage message) {
                     ViewAnimations::Play(mComboView, "Button_Hints_Off");
                 } else if (mComboView != nullptr) {
                     if (Dodov::Label* hint = LabelOf(mComboView, "Button_Hint_TXT")) {
-                        const std::string text = Localizer::Instance()->GetString("Training Mode") +
-                                                 " - {ap}{plus}{ak}{plus}{strt}";
+                        const std::string text =
+                            Localizer::TextOf("Training Mode") + " - {ap}{plus}{ak}{plus}{strt}";
                         hint->SetRawText(text.c_str(), true);
                     }
                     ViewAnimations::Play(mComboView, "Button_Hints_On");

@@ -1,5 +1,6 @@
 #include "ui/views/UILobbyHandler.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "ui/views/LobbyScreenView.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/ViewAnimations.h"
+#include "ui/views/manager/LobbyNoServices.h"
 #include "ui/views/manager/MenuQueries.h"
 #include "ui/views/manager/OnlineQueries.h"
 #include "ui/views/manager/UIMessageData.h"
@@ -41,9 +43,16 @@ bool CopyShortcutPressed(ScreenShell& shell) {
 }  // namespace
 
 struct UILobbyHandlerPrivate {
-    UILobbyHandlerPrivate(const UIScreenContext* context, LobbyRoomServices& game)
-        : view(context), room(&game, &view) {}
+    UILobbyHandlerPrivate(const UIScreenContext* context, OnlineQueries& online)
+        : view(context),
+          own(&online == &OnlineQueries::None() ? std::make_unique<LobbyNoServices>() : nullptr),
+          services(own != nullptr ? own.get() : &online.LobbyServices()),
+          room(services, &view) {}
     LobbyScreenView view;
+    // A game without a scene answers every caller with one no-services object: the lobby keeps
+    // its own then, so the options of two lobby screens never mix.
+    std::unique_ptr<LobbyNoServices> own;
+    LobbyRoomServices* services;
     LobbyRoom room;
     int64_t lobbyInAnim = -1;
     // The views (scene file, view) put away while this player is in a match.
@@ -57,11 +66,15 @@ UILobbyHandler::UILobbyHandler(const UIScreenContext& context, Dodov::View* view
       mShell(shell),
       mOnline(online),
       mMenus(menus),
-      mPrivate(std::make_shared<UILobbyHandlerPrivate>(&mContext, online.LobbyServices())) {
+      mPrivate(std::make_shared<UILobbyHandlerPrivate>(&mContext, online)) {
     mName = "Lobby";
 }
 
 UILobbyHandler::~UILobbyHandler() = default;
+
+LobbyRoomServices& UILobbyHandler::Services() const {
+    return *mPrivate->services;
+}
 
 void UILobbyHandler::Init() {
     ZOutputFunc("*** Entered lobby\n");

@@ -11,6 +11,7 @@
 
 struct UILobbyHandlerPrivate;
 
+class LobbyRoomServices;
 class MenuQueries;
 class OnlineQueries;
 class ScreenShell;
@@ -33,6 +34,10 @@ public:
     void OnAnimationEnded(void* sender, uint32_t animationId) override;
     // The main menu's lobby record (a LobbyOption, or null).
     void SendData(const void* data) override;
+
+    // For tests: the services the lobby reaches the online services through, the family's or,
+    // in a game without a scene, the screen's own.
+    LobbyRoomServices& Services() const;
 
 private:
     ScreenShell& mShell;

@@ -119,7 +119,7 @@ void UIMovelistHandler::ShowList() {
                  shown ? std::string("ML_TYPE_") + MoveListFile::TypeWord(m.mType) : "", !shown);
         SetLabel(mView, r + "Name", (m.mIndent > 0 ? "  " : "") + m.mName, true);
         if (!m.mNameRaw && shown) {
-            SetLabel(mView, r + "Name", Localizer::Instance()->GetString(m.mName), true);
+            SetLabel(mView, r + "Name", Localizer::TextOf(m.mName), true);
         }
         SetLabel(mView, r + "Description", m.mDescription, m.mDescriptionRaw || !shown);
         if (auto* bar = dynamic_cast<Dodov::Sprite*>(mView->GetControl(r.c_str()))) {

@@ -1,11 +1,15 @@
 // The scene's flow as the title, menu and pause screens reach it through the UI manager's menu
-// family: a state change goes through the scene's own switch.
+// family: a state change goes through the scene's own switch; the main menu's records are kept
+// in the save data.
 #include "include_Z/Scene/SceneMenuFlow.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "include_Z/Modes/TypingOfTheVants.h"
 #include "include_Z/Scene/Scene.h"
+#include "system/SaveData.h"
 
 TEST(SceneMenuFlow, AStateChangeFromAScreenRunsTheScenesSwitch) {
     const struct {
@@ -87,4 +91,35 @@ TEST(SceneMenuFlow, ThePauseMenuAbortsTheMatch) {
     scene.mFight.mMatchState = Scene::MATCH_STATE_FIGHT;
     scene.mUI.Seams().Menus().AbortMatch();
     EXPECT_EQ(scene.mFight.mMatchState, Scene::MATCH_STATE_ABORTED);
+}
+
+// The build the main menu last started in (its patch notes follow a change).
+TEST(SceneMenuFlow, TheStartedBuildIsRecordedAndTheOneBeforeAnswered) {
+    const struct {
+        const char* recorded;
+        const char* build;
+        const char* before;
+    } cases[] = {
+        {"", "1.0.2", ""},
+        {"1.0.1", "1.0.2", "1.0.1"},
+        {"1.0.2", "1.0.2", "1.0.2"},
+    };
+    Scene scene;
+    MenuQueries& menus = scene.mUI.Seams().Menus();
+    for (const auto& c : cases) {
+        theSaveData.Set("PROTOCOL", c.recorded);
+        EXPECT_EQ(menus.RecordStartedBuild(c.build), c.before) << c.recorded;
+        EXPECT_EQ(theSaveData.Get("PROTOCOL"), c.build) << c.recorded;
+    }
+    theSaveData.Set("PROTOCOL", "");
+}
+
+TEST(SceneMenuFlow, OnlyTheLobbyBrowsersFirstVisitIsTaken) {
+    Scene scene;
+    MenuQueries& menus = scene.mUI.Seams().Menus();
+    theSaveData.Set("SET_LOBBY_OPTIONS", "");
+    EXPECT_TRUE(menus.TakeFirstLobbyBrowserVisit());
+    EXPECT_EQ(theSaveData.Get("SET_LOBBY_OPTIONS"), "true");
+    EXPECT_FALSE(menus.TakeFirstLobbyBrowserVisit());
+    theSaveData.Set("SET_LOBBY_OPTIONS", "");
 }

@@ -324,6 +324,22 @@ TEST_F(SceneStoryRunsTest, ChallengeMarksTakeOnlyIndexesInTheirRange) {
     EXPECT_EQ(theSaveData.Get("ChallengeBeaten"), once);
 }
 
+// The challenge menu's flags through the tables' family: the scene's answer reads the save data
+// and writes the save file; a game without a scene reads none and keeps nothing.
+TEST_F(SceneStoryRunsTest, TheChallengeMenusFlagsAreKeptInTheSaveFile) {
+    Scene scene;
+    TocQueries& tocs = scene.mUI.Seams().Tocs();
+    theSaveData.Set("ChallengeBeaten", "10");
+    EXPECT_EQ(tocs.ChallengeBeatenFlags(), "10");
+    EXPECT_EQ(TocQueries::None().ChallengeBeatenFlags(), "");
+    TocQueries::None().SaveChallengeBeatenFlags("111");
+    EXPECT_EQ(theSaveData.Get("ChallengeBeaten"), "10");
+    tocs.SaveChallengeBeatenFlags("0110");
+    ReloadSave();
+    EXPECT_EQ(theSaveData.Get("ChallengeBeaten"), "0110");
+    EXPECT_EQ(tocs.ChallengeBeatenFlags(), "0110");
+}
+
 TEST(SceneStoryRunsMenu, TheCursorMovesOncePerPressAndWraps) {
     SceneStoryRuns runs;
     runs.ResetMenu();

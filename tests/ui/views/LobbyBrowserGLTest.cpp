@@ -113,6 +113,14 @@ public:
     bool AvatarPixels(int image, PlatformPicture* out) const override {
         return platform.AvatarPixels(image, out);
     }
+    // The first visit is the test's save data's, as in the game.
+    bool TakeFirstLobbyBrowserVisit() override {
+        if (!theSaveData.Get("SET_LOBBY_OPTIONS").empty()) {
+            return false;
+        }
+        theSaveData.Set("SET_LOBBY_OPTIONS", "true");
+        return true;
+    }
 
     OptionsContainer options;
     OptionsContainer buttons;

@@ -64,7 +64,13 @@ public:
         return *index >= 0;
     }
     void UnlockAchievement(int id) override { achievements.push_back(id); }
+    // The challenges' flags are read from the test's save data; what the menu saves is kept.
+    std::string ChallengeBeatenFlags() const override { return theSaveData.Get("ChallengeBeaten"); }
+    void SaveChallengeBeatenFlags(const std::string& flags) override {
+        savedFlags.push_back(flags);
+    }
     std::vector<ChallengeData> started;
+    std::vector<std::string> savedFlags;
     int lastIndex = -1;
     int lastResult = 2;
     std::vector<int> achievements;
@@ -184,6 +190,40 @@ TEST_F(Screens, ChallengeMenuOpensOnTheLastFightsChallengeAndReportsAllCleared) 
         Frames(&ui, 40);
         EXPECT_EQ(Text(&ui, "Challenges", "Challenge_Number_TXT"),
                   std::to_string(c.selected + 1) + "/12");
+        ui.DeinitViews();
+    }
+}
+
+// Leaving hands the menu's statuses back to the game over the saved flags: their places past the
+// list stand, and flags of another length are replaced whole.
+TEST_F(Screens, LeavingTheChallengeMenuSavesItsFlags) {
+    std::string marked(255, '0');
+    marked[0] = marked[200] = '1';
+    const struct {
+        std::string saved, expected;
+    } cases[] = {
+        {marked, marked},
+        {"111", std::string(255, '0')},
+    };
+    ResetButtonMaps();
+    InstalledKeyShell shell;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved.size());
+        theSaveData.Set("ChallengeBeaten", c.saved);
+        Game game;
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Challenges");
+        ASSERT_NE(ui.GetActiveView("Challenges"), nullptr);
+        KeyFrames driver(&shell, &ui, mPads.Both());
+        driver.Frames(40);
+        EXPECT_TRUE(game.savedFlags.empty());
+        driver.Press(27, 2);
+        driver.Frames(40);
+        EXPECT_EQ(ui.GetActiveView("Challenges"), nullptr) << ui.GetAllUIHandlerNames();
+        EXPECT_EQ(game.savedFlags, std::vector<std::string>{c.expected});
+        // Kept by the game, not written behind its back.
+        EXPECT_EQ(theSaveData.Get("ChallengeBeaten"), c.saved);
         ui.DeinitViews();
     }
 }

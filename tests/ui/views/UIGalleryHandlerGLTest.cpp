@@ -61,6 +61,10 @@ public:
     int mSaves = 0;
 };
 
+UIGalleryHandler* Gallery(VantorelleUI* ui) {
+    return dynamic_cast<UIGalleryHandler*>(ui->GetActiveView("ArtGallery"));
+}
+
 class Screen {
 public:
     Screen() : Screen(BuiltContent()) {}
@@ -70,6 +74,15 @@ public:
     }
     ~Screen() { VantorelleScreens::Unregister(); }
     void Frames(VantorelleUI* ui, int count) { mPads.Frames(ui, count); }
+    // `ui` started for `game` with the gallery opened over the global view and come in; the
+    // gallery's handler, null when it did not open.
+    UIGalleryHandler* Open(VantorelleUI* ui, Game* game) {
+        ui->Init(game);
+        ui->AddView("Global");
+        ui->AddView("ArtGallery");
+        Frames(ui, 90);
+        return Gallery(ui);
+    }
     void Hold(int direction) { mPads.Pad(0).SetDir(direction); }
     void HoldButton(int button, bool down) { mPads.Hold(button, down); }
     void Press(VantorelleUI* ui, int button) { mPads.Press(ui, button); }
@@ -90,20 +103,12 @@ private:
     ScreenPads mPads;
 };
 
-UIGalleryHandler* Gallery(VantorelleUI* ui) {
-    return dynamic_cast<UIGalleryHandler*>(ui->GetActiveView("ArtGallery"));
-}
-
 TEST(UIGalleryHandlerGL, GridViewerPagesAndLeaving) {
     Screen screen;
     Game game;
     {
         VantorelleUI ui;
-        ui.Init(&game);
-        ui.AddView("Global");
-        ui.AddView("ArtGallery");
-        screen.Frames(&ui, 90);
-        UIGalleryHandler* gallery = Gallery(&ui);
+        UIGalleryHandler* gallery = screen.Open(&ui, &game);
         ASSERT_NE(gallery, nullptr);
         const UIGalleryPrivate& p = gallery->Private();
         ASSERT_TRUE(p.mGridReady);
@@ -221,11 +226,7 @@ TEST(UIGalleryHandlerGL, ACutsceneIsHandedOverAndTheGalleryComesBackOnItsTag) {
     Game game;
     {
         VantorelleUI ui;
-        ui.Init(&game);
-        ui.AddView("Global");
-        ui.AddView("ArtGallery");
-        screen.Frames(&ui, 90);
-        UIGalleryHandler* gallery = Gallery(&ui);
+        UIGalleryHandler* gallery = screen.Open(&ui, &game);
         ASSERT_NE(gallery, nullptr);
         const UIGalleryPrivate& p = gallery->Private();
         screen.Press(&ui, ZInput::kFierce);  // back from the first main tag: the last one
@@ -346,11 +347,7 @@ TEST(UIGalleryHandlerGL, ItsUnlocksAndViewedMarksGoThroughTheExtrasProgress) {
         Game game;
         game.mSaved = c.saved;
         VantorelleUI ui;
-        ui.Init(&game);
-        ui.AddView("Global");
-        ui.AddView("ArtGallery");
-        screen.Frames(&ui, 90);
-        UIGalleryHandler* gallery = Gallery(&ui);
+        UIGalleryHandler* gallery = screen.Open(&ui, &game);
         ASSERT_NE(gallery, nullptr);
         ASSERT_TRUE(gallery->Private().mGridReady);
         const std::vector<AssetInfo>& entries = gallery->Private().catalog.Entries();

@@ -18,6 +18,7 @@
 #include "render/Texture.h"
 #include "system/InputManager.h"
 #include "system/Network/LobbyRoom.h"
+#include "system/OptionsContainer.h"
 #include "system/ShellSceneHooks.h"
 #include "system/ShellSystemHooks.h"
 #include "tests/common/FramebufferCapture.h"
@@ -30,11 +31,14 @@
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/View.h"
 #include "ui/views/ScreenShell.h"
+#include "ui/views/UILobbyHandler.h"
 #include "ui/views/VantorelleScreens.h"
 #include "ui/views/manager/DodovRenderer.h"
 #include "ui/views/manager/Localizer.h"
+#include "ui/views/manager/UIGameSeams.h"
 #include "ui/views/manager/UIHandler.h"
 #include "ui/views/manager/UISceneQueries.h"
+#include "ui/views/manager/UIScreenContext.h"
 #include "ui/views/manager/UIViewTable.h"
 #include "ui/views/manager/VantorelleUI.h"
 
@@ -407,6 +411,46 @@ TEST(UILobbyHandlerGL, TheCursorScrollsAnEightPlaceLobby) {
         EXPECT_EQ(LabelText(view, "P1_Name"), "Player1") << "scrolled back";
         EXPECT_FLOAT_EQ(knob->GetPosition().y, top);
         ui.DeinitViews();
+    }
+    VantorelleScreens::Unregister();
+}
+
+// The lobby screens the view table makes reach the game's lobby services; in a game without a
+// scene each keeps services of its own, whose options the other never reads.
+TEST(UILobbyHandlerGL, WithoutASceneEachLobbyScreenKeepsItsOwnServices) {
+    VantorelleScreens::Register();
+    const UIViewTable::Row* row = UIViewTable::Game().Find("Lobby");
+    ASSERT_NE(row, nullptr);
+    const auto make = [row](const UIScreenContext& context) {
+        std::unique_ptr<UIHandler> made = row->create(context, nullptr);
+        return std::unique_ptr<UILobbyHandler>(dynamic_cast<UILobbyHandler*>(made.release()));
+    };
+    {
+        VantorelleUI ui;
+        ui.Init(UIGameSeams());
+        const std::unique_ptr<UILobbyHandler> first = make(UIScreenContext(&ui));
+        const std::unique_ptr<UILobbyHandler> second = make(UIScreenContext(&ui));
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(first->Services().SocialLobbyHelper(), nullptr) << "no lobby to find";
+        first->Services().GameOptions().SetOptionString("OPT_STR_LOBBY_SETTING_REGION", "EU");
+        std::string region;
+        second->Services().GameOptions().GetOptionAsString("OPT_STR_LOBBY_SETTING_REGION", &region);
+        EXPECT_EQ(region, "");
+        first->Services().GameOptions().GetOptionAsString("OPT_STR_LOBBY_SETTING_REGION", &region);
+        EXPECT_EQ(region, "EU");
+    }
+    {
+        lobbyfake::Services services;
+        LobbyGame game(&services);
+        VantorelleUI ui;
+        ui.Init(&game);
+        const std::unique_ptr<UILobbyHandler> first = make(UIScreenContext(&ui));
+        const std::unique_ptr<UILobbyHandler> second = make(UIScreenContext(&ui));
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(&first->Services(), &services);
+        EXPECT_EQ(&second->Services(), &services);
     }
     VantorelleScreens::Unregister();
 }

@@ -88,6 +88,11 @@ std::string Localizer::TextOf(const std::string& key) {
     return loc != nullptr ? loc->GetString(key) : key;
 }
 
+std::string Localizer::FormatOf(const std::string& key, const std::vector<std::string>& args) {
+    const Localizer* loc = Instance();
+    return loc != nullptr ? loc->FormatString(key, args) : key;
+}
+
 Localizer* Localizer::Instance() {
     return gInstance;
 }

@@ -25,6 +25,8 @@ public:
     static Localizer* Instance();
     // The live instance's text for `key` (GetString); the key itself without an instance.
     static std::string TextOf(const std::string& key);
+    // The live instance's FormatString of `key`; the key itself without an instance.
+    static std::string FormatOf(const std::string& key, const std::vector<std::string>& args);
 
     // The effective locale: the override when set, else the default.
     static std::string GetLocale();

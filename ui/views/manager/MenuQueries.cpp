@@ -1,7 +1,5 @@
 #include "ui/views/manager/MenuQueries.h"
 
-#include "system/SaveData.h"
-
 namespace {
 
 class NoMenuAnswers final : public MenuQueries {};
@@ -62,25 +60,17 @@ void MenuQueries::AbortMatch() {}
 
 void MenuQueries::PlayMenuSound(const std::string&) {}
 
-bool MenuQueries::IsOnlineFight() const {
-    const int type = FightType();
-    return type == FIGHT_TYPE_ONLINE || type == FIGHT_TYPE_SCOREBOARD;
-}
-
-std::string MenuQueries::RecordStartedBuild(const std::string& build) {
-    const std::string before = theSaveData.Get("PROTOCOL");
-    if (before != build) {
-        theSaveData.Set("PROTOCOL", build);
-    }
-    return before;
+std::string MenuQueries::RecordStartedBuild(const std::string&) {
+    return std::string();
 }
 
 bool MenuQueries::TakeFirstLobbyBrowserVisit() {
-    if (!theSaveData.Get("SET_LOBBY_OPTIONS").empty()) {
-        return false;
-    }
-    theSaveData.Set("SET_LOBBY_OPTIONS", "true");
-    return true;
+    return false;
+}
+
+bool MenuQueries::IsOnlineFight() const {
+    const int type = FightType();
+    return type == FIGHT_TYPE_ONLINE || type == FIGHT_TYPE_SCOREBOARD;
 }
 
 MenuQueries& MenuQueries::None() {

@@ -1,9 +1,10 @@
 #pragma once
 // What the title, menu and pause screens ask of the game scene: its state and fight type and their
 // changes (every state change goes through the scene's own switch), a pending invitation, the
-// online task's shutdown, the main menu's unlock messages, survival's start and end, the match's
-// abort, the pause and the menu sounds. This base answers as a game without a scene (splash
-// state, no fight, no invitation, nothing changed); None() is that game. Main thread only.
+// online task's shutdown, the main menu's unlock messages and its records in the save file,
+// survival's start and end, the match's abort, the pause and the menu sounds. This base answers
+// as a game without a scene (splash state, no fight, no invitation, nothing changed or
+// recorded); None() is that game. Main thread only.
 
 #include <string>
 
@@ -49,16 +50,15 @@ public:
     virtual void AbortMatch();
     // A menu sound by name (nothing without a scene).
     virtual void PlayMenuSound(const std::string& name);
+    // The main menu's records in the save file. The build the menu last started in: the one
+    // recorded before ("" at a first start), with `build` recorded in its place. Without a scene:
+    // "" and nothing recorded.
+    virtual std::string RecordStartedBuild(const std::string& build);
+    // True the first time the lobby browser opens (its settings are asked for then), which is
+    // recorded; false ever after. Without a scene: false and nothing recorded.
+    virtual bool TakeFirstLobbyBrowserVisit();
     // An online fight type (online or scoreboard).
     bool IsOnlineFight() const;
-
-    // The main menu's records in the save file, which the game keeps with or without a scene.
-    // The build the menu last started in: the one recorded before ("" at a first start), with
-    // `build` recorded in its place.
-    std::string RecordStartedBuild(const std::string& build);
-    // True the first time the lobby browser opens (its settings are asked for then), which is
-    // recorded; false ever after.
-    bool TakeFirstLobbyBrowserVisit();
 
     // The answers of a game without a scene.
     static MenuQueries& None();

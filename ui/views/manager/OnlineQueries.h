@@ -22,7 +22,8 @@ public:
 
     // What the social lobby screen needs of the online services (system/Network/LobbyRoomPorts.h);
     // never null: without a scene, services that find no lobby (ui/views/LobbyNoServices.h; the
-    // screen then shows an empty lobby).
+    // screen then shows an empty lobby), one object every caller shares, so the lobby screen
+    // keeps its own in a game without a scene.
     virtual LobbyRoomServices& LobbyServices();
     // The social lobby screen comes in: the announcer's voice set the game wants is loaded
     // (nothing without a scene).

@@ -34,6 +34,12 @@ void TocQueries::SetExtrasProgress(const std::string&, const std::string&) {}
 
 void TocQueries::SaveExtrasProgress() {}
 
+std::string TocQueries::ChallengeBeatenFlags() const {
+    return std::string();
+}
+
+void TocQueries::SaveChallengeBeatenFlags(const std::string&) {}
+
 TocQueries& TocQueries::None() {
     static NoTocAnswers none;
     return none;

@@ -1,8 +1,8 @@
 #pragma once
 // What the tables of contents (story, extras, challenges, trials) ask of the game: the story
-// helper, a challenge or a node's fight started, an extras chapter begun and the last challenge's
-// result. This base answers as a game without a scene (nothing starts, no result); None() is
-// that game. Main thread only.
+// helper, a challenge or a node's fight started, an extras chapter begun, the last challenge's
+// result and the extras' and challenges' marks in the save data. This base answers as a game
+// without a scene (nothing starts, no result); None() is that game. Main thread only.
 
 #include <memory>
 #include <string>
@@ -42,6 +42,10 @@ public:
     virtual std::string ExtrasProgress(const std::string& key) const;
     virtual void SetExtrasProgress(const std::string& key, const std::string& value);
     virtual void SaveExtrasProgress();
+    // The challenges' beaten flags kept in the save data ("" when none), and new flags kept in
+    // their place with the save file written. Without a scene: "" and nothing kept or written.
+    virtual std::string ChallengeBeatenFlags() const;
+    virtual void SaveChallengeBeatenFlags(const std::string& flags);
 
     // The answers of a game without a scene.
     static TocQueries& None();

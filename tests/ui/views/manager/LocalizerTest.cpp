@@ -115,6 +115,22 @@ TEST_F(LocalizerTest, PlaceholdersAreFilled) {
     EXPECT_STREQ(table.GetUTF8String("name").CStr(), "Ruvur");
 }
 
+// The screens' lookups through the live table; without one, the key itself.
+TEST_F(LocalizerTest, TheStaticLookupsUseTheLiveTableOrAnswerTheKey) {
+    ASSERT_EQ(Localizer::Instance(), nullptr);
+    const std::vector<std::string> args = {"Ann"};
+    EXPECT_EQ(Localizer::TextOf("GREET"), "GREET");
+    EXPECT_EQ(Localizer::FormatOf("GREET", args), "GREET");
+    {
+        Localizer table;
+        table.RegisterString("GREET", "Hi {1}");
+        EXPECT_EQ(Localizer::TextOf("greet"), "Hi {1}");
+        EXPECT_EQ(Localizer::FormatOf("GREET", args), "Hi Ann");
+        EXPECT_EQ(Localizer::FormatOf("ABSENT {1}", args), "ABSENT Ann");
+    }
+    EXPECT_EQ(Localizer::FormatOf("GREET", args), "GREET");
+}
+
 class TableFiles final : public ShellDataHooks {
 public:
     TableFiles() = default;
