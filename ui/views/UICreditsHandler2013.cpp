@@ -10,6 +10,7 @@
 #include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Modes/StoryProgress.h"
 #include "include_Z/Sound/SoundEffect.h"
+#include "system/InputManager.h"
 #include "system/SaveData.h"
 #include "system/ZOutput.h"
 #include "ui/runtime/Label.h"
@@ -19,6 +20,7 @@
 #include "ui/runtime/Sprite.h"
 #include "ui/runtime/View.h"
 #include "ui/views/CreditsFile.h"
+#include "ui/views/ScreenShell.h"
 #include "ui/views/UICreditsPrivate.h"
 #include "ui/views/ViewAnimations.h"
 #include "ui/views/manager/MenuQueries.h"
@@ -34,6 +36,7 @@ constexpr const char* kCreditsView = "Credits";
 constexpr const char* kFadeView = "FadeView";
 constexpr const char* kScrollAnim = "CreditsScroll";
 constexpr const char* kFadeInAnim = "FadeIn";
+constexpr int kEscapeKey = 27;
 
 bool Down(const ZInput& input, int button) {
     const int state = input.GetButton(button);
@@ -59,9 +62,10 @@ void SetRaw(Dodov::View* view, const std::shared_ptr<Dodov::RemapData>& layout, 
 }  // namespace
 
 UICreditsHandler2013::UICreditsHandler2013(const UIScreenContext& context, const std::string&,
-                                           MenuQueries& menus, TocQueries& tocs,
+                                           ScreenShell& shell, MenuQueries& menus, TocQueries& tocs,
                                            const std::string& fileName)
     : UIHandler(context, nullptr),
+      mShell(shell),
       mMenus(menus),
       mTocs(tocs),
       mPrivate(std::make_shared<UICreditsPrivate>(fileName)) {}
@@ -174,6 +178,11 @@ void UICreditsHandler2013::Update(ZInput* input) {
         } else if (input[player].GetButton(ZInput::kStart) == ZInput::kPressed) {
             action = Action::kTogglePause;
         }
+    }
+    // Escape leaves, paused or not, as the key line says.
+    const InputManager* raw = mShell.Input();
+    if (raw != nullptr && raw->GetRawKeyWasPressed(kEscapeKey)) {
+        action = Action::kLeave;
     }
     if (action == Action::kNone && mView != nullptr) {
         for (int player = 0; player < 2 && input != nullptr; ++player) {

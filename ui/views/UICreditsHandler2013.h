@@ -3,8 +3,8 @@
 // "FadeView"): the pages of one credits file (CreditsFile) scroll by one page per play of the
 // view's "CreditsScroll" animation, each page laid out from clones of the view's setup
 // animations (CreditsRoll gives the slots). Start pauses and resumes (with a notice on the
-// overlay), a held attack button speeds the scroll up, Select leaves; after the last page the
-// screen leaves by itself. Credits a story or arcade run reached complete its current node and
+// overlay), a held attack button speeds the scroll up, Select or Escape leaves; after the last page
+// the screen leaves by itself. Credits a story or arcade run reached complete its current node and
 // save the story's progress; after a story's end the game unwinds to the main menu, otherwise the
 // scene goes to its "where to" state (or the run goes on). Main thread only.
 
@@ -17,6 +17,7 @@
 struct CreditsPage;
 struct UICreditsPrivate;
 class MenuQueries;
+class ScreenShell;
 class TocQueries;
 
 class UICreditsHandler2013 final : public UIHandler {
@@ -24,9 +25,10 @@ public:
     static constexpr const char* kDefaultFile = "credits_2021.ini";
 
     // `type` is one of "Standard", "Alternate1", "Contributors"; it changes nothing on screen.
-    // `menus`: the fight type and the state the end goes to; `tocs`: the run's story node.
+    // `shell`: the frame's raw keys (Escape); `menus`: the fight type and the state the end goes
+    // to; `tocs`: the run's story node.
     UICreditsHandler2013(const UIScreenContext& context, const std::string& type,
-                         MenuQueries& menus, TocQueries& tocs,
+                         ScreenShell& shell, MenuQueries& menus, TocQueries& tocs,
                          const std::string& fileName = kDefaultFile);
     ~UICreditsHandler2013() override;
 
@@ -51,6 +53,7 @@ private:
     void PlayScroll(uint32_t startFrame);
     void TogglePause();
 
+    ScreenShell& mShell;
     MenuQueries& mMenus;
     TocQueries& mTocs;
     std::shared_ptr<UICreditsPrivate> mPrivate;

@@ -83,9 +83,10 @@ std::shared_ptr<Texture> LoadPicture(const std::string& path) {
 }  // namespace
 
 UIGalleryHandler::UIGalleryHandler(const UIScreenContext& context, Dodov::View* view,
-                                   MenuQueries& menus, TocQueries& extras,
+                                   ScreenShell& shell, MenuQueries& menus, TocQueries& extras,
                                    CharSelectQueries& charSelect, PlatformQueries& platform)
     : UIHandler(context, view),
+      mShell(shell),
       mMenus(menus),
       mExtras(extras),
       mCharSelect(charSelect),

@@ -19,17 +19,19 @@
 class CharSelectQueries;
 class MenuQueries;
 class PlatformQueries;
+class ScreenShell;
 class Texture;
 class TocQueries;
 struct UIGalleryPrivate;
 
 class UIGalleryHandler final : public UIHandler {
 public:
-    // `menus`: the fight type and scene state of its exits; `extras`: the unlocks and viewed marks
-    // kept in the save data; `charSelect`: the characters' names of the unlocks; `platform`: the
-    // gallery's achievement.
-    UIGalleryHandler(const UIScreenContext& context, Dodov::View* view, MenuQueries& menus,
-                     TocQueries& extras, CharSelectQueries& charSelect, PlatformQueries& platform);
+    // `shell`: the frame's raw keys (Escape); `menus`: the fight type and scene state of its exits;
+    // `extras`: the unlocks and viewed marks kept in the save data; `charSelect`: the characters'
+    // names of the unlocks; `platform`: the gallery's achievement.
+    UIGalleryHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell,
+                     MenuQueries& menus, TocQueries& extras, CharSelectQueries& charSelect,
+                     PlatformQueries& platform);
     ~UIGalleryHandler() override;
 
     void OnAnimationEnded(void* sender, uint32_t id) override;
@@ -64,12 +66,16 @@ private:
     void PlaceKnob();
     // Browsing.
     void GridStep(int player, const ZInput& input, bool buttonEdge, bool dirEdge);
+    // Out through the posters.
+    void LeaveGrid();
     void MainTagStep(const ZInput& input);
     void CursorStep(int direction);
     void OpenSelected();
     void PlayCell(int cell, bool select, bool keep);
     // Viewer.
     void ViewerStep(int player, const ZInput& input, bool buttonEdge);
+    // Back to the grid on the same cell.
+    void CloseViewer();
     void ActivateSubView();
     void DeactivateSubView();
     void OnSubAnimationEnded(void* sender, uint32_t id);
@@ -89,6 +95,7 @@ private:
     void StopGrid(int cell);
     void StopSub(int index);
 
+    ScreenShell& mShell;
     MenuQueries& mMenus;
     TocQueries& mExtras;
     CharSelectQueries& mCharSelect;

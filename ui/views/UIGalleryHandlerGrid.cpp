@@ -3,10 +3,12 @@
 #include <string>
 
 #include "include_Z/Character/ZInput.h"
+#include "system/InputManager.h"
 #include "ui/runtime/Label.h"
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/Sprite.h"
 #include "ui/runtime/View.h"
+#include "ui/views/ScreenShell.h"
 #include "ui/views/UIGalleryHandler.h"
 #include "ui/views/UIGalleryPrivate.h"
 #include "ui/views/ViewAnimations.h"
@@ -15,6 +17,8 @@
 namespace {
 
 using P = UIGalleryPrivate;
+
+constexpr int kEscapeKey = 27;
 
 constexpr unsigned kGalleryFlag = 32;
 constexpr unsigned kNoTexture = 0xFFFFFFFFu;
@@ -95,6 +99,15 @@ void UIGalleryHandler::Update(ZInput* input) {
             ViewerStep(player, in, buttonEdge);
         }
     }
+    // Escape goes back like medium kick: from the viewer to the grid, from the grid out.
+    const InputManager* raw = mShell.Input();
+    if (raw != nullptr && raw->GetRawKeyWasPressed(kEscapeKey)) {
+        if (p.mMode == 1 && p.mGridReady && !p.mInputLocked) {
+            LeaveGrid();
+        } else if (p.mMode == 2 && p.mViewerReady) {
+            CloseViewer();
+        }
+    }
     if (p.mExitRequested) {
         p.mExitRequested = false;
         p.mInputLocked = false;
@@ -104,12 +117,11 @@ void UIGalleryHandler::Update(ZInput* input) {
 void UIGalleryHandler::GridStep(int player, const ZInput& in, bool buttonEdge, bool dirEdge) {
     P& p = *mPrivate;
     if (buttonEdge) {
-        if (Down(in, ZInput::kShort)) {
+        // Light punch opens as well: the keyboard's usual accept key.
+        if (Down(in, ZInput::kShort) || Down(in, ZInput::kJab)) {
             OpenSelected();
         } else if (Down(in, ZInput::kFwd) || Down(in, ZInput::kSelect)) {
-            p.mInputLocked = true;
-            p.mViewsReleased = false;
-            p.galleryAnims[P::kGalleryOut] = ViewAnimations::Play(mGalleryView, "Art_Gallery_Out");
+            LeaveGrid();
         } else if (Down(in, ZInput::kStart)) {
             p.mInputLocked = true;
             // Without the music menu in this build nothing would ever unlock the grid.
@@ -129,6 +141,13 @@ void UIGalleryHandler::GridStep(int player, const ZInput& in, bool buttonEdge, b
     } else if (dirEdge || (mDirRepeat[player] > 30 && mDirRepeat[player] % 5 == 0)) {
         CursorStep(in.GetDir());
     }
+}
+
+void UIGalleryHandler::LeaveGrid() {
+    P& p = *mPrivate;
+    p.mInputLocked = true;
+    p.mViewsReleased = false;
+    p.galleryAnims[P::kGalleryOut] = ViewAnimations::Play(mGalleryView, "Art_Gallery_Out");
 }
 
 void UIGalleryHandler::MainTagStep(const ZInput& in) {

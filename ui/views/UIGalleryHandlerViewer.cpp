@@ -281,19 +281,24 @@ void UIGalleryHandler::SwitchTo(int position) {
     }
 }
 
+void UIGalleryHandler::CloseViewer() {
+    P& p = *mPrivate;
+    p.mReturnedFromViewer = true;
+    StopCycles();
+    if (!p.mInfobarHidden) {
+        p.subViewAnims[P::kInfobarOff] = ViewAnimations::Play(mViewerView, "Infobar_Off");
+    } else {
+        p.subViewAnims[P::kBgOff] = ViewAnimations::Play(mViewerView, "BG_Off");
+    }
+    p.mMode = 1;
+}
+
 void UIGalleryHandler::ViewerStep(int player, const ZInput& in, bool buttonEdge) {
     P& p = *mPrivate;
     const int current = p.grid.SelectedPosition();
     if (buttonEdge) {
         if (Down(in, ZInput::kFwd) || Down(in, ZInput::kSelect)) {
-            p.mReturnedFromViewer = true;
-            StopCycles();
-            if (!p.mInfobarHidden) {
-                p.subViewAnims[P::kInfobarOff] = ViewAnimations::Play(mViewerView, "Infobar_Off");
-            } else {
-                p.subViewAnims[P::kBgOff] = ViewAnimations::Play(mViewerView, "BG_Off");
-            }
-            p.mMode = 1;
+            CloseViewer();
         } else if (Down(in, ZInput::kShort)) {
             SwitchTo(GalleryViewerFrame::FindPicture(p.grid.Assets(), current, true));
         } else if (Down(in, ZInput::kJab)) {

@@ -204,8 +204,9 @@ const Screen kScreens[] = {
     {"ArtGallery",
      [](const UIScreenContext& c, Dodov::View* v) {
          const UIGameSeams& game = c.UI().Seams();
-         return std::make_unique<UIGalleryHandler>(c, v, game.Menus(), game.Tocs(),
-                                                   game.CharSelect(), game.Platform());
+         return std::make_unique<UIGalleryHandler>(c, v, ScreenShell::Current(), game.Menus(),
+                                                   game.Tocs(), game.CharSelect(),
+                                                   game.Platform());
      }},
     // The gallery's music menu, opened with Start over the grid.
     {"ArtGalleryBGM",
@@ -213,13 +214,14 @@ const Screen kScreens[] = {
     {"CreditsNormal",
      [](const UIScreenContext& c, Dodov::View*) {
          const UIGameSeams& game = c.UI().Seams();
-         return std::make_unique<UICreditsHandler2013>(c, "Standard", game.Menus(), game.Tocs());
+         return std::make_unique<UICreditsHandler2013>(c, "Standard", ScreenShell::Current(),
+                                                       game.Menus(), game.Tocs());
      }},
     {"CreditsNormal", nullptr,
      [](const UIScreenContext& c, Dodov::View*, const std::string& file, const bool*) {
          const UIGameSeams& game = c.UI().Seams();
-         return std::make_unique<UICreditsHandler2013>(c, "Standard", game.Menus(), game.Tocs(),
-                                                       file);
+         return std::make_unique<UICreditsHandler2013>(c, "Standard", ScreenShell::Current(),
+                                                       game.Menus(), game.Tocs(), file);
      }},
     // The cutscene player: story mode's (no name) and the gallery's (the script's name).
     {"CutsceneGeneral2013",

@@ -1,7 +1,8 @@
 // The credits on a real context with the game's built "Credits.gbs", credits files, font and
 // texts: the first page fades in and scrolls, Start pauses and resumes without advancing the
-// pages, Select leaves, and left alone the credits play every page once and leave by themselves;
-// a story run's credits complete its node and send the game on or back to the main menu.
+// pages, Select or Escape leaves (the keys are shown), and left alone the credits play every page
+// once and leave by themselves; a story run's credits complete its node and send the game on or
+// back to the main menu.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,8 +20,12 @@
 #include "system/SaveData.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
+#include "tests/system/DrawnTextCheck.h"
 #include "tests/ui/views/ScreenGLSupport.h"
 #include "tests/ui/views/ScreenPads.h"
+#include "ui/runtime/Label.h"
+#include "ui/runtime/Scene.h"
+#include "ui/runtime/View.h"
 #include "ui/views/UICreditsHandler2013.h"
 #include "ui/views/UICreditsPrivate.h"
 #include "ui/views/VantorelleScreens.h"
@@ -235,3 +240,54 @@ TEST(UICreditsHandler2013GL, ARunsCreditsCompleteItsNodeAndSayWhereTheGameGoes) 
 }
 
 }  // namespace
+
+namespace {
+
+std::string KeysText(VantorelleUI* ui) {
+    Dodov::Scene* scene = ui->GetActiveScene("Credits.gbs");
+    Dodov::View* view = scene != nullptr ? scene->GetView("Credits") : nullptr;
+    const auto* label =
+        view != nullptr ? dynamic_cast<const Dodov::Label*>(view->GetControl("KeysTxt")) : nullptr;
+    return label != nullptr ? label->GetText().CStr() : "<no label>";
+}
+
+}  // namespace
+
+// The rolling credits name their keys inside the screen, and Escape leaves them, rolling or
+// paused, for the standard credits and the contributors' alike.
+TEST(UICreditsHandler2013GL, TheKeysAreShownAndEscapeLeaves) {
+    struct Case {
+        const char* name;
+        const char* file;
+        bool paused;
+    } cases[] = {
+        {"rolling", UICreditsHandler2013::kDefaultFile, false},
+        {"paused", UICreditsHandler2013::kDefaultFile, true},
+        {"contributors", "credits_contrib_2013.ini", false},
+    };
+    Screen screen;
+    InstalledKeyShell shell;
+    ScreenPads pads;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game game;
+        VantorelleUI ui;
+        KeyFrames keys(&shell, &ui, pads.Both());
+        ui.Init(&game);
+        ui.AddView("Global");
+        ui.AddView("CreditsNormal", c.file);
+        keys.Frames(70);
+        UICreditsHandler2013* credits = Credits(&ui);
+        ASSERT_NE(credits, nullptr);
+        EXPECT_EQ(KeysText(&ui), "Hold A: faster   Enter: pause   F/Esc: leave");
+        EXPECT_EQ(DrawnTextCheck::Faults(ui, c.name), std::vector<std::string>{});
+        if (c.paused) {
+            pads.Press(&ui, ZInput::kStart);
+            ASSERT_TRUE(credits->Private().mPaused);
+        }
+        keys.Press(27, 1, 2);
+        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global ");
+        EXPECT_EQ(game.mState, 13);
+        ui.DeinitViews();
+    }
+}

@@ -2,7 +2,8 @@
 // font and texts: it opens from the view table through its posters onto the grid, opens a
 // picture in the viewer and closes it, pages to the next main tag and leaves; and a cutscene
 // entry is handed to the cutscene player, after which the gallery comes back on the same main
-// tag. Checked by the screen's state and by pixels.
+// tag; a keyboard player sees the keys and leaves with Escape. Checked by the screen's state and
+// by pixels.
 #include <map>
 #include <memory>
 #include <string>
@@ -13,8 +14,12 @@
 #include "include_Z/Character/ZInput.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
+#include "tests/system/DrawnTextCheck.h"
 #include "tests/ui/views/ScreenGLSupport.h"
 #include "tests/ui/views/ScreenPads.h"
+#include "ui/runtime/Label.h"
+#include "ui/runtime/Scene.h"
+#include "ui/runtime/View.h"
 #include "ui/views/GalleryViewedFlags.h"
 #include "ui/views/UIGalleryHandler.h"
 #include "ui/views/UIGalleryPrivate.h"
@@ -368,4 +373,54 @@ TEST(UIGalleryHandlerGL, ItsUnlocksAndViewedMarksGoThroughTheExtrasProgress) {
         EXPECT_EQ(game.mSaved[GalleryViewedFlags::Key(1)][0], mark);
         ui.DeinitViews();
     }
+}
+
+namespace {
+
+// The text a label of a gallery view shows now.
+std::string LabelText(VantorelleUI* ui, const char* view, const char* label) {
+    Dodov::Scene* scene = ui->GetActiveScene("ArtGallery.gbs");
+    Dodov::View* shown = scene != nullptr ? scene->GetView(view) : nullptr;
+    const auto* control =
+        shown != nullptr ? dynamic_cast<const Dodov::Label*>(shown->GetControl(label)) : nullptr;
+    return control != nullptr ? control->GetText().CStr() : "<no label>";
+}
+
+}  // namespace
+
+// A keyboard player: the key lines name the keys (inside their panels), A opens a picture as
+// well as light kick, and Escape goes back from the viewer to the grid, then out of the gallery.
+TEST(UIGalleryHandlerGL, KeyboardKeysAreShownAndEscapeGoesBack) {
+    Screen screen;
+    Game game;
+    InstalledKeyShell shell;
+    ScreenPads pads;
+    VantorelleUI ui;
+    KeyFrames keys(&shell, &ui, pads.Both());
+    UIGalleryHandler* gallery = screen.Open(&ui, &game);
+    ASSERT_NE(gallery, nullptr);
+    const UIGalleryPrivate& p = gallery->Private();
+    ASSERT_TRUE(p.mGridReady);
+    EXPECT_EQ(LabelText(&ui, "ArtGallery", "Help_TXT_1"),
+              "Arrows: move   A/Z: open   D/C: page   Enter: music   X/Esc: back");
+    EXPECT_EQ(DrawnTextCheck::Faults(ui, "grid"), std::vector<std::string>{});
+
+    pads.Press(&ui, ZInput::kJab);
+    keys.Frames(40);
+    ASSERT_EQ(p.mMode, 2);
+    ASSERT_TRUE(p.mViewerReady);
+    EXPECT_EQ(LabelText(&ui, "ArtGallery_Viewer", "Help_TXT_1"),
+              "Z/A: next/previous   S: info bar   X/Esc: back");
+    EXPECT_EQ(LabelText(&ui, "ArtGallery_Viewer", "Help_TXT_2"), "Arrows: move   C/D: zoom in/out");
+    EXPECT_EQ(DrawnTextCheck::Faults(ui, "viewer"), std::vector<std::string>{});
+
+    keys.Press(27, 1, 50);
+    EXPECT_EQ(p.mMode, 1);
+    EXPECT_TRUE(p.mGridReady);
+    EXPECT_EQ(p.grid.mSelectedSlot, 0);
+
+    keys.Press(27, 1, 60);
+    EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global ");
+    EXPECT_EQ(game.mState, 13);
+    ui.DeinitViews();
 }
