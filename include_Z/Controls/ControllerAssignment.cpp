@@ -153,7 +153,8 @@ bool ControllerAssignment::MoveDevice(Device kind, int index, Move move, Present
 
 bool ControllerAssignment::KeyboardConfirm(const Devices& devices) const {
     for (int keyboard = 0; keyboard < 2; ++keyboard) {
-        for (const char* action : {"Light Punch", "Medium Punch", "Light Kick"}) {
+        // Start is the keyboard's Enter, which accepts on every menu.
+        for (const char* action : {"Light Punch", "Medium Punch", "Light Kick", "Start Button"}) {
             if (devices.KeyPressed(KeyOf(keyboard, action))) {
                 return true;
             }

@@ -1,7 +1,8 @@
 // The controller assignment screen on a real context with the game's built scene and texts, over
 // a virtual pad and key events: the keyboard steps to player 2's side, the pad to player 1's, the
 // frame shows both in their sides' colours, and Light Punch makes them the players' devices and
-// takes the screen back to the main menu. Escape leaves and keeps the old assignment.
+// takes the screen back to the main menu (Enter as well). Escape leaves and keeps the old
+// assignment.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,8 +13,12 @@
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
 #include "tests/common/TempDir.h"
+#include "tests/system/DrawnTextCheck.h"
 #include "tests/system/VirtualPads.h"
 #include "tests/ui/views/ScreenGLSupport.h"
+#include "ui/runtime/Label.h"
+#include "ui/runtime/Scene.h"
+#include "ui/runtime/View.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/VantorelleScreens.h"
 #include "ui/views/manager/Localizer.h"
@@ -113,6 +118,47 @@ TEST(ControllerAssignmentGL, SidesChosenConfirmedAndLeft) {
         EXPECT_EQ(game.state, UISceneQueries::SCENE_MAIN_MENU);
         EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global ");
         EXPECT_EQ(Controller::GetKeyNum(0), 1);
+        ui.DeinitViews();
+    }
+    VantorelleScreens::Unregister();
+    ControllerAssignment::Get().Reset();
+    ResetButtonMaps();
+}
+
+// A keyboard player: the key line names Enter and Escape and fits its panel, and Enter takes
+// the side the keyboard stepped to as Light Punch does.
+TEST(ControllerAssignmentGL, TheKeyLineNamesEnterWhichConfirms) {
+    ResetButtonMaps();
+    ControllerAssignment::Get().Reset();
+    GLTestContext context(1280, 720, BuiltUiContent());
+    Localizer localizer;
+    localizer.LoadLocalization();
+    InstalledKeyShell shell;
+    VantorelleScreens::Register();
+    {
+        MenuGame game;
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Global");
+        KeyFrames keys(&shell, &ui, nullptr);
+        ui.AddView("Controller_Choice");
+        keys.Frames(20);
+        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global Controller_Choice ");
+        Dodov::Scene* scene = ui.GetActiveScene("ControllerChoice.gbs");
+        ASSERT_NE(scene, nullptr);
+        const auto* hint = dynamic_cast<const Dodov::Label*>(
+            scene->GetView("Controller_Choice")->GetControl("HintLabel"));
+        ASSERT_NE(hint, nullptr);
+        EXPECT_STREQ(hint->GetText().CStr(), "Left/Right: side   A/Enter: confirm   Esc: back");
+        EXPECT_EQ(DrawnTextCheck::Faults(ui, "controller choice"), std::vector<std::string>{});
+
+        keys.Press(39, 1, 2);
+        keys.Press(39, 1, 2);
+        ASSERT_EQ(ControllerAssignment::Get().KeyboardSide(0), 1);
+        keys.Press(13, 1, 3);
+        EXPECT_EQ(game.state, UISceneQueries::SCENE_MAIN_MENU);
+        EXPECT_EQ(ui.GetAllUIHandlerNames(), "Global ");
+        EXPECT_EQ(Controller::GetKeyNum(1), 0);
         ui.DeinitViews();
     }
     VantorelleScreens::Unregister();
