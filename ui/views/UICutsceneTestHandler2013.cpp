@@ -9,6 +9,7 @@
 #include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Modes/StoryProgress.h"
 #include "include_Z/Sound/SoundEffect.h"
+#include "system/InputManager.h"
 #include "system/LineByLineReader.h"
 #include "system/OptionsContainer.h"
 #include "system/SaveData.h"
@@ -32,6 +33,7 @@ namespace {
 
 constexpr const char* kCommonScene = "CutsceneCommon.gbs";
 constexpr const char* kDialogueView = "CutsceneGeneral2013";
+constexpr int kEscapeKey = 27;
 const char* const kLabels[] = {"DialogueLabel",     "LeftHeaderLabel",     "RightHeaderLabel",
                                "CineDialogueLabel", "CineLeftHeaderLabel", "CineRightHeaderLabel"};
 
@@ -56,8 +58,10 @@ CutscenePlayer::PlayerInput ReadPlayer(const InputManager* input, int player) {
     }
     out.confirm =
         CutscenePlayer::IsConfirm(key, pad, keys != nullptr ? keyCodes : nullptr, padCodes);
+    // Escape belongs to no player's map: it skips for either.
     out.skip = (keys != nullptr && key == keys->ButtonFor(Map::Start).code) ||
-               (pads != nullptr && pad == pads->ButtonFor(Map::Start).code);
+               (pads != nullptr && pad == pads->ButtonFor(Map::Start).code) ||
+               input->GetRawKeyWasPressed(kEscapeKey);
     return out;
 }
 

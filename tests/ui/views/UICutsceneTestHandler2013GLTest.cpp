@@ -22,8 +22,12 @@
 #include "system/ShellSoundHooks.h"
 #include "tests/common/FramebufferCapture.h"
 #include "tests/common/GLTestContext.h"
+#include "tests/system/DrawnTextCheck.h"
 #include "tests/ui/views/ScreenGLSupport.h"
 #include "tests/ui/views/ScreenPads.h"
+#include "ui/runtime/Label.h"
+#include "ui/runtime/Scene.h"
+#include "ui/runtime/View.h"
 #include "ui/views/CutscenePlayer.h"
 #include "ui/views/ScreenShell.h"
 #include "ui/views/UICutsceneTestHandler2013.h"
@@ -294,6 +298,41 @@ TEST(UICutsceneTestHandler2013GL, AStoryTablesSceneNodePlaysItsCutsceneThenTheSt
     EXPECT_EQ(game.helper->GetCurrentPosition(), 2);
     EXPECT_FALSE(game.helper->IsContinuing());
     ui.DeinitViews();
+}
+
+// The dialogue names its keys below its frame, inside the screen, and Escape skips the rest as
+// Start does.
+TEST(UICutsceneTestHandler2013GL, TheKeysAreShownAndEscapeSkips) {
+    CutsceneWorld world;
+    KeyShell& shell = world.shell;
+    {
+        Game game;
+        game.options.SetOptionString("OPT_STR_STORY_AUTOPLAY", "Off");
+        VantorelleUI ui;
+        ui.Init(&game);
+        ZInput inputs[2];
+        KeyFrames driver(&shell, &ui, inputs);
+        ui.SetNextScene("CutsceneCommon.gbs", "CutsceneGeneral2013", "story/intro.txt");
+        driver.Frames(120);
+        auto* handler =
+            dynamic_cast<UICutsceneTestHandler2013*>(ui.GetActiveView("CutsceneGeneral2013"));
+        ASSERT_NE(handler, nullptr);
+        ASSERT_NE(handler->Player(), nullptr);
+        ASSERT_TRUE(handler->Player()->DialogueReady());
+        Dodov::Scene* scene = ui.GetActiveScene("CutsceneCommon.gbs");
+        ASSERT_NE(scene, nullptr);
+        const auto* keys = dynamic_cast<const Dodov::Label*>(
+            scene->GetView("CutsceneGeneral2013")->GetControl("KeysTxt"));
+        ASSERT_NE(keys, nullptr);
+        EXPECT_STREQ(keys->GetText().CStr(), "A: next   Enter/Esc: skip");
+        EXPECT_EQ(DrawnTextCheck::Faults(ui, "cutscene"), std::vector<std::string>{});
+
+        driver.Press(27, 1, 5);
+        EXPECT_EQ(ui.GetActiveView("CutsceneGeneral2013"), nullptr);
+        EXPECT_EQ(game.state, UISceneQueries::SCENE_GENERIC_WHERE_TO);
+        EXPECT_EQ(ui.GetActiveScene("CutsceneCommon.gbs"), nullptr);
+        ui.DeinitViews();
+    }
 }
 
 }  // namespace
