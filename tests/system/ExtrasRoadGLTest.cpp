@@ -1,8 +1,9 @@
 // The road from the title to the main menu's extras, in the real game on the test's X display
 // with key presses through the input manager: the gallery opens from the extras sub-screen,
 // shows its grid and gives the menu back when left; the credits open from the same sub-screen,
-// roll their first page and give the menu back on the Select key. Wispeth's tale, the extras'
-// chapter, runs as a story: its cutscene plays and the main menu comes back when it ends.
+// roll their first page and give the menu back on the Select key; both are left with Escape too.
+// Wispeth's tale, the extras' chapter, runs as a story: its cutscene plays and the main menu
+// comes back when it ends, or at once on Escape.
 
 #include <cstdlib>
 #include <string>
@@ -37,8 +38,11 @@ namespace {
 
 constexpr int kReturn = 13;
 constexpr int kDown = 40;
+constexpr int kUp = 38;
 constexpr int kMediumKick = 'X';
 constexpr int kSelectKey = 'F';
+constexpr int kLightPunch = 'A';
+constexpr int kEscape = 27;
 
 // Pixels near a colour (text edges are blended with what lies below).
 int Near(const CapturedPixels& frame, int x0, int y0, int x1, int y1, uint32_t rgb) {
@@ -61,6 +65,20 @@ void ToExtras(GameRoad& road, int down) {
         road.Press(kDown);
         road.Frames(20);
     }
+}
+
+// From the title to the extras sub-screen, its cursor on the entry of `keyword` (the sub-screen
+// keeps the cursor where a screen it opened was left).
+void ToExtrasEntry(GameRoad& road, const std::string& keyword) {
+    ASSERT_NO_FATAL_FAILURE(ToExtras(road, 0));
+    for (int i = 0; i < 4 && road.Menu()->Subscreen().Selected() != nullptr &&
+                    road.Menu()->Subscreen().Selected()->keyword != keyword;
+         ++i) {
+        road.Press(kUp);
+        road.Frames(20);
+    }
+    ASSERT_NE(road.Menu()->Subscreen().Selected(), nullptr);
+    ASSERT_EQ(road.Menu()->Subscreen().Selected()->keyword, keyword);
 }
 
 // The text the main menu's carousel slot shows now.
@@ -164,23 +182,71 @@ TEST(ExtrasRoadGL, TitleToTheGalleryAndToTheCredits) {
     road.Press(kSelectKey);
     road.Frames(60);
     EXPECT_EQ(road.Stack().find("Credits"), std::string::npos) << road.Stack();
+
+    // A keyboard player's way: the gallery again, A opens the first picture, Escape goes back
+    // to the grid and Escape again gives the menu back.
+    ASSERT_NO_FATAL_FAILURE(ToExtrasEntry(road, "ACT_EXTRAS_GALLERY"));
+    road.Press(kReturn);
+    ASSERT_TRUE(road.FramesUntilOnStack("ArtGallery", 10)) << road.Stack();
+    road.Frames(120);
+    gallery = dynamic_cast<UIGalleryHandler*>(road.UI().GetActiveView("ArtGallery"));
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_TRUE(gallery->Private().mGridReady);
+    WritePng(TestOutputPath("extras-gallery-keys"), ReadWindowPixels(0, 0, 1280, 720));
+    road.Press(kLightPunch);
+    road.Frames(60);
+    EXPECT_EQ(gallery->Private().mMode, 2);
+    WritePng(TestOutputPath("extras-gallery-viewer-keys"), ReadWindowPixels(0, 0, 1280, 720));
+    road.Press(kEscape);
+    road.Frames(60);
+    EXPECT_EQ(gallery->Private().mMode, 1);
+    EXPECT_TRUE(gallery->Private().mGridReady);
+    road.Press(kEscape);
+    road.Frames(90);
+    EXPECT_EQ(road.Stack().find("ArtGallery"), std::string::npos) << road.Stack();
+    ASSERT_NE(road.Menu(), nullptr);
+    EXPECT_EQ(GameState::pScene->mSceneState, Scene::SCENE_MAIN_MENU);
+    WritePng(TestOutputPath("extras-gallery-escaped"), ReadWindowPixels(0, 0, 1280, 720));
+
+    // The credits again, their keys under the roll, left with Escape.
+    ASSERT_NO_FATAL_FAILURE(ToExtrasEntry(road, "ACT_CREDITSNORMAL"));
+    road.Press(kReturn);
+    ASSERT_TRUE(road.FramesUntilOnStack("Credits", 10)) << road.Stack();
+    road.Frames(90);
+    WritePng(TestOutputPath("extras-credits-keys"), ReadWindowPixels(0, 0, 1280, 720));
+    road.Press(kEscape);
+    road.Frames(60);
+    EXPECT_EQ(road.Stack().find("Credits"), std::string::npos) << road.Stack();
+    ASSERT_NE(road.Menu(), nullptr);
+    EXPECT_EQ(GameState::pScene->mSceneState, Scene::SCENE_MAIN_MENU);
     game.Stop();
 }
 
-TEST(ExtrasRoadGL, WispethsTaleRunsAsAStoryCutsceneAndGivesTheMenuBack) {
-    TempDir user;
-    ScopedEnv userData("XDG_DATA_HOME", user.path().c_str());
-    OwnSaves saves(user.path());
-    thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures());
-    FakeFrameClock clock;
-    ASSERT_TRUE(GameState::Init(""));
-    GameRoad road(&clock);
+// From the main menu into Wispeth's tale, the extras' chapter, until its cutscene is up.
+void ToWispethsTale(GameRoad& road) {
     road.ToMainMenu();
     ToExtras(road, 3);
     ASSERT_NE(road.Menu()->Subscreen().Selected(), nullptr);
     EXPECT_EQ(road.Menu()->Subscreen().Selected()->keyword, "ACT_EXTRAS_WISPETH");
     road.Press(kReturn);
     ASSERT_TRUE(road.FramesUntilOnStack("CutsceneGeneral2013", 600)) << road.Stack();
+}
+
+// The game on its own user folder for the tale's runs.
+class TaleGame {
+public:
+    TaleGame() { thePermissionMgr.SetBuiltInSignatures(&BuiltInDataSignatures()); }
+    TempDir user;
+    ScopedEnv userData{"XDG_DATA_HOME", user.path().c_str()};
+    OwnSaves saves{user.path()};
+    FakeFrameClock clock;
+};
+
+TEST(ExtrasRoadGL, WispethsTaleRunsAsAStoryCutsceneAndGivesTheMenuBack) {
+    TaleGame tale;
+    ASSERT_TRUE(GameState::Init(""));
+    GameRoad road(&tale.clock);
+    ASSERT_NO_FATAL_FAILURE(ToWispethsTale(road));
     Scene* scene = GameState::pScene;
     EXPECT_EQ(scene->mFightType, Scene::FIGHT_TYPE_STORY);
     EXPECT_EQ(scene->GetStoryModeNextCharacter(), "Wispeth");
@@ -200,6 +266,26 @@ TEST(ExtrasRoadGL, WispethsTaleRunsAsAStoryCutsceneAndGivesTheMenuBack) {
         [&] { return scene->mSceneState == Scene::SCENE_MAIN_MENU && road.Menu() != nullptr; },
         600))
         << road.Stack() << " state " << scene->mSceneState;
+    GameState::DeInit();
+}
+
+// Escape leaves the tale at once, and the main menu comes back.
+TEST(ExtrasRoadGL, WispethsTaleIsLeftWithEscape) {
+    TaleGame tale;
+    ASSERT_TRUE(GameState::Init(""));
+    GameRoad road(&tale.clock);
+    ASSERT_NO_FATAL_FAILURE(ToWispethsTale(road));
+    Scene* scene = GameState::pScene;
+    road.Frames(120);
+    WritePng(TestOutputPath("extras-wispeth-keys"), ReadWindowPixels(0, 0, 1280, 720));
+    road.Press(kEscape);
+    ASSERT_TRUE(road.FramesUntil(
+        [&] { return scene->mSceneState == Scene::SCENE_MAIN_MENU && road.Menu() != nullptr; },
+        600))
+        << road.Stack() << " state " << scene->mSceneState;
+    EXPECT_EQ(road.Stack().find("CutsceneGeneral2013"), std::string::npos) << road.Stack();
+    road.Frames(60);
+    WritePng(TestOutputPath("extras-wispeth-escaped"), ReadWindowPixels(0, 0, 1280, 720));
     GameState::DeInit();
 }
 

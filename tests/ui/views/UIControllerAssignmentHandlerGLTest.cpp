@@ -151,6 +151,7 @@ TEST(ControllerAssignmentGL, TheKeyLineNamesEnterWhichConfirms) {
         ASSERT_NE(hint, nullptr);
         EXPECT_STREQ(hint->GetText().CStr(), "Left/Right: side   A/Enter: confirm   Esc: back");
         EXPECT_EQ(DrawnTextCheck::Faults(ui, "controller choice"), std::vector<std::string>{});
+        WritePng(TestOutputPath("controller-choice-keys"), DrawUi(&ui));
 
         keys.Press(39, 1, 2);
         keys.Press(39, 1, 2);
