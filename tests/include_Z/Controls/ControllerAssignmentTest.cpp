@@ -193,6 +193,31 @@ TEST_F(ControllerAssignmentTest, ConfirmMakesTheSidesThePlayersDevices) {
     EXPECT_EQ(Step(CA::kFromOptions), CA::kFromOptions);
 }
 
+// Each keyboard's accept keys confirm, Start (the first keyboard's Enter) among them; its
+// direction keys do not.
+TEST_F(ControllerAssignmentTest, EveryKeyboardAcceptKeyConfirms) {
+    const struct Case {
+        int keyboard;
+        const char* action;
+        bool confirms;
+    } cases[] = {
+        {0, "Start Button", true}, {0, "Light Kick", true}, {0, "Medium Punch", true},
+        {1, "Light Punch", true},  {0, "D-Pad Up", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.keyboard) + " " + c.action);
+        CA::Get().Reset();
+        ResetControllerToStartup();
+        GiveKeyboard2Keys();
+        KeyboardMove(1, "D-Pad Left", CA::kForVersus);
+        ASSERT_EQ(CA::Get().KeyboardSide(1), 0);
+        devices.pressedKeys.insert(Key(c.keyboard, c.action));
+        EXPECT_EQ(Step(CA::kForVersus), c.confirms ? CA::kDoneToVersus : CA::kForVersus);
+        devices.pressedKeys.clear();
+    }
+    EXPECT_EQ(Key(0, "Start Button"), 13);
+}
+
 TEST_F(ControllerAssignmentTest, LeavingDropsTheChoiceExceptAtStart) {
     struct Case {
         int variant;
