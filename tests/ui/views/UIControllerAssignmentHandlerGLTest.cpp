@@ -167,4 +167,42 @@ TEST(ControllerAssignmentGL, TheKeyLineNamesEnterWhichConfirms) {
     ResetButtonMaps();
 }
 
+// In every language the screen's texts have their glyphs and stay inside their panels.
+TEST(ControllerAssignmentGL, EveryLanguageFits) {
+    ResetButtonMaps();
+    GLTestContext context(1280, 720, BuiltUiContent());
+    InstalledKeyShell shell;
+    VantorelleScreens::Register();
+    const std::string english = "Left/Right: side   A/Enter: confirm   Esc: back";
+    for (const char* locale : {"en", "de", "es", "fr", "it", "jp", "pt"}) {
+        SCOPED_TRACE(locale);
+        ControllerAssignment::Get().Reset();
+        Localizer::SetLocale(locale);
+        Localizer localizer;
+        localizer.LoadLocalization();
+        MenuGame game;
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Global");
+        KeyFrames keys(&shell, &ui, nullptr);
+        ui.AddView("Controller_Choice");
+        keys.Frames(20);
+        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global Controller_Choice ");
+        const auto* hint =
+            dynamic_cast<const Dodov::Label*>(ui.GetActiveScene("ControllerChoice.gbs")
+                                                  ->GetView("Controller_Choice")
+                                                  ->GetControl("HintLabel"));
+        ASSERT_NE(hint, nullptr);
+        // The language's own key line is the one laid out.
+        EXPECT_EQ(hint->GetText().CStr() == english, std::string(locale) == "en")
+            << hint->GetText().CStr();
+        EXPECT_EQ(DrawnTextCheck::Faults(ui, locale), std::vector<std::string>{});
+        ui.DeinitViews();
+    }
+    Localizer::SetLocale("en");
+    VantorelleScreens::Unregister();
+    ControllerAssignment::Get().Reset();
+    ResetButtonMaps();
+}
+
 }  // namespace

@@ -335,4 +335,33 @@ TEST(UICutsceneTestHandler2013GL, TheKeysAreShownAndEscapeSkips) {
     }
 }
 
+// In every language the dialogue's key line has its glyphs and stays inside the screen.
+TEST(UICutsceneTestHandler2013GL, TheKeyLineFitsInEveryLanguage) {
+    for (const char* locale : {"en", "de", "es", "fr", "it", "jp", "pt"}) {
+        SCOPED_TRACE(locale);
+        Localizer::SetLocale(locale);
+        CutsceneWorld world;
+        Game game;
+        game.options.SetOptionString("OPT_STR_STORY_AUTOPLAY", "Off");
+        VantorelleUI ui;
+        ui.Init(&game);
+        ZInput inputs[2];
+        KeyFrames driver(&world.shell, &ui, inputs);
+        ui.SetNextScene("CutsceneCommon.gbs", "CutsceneGeneral2013", "story/intro.txt");
+        driver.Frames(120);
+        ASSERT_NE(ui.GetActiveView("CutsceneGeneral2013"), nullptr);
+        const auto* keys = dynamic_cast<const Dodov::Label*>(ui.GetActiveScene("CutsceneCommon.gbs")
+                                                                 ->GetView("CutsceneGeneral2013")
+                                                                 ->GetControl("KeysTxt"));
+        ASSERT_NE(keys, nullptr);
+        // The language's own key line is the one laid out.
+        EXPECT_EQ(keys->GetText().CStr() == std::string("A: next   Enter/Esc: skip"),
+                  std::string(locale) == "en")
+            << keys->GetText().CStr();
+        EXPECT_EQ(DrawnTextCheck::Faults(ui, locale), std::vector<std::string>{});
+        ui.DeinitViews();
+    }
+    Localizer::SetLocale("en");
+}
+
 }  // namespace

@@ -424,3 +424,30 @@ TEST(UIGalleryHandlerGL, KeyboardKeysAreShownAndEscapeGoesBack) {
     EXPECT_EQ(game.mState, 13);
     ui.DeinitViews();
 }
+
+// In every language the grid's and the viewer's key lines have their glyphs and stay inside
+// their panels.
+TEST(UIGalleryHandlerGL, TheKeyLinesFitInEveryLanguage) {
+    for (const char* locale : {"en", "de", "es", "fr", "it", "jp", "pt"}) {
+        SCOPED_TRACE(locale);
+        Localizer::SetLocale(locale);
+        Screen screen;
+        Game game;
+        VantorelleUI ui;
+        UIGalleryHandler* gallery = screen.Open(&ui, &game);
+        ASSERT_NE(gallery, nullptr);
+        ASSERT_TRUE(gallery->Private().mGridReady);
+        EXPECT_EQ(LabelText(&ui, "ArtGallery", "Help_TXT_1") ==
+                      "Arrows: move   A/Z: open   D/C: page   Enter: music   X/Esc: back",
+                  std::string(locale) == "en");
+        EXPECT_EQ(DrawnTextCheck::Faults(ui, std::string(locale) + " grid"),
+                  std::vector<std::string>{});
+        screen.Press(&ui, ZInput::kShort);
+        screen.Frames(&ui, 40);
+        ASSERT_TRUE(gallery->Private().mViewerReady);
+        EXPECT_EQ(DrawnTextCheck::Faults(ui, std::string(locale) + " viewer"),
+                  std::vector<std::string>{});
+        ui.DeinitViews();
+    }
+    Localizer::SetLocale("en");
+}
