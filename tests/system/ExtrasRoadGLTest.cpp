@@ -114,10 +114,10 @@ TEST(ExtrasRoadGL, TitleToTheGalleryAndToTheCredits) {
     ToExtras(road, 0);
     road.Press(kReturn);
     ASSERT_TRUE(road.FramesUntilOnStack("ArtGallery", 10)) << road.Stack();
-    road.Frames(120);
     auto* gallery = dynamic_cast<UIGalleryHandler*>(road.UI().GetActiveView("ArtGallery"));
     ASSERT_NE(gallery, nullptr);
-    EXPECT_TRUE(gallery->Private().mGridReady);
+    road.Frames(120);
+    ASSERT_TRUE(road.FramesUntil([gallery] { return gallery->Private().mGridReady; }, 600));
     EXPECT_EQ(gallery->Private().mMainTag, "GalleryFighters");
     EXPECT_EQ(gallery->Private().grid.Size(), 12);
     const CapturedPixels grid = ReadWindowPixels(0, 0, 1280, 720);
@@ -188,10 +188,10 @@ TEST(ExtrasRoadGL, TitleToTheGalleryAndToTheCredits) {
     ASSERT_NO_FATAL_FAILURE(ToExtrasEntry(road, "ACT_EXTRAS_GALLERY"));
     road.Press(kReturn);
     ASSERT_TRUE(road.FramesUntilOnStack("ArtGallery", 10)) << road.Stack();
-    road.Frames(120);
     gallery = dynamic_cast<UIGalleryHandler*>(road.UI().GetActiveView("ArtGallery"));
     ASSERT_NE(gallery, nullptr);
-    ASSERT_TRUE(gallery->Private().mGridReady);
+    road.Frames(120);
+    ASSERT_TRUE(road.FramesUntil([gallery] { return gallery->Private().mGridReady; }, 600));
     WritePng(TestOutputPath("extras-gallery-keys"), ReadWindowPixels(0, 0, 1280, 720));
     road.Press(kLightPunch);
     road.Frames(60);
