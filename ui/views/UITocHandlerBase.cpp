@@ -5,6 +5,7 @@
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Modes/StoryProgress.h"
+#include "system/InputManager.h"
 #include "system/ShellSceneHooks.h"
 #include "system/ShellSystemHooks.h"
 #include "system/ZOutput.h"
@@ -12,6 +13,7 @@
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/Sprite.h"
 #include "ui/runtime/View.h"
+#include "ui/views/ScreenShell.h"
 #include "ui/views/ViewAnimations.h"
 #include "ui/views/manager/MenuQueries.h"
 #include "ui/views/manager/PlatformQueries.h"
@@ -37,6 +39,10 @@ constexpr const char* kTrialsHeader = "Textures/Tutorials/trials_header01.png";
 constexpr int kTrialsAchievement = 19;
 // Pixels; the size of a training node's picture.
 constexpr float kTrainingHighlightSize = 64.0f;
+// The training highlight lies under its node, so a frame this much wider on each side shows it.
+constexpr float kTrainingFrameInset = 6.0f;
+constexpr int kReturnKey = 13;
+constexpr int kEscapeKey = 27;
 
 Dodov::Sprite* Cell(Dodov::View* view, const std::string& name) {
     return dynamic_cast<Dodov::Sprite*>(view->GetControl(name.c_str()));
@@ -99,9 +105,10 @@ void SetLabel(Dodov::View* view, const char* name, const std::string& key) {
 }  // namespace
 
 UITocHandlerBase::UITocHandlerBase(const UIScreenContext& context, Dodov::View* view,
-                                   TocLayout::Kind kind, bool trials, MenuQueries& menus,
-                                   TocQueries& tocs, PlatformQueries& platform)
+                                   TocLayout::Kind kind, bool trials, ScreenShell& shell,
+                                   MenuQueries& menus, TocQueries& tocs, PlatformQueries& platform)
     : UIHandler(context, view),
+      mShell(shell),
       mMenus(menus),
       mTocs(tocs),
       mPlatform(platform),
@@ -280,6 +287,11 @@ void UITocHandlerBase::Place() {
     }
     Move(highlight, at.x == TocLayout::kHidden ? at.x : at.x - frame,
          at.y == TocLayout::kHidden ? at.y : at.y - frame);
+    if (mKind == TocLayout::Kind::Training) {
+        Move(mView->GetControl("HighlightFrame"),
+             at.x == TocLayout::kHidden ? at.x : at.x - kTrainingFrameInset,
+             at.y == TocLayout::kHidden ? at.y : at.y - kTrainingFrameInset);
+    }
     const std::shared_ptr<StoryModeHelper> helper = mTocs.StoryHelper();
     const TocLayout::Node* id = mLayout.CursorNodeId();
     if (helper != nullptr && id != nullptr) {
@@ -353,9 +365,10 @@ void UITocHandlerBase::Update(ZInput* input) {
         Place();
     }
     if (mLayout.CursorNodeId() == nullptr) {
-        // An empty table: nothing to choose; Select still leaves.
-        if (input != nullptr && (input[0].GetButton(ZInput::kSelect) == ZInput::kPressed ||
-                                 input[1].GetButton(ZInput::kSelect) == ZInput::kPressed)) {
+        // An empty table: nothing to choose; Select and Escape still leave.
+        if (EscapePressed() ||
+            (input != nullptr && (input[0].GetButton(ZInput::kSelect) == ZInput::kPressed ||
+                                  input[1].GetButton(ZInput::kSelect) == ZInput::kPressed))) {
             Context().UI().ScheduleRemoveView(1, true);
             mUpdateDisabled = true;
         }
@@ -397,10 +410,17 @@ void UITocHandlerBase::Update(ZInput* input) {
     }
 }
 
+bool UITocHandlerBase::EscapePressed() const {
+    const InputManager* raw = mShell.Input();
+    return raw != nullptr && raw->GetRawKeyWasPressed(kEscapeKey);
+}
+
 void UITocHandlerBase::Step(const ZInput* input) {
     const bool training = mKind == TocLayout::Kind::Training;
-    bool leave = false;
-    bool confirm = false;
+    const InputManager* raw = mShell.Input();
+    // Return and Escape as on every menu, beside the fighter's own buttons.
+    bool leave = EscapePressed();
+    bool confirm = raw != nullptr && raw->GetRawKeyWasPressed(kReturnKey);
     int h = 0;
     int v = 0;
     for (int p = 0; p < 2; ++p) {
@@ -411,6 +431,7 @@ void UITocHandlerBase::Step(const ZInput* input) {
             confirm = confirm || (!leaves && b <= (training ? ZInput::kRH : ZInput::kFwd) &&
                                   input[p].GetButton(b) == ZInput::kPressed);
         }
+        confirm = confirm || input[p].GetButton(ZInput::kStart) == ZInput::kPressed;
         const int dir = input[p].GetDir();
         h += dir == ZInput::kDirForward ? 1 : dir == ZInput::kDirBack ? -1 : 0;
         v += dir >= ZInput::kDirDownForward && dir <= ZInput::kDirDownBack ? 1
