@@ -386,16 +386,21 @@ void UITocHandlerBase::Update(ZInput* input) {
                 }
             }
         }
-        int column = 0;
-        int node = 0;
-        const bool found = mKind == TocLayout::Kind::Story ||
-                           TocLayout::NextToPlay(
-                               columns, mLayout.CursorColumn(), mLayout.CursorNode(),
-                               [&helper](const TocLayout::Node& id) {
-                                   return helper->CheckUnlock(id.timelineName, id.position) ==
-                                          StoryModeHelper::kNodeCompleted;
-                               },
-                               &column, &node);
+        const auto completed = [&helper](const TocLayout::Node& id) {
+            return helper->CheckUnlock(id.timelineName, id.position) ==
+                   StoryModeHelper::kNodeCompleted;
+        };
+        // The end of a won lesson already makes the node it opened the current one: that node is
+        // the one to go on with, and the search only runs past a node that is done.
+        const TocLayout::Node* current = mLayout.CursorNodeId();
+        const bool currentOpen = current != nullptr && !completed(*current) &&
+                                 current->timelineName == helper->GetCurrentTimeline() &&
+                                 current->position == helper->GetCurrentPosition();
+        int column = mLayout.CursorColumn();
+        int node = mLayout.CursorNode();
+        const bool found = mKind == TocLayout::Kind::Story || currentOpen ||
+                           TocLayout::NextToPlay(columns, mLayout.CursorColumn(),
+                                                 mLayout.CursorNode(), completed, &column, &node);
         if (found) {
             if (mKind == TocLayout::Kind::Training) {
                 mLayout.SetCursor(column, node);
