@@ -1,6 +1,7 @@
 // The trials' road in the real game, from the title with key presses through the input manager:
 // Training, Trials, Return on the first trial, its three light punches performed, its end menu's
-// next trial started by itself, then Escape back out to the tables of contents and the main menu.
+// next trial started by the table itself; and Escape out of the trials, the training menu and back
+// to the main menu.
 
 #include <cstdlib>
 #include <string>
@@ -53,6 +54,24 @@ protected:
         auto* toc = dynamic_cast<UITrainingTOCHandler*>(mRoad.UI().GetActiveView(kTrials));
         return toc != nullptr && toc->GridBuilt() ? toc : nullptr;
     }
+    // From the title to the trials' table, its grid built.
+    void ToTrials() {
+        mRoad.ToMainMenu();
+        scene = GameState::pScene;
+        ASSERT_NE(mRoad.Menu(), nullptr);
+        ASSERT_TRUE(mRoad.ToCarouselEntry("ACT_TRAIN_SUB"));
+        mRoad.Press(kReturn);
+        mRoad.Frames(60);
+        ASSERT_EQ(mRoad.Menu()->MenuMode(), 1);
+        for (int i = 0; i < 2; ++i) {
+            mRoad.Press(kDown);
+            mRoad.Frames(20);
+        }
+        ASSERT_EQ(mRoad.Menu()->Subscreen().Selected()->keyword, "ACT_TRIALS");
+        mRoad.Press(kReturn);
+        ASSERT_TRUE(mRoad.FramesUntil([&] { return Table() != nullptr; }, 120)) << mRoad.Stack();
+        mRoad.Frames(30);
+    }
     bool FightRuns() const {
         return scene->mSceneState == Scene::SCENE_FIGHT && scene->mFight.mMatchState == 7;
     }
@@ -65,22 +84,8 @@ protected:
     Scene* scene = nullptr;
 };
 
-TEST_F(TrialsRoad, TheFirstTrialPerformedGoesOnToTheNextAndEscapeLeadsBackOut) {
-    mRoad.ToMainMenu();
-    scene = GameState::pScene;
-    ASSERT_NE(mRoad.Menu(), nullptr);
-    ASSERT_TRUE(mRoad.ToCarouselEntry("ACT_TRAIN_SUB"));
-    mRoad.Press(kReturn);
-    mRoad.Frames(60);
-    ASSERT_EQ(mRoad.Menu()->MenuMode(), 1);
-    for (int i = 0; i < 2; ++i) {
-        mRoad.Press(kDown);
-        mRoad.Frames(20);
-    }
-    ASSERT_EQ(mRoad.Menu()->Subscreen().Selected()->keyword, "ACT_TRIALS");
-    mRoad.Press(kReturn);
-    ASSERT_TRUE(mRoad.FramesUntil([&] { return Table() != nullptr; }, 120)) << mRoad.Stack();
-    mRoad.Frames(30);
+TEST_F(TrialsRoad, TheFirstTrialPerformedEndsAndItsNextTrialStarts) {
+    ASSERT_NO_FATAL_FAILURE(ToTrials());
     Shot("trials-toc");
     const TocLayout::Node* first = Table()->Layout().CursorNodeId();
     ASSERT_NE(first, nullptr);
@@ -129,6 +134,23 @@ TEST_F(TrialsRoad, TheFirstTrialPerformedGoesOnToTheNextAndEscapeLeadsBackOut) {
     EXPECT_EQ(scene->mStoryRuns.Helper()->GetCurrentTimeline(), "BrascaTrials");
     mRoad.Frames(30);
     Shot("trials-next");
+}
+
+TEST_F(TrialsRoad, EscapeLeavesTheTrialsAndThenTheTrainingMenuForTheMainMenu) {
+    ASSERT_NO_FATAL_FAILURE(ToTrials());
+    mRoad.Press(kEscape);
+    ASSERT_TRUE(mRoad.FramesUntil([&] { return !mRoad.OnStack(kTrials); }, 120)) << mRoad.Stack();
+    mRoad.Frames(30);
+    ASSERT_NE(mRoad.Menu(), nullptr);
+    EXPECT_EQ(mRoad.Menu()->MenuMode(), 1);
+    EXPECT_EQ(mRoad.Menu()->Subscreen().Selected()->keyword, "ACT_TRIALS");
+    Shot("trials-back");
+    mRoad.Press(kEscape);
+    ASSERT_TRUE(mRoad.FramesUntil([&] { return mRoad.Menu()->MenuMode() == 0; }, 120))
+        << mRoad.Stack();
+    mRoad.Frames(30);
+    EXPECT_EQ(mRoad.Menu()->Carousel().Active().action, "ACT_TRAIN_SUB");
+    Shot("trials-mainmenu");
 }
 
 }  // namespace
