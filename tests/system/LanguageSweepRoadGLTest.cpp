@@ -2,11 +2,10 @@
 // game on the test's X display at 1280 x 720: the main menu and each carousel entry, the options
 // and help screens (how to play, button configuration, game and video options), the extras
 // (gallery, credits, contributors), the training's tutorials, trials and challenges, the
-// leaderboard without a service, and an arcade run through
-// character select into the fight's HUD, the pause menu and its button configuration. On each,
-// every drawn label must have a glyph for each of its characters and keep its text inside its
-// panel, as the UI runtime lays it out (tests/system/DrawnTextCheck.h). Each screen is saved as
-// test_output/sweep-<language>-<screen>.png.
+// leaderboard without a service, and an arcade run through character select into the fight's HUD,
+// the pause menu and its button configuration. On each, every drawn label must have a glyph for
+// each of its characters and keep its text inside its panel, as the UI runtime lays it out
+// (tests/system/DrawnTextCheck.h). Each screen is saved as test_output/sweep-<language>-<screen>.png.
 
 #include <ostream>
 #include <string>

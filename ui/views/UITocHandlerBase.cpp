@@ -190,6 +190,12 @@ void UITocHandlerBase::BuildGrid(StoryModeHelper* helper) {
         helper->LoadStoryMode();
         StoryProgress::Restore(helper);
     } else {
+        // Tutorials and trials count as one loaded table to the helper: a fresh opening reads its
+        // own, so trials opened after the tutorials do not show the tutorials. A run that goes on
+        // keeps the table it was started from.
+        if (!mContinueMode) {
+            helper->ResetData();
+        }
         helper->LoadTrainingMode(mTrials);
     }
     if (mKind == TocLayout::Kind::Training) {

@@ -350,4 +350,24 @@ TEST_F(TrainingScreens, TheTrialsShowTheirKeysTheirCursorAndTheirFightersTitle) 
     ui.DeinitViews();
 }
 
+// The tutorials and the trials share the game's story helper: each screen shows its own table,
+// whichever was opened before it.
+TEST_F(TrainingScreens, EachModeShowsItsOwnTableWhicheverWasOpenedBefore) {
+    Game game;
+    const struct {
+        bool trials;
+        const char* firstColumn;
+    } cases[] = {{false, "Basics"}, {true, "BrascaTrials"}, {false, "Basics"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstColumn);
+        VantorelleUI ui;
+        ui.Init(&game);
+        UITrainingTOCHandler* toc = Open(&ui, c.trials);
+        ASSERT_NE(toc, nullptr);
+        ASSERT_FALSE(toc->Layout().Columns().empty());
+        EXPECT_EQ(toc->Layout().Columns()[0].front().timelineName, c.firstColumn);
+        ui.DeinitViews();
+    }
+}
+
 }  // namespace
