@@ -5,7 +5,8 @@
 // leaderboard without a service, and an arcade run through character select into the fight's HUD,
 // the pause menu and its button configuration. On each, every drawn label must have a glyph for
 // each of its characters and keep its text inside its panel, as the UI runtime lays it out
-// (tests/system/DrawnTextCheck.h). Each screen is saved as test_output/sweep-<language>-<screen>.png.
+// (tests/system/DrawnTextCheck.h). Each screen is saved as
+// test_output/sweep-<language>-<screen>.png.
 
 #include <ostream>
 #include <string>
