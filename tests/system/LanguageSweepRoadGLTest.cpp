@@ -1,10 +1,11 @@
 // Every screen a player reaches from the title, in each of the game's seven languages, in the real
 // game on the test's X display at 1280 x 720: the main menu and each carousel entry, the options
 // and help screens (how to play, button configuration, game and video options), the extras
-// (gallery, credits, contributors), the leaderboard without a service, and an arcade run through
-// character select into the fight's HUD, the pause menu and its button configuration. On each,
-// every drawn label must have a glyph for each of its characters and keep its text inside its
-// panel, as the UI runtime lays it out (tests/system/DrawnTextCheck.h). Each screen is saved as
+// (gallery, credits, contributors), the training's tutorials, trials and challenges, the
+// leaderboard without a service, and an arcade run through character select into the fight's HUD,
+// the pause menu and its button configuration. On each, every drawn label must have a glyph for
+// each of its characters and keep its text inside its panel, as the UI runtime lays it out
+// (tests/system/DrawnTextCheck.h). Each screen is saved as
 // test_output/sweep-<language>-<screen>.png.
 
 #include <ostream>
@@ -165,6 +166,9 @@ TEST_P(LanguageSweepRoadGL, EveryScreenHasEveryGlyphAndKeepsItsTextInItsPanel) {
     Visit(&road, "ACT_EXTRAS_SUB", "ACT_EXTRAS_GALLERY", "gallery");
     Visit(&road, "ACT_EXTRAS_SUB", "ACT_CREDITSNORMAL", "credits");
     Visit(&road, "ACT_EXTRAS_SUB", "ACT_CREDITSCONT", "contributors");
+    Visit(&road, "ACT_TRAIN_SUB", "ACT_TUTORIAL", "tutorials");
+    Visit(&road, "ACT_TRAIN_SUB", "ACT_TRIALS", "trials");
+    Visit(&road, "ACT_TRAIN_SUB", "ACT_CHALLENGES", "challenges");
 
     // The leaderboard with no service, straight from the carousel.
     ASSERT_TRUE(ToSubscreen(&road, "ACT_EXTRAS_SUB", "ACT_BACK"));
@@ -232,7 +236,7 @@ TEST_P(LanguageSweepRoadGL, EveryScreenHasEveryGlyphAndKeepsItsTextInItsPanel) {
     road.Frames(40);
     Check(&road, "pause-after-buttonconfig");
 
-    EXPECT_EQ(mScreens, 29);
+    EXPECT_EQ(mScreens, 32);
     GameState::ShutdownRequest = false;
     game.Stop();
 }

@@ -6,7 +6,8 @@
 
 class UIStoryModeTOCHandler final : public UITocHandlerBase {
 public:
-    UIStoryModeTOCHandler(const UIScreenContext& context, Dodov::View* view, MenuQueries& menus,
-                          TocQueries& tocs, PlatformQueries& platform)
-        : UITocHandlerBase(context, view, TocLayout::Kind::Story, false, menus, tocs, platform) {}
+    UIStoryModeTOCHandler(const UIScreenContext& context, Dodov::View* view, ScreenShell& shell,
+                          MenuQueries& menus, TocQueries& tocs, PlatformQueries& platform)
+        : UITocHandlerBase(context, view, TocLayout::Kind::Story, false, shell, menus, tocs,
+                           platform) {}
 };

@@ -5,6 +5,7 @@
 #include "include_Z/Character/ZInput.h"
 #include "include_Z/Modes/StoryModeHelper.h"
 #include "include_Z/Modes/StoryProgress.h"
+#include "system/InputManager.h"
 #include "system/ShellSceneHooks.h"
 #include "system/ShellSystemHooks.h"
 #include "system/ZOutput.h"
@@ -12,6 +13,7 @@
 #include "ui/runtime/Scene.h"
 #include "ui/runtime/Sprite.h"
 #include "ui/runtime/View.h"
+#include "ui/views/ScreenShell.h"
 #include "ui/views/ViewAnimations.h"
 #include "ui/views/manager/MenuQueries.h"
 #include "ui/views/manager/PlatformQueries.h"
@@ -37,6 +39,10 @@ constexpr const char* kTrialsHeader = "Textures/Tutorials/trials_header01.png";
 constexpr int kTrialsAchievement = 19;
 // Pixels; the size of a training node's picture.
 constexpr float kTrainingHighlightSize = 64.0f;
+// The training highlight lies under its node, so a frame this much wider on each side shows it.
+constexpr float kTrainingFrameInset = 6.0f;
+constexpr int kReturnKey = 13;
+constexpr int kEscapeKey = 27;
 
 Dodov::Sprite* Cell(Dodov::View* view, const std::string& name) {
     return dynamic_cast<Dodov::Sprite*>(view->GetControl(name.c_str()));
@@ -99,9 +105,10 @@ void SetLabel(Dodov::View* view, const char* name, const std::string& key) {
 }  // namespace
 
 UITocHandlerBase::UITocHandlerBase(const UIScreenContext& context, Dodov::View* view,
-                                   TocLayout::Kind kind, bool trials, MenuQueries& menus,
-                                   TocQueries& tocs, PlatformQueries& platform)
+                                   TocLayout::Kind kind, bool trials, ScreenShell& shell,
+                                   MenuQueries& menus, TocQueries& tocs, PlatformQueries& platform)
     : UIHandler(context, view),
+      mShell(shell),
       mMenus(menus),
       mTocs(tocs),
       mPlatform(platform),
@@ -183,6 +190,12 @@ void UITocHandlerBase::BuildGrid(StoryModeHelper* helper) {
         helper->LoadStoryMode();
         StoryProgress::Restore(helper);
     } else {
+        // Tutorials and trials count as one loaded table to the helper: a fresh opening reads its
+        // own, so trials opened after the tutorials do not show the tutorials. A run that goes on
+        // keeps the table it was started from.
+        if (!mContinueMode) {
+            helper->ResetData();
+        }
         helper->LoadTrainingMode(mTrials);
     }
     if (mKind == TocLayout::Kind::Training) {
@@ -280,6 +293,11 @@ void UITocHandlerBase::Place() {
     }
     Move(highlight, at.x == TocLayout::kHidden ? at.x : at.x - frame,
          at.y == TocLayout::kHidden ? at.y : at.y - frame);
+    if (mKind == TocLayout::Kind::Training) {
+        Move(mView->GetControl("HighlightFrame"),
+             at.x == TocLayout::kHidden ? at.x : at.x - kTrainingFrameInset,
+             at.y == TocLayout::kHidden ? at.y : at.y - kTrainingFrameInset);
+    }
     const std::shared_ptr<StoryModeHelper> helper = mTocs.StoryHelper();
     const TocLayout::Node* id = mLayout.CursorNodeId();
     if (helper != nullptr && id != nullptr) {
@@ -353,9 +371,10 @@ void UITocHandlerBase::Update(ZInput* input) {
         Place();
     }
     if (mLayout.CursorNodeId() == nullptr) {
-        // An empty table: nothing to choose; Select still leaves.
-        if (input != nullptr && (input[0].GetButton(ZInput::kSelect) == ZInput::kPressed ||
-                                 input[1].GetButton(ZInput::kSelect) == ZInput::kPressed)) {
+        // An empty table: nothing to choose; Select and Escape still leave.
+        if (EscapePressed() ||
+            (input != nullptr && (input[0].GetButton(ZInput::kSelect) == ZInput::kPressed ||
+                                  input[1].GetButton(ZInput::kSelect) == ZInput::kPressed))) {
             Context().UI().ScheduleRemoveView(1, true);
             mUpdateDisabled = true;
         }
@@ -373,16 +392,21 @@ void UITocHandlerBase::Update(ZInput* input) {
                 }
             }
         }
-        int column = 0;
-        int node = 0;
-        const bool found = mKind == TocLayout::Kind::Story ||
-                           TocLayout::NextToPlay(
-                               columns, mLayout.CursorColumn(), mLayout.CursorNode(),
-                               [&helper](const TocLayout::Node& id) {
-                                   return helper->CheckUnlock(id.timelineName, id.position) ==
-                                          StoryModeHelper::kNodeCompleted;
-                               },
-                               &column, &node);
+        const auto completed = [&helper](const TocLayout::Node& id) {
+            return helper->CheckUnlock(id.timelineName, id.position) ==
+                   StoryModeHelper::kNodeCompleted;
+        };
+        // The end of a won lesson already makes the node it opened the current one: that node is
+        // the one to go on with, and the search only runs past a node that is done.
+        const TocLayout::Node* current = mLayout.CursorNodeId();
+        const bool currentOpen = current != nullptr && !completed(*current) &&
+                                 current->timelineName == helper->GetCurrentTimeline() &&
+                                 current->position == helper->GetCurrentPosition();
+        int column = mLayout.CursorColumn();
+        int node = mLayout.CursorNode();
+        const bool found = mKind == TocLayout::Kind::Story || currentOpen ||
+                           TocLayout::NextToPlay(columns, mLayout.CursorColumn(),
+                                                 mLayout.CursorNode(), completed, &column, &node);
         if (found) {
             if (mKind == TocLayout::Kind::Training) {
                 mLayout.SetCursor(column, node);
@@ -397,10 +421,17 @@ void UITocHandlerBase::Update(ZInput* input) {
     }
 }
 
+bool UITocHandlerBase::EscapePressed() const {
+    const InputManager* raw = mShell.Input();
+    return raw != nullptr && raw->GetRawKeyWasPressed(kEscapeKey);
+}
+
 void UITocHandlerBase::Step(const ZInput* input) {
     const bool training = mKind == TocLayout::Kind::Training;
-    bool leave = false;
-    bool confirm = false;
+    const InputManager* raw = mShell.Input();
+    // Return and Escape as on every menu, beside the fighter's own buttons.
+    bool leave = EscapePressed();
+    bool confirm = raw != nullptr && raw->GetRawKeyWasPressed(kReturnKey);
     int h = 0;
     int v = 0;
     for (int p = 0; p < 2; ++p) {
@@ -411,6 +442,7 @@ void UITocHandlerBase::Step(const ZInput* input) {
             confirm = confirm || (!leaves && b <= (training ? ZInput::kRH : ZInput::kFwd) &&
                                   input[p].GetButton(b) == ZInput::kPressed);
         }
+        confirm = confirm || input[p].GetButton(ZInput::kStart) == ZInput::kPressed;
         const int dir = input[p].GetDir();
         h += dir == ZInput::kDirForward ? 1 : dir == ZInput::kDirBack ? -1 : 0;
         v += dir >= ZInput::kDirDownForward && dir <= ZInput::kDirDownBack ? 1

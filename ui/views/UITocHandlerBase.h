@@ -2,12 +2,12 @@
 // What the story-mode and the tutorials/trials tables of contents share (views "StoryMode_TOC"
 // and "TrainingMode_TOC_New" of "Main.gbs"): the grid of the story-mode helper's shown
 // nodes (TocLayout) drawn with a pool of the view's node cells, a highlight and a preview of the
-// node under the cursor; the cursor moves one step per press, Select leaves, an attack starts
-// the node (a fight file through character select, a story scene through the cutscene player, the
-// story's credits through the scene's where-to state). The story's cells show their fighter's
-// icon inside a frame of the node's status colour, and its preview the node's picture. When the
-// helper says a run goes on, the screen stays hidden and starts the node itself: the current one
-// (story) or the next one not completed (training). Main thread only.
+// node under the cursor; the cursor moves one step per press, Select or Escape leaves, an attack,
+// Start or Return starts the node (a fight file through character select, a story scene through the
+// cutscene player, the story's credits through the scene's where-to state). The story's cells show
+// their fighter's icon inside a frame of the node's status colour, and its preview the node's
+// picture. When the helper says a run goes on, the screen stays hidden and starts the node itself:
+// the current one (story) or the next one not completed (training). Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +18,7 @@
 
 class MenuQueries;
 class PlatformQueries;
+class ScreenShell;
 class StoryModeHelper;
 class TocQueries;
 
@@ -34,10 +35,12 @@ public:
     bool GridBuilt() const { return mTimelinesDrawn; }
 
 protected:
-    // `trials` for the trials table (training only); `menus` the scene state and fight type,
-    // `tocs` the story helper and the nodes' fights, `platform` the trials' achievement.
+    // `trials` for the trials table (training only); `shell` the keyboard's Return and Escape,
+    // `menus` the scene state and fight type, `tocs` the story helper and the nodes' fights,
+    // `platform` the trials' achievement.
     UITocHandlerBase(const UIScreenContext& context, Dodov::View* view, TocLayout::Kind kind,
-                     bool trials, MenuQueries& menus, TocQueries& tocs, PlatformQueries& platform);
+                     bool trials, ScreenShell& shell, MenuQueries& menus, TocQueries& tocs,
+                     PlatformQueries& platform);
 
 private:
     void OnSceneReady(Dodov::Scene& scene, Dodov::View& view) override;
@@ -48,7 +51,10 @@ private:
     // A story "NewScene" node: opens the cutscene player on its script.
     void PlayStoryScene(StoryModeHelper* helper, const std::string& fileName);
     void Step(const ZInput* input);
+    // Escape on the keyboard, as every menu leaves on it.
+    bool EscapePressed() const;
 
+    ScreenShell& mShell;
     MenuQueries& mMenus;
     TocQueries& mTocs;
     PlatformQueries& mPlatform;

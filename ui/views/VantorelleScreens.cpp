@@ -127,8 +127,8 @@ UIViewTable::Factory SearchScreen() {
 UIViewTable::Factory TrainingTocScreen(bool trials) {
     return [trials](const UIScreenContext& c, Dodov::View* v) {
         const UIGameSeams& game = c.UI().Seams();
-        return std::make_unique<UITrainingTOCHandler>(c, v, trials, game.Menus(), game.Tocs(),
-                                                      game.Platform());
+        return std::make_unique<UITrainingTOCHandler>(c, v, trials, ScreenShell::Current(),
+                                                      game.Menus(), game.Tocs(), game.Platform());
     };
 }
 
@@ -309,8 +309,8 @@ const Screen kScreens[] = {
     {"StoryMode_TOC",
      [](const UIScreenContext& c, Dodov::View* v) {
          const UIGameSeams& game = c.UI().Seams();
-         return std::make_unique<UIStoryModeTOCHandler>(c, v, game.Menus(), game.Tocs(),
-                                                        game.Platform());
+         return std::make_unique<UIStoryModeTOCHandler>(c, v, ScreenShell::Current(), game.Menus(),
+                                                        game.Tocs(), game.Platform());
      }},
     {"TrainingMode_TOC_New", TrainingTocScreen(false)},
     {"TrainingMode_TOC_Trials", TrainingTocScreen(true)},

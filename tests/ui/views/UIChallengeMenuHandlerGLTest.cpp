@@ -1,7 +1,8 @@
 // The challenge menu and the move-list screen on the build's content, driven through the UI
 // manager as the game does: the panel of the shown challenge, paging, leaving with the saved
 // flags, accepting (the challenge handed to the game); a move list's rows, scrolling, browsing to
-// the next entry and closing.
+// the next entry and closing; the key lines of the challenge menu and the story's table, and the
+// story table's Return and Escape.
 
 #include <memory>
 #include <string>
@@ -321,6 +322,61 @@ TEST_F(Screens, StoryTableOfContentsShowsItsGridAndStartsTheChosenFight) {
     EXPECT_EQ(game.tocFights[0], "storymode/fights/brasca_1.fgt 4");
     EXPECT_EQ(game.helper->GetCurrentTimeline(), chosen.timelineName);
     ui.DeinitViews();
+}
+
+// The challenge menu and the story's table name their keys in the player's language, along the
+// bottom of the screen.
+TEST_F(Screens, TheChallengeMenuAndTheStoryTableShowTheirKeys) {
+    struct Case {
+        const char* view;
+        const char* label;
+        const char* key;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {"Challenges", "KeyLine", "CHALLENGE_KEYS", 0xC8C8C8u},
+        {"StoryMode_TOC", "HelpTxt", "TOC_KEYS", 0xB0C8E8u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        Game game;
+        game.helper->LoadStoryMode();
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView(c.view);
+        Frames(&ui, 60);
+        EXPECT_EQ(Text(&ui, c.view, c.label), Localizer::TextOf(c.key));
+        EXPECT_NE(Text(&ui, c.view, c.label), c.key);
+        const CapturedPixels shown = DrawUi(&ui);
+        EXPECT_GT(CountNear(shown, 0, 664, 1280, 716, c.colour, 40), 150);
+        ui.DeinitViews();
+    }
+}
+
+// Return starts the story node under the cursor and Escape leaves the table, as on every menu.
+TEST_F(Screens, TheStoryTableStartsOnReturnAndLeavesOnEscape) {
+    ResetButtonMaps();
+    InstalledKeyShell shell;
+    for (const int key : {13, 27}) {
+        SCOPED_TRACE(key);
+        Game game;
+        game.helper->LoadStoryMode();
+        game.helper->SetStoryNodeStatus("Brasca", 1, StoryModeHelper::kNodeCompleted);
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("StoryMode_TOC");
+        KeyFrames driver(&shell, &ui, mPads.Both());
+        driver.Frames(30);
+        driver.Press(key, 1);
+        driver.Frames(10);
+        if (key == 13) {
+            EXPECT_EQ(game.tocFights, std::vector<std::string>{"storymode/fights/brasca_1.fgt 4"});
+        } else {
+            EXPECT_TRUE(game.tocFights.empty());
+            EXPECT_FALSE(ui.IsHandlerInStack("StoryMode_TOC")) << ui.GetAllUIHandlerNames();
+        }
+        ui.DeinitViews();
+    }
 }
 
 // A paused fight of Brasca and Lioth against one fighter, paused by player 1.

@@ -1,7 +1,8 @@
 // The tutorials and trials tables of contents on the build's content, driven through the UI
 // manager: each mode's host and header pictures and its music, the focused node's texts on the
-// clipboard when clipboard output is on, and the trials' achievement once every trial of the
-// first fourteen columns is marked done in the save data.
+// clipboard when clipboard output is on, the trials' achievement once every trial of the
+// first fourteen columns is marked done in the save data, the keys a menu answers to beside the
+// fighter's buttons, and what the screen shows of them: its key line, its cursor and its titles.
 
 #include <map>
 #include <memory>
@@ -258,6 +259,113 @@ TEST_F(TrainingScreens, EveryTrialOfTheFirstFourteenColumnsDoneEarnsTheTrialsAch
         ASSERT_NE(toc, nullptr);
         ASSERT_EQ(toc->Layout().Columns().size(), 14u);
         EXPECT_EQ(game.achievements, c.earned ? std::vector<int>{19} : std::vector<int>{});
+        ui.DeinitViews();
+    }
+}
+
+// Return and a pad's Start start the trial under the cursor and Escape leaves, as on every menu,
+// while the fighter's own buttons keep theirs: Light Kick starts, Medium Kick leaves.
+TEST_F(TrainingScreens, ReturnStartsAndEscapeLeavesBesideTheFightersButtons) {
+    struct Case {
+        const char* name;
+        int key;     // a keyboard key pressed, or 0
+        int button;  // else a button of player 1's pad
+        bool starts;
+    };
+    const Case cases[] = {
+        {"Return", 13, 0, true},
+        {"Escape", 27, 0, false},
+        {"Start", 0, ZInput::kStart, true},
+        {"Light Kick", 0, ZInput::kShort, true},
+        {"Medium Kick", 0, ZInput::kFwd, false},
+    };
+    InstalledKeyShell shell;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game game;
+        VantorelleUI ui;
+        ui.Init(&game);
+        ASSERT_NE(Open(&ui, true), nullptr);
+        KeyFrames driver(&shell, &ui, mPads.Both());
+        driver.Frames(30);
+        if (c.key != 0) {
+            driver.Press(c.key, 1);
+        } else {
+            mPads.Press(&ui, c.button);
+        }
+        driver.Frames(10);
+        if (c.starts) {
+            ASSERT_EQ(game.fights.size(), 1u);
+            EXPECT_EQ(game.fights[0].rfind("training/trials/brasca_1.fgt ", 0), 0u)
+                << game.fights[0];
+        } else {
+            EXPECT_TRUE(game.fights.empty());
+            EXPECT_FALSE(ui.IsHandlerInStack("TrainingMode_TOC_Trials"))
+                << ui.GetAllUIHandlerNames();
+        }
+        ui.DeinitViews();
+    }
+}
+
+// The screen names its keys in the player's language, marks the chosen trial with a frame that
+// follows the cursor, and titles the side panel with the fighter's trials, not the table's name.
+TEST_F(TrainingScreens, TheTrialsShowTheirKeysTheirCursorAndTheirFightersTitle) {
+    Game game;
+    VantorelleUI ui;
+    ui.Init(&game);
+    UITrainingTOCHandler* toc = Open(&ui, true);
+    ASSERT_NE(toc, nullptr);
+    ASSERT_NE(toc->GetView(), nullptr);
+    Frames(&ui, 60);
+    auto text = [&](const char* name) {
+        const auto* label = dynamic_cast<const Dodov::Label*>(toc->GetView()->GetControl(name));
+        return label != nullptr ? std::string(label->GetText().CStr()) : std::string("<none>");
+    };
+    EXPECT_EQ(text("HelpTxt"), Localizer::TextOf("TOC_KEYS"));
+    EXPECT_NE(text("HelpTxt"), "TOC_KEYS");
+    EXPECT_EQ(text("ChapterTitle"), Localizer::TextOf("BrascaTrials"));
+    EXPECT_NE(text("ChapterTitle"), "BrascaTrials");
+
+    const TocLayout& layout = toc->Layout();
+    // The highlight's colour in the ring just outside a node's picture.
+    auto ring = [&](const CapturedPixels& shown, int column) {
+        const TocLayout::Point at = layout.NodePosition(column, 0);
+        const int x = static_cast<int>(at.x);
+        const int y = static_cast<int>(at.y);
+        return CountNear(shown, x - 6, y - 6, x + 70, y + 70, 0xE0C040u, 16) -
+               CountNear(shown, x, y, x + 64, y + 64, 0xE0C040u, 16);
+    };
+    const CapturedPixels first = DrawUi(&ui);
+    WritePng(TestOutputPath("UITrainingTOCHandlerGL_cursor"), first);
+    EXPECT_GT(ring(first, 0), 1200);
+    EXPECT_LT(ring(first, 1), 100);
+    // Key line pixels along the bottom of the screen.
+    EXPECT_GT(CountNear(first, 40, 668, 840, 708, 0xB0C8E8u, 40), 150);
+    Tap(&ui, ZInput::kDirForward);
+    ASSERT_EQ(layout.CursorColumn(), 1);
+    EXPECT_EQ(text("ChapterTitle"), Localizer::TextOf("LiothTrials"));
+    const CapturedPixels moved = DrawUi(&ui);
+    EXPECT_LT(ring(moved, 0), 100);
+    EXPECT_GT(ring(moved, 1), 1200);
+    ui.DeinitViews();
+}
+
+// The tutorials and the trials share the game's story helper: each screen shows its own table,
+// whichever was opened before it.
+TEST_F(TrainingScreens, EachModeShowsItsOwnTableWhicheverWasOpenedBefore) {
+    Game game;
+    const struct {
+        bool trials;
+        const char* firstColumn;
+    } cases[] = {{false, "Basics"}, {true, "BrascaTrials"}, {false, "Basics"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstColumn);
+        VantorelleUI ui;
+        ui.Init(&game);
+        UITrainingTOCHandler* toc = Open(&ui, c.trials);
+        ASSERT_NE(toc, nullptr);
+        ASSERT_FALSE(toc->Layout().Columns().empty());
+        EXPECT_EQ(toc->Layout().Columns()[0].front().timelineName, c.firstColumn);
         ui.DeinitViews();
     }
 }
