@@ -19,6 +19,22 @@ namespace {
 // (90), below the overlay's help (99) and texts (100).
 constexpr int32_t kOverLobbyOrder = 95;
 
+// Takes a view off the frame. The scene keeps a view active until its deactivation animation
+// ends, and these views have none; the in-fight scene they live in stays loaded under them, so
+// without this the view's panel and texts would stay drawn after the screen left.
+void TakeOffFrame(Dodov::Scene* scene, Dodov::View* view, const char* name) {
+    view->mDrawPass = 0;
+    if (scene == nullptr) {
+        return;
+    }
+    if (scene->AnimationExistsInView("OnDeactivate", name)) {
+        scene->DeactivateView(name);
+    } else if (scene->GetActiveView(name) == view) {
+        view->OnDeactivate();
+        scene->ForgetActiveView(view);
+    }
+}
+
 }  // namespace
 
 UIOptionsHandler::UIOptionsHandler(const UIScreenContext& context, int32_t kind,
@@ -168,16 +184,10 @@ void UIOptionsHandler::Deinit() {
         UIHandler::Deinit();
     }
     if (mView != nullptr) {
-        mView->mDrawPass = 0;
-        if (mUIScene != nullptr) {
-            mUIScene->DeactivateView(mEngine.ViewName().c_str());
-        }
+        TakeOffFrame(mUIScene, mView, mEngine.ViewName().c_str());
     }
     if (mQuickset != nullptr) {
-        mQuickset->mDrawPass = 0;
-        if (mUIScene != nullptr) {
-            mUIScene->DeactivateView("QuicksetControls");
-        }
+        TakeOffFrame(mUIScene, mQuickset, "QuicksetControls");
         mQuickset = nullptr;
     }
     mView = nullptr;
