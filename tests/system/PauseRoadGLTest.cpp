@@ -1,8 +1,9 @@
-// The pause menu in a real fight: from the title into an arcade fight, Start held pauses it,
-// Select resumes; paused again, the button configuration opens from the menu and comes back to a
-// rebuilt pause menu; the move-list row opens the point fighter's move list over the menu;
-// back to the main menu asks whether to leave the fight, and "Yes" ends the fight with the match
-// aborted and brings the main menu back, the program still running.
+// The pause menu in a real fight: from the title into an arcade fight, Start held pauses it;
+// Select, Return or Escape resume it with the menu gone from the frame; paused again, the button
+// configuration opens from the menu and comes back to a rebuilt pause menu; the move-list row
+// opens the point fighter's move list over the menu; back to the main menu asks whether to leave
+// the fight, and "Yes" ends the fight with the match aborted and brings the main menu back, the
+// program still running.
 
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "tests/system/GameRoad.h"
 #include "tests/system/OwnSaves.h"
 #include "tests/system/RoadGame.h"
+#include "tests/ui/views/ScreenGLSupport.h"
 #include "ui/views/UIOptionsHandler.h"
 #include "ui/views/manager/VantorelleUI.h"
 
@@ -74,12 +76,36 @@ TEST(PauseRoadGL, PauseResumeButtonConfigurationAndLeaveWithTheConfirm) {
         return dynamic_cast<const UIOptionsHandler*>(road.UI().GetActiveView("GameOptionsPause"));
     };
 
-    ASSERT_TRUE(pause()) << road.Stack();
-    EXPECT_TRUE(scene->mPaused);
-    road.Press(kSelect, 20);
-    EXPECT_FALSE(road.OnStack("GameOptionsPause")) << road.Stack();
-    EXPECT_FALSE(scene->mPaused);
-    EXPECT_EQ(scene->mSceneState, Scene::SCENE_FIGHT);
+    // The pause's title and key help, counted on the real frame.
+    const auto titlePixels = [](const CapturedPixels& frame) {
+        return CountNear(frame, 240, 56, 1040, 112, 0xE0C040u, 16);
+    };
+    const auto hintPixels = [](const CapturedPixels& frame) {
+        return CountNear(frame, 200, 684, 1080, 716, 0xD0D8E8u, 24);
+    };
+    // Select and Escape close the menu, Return is Start again; each time the fight goes on
+    // without the menu's panel, title or key help, and the next pause draws them again.
+    for (const int key : {kSelect, kReturn, kEscape}) {
+        ASSERT_TRUE(pause()) << road.Stack();
+        EXPECT_TRUE(scene->mPaused);
+        const CapturedPixels shown = ReadWindowPixels(0, 0, 1280, 720);
+        EXPECT_GT(titlePixels(shown), 100) << key;
+        EXPECT_GT(hintPixels(shown), 100) << key;
+        GameState::pInput->OnKeyDown(key, false);
+        EXPECT_TRUE(road.FramesUntil([&] { return !road.OnStack("GameOptionsPause"); }, 60))
+            << key << " " << road.Stack();
+        GameState::pInput->OnKeyUp(key, false);
+        road.Frames(20);
+        EXPECT_FALSE(road.OnStack("GameOptionsPause")) << key << " " << road.Stack();
+        EXPECT_FALSE(scene->mPaused) << key;
+        EXPECT_EQ(scene->mSceneState, Scene::SCENE_FIGHT) << key;
+        const CapturedPixels resumed = ReadWindowPixels(0, 0, 1280, 720);
+        if (key == kReturn) {
+            WritePng(TestOutputPath("pause-resumed"), resumed);
+        }
+        EXPECT_LT(titlePixels(resumed), 10) << key;
+        EXPECT_LT(hintPixels(resumed), 10) << key;
+    }
 
     // Paused again: Resume, Restart, Move list, Button configuration, Back to main menu.
     ASSERT_TRUE(pause()) << road.Stack();

@@ -19,6 +19,34 @@ namespace {
 // (90), below the overlay's help (99) and texts (100).
 constexpr int32_t kOverLobbyOrder = 95;
 
+// True when a screen other than `self` on the stack still shows `view` (several menus share one
+// view of the options scene): leaving, `self` must not take it from under that screen.
+bool ShownByAnother(const VantorelleUI& ui, const UIHandler* self, const Dodov::View* view) {
+    for (size_t i = 0; i < ui.NumHandlers(); ++i) {
+        const UIHandler* handler = ui.GetHandler(i);
+        if (handler != nullptr && handler != self && handler->GetView() == view) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Takes a view off the frame. The scene keeps a view active until its deactivation animation
+// ends, and these views have none; the in-fight scene they live in stays loaded under them, so
+// without this the view's panel and texts would stay drawn after the screen left.
+void TakeOffFrame(Dodov::Scene* scene, Dodov::View* view, const char* name, bool shared) {
+    view->mDrawPass = 0;
+    if (scene == nullptr) {
+        return;
+    }
+    if (scene->AnimationExistsInView("OnDeactivate", name)) {
+        scene->DeactivateView(name);
+    } else if (!shared && scene->GetActiveView(name) == view) {
+        view->OnDeactivate();
+        scene->ForgetActiveView(view);
+    }
+}
+
 }  // namespace
 
 UIOptionsHandler::UIOptionsHandler(const UIScreenContext& context, int32_t kind,
@@ -168,16 +196,12 @@ void UIOptionsHandler::Deinit() {
         UIHandler::Deinit();
     }
     if (mView != nullptr) {
-        mView->mDrawPass = 0;
-        if (mUIScene != nullptr) {
-            mUIScene->DeactivateView(mEngine.ViewName().c_str());
-        }
+        TakeOffFrame(mUIScene, mView, mEngine.ViewName().c_str(),
+                     ShownByAnother(Context().UI(), this, mView));
     }
     if (mQuickset != nullptr) {
-        mQuickset->mDrawPass = 0;
-        if (mUIScene != nullptr) {
-            mUIScene->DeactivateView("QuicksetControls");
-        }
+        TakeOffFrame(mUIScene, mQuickset, "QuicksetControls",
+                     ShownByAnother(Context().UI(), this, mQuickset));
         mQuickset = nullptr;
     }
     mView = nullptr;

@@ -164,6 +164,77 @@ TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
     ResetButtonMaps();
 }
 
+// However the menu is left, the fight's frame after it shows no panel, title or hint, and the
+// next pause draws them again. The fight's scene stays loaded under the menu, so the menu must
+// take its view off the frame itself.
+TEST(PauseMenuGL, EveryWayOfResumingTakesThePanelOffTheFrame) {
+    ResetButtonMaps();
+    GLTestContext context(1280, 720, BuiltUiContent());
+    Localizer localizer;
+    localizer.LoadLocalization();
+    InstalledKeyShell shell;
+    VantorelleScreens::Register();
+    {
+        FightGame game;
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Global");
+        Dodov::Scene* fight = nullptr;
+        ui.AddScene("InGame.gbs", &fight);
+        ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
+        KeyFrames driver(&shell, &ui, inputs);
+        driver.Frames(5);
+        const CapturedPixels before = DrawUi(&ui);
+
+        // The panel's own colour over the fight, as the first pause draws it.
+        constexpr uint32_t kTitle = 0xE0C040u;
+        constexpr uint32_t kHint = 0xD0D8E8u;
+        const auto panelPixels = [&](const CapturedPixels& frame) {
+            int n = 0;
+            for (int y = 420; y < 640; y += 4) {
+                for (int x = 260; x < 1020; x += 4) {
+                    n += frame.RGB(x, y) != before.RGB(x, y) ? 1 : 0;
+                }
+            }
+            return n;
+        };
+        const auto expectShown = [&](const std::string& name) {
+            const CapturedPixels shown = DrawUi(&ui);
+            EXPECT_GT(CountColour(shown, 240, 56, 1040, 112, kTitle), 50) << name;
+            EXPECT_GT(CountNear(shown, 40, 680, 1240, 718, kHint, 40), 50) << name;
+            EXPECT_GT(panelPixels(shown), 5000) << name;
+        };
+        // Return is Start here: the menu leaves it to the fight, which takes the menu away.
+        struct Way {
+            const char* name;
+            int key;
+        };
+        const Way ways[] = {{"Return", 13}, {"Resume row", 'A'}, {"Select", 'F'}, {"Escape", 27}};
+        for (const Way& way : ways) {
+            game.options.SetOptionString("OPT_STR_OPTIONSSTATUS", "Nothing");
+            ui.AddView("GameOptionsPause");
+            driver.Frames(30);
+            ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global HUD GameOptionsPause ") << way.name;
+            expectShown(way.name);
+            driver.Press(way.key, 1);
+            driver.Frames(20);
+            ui.RemoveView("GameOptionsPause");
+            driver.Frames(5);
+            ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global HUD ") << way.name;
+            const CapturedPixels resumed = DrawUi(&ui);
+            WritePng(TestOutputPath(std::string("pause-resumed-") + way.name), resumed);
+            EXPECT_EQ(CountColour(resumed, 240, 56, 1040, 112, kTitle), 0) << way.name;
+            EXPECT_EQ(CountNear(resumed, 40, 680, 1240, 718, kHint, 40),
+                      CountNear(before, 40, 680, 1240, 718, kHint, 40))
+                << way.name;
+            EXPECT_EQ(panelPixels(resumed), 0) << way.name;
+        }
+        ui.DeinitViews();
+    }
+    VantorelleScreens::Unregister();
+    ResetButtonMaps();
+}
+
 // Restart ends the match into its end-of-match state; the move list opens over the menu or, in
 // a build without it, is logged and the menu stays; the button configuration opened from the
 // pause comes back to a rebuilt pause menu.

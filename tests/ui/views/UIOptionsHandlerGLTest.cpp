@@ -79,6 +79,44 @@ TEST(UIOptionsHandlerGL, TheGameOptionsShowTheirRowsAndADialogOpensOverThem) {
     VantorelleScreens::Unregister();
 }
 
+// Two option screens share one view of the scene: the one on top leaving takes its rows with it
+// and leaves the view drawn for the screen under it.
+TEST(UIOptionsHandlerGL, AScreenLeavingOverAnotherInTheSameViewLeavesThatViewDrawn) {
+    GLTestContext context(1280, 720, BuiltUiContent());
+    Localizer localizer;
+    localizer.LoadLocalization();
+    VantorelleScreens::Register();
+    {
+        MainMenuScene game;
+        VantorelleUI ui;
+        ui.Init(&game);
+        ui.AddView("Global");
+        ui.AddView("GameOptions");
+        ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
+        const auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                ui.Update(inputs, true);
+            }
+        };
+        frames(30);
+        ui.AddView("VideoOptions");
+        frames(30);
+        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global GameOptions VideoOptions ");
+        const auto* video = dynamic_cast<const UIOptionsHandler*>(ui.GetActiveView("VideoOptions"));
+        ASSERT_NE(video, nullptr);
+        ASSERT_EQ(video->Engine().ViewName(), "MediumOptions");
+        ui.RemoveView("VideoOptions");
+        frames(5);
+        ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global GameOptions ");
+        const CapturedPixels left = DrawUi(&ui);
+        WritePng(TestOutputPath("options-under-video-left"), left);
+        EXPECT_GT(CountColour(left, 240, 56, 1040, 112, 0xE0C040u), 50);
+        EXPECT_GT(CountColour(left, 700, 182, 990, 500, 0xB0C8E8u), 200);
+        ui.DeinitViews();
+    }
+    VantorelleScreens::Unregister();
+}
+
 TEST(UIOptionsHandlerGL, TheVideoOptionsOfferTheDisplaysModes) {
     GameOptionTargets& targets = GameOptionTargets::Get();
     targets.mModes = {{60, 1920, 1080}, {60, 1366, 768}, {60, 1280, 720}};
