@@ -56,28 +56,55 @@ public:
     OptionsContainer buttons;
 };
 
+// A fight's UI on a real context with the game's built content, texts and screens: the fight's
+// scene (which holds the pause menu's views) loaded with its HUD below, and a key driver over the
+// test's shell. The button maps start and end at their defaults.
+class PauseFight final {
+public:
+    PauseFight() {
+        ui.Init(&game);
+        ui.AddView("Global");
+        Dodov::Scene* fight = nullptr;
+        ui.AddScene("InGame.gbs", &fight);
+    }
+    ~PauseFight() { ui.DeinitViews(); }
+
+private:
+    struct ButtonMapsReset {
+        ButtonMapsReset() { ResetButtonMaps(); }
+        ~ButtonMapsReset() { ResetButtonMaps(); }
+    };
+    struct LoadedTexts {
+        LoadedTexts() { localizer.LoadLocalization(); }
+        Localizer localizer;
+    };
+    struct RegisteredScreens {
+        RegisteredScreens() { VantorelleScreens::Register(); }
+        ~RegisteredScreens() { VantorelleScreens::Unregister(); }
+    };
+    ButtonMapsReset mMaps;
+    GLTestContext mContext{1280, 720, BuiltUiContent()};
+    LoadedTexts mTexts;
+    InstalledKeyShell mShell;
+    RegisteredScreens mScreens;
+
+public:
+    FightGame game;
+    VantorelleUI ui;
+    ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
+    KeyFrames driver{&mShell, &ui, inputs};
+};
+
 std::string Get(const OptionsContainer& options, const std::string& key) {
     return GameOptions::GetAsString(options, key, "");
 }
 
 TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
-    ResetButtonMaps();
-    GLTestContext context(1280, 720, BuiltUiContent());
-    Localizer localizer;
-    localizer.LoadLocalization();
-    InstalledKeyShell shell;
-    VantorelleScreens::Register();
+    PauseFight f;
+    FightGame& game = f.game;
+    VantorelleUI& ui = f.ui;
+    KeyFrames& driver = f.driver;
     {
-        FightGame game;
-        VantorelleUI ui;
-        ui.Init(&game);
-        ui.AddView("Global");
-        // The fight's scene, which holds the pause menu's views, is loaded with its HUD below.
-        Dodov::Scene* fight = nullptr;
-        ui.AddScene("InGame.gbs", &fight);
-        ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
-        KeyFrames driver(&shell, &ui, inputs);
-
         ui.AddView("GameOptionsPause");
         driver.Frames(30);
         ASSERT_EQ(ui.GetAllUIHandlerNames(), "Global HUD GameOptionsPause ");
@@ -158,31 +185,18 @@ TEST(PauseMenuGL, ResumeAndBackToMenuWithItsConfirm) {
         EXPECT_EQ(Get(game.options, "OPT_STR_EXITGAME_NO_SAVE"), "Yes");
         EXPECT_EQ(Get(game.options, "OPT_STR_RESTARTACTION"), "EndGame");
         EXPECT_GT(game.aborted, 0);  // the running match is abandoned
-        ui.DeinitViews();
     }
-    VantorelleScreens::Unregister();
-    ResetButtonMaps();
 }
 
 // However the menu is left, the fight's frame after it shows no panel, title or hint, and the
 // next pause draws them again. The fight's scene stays loaded under the menu, so the menu must
 // take its view off the frame itself.
 TEST(PauseMenuGL, EveryWayOfResumingTakesThePanelOffTheFrame) {
-    ResetButtonMaps();
-    GLTestContext context(1280, 720, BuiltUiContent());
-    Localizer localizer;
-    localizer.LoadLocalization();
-    InstalledKeyShell shell;
-    VantorelleScreens::Register();
+    PauseFight f;
+    FightGame& game = f.game;
+    VantorelleUI& ui = f.ui;
+    KeyFrames& driver = f.driver;
     {
-        FightGame game;
-        VantorelleUI ui;
-        ui.Init(&game);
-        ui.AddView("Global");
-        Dodov::Scene* fight = nullptr;
-        ui.AddScene("InGame.gbs", &fight);
-        ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
-        KeyFrames driver(&shell, &ui, inputs);
         driver.Frames(5);
         const CapturedPixels before = DrawUi(&ui);
 
@@ -229,32 +243,18 @@ TEST(PauseMenuGL, EveryWayOfResumingTakesThePanelOffTheFrame) {
                 << way.name;
             EXPECT_EQ(panelPixels(resumed), 0) << way.name;
         }
-        ui.DeinitViews();
     }
-    VantorelleScreens::Unregister();
-    ResetButtonMaps();
 }
 
 // Restart ends the match into its end-of-match state; the move list opens over the menu or, in
 // a build without it, is logged and the menu stays; the button configuration opened from the
 // pause comes back to a rebuilt pause menu.
 TEST(PauseMenuGL, RestartMoveListAndButtonConfigurationRows) {
-    ResetButtonMaps();
-    GLTestContext context(1280, 720, BuiltUiContent());
-    Localizer localizer;
-    localizer.LoadLocalization();
-    InstalledKeyShell shell;
-    VantorelleScreens::Register();
+    PauseFight f;
+    FightGame& game = f.game;
+    VantorelleUI& ui = f.ui;
+    KeyFrames& driver = f.driver;
     {
-        FightGame game;
-        VantorelleUI ui;
-        ui.Init(&game);
-        ui.AddView("Global");
-        // The fight's scene, which holds the pause menu's views, is loaded with its HUD below.
-        Dodov::Scene* fight = nullptr;
-        ui.AddScene("InGame.gbs", &fight);
-        ZInput inputs[2] = {ZInput(8, false), ZInput(8, false)};
-        KeyFrames driver(&shell, &ui, inputs);
         const auto menu = [&]() {
             return dynamic_cast<const UIOptionsHandler*>(ui.GetActiveView("GameOptionsPause"));
         };
@@ -320,10 +320,7 @@ TEST(PauseMenuGL, RestartMoveListAndButtonConfigurationRows) {
         EXPECT_FALSE(menu()->Engine().IsFinished());
         ASSERT_FALSE(menu()->Engine().Menus().empty());
         EXPECT_EQ(menu()->Engine().Menus().at(0).Options.size(), 6u);
-        ui.DeinitViews();
     }
-    VantorelleScreens::Unregister();
-    ResetButtonMaps();
 }
 
 }  // namespace
